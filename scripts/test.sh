@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test on SQLite and on a PostgreSQL server
+# that it starts for the run and removes afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}; chmod 700 "$XDG_RUNTIME_DIR"
+pgdir=$(mktemp -d /tmp/marlo-pg-XXXXXX)
+trap 'bash scripts/pgcluster.sh stop "$pgdir"' EXIT
+port=$(bash scripts/pgcluster.sh start "$pgdir")
+export MARLO_TEST_PG="host=127.0.0.1 port=$port user=postgres"
+echo "PostgreSQL test server on port $port"
+status=0
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 900 || status=$?
+# A screenshot of the real main window with a menu open, kept as an artifact.
+if [ -x build/tests/shell/tst_screenshot ]; then
+  mkdir -p build/artifacts
+  QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" \
+    build/tests/shell/tst_screenshot build/artifacts/main-window.png >/dev/null 2>&1 \
+    || echo "screenshot not taken"
+fi
+exit $status

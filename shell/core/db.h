@@ -1,0 +1,112 @@
+#pragma once
+// The database layer every part of the program goes through: bound values only, rows in
+// memory, one transaction guard, and the few differences between SQLite and PostgreSQL.
+#include "recordset.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+namespace db {
+
+enum class Dialect { SQLite, PostgreSQL };
+
+// A failed statement: what was run and what the driver said.
+class Error : public std::runtime_error {
+public:
+    Error(const QString &message, const QString &statement = {}, const QString &driverText = {});
+    QString message() const { return m_message; }       // for the user: the driver's description
+    QString statement() const { return m_statement; }
+    QString driverText() const { return m_driverText; }
+private:
+    QString m_message, m_statement, m_driverText;
+};
+
+struct Settings {
+    QString driver = QStringLiteral("QSQLITE");   // QSQLITE or QPSQL
+    QString file;                                 // SQLite: the database file
+    QString host, database, user;                 // PostgreSQL; the password comes from libpq (~/.pgpass)
+    int port = 5432;
+    QString password;                             // tests only; never stored in settings
+};
+
+class Connection {
+public:
+    // Opens (creating a SQLite file when missing). Throws Error naming the database on failure.
+    static Connection *open(const Settings &s, const QString &connectionName = {});
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    Dialect dialect() const { return m_dialect; }
+    bool isSQLite() const { return m_dialect == Dialect::SQLite; }
+    QSqlDatabase database() const;
+    QString connectionName() const { return m_name; }
+    // "local <file>" for SQLite, the host for PostgreSQL.
+    QString serverName() const;
+    const Settings &settings() const { return m_settings; }
+
+    // Statements. Values are bound by position ('?'); QDate/QDateTime become canonical
+    // timestamps, Decimal its exact text, bool 0/1. All throw Error.
+    int exec(const QString &sql, const QVariantList &params = {});        // rows affected
+    Recordset query(const QString &sql, const QVariantList &params = {});
+    QVariant scalar(const QString &sql, const QVariantList &params = {}, const QVariant &ifNone = {});
+    // INSERT ... RETURNING keyColumn; the new key.
+    qint64 insertReturning(const QString &insertSql, const QVariantList &params, const QString &keyColumn);
+    // Runs a script of statements separated by ';' at line ends (no bound values).
+    void execScript(const QString &script);
+
+    // Transactions: prefer the Transaction guard below.
+    void begin(bool write = true);
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+
+    // Dialect helpers.
+    bool tableExists(const QString &table);
+    QStringList columns(const QString &table);           // as the schema spells them
+    QString quoteName(const QString &name) const;        // a checked identifier, quoted
+    // The statement fragment "UPPER(TRIM(col)) = UPPER(TRIM(?))": compare without letter case.
+    static QString sameText(const QString &column);
+    // Current date and time as the engine's canonical form (bound from the program, not the server).
+    static QVariant bindValue(const QVariant &v);
+
+private:
+    Connection(const QString &name, const Settings &s, Dialect d);
+    QSqlQuery prepareAndRun(const QString &sql, const QVariantList &params);
+    QString m_name;
+    Settings m_settings;
+    Dialect m_dialect;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+    friend class Transaction;
+};
+
+// Begins on construction (BEGIN IMMEDIATE on SQLite for a writing transaction); rolls back
+// on destruction unless committed. Nested guards join the outer transaction; an inner guard
+// that ends uncommitted makes the outer commit fail.
+class Transaction {
+public:
+    explicit Transaction(Connection &c, bool write = true);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+private:
+    Connection &m_c;
+    bool m_done = false;
+};
+
+// Canonical timestamp text "yyyy-MM-dd HH:mm:ss" and back (also reads PostgreSQL's QDateTime).
+QString canonical(const QDateTime &dt);
+QDateTime toDateTime(const QVariant &v);
+QDate toDate(const QVariant &v);
+
+} // namespace db
+
+// The program-wide connection, opened by the login component.
+db::Connection &gConnection();
+db::Connection *gConnectionPtr();
+void setGConnection(db::Connection *c);   // takes no ownership

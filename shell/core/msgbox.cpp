@@ -1,0 +1,60 @@
+#include "msgbox.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+MessageHook &hook() { static MessageHook h; return h; }
+QString &appTitle() { static QString t = QStringLiteral("Marlo"); return t; }
+
+QMessageBox::Icon toQt(Icon i)
+{
+    switch (i) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+}
+
+QString applicationTitle() { return appTitle(); }
+void setApplicationTitle(const QString &title) { appTitle() = title; }
+void setMessageHook(MessageHook h) { hook() = std::move(h); }
+bool hasMessageHook() { return bool(hook()); }
+
+QMessageBox::StandardButton message(const QString &text, const QString &title, Icon icon,
+                                    QMessageBox::StandardButtons buttons, QWidget *parent)
+{
+    MessageRecord rec{text, title.isEmpty() ? applicationTitle() : title, icon, buttons};
+    if (hook())
+        return hook()(rec);
+    QMessageBox box(toQt(icon), rec.title, text, buttons, parent ? parent : QApplication::activeWindow());
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void inform(const QString &text, const QString &title, QWidget *parent)
+{
+    message(text, title, Icon::Information, QMessageBox::Ok, parent);
+}
+
+void warn(const QString &text, const QString &title, QWidget *parent)
+{
+    message(text, title, Icon::Warning, QMessageBox::Ok, parent);
+}
+
+void error(const QString &text, const QString &title, QWidget *parent)
+{
+    message(text, title, Icon::Critical, QMessageBox::Ok, parent);
+}
+
+bool askYesNo(const QString &text, const QString &title, QWidget *parent, Icon icon)
+{
+    return message(text, title, icon, QMessageBox::Yes | QMessageBox::No, parent) == QMessageBox::Yes;
+}
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+// The one door for message boxes (and the other modal questions), so that tests can answer
+// them and check their exact words.
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+
+struct MessageRecord {
+    QString text;
+    QString title;                               // the application title when none was given
+    Icon icon = Icon::None;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+// Shows a modal message box and returns the button pressed.
+QMessageBox::StandardButton message(const QString &text, const QString &title = {},
+                                    Icon icon = Icon::Information,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                    QWidget *parent = nullptr);
+
+// Shorthands for the common forms.
+void inform(const QString &text, const QString &title = {}, QWidget *parent = nullptr);
+void warn(const QString &text, const QString &title = {}, QWidget *parent = nullptr);
+void error(const QString &text, const QString &title = QStringLiteral("Error occured"), QWidget *parent = nullptr);
+bool askYesNo(const QString &text, const QString &title = {}, QWidget *parent = nullptr,
+              Icon icon = Icon::Question);
+
+// Tests: when a hook is set, it answers instead of a box being shown.
+using MessageHook = std::function<QMessageBox::StandardButton(const MessageRecord &)>;
+void setMessageHook(MessageHook hook);
+bool hasMessageHook();
+
+// The title a box without its own shows.
+QString applicationTitle();
+void setApplicationTitle(const QString &title);
+
+} // namespace ui
