@@ -1,0 +1,40 @@
+#pragma once
+// The configuration record: program-wide settings that windows read instead of querying
+// the settings tables themselves. Filled as a whole by LoadConfiguration().
+#include "decimal.h"
+
+#include <QDate>
+#include <QString>
+
+// Posting accounts (0 when none is configured).
+extern qint64 gCash, gEquityAccount, gCGSAccount, gSalemanParentAccount, gCustomerParentAccount,
+    gSupplierParentAccount, gPurchaseAccount, gPurchaseExpenseAccount, gPurchaseDiscountAccount,
+    gSaleAccount, gSaleExpenseAccount, gSaleDiscountAccount, gRoomIncomeAccount, gMiscIncomeAccount;
+// Voucher switches.
+extern bool gAllowDuplicateInAccountsVouchers, gAllowDuplicateInSystemVouchers,
+    gAddEachDetailEntryInAccountVouchers, gModifyBackDateVouchers, gAutoPrintAccount, gAutoPrintSales;
+// Default styles.
+extern QString gDefaultOpeningPrintStyle, gDefaultBalanceSheetReportStyle, gDefaultIncomeReportStyle,
+    gDefaultCashBookReportStyle, gDefaultAcLedgerReportStyle;
+extern qint16 gDefaultPurchasePrintStyle, gDefaultSalePrintStyle, gDefaultPurchaseVoucher,
+    gDefaultSaleVoucher, gDefaultItemForm, gDefaultCustomerForm;
+// Texts.
+extern QString gSMSHeader, gSMSFooter, gWarranty, gBarCode;
+extern qint32 gLabReportTopMargin, gLabReportBottomMargin;
+extern Decimal gServiceChargesPercent;
+// Current session.
+extern qint32 gSessionID;
+extern QString gSessionTitle;
+extern QDate gSessionFrom;
+extern QDate gToday;
+// Company.
+extern QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo;
+// Modem and message folders.
+extern QString gSimNo;
+extern qint32 gInBoxLimit, gOutBoxLimit, gSentLimit, gFailedLimit;
+// Per-user setting "Options"/"ShowMyToolBar".
+extern qint16 gShowMyToolBar;
+
+// Refills the whole record from the database (gConnection) and the user's settings.
+// Throws db::Error when a query fails.
+void LoadConfiguration();
