@@ -1,8 +1,18 @@
 #include "encodedtext.h"
 
+#include "schema.h"
+
 #include <QRandomGenerator>
 
 using namespace encoded;
+
+namespace {
+// A new database stores its seeded login types in this form too.
+const bool kRegistered = [] {
+    schema::setTextEncoder(&EncodeText);
+    return true;
+}();
+}
 
 QString EncodeText(const QString &text, int width)
 {

@@ -1,5 +1,6 @@
 #include "logindialogs.h"
 
+#include "encodedtext.h"
 #include "kelvosecurity.h"
 #include "msgbox.h"
 
