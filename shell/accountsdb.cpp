@@ -1,0 +1,187 @@
+#include "accountsdb.h"
+
+#include "documents.h"
+
+#include <QRegularExpression>
+
+namespace accounts {
+
+bool parseWhole(const QString &text, qint64 *out)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    const QString t = text.trimmed();
+    if (!whole.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (ok && out)
+        *out = v;
+    return ok;
+}
+
+} // namespace accounts
+
+namespace {
+
+QVariant firstValue(const QString &sql, const QVariantList &params)
+{
+    return gConnection().scalar(sql, params);
+}
+
+QString textOf(const QString &sql, qint64 key, const QString &ifNone = {})
+{
+    const QVariant v = firstValue(sql, {key});
+    return v.isNull() ? ifNone : v.toString();
+}
+
+} // namespace
+
+QString NextVoucherNo(db::Connection &c, const QString &prefix, qint32 sessionId)
+{
+    static const QRegularExpression kind(QStringLiteral("^[A-Z]{2}$"));
+    if (!kind.match(prefix).hasMatch())
+        throw db::Error(QStringLiteral("\"%1\" is not a document kind.").arg(prefix));
+    // Only numbers made of digits count, so a stray text after the prefix cannot stop numbering.
+    const QString digitsOnly = c.isSQLite()
+        ? QStringLiteral("SUBSTR(VoucherNo, 4) <> '' AND SUBSTR(VoucherNo, 4) NOT GLOB '*[^0-9]*'")
+        : QStringLiteral("SUBSTR(VoucherNo, 4) ~ '^[0-9]+$'");
+    const QVariant v = c.scalar(QStringLiteral("SELECT MAX(CAST(SUBSTR(VoucherNo, 4) AS BIGINT)) FROM Voucher "
+                                               "WHERE SessionID = ? AND SUBSTR(VoucherNo, 1, 3) = ? AND ")
+                                    + digitsOnly,
+                                {sessionId, QString(prefix + QLatin1Char('-'))});
+    if (v.isNull())
+        return QStringLiteral("1");
+    return QString::number(v.toLongLong() + 1);
+}
+
+void AddVoucherDetail(db::Connection &c, qint64 voucherId, qint64 accountNo, Decimal amount,
+                      const QString &remarks, qint64 itemId, Decimal qty, Decimal rate)
+{
+    docs::insertLine(c, voucherId, docs::Line::posting(accountNo, amount, remarks, itemId, qty, rate));
+}
+
+qint64 GetReceiptTypeAccount(db::Connection &c, qint32 rTypeId)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT RAccountNo FROM ReceiptType WHERE RTypeID = ?"), {rTypeId});
+    if (rs.isEmpty())
+        throw db::Error(QStringLiteral("Receipt type %1 does not exist, so there is no account to post it to.").arg(rTypeId));
+    if (rs.isNull(0, QStringLiteral("RAccountNo")))
+        throw db::Error(QStringLiteral("Receipt type %1 names no account to post to.").arg(rTypeId));
+    const qint64 account = rs.integer(0, QStringLiteral("RAccountNo"));
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}).toLongLong() == 0)
+        throw db::Error(QStringLiteral("The account %1 of receipt type %2 does not exist.").arg(account).arg(rTypeId));
+    return account;
+}
+
+qint32 AccountNoIfExists(const QString &accountNoText)
+{
+    qint64 n = 0;
+    if (!accounts::parseWhole(accountNoText, &n))
+        return 0;
+    return qint32(firstValue(QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"), {n}).toLongLong());
+}
+
+QString AccountNoTextIfExists(qint64 accountNo)
+{
+    return textOf(QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"), accountNo);
+}
+
+QString GetAccountTitle(qint64 accountNo)
+{
+    return textOf(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"), accountNo);
+}
+
+QString GetAccountCellNo(qint64 accountNo)
+{
+    return textOf(QStringLiteral("SELECT CellNo FROM Accounts WHERE AccountNo = ?"), accountNo);
+}
+
+QString GetAccountLevel(qint64 accountNo)
+{
+    const QVariant v = firstValue(QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = ?"), {accountNo});
+    return v.isNull() ? QStringLiteral("2") : QString::number(v.toLongLong());
+}
+
+Decimal GetRoomRent(qint64 roomId)
+{
+    return Decimal::fromVariant(firstValue(QStringLiteral("SELECT Rent FROM Room WHERE RoomID = ?"), {roomId}));
+}
+
+QDateTime GetSessionDate(qint32 sessionId, bool endDate)
+{
+    const QVariant v = firstValue(endDate ? QStringLiteral("SELECT SessionTo FROM SessionInfo WHERE SessionID = ?")
+                                          : QStringLiteral("SELECT SessionFrom FROM SessionInfo WHERE SessionID = ?"),
+                                  {sessionId});
+    const QDate d = db::toDate(v);
+    if (!d.isValid())
+        return QDateTime::currentDateTime();
+    return QDateTime(d, QTime(0, 0));
+}
+
+namespace {
+
+// Opening balance of the session (0 without a session-balance row) + debits - credits.
+Decimal balance(qint64 accountNo, const QDate *before, qint32 sessionId)
+{
+    QString sql = QStringLiteral(
+        "SELECT (SELECT COALESCE(SUM(OpeningBal), 0) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?) AS OpeningBal, "
+        "COALESCE(SUM(Debit), 0) AS Debit, COALESCE(SUM(Credit), 0) AS Credit "
+        "FROM vw_VouchersDetail WHERE SessionID = ? AND AccountNo = ?");
+    QVariantList params{sessionId, accountNo, sessionId, accountNo};
+    if (before) {
+        sql += QStringLiteral(" AND VoucherDate < ?");
+        params << QDateTime(*before, QTime(0, 0));
+    }
+    const Recordset rs = gConnection().query(sql, params);
+    if (rs.isEmpty())
+        return Decimal(0);
+    return rs.decimal(0, QStringLiteral("OpeningBal")) + rs.decimal(0, QStringLiteral("Debit"))
+        - rs.decimal(0, QStringLiteral("Credit"));
+}
+
+} // namespace
+
+Decimal GetAccountBalance(qint64 accountNo, const QDate &date, qint32 sessionId, bool wholeSession)
+{
+    return balance(accountNo, wholeSession ? nullptr : &date, sessionId);
+}
+
+Decimal GetAccountBalanceBefore(qint64 accountNo, const QDate &date, qint32 sessionId)
+{
+    return balance(accountNo, &date, sessionId);
+}
+
+namespace {
+QVariant highestChild(qint64 parentAccount)
+{
+    return firstValue(QStringLiteral("SELECT MAX(AccountNo) FROM Accounts WHERE ParentAccount = ?"), {parentAccount});
+}
+}
+
+qint64 NextDetailAccountNo(qint64 parentAccount)
+{
+    const QVariant v = highestChild(parentAccount);
+    return v.isNull() ? parentAccount + 1 : v.toLongLong() + 1;
+}
+
+qint64 NextGeneralAccountNo(qint64 parentAccount)
+{
+    const QVariant v = highestChild(parentAccount);
+    if (v.isNull())
+        return 0;
+    const QString p = QString::number(parentAccount);
+    qint64 step = 0;
+    if (p.endsWith(QLatin1String("00000")))
+        step = 10000;
+    else if (p.endsWith(QLatin1String("0000")))
+        step = 1000;
+    else if (p.endsWith(QLatin1String("000")))
+        step = 100;
+    else if (p.endsWith(QLatin1String("00")))
+        step = 10;
+    else if (p.endsWith(QLatin1String("0")))
+        step = 1;
+    else
+        return 0;
+    return v.toLongLong() + step;
+}

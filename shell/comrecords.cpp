@@ -1,0 +1,77 @@
+#include "comrecords.h"
+
+#include "db.h"
+#include "msgbox.h"
+
+#include <QSysInfo>
+
+namespace {
+
+QString nonNull(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+
+QString phoneNumber(QString n)
+{
+    n.remove(QLatin1Char('\r'));
+    n.remove(QLatin1Char('\n'));
+    return n;
+}
+
+constexpr int NumberWidth = 20;
+constexpr int BodyWidth = 500;
+
+} // namespace
+
+QString ComRecordProblem(const QString &fromNo, const QString &toNo, const QString &body)
+{
+    if (phoneNumber(fromNo).size() > NumberWidth)
+        return QStringLiteral("The sender's number \"%1\" is longer than %2 characters.").arg(phoneNumber(fromNo)).arg(NumberWidth);
+    if (phoneNumber(toNo).size() > NumberWidth)
+        return QStringLiteral("The receiver's number \"%1\" is longer than %2 characters.").arg(phoneNumber(toNo)).arg(NumberWidth);
+    if (body.size() > BodyWidth)
+        return QStringLiteral("The message is %1 characters long; at most %2 fit.").arg(body.size()).arg(BodyWidth);
+    return {};
+}
+
+bool AddComRecord(const QString &fromNo, const QString &toNo, const QString &body,
+                  const QDateTime &comTime, bool isReceived)
+{
+    return AddComRecord(gConnection(), fromNo, toNo, body, comTime, isReceived);
+}
+
+bool AddComRecord(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
+                  const QDateTime &comTime, bool isReceived)
+{
+    const QString title = QStringLiteral("Message Queue");
+    const QString problem = ComRecordProblem(fromNo, toNo, body);
+    if (!problem.isEmpty()) {
+        ui::message(problem + QStringLiteral("\nThe message was not stored."), title, ui::Icon::Warning);
+        return false;
+    }
+    const QString insert = QStringLiteral(
+        "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, HostName, IsSMS, IsProcessed, IsFailed) "
+        "VALUES (?, ?, ?, ?, ?, ?, 0, 0)");
+    const QVariantList params{nonNull(phoneNumber(fromNo)), nonNull(phoneNumber(toNo)), nonNull(body),
+                              comTime.isValid() ? comTime : QDateTime::currentDateTime(),
+                              QSysInfo::machineHostName().left(50), isReceived ? 0 : 1};
+    // Inside a caller's transaction a failed insert must not spoil the rest of it
+    // (PostgreSQL aborts the whole transaction on an error): a savepoint keeps it apart.
+    const bool nested = c.inTransaction();
+    try {
+        if (nested)
+            c.exec(QStringLiteral("SAVEPOINT add_com_record"));
+        c.exec(insert, params);
+        if (nested)
+            c.exec(QStringLiteral("RELEASE SAVEPOINT add_com_record"));
+    } catch (const db::Error &e) {
+        if (nested) {
+            try {
+                c.exec(QStringLiteral("ROLLBACK TO SAVEPOINT add_com_record"));
+                c.exec(QStringLiteral("RELEASE SAVEPOINT add_com_record"));
+            } catch (const db::Error &) {
+            }
+        }
+        ui::message(QStringLiteral("The message was not stored:\n") + e.message(), title, ui::Icon::Critical);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The message queue: one row of ComRecords per text message queued or received.
+#include <QDateTime>
+#include <QString>
+
+namespace db { class Connection; }
+
+// Why a message cannot be stored ("" when it can): a number longer than 20 characters or a
+// body longer than 500. Line breaks at the ends of the numbers are not counted.
+QString ComRecordProblem(const QString &fromNo, const QString &toNo, const QString &body);
+
+// Queues an outgoing message (isReceived false: IsSMS 1) or stores a received one (IsSMS 0).
+// The numbers lose their line breaks; the body is stored as it is. Returns false after telling
+// the user why when the message cannot be stored; a caller's open transaction stays usable.
+bool AddComRecord(const QString &fromNo, const QString &toNo, const QString &body,
+                  const QDateTime &comTime, bool isReceived);
+bool AddComRecord(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
+                  const QDateTime &comTime, bool isReceived);

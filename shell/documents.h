@@ -1,0 +1,91 @@
+#pragma once
+// The document store: how every document window saves, updates and deletes a row of Voucher
+// with its ledger lines (VoucherDetails) and stay links (VoucherDetails2). Each operation is one
+// transaction; it either completes and commits or leaves nothing changed and throws db::Error.
+#include "decimal.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace db { class Connection; }
+
+namespace docs {
+
+// One ledger line as stored: a positive amount and its side.
+struct Line {
+    qint64 accountNo = 0;
+    Decimal amount;          // never negative
+    QString side;            // "Dr" or "Cr"
+    QString remarks;
+    QVariant itemId, qty, rate;   // NULL on lines of the accounting vouchers
+
+    // The posting routine's form: positive amount = credit, zero or negative = debit;
+    // item 0 = no item; quantity and rate of 0 or less = 0.
+    static Line posting(qint64 accountNo, Decimal signedAmount, const QString &remarks,
+                        qint64 itemId = 0, Decimal qty = 0, Decimal rate = 0);
+    // Lines of the cash and journal vouchers: item, quantity and rate NULL.
+    static Line debit(qint64 accountNo, Decimal amount, const QString &remarks);
+    static Line credit(qint64 accountNo, Decimal amount, const QString &remarks);
+};
+
+// One VoucherDetails2 row: an extra guest of a check-in (type 0) or a line a check-out settled
+// (types 1 to 3).
+struct StayLink {
+    QVariant guestId;
+    int type = 0;
+    QVariant refVoucherId;       // types 1 to 3
+    QVariant voucherDetailId;    // types 1 to 3
+};
+
+struct Document {
+    QString prefix;                               // "CI", "CO", "CS", "RF", "SI", "PI", "SR", "ST", "CR", "CP", "JV"
+    QList<QPair<QString, QVariant>> header;       // the kind's Voucher columns and values, in order
+    QList<Line> lines;
+    QList<StayLink> links;
+    // Called inside the saving transaction once the number is known (and again with the next
+    // number if a save has to retry): header values that carry the number, e.g. "SR.No. 12".
+    std::function<void(Document &, const QString &number)> numbered;
+    // Further statements of this document that belong in its transaction (after its lines and
+    // links); runs on save and update. No window event may be processed here.
+    std::function<void(db::Connection &, qint64 voucherId)> alsoWrite;
+
+    void set(const QString &column, const QVariant &value);   // adds or replaces
+    QVariant value(const QString &column) const;
+};
+
+// Writes one ledger line of a document (the one place lines are inserted).
+void insertLine(db::Connection &c, qint64 voucherId, const Line &line);
+
+struct Saved {
+    qint64 voucherId = 0;
+    QString number;      // "12"
+    QString voucherNo;   // "CP-12"
+};
+
+class DocumentStore {
+public:
+    // Documents of the session, written by the login (LoginID; ModifyID on updates).
+    DocumentStore(db::Connection &c, qint32 sessionId, qint32 loginId);
+
+    // New document: the number is taken inside the transaction under a lock, so several
+    // workstations never get the same one; header, lines, links; a "CO" closes its check-in.
+    Saved save(const Document &d);
+    // Rewrites the header with ModifyID, replaces links and lines, stamps host name and time.
+    // The check-in of a "CO" is left as it is. Throws when the document no longer exists.
+    void update(qint64 voucherId, const Document &d);
+    // Links, lines, header; deleting a "CO" opens its check-in again.
+    void remove(qint64 voucherId);
+
+private:
+    void writeHeaderChecks(const Document &d) const;
+    void writeLinesAndLinks(qint64 voucherId, const Document &d);
+    void lockNumbering(const QString &prefix);
+    db::Connection &m_c;
+    qint32 m_session;
+    qint32 m_login;
+};
+
+} // namespace docs
