@@ -1,7 +1,51 @@
 #pragma once
+// The database of the whole system: tables, views and seed rows, created on an empty database
+// by the program at first start and by the test fixtures.
 #include "db.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
 namespace schema {
+
+// True when every table of the schema exists.
 bool isInitialised(db::Connection &c);
+
+// Creates every table, index and view and the seed rows in one transaction. Refuses (db::Error)
+// a database that already holds any of the tables, naming the first one found; on any failure
+// nothing is left behind.
 void create(db::Connection &c);
+
+// The creation scripts as embedded, before token replacement.
+QString schemaScript();
+QString seedScript();
+
+// A script with its tokens replaced for the engine ({ID}, {BIGID}, {MONEY}, {DATETIME}, {BLOB},
+// {NOW}, and {YEAR}/{NEXT_YEAR} taken from `today`).
+QString scriptFor(db::Dialect d, const QString &script, const QDate &today = QDate::currentDate());
+
+// The statements of a script, comments dropped: each ends with ';' at the end of a line.
+QStringList statements(const QString &script);
+
+// Runs scripts (already replaced) statement by statement inside one transaction.
+void runScripts(db::Connection &c, const QStringList &scripts);
+
+// The tables the schema creates, in order.
+QStringList tableNames();
+
+// Creates the missing zero SessionBalances rows of a session, one per account. Idempotent.
 void sp_InsertIntoSessionBalances(db::Connection &c, int sessionId);
-}
+
+// Login type names and rights strings are stored encoded. The login component registers its
+// encoder (plain text, fixed width) before it creates a database; without one they are stored
+// as plain text.
+using TextEncoder = std::function<QString(const QString &plain, int width)>;
+void setTextEncoder(TextEncoder encoder);
+
+// The seeded login types: id, name and the one rights letter every rights object gets.
+struct LoginTypeSeed { int id; const char *name; char letter; };
+const QList<LoginTypeSeed> &loginTypeSeeds();
+
+} // namespace schema
