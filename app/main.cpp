@@ -1,13 +1,19 @@
+#include "startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Marlo"));
     QApplication::setApplicationName(QStringLiteral("Marlo"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Marlo"));
-    w.show();
+    // The shell closes the program itself (after its exit question).
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Each subsystem registers its windows with the shell here, before start-up.
+
+    shell::Program program;
+    if (!program.start())
+        return 1;
     return app.exec();
 }

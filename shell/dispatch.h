@@ -1,0 +1,36 @@
+#pragma once
+// The window registry behind the menu and toolbar. A subsystem registers each of its windows
+// under the window's class name; the shell knows which key opens which window (and under which
+// configuration condition), so a key whose window nobody registered does nothing.
+//
+//   shell::registerWindow<frm_RoomInfo>();                  // name from the class
+//   shell::registerWindow("frm_RoomInfo", [] { return new frm_RoomInfo; });
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace shell {
+
+using WindowFactory = std::function<QWidget *()>;
+
+void registerWindow(const QString &windowName, WindowFactory factory);
+template <class W> void registerWindow()
+{
+    registerWindow(QString::fromLatin1(W::staticMetaObject.className()), [] { return new W; });
+}
+bool isWindowRegistered(const QString &windowName);
+void unregisterAllWindows();                      // tests
+
+// One instance per window: created and shown as a child of the workspace when it is not open,
+// brought to the front when it is. Returns the window, or nullptr when none is registered.
+QWidget *showWindow(const QString &windowName);
+// The open instance, or nullptr.
+QWidget *openWindow(const QString &windowName);
+
+// Which window a menu or toolbar key shows, read from the configuration record at the moment
+// of the call; empty when the key shows no window (an action, a menu, a separator, an unmet
+// condition or an unknown key).
+QString windowForMenuKey(const QString &key);
+QString windowForToolbarKey(const QString &key);
+
+} // namespace shell

@@ -1,0 +1,460 @@
+#include "frm_Main.h"
+
+#include "shellwindows.h"
+#include "appinfo.h"
+#include "closeguard.h"
+#include "config.h"
+#include "db.h"
+#include "dispatch.h"
+#include "formhelpers.h"
+#include "kelvosecurity.h"
+#include "menutable.h"
+#include "msgbox.h"
+#include "pictures.h"
+#include "printerdialog.h"
+#include "workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStatusBar>
+#include <QStyleOptionMenuItem>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QPointer<frm_Main> &theMain()
+{
+    static QPointer<frm_Main> w;
+    return w;
+}
+
+frm_Main::EndHandler &endHandler()
+{
+    static frm_Main::EndHandler h;
+    return h;
+}
+
+// The workspace: white, with the background picture scaled into it.
+class Workspace : public QMdiArea {
+public:
+    explicit Workspace(QWidget *parent) : QMdiArea(parent)
+    {
+        m_picture = shell::mainBackgroundPicture();
+        if (FileExistsInAppFolder(QStringLiteral("main.jpg"))) {
+            QPixmap own(appFolderPath(QStringLiteral("main.jpg")));
+            if (!own.isNull())   // an unreadable file keeps the built-in picture
+                m_picture = own;
+        }
+        setBackground(Qt::white);
+    }
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QMdiArea::paintEvent(e);
+        QPainter p(viewport());
+        const QSize area = viewport()->size();
+        const QSize scaled = m_picture.size().scaled(area, Qt::KeepAspectRatioByExpanding);
+        const QRect target(QPoint((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2), scaled);
+        p.drawPixmap(target, m_picture);
+    }
+private:
+    QPixmap m_picture;
+};
+
+// Bold items below the top level are drawn in the highlight colour.
+class MenuStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_MenuItem) {
+            if (auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+                item && item->font.bold() && !(item->state & State_Selected)) {
+                QStyleOptionMenuItem copy(*item);
+                const QColor c = copy.palette.color(QPalette::Highlight);
+                for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                    copy.palette.setColor(role, c);
+                QProxyStyle::drawControl(element, &copy, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+QStyle::StandardPixmap toolIcon(const QString &key)
+{
+    static const QHash<QString, QStyle::StandardPixmap> icons = {
+        {QStringLiteral("Accounts"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("ItemsInfo"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("Purchaseinvoice"), QStyle::SP_ArrowDown},
+        {QStringLiteral("Sale"), QStyle::SP_ArrowUp},
+        {QStringLiteral("TestDetail"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("CPV"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("CRV"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("rptPurchase"), QStyle::SP_FileIcon},
+        {QStringLiteral("rptSales"), QStyle::SP_FileLinkIcon},
+        {QStringLiteral("rptItems"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("Backup"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("DP"), QStyle::SP_ComputerIcon},
+    };
+    return icons.value(key, QStyle::SP_FileIcon);
+}
+
+void processPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+frm_Main::frm_Main(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frm_Main"));
+    theMain() = this;
+    ui::setApplicationTitle(shell::applicationTitle());
+    setWindowTitle(shell::productTitle());
+    setAttribute(Qt::WA_QuitOnClose, false);   // the exit question decides, not the window system
+
+    m_mdi = new Workspace(this);
+    m_mdi->setObjectName(QStringLiteral("MDIArea"));
+    setCentralWidget(m_mdi);
+
+    buildMenu();
+    buildToolbar();
+    buildStatusBar();
+
+    shell::registerShellWindows();
+
+    ui::setChildWindowHost([this](QWidget *w) {
+        const Qt::WindowFlags own = w->windowFlags() & (Qt::FramelessWindowHint | Qt::CustomizeWindowHint
+            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        QMdiSubWindow *sub = m_mdi->addSubWindow(w, own);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+        sub->show();
+        CenterForm(w, this);
+        m_mdi->setActiveSubWindow(sub);
+    });
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+frm_Main::~frm_Main()
+{
+    ui::setChildWindowHost({});
+}
+
+frm_Main *frm_Main::instance() { return theMain().data(); }
+
+QPixmap frm_Main::img_Desktop(const QString &key) { return shell::desktopPicture(key); }
+
+void frm_Main::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("SmartMenu"));
+    auto *style = new MenuStyle;
+    style->setParent(this);
+    QMenu *parents[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (const shell::MenuItemDef &def : shell::menuTable()) {
+        QAction *action = nullptr;
+        switch (def.type) {
+        case shell::MenuItemType::Menu:
+        case shell::MenuItemType::Submenu: {
+            QMenu *menu = def.level == 1 ? bar->addMenu(def.caption) : parents[def.level - 1]->addMenu(def.caption);
+            menu->setObjectName(def.key + QStringLiteral("_menu"));
+            menu->setStyle(style);
+            action = menu->menuAction();
+            parents[def.level] = menu;
+            break;
+        }
+        case shell::MenuItemType::Separator:
+            action = parents[def.level - 1]->addSeparator();
+            break;
+        case shell::MenuItemType::Command:
+            action = parents[def.level - 1]->addAction(def.caption);
+            if (!def.shortcut.isEmpty()) {
+                action->setShortcut(QKeySequence::fromString(def.shortcut, QKeySequence::PortableText));
+                action->setShortcutContext(Qt::ApplicationShortcut);
+            }
+            break;
+        }
+        action->setObjectName(def.key);
+        if (def.bold) {
+            QFont f = action->font();
+            f.setBold(true);
+            action->setFont(f);
+        }
+        if (def.type == shell::MenuItemType::Command) {
+            const QString key = def.key;
+            connect(action, &QAction::triggered, this, [this, key] { ItemClick(key); });
+        }
+    }
+}
+
+void frm_Main::buildToolbar()
+{
+    m_toolbar = new QToolBar(QStringLiteral("Toolbar1"), this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    for (const shell::ToolButtonDef &def : shell::toolbarTable()) {
+        QAction *action = m_toolbar->addAction(style()->standardIcon(toolIcon(def.key)), def.caption);
+        action->setObjectName(def.key);
+        action->setToolTip(def.toolTip);
+        action->setStatusTip(def.description);
+        const QString key = def.key;
+        connect(action, &QAction::triggered, this, [this, key] { ButtonClick(key); });
+    }
+    m_toolbar->hide();
+}
+
+void frm_Main::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbStatusBar"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 1; i <= 7; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(i <= 2 ? 220 : 70);
+        bar->addWidget(panel, i == 2 ? 1 : 0);
+        m_panels.append(panel);
+    }
+    // Caps Lock, Num Lock, Insert and Scroll Lock (panels 4 to 7): the window system does not
+    // tell their state here, so they stay blank.
+    setPanelText(1, shell::statusContactText());
+    setPanelText(2, shell::statusDateText(QDate::currentDate()));
+    m_clock = new QTimer(this);
+    auto tick = [this] { setPanelText(3, QLocale::c().toString(QTime::currentTime(), QStringLiteral("h:mm AP"))); };
+    connect(m_clock, &QTimer::timeout, this, tick);
+    tick();
+    m_clock->start(1000);
+}
+
+void frm_Main::setPanelText(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= m_panels.size())
+        m_panels.at(panel - 1)->setText(text);
+}
+
+QString frm_Main::panelText(int panel) const
+{
+    return panel >= 1 && panel <= m_panels.size() ? m_panels.at(panel - 1)->text() : QString();
+}
+
+void frm_Main::setStatusText(const QString &text)
+{
+    if (frm_Main *w = instance())
+        w->setPanelText(2, text);
+}
+
+bool frm_Main::event(QEvent *e)
+{
+    const bool result = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate && !m_activated) {
+        try {
+            firstActivation();
+        } catch (const std::exception &ex) {
+            ShowErrorMessage(ex);
+        }
+    }
+    return result;
+}
+
+void frm_Main::firstActivation()
+{
+    if (m_activated)
+        return;
+    // Set before the work: a box it raises activates this window again.
+    m_activated = true;
+    LoadConfiguration();
+    rebuildCaption();
+    m_toolbar->setVisible(gShowMyToolBar == 1);
+    processPendingEvents();
+    shell::showWindow(QStringLiteral("frm_MainScreenA"));
+    processPendingEvents();
+}
+
+void frm_Main::rebuildCaption()
+{
+    setWindowTitle(shell::mainCaption(KelvoSecurity::instance().ServerName()));
+}
+
+void frm_Main::ItemClick(const QString &key)
+{
+    try {
+        if (key == QLatin1String("mnuGeneral_Logoff"))
+            logOff();
+        else if (key == QLatin1String("mnu_General_ShutDown"))
+            shutDownFromMenu();
+        else if (key == QLatin1String("mnuSecurityChangePassword")) {
+            auto &sec = KelvoSecurity::instance();
+            sec.execModal(sec.ChangePasswordForm());
+        } else if (key == QLatin1String("mnuSecurityGroupsManagement"))
+            showModalThenCascade(KelvoSecurity::instance().GroupsForm());
+        else if (key == QLatin1String("mnuSecurityLoginInfo"))
+            showModalThenCascade(KelvoSecurity::instance().UsersForm());
+        else if (key == QLatin1String("mnwincascade"))
+            cascade();
+        else if (key == QLatin1String("mnuwinhorizontal"))
+            tileHorizontally();
+        else if (key == QLatin1String("mnuwinvertical"))
+            tileVertically();
+        else if (key == QLatin1String("mnuwinArrange"))
+            arrangeIcons();
+        else if (key == QLatin1String("mnuWinNew"))
+            ui::message(shell::versionMessage(QDate::currentDate()), {}, ui::Icon::Information);
+        else if (key == QLatin1String("mnuSysDefaultPrinter"))
+            shell::ShowPrinterDialog(this);
+        else if (const QString window = shell::windowForMenuKey(key); !window.isEmpty())
+            shell::showWindow(window);
+    } catch (const std::exception &e) {
+        // An error nothing else trapped stops the action and is reported; the program goes on.
+        ShowErrorMessage(e);
+    }
+}
+
+void frm_Main::ButtonClick(const QString &key)
+{
+    try {
+        if (key == QLatin1String("DP"))
+            shell::ShowPrinterDialog(this);
+        else if (const QString window = shell::windowForToolbarKey(key); !window.isEmpty())
+            shell::showWindow(window);
+    } catch (...) {
+        ui::message(QStringLiteral(" Error Found in Main Form Tool Bar Buttons...."), QStringLiteral("Main Tool Bar Error"),
+                    ui::Icon::Information);
+    }
+}
+
+void frm_Main::showModalThenCascade(QDialog *dialog)
+{
+    KelvoSecurity::instance().execModal(dialog);
+    cascade();
+}
+
+void frm_Main::logOff()
+{
+    auto &sec = KelvoSecurity::instance();
+    if (!sec.Connect()) {
+        ui::message(QStringLiteral("Connection Cann't Established with the DB Server"), {}, ui::Icon::None);
+        return;
+    }
+    sec.setLogOffMode(true);
+    sec.execModal(sec.LoginForm());
+    setWindowTitle(QString());
+    processPendingEvents();
+    rebuildCaption();
+    if (sec.LoginCancelled()) {
+        endProgram();
+        return;
+    }
+    setGConnection(sec.Connection());
+    LoadConfiguration();
+}
+
+void frm_Main::shutDownFromMenu()
+{
+    if (!ui::askYesNo(QStringLiteral("Are You Sure You Want to Exit....."), QStringLiteral("Exit Confirmation"), this))
+        return;
+    // The open windows are asked too: one holding an unsaved entry refuses, and the program stays.
+    if (!shell::closeChildWindows(m_mdi))
+        return;
+    endProgram();
+}
+
+void frm_Main::closeEvent(QCloseEvent *e)
+{
+    if (!shell::closeChildWindows(m_mdi)) {
+        e->ignore();
+        return;
+    }
+    if (!ui::askYesNo(QStringLiteral("Are You Sure You Want To Exit....."), QStringLiteral("Exit Confirmation"), this)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    endProgram();
+}
+
+void frm_Main::cascade()
+{
+    m_mdi->cascadeSubWindows();
+}
+
+namespace {
+QList<QMdiSubWindow *> openChildren(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> list;
+    for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            list.append(sub);
+    return list;
+}
+
+void tile(QMdiArea *area, bool stacked)
+{
+    const QList<QMdiSubWindow *> subs = openChildren(area);
+    if (subs.isEmpty())
+        return;
+    const QSize size = area->viewport()->size();
+    const int n = int(subs.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *sub = subs.at(i);
+        if (sub->isMaximized())
+            sub->showNormal();
+        if (stacked) {
+            const int h = size.height() / n;
+            sub->setGeometry(0, i * h, size.width(), h);
+        } else {
+            const int w = size.width() / n;
+            sub->setGeometry(i * w, 0, w, size.height());
+        }
+    }
+}
+} // namespace
+
+void frm_Main::tileHorizontally() { tile(m_mdi, true); }
+void frm_Main::tileVertically() { tile(m_mdi, false); }
+
+void frm_Main::arrangeIcons()
+{
+    int x = 0;
+    const int bottom = m_mdi->viewport()->height();
+    for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized())
+            continue;
+        sub->move(x, bottom - sub->height());
+        x += sub->width();
+    }
+}
+
+void frm_Main::setEndProgramHandler(EndHandler handler)
+{
+    endHandler() = std::move(handler);
+}
+
+void frm_Main::endProgram()
+{
+    if (endHandler())
+        endHandler()();
+    else
+        QCoreApplication::exit(0);
+}

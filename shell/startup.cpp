@@ -1,0 +1,47 @@
+#include "startup.h"
+
+#include "appinfo.h"
+#include "frmSplash.h"
+#include "frm_Main.h"
+#include "kelvosecurity.h"
+#include "msgbox.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMenuBar>
+
+namespace shell {
+
+Program::Program() = default;
+
+Program::~Program()
+{
+    auto &sec = KelvoSecurity::instance();
+    if (sec.MainForm() == m_main.get())
+        sec.setMainForm(nullptr);
+    if (sec.SplashForm() == m_splash.get())
+        sec.setSplashForm(nullptr);
+}
+
+bool Program::start()
+{
+    m_splash = std::make_unique<frmSplash>();
+    m_main = std::make_unique<frm_Main>();
+
+    auto &sec = KelvoSecurity::instance();
+    sec.setAppTitle(applicationTitle());
+    sec.setAppPath(QCoreApplication::applicationDirPath());
+    sec.setMainForm(m_main.get());
+    sec.setSplashForm(m_splash.get());
+    sec.setStartupMode(true);
+    sec.setMenuBar(m_main->menuBar());
+
+    if (!sec.Connect()) {
+        ui::message(QStringLiteral(" Connection Cann't Established with the DB Server."), {}, ui::Icon::None);
+        return false;
+    }
+    sec.LoginForm()->show();   // modeless: a good login shows the main window, giving up ends
+    return true;
+}
+
+} // namespace shell
