@@ -21,6 +21,7 @@
 // Every modal dialog of the component goes through execModal(), which a test can replace with
 // setModalHook() to fill the dialog's controls (by object name) and press its buttons.
 #include "db.h"
+#include "logins.h"
 
 #include <QObject>
 #include <QPointer>
@@ -135,6 +136,5 @@ private:
     ModalHook m_modalHook;
     std::function<void()> m_quit;
     std::function<qint64()> m_clock;
-    int m_failures = 0;
-    qint64 m_nextAttemptAt = 0;
+    logins::Throttle m_throttle;
 };

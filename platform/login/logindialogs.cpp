@@ -1,0 +1,522 @@
+#include "logindialogs.h"
+
+#include "encodedtext.h"
+#include "kelvosecurity.h"
+#include "msgbox.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, bool secret, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (secret)
+        e->setEchoMode(QLineEdit::Password);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+// A database failure inside a window: reported, the window stays as it was.
+template <typename F> bool guarded(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const db::Error &e) {
+        ui::error(e.message());
+        return false;
+    }
+}
+
+const int kPasswordMax = 150;
+
+} // namespace
+
+// ---------------------------------------------------------------- login
+
+LoginDialog::LoginDialog(KelvoSecurity &sec) : m_sec(sec)
+{
+    setObjectName(QStringLiteral("frm_Login"));
+    setWindowTitle(tr("Login"));
+    m_server = new QLabel(this);
+    m_server->setObjectName(QStringLiteral("lbl_Server"));
+    m_name = lineEdit(this, "txt_LoginName", false, 50);
+    m_password = lineEdit(this, "txt_Password", true, kPasswordMax);
+    auto *ok = button(this, "cmd_OK", tr("&OK"));
+    auto *cancel = button(this, "cmd_Cancel", tr("&Cancel"));
+    ok->setDefault(true);
+
+    auto *form = new QFormLayout;
+    form->addRow(tr("Server :"), m_server);
+    form->addRow(tr("Login Name :"), m_name);
+    form->addRow(tr("Password :"), m_password);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ok, cancel}));
+
+    connect(m_name, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::tryLogin);
+    connect(ok, &QPushButton::clicked, this, &LoginDialog::tryLogin);
+    connect(cancel, &QPushButton::clicked, this, &LoginDialog::reject);
+}
+
+void LoginDialog::prepare()
+{
+    setWindowTitle(m_sec.AppTitle().isEmpty() ? tr("Login") : m_sec.AppTitle() + tr(" - Login"));
+    m_server->setText(m_sec.ServerName());
+    m_password->clear();
+    (m_name->text().isEmpty() ? m_name : m_password)->setFocus();
+}
+
+void LoginDialog::tryLogin()
+{
+    QString why;
+    bool ok = false;
+    if (!guarded([&] { ok = m_sec.Authenticate(m_name->text(), m_password->text(), &why); }))
+        return;
+    m_password->clear();
+    if (!ok) {
+        ui::message(why, tr("Login"), ui::Icon::Warning, QMessageBox::Ok, this);
+        m_password->setFocus();
+        return;
+    }
+    m_sec.loginAccepted();
+    accept();
+}
+
+void LoginDialog::reject()
+{
+    m_password->clear();
+    QDialog::reject();
+    m_sec.loginRejected();
+}
+
+// ---------------------------------------------------------------- first administrator
+
+AdminSetupDialog::AdminSetupDialog()
+{
+    setObjectName(QStringLiteral("frm_FirstAdministrator"));
+    setWindowTitle(tr("Administrator"));
+    auto *intro = new QLabel(tr("This database has no logins yet.\n"
+                                "Choose the administrator's login name and password."), this);
+    m_name = lineEdit(this, "txt_LoginName", false, 50);
+    m_password = lineEdit(this, "txt_Password", true, kPasswordMax);
+    m_confirm = lineEdit(this, "txt_ConfirmPassword", true, kPasswordMax);
+    auto *ok = button(this, "cmd_OK", tr("&OK"));
+    auto *cancel = button(this, "cmd_Cancel", tr("&Cancel"));
+    ok->setDefault(true);
+
+    auto *form = new QFormLayout;
+    form->addRow(tr("Login Name :"), m_name);
+    form->addRow(tr("Password :"), m_password);
+    form->addRow(tr("Password again :"), m_confirm);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ok, cancel}));
+    connect(ok, &QPushButton::clicked, this, &AdminSetupDialog::check);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString AdminSetupDialog::loginName() const { return m_name->text().trimmed(); }
+QString AdminSetupDialog::password() const { return m_password->text(); }
+
+void AdminSetupDialog::check()
+{
+    const QString title = tr("Administrator");
+    if (loginName().isEmpty()) {
+        ui::message(tr("Please enter the administrator's login name."), title, ui::Icon::Information);
+        m_name->setFocus();
+    } else if (m_password->text().isEmpty()) {
+        ui::message(tr("Please enter the administrator's password."), title, ui::Icon::Information);
+        m_password->setFocus();
+    } else if (m_password->text() != m_confirm->text()) {
+        ui::message(tr("The password and its confirmation do not match."), title, ui::Icon::Information);
+        m_confirm->clear();
+        m_confirm->setFocus();
+    } else {
+        accept();
+    }
+}
+
+// ---------------------------------------------------------------- change password
+
+ChangePasswordDialog::ChangePasswordDialog(KelvoSecurity &sec) : m_sec(sec)
+{
+    setObjectName(QStringLiteral("frm_ChangePassword"));
+    setWindowTitle(tr("Change Password"));
+    m_old = lineEdit(this, "txt_OldPassword", true, kPasswordMax);
+    m_new = lineEdit(this, "txt_NewPassword", true, kPasswordMax);
+    m_confirm = lineEdit(this, "txt_ConfirmPassword", true, kPasswordMax);
+    auto *ok = button(this, "cmd_OK", tr("&OK"));
+    auto *cancel = button(this, "cmd_Cancel", tr("&Cancel"));
+    ok->setDefault(true);
+    auto *form = new QFormLayout;
+    form->addRow(tr("Old Password :"), m_old);
+    form->addRow(tr("New Password :"), m_new);
+    form->addRow(tr("New Password again :"), m_confirm);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ok, cancel}));
+    connect(ok, &QPushButton::clicked, this, &ChangePasswordDialog::change);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ChangePasswordDialog::prepare()
+{
+    m_old->clear();
+    m_new->clear();
+    m_confirm->clear();
+    m_old->setFocus();
+}
+
+void ChangePasswordDialog::change()
+{
+    const QString title = tr("Change Password");
+    if (m_new->text().isEmpty()) {
+        ui::message(tr("Please enter the new password."), title, ui::Icon::Information);
+        m_new->setFocus();
+        return;
+    }
+    if (m_new->text() != m_confirm->text()) {
+        ui::message(tr("The new password and its confirmation do not match."), title, ui::Icon::Information);
+        m_confirm->clear();
+        m_confirm->setFocus();
+        return;
+    }
+    bool changed = false;
+    if (!m_sec.Connection() || m_sec.LoginID() == 0
+        || !guarded([&] { changed = logins::changePassword(*m_sec.Connection(), m_sec.LoginID(), m_old->text(), m_new->text()); }))
+        return;
+    if (!changed) {
+        ui::message(tr("The old password is not correct."), title, ui::Icon::Warning);
+        m_old->clear();
+        m_old->setFocus();
+        return;
+    }
+    ui::message(tr("Your password has been changed."), title, ui::Icon::Information);
+    prepare();
+    accept();
+}
+
+// ---------------------------------------------------------------- reset password
+
+ResetPasswordDialog::ResetPasswordDialog(const QString &loginName, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_ResetPassword"));
+    setWindowTitle(tr("Reset Password - %1").arg(loginName));
+    m_new = lineEdit(this, "txt_NewPassword", true, kPasswordMax);
+    m_confirm = lineEdit(this, "txt_ConfirmPassword", true, kPasswordMax);
+    auto *ok = button(this, "cmd_OK", tr("&OK"));
+    auto *cancel = button(this, "cmd_Cancel", tr("&Cancel"));
+    ok->setDefault(true);
+    auto *form = new QFormLayout;
+    form->addRow(tr("New Password :"), m_new);
+    form->addRow(tr("New Password again :"), m_confirm);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ok, cancel}));
+    connect(ok, &QPushButton::clicked, this, &ResetPasswordDialog::check);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString ResetPasswordDialog::password() const { return m_new->text(); }
+
+void ResetPasswordDialog::check()
+{
+    const QString title = tr("Reset Password");
+    if (m_new->text().isEmpty()) {
+        ui::message(tr("Please enter the new password."), title, ui::Icon::Information);
+    } else if (m_new->text() != m_confirm->text()) {
+        ui::message(tr("The new password and its confirmation do not match."), title, ui::Icon::Information);
+        m_confirm->clear();
+    } else {
+        accept();
+    }
+}
+
+// ---------------------------------------------------------------- users
+
+UsersDialog::UsersDialog(KelvoSecurity &sec) : m_sec(sec)
+{
+    setObjectName(QStringLiteral("frm_Users"));
+    setWindowTitle(tr("Users"));
+    resize(620, 380);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lbl_Note"));
+    m_grid = new QTableWidget(0, 5, this);
+    m_grid->setObjectName(QStringLiteral("grd_Logins"));
+    m_grid->setHorizontalHeaderLabels({tr("Code"), tr("Login Name"), tr("Employee"), tr("Login Type"), tr("Discontinued")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_reset = button(this, "cmd_ResetPassword", tr("&Reset Password"));
+    m_discontinue = button(this, "cmd_Discontinue", tr("&Discontinue"));
+    auto *close = button(this, "cmd_Close", tr("&Close"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_note);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttonRow({m_reset, m_discontinue, close}));
+    connect(m_grid, &QTableWidget::itemSelectionChanged, this, &UsersDialog::selectionChanged);
+    connect(m_reset, &QPushButton::clicked, this, &UsersDialog::resetPassword);
+    connect(m_discontinue, &QPushButton::clicked, this, &UsersDialog::toggleDiscontinue);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void UsersDialog::refresh()
+{
+    const qint32 keep = selectedLogin();
+    m_grid->setRowCount(0);
+    const bool admin = m_sec.isAdministrator();
+    m_note->setText(admin ? QString() : tr("Only an administrator can see and change the logins."));
+    m_note->setVisible(!admin);
+    QList<logins::LoginRow> rows;
+    if (admin && m_sec.Connection())
+        guarded([&] { rows = logins::listLogins(*m_sec.Connection()); });
+    for (const auto &r : rows) {
+        const int row = m_grid->rowCount();
+        m_grid->insertRow(row);
+        const QStringList cells{QString::number(r.loginId), r.loginName, r.employeeName, r.loginType,
+                                r.discontinued ? tr("Yes") : QString()};
+        for (int col = 0; col < cells.size(); ++col) {
+            auto *item = new QTableWidgetItem(cells[col]);
+            if (col == 0)
+                item->setData(Qt::UserRole, r.loginId);
+            m_grid->setItem(row, col, item);
+        }
+        if (r.loginId == keep)
+            m_grid->selectRow(row);
+    }
+    if (m_grid->rowCount() > 0 && m_grid->selectedItems().isEmpty())
+        m_grid->selectRow(0);
+    selectionChanged();
+}
+
+qint32 UsersDialog::selectedLogin() const
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || !m_grid->item(row, 0) || m_grid->selectedItems().isEmpty())
+        return 0;
+    return m_grid->item(row, 0)->data(Qt::UserRole).toInt();
+}
+
+void UsersDialog::selectionChanged()
+{
+    const int row = m_grid->currentRow();
+    const bool have = selectedLogin() != 0;
+    const bool discontinued = have && !m_grid->item(row, 4)->text().isEmpty();
+    m_reset->setEnabled(have);
+    m_discontinue->setEnabled(have);
+    m_discontinue->setText(discontinued ? tr("&Restore") : tr("&Discontinue"));
+}
+
+void UsersDialog::resetPassword()
+{
+    const qint32 id = selectedLogin();
+    if (!id || !m_sec.isAdministrator())
+        return;
+    ResetPasswordDialog d(m_grid->item(m_grid->currentRow(), 1)->text(), this);
+    if (m_sec.execModal(&d) != QDialog::Accepted)
+        return;
+    if (guarded([&] { logins::setPassword(*m_sec.Connection(), id, d.password()); }))
+        ui::message(tr("The password has been reset."), tr("Reset Password"), ui::Icon::Information);
+}
+
+void UsersDialog::toggleDiscontinue()
+{
+    const qint32 id = selectedLogin();
+    if (!id || !m_sec.isAdministrator())
+        return;
+    const bool discontinue = m_grid->item(m_grid->currentRow(), 4)->text().isEmpty();
+    if (discontinue && id == m_sec.LoginID()) {
+        ui::message(tr("The login you are signed in with cannot be discontinued."), tr("Users"), ui::Icon::Information);
+        return;
+    }
+    if (guarded([&] { logins::setDiscontinued(*m_sec.Connection(), id, discontinue); }))
+        refresh();
+}
+
+// ---------------------------------------------------------------- groups
+
+namespace {
+enum { ColCaption, ColKey, ColAllowed, ColAddNew, ColEdit, ColDelete, ColPrint, ColCount };
+}
+
+GroupsDialog::GroupsDialog(KelvoSecurity &sec) : m_sec(sec)
+{
+    setObjectName(QStringLiteral("frm_Groups"));
+    setWindowTitle(tr("Groups Management"));
+    resize(720, 480);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lbl_Note"));
+    m_types = new QComboBox(this);
+    m_types->setObjectName(QStringLiteral("cbo_LoginType"));
+    m_grid = new QTableWidget(0, ColCount, this);
+    m_grid->setObjectName(QStringLiteral("grd_Rights"));
+    m_grid->setHorizontalHeaderLabels({tr("Object"), tr("Menu Key"), tr("Allowed"), tr("Add New"), tr("Edit"),
+                                       tr("Delete"), tr("Print")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_save = button(this, "cmd_Save", tr("&Save"));
+    auto *close = button(this, "cmd_Close", tr("&Close"));
+    auto *form = new QFormLayout;
+    form->addRow(tr("Login Type :"), m_types);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_note);
+    layout->addLayout(form);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttonRow({m_save, close}));
+    connect(m_types, &QComboBox::currentIndexChanged, this, &GroupsDialog::showType);
+    connect(m_grid, &QTableWidget::cellChanged, this, &GroupsDialog::itemChanged);
+    connect(m_save, &QPushButton::clicked, this, &GroupsDialog::save);
+    connect(close, &QPushButton::clicked, this, &GroupsDialog::reject);
+}
+
+void GroupsDialog::refresh()
+{
+    const bool admin = m_sec.isAdministrator();
+    m_note->setText(admin ? QString() : tr("Only an administrator can see and change the rights of the login types."));
+    m_note->setVisible(!admin);
+    m_typeList.clear();
+    m_objects.clear();
+    if (admin && m_sec.Connection())
+        guarded([&] {
+            m_typeList = logins::loginTypes(*m_sec.Connection());
+            m_objects = logins::rightsObjects(*m_sec.Connection());
+        });
+    m_dirty = false;
+    m_shownType = -1;
+    m_filling = true;
+    m_types->clear();
+    for (const auto &t : m_typeList)
+        m_types->addItem(t.name);
+    m_filling = false;
+    m_types->setEnabled(admin);
+    m_grid->setEnabled(admin);
+    m_save->setEnabled(admin);
+    showType(m_types->currentIndex());
+}
+
+void GroupsDialog::showType(int index)
+{
+    if (m_filling)
+        return;
+    if (index != m_shownType && !offerToSave()) {
+        m_filling = true;
+        m_types->setCurrentIndex(m_shownType);
+        m_filling = false;
+        return;
+    }
+    m_shownType = index;
+    m_filling = true;
+    m_grid->setRowCount(0);
+    const QString letters = index >= 0 && index < m_typeList.size() ? m_typeList[index].letters : QString();
+    for (const auto &o : m_objects) {
+        const int row = m_grid->rowCount();
+        m_grid->insertRow(row);
+        auto *caption = new QTableWidgetItem(o.caption);
+        caption->setData(Qt::UserRole, o.objectId);
+        m_grid->setItem(row, ColCaption, caption);
+        m_grid->setItem(row, ColKey, new QTableWidgetItem(o.menuKey));
+        const bool storable = o.objectId >= 1 && o.objectId <= letters.size();
+        const rights::Flags f = storable ? rights::flagsOf(letters.at(o.objectId - 1)) : rights::Flags{};
+        const bool values[] = {f.allowed, f.addNew, f.edit, f.erase, f.print};
+        for (int col = ColAllowed; col < ColCount; ++col) {
+            auto *item = new QTableWidgetItem;
+            item->setFlags(storable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+            item->setCheckState(values[col - ColAllowed] ? Qt::Checked : Qt::Unchecked);
+            m_grid->setItem(row, col, item);
+        }
+    }
+    m_grid->resizeColumnsToContents();
+    m_filling = false;
+    m_dirty = false;
+}
+
+void GroupsDialog::itemChanged(int row, int column)
+{
+    if (m_filling || column < ColAllowed)
+        return;
+    m_filling = true;
+    const bool on = m_grid->item(row, column)->checkState() == Qt::Checked;
+    if (column == ColAllowed && !on) {
+        for (int col = ColAddNew; col < ColCount; ++col)   // nothing without access
+            m_grid->item(row, col)->setCheckState(Qt::Unchecked);
+    } else if (column != ColAllowed && on) {
+        m_grid->item(row, ColAllowed)->setCheckState(Qt::Checked);
+    }
+    m_filling = false;
+    m_dirty = true;
+}
+
+bool GroupsDialog::save()
+{
+    if (m_shownType < 0 || m_shownType >= m_typeList.size() || !m_sec.isAdministrator())
+        return false;
+    logins::LoginType &type = m_typeList[m_shownType];
+    QString letters = type.letters;
+    auto checked = [&](int row, int col) { return m_grid->item(row, col)->checkState() == Qt::Checked; };
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        const int id = m_grid->item(row, ColCaption)->data(Qt::UserRole).toInt();
+        if (id < 1 || id > letters.size())
+            continue;
+        letters[id - 1] = rights::letterOf({checked(row, ColAllowed), checked(row, ColAddNew), checked(row, ColEdit),
+                                            checked(row, ColDelete), checked(row, ColPrint)});
+    }
+    if (!guarded([&] { logins::saveTypeRights(*m_sec.Connection(), type.id, letters); }))
+        return false;
+    type.letters = letters;
+    m_dirty = false;
+    ui::message(tr("The rights of %1 have been saved.").arg(type.name), tr("Groups Management"), ui::Icon::Information);
+    return true;
+}
+
+bool GroupsDialog::offerToSave()
+{
+    if (!m_dirty || m_shownType < 0 || m_shownType >= m_typeList.size())
+        return true;
+    const auto answer = ui::message(tr("Save the changed rights of %1?").arg(m_typeList[m_shownType].name),
+                                    tr("Groups Management"), ui::Icon::Question,
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        return save();
+    m_dirty = false;
+    return true;
+}
+
+void GroupsDialog::reject()
+{
+    if (offerToSave())
+        QDialog::reject();
+}

@@ -1,0 +1,270 @@
+#include "logins.h"
+
+#include "encodedtext.h"
+
+#include <sodium.h>
+
+#include <QByteArray>
+#include <algorithm>
+#include <stdexcept>
+
+namespace logins {
+
+namespace {
+
+void initSodium()
+{
+    static const bool ready = [] {
+        if (sodium_init() < 0)
+            throw std::runtime_error("libsodium could not be initialised");
+        return true;
+    }();
+    (void)ready;
+}
+
+bool isHash(const QString &stored)
+{
+    return stored.startsWith(QLatin1String("$argon2id$"));
+}
+
+// Verified against when the name is unknown, so that both refusals take the same time.
+const QString &decoyHash()
+{
+    static const QString h = hashPassword(QStringLiteral("no such login"));
+    return h;
+}
+
+// Stored login texts keep the encoder's output as it is: removing blanks from it could cut
+// an encoded character.
+QString stored(const QString &text) { return EncodeText(text, encoded::LoginWidth); }
+
+QString padded(QString letters)
+{
+    letters.truncate(encoded::RightsWidth);
+    if (letters.size() < encoded::RightsWidth)
+        letters.append(QString(encoded::RightsWidth - letters.size(), QLatin1Char('N')));
+    return letters;
+}
+
+} // namespace
+
+QString hashPassword(const QString &password)
+{
+    initSodium();
+    const QByteArray pw = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("out of memory while protecting a password");
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString &storedHash, const QString &password)
+{
+    initSodium();
+    if (!isHash(storedHash))
+        return false;
+    const QByteArray h = storedHash.toLatin1();   // NUL-terminated
+    const QByteArray pw = password.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), pw.constData(), quint64(pw.size())) == 0;
+}
+
+QString defaultTypeRights()
+{
+    return EncodeText(QString(encoded::RightsWidth, QLatin1Char('N')), encoded::RightsWidth);
+}
+
+QString loginTypeRights(db::Connection &c, const QString &loginTypeId)
+{
+    bool ok = false;
+    const qint64 id = loginTypeId.trimmed().toLongLong(&ok);
+    if (!ok)
+        return defaultTypeRights();
+    const Recordset rs = c.query(QStringLiteral("SELECT RightsString FROM LoginTypes WHERE LoginTypeID = ?"), {id});
+    if (rs.isEmpty() || rs.isNull(0, QStringLiteral("RightsString")))
+        return defaultTypeRights();
+    return rs.text(0, QStringLiteral("RightsString"));
+}
+
+QString plainRights(const QString &storedRights)
+{
+    // A full string has no marker, so this unmasks all of it; a short one ends at its marker
+    // instead of reading its random filler as rights.
+    return DecodeText(storedRights);
+}
+
+QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
+{
+    QString letters;
+    const Recordset login = c.query(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = ?"),
+                                    {loginNumber});
+    if (!login.isEmpty())
+        letters = plainRights(login.text(0, QStringLiteral("RightsString")));
+
+    const Recordset objects = c.query(QStringLiteral("SELECT MenuName, ObjectId FROM sec_RightsObjects ORDER BY ObjectId"));
+    const QString key = menuKey.toUpper();
+    qint64 position = 0;
+    for (int r = 0; r < objects.rowCount(); ++r) {
+        if (DecodeText(objects.text(r, QStringLiteral("MenuName"))).toUpper() == key) {
+            position = objects.integer(r, QStringLiteral("ObjectId"));
+            break;
+        }
+    }
+    if (position < 1 || position > letters.size())
+        return RightsText(QString());
+    return RightsText(letters.mid(position - 1, 1));
+}
+
+bool hasLogins(db::Connection &c)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo"), {}, 0).toLongLong() > 0;
+}
+
+void createAdministrator(db::Connection &c, const QString &loginName, const QString &password)
+{
+    const QString hash = hashPassword(password);   // slow: before the transaction
+    db::Transaction t(c);
+
+    // The login type that allows everything; without one the login keeps full rights of its own.
+    QVariant typeName;
+    QString rightsString = EncodeText(rights::allowAll(), encoded::RightsWidth);
+    for (const LoginType &lt : loginTypes(c)) {
+        if (lt.letters == rights::allowAll()) {
+            typeName = stored(lt.name);
+            rightsString = loginTypeRights(c, QString::number(lt.id)).trimmed();
+            break;
+        }
+    }
+
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 1"), {}, 0).toLongLong() == 0)
+        c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, ?)"),
+               {QStringLiteral("Administrator")});
+    c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
+                          " Discontinue, BackDateWorkingAllowed) VALUES (1, ?, 1, ?, ?, ?, 0, 0)"),
+           {stored(loginName), hash, typeName, rightsString});
+    t.commit();
+}
+
+LoginCheck checkLogin(db::Connection &c, const QString &loginName, const QString &password)
+{
+    const QString wanted = loginName.trimmed();
+    const Recordset rs = c.query(QStringLiteral("SELECT EmployeeCode, LoginName, Password, Discontinue FROM LoginInfo"
+                                                " ORDER BY LoginId, EmployeeCode"));
+    bool nameFound = false;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        if (rs.isNull(r, QStringLiteral("LoginName")))
+            continue;
+        const QString name = DecodeText(rs.text(r, QStringLiteral("LoginName"))).trimmed();
+        if (wanted.isEmpty() || name.compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        nameFound = true;
+        if (!verifyPassword(rs.text(r, QStringLiteral("Password")), password))
+            continue;
+        LoginCheck result;
+        result.loginId = qint32(rs.integer(r, QStringLiteral("EmployeeCode")));
+        result.loginName = name;
+        result.outcome = rs.integer(r, QStringLiteral("Discontinue")) != 0 ? Outcome::Discontinued : Outcome::Ok;
+        return result;
+    }
+    if (!nameFound)
+        verifyPassword(decoyHash(), password);
+    return {};
+}
+
+bool isAdministrator(db::Connection &c, qint32 loginId)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = ?"), {loginId});
+    return !rs.isEmpty() && plainRights(rs.text(0, QStringLiteral("RightsString"))).toUpper() == rights::allowAll();
+}
+
+QList<LoginRow> listLogins(db::Connection &c)
+{
+    const Recordset rs = c.query(QStringLiteral(
+        "SELECT l.EmployeeCode, l.LoginName, l.LoginType, l.Discontinue,"
+        " (SELECT MIN(e.EmployeeName) FROM Employees e WHERE e.EmployeeCode = l.EmployeeCode) AS EmployeeName"
+        " FROM LoginInfo l ORDER BY l.EmployeeCode"));
+    QList<LoginRow> out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        LoginRow row;
+        row.loginId = qint32(rs.integer(r, QStringLiteral("EmployeeCode")));
+        row.loginName = DecodeText(rs.text(r, QStringLiteral("LoginName")));
+        row.employeeName = rs.text(r, QStringLiteral("EmployeeName"));
+        row.loginType = rs.isNull(r, QStringLiteral("LoginType")) ? QStringLiteral("Administrator")
+                                                                   : DecodeText(rs.text(r, QStringLiteral("LoginType")));
+        row.discontinued = rs.integer(r, QStringLiteral("Discontinue")) != 0;
+        out.append(row);
+    }
+    return out;
+}
+
+void setPassword(db::Connection &c, qint32 loginId, const QString &password)
+{
+    const QString hash = hashPassword(password);
+    db::Transaction t(c);
+    c.exec(QStringLiteral("UPDATE LoginInfo SET Password = ? WHERE EmployeeCode = ?"), {hash, loginId});
+    t.commit();
+}
+
+bool changePassword(db::Connection &c, qint32 loginId, const QString &oldPassword, const QString &newPassword)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = ?"), {loginId});
+    if (rs.isEmpty() || !verifyPassword(rs.text(0, QStringLiteral("Password")), oldPassword))
+        return false;
+    setPassword(c, loginId, newPassword);
+    return true;
+}
+
+void setDiscontinued(db::Connection &c, qint32 loginId, bool discontinued)
+{
+    db::Transaction t(c);
+    c.exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = ? WHERE EmployeeCode = ?"), {discontinued ? 1 : 0, loginId});
+    t.commit();
+}
+
+QList<LoginType> loginTypes(db::Connection &c)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT LoginTypeID, TypeName, RightsString FROM LoginTypes ORDER BY LoginTypeID"));
+    QList<LoginType> out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        LoginType t;
+        t.id = int(rs.integer(r, QStringLiteral("LoginTypeID")));
+        t.name = DecodeText(rs.text(r, QStringLiteral("TypeName")));
+        t.letters = padded(plainRights(rs.isNull(r, QStringLiteral("RightsString"))
+                                           ? defaultTypeRights() : rs.text(r, QStringLiteral("RightsString"))));
+        out.append(t);
+    }
+    return out;
+}
+
+void saveTypeRights(db::Connection &c, int loginTypeId, const QString &letters)
+{
+    db::Transaction t(c);
+    c.exec(QStringLiteral("UPDATE LoginTypes SET RightsString = ? WHERE LoginTypeID = ?"),
+           {EncodeText(padded(letters), encoded::RightsWidth), loginTypeId});
+    t.commit();
+}
+
+QList<RightsObject> rightsObjects(db::Connection &c)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT ObjectId, ObjectName, MenuName FROM sec_RightsObjects ORDER BY ObjectId"));
+    QList<RightsObject> out;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out.append({int(rs.integer(r, QStringLiteral("ObjectId"))), DecodeText(rs.text(r, QStringLiteral("ObjectName"))),
+                    DecodeText(rs.text(r, QStringLiteral("MenuName")))});
+    return out;
+}
+
+qint64 Throttle::delayAfter(int failures)
+{
+    if (failures < 3)
+        return 0;
+    return std::min<qint64>(qint64(1000) << std::min(failures - 3, 5), 30000);
+}
+
+void Throttle::failed(qint64 nowMs)
+{
+    ++m_failures;
+    m_nextAt = nowMs + delayAfter(m_failures);
+}
+
+} // namespace logins

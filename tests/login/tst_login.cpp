@@ -1,0 +1,536 @@
+// The login component: connecting, the first administrator, logging in and off, and its
+// password, users and groups windows, on both engines.
+#include "config.h"
+#include "encodedtext.h"
+#include "kelvosecurity.h"
+#include "logins.h"
+#include "msganswer.h"
+#include "schema.h"
+#include "security.h"
+#include "testdb.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+KelvoSecurity &sec() { return KelvoSecurity::instance(); }
+
+const QString kAdminPassword = QStringLiteral("Adm1n pass'word");
+const QString kClerkPassword = QStringLiteral("clerk-2024");
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s in %s", name, qPrintable(w->objectName()));
+    return c;
+}
+
+void type(QWidget *form, const char *box, const QString &text)
+{
+    auto *e = child<QLineEdit>(form, box);
+    e->clear();
+    QTest::keyClicks(e, text);
+}
+
+void click(QWidget *form, const char *button) { QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton); }
+
+// Fills the login dialog and presses OK; the dialog's result tells whether it closed accepted.
+void loginWith(QDialog *d, const QString &name, const QString &password)
+{
+    type(d, "txt_LoginName", name);
+    type(d, "txt_Password", password);
+    click(d, "cmd_OK");
+}
+
+// A login as the employees window keeps it: type 2 ("Operator") and that type's rights.
+void addClerk(db::Connection &c)
+{
+    c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (2, 'Clerk')"));
+    c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
+                          " Discontinue, BackDateWorkingAllowed) VALUES (2, ?, 2, ?, ?, ?, 0, 0)"),
+           {EncodeText(QStringLiteral("clerk"), 50), logins::hashPassword(kClerkPassword),
+            EncodeText(QStringLiteral("Operator"), 50), logins::loginTypeRights(c, QStringLiteral("2")).trimmed()});
+}
+
+// A database with the administrator "admin" and the clerk, handed to the component.
+db::Connection &prepared()
+{
+    db::Connection &c = testdb::fresh();
+    logins::createAdministrator(c, QStringLiteral("admin"), kAdminPassword);
+    addClerk(c);
+    sec().useConnection(&c);
+    return c;
+}
+
+bool logIn(const QString &name, const QString &password)
+{
+    QString why;
+    return sec().Authenticate(name, password, &why);
+}
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStartAsksForAdministratorThenLogsIn();
+    void firstStartGivenUp();
+    void unreachableDatabaseIsNamed();
+    void connectionSettings();
+    void loginOutcomes_data();
+    void loginOutcomes();
+    void storedPasswordIsNeverTheTypedText();
+    void failuresAreSlowedDown();
+    void startupLoginShowsMainWindow();
+    void startupLoginGivenUpEndsProgram();
+    void logOffThenCancelledLoginEndsProgram();
+    void logOffThenAnotherLogin();
+    void changePasswordForm();
+    void groupsForm();
+    void usersForm();
+
+private:
+    int m_quits = 0;
+    qint64 m_now = 1'000'000;
+};
+
+void TestLogin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("MarloTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_login"));
+}
+
+void TestLogin::init()
+{
+    sec().reset();
+    m_quits = 0;
+    sec().setQuitHandler([this] { ++m_quits; });
+    sec().setClock([this] { return m_now; });
+    QSettings().remove(QStringLiteral("Database"));
+}
+
+void TestLogin::cleanup()
+{
+    sec().reset();
+}
+
+void TestLogin::firstStartAsksForAdministratorThenLogsIn()
+{
+    testdb::freshEmpty();
+    const db::Settings where = testdb::currentSettings();
+    sec().setConnectionSettings(where);
+    MessageAnswerer answers;
+    int asked = 0;
+    sec().setModalHook([&](QDialog *d) {
+        if (d->objectName() != QLatin1String("frm_FirstAdministrator"))
+            return int(QDialog::Rejected);
+        ++asked;
+        type(d, "txt_LoginName", QStringLiteral("Boss"));
+        type(d, "txt_Password", kAdminPassword);
+        type(d, "txt_ConfirmPassword", QStringLiteral("typo"));
+        click(d, "cmd_OK");                               // refused: the two differ
+        type(d, "txt_ConfirmPassword", kAdminPassword);
+        click(d, "cmd_OK");
+        return d->result();
+    });
+    QVERIFY(sec().Connect());
+    QCOMPARE(asked, 1);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("The password and its confirmation do not match.")});
+    db::Connection &c = *sec().Connection();
+    QVERIFY(schema::isInitialised(c));
+    const Recordset rs = c.query(QStringLiteral("SELECT LoginId, EmployeeCode, LoginName, Password, LoginType FROM LoginInfo"));
+    QCOMPARE(rs.rowCount(), 1);
+    QCOMPARE(rs.integer(0, QStringLiteral("EmployeeCode")), 1);
+    QCOMPARE(DecodeText(rs.text(0, QStringLiteral("LoginName"))), QStringLiteral("Boss"));
+    QCOMPARE(DecodeText(rs.text(0, QStringLiteral("LoginType"))), QStringLiteral("Administrator"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT EmployeeName FROM Employees WHERE EmployeeCode = 1")).toString(),
+             QStringLiteral("Administrator"));
+
+    QDialog *login = sec().LoginForm();
+    login->show();
+    loginWith(login, QStringLiteral("boss"), kAdminPassword);
+    QCOMPARE(login->result(), int(QDialog::Accepted));
+    QCOMPARE(sec().LoginID(), 1);
+    QVERIFY(sec().isAdministrator());
+    QCOMPARE(GetRights(QStringLiteral("mnuAnything"), 1), QStringLiteral("NOTHING"));   // no rights objects yet
+
+    // The second start finds the administrator and asks nothing.
+    sec().reset();
+    sec().setConnectionSettings(where);
+    asked = 0;
+    sec().setModalHook([&](QDialog *) { ++asked; return int(QDialog::Rejected); });
+    QVERIFY(sec().Connect());
+    QCOMPARE(asked, 0);
+    QVERIFY(logIn(QStringLiteral("Boss"), kAdminPassword));
+}
+
+void TestLogin::firstStartGivenUp()
+{
+    testdb::freshEmpty();
+    sec().setConnectionSettings(testdb::currentSettings());
+    MessageAnswerer answers;
+    sec().setModalHook([](QDialog *d) { click(d, "cmd_Cancel"); return d->result(); });
+    QVERIFY(!sec().Connect());
+    QVERIFY(!sec().LastError().isEmpty());
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(sec().Connection()->scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo")).toInt(), 0);
+}
+
+void TestLogin::unreachableDatabaseIsNamed()
+{
+    const db::Settings nowhere = testdb::unreachable();
+    sec().setConnectionSettings(nowhere);
+    MessageAnswerer answers;
+    QVERIFY(!sec().Connect());
+    QVERIFY(!sec().Connection());
+    const QString name = nowhere.driver == QLatin1String("QPSQL") ? nowhere.database : nowhere.file;
+    QVERIFY2(sec().LastError().contains(name), qPrintable(sec().LastError()));
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers.last().icon, ui::Icon::Critical);
+}
+
+void TestLogin::connectionSettings()
+{
+    db::Settings s = KelvoSecurity::connectionSettings();
+    QCOMPARE(s.driver, QStringLiteral("QSQLITE"));
+    QVERIFY(s.file.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+
+    QSettings store;
+    store.setValue(QStringLiteral("Database/Driver"), QStringLiteral("QPSQL"));
+    store.setValue(QStringLiteral("Database/Host"), QStringLiteral("db.hotel.lan"));
+    store.setValue(QStringLiteral("Database/Port"), 5433);
+    store.setValue(QStringLiteral("Database/Name"), QStringLiteral("hotel"));
+    store.setValue(QStringLiteral("Database/User"), QStringLiteral("frontdesk"));
+    store.setValue(QStringLiteral("Database/Password"), QStringLiteral("never read"));
+    store.sync();
+    s = KelvoSecurity::connectionSettings();
+    QCOMPARE(s.driver, QStringLiteral("QPSQL"));
+    QCOMPARE(s.host, QStringLiteral("db.hotel.lan"));
+    QCOMPARE(s.port, 5433);
+    QCOMPARE(s.database, QStringLiteral("hotel"));
+    QCOMPARE(s.user, QStringLiteral("frontdesk"));
+    QVERIFY(s.password.isEmpty());
+}
+
+void TestLogin::loginOutcomes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("discontinued");
+    QTest::addColumn<int>("loginId");
+    QTest::addColumn<QString>("message");
+    const QString wrong = QStringLiteral("The login name or the password is not correct.");
+    QTest::newRow("right") << "clerk" << kClerkPassword << false << 2 << QString();
+    QTest::newRow("name without regard to case and blanks") << " CLERK " << kClerkPassword << false << 2 << QString();
+    QTest::newRow("wrong password") << "clerk" << "clerk-2025" << false << 0 << wrong;
+    QTest::newRow("password with other case") << "clerk" << "CLERK-2024" << false << 0 << wrong;
+    QTest::newRow("unknown name") << "clark" << kClerkPassword << false << 0 << wrong;
+    QTest::newRow("empty name") << "" << "" << false << 0 << wrong;
+    QTest::newRow("discontinued") << "clerk" << kClerkPassword << true << 0 << "This login has been discontinued.";
+    QTest::newRow("discontinued, wrong password") << "clerk" << "x" << true << 0 << wrong;
+}
+
+void TestLogin::loginOutcomes()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, discontinued);
+    QFETCH(int, loginId);
+    QFETCH(QString, message);
+    db::Connection &c = prepared();
+    if (discontinued)
+        logins::setDiscontinued(c, 2, true);
+    QString why;
+    QCOMPARE(sec().Authenticate(name, password, &why), loginId != 0);
+    QCOMPARE(sec().LoginID(), loginId);
+    QCOMPARE(why, message);
+}
+
+void TestLogin::storedPasswordIsNeverTheTypedText()
+{
+    db::Connection &c = prepared();
+    QVERIFY(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("second one")));
+    QVERIFY(!logins::changePassword(c, 2, kClerkPassword, QStringLiteral("third")));   // old one no longer holds
+    const QStringList typed{kAdminPassword, kClerkPassword, QStringLiteral("second one")};
+    const Recordset rs = c.query(QStringLiteral("SELECT Password FROM LoginInfo"));
+    QCOMPARE(rs.rowCount(), 2);
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString stored = rs.text(r, QStringLiteral("Password"));
+        QVERIFY(stored.startsWith(QLatin1String("$argon2id$")));
+        for (const QString &t : typed) {
+            QVERIFY(!stored.contains(t));
+            QVERIFY(!DecodeText(stored).contains(t));
+            QVERIFY(!EncodeText(stored, int(stored.size())).contains(t));
+        }
+    }
+    QVERIFY(logIn(QStringLiteral("clerk"), QStringLiteral("second one")));
+}
+
+void TestLogin::failuresAreSlowedDown()
+{
+    prepared();
+    qint64 last = 0;
+    for (int n = 1; n <= 10; ++n) {   // grows, but stays bounded
+        const qint64 d = logins::Throttle::delayAfter(n);
+        QVERIFY(d >= last && d <= 30000);
+        last = d;
+    }
+    QVERIFY(logins::Throttle::delayAfter(3) > 0);
+
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!logIn(QStringLiteral("clerk"), QStringLiteral("guess %1").arg(i)));
+    QString why;
+    QVERIFY(!sec().Authenticate(QStringLiteral("clerk"), kClerkPassword, &why));   // even the right one waits
+    QVERIFY2(why.contains(QLatin1String("wait")), qPrintable(why));
+    m_now += logins::Throttle::delayAfter(3);
+    QVERIFY(sec().Authenticate(QStringLiteral("clerk"), kClerkPassword, &why));
+    QVERIFY(!logIn(QStringLiteral("clerk"), QStringLiteral("again")));   // the count started anew
+    QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
+}
+
+void TestLogin::startupLoginShowsMainWindow()
+{
+    prepared();
+    QWidget mainForm, splash;
+    sec().setAppTitle(QStringLiteral("Marlo Hotel"));
+    sec().setMainForm(&mainForm);
+    sec().setSplashForm(&splash);
+    sec().setStartupMode(true);
+    QSignalSpy done(&sec(), &KelvoSecurity::loggedIn);
+    QVERIFY(sec().Connect());
+    QDialog *login = sec().LoginForm();
+    login->show();
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    QVERIFY(!login->isModal());
+
+    MessageAnswerer answers;
+    loginWith(login, QStringLiteral("admin"), QStringLiteral("nope"));
+    QCOMPARE(answers.last().text, QStringLiteral("The login name or the password is not correct."));
+    QVERIFY(login->isVisible());
+    QVERIFY(child<QLineEdit>(login, "txt_Password")->text().isEmpty());
+    QVERIFY(!mainForm.isVisible());
+
+    loginWith(login, QStringLiteral("admin"), kAdminPassword);
+    QVERIFY(!login->isVisible());
+    QVERIFY(mainForm.isVisible());
+    QVERIFY(splash.isVisible());
+    QCOMPARE(sec().LoginID(), 1);
+    QCOMPARE(done.count(), 1);
+    QVERIFY(!sec().LoginCancelled());
+    QCOMPARE(m_quits, 0);
+}
+
+void TestLogin::startupLoginGivenUpEndsProgram()
+{
+    prepared();
+    QWidget mainForm;
+    sec().setMainForm(&mainForm);
+    sec().setStartupMode(true);
+    QVERIFY(sec().Connect());
+    QDialog *login = sec().LoginForm();
+    login->show();
+    click(login, "cmd_Cancel");
+    QVERIFY(sec().LoginCancelled());
+    QCOMPARE(m_quits, 1);
+    QVERIFY(!mainForm.isVisible());
+    QCOMPARE(sec().LoginID(), 0);
+}
+
+void TestLogin::logOffThenCancelledLoginEndsProgram()
+{
+    prepared();
+    QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
+    // The log-off sequence of the main window.
+    QVERIFY(sec().Connect());
+    sec().setLogOffMode(true);
+    sec().setModalHook([](QDialog *d) {
+        loginWith(d, QStringLiteral("clerk"), QStringLiteral("wrong"));   // a failed try first
+        click(d, "cmd_Cancel");
+        return d->result();
+    });
+    MessageAnswerer answers;
+    QCOMPARE(sec().execModal(sec().LoginForm()), int(QDialog::Rejected));
+    QVERIFY(sec().LoginCancelled());
+    QCOMPARE(m_quits, 1);
+    QCOMPARE(sec().LoginID(), 1);
+}
+
+void TestLogin::logOffThenAnotherLogin()
+{
+    db::Connection &c = prepared();
+    QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
+    LoadConfiguration();
+    QCOMPARE(gSMSHeader, QStringLiteral("Alert!"));
+    c.exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader) VALUES ('Dear guest')"));
+
+    QSignalSpy done(&sec(), &KelvoSecurity::loggedIn);
+    QVERIFY(sec().Connect());
+    sec().setLogOffMode(true);
+    sec().setModalHook([](QDialog *d) {
+        loginWith(d, QStringLiteral("clerk"), kClerkPassword);
+        return d->result();
+    });
+    QCOMPARE(sec().execModal(sec().LoginForm()), int(QDialog::Accepted));
+    QVERIFY(!sec().LoginCancelled());
+    QCOMPARE(m_quits, 0);
+    QCOMPARE(sec().LoginID(), 2);
+    QCOMPARE(done.count(), 1);
+    setGConnection(sec().Connection());
+    LoadConfiguration();
+    QCOMPARE(gSMSHeader, QStringLiteral("Dear guest"));
+    QCOMPARE(GetRights(QStringLiteral("mnuCheckIn"), sec().LoginID()), QStringLiteral("NOTHING"));
+}
+
+void TestLogin::changePasswordForm()
+{
+    prepared();
+    QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
+    QDialog *form = sec().ChangePasswordForm();
+    form->show();
+    MessageAnswerer answers;
+    const auto fill = [&](const QString &old, const QString &n, const QString &again) {
+        type(form, "txt_OldPassword", old);
+        type(form, "txt_NewPassword", n);
+        type(form, "txt_ConfirmPassword", again);
+        click(form, "cmd_OK");
+    };
+    fill(QStringLiteral("not it"), QStringLiteral("n3w"), QStringLiteral("n3w"));
+    QCOMPARE(answers.last().text, QStringLiteral("The old password is not correct."));
+    fill(kClerkPassword, QStringLiteral("n3w"), QStringLiteral("n3x"));
+    QCOMPARE(answers.last().text, QStringLiteral("The new password and its confirmation do not match."));
+    fill(kClerkPassword, QString(), QString());
+    QCOMPARE(answers.last().text, QStringLiteral("Please enter the new password."));
+    QVERIFY(form->isVisible());
+    fill(kClerkPassword, QStringLiteral("n3w"), QStringLiteral("n3w"));
+    QCOMPARE(answers.last().text, QStringLiteral("Your password has been changed."));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QVERIFY(!form->isVisible());
+    QVERIFY(!logIn(QStringLiteral("clerk"), kClerkPassword));
+    QVERIFY(logIn(QStringLiteral("clerk"), QStringLiteral("n3w")));
+}
+
+void TestLogin::groupsForm()
+{
+    db::Connection &c = prepared();
+    for (int id : {1, 2, 3})
+        c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                              " VALUES (?, ?, ?, ?, ?)"),
+               {id, EncodeText(QStringLiteral("Item %1").arg(id), 40), EncodeText(QStringLiteral("Form"), 15),
+                EncodeText(QStringLiteral("mnuItem%1").arg(id), 40), EncodeText(QStringLiteral("NA"), 20)});
+
+    // A login that may not do everything sees nothing it could change.
+    QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
+    QDialog *form = sec().GroupsForm();
+    QVERIFY(!child<QPushButton>(form, "cmd_Save")->isEnabled());
+    QCOMPARE(child<QTableWidget>(form, "grd_Rights")->rowCount(), 0);
+
+    QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
+    form = sec().GroupsForm();
+    form->show();
+    auto *types = child<QComboBox>(form, "cbo_LoginType");
+    auto *grid = child<QTableWidget>(form, "grd_Rights");
+    QCOMPARE(types->count(), 3);
+    QCOMPARE(types->itemText(1), QStringLiteral("Operator"));
+    types->setCurrentIndex(1);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("Item 1"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("mnuItem1"));
+    const auto checked = [&](int row, int col) { return grid->item(row, col)->checkState() == Qt::Checked; };
+    // Seeded "Operator" may add, edit and print ('M').
+    QVERIFY(checked(0, 2) && checked(0, 3) && checked(0, 4) && !checked(0, 5) && checked(0, 6));
+
+    grid->item(0, 6)->setCheckState(Qt::Unchecked);   // no printing: 'F'
+    grid->item(1, 2)->setCheckState(Qt::Unchecked);   // no access: everything off, 'N'
+    QVERIFY(!checked(1, 3) && !checked(1, 4) && !checked(1, 6));
+    grid->item(2, 5)->setCheckState(Qt::Checked);     // delete as well: 'Q'
+
+    MessageAnswerer answers;
+    click(form, "cmd_Save");
+    QCOMPARE(answers.last().text, QStringLiteral("The rights of Operator have been saved."));
+    const QString letters = EncodeText(GetLoginTypeRights(QStringLiteral("2")), 500);
+    QCOMPARE(letters.left(4), QStringLiteral("FNQM"));
+    QCOMPARE(letters.size(), 500);
+
+    // An unsaved change is offered for saving when another type is chosen; No drops it.
+    grid->item(0, 3)->setCheckState(Qt::Unchecked);
+    answers.push(QMessageBox::No);
+    types->setCurrentIndex(2);
+    QCOMPARE(answers.last().text, QStringLiteral("Save the changed rights of Operator?"));
+    QCOMPARE(EncodeText(GetLoginTypeRights(QStringLiteral("2")), 500).left(1), QStringLiteral("F"));
+    QCOMPARE(types->currentIndex(), 2);
+
+    // A new login of the type takes the saved rights.
+    c.exec(QStringLiteral("UPDATE LoginInfo SET RightsString = ? WHERE EmployeeCode = 2"),
+           {GetLoginTypeRights(QStringLiteral("2")).trimmed()});
+    QCOMPARE(GetRights(QStringLiteral("MNUITEM1"), 2), QStringLiteral("ALLOWED, ADD NEW, EDIT"));
+    QCOMPARE(GetRights(QStringLiteral("mnuItem2"), 2), QStringLiteral("NOTHING"));
+    click(form, "cmd_Close");
+    QVERIFY(!form->isVisible());
+}
+
+void TestLogin::usersForm()
+{
+    prepared();
+    QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
+    QDialog *form = sec().UsersForm();
+    QCOMPARE(child<QTableWidget>(form, "grd_Logins")->rowCount(), 0);
+    QVERIFY(!child<QPushButton>(form, "cmd_ResetPassword")->isEnabled());
+
+    QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
+    form = sec().UsersForm();
+    form->show();
+    auto *grid = child<QTableWidget>(form, "grd_Logins");
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("clerk"));
+    QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("Clerk"));
+    QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("Operator"));
+    for (int col = 0; col < grid->columnCount(); ++col)   // no password column
+        QVERIFY(!grid->horizontalHeaderItem(col)->text().contains(QLatin1String("assword")));
+
+    MessageAnswerer answers;
+    grid->selectRow(1);
+    sec().setModalHook([](QDialog *d) {
+        type(d, "txt_NewPassword", QStringLiteral("fresh start"));
+        type(d, "txt_ConfirmPassword", QStringLiteral("fresh start"));
+        click(d, "cmd_OK");
+        return d->result();
+    });
+    click(form, "cmd_ResetPassword");
+    QCOMPARE(answers.last().text, QStringLiteral("The password has been reset."));
+    QVERIFY(!logins::checkLogin(*sec().Connection(), QStringLiteral("clerk"), kClerkPassword).loginId);
+    QCOMPARE(logins::checkLogin(*sec().Connection(), QStringLiteral("clerk"), QStringLiteral("fresh start")).loginId, 2);
+
+    auto *discontinue = child<QPushButton>(form, "cmd_Discontinue");
+    click(form, "cmd_Discontinue");
+    QCOMPARE(grid->item(1, 4)->text(), QStringLiteral("Yes"));
+    QCOMPARE(discontinue->text(), QStringLiteral("&Restore"));
+    QVERIFY(logins::checkLogin(*sec().Connection(), QStringLiteral("clerk"), QStringLiteral("fresh start")).outcome
+            == logins::Outcome::Discontinued);
+    click(form, "cmd_Discontinue");
+    QVERIFY(grid->item(1, 4)->text().isEmpty());
+    QVERIFY(logins::checkLogin(*sec().Connection(), QStringLiteral("clerk"), QStringLiteral("fresh start")).outcome
+            == logins::Outcome::Ok);
+
+    grid->selectRow(0);   // the login signed in now
+    click(form, "cmd_Discontinue");
+    QCOMPARE(answers.last().text, QStringLiteral("The login you are signed in with cannot be discontinued."));
+    QVERIFY(grid->item(0, 4)->text().isEmpty());
+}
+
+MARLO_DB_TEST_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,114 @@
+// The rights lookup of the windows and the login types' rights strings, on both engines.
+#include "encodedtext.h"
+#include "security.h"
+#include "testdb.h"
+
+#include <QTest>
+
+class TestRights : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void getRights_data();
+    void getRights();
+    void shortOrEmptyRightsStringAllowsNothing_data();
+    void shortOrEmptyRightsStringAllowsNothing();
+    void loginTypeRights();
+
+private:
+    void addObject(int id, const QString &menuKey);
+    void addLogin(int code, const QVariant &rightsString);
+};
+
+void TestRights::addObject(int id, const QString &menuKey)
+{
+    gConnection().exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                                      " VALUES (?, ?, ?, ?, ?)"),
+                       {id, EncodeText(menuKey + QStringLiteral(" caption"), 40), EncodeText(QStringLiteral("Form"), 15),
+                        EncodeText(menuKey, 40), EncodeText(QStringLiteral("NA"), 20)});
+}
+
+void TestRights::addLogin(int code, const QVariant &rightsString)
+{
+    gConnection().exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType,"
+                                      " RightsString, Discontinue, BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)"),
+                       {code, EncodeText(QStringLiteral("user%1").arg(code), 50), code, rightsString});
+}
+
+void TestRights::init()
+{
+    testdb::fresh();
+    // Login 7: letters by position; 'c' in lower case at 2, 'E' at 4, 'Q' at 500.
+    QString letters = QStringLiteral("BcNEA").leftJustified(500, QLatin1Char('N'));
+    letters[499] = QLatin1Char('Q');
+    addLogin(7, EncodeText(letters, 500));
+    // Inserted out of order: the lowest ObjectId with the key wins, whatever the case of the key.
+    addObject(4, QStringLiteral("mnuCheckIn"));
+    addObject(2, QStringLiteral("MNUCHECKIN"));
+    addObject(1, QStringLiteral("mnuAccCRV"));
+    addObject(3, QStringLiteral("mnuAccCPV"));
+    addObject(5, QStringLiteral("mnuAccJV"));
+    addObject(500, QStringLiteral("mnuLast"));
+    addObject(501, QStringLiteral("mnuBeyond"));
+}
+
+void TestRights::getRights_data()
+{
+    QTest::addColumn<QString>("menuKey");
+    QTest::addColumn<int>("login");
+    QTest::addColumn<QString>("rights");
+    QTest::newRow("first position") << "mnuAccCRV" << 7 << "ALLOWED, ADD NEW";
+    QTest::newRow("lowest ObjectId wins, lower-case letter") << "mnuCheckIn" << 7 << "ALLOWED, EDIT";
+    QTest::newRow("letter N") << "mnuAccCPV" << 7 << "NOTHING";
+    QTest::newRow("key without regard to case") << "MNUaccJv" << 7 << "ALLOWED";
+    QTest::newRow("position 500") << "mnuLast" << 7 << "ALLOWED, ADD NEW, EDIT, DELETE, PRINT";
+    QTest::newRow("position beyond the string") << "mnuBeyond" << 7 << "NOTHING";
+    QTest::newRow("key no rights object has") << "mnuStockIssue" << 7 << "NOTHING";
+    QTest::newRow("login without LoginInfo row") << "mnuAccCRV" << 8 << "NOTHING";
+}
+
+void TestRights::getRights()
+{
+    QFETCH(QString, menuKey);
+    QFETCH(int, login);
+    QFETCH(QString, rights);
+    QCOMPARE(GetRights(menuKey, login), rights);
+}
+
+void TestRights::shortOrEmptyRightsStringAllowsNothing_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("NULL") << QVariant();
+    QTest::newRow("empty") << QVariant(QString());
+    // A short encoded string: its filler must not be read as rights letters.
+    QTest::newRow("two letters") << QVariant(EncodeText(QStringLiteral("QQ"), 500));
+}
+
+void TestRights::shortOrEmptyRightsStringAllowsNothing()
+{
+    QFETCH(QVariant, stored);
+    addLogin(9, stored);
+    for (int i = 0; i < 20; ++i)   // filler differs per call of the encoder: ask often
+        QCOMPARE(GetRights(QStringLiteral("mnuAccJV"), 9), QStringLiteral("NOTHING"));
+    if (!stored.toString().isEmpty())
+        QCOMPARE(GetRights(QStringLiteral("mnuAccCRV"), 9), QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
+}
+
+void TestRights::loginTypeRights()
+{
+    // The seeded types are stored encoded: type 1 allows everything.
+    const QString admin = GetLoginTypeRights(QStringLiteral("1"));
+    QCOMPARE(admin.size(), 500);
+    QCOMPARE(EncodeText(admin, 500), QString(500, QLatin1Char('Q')));
+    QCOMPARE(gConnection().scalar(QStringLiteral("SELECT RightsString FROM LoginTypes WHERE LoginTypeID = 1")).toString(), admin);
+
+    const QString nothing = EncodeText(QString(500, QLatin1Char('N')), 500);
+    QCOMPARE(GetLoginTypeRights(QStringLiteral("99")), nothing);          // no such type
+    QCOMPARE(GetLoginTypeRights(QStringLiteral("x")), nothing);           // not a number
+    gConnection().exec(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL WHERE LoginTypeID = 2"));
+    QCOMPARE(GetLoginTypeRights(QStringLiteral("2")), nothing);           // no rights string
+    QCOMPARE(GetLoginTypeRights(QStringLiteral(" 3 ")).size(), 500);
+}
+
+MARLO_DB_TEST_MAIN(TestRights)
+#include "tst_rights.moc"

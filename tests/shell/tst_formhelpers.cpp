@@ -1,0 +1,122 @@
+// Form helpers without a database: Enter as Tab, grid headers, centring.
+#include "formhelpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+class TestFormHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    // A disabled box, a hidden box and a label sit between the first and the next box in tab
+    // order; Enter skips them, selects the text it lands in, and stops at the last control.
+    void enterWalksTheTabOrder()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto add = [&](QWidget *w, const char *name) { w->setObjectName(QLatin1String(name)); layout->addWidget(w); return w; };
+        auto *first = static_cast<QLineEdit *>(add(new QLineEdit, "txt_First"));
+        auto *disabled = static_cast<QLineEdit *>(add(new QLineEdit, "txt_Disabled"));
+        auto *hidden = static_cast<QLineEdit *>(add(new QLineEdit, "txt_Hidden"));
+        auto *label = static_cast<QLabel *>(add(new QLabel(QStringLiteral("Name")), "lbl_Name"));
+        auto *name = static_cast<QLineEdit *>(add(new QLineEdit, "txt_Name"));
+        auto *combo = static_cast<QComboBox *>(add(new QComboBox, "cbo_Type"));
+        auto *last = static_cast<QLineEdit *>(add(new QLineEdit, "txt_Last"));
+        disabled->setEnabled(false);
+        hidden->hide();
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        combo->setEditable(true);
+        combo->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        name->setText(QStringLiteral("Guest"));
+        last->setText(QStringLiteral("End"));
+        installEnterMovesFocus(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        QTest::keyClick(first, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+        QCOMPARE(name->selectedText(), QStringLiteral("Guest"));
+
+        QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(combo->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // from the combo's own edit box
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(last));
+        QCOMPARE(last->selectedText(), QStringLiteral("End"));
+
+        QTest::keyClick(last, Qt::Key_Return);   // the last control: no wrap-around
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(last));
+    }
+
+    void backwardsAndButtons()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *a = new QLineEdit(&form);
+        auto *b = new QLineEdit(&form);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &form);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        layout->addWidget(ok);
+        int clicks = 0;
+        connect(ok, &QPushButton::clicked, this, [&] { ++clicks; });
+        installEnterMovesFocus(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        MoveFocusByTabIndex(&form, b, true);
+        QTRY_VERIFY(a->hasFocus());
+        MoveFocusByTabIndex(&form, a, true);   // the first: stays
+        QVERIFY(a->hasFocus());
+        ok->setFocus();
+        QTRY_VERIFY(ok->hasFocus());
+        QTest::keyClick(ok, Qt::Key_Space);
+        QCOMPARE(clicks, 1);   // a button keeps its own keys
+        QVERIFY(ok->hasFocus());
+    }
+
+    void gridColumns()
+    {
+        QTableWidget grid(3, 9);
+        GridColumns(&grid, {QStringLiteral("PID "), 0, 1, QStringLiteral("Rooms Information"), 5700, 1, QStringLiteral("dropped")});
+        QCOMPARE(grid.columnCount(), 2);
+        QCOMPARE(grid.rowCount(), 0);
+        QCOMPARE(grid.horizontalHeaderItem(0)->text(), QStringLiteral("PID "));
+        QCOMPARE(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Rooms Information"));
+        QVERIFY(grid.isColumnHidden(0));
+        QVERIFY(!grid.isColumnHidden(1));
+        QCOMPARE(grid.columnWidth(1), 5700 * grid.logicalDpiX() / 1440);
+        QCOMPARE(gridColumnAlignment(&grid, 1), Qt::AlignLeft | Qt::AlignVCenter);
+        QCOMPARE(gridAlignment(7), Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // In the workspace the window is centred in the inner area; a larger one gets a negative corner.
+    void centerInWorkspace()
+    {
+        QMdiArea area;
+        area.resize(600, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto *w = new QWidget;
+        QMdiSubWindow *sub = area.addSubWindow(w);
+        sub->resize(200, 100);
+        sub->show();
+        CenterForm(w, &area);
+        const QSize inner = area.viewport()->size();
+        QCOMPARE(sub->pos(), QPoint(inner.width() / 2 - 100, inner.height() / 2 - 50));
+        sub->resize(inner.width() + 40, 100);
+        CenterForm(w, &area);
+        QCOMPARE(sub->pos().x(), -20);
+    }
+};
+
+QTEST_MAIN(TestFormHelpers)
+#include "tst_formhelpers.moc"
