@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -75,20 +76,19 @@ public:
     explicit EnterFilter(QWidget *form) : QObject(form), m_form(form) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || event == m_last)
+        // A key goes to the focus widget first; when it climbs to the parents, the focus has moved.
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
             return false;
         auto *ke = static_cast<QKeyEvent *>(event);
         if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
             || (ke->modifiers() & ~Qt::KeypadModifier))
             return false;
-        m_last = event;   // the same event climbs to the parents of an inner line edit
         if (auto *w = qobject_cast<QWidget *>(watched); w && m_form)
             MoveFocusByTabIndex(m_form, w, false);
         return false;
     }
 private:
     QPointer<QWidget> m_form;
-    QEvent *m_last = nullptr;
 };
 
 bool keepsOwnEnter(QWidget *w)

@@ -11,7 +11,7 @@
 
 namespace {
 // position | type | caption | key | shortcut text | bold
-const char *const kTree = R"(
+const char *const kTree = R"TREE(
 1 | menu | " &General " | "mnu_General" | | yes
 1.1 | command | "Chart Of Accounts" | "mnuGeneralCOA" | "Ctrl+E" | yes
 1.2 | command | "Accounts Opening Balances" | "mnuAccOpeningBal" |  | 
@@ -112,10 +112,10 @@ const char *const kTree = R"(
 7.8 | separator | | "mnuWinLine0" | |
 7.9 | command | "About This Product" | "mnuUtil_frmAbout" |  | 
 7.10 | command | "Registry Configurations" | "mnuShowToolBar" |  | yes
-)";
+)TREE";
 
 // caption | key | description | tool tip
-const char *const kToolbar = R"(
+const char *const kToolbar = R"TOOLS(
 "Accounts" | "Accounts" | "Charto of Accounts" | "Chart of Accounts ( Ctrl+E )" 
 "Items" | "ItemsInfo" | "Items Information" | "Items Information ( Ctrl + I )" 
 "Purchase" | "Purchaseinvoice" | "Purchase Invoice" | "Purchase Invoice ( F5 )" 
@@ -128,7 +128,7 @@ const char *const kToolbar = R"(
 "Items Rpt" | "rptItems" | "Item Wise Report" | "Item Wise Report" 
 "Backup" | "Backup" | "Backup Database" | "Backup Database ( Ctrl + B)" 
 "Default Printer" | "DP" | "Default Printer Selection" | "Default Printer Selection" 
-)";
+)TOOLS";
 
 // The text between a cell's quotes; empty for an empty cell or "(none)".
 QString unquote(const QString &cell)
