@@ -1,0 +1,366 @@
+#include "db.h"
+
+#include "decimal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace db {
+
+Error::Error(const QString &message, const QString &statement, const QString &driverText)
+    : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement),
+      m_driverText(driverText)
+{
+}
+
+QString canonical(const QDateTime &dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime toDateTime(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    const QString s = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+QDate toDate(const QVariant &v)
+{
+    return toDateTime(v).date();
+}
+
+namespace {
+int &connectionCounter() { static int n = 0; return n; }
+}
+
+Connection::Connection(const QString &name, const Settings &s, Dialect d)
+    : m_name(name), m_settings(s), m_dialect(d)
+{
+}
+
+Connection *Connection::open(const Settings &s, const QString &connectionName)
+{
+    const QString name = connectionName.isEmpty()
+        ? QStringLiteral("marlo-%1").arg(++connectionCounter())
+        : connectionName;
+    const bool sqlite = s.driver.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) != 0;
+    const QString what = sqlite ? QStringLiteral("the database file \"%1\"").arg(s.file)
+                                : QStringLiteral("the database \"%1\" on %2:%3").arg(s.database, s.host).arg(s.port);
+    if (!QSqlDatabase::isDriverAvailable(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL")))
+        throw Error(QStringLiteral("Cannot open %1: the database driver is not installed.").arg(what));
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
+        if (sqlite) {
+            if (s.file.isEmpty())
+                failure = QStringLiteral("no file is named");
+            else
+                QDir().mkpath(QFileInfo(s.file).absolutePath());
+            db.setDatabaseName(s.file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        } else {
+            db.setHostName(s.host);
+            db.setPort(s.port);
+            db.setDatabaseName(s.database);
+            db.setUserName(s.user);
+            if (!s.password.isEmpty())
+                db.setPassword(s.password);
+        }
+        if (failure.isEmpty() && !db.open())
+            failure = db.lastError().text();
+    }
+    if (!failure.isEmpty()) {
+        QSqlDatabase::removeDatabase(name);
+        throw Error(QStringLiteral("Cannot open %1: %2").arg(what, failure));
+    }
+    auto *c = new Connection(name, s, sqlite ? Dialect::SQLite : Dialect::PostgreSQL);
+    try {
+        if (sqlite) {
+            c->query(QStringLiteral("PRAGMA journal_mode=WAL"));
+            c->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+            c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            // A file that is not a database only shows itself on the first read.
+            c->query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } else {
+            c->exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        }
+    } catch (const Error &e) {
+        delete c;
+        throw Error(QStringLiteral("Cannot open %1: %2").arg(what, e.message()));
+    }
+    return c;
+}
+
+Connection::~Connection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen()) {
+            if (m_depth > 0) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+QString Connection::serverName() const
+{
+    if (m_dialect == Dialect::SQLite)
+        return QStringLiteral("local ") + QFileInfo(m_settings.file).fileName();
+    return m_settings.host.isEmpty() ? QStringLiteral("localhost") : m_settings.host;
+}
+
+QVariant Connection::bindValue(const QVariant &v)
+{
+    if (!v.isValid())
+        return v;
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(canonical(v.toDateTime()));
+    case QMetaType::QDate:
+        return v.isNull() ? QVariant(QMetaType::fromType<QString>())
+                          : QVariant(canonical(QDateTime(v.toDate(), QTime(0, 0))));
+    case QMetaType::Bool:
+        return QVariant(v.toBool() ? 1 : 0);
+    default:
+        if (v.metaType() == QMetaType::fromType<Decimal>())
+            return v.value<Decimal>().toVariant();
+        return v;
+    }
+}
+
+QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (m_dialect == Dialect::PostgreSQL)
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);   // NUMERIC as exact text
+    auto fail = [&]() {
+        const QSqlError e = q.lastError();
+        return Error(e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql, e.driverText());
+    };
+    if (params.isEmpty()) {
+        // PostgreSQL cannot prepare DDL or transaction control: run it as it is.
+        if (!q.exec(sql))
+            throw fail();
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw fail();
+    for (const QVariant &p : params)
+        q.addBindValue(bindValue(p));
+    if (!q.exec())
+        throw fail();
+    return q;
+}
+
+int Connection::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = prepareAndRun(sql, params);
+    return q.numRowsAffected();
+}
+
+Recordset Connection::query(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = prepareAndRun(sql, params);
+    const QSqlRecord rec = q.record();
+    QStringList cols;
+    for (int i = 0; i < rec.count(); ++i)
+        cols << rec.fieldName(i);
+    Recordset rs(cols);
+    while (q.next()) {
+        QVector<QVariant> row(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row[i] = q.value(i);
+        rs.appendRow(row);
+    }
+    return rs;
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &params, const QVariant &ifNone)
+{
+    QSqlQuery q = prepareAndRun(sql, params);
+    if (!q.next())
+        return ifNone;
+    const QVariant v = q.value(0);
+    return v.isNull() ? ifNone : v;
+}
+
+qint64 Connection::insertReturning(const QString &insertSql, const QVariantList &params, const QString &keyColumn)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(keyColumn).hasMatch())
+        throw Error(QStringLiteral("Invalid key column name."), insertSql);
+    QSqlQuery q = prepareAndRun(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
+    if (!q.next())
+        throw Error(QStringLiteral("The new row's key was not returned."), insertSql);
+    return q.value(0).toLongLong();
+}
+
+void Connection::execScript(const QString &script)
+{
+    QString current;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("--")) && current.trimmed().isEmpty())
+            continue;
+        current += line + QLatin1Char('\n');
+        if (t.endsWith(QLatin1Char(';'))) {
+            QString stmt = current.trimmed();
+            stmt.chop(1);
+            current.clear();
+            if (!stmt.trimmed().isEmpty())
+                exec(stmt);
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        exec(current.trimmed());
+}
+
+void Connection::begin(bool write)
+{
+    if (m_depth++ > 0)
+        return;
+    m_rollbackOnly = false;
+    try {
+        if (m_dialect == Dialect::SQLite)
+            exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        else
+            exec(QStringLiteral("BEGIN"));
+    } catch (...) {
+        m_depth = 0;
+        throw;
+    }
+}
+
+void Connection::commit()
+{
+    if (m_depth <= 0)
+        throw Error(QStringLiteral("No transaction is open."));
+    if (--m_depth > 0)
+        return;
+    if (m_rollbackOnly) {
+        rollback();
+        throw Error(QStringLiteral("The transaction was rolled back because a part of it failed."));
+    }
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A failed commit leaves nothing written: end the transaction on the server too.
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+void Connection::rollback()
+{
+    if (m_depth > 1) {          // an inner part failed: the whole transaction must not commit
+        --m_depth;
+        m_rollbackOnly = true;
+        return;
+    }
+    m_depth = 0;
+    m_rollbackOnly = false;
+    QSqlQuery q(database());
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    if (m_dialect == Dialect::SQLite)
+        return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
+                      {table}).toInt() > 0;
+    return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND lower(table_name) = lower(?)"),
+                  {table}).toInt() > 0;
+}
+
+QStringList Connection::columns(const QString &table)
+{
+    QStringList out;
+    if (!tableExists(table))
+        return out;
+    const QSqlRecord rec = database().record(m_dialect == Dialect::PostgreSQL ? table.toLower() : table);
+    for (int i = 0; i < rec.count(); ++i)
+        out << rec.fieldName(i);
+    return out;
+}
+
+QString Connection::quoteName(const QString &name) const
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw Error(QStringLiteral("Invalid name \"%1\".").arg(name));
+    // Unquoted names fold to one case on PostgreSQL, so the schema is written unquoted;
+    // a checked plain name is safe as it is.
+    return name;
+}
+
+QString Connection::sameText(const QString &column)
+{
+    return QStringLiteral("UPPER(TRIM(%1)) = UPPER(TRIM(?))").arg(column);
+}
+
+Transaction::Transaction(Connection &c, bool write) : m_c(c)
+{
+    m_c.begin(write);
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_c.rollback();
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    m_c.commit();
+}
+
+} // namespace db
+
+namespace {
+db::Connection *&current() { static db::Connection *c = nullptr; return c; }
+}
+
+db::Connection &gConnection()
+{
+    if (!current())
+        throw db::Error(QStringLiteral("There is no database connection."));
+    return *current();
+}
+
+db::Connection *gConnectionPtr() { return current(); }
+void setGConnection(db::Connection *c) { current() = c; }

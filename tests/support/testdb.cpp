@@ -1,0 +1,197 @@
+#include "testdb.h"
+
+#include "schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace testdb {
+
+namespace {
+
+enum class Engine { SQLite, PostgreSQL };
+
+struct State {
+    Engine engine = Engine::SQLite;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<db::Connection> current;
+    db::Settings currentSettings;
+    QString currentPgName;
+    QString sqliteTemplate;          // a file with the schema, copied for each fresh database
+    QString pgTemplate;              // a database with the schema, the template of each fresh one
+    int counter = 0;
+
+    ~State()
+    {
+        dropCurrent();
+        if (!pgTemplate.isEmpty())
+            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgTemplate));
+    }
+
+    QString tempDir()
+    {
+        if (!dir)
+            dir = std::make_unique<QTemporaryDir>();
+        return dir->path();
+    }
+
+    static db::Settings pgServer()
+    {
+        db::Settings s;
+        s.driver = QStringLiteral("QPSQL");
+        s.database = QStringLiteral("postgres");
+        const QString spec = qEnvironmentVariable("MARLO_TEST_PG");
+        for (const QString &part : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString key = part.section(QLatin1Char('='), 0, 0);
+            const QString value = part.section(QLatin1Char('='), 1);
+            if (key == QLatin1String("host")) s.host = value;
+            else if (key == QLatin1String("port")) s.port = value.toInt();
+            else if (key == QLatin1String("user")) s.user = value;
+            else if (key == QLatin1String("password")) s.password = value;
+        }
+        return s;
+    }
+
+    void adminExec(const QString &sql)
+    {
+        std::unique_ptr<db::Connection> admin(db::Connection::open(pgServer()));
+        admin->exec(sql);
+    }
+
+    void dropCurrent()
+    {
+        setGConnection(nullptr);
+        current.reset();
+        if (!currentPgName.isEmpty()) {
+            try {
+                adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(currentPgName));
+            } catch (const db::Error &e) {
+                std::fprintf(stderr, "could not drop %s: %s\n", qPrintable(currentPgName), qPrintable(e.message()));
+            }
+            currentPgName.clear();
+        }
+        if (engine == Engine::SQLite && !currentSettings.file.isEmpty()) {
+            QFile::remove(currentSettings.file);
+            QFile::remove(currentSettings.file + QStringLiteral("-wal"));
+            QFile::remove(currentSettings.file + QStringLiteral("-shm"));
+        }
+        currentSettings = {};
+    }
+
+    QString uniqueName(const QString &stem)
+    {
+        return QStringLiteral("%1_%2_%3_%4").arg(stem).arg(QCoreApplication::applicationPid())
+            .arg(QRandomGenerator::global()->bounded(1000000)).arg(++counter);
+    }
+
+    db::Connection &open(const db::Settings &s)
+    {
+        current.reset(db::Connection::open(s));
+        currentSettings = s;
+        setGConnection(current.get());
+        return *current;
+    }
+
+    db::Connection &make(bool withSchema)
+    {
+        dropCurrent();
+        if (engine == Engine::SQLite) {
+            db::Settings s;
+            s.file = QDir(tempDir()).filePath(uniqueName(QStringLiteral("t")) + QStringLiteral(".db"));
+            if (withSchema) {
+                if (sqliteTemplate.isEmpty()) {
+                    db::Settings t;
+                    t.file = QDir(tempDir()).filePath(QStringLiteral("template.db"));
+                    std::unique_ptr<db::Connection> c(db::Connection::open(t));
+                    schema::create(*c);
+                    c->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                    c.reset();
+                    sqliteTemplate = t.file;
+                }
+                QFile::copy(sqliteTemplate, s.file);
+            }
+            return open(s);
+        }
+        db::Settings s = pgServer();
+        if (withSchema && pgTemplate.isEmpty()) {
+            const QString name = uniqueName(QStringLiteral("tpl"));
+            adminExec(QStringLiteral("CREATE DATABASE %1").arg(name));
+            db::Settings t = s;
+            t.database = name;
+            {
+                std::unique_ptr<db::Connection> c(db::Connection::open(t));
+                schema::create(*c);
+            }
+            pgTemplate = name;
+        }
+        const QString name = uniqueName(QStringLiteral("t"));
+        adminExec(withSchema ? QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, pgTemplate)
+                             : QStringLiteral("CREATE DATABASE %1").arg(name));
+        currentPgName = name;
+        s.database = name;
+        return open(s);
+    }
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+bool isPostgres() { return state().engine == Engine::PostgreSQL; }
+QString engineName() { return isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"); }
+
+db::Connection &fresh() { return state().make(true); }
+db::Connection &freshEmpty() { return state().make(false); }
+
+std::unique_ptr<db::Connection> second()
+{
+    return std::unique_ptr<db::Connection>(db::Connection::open(state().currentSettings));
+}
+
+db::Settings currentSettings() { return state().currentSettings; }
+
+db::Settings unreachable()
+{
+    db::Settings s;
+    if (isPostgres()) {
+        s = State::pgServer();
+        s.database = QStringLiteral("no_such_database_here");
+    } else {
+        s.file = QStringLiteral("/proc/no-such-folder/hotel.db");
+    }
+    return s;
+}
+
+int runOnEngines(QObject *test, int argc, char **argv)
+{
+    int failures = 0;
+    state().engine = Engine::SQLite;
+    std::printf("********* Engine: SQLite *********\n");
+    failures += QTest::qExec(test, argc, argv);
+    state().dropCurrent();
+
+    if (qEnvironmentVariableIsEmpty("MARLO_TEST_PG")) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true")) {
+            std::printf("FAIL: MARLO_TEST_PG is not set on CI; the PostgreSQL run cannot happen\n");
+            return failures + 1;
+        }
+        std::printf("********* Engine: PostgreSQL skipped (MARLO_TEST_PG not set) *********\n");
+        return failures;
+    }
+    state().engine = Engine::PostgreSQL;
+    std::printf("********* Engine: PostgreSQL *********\n");
+    failures += QTest::qExec(test, argc, argv);
+    state().dropCurrent();
+    return failures;
+}
+
+} // namespace testdb

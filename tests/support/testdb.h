@@ -1,0 +1,38 @@
+#pragma once
+// Fresh databases for tests, on SQLite always and on PostgreSQL when the test script names
+// a server (MARLO_TEST_PG="host=... port=... user=...").
+#include "db.h"
+
+#include <QApplication>
+#include <memory>
+
+class QObject;
+
+namespace testdb {
+
+// Runs the test object's functions once per engine; returns the number of failures.
+int runOnEngines(QObject *test, int argc, char **argv);
+
+bool isPostgres();
+QString engineName();
+
+// A new database with the schema and seed rows; becomes gConnection(). The previous one is dropped.
+db::Connection &fresh();
+// A new database without any table; becomes gConnection().
+db::Connection &freshEmpty();
+// Another connection to the current database, as a second workstation would have.
+std::unique_ptr<db::Connection> second();
+// How to reach the current database.
+db::Settings currentSettings();
+// Settings of a database that cannot be opened, for error tests.
+db::Settings unreachable();
+
+} // namespace testdb
+
+#define MARLO_DB_TEST_MAIN(TestClass)                                   \
+    int main(int argc, char **argv)                                     \
+    {                                                                   \
+        QApplication app(argc, argv);                                   \
+        TestClass tc;                                                   \
+        return testdb::runOnEngines(&tc, argc, argv);                   \
+    }
