@@ -5,12 +5,15 @@
 #include "reporterror.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <array>
 #include <memory>
+#include <vector>
 #include <zint.h>
 
 namespace report {
@@ -50,6 +53,55 @@ void drawBarcode(QPainter &p, const QRectF &r, const DrawOp &op, const QFont &fo
     p.setBrush(Qt::NoBrush);
 }
 
+// Widths of single characters of one font, to place a line without shaping it twice (the PDF
+// engine shapes it again when drawing). Kerning is left out: it moves no digit.
+class Advances {
+public:
+    explicit Advances(const QFontMetricsF &fm) : m_fm(fm) {}
+    const QFontMetricsF &metrics() const { return m_fm; }
+    double width(const QString &text)
+    {
+        double w = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 128) {
+                double &a = m_ascii[u];
+                if (a < 0) a = m_fm.horizontalAdvance(c);
+                w += a;
+            } else {
+                return m_fm.horizontalAdvance(text);   // other scripts: shaped
+            }
+        }
+        return w;
+    }
+private:
+    QFontMetricsF m_fm;
+    std::array<double, 128> m_ascii = filled();
+    static std::array<double, 128> filled() { std::array<double, 128> a; a.fill(-1); return a; }
+};
+
+// One line that fits its box is drawn at its baseline directly: much cheaper than laying the
+// text out in a rectangle, which is kept for wrapped, right-to-left and overflowing text (clipped).
+void drawText(QPainter &p, const QRectF &r, const DrawOp &op, Advances &adv)
+{
+    constexpr quint32 slow = Qt::TextWordWrap | Qt::TextForceRightToLeft | Qt::AlignJustify;
+    if (!(op.flags & slow) && !op.text.contains(u'\n')) {
+        const QFontMetricsF &fm = adv.metrics();
+        const double width = adv.width(op.text);
+        if (width <= r.width()) {
+            double x = r.left();
+            if (op.flags & Qt::AlignRight) x = r.right() - width;
+            else if (op.flags & Qt::AlignHCenter) x = r.left() + (r.width() - width) / 2;
+            double y = r.top() + fm.ascent();
+            if (op.flags & Qt::AlignBottom) y = r.bottom() - fm.descent();
+            else if (op.flags & Qt::AlignVCenter) y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+            p.drawText(QPointF(x, y), op.text);
+            return;
+        }
+    }
+    p.drawText(r, int(op.flags), op.text);
+}
+
 QRectF fitted(const QSize &image, const QRectF &box)
 {
     if (image.isEmpty()) return box;
@@ -73,8 +125,12 @@ void paintPage(QPainter &p, const Document &doc, int page, double k, QPointF ori
     if (page < 0 || page >= doc.pages.size()) return;
     const double dpi = p.device()->logicalDpiY();
     QVector<QFont> fonts;
+    std::vector<Advances> metrics;
     fonts.reserve(doc.fonts.size());
-    for (const FontSpec &f : doc.fonts) fonts.append(makeFont(f, k * 25.4 / dpi));
+    for (const FontSpec &f : doc.fonts) {
+        fonts.append(makeFont(f, k * 25.4 / dpi));
+        metrics.emplace_back(QFontMetricsF(fonts.last(), p.device()));
+    }
     auto map = [&](const QRectF &r) {
         return QRectF(origin.x() + r.x() * k, origin.y() + r.y() * k, r.width() * k, r.height() * k);
     };
@@ -90,7 +146,7 @@ void paintPage(QPainter &p, const Document &doc, int page, double k, QPointF ori
         case DrawOp::Text:
             if (op.font != currentFont) { currentFont = op.font; p.setFont(fonts.value(op.font)); }
             if (op.color != currentColor) { currentColor = op.color; p.setPen(QColor::fromRgba(op.color)); }
-            p.drawText(r, int(op.flags), op.text);
+            drawText(p, r, op, metrics[op.font]);
             break;
         case DrawOp::Line:
             p.setPen(QPen(QColor::fromRgba(op.color), qMax(0.5, op.pen * k)));
