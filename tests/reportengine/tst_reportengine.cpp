@@ -5,6 +5,9 @@
 #include "reporterror.h"
 
 #include <QDate>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace report;
@@ -306,6 +309,25 @@ private slots:
         const DrawOp &first = doc.pages[0].ops[0], &second = doc.pages[0].ops[1];
         QVERIFY(first.rect.height() > 9);
         QCOMPARE(second.rect.top(), first.rect.bottom());
+    }
+
+    void barCodeReadsBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("zbarimg or pdftoppm missing");
+        const auto t = parse(R"({"fields": [["Code", "text"]],
+            "detail": {"height": 30, "items": [{"barcode": "Code", "at": [20, 2, 80, 25]}]}})");
+        Report r(t);
+        r.setDataSource(Recordset({QStringLiteral("c")}, {{QStringLiteral("MRL-000123")}}));
+        QTemporaryDir dir;
+        r.exportPdf(dir.filePath(QStringLiteral("code.pdf")));
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), dir.filePath(QStringLiteral("code.pdf")), dir.filePath(QStringLiteral("code"))});
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), dir.filePath(QStringLiteral("code.png"))});
+        QVERIFY(zbar.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), QStringLiteral("MRL-000123"));
     }
 };
 

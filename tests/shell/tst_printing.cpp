@@ -126,6 +126,7 @@ private slots:
             QCOMPARE(v->CRViewer->pageCount(), 1);
             // The offscreen screen is 800 pixels (12000 twips) wide: the page width is fitted.
             QCOMPARE(v->CRViewer->zoom(), 1);
+            QVERIFY(!v->grab().isNull());   // the pages paint
             titles << v->Temp->reportTitle();
         }
         titles.sort();
