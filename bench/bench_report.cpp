@@ -78,18 +78,23 @@ double peakMb()
 
 constexpr int kRows = 48500;   // about 1,000 pages
 
+report::Document layOut(const std::shared_ptr<const report::Template> &t, const Recordset &rows)
+{
+    report::Report r(t);
+    r.setReportTitle(QStringLiteral("Account Ledger"));
+    r.setDataSource(rows);
+    r.addCurrentValue(1, QStringLiteral("Marlo Grand Hotel"));
+    r.addCurrentValue(2, QStringLiteral("Session 2024"));
+    return r.layout();
+}
+
 void BM_LedgerLayout(benchmark::State &state)
 {
     const auto t = report::parseTemplate(kLedger, QStringLiteral("bench_ledger"));
     const Recordset rows = ledgerRows(kRows);
     int pages = 0;
     for (auto _ : state) {
-        report::Report r(t);
-        r.setReportTitle(QStringLiteral("Account Ledger"));
-        r.setDataSource(rows);
-        r.addCurrentValue(1, QStringLiteral("Marlo Grand Hotel"));
-        r.addCurrentValue(2, QStringLiteral("Session 2024"));
-        const report::Document doc = r.layout();
+        const report::Document doc = layOut(t, rows);
         pages = doc.pageCount();
         benchmark::DoNotOptimize(doc.pages.data());
     }
@@ -104,11 +109,7 @@ void BM_LedgerToPdf(benchmark::State &state)
     QTemporaryDir dir;
     int pages = 0;
     for (auto _ : state) {
-        report::Report r(t);
-        r.setReportTitle(QStringLiteral("Account Ledger"));
-        r.setDataSource(rows);
-        r.addCurrentValue(1, QStringLiteral("Marlo Grand Hotel"));
-        const report::Document doc = r.layout();
+        const report::Document doc = layOut(t, rows);
         pages = doc.pageCount();
         report::writePdf(doc, dir.filePath(QStringLiteral("ledger.pdf")));
     }

@@ -49,6 +49,13 @@ const QList<std::pair<const char *, Cls_Marlo::Method>> kInterface = {
     {"rpt_CheckInA", &Cls_Marlo::rpt_CheckInA}, {"rpt_CheckOut", &Cls_Marlo::rpt_CheckOut},
     {"rpt_CheckOutA", &Cls_Marlo::rpt_CheckOutA}};
 
+int positionOf(const QString &name)
+{
+    for (int i = 0; i < kInterface.size(); ++i)
+        if (name == QLatin1String(kInterface[i].first)) return i + 1;
+    return 0;
+}
+
 const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn"};
 
 QByteArray logoPng()
@@ -164,8 +171,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, fields);
         QFETCH(int, parameters);
-        const auto r = Cls_Marlo().byPosition(int(std::find_if(kInterface.begin(), kInterface.end(),
-            [&](const auto &e) { return name == QLatin1String(e.first); }) - kInterface.begin()) + 1);
+        const auto r = Cls_Marlo().byPosition(positionOf(name));
         QStringList got;
         for (const auto &f : r->definition().fields) got << f.name + u':' + report::fieldTypeName(f.type);
         QCOMPARE(got, fields);
@@ -267,8 +273,7 @@ private slots:
         }
         }
         const Cls_Marlo lib;
-        const auto r = lib.byPosition(Cls_Marlo::methodName(1) == name ? 1 : int(std::find_if(kInterface.begin(), kInterface.end(),
-            [&](const auto &e) { return name == QLatin1String(e.first); }) - kInterface.begin()) + 1);
+        const auto r = lib.byPosition(positionOf(name));
         r->setReportTitle(title);
         r->setDataSource(rows);
         r->discardSavedData();
