@@ -1,0 +1,446 @@
+#include "layout.h"
+
+#include "fonts.h"
+#include "report.h"
+#include "reporterror.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLocale>
+#include <deque>
+#include <functional>
+
+namespace report {
+
+QStringList Page::texts() const
+{
+    QStringList out;
+    for (const DrawOp &op : ops)
+        if (op.kind == DrawOp::Text) out << op.text;
+    return out;
+}
+
+QString formatValue(const Value &v, const Format &f, int decimals)
+{
+    switch (v.kind) {
+    case Value::Null:
+    case Value::Bytes:
+        return {};
+    case Value::Text:
+        return v.str;
+    case Value::Bool:
+        return v.b ? f.trueText : f.falseText;
+    case Value::DateTime:
+        return QLocale::c().toString(v.dt, f.dateFormat);
+    case Value::Number:
+        break;
+    }
+    if (f.blankZero && v.num.isZero()) return {};
+    if (f.kind != Format::Number && decimals < 0) return v.num.toString();
+    QString s = decimals >= 0 ? v.num.abs().toString(qBound(0, decimals, 4)) : v.num.abs().toString();
+    if (f.grouping) {
+        int point = int(s.indexOf(u'.'));
+        if (point < 0) point = int(s.size());
+        for (int i = point - 3; i > 0; i -= 3) s.insert(i, u',');
+    }
+    if (v.num.sign() < 0 && !(decimals >= 0 ? v.num.rounded(qBound(0, decimals, 4)) : v.num).isZero())
+        s = f.parensNegative ? u'(' + s + u')' : u'-' + s;
+    return s;
+}
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+// One report or subreport being laid out: its rows, current row and totals.
+struct Run {
+    const Report *rep = nullptr;
+    const Template *t = nullptr;
+    int row = -1;
+    QVector<Value> totals;
+    QVector<int> fonts;       // template font -> document font
+    QVector<int> images;      // template picture -> document picture
+    double x0 = 0;            // left edge of the run's items, mm from the page's left edge
+};
+
+class Layouter {
+public:
+    explicit Layouter(const Report &r) : m_main(r) {}
+
+    Document run()
+    {
+        const Template &t = m_main.definition();
+        m_doc.title = m_main.reportTitle();
+        m_doc.pageSize = t.pageSize;
+        m_bottom = t.pageSize.height() - t.margins.bottom();
+        for (const Band &b : t.pageFooter) m_footerHeight += b.height;
+        Run main = makeRun(m_main, t.margins.left());
+        m_mainRun = &main;
+        m_active.append(&main);
+
+        m_inReportHeader = true;
+        startPage();
+        main.row = m_main.dataSource().rowCount() > 0 ? 0 : -1;
+        for (const Band &b : t.reportHeader) placeBand(b, main);
+        m_inReportHeader = false;
+        if (!m_headerDone) pageHeader();
+        flow(main, /*withHeaderAndFooter*/ false);
+        for (const Band &b : t.reportFooter) placeBand(b, main);
+        finishPage();
+
+        if (!m_pagePatches.isEmpty()) {
+            const QString count = QString::number(m_doc.pages.size());
+            for (const auto &[page, op] : std::as_const(m_pagePatches))
+                m_doc.pages[page].ops[op].text.replace(totalPagesMark(), count);
+        }
+        return std::move(m_doc);
+    }
+
+private:
+    class RowScope : public Scope {
+    public:
+        RowScope(const Layouter &l, const Run &r) : m_l(l), m_r(r) {}
+        Value ref(const Ref &ref) const override
+        {
+            switch (ref.kind) {
+            case Ref::Field: return m_l.field(m_r, ref.index);
+            case Ref::Formula: return m_r.t->formulas[ref.index].expr.eval(*this);
+            case Ref::Total: return m_r.totals.value(ref.index);
+            case Ref::Param: return m_r.rep->parameter(ref.index);
+            case Ref::PageNumber: return Value::number(Decimal(int(m_l.m_doc.pages.size())));
+            case Ref::TotalPages: return Value::text(QString(totalPagesMark()));
+            case Ref::ReportTitle:
+                return Value::text(m_r.rep->reportTitle().isEmpty() ? m_l.m_main.reportTitle() : m_r.rep->reportTitle());
+            case Ref::PrintDate: return Value::dateTime(m_l.m_printDate);
+            case Ref::RecordNumber: return Value::number(Decimal(m_r.row + 1));
+            case Ref::None: break;
+            }
+            return {};
+        }
+    private:
+        const Layouter &m_l;
+        const Run &m_r;
+    };
+
+    Value field(const Run &r, int index) const
+    {
+        const Recordset &rows = r.rep->dataSource();
+        if (r.row < 0 || r.row >= rows.rowCount()) return {};
+        const auto &row = rows.row(r.row);
+        if (index >= row.size() || index >= rows.columnCount()) return {};   // a missing column prints nothing
+        Value v;
+        convertValue(row[index], r.t->fields[index].type, &v);   // checked when the data was set
+        return v;
+    }
+
+    Run makeRun(const Report &rep, double x0)
+    {
+        Run r;
+        r.rep = &rep;
+        r.t = &rep.definition();
+        r.x0 = x0;
+        for (const FontSpec &f : r.t->fonts) {
+            int at = int(m_doc.fonts.indexOf(f));
+            if (at < 0) { at = int(m_doc.fonts.size()); m_doc.fonts.append(f); }
+            r.fonts.append(at);
+        }
+        for (const QImage &img : r.t->images) {
+            r.images.append(int(m_doc.images.size()));
+            m_doc.images.append(img);
+        }
+        resetTotals(r, [](const TotalDef &) { return true; });
+        return r;
+    }
+
+    static void resetTotals(Run &r, const std::function<bool(const TotalDef &)> &which)
+    {
+        r.totals.resize(r.t->totals.size());
+        for (int i = 0; i < r.t->totals.size(); ++i) {
+            const TotalDef &d = r.t->totals[i];
+            if (!which(d)) continue;
+            r.totals[i] = (d.op == TotalDef::Sum || d.op == TotalDef::Count) ? Value::number(Decimal()) : Value();
+        }
+    }
+
+    void accumulate(Run &r)
+    {
+        const RowScope s(*this, r);
+        for (int i = 0; i < r.t->totals.size(); ++i) {
+            const TotalDef &d = r.t->totals[i];
+            if (d.when.isValid() && !d.when.eval(s).truthy()) continue;
+            Value &acc = r.totals[i];
+            if (d.op == TotalDef::Count) {
+                if (d.expr.isValid() && d.expr.eval(s).isNull()) continue;
+                acc = Value::number(acc.num + Decimal(1));
+                continue;
+            }
+            const Value v = d.expr.eval(s);
+            if (d.op == TotalDef::Sum) { acc = Value::number(acc.num + v.toNumber()); continue; }
+            if (v.isNull()) continue;
+            const int c = compareValues(v, acc);
+            if (acc.isNull() || (d.op == TotalDef::Min ? c < 0 : c > 0)) acc = v;
+        }
+    }
+
+    // --- pages -------------------------------------------------------------------------
+
+    void startPage()
+    {
+        m_doc.pages.append(Page());
+        m_y = m_main.definition().margins.top();
+        m_bodyTop = m_y;
+        m_headerDone = false;
+        for (Run *r : std::as_const(m_active))
+            resetTotals(*r, [](const TotalDef &d) { return d.reset == TotalDef::Page; });
+        if (!m_inReportHeader) pageHeader();
+    }
+
+    void pageHeader()
+    {
+        for (const Band &b : m_main.definition().pageHeader) {
+            const RowScope s(*this, *m_mainRun);
+            if (b.visibleIf.isValid() && !b.visibleIf.eval(s).truthy()) continue;
+            const double h = bandHeight(b, s, *m_mainRun);
+            emitBand(b, s, *m_mainRun, h);
+            m_y += h;
+        }
+        m_headerDone = true;
+        m_bodyTop = m_y;
+    }
+
+    void finishPage()
+    {
+        double y = m_bottom - m_footerHeight;
+        for (const Band &b : m_main.definition().pageFooter) {
+            const RowScope s(*this, *m_mainRun);
+            if (!b.visibleIf.isValid() || b.visibleIf.eval(s).truthy()) {
+                m_y = y;
+                emitBand(b, s, *m_mainRun, b.height);
+            }
+            y += b.height;
+        }
+    }
+
+    void ensureSpace(double h)
+    {
+        if (m_y + h > m_bottom - m_footerHeight + kEpsilon && m_y > m_bodyTop + kEpsilon) {
+            finishPage();
+            startPage();
+        }
+    }
+
+    // --- bands -------------------------------------------------------------------------
+
+    // Places one band of a run at the current position, starting a new page when it does not
+    // fit. `before` runs once the band's page is settled (totals of a detail row are taken
+    // there, so that a row counts on the page it prints on).
+    void placeBand(const Band &b, Run &r, const std::function<void()> &before = {}, double keep = 0)
+    {
+        if (!b.subreport.isEmpty()) {
+            if (before) before();
+            runSubreport(b, r);
+            return;
+        }
+        const RowScope s(*this, r);
+        if (b.visibleIf.isValid() && !b.visibleIf.eval(s).truthy()) {
+            if (before) before();
+            return;
+        }
+        const double h = bandHeight(b, s, r);
+        ensureSpace(h + keep);
+        if (before) before();
+        emitBand(b, s, r, h);
+        m_y += h;
+    }
+
+    void flow(Run &r, bool withHeaderAndFooter)
+    {
+        const Template &t = *r.t;
+        const int n = r.rep->dataSource().rowCount();
+        if (withHeaderAndFooter) {
+            r.row = n > 0 ? 0 : -1;
+            for (const Band &b : t.reportHeader) placeBand(b, r);
+        }
+        const int levels = int(t.groups.size());
+        QVector<Value> keys(levels);
+        const double detailHeight = t.detail.isEmpty() ? 0 : t.detail.first().height;
+        for (int row = 0; row < n; ++row) {
+            r.row = row;
+            QVector<Value> now(levels);
+            {
+                const RowScope s(*this, r);
+                for (int g = 0; g < levels; ++g) now[g] = t.groups[g].key.eval(s);
+            }
+            int changed = row == 0 ? 0 : levels;
+            for (int g = 0; row > 0 && g < levels; ++g)
+                if (compareValues(now[g], keys[g]) != 0 || now[g].kind != keys[g].kind) { changed = g; break; }
+            if (row > 0 && changed < levels) {
+                r.row = row - 1;
+                for (int g = levels - 1; g >= changed; --g)
+                    for (const Band &b : t.groups[g].footer) placeBand(b, r);
+                r.row = row;
+            }
+            for (int g = changed; g < levels; ++g) {
+                resetTotals(r, [g](const TotalDef &d) { return d.reset == TotalDef::Group && d.group >= g; });
+                for (const Band &b : t.groups[g].header)
+                    placeBand(b, r, {}, b.keepWithNext || &b == &t.groups[g].header.last() ? detailHeight : 0);
+            }
+            keys = now;
+            bool counted = false;
+            const std::function<void()> count = [&] { if (!counted) { counted = true; accumulate(r); } };
+            for (const Band &b : t.detail) placeBand(b, r, count);
+            count();
+        }
+        if (n > 0) {
+            r.row = n - 1;
+            for (int g = levels - 1; g >= 0; --g)
+                for (const Band &b : t.groups[g].footer) placeBand(b, r);
+        }
+        if (withHeaderAndFooter)
+            for (const Band &b : t.reportFooter) placeBand(b, r);
+    }
+
+    void runSubreport(const Band &b, const Run &parent)
+    {
+        const Report *sub = parent.rep->subreport(b.subreport);
+        std::unique_ptr<Report> unopened;
+        if (!sub) {   // a subreport the caller never opened shows no rows
+            unopened = std::make_unique<Report>(parent.t->subreport(b.subreport));
+            sub = unopened.get();
+        }
+        Run r = makeRun(*sub, parent.x0 + b.subreportX);
+        m_active.append(&r);
+        flow(r, true);
+        m_active.removeLast();
+    }
+
+    QString itemText(const Item &it, const Scope &s) const
+    {
+        int decimals = it.format.decimals;
+        if (it.format.decimalsExpr.isValid())
+            decimals = int(it.format.decimalsExpr.eval(s).toNumber().units() / Decimal::Scale);
+        QString out = it.literals.value(0);
+        for (int i = 0; i < it.exprs.size(); ++i)
+            out += formatValue(it.exprs[i].eval(s), it.format, decimals) + it.literals.value(i + 1);
+        return out;
+    }
+
+    double bandHeight(const Band &b, const Scope &s, const Run &r) const
+    {
+        double h = b.height;
+        for (const Item &it : b.items) {
+            if (!it.canGrow || it.kind != Item::Text) continue;
+            if (it.visibleIf.isValid() && !it.visibleIf.eval(s).truthy()) continue;
+            const QString text = itemText(it, s);
+            if (text.isEmpty()) continue;
+            const double need = measureHeight(m_doc.fonts[r.fonts.value(it.font)], it.rect.width(), text);
+            h = qMax(h, b.height + need - it.rect.height());
+        }
+        return h;
+    }
+
+    void emitBand(const Band &b, const Scope &s, const Run &r, double height)
+    {
+        Page &page = m_doc.pages.last();
+        const double grow = height - b.height;
+        for (const Item &it : b.items) {
+            if (it.visibleIf.isValid() && !it.visibleIf.eval(s).truthy()) continue;
+            DrawOp op;
+            op.rect = it.rect.translated(r.x0, m_y);
+            op.color = it.color.rgba();
+            op.pen = float(it.pen);
+            if (it.fill.isValid()) op.fill = it.fill.rgba();
+            switch (it.kind) {
+            case Item::Text: {
+                op.text = itemText(it, s);
+                if (it.canGrow) op.rect.setHeight(it.rect.height() + grow);
+                if (it.border || it.fill.isValid()) {
+                    DrawOp box = op;
+                    box.kind = DrawOp::Rect;
+                    box.text.clear();
+                    if (!it.border) box.pen = 0;
+                    page.ops.append(box);
+                }
+                if (op.text.isEmpty()) continue;
+                op.kind = DrawOp::Text;
+                op.font = quint16(r.fonts.value(it.font));
+                op.flags = quint32(it.align) | (it.wrap ? Qt::TextWordWrap : 0)
+                         | (it.rtl ? Qt::TextForceRightToLeft : 0);
+                if (it.usesPages) m_pagePatches.append({int(m_doc.pages.size()) - 1, int(page.ops.size())});
+                break;
+            }
+            case Item::Line:
+                op.kind = DrawOp::Line;
+                break;
+            case Item::Box:
+                op.kind = DrawOp::Rect;
+                break;
+            case Item::Picture: {
+                op.kind = DrawOp::Image;
+                if (it.image >= 0) op.aux = r.images.value(it.image);
+                else op.aux = imageIndex(it.exprs.value(0).eval(s));
+                if (op.aux < 0) continue;
+                break;
+            }
+            case Item::Barcode:
+                op.kind = DrawOp::Barcode;
+                op.text = it.exprs.value(0).eval(s).toText();
+                if (op.text.isEmpty()) continue;
+                op.aux = it.symbology;
+                op.font = quint16(r.fonts.value(it.font));
+                if (it.barcodeText) op.flags |= DrawOp::ShowBarcodeText;
+                break;
+            }
+            page.ops.append(op);
+        }
+    }
+
+    int imageIndex(const Value &v)
+    {
+        if (v.kind != Value::Bytes || v.bytes.isEmpty()) return -1;
+        const auto hit = m_imageCache.constFind(v.bytes);
+        if (hit != m_imageCache.cend()) return hit.value();
+        const QImage img = QImage::fromData(v.bytes);
+        const int at = img.isNull() ? -1 : int(m_doc.images.size());
+        if (at >= 0) m_doc.images.append(img);
+        m_imageCache.insert(v.bytes, at);
+        return at;
+    }
+
+    double measureHeight(const FontSpec &f, double widthMm, const QString &text) const
+    {
+        const QFontMetricsF &fm = metrics(f);
+        const double k = referenceDpi() / 25.4;
+        const QRectF br = fm.boundingRect(QRectF(0, 0, widthMm * k, 1e7), Qt::TextWordWrap | Qt::AlignLeft, text);
+        return br.height() / k;
+    }
+
+    const QFontMetricsF &metrics(const FontSpec &f) const
+    {
+        for (const auto &[spec, fm] : m_metrics)
+            if (spec == f) return fm;
+        m_metrics.emplace_back(f, QFontMetricsF(makeFont(f, 1.0), referenceDevice()));
+        return m_metrics.back().second;
+    }
+
+    const Report &m_main;
+    Document m_doc;
+    Run *m_mainRun = nullptr;
+    QVector<Run *> m_active;
+    double m_y = 0, m_bodyTop = 0, m_bottom = 0, m_footerHeight = 0;
+    bool m_inReportHeader = false, m_headerDone = false;
+    QVector<std::pair<int, int>> m_pagePatches;
+    QHash<QByteArray, int> m_imageCache;
+    mutable std::deque<std::pair<FontSpec, QFontMetricsF>> m_metrics;
+    QDateTime m_printDate = QDateTime::currentDateTime();
+};
+
+} // namespace
+
+Document layoutReport(const Report &report)
+{
+    return Layouter(report).run();
+}
+
+} // namespace report

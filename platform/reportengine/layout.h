@@ -1,0 +1,53 @@
+#pragma once
+// A laid-out report: pages of drawing operations in millimetres, made once and then painted
+// to the preview, a printer or a PDF file as often as needed.
+#include "reporttemplate.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace report {
+
+class Report;
+
+struct DrawOp {
+    enum Kind : quint8 { Text, Line, Rect, Image, Barcode };
+    enum Flag : quint32 { ShowBarcodeText = 0x40000000 };
+    Kind kind = Text;
+    quint16 font = 0;          // index into Document::fonts
+    quint32 flags = 0;         // Qt alignment and text flags
+    float pen = 0;             // line width in mm; 0: no outline
+    QRgb color = 0xff000000;
+    QRgb fill = 0;             // alpha 0: not filled
+    int aux = -1;              // picture index, or the bar code's zint symbology
+    QRectF rect;               // a line runs from topLeft to bottomRight
+    QString text;              // text, or the bar code's data
+};
+
+struct Page {
+    QVector<DrawOp> ops;
+    QStringList texts() const;           // the texts in drawing order
+};
+
+struct Document {
+    QString title;
+    QSizeF pageSize{210, 297};
+    QVector<FontSpec> fonts;
+    QVector<QImage> images;
+    QVector<Page> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    QStringList texts(int page) const { return pages.value(page).texts(); }
+};
+
+// Lays a report with its data, parameters and subreports out into pages. Throws Error.
+Document layoutReport(const Report &report);
+
+// A value as a report item shows it under the format (decimals < 0: as the value has them).
+QString formatValue(const Value &v, const Format &f, int decimals);
+
+} // namespace report

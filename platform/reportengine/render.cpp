@@ -1,0 +1,221 @@
+#include "render.h"
+
+#include "fonts.h"
+#include "layout.h"
+#include "reporterror.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <array>
+#include <memory>
+#include <vector>
+#include <zint.h>
+
+namespace report {
+
+namespace {
+
+void drawBarcode(QPainter &p, const QRectF &r, const DrawOp &op, const QFont &font)
+{
+    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> sym(ZBarcode_Create(), ZBarcode_Delete);
+    sym->symbology = op.aux;
+    sym->input_mode = UNICODE_MODE;
+    sym->show_hrt = 0;     // the readable line is drawn below with the item's font
+    const QByteArray data = op.text.toUtf8();
+    int rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()));
+    if (rc < ZINT_ERROR) rc = ZBarcode_Buffer_Vector(sym.get(), 0);
+    QRectF bars = r;
+    const bool showText = op.flags & DrawOp::ShowBarcodeText;
+    if (showText) {
+        const double textHeight = QFontMetricsF(font, p.device()).height();
+        bars.setBottom(r.bottom() - textHeight);
+        p.setFont(font);
+        p.setPen(QColor::fromRgba(op.color));
+        p.drawText(QRectF(r.left(), bars.bottom(), r.width(), textHeight), Qt::AlignCenter, op.text);
+    }
+    if (rc >= ZINT_ERROR || !sym->vector || sym->vector->width <= 0 || sym->vector->height <= 0) {
+        if (!showText) {   // never silently blank: show what could not be encoded
+            p.setFont(font);
+            p.drawText(r, Qt::AlignCenter, op.text);
+        }
+        return;
+    }
+    const double sx = bars.width() / sym->vector->width, sy = bars.height() / sym->vector->height;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(op.color));
+    for (auto *rect = sym->vector->rectangles; rect; rect = rect->next)
+        p.drawRect(QRectF(bars.left() + rect->x * sx, bars.top() + rect->y * sy, rect->width * sx, rect->height * sy));
+    p.setBrush(Qt::NoBrush);
+}
+
+// Widths of single characters of one font, to place a line without shaping it twice (the PDF
+// engine shapes it again when drawing). Kerning is left out: it moves no digit.
+class Advances {
+public:
+    explicit Advances(const QFontMetricsF &fm) : m_fm(fm) {}
+    const QFontMetricsF &metrics() const { return m_fm; }
+    double width(const QString &text)
+    {
+        double w = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 128) {
+                double &a = m_ascii[u];
+                if (a < 0) a = m_fm.horizontalAdvance(c);
+                w += a;
+            } else {
+                return m_fm.horizontalAdvance(text);   // other scripts: shaped
+            }
+        }
+        return w;
+    }
+private:
+    QFontMetricsF m_fm;
+    std::array<double, 128> m_ascii = filled();
+    static std::array<double, 128> filled() { std::array<double, 128> a; a.fill(-1); return a; }
+};
+
+// One line that fits its box is drawn at its baseline directly: much cheaper than laying the
+// text out in a rectangle, which is kept for wrapped, right-to-left and overflowing text (clipped).
+void drawText(QPainter &p, const QRectF &r, const DrawOp &op, Advances &adv)
+{
+    constexpr quint32 slow = Qt::TextWordWrap | Qt::TextForceRightToLeft | Qt::AlignJustify;
+    if (!(op.flags & slow) && !op.text.contains(u'\n')) {
+        const QFontMetricsF &fm = adv.metrics();
+        const double width = adv.width(op.text);
+        if (width <= r.width()) {
+            double x = r.left();
+            if (op.flags & Qt::AlignRight) x = r.right() - width;
+            else if (op.flags & Qt::AlignHCenter) x = r.left() + (r.width() - width) / 2;
+            double y = r.top() + fm.ascent();
+            if (op.flags & Qt::AlignBottom) y = r.bottom() - fm.descent();
+            else if (op.flags & Qt::AlignVCenter) y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+            p.drawText(QPointF(x, y), op.text);
+            return;
+        }
+    }
+    p.drawText(r, int(op.flags), op.text);
+}
+
+QRectF fitted(const QSize &image, const QRectF &box)
+{
+    if (image.isEmpty()) return box;
+    const QSizeF s = QSizeF(image).scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.left() + (box.width() - s.width()) / 2, box.top() + (box.height() - s.height()) / 2,
+                  s.width(), s.height());
+}
+
+QPageLayout pageLayout(const Document &doc)
+{
+    const QSizeF s = doc.pageSize;
+    const bool landscape = s.width() > s.height();
+    const QPageSize size(landscape ? s.transposed() : s, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+} // namespace
+
+void paintPage(QPainter &p, const Document &doc, int page, double k, QPointF origin)
+{
+    if (page < 0 || page >= doc.pages.size()) return;
+    const double dpi = p.device()->logicalDpiY();
+    QVector<QFont> fonts;
+    std::vector<Advances> metrics;
+    fonts.reserve(doc.fonts.size());
+    for (const FontSpec &f : doc.fonts) {
+        fonts.append(makeFont(f, k * 25.4 / dpi));
+        metrics.emplace_back(QFontMetricsF(fonts.last(), p.device()));
+    }
+    auto map = [&](const QRectF &r) {
+        return QRectF(origin.x() + r.x() * k, origin.y() + r.y() * k, r.width() * k, r.height() * k);
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    int currentFont = -1;
+    QRgb currentColor = 0;
+    p.setPen(Qt::black);
+    for (const DrawOp &op : doc.pages[page].ops) {
+        const QRectF r = map(op.rect);
+        switch (op.kind) {
+        case DrawOp::Text:
+            if (op.font != currentFont) { currentFont = op.font; p.setFont(fonts.value(op.font)); }
+            if (op.color != currentColor) { currentColor = op.color; p.setPen(QColor::fromRgba(op.color)); }
+            drawText(p, r, op, metrics[op.font]);
+            break;
+        case DrawOp::Line:
+            p.setPen(QPen(QColor::fromRgba(op.color), qMax(0.5, op.pen * k)));
+            p.drawLine(r.topLeft(), r.bottomRight());
+            currentColor = 0;
+            break;
+        case DrawOp::Rect:
+            p.setBrush(qAlpha(op.fill) ? QBrush(QColor::fromRgba(op.fill)) : QBrush(Qt::NoBrush));
+            p.setPen(op.pen > 0 ? QPen(QColor::fromRgba(op.color), qMax(0.5, op.pen * k)) : QPen(Qt::NoPen));
+            p.drawRect(r);
+            p.setBrush(Qt::NoBrush);
+            currentColor = 0;
+            break;
+        case DrawOp::Image: {
+            const QImage &img = doc.images.at(op.aux);
+            p.drawImage(fitted(img.size(), r), img);
+            break;
+        }
+        case DrawOp::Barcode:
+            drawBarcode(p, r, op, fonts.value(op.font));
+            currentColor = 0;
+            currentFont = -1;
+            break;
+        }
+    }
+    p.restore();
+}
+
+void printDocument(const Document &doc, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(doc));
+    printer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+    if (printer.docName().isEmpty()) printer.setDocName(doc.title);
+    QPainter p;
+    if (!p.begin(&printer))
+        throw Error(printer.printerName().isEmpty()
+                        ? QStringLiteral("No printer is available to print the report.")
+                        : QStringLiteral("The printer \"%1\" cannot print the report.").arg(printer.printerName()));
+    int from = 1, to = doc.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = qMax(1, printer.fromPage());
+        to = qMin(to, printer.toPage() > 0 ? printer.toPage() : to);
+    }
+    const double k = printer.resolution() / 25.4;
+    for (int i = from; i <= to; ++i) {
+        if (i > from) printer.newPage();
+        paintPage(p, doc, i - 1, k);
+    }
+    p.end();
+}
+
+void writePdf(const Document &doc, const QString &fileName)
+{
+    QPdfWriter writer(fileName);
+    writer.setPageLayout(pageLayout(doc));
+    writer.setResolution(300);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Marlo"));
+    QPainter p;
+    if (!p.begin(&writer))
+        throw Error(QStringLiteral("The file \"%1\" cannot be written.").arg(QFileInfo(fileName).absoluteFilePath()));
+    const double k = 300 / 25.4;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        paintPage(p, doc, i, k);
+    }
+    if (doc.pageCount() == 0) p.drawText(QPointF(0, 0), QString());
+    p.end();
+}
+
+} // namespace report

@@ -1,0 +1,181 @@
+#include "reportviewer.h"
+
+#include "render.h"
+#include "report.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+constexpr int kGap = 12;   // pixels between pages and around them
+}
+
+// The pages one under the other; paints only the pages in view.
+class PagesWidget : public QWidget {
+public:
+    explicit PagesWidget(QWidget *parent) : QWidget(parent)
+    {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(128, 128, 128));
+        setPalette(pal);
+    }
+    void setDocument(const Document *doc, double k)
+    {
+        m_doc = doc;
+        m_k = k;
+        const QSizeF page = pageSizePx();
+        const int n = doc ? doc->pageCount() : 0;
+        resize(int(page.width()) + 2 * kGap, n * (int(page.height()) + kGap) + kGap);
+        update();
+    }
+    QSizeF pageSizePx() const { return m_doc ? m_doc->pageSize * m_k : QSizeF(); }
+    int pageTop(int page) const { return kGap + page * (int(pageSizePx().height()) + kGap); }
+    int pageAt(int y) const
+    {
+        const int step = int(pageSizePx().height()) + kGap;
+        return step > 0 ? qMax(0, (y - kGap / 2) / step) : 0;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        if (!m_doc) return;
+        QPainter p(this);
+        const QSizeF page = pageSizePx();
+        const int first = pageAt(e->rect().top()), last = pageAt(e->rect().bottom());
+        for (int i = first; i <= last && i < m_doc->pageCount(); ++i) {
+            const QRectF r(kGap, pageTop(i), page.width(), page.height());
+            p.fillRect(r, Qt::white);
+            p.setClipRect(r);
+            paintPage(p, *m_doc, i, m_k, r.topLeft());
+            p.setClipping(false);
+        }
+    }
+
+private:
+    const Document *m_doc = nullptr;
+    double m_k = 1;
+};
+
+ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
+{
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 4);
+    auto button = [&](const QString &text, const QString &name, auto slot) {
+        auto *b = new QToolButton(this);
+        b->setText(text);
+        b->setObjectName(name);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("|<"), QStringLiteral("cmd_FirstPage"), [this] { showPage(0); });
+    button(QStringLiteral("<"), QStringLiteral("cmd_PreviousPage"), [this] { showPage(currentPage() - 1); });
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lbl_Page"));
+    bar->addWidget(m_pageLabel);
+    button(QStringLiteral(">"), QStringLiteral("cmd_NextPage"), [this] { showPage(currentPage() + 1); });
+    button(QStringLiteral(">|"), QStringLiteral("cmd_LastPage"), [this] { showPage(pageCount() - 1); });
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("cbo_Zoom"));
+    m_zoomBox->addItem(tr("Page Width"), 1);
+    for (int z : {50, 75, 100, 110, 120, 125, 150, 200}) m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z);
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { setZoom(m_zoomBox->itemData(i).toInt()); });
+    bar->addWidget(m_zoomBox);
+    bar->addStretch();
+    button(tr("Save as PDF"), QStringLiteral("cmd_ExportPdf"), [this] { emit exportRequested(); });
+    button(tr("Print"), QStringLiteral("cmd_Print"), [this] { emit printRequested(); });
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scr_Pages"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_pages = new PagesWidget(m_scroll);
+    m_scroll->setWidget(m_pages);
+    m_scroll->setWidgetResizable(false);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_scroll);
+    setZoom(100);
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::setReportSource(std::shared_ptr<Report> report)
+{
+    m_report = std::move(report);
+}
+
+void ReportViewer::viewReport()
+{
+    m_doc = m_report ? m_report->layout() : Document();
+    updateScale();
+    showPage(0);
+}
+
+void ReportViewer::setZoom(int level)
+{
+    m_zoom = level <= 1 ? 1 : level;
+    const int at = m_zoomBox->findData(m_zoom);
+    if (at >= 0) m_zoomBox->setCurrentIndex(at);
+    else {
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(m_zoom), m_zoom);
+        m_zoomBox->setCurrentIndex(m_zoomBox->count() - 1);
+    }
+    updateScale();
+}
+
+double ReportViewer::pixelsPerMm() const
+{
+    if (m_zoom == 1) {
+        const double avail = m_scroll->viewport()->width() - 2 * kGap;
+        return qMax(0.5, avail / m_doc.pageSize.width());
+    }
+    return m_zoom / 100.0 * logicalDpiX() / 25.4;
+}
+
+void ReportViewer::updateScale()
+{
+    const int page = currentPage();
+    m_pages->setDocument(&m_doc, pixelsPerMm());
+    showPage(page);
+}
+
+int ReportViewer::currentPage() const
+{
+    return qMin(m_pages->pageAt(m_scroll->verticalScrollBar()->value() + kGap), qMax(0, pageCount() - 1));
+}
+
+void ReportViewer::showPage(int page)
+{
+    page = qBound(0, page, qMax(0, pageCount() - 1));
+    m_scroll->verticalScrollBar()->setValue(m_pages->pageTop(page) - kGap);
+    updatePageLabel();
+}
+
+void ReportViewer::updatePageLabel()
+{
+    m_pageLabel->setText(pageCount() ? tr("Page %1 of %2").arg(currentPage() + 1).arg(pageCount()) : QString());
+}
+
+void ReportViewer::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (m_zoom == 1) updateScale();
+}
+
+} // namespace report

@@ -1,0 +1,335 @@
+// The report engine on templates and rows built in memory: report objects, binding by
+// position, errors, and the layout of pages (checked on the drawing operations, not pixels).
+#include "layout.h"
+#include "report.h"
+#include "reporterror.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace report;
+
+namespace {
+
+std::shared_ptr<const Template> parse(const char *json)
+{
+    return parseTemplate(QByteArray(json), QStringLiteral("test"));
+}
+
+// A ledger-like report: one group per account, group, page, running and grand totals.
+const char *kLedger = R"({
+  "fields": [["Account", "text"], ["Amount", "number"]],
+  "parameters": [["Company", "text"], ["Decimals", "number"]],
+  "totals": [
+    {"name": "GroupSum", "sum": "Amount", "reset": "group:Acc"},
+    {"name": "Grand", "sum": "Amount"},
+    {"name": "PageSum", "sum": "Amount", "reset": "page"},
+    {"name": "Rows", "count": ""}
+  ],
+  "groups": [{"name": "Acc", "by": "Account",
+     "header": {"height": 6, "items": [{"text": "ACCOUNT {Account}", "at": [0, 0, 100, 6]}]},
+     "footer": {"height": 6, "items": [{"text": "TOTAL {Account}: {GroupSum}", "at": [0, 0, 100, 6]}]}}],
+  "reportHeader": {"height": 10, "items": [{"field": "ReportTitle", "at": [0, 0, 186, 10]}]},
+  "pageHeader": {"height": 8, "items": [{"text": "HEADER {Company}", "at": [0, 0, 100, 8]}]},
+  "detail": {"height": 5, "items": [{"text": "ROW {Account} {Amount} RUN {Grand}", "at": [0, 0, 180, 5]}]},
+  "pageFooter": {"height": 6, "items": [{"text": "Page {PageNumber} of {TotalPages} sum {PageSum}", "at": [0, 0, 100, 6]}]},
+  "reportFooter": {"height": 6, "items": [{"text": "GRAND {Grand} in {Rows} rows", "at": [0, 0, 100, 6]}]}
+})";
+
+// Five fields shown side by side in one text, to see what each holds.
+const char *kFive = R"({
+  "fields": [["Id", "long"], ["Name", "text"], ["When", "datetime"], ["Flag", "boolean"], ["Note", "text"]],
+  "parameters": [["Company", "text"], ["Caption", "text"], ["Places", "number"]],
+  "detail": {"height": 5, "items": [{"text": "[{Id}|{Name}|{When}|{Flag}|{Note}]", "at": [0, 0, 180, 5]}]},
+  "subreports": {"Sub_Items.rpt": {
+      "fields": [["Item", "text"], ["Qty", "number"]],
+      "parameters": [["Label", "text"]],
+      "reportHeader": {"height": 6, "items": [{"text": "SUBHEAD {Label}", "at": [0, 0, 100, 6]}]},
+      "detail": {"height": 5, "items": [{"text": "SUB {Item} x {Qty}", "at": [0, 0, 100, 5]}]}}},
+  "reportFooter": [{"subreport": "Sub_Items.rpt", "x": 10}]
+})";
+
+Recordset ledgerRows(const QList<std::pair<QString, int>> &rows)
+{
+    QVector<QVector<QVariant>> data;
+    for (const auto &[acc, amount] : rows) data.append({acc, amount});
+    return Recordset({QStringLiteral("AccountTitle"), QStringLiteral("Amt")}, data);
+}
+
+QStringList allTexts(const Document &doc)
+{
+    QStringList out;
+    for (int p = 0; p < doc.pageCount(); ++p) out += doc.texts(p);
+    return out;
+}
+
+QStringList startingWith(const QStringList &texts, const QString &prefix)
+{
+    QStringList out;
+    for (const QString &t : texts)
+        if (t.startsWith(prefix)) out << t;
+    return out;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void objectsOfOneTemplateAreIndependent()
+    {
+        const auto t = parse(kFive);
+        Report a(t), b(t);
+        a.setReportTitle(QStringLiteral("First"));
+        a.addCurrentValue(1, QStringLiteral("Alpha Hotel"));
+        a.setDataSource(Recordset({QStringLiteral("x")}, {{1}}));
+        b.setReportTitle(QStringLiteral("Second"));
+        b.addCurrentValue(1, QStringLiteral("Beta Inn"));
+        b.openSubreport(QStringLiteral("Sub_Items.rpt")).addCurrentValue(1, QStringLiteral("only b"));
+        QCOMPARE(a.reportTitle(), QStringLiteral("First"));
+        QCOMPARE(b.reportTitle(), QStringLiteral("Second"));
+        QCOMPARE(a.parameterValue(1).toString(), QStringLiteral("Alpha Hotel"));
+        QCOMPARE(b.parameterValue(1).toString(), QStringLiteral("Beta Inn"));
+        QCOMPARE(a.dataSource().rowCount(), 1);
+        QCOMPARE(b.dataSource().rowCount(), 0);
+        QVERIFY(!a.subreport(QStringLiteral("Sub_Items.rpt")));
+        QVERIFY(a.openedSubreports().isEmpty());
+    }
+
+    void bindingByPosition_data()
+    {
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QVariantList>("row");
+        QTest::addColumn<QString>("shown");
+        const QVariantList full{7, QStringLiteral("Ali"), QDate(2024, 3, 5), true, QStringLiteral("note")};
+        QTest::newRow("other names") << QStringList{"a", "b", "c", "d", "e"} << full
+                                     << "[7|Ali|05-Mar-2024|Yes|note]";
+        QTest::newRow("fewer columns leave the last fields empty")
+            << QStringList{"GuestNo", "GuestName", "Arrived"} << QVariantList{7, QStringLiteral("Ali"), QDate(2024, 3, 5)}
+            << "[7|Ali|05-Mar-2024||]";
+        QTest::newRow("extra columns are ignored")
+            << QStringList{"a", "b", "c", "d", "e", "f", "g"} << (QVariantList(full) << 99 << QStringLiteral("zzz"))
+            << "[7|Ali|05-Mar-2024|Yes|note]";
+        QTest::newRow("NULL prints empty") << QStringList{"a", "b", "c", "d", "e"}
+            << QVariantList{7, QVariant(), QVariant(), QVariant(), QVariant()} << "[7||||]";
+        QTest::newRow("numbers as text and text dates") << QStringList{"a", "b", "c", "d", "e"}
+            << QVariantList{QStringLiteral("12"), 5, QStringLiteral("2024-03-05 10:00:00"), 0, QString()}
+            << "[12|5|05-Mar-2024|| ]";
+    }
+    void bindingByPosition()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(QVariantList, row);
+        QFETCH(QString, shown);
+        Report r(parse(kFive));
+        r.setDataSource(Recordset(columns, {QVector<QVariant>(row.begin(), row.end())}));
+        r.discardSavedData();
+        const QStringList rows = startingWith(allTexts(r.layout()), QStringLiteral("["));
+        QCOMPARE(rows, QStringList{shown.replace(QStringLiteral("| ]"), QStringLiteral("|]"))});
+    }
+
+    void engineErrors_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("unknown subreport") << 0 << "has no subreport \"Sub_Nothing.rpt\"";
+        QTest::newRow("parameter beyond the template's") << 1 << "has no parameter 4";
+        QTest::newRow("parameter 0") << 2 << "has no parameter 0";
+        QTest::newRow("subreport parameter beyond its own") << 3 << "has no parameter 2";
+        QTest::newRow("parameter of the wrong kind") << 4 << "parameter 3 (Places) takes a number";
+        QTest::newRow("column the field's type cannot take") << 5 << "cannot fill the field Id (long)";
+        QTest::newRow("unknown name in a template") << 6 << "unknown name \"Nothing\"";
+    }
+    void engineErrors()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, words);
+        Report r(parse(kFive));
+        try {
+            switch (which) {
+            case 0: r.openSubreport(QStringLiteral("Sub_Nothing.rpt")); break;
+            case 1: r.addCurrentValue(4, QStringLiteral("x")); break;
+            case 2: r.addCurrentValue(0, QStringLiteral("x")); break;
+            case 3: r.openSubreport(QStringLiteral("sub_items.RPT")).addCurrentValue(2, 1); break;
+            case 4: r.addCurrentValue(3, QStringLiteral("two")); break;
+            case 5: r.setDataSource(Recordset({QStringLiteral("a")}, {{QStringLiteral("ten")}})); break;
+            case 6: parse(R"({"fields": [["A", "text"]], "detail": {"height": 5, "items": [{"field": "Nothing", "at": [0,0,1,1]}]}})"); break;
+            }
+            QFAIL("no error raised");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(words), qPrintable(e.message()));
+        }
+        // The report stays usable after a refused call.
+        r.addCurrentValue(3, 2);
+        QCOMPARE(r.parameterValue(3).toInt(), 2);
+    }
+
+    void detailRowsPaginateWithHeaderOnEveryPage()
+    {
+        QList<std::pair<QString, int>> rows;
+        for (int i = 1; i <= 120; ++i) rows.append({QStringLiteral("Cash"), i});
+        Report r(parse(kLedger));
+        r.setReportTitle(QStringLiteral("Ledger"));
+        r.setDataSource(ledgerRows(rows));
+        r.addCurrentValue(1, QStringLiteral("Marlo Hotel"));
+        const Document doc = r.layout();
+        // Page 1: 277 mm between the margins, less report header 10, page header 8, page footer 6,
+        // group header 6 leaves 247 mm = 49 rows; then 263 mm = 52 rows a page.
+        QCOMPARE(doc.pageCount(), 3);
+        const QList<int> perPage{49, 52, 19};
+        int seen = 0;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QStringList texts = doc.texts(p);
+            QCOMPARE(startingWith(texts, QStringLiteral("HEADER ")), QStringList{QStringLiteral("HEADER Marlo Hotel")});
+            QCOMPARE(startingWith(texts, QStringLiteral("ROW ")).size(), perPage[p]);
+            seen += perPage[p];
+            const int pageSum = (seen * (seen + 1) - (seen - perPage[p]) * (seen - perPage[p] + 1)) / 2;
+            QCOMPARE(startingWith(texts, QStringLiteral("Page ")),
+                     QStringList{QStringLiteral("Page %1 of 3 sum %2").arg(p + 1).arg(pageSum)});
+            // Nothing is drawn into the bottom margin.
+            for (const DrawOp &op : doc.pages[p].ops) QVERIFY(op.rect.bottom() <= 297 - 10 + 1e-6);
+        }
+        QCOMPARE(doc.texts(0).first(), QStringLiteral("Ledger"));
+        QCOMPARE(startingWith(allTexts(doc), QStringLiteral("Ledger")).size(), 1);
+    }
+
+    void runningTotalCarriesAcrossThePageBreak()
+    {
+        QList<std::pair<QString, int>> rows;
+        for (int i = 1; i <= 60; ++i) rows.append({QStringLiteral("Cash"), i});
+        Report r(parse(kLedger));
+        r.setDataSource(ledgerRows(rows));
+        const Document doc = r.layout();
+        QVERIFY(doc.pageCount() >= 2);
+        const QStringList first = startingWith(doc.texts(0), QStringLiteral("ROW "));
+        const QStringList second = startingWith(doc.texts(1), QStringLiteral("ROW "));
+        QCOMPARE(first.last(), QStringLiteral("ROW Cash 49 RUN 1225"));
+        QCOMPARE(second.first(), QStringLiteral("ROW Cash 50 RUN 1275"));
+    }
+
+    void groupFootersAndGrandTotal()
+    {
+        Report r(parse(kLedger));
+        r.setDataSource(ledgerRows({{"Bank", 10}, {"Bank", 20}, {"Cash", 5}, {"Sales", 1}, {"Sales", -3}, {"Sales", 3}}));
+        const QStringList texts = allTexts(r.layout());
+        const QStringList expected{
+            "ACCOUNT Bank", "ROW Bank 10 RUN 10", "ROW Bank 20 RUN 30", "TOTAL Bank: 30",
+            "ACCOUNT Cash", "ROW Cash 5 RUN 35", "TOTAL Cash: 5",
+            "ACCOUNT Sales", "ROW Sales 1 RUN 36", "ROW Sales -3 RUN 33", "ROW Sales 3 RUN 36", "TOTAL Sales: 1",
+            "GRAND 36 in 6 rows"};
+        QStringList body;
+        for (const QString &t : texts)
+            if (!t.startsWith(QLatin1String("HEADER")) && !t.startsWith(QLatin1String("Page"))) body << t;
+        QCOMPARE(body, expected);
+    }
+
+    void subreportRowsAndItsOwnParameter()
+    {
+        Report r(parse(kFive));
+        r.setDataSource(Recordset({QStringLiteral("a")}, {{1}}));
+        Report &sub = r.openSubreport(QStringLiteral("SUB_ITEMS.RPT"));
+        QCOMPARE(&sub, &r.openSubreport(QStringLiteral("Sub_Items.rpt")));
+        sub.setDataSource(Recordset({QStringLiteral("ItemName"), QStringLiteral("Quantity")},
+                                    {{QStringLiteral("Tea"), 2}, {QStringLiteral("Soap"), QVariant()}}));
+        sub.addCurrentValue(1, QStringLiteral("Services billed"));
+        const Document doc = r.layout();
+        const QStringList texts = allTexts(doc);
+        QCOMPARE(startingWith(texts, QStringLiteral("SUB")),
+                 (QStringList{"SUBHEAD Services billed", "SUB Tea x 2", "SUB Soap x "}));
+        // The subreport sits below the main rows and at its own left offset.
+        for (const DrawOp &op : doc.pages[0].ops)
+            if (op.text.startsWith(QLatin1String("SUB"))) QCOMPARE(op.rect.left(), 12.0 + 10);
+    }
+
+    void unopenedSubreportShowsNoRows()
+    {
+        Report r(parse(kFive));
+        r.setDataSource(Recordset({QStringLiteral("a")}, {{1}}));
+        QCOMPARE(startingWith(allTexts(r.layout()), QStringLiteral("SUB ")), QStringList());
+    }
+
+    void formatting_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<bool>("grouping");
+        QTest::addColumn<bool>("parens");
+        QTest::addColumn<bool>("blankZero");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped, two places") << "1234567.5" << 2 << true << false << false << "1,234,567.50";
+        QTest::newRow("negative") << "-1234.5" << 2 << true << false << false << "-1,234.50";
+        QTest::newRow("negative in brackets") << "-5" << 0 << true << true << false << "(5)";
+        QTest::newRow("half to even") << "2.345" << 2 << false << false << false << "2.34";
+        QTest::newRow("tiny negative is no minus zero") << "-0.001" << 2 << true << false << false << "0.00";
+        QTest::newRow("zero left blank") << "0" << 2 << true << false << true << "";
+        QTest::newRow("as it is") << "12.50" << -1 << true << false << false << "12.5";
+    }
+    void formatting()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, decimals);
+        QFETCH(bool, grouping);
+        QFETCH(bool, parens);
+        QFETCH(bool, blankZero);
+        QFETCH(QString, shown);
+        Decimal d;
+        QVERIFY(Decimal::parse(value, &d));
+        Format f;
+        f.kind = Format::Number;
+        f.grouping = grouping;
+        f.parensNegative = parens;
+        f.blankZero = blankZero;
+        QCOMPARE(formatValue(Value::number(d), f, decimals), shown);
+    }
+
+    void decimalsFromAParameter()
+    {
+        const auto t = parse(R"({"fields": [["Amount", "number"]], "parameters": [["Company", "text"], ["Places", "number"]],
+            "detail": {"height": 5, "items": [{"field": "Amount", "format": {"decimals": "Places"}, "at": [0,0,40,5]}]}})");
+        for (const auto &[places, shown] : {std::pair{0, "1,235"}, {1, "1,234.6"}, {2, "1,234.56"}}) {
+            Report r(t);
+            r.setDataSource(Recordset({QStringLiteral("x")}, {{1234.56}}));
+            r.addCurrentValue(2, places);
+            QCOMPARE(allTexts(r.layout()), QStringList{QString::fromLatin1(shown)});
+        }
+    }
+
+    void growingTextPushesTheNextRowDown()
+    {
+        const auto t = parse(R"({"fields": [["Note", "text"]],
+            "detail": {"height": 5, "items": [{"field": "Note", "grow": true, "at": [0,0,30,5]}]}})");
+        Report r(t);
+        const QString longNote = QStringLiteral("a long remark that needs several lines in a narrow column");
+        r.setDataSource(Recordset({QStringLiteral("n")}, {{longNote}, {QStringLiteral("next")}}));
+        const Document doc = r.layout();
+        QCOMPARE(doc.pages[0].ops.size(), 2);
+        const DrawOp &first = doc.pages[0].ops[0], &second = doc.pages[0].ops[1];
+        QVERIFY(first.rect.height() > 9);
+        QCOMPARE(second.rect.top(), first.rect.bottom());
+    }
+
+    void barCodeReadsBack()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("zbarimg or pdftoppm missing");
+        const auto t = parse(R"({"fields": [["Code", "text"]],
+            "detail": {"height": 30, "items": [{"barcode": "Code", "at": [20, 2, 80, 25]}]}})");
+        Report r(t);
+        r.setDataSource(Recordset({QStringLiteral("c")}, {{QStringLiteral("MRL-000123")}}));
+        QTemporaryDir dir;
+        r.exportPdf(dir.filePath(QStringLiteral("code.pdf")));
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), dir.filePath(QStringLiteral("code.pdf")), dir.filePath(QStringLiteral("code"))});
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), dir.filePath(QStringLiteral("code.png"))});
+        QVERIFY(zbar.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), QStringLiteral("MRL-000123"));
+    }
+};
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"
