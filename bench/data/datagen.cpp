@@ -90,6 +90,9 @@ FillResult fill(db::Connection &c, const Volume &v, quint32 seed)
         schema::create(c);
     QRandomGenerator rng(seed);
     FillResult r;
+    // Generated data is thrown away after the run: no need to wait for the disk.
+    if (c.isSQLite())
+        c.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     const int thisYear = QDate::currentDate().year();
     const int firstYear = thisYear - v.years + 1;
 
