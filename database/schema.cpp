@@ -5,6 +5,13 @@
 #include <QFile>
 #include <QRegularExpression>
 
+// The scripts live in this static library's resources, which a program must register itself.
+static void initSchemaResources()
+{
+    static const bool done = [] { Q_INIT_RESOURCE(database); return true; }();
+    Q_UNUSED(done);
+}
+
 namespace schema {
 
 namespace {
@@ -17,6 +24,7 @@ TextEncoder &encoder()
 
 QString resourceText(const QString &path)
 {
+    initSchemaResources();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw db::Error(QStringLiteral("The database script %1 is missing from the program.").arg(path));

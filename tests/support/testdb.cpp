@@ -26,11 +26,24 @@ struct State {
     QString pgTemplate;              // a database with the schema, the template of each fresh one
     int counter = 0;
 
+    // The template is dropped by runOnEngines while the application (and its SQL drivers) still
+    // lives; a destructor must not throw.
     ~State()
     {
-        dropCurrent();
-        if (!pgTemplate.isEmpty())
-            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgTemplate));
+        try {
+            dropCurrent();
+            dropTemplate();
+        } catch (...) {
+        }
+    }
+
+    void dropTemplate()
+    {
+        if (pgTemplate.isEmpty())
+            return;
+        const QString name = pgTemplate;
+        pgTemplate.clear();
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
     }
 
     QString tempDir()
@@ -191,6 +204,7 @@ int runOnEngines(QObject *test, int argc, char **argv)
     std::printf("********* Engine: PostgreSQL *********\n");
     failures += QTest::qExec(test, argc, argv);
     state().dropCurrent();
+    state().dropTemplate();
     return failures;
 }
 
