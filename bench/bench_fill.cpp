@@ -1,0 +1,107 @@
+// How long it takes to fill a database with five years of a 100-room hotel, on SQLite and (when
+// MARLO_TEST_PG names a server) on PostgreSQL. MARLO_BENCH_SCALE shrinks or grows the volume.
+#include "datagen.h"
+#include "db.h"
+#include "schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+benchdata::Volume volume()
+{
+    bool ok = false;
+    const double scale = qEnvironmentVariable("MARLO_BENCH_SCALE").toDouble(&ok);
+    return benchdata::Volume().scaled(ok && scale > 0 ? scale : 1.0);
+}
+
+db::Settings pgServer()
+{
+    db::Settings s;
+    s.driver = QStringLiteral("QPSQL");
+    s.database = QStringLiteral("postgres");
+    for (const QString &part : qEnvironmentVariable("MARLO_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = part.section(QLatin1Char('='), 0, 0), value = part.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("host")) s.host = value;
+        else if (key == QLatin1String("port")) s.port = value.toInt();
+        else if (key == QLatin1String("user")) s.user = value;
+        else if (key == QLatin1String("password")) s.password = value;
+    }
+    return s;
+}
+
+void report(benchmark::State &state, const benchdata::FillResult &r)
+{
+    state.counters["documents"] = double(r.documents);
+    state.counters["lines"] = double(r.lines);
+    state.counters["guests"] = double(r.guests);
+    state.counters["accounts"] = double(r.accounts);
+    state.counters["items"] = double(r.items);
+    state.counters["lines_per_s"] = benchmark::Counter(double(r.lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_FillSQLite(benchmark::State &state)
+{
+    const benchdata::Volume v = volume();
+    benchdata::FillResult r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        db::Settings s;
+        s.file = QDir(dir.path()).filePath(QStringLiteral("hotel.db"));
+        std::unique_ptr<db::Connection> c(db::Connection::open(s));
+        schema::create(*c);
+        state.ResumeTiming();
+        r = benchdata::fill(*c, v);
+    }
+    report(state, r);
+}
+
+void BM_FillPostgreSQL(benchmark::State &state)
+{
+    if (qEnvironmentVariableIsEmpty("MARLO_TEST_PG")) {
+        state.SkipWithError("MARLO_TEST_PG not set");
+        for (auto _ : state) {}
+        return;
+    }
+    const benchdata::Volume v = volume();
+    benchdata::FillResult r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const db::Settings server = pgServer();
+        const QString name = QStringLiteral("bench_fill_%1_%2").arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::global()->bounded(1000000));
+        std::unique_ptr<db::Connection>(db::Connection::open(server))->exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+        db::Settings s = server;
+        s.database = name;
+        {
+            std::unique_ptr<db::Connection> c(db::Connection::open(s));
+            schema::create(*c);
+            state.ResumeTiming();
+            r = benchdata::fill(*c, v);
+            state.PauseTiming();
+        }
+        std::unique_ptr<db::Connection>(db::Connection::open(server))->exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+        state.ResumeTiming();
+    }
+    report(state, r);
+}
+
+} // namespace
+
+BENCHMARK(BM_FillSQLite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FillPostgreSQL)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

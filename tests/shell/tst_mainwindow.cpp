@@ -1,0 +1,309 @@
+// Start-up, first activation, log-off and both ways of shutting down, on each engine.
+#include "appinfo.h"
+#include "closeguard.h"
+#include "config.h"
+#include "dispatch.h"
+#include "frm_Main.h"
+#include "kelvosecurity.h"
+#include "logins.h"
+#include "msganswer.h"
+#include "startup.h"
+#include "testdb.h"
+#include "workspace.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+// A data window that may hold an unsaved entry.
+class EntryWindow : public QWidget, public shell::CloseGuard {
+public:
+    bool editing = false;
+    bool canClose() override
+    {
+        if (!editing)
+            return true;
+        ui::message(QStringLiteral("Save or cancel the entry first."));
+        return false;
+    }
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (!canClose())
+            e->ignore();
+    }
+};
+
+const QString kStartMessage = QStringLiteral(" Connection Cann't Established with the DB Server.");
+const QString kLogOffMessage = QStringLiteral("Connection Cann't Established with the DB Server");
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir settingsDir;
+    db::Connection *c = nullptr;
+    frm_Main *main = nullptr;
+    int ended = 0;
+    int boards = 0;
+
+    void showMain()
+    {
+        main = new frm_Main;
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTRY_VERIFY(main->firstActivationDone());
+    }
+
+    EntryWindow *openEntryWindow(bool editing)
+    {
+        auto *w = new EntryWindow;
+        w->setObjectName(QStringLiteral("frm_Entry"));
+        w->editing = editing;
+        ui::showChildWindow(w);
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        frm_Main::setEndProgramHandler([this] { ++ended; });
+    }
+
+    void init()
+    {
+        ended = boards = 0;
+        c = &testdb::fresh();
+        logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("s3cret-pass"));
+        auto &sec = KelvoSecurity::instance();
+        sec.reset();
+        sec.setQuitHandler([this] { ++ended; });
+        sec.useConnection(c);
+        QSettings().setValue(QStringLiteral("Options/ShowMyToolBar"), QStringLiteral("1"));
+        shell::unregisterAllWindows();
+        shell::registerWindow(QStringLiteral("frm_MainScreenA"), [this] {
+            ++boards;
+            auto *w = new QWidget;
+            w->setObjectName(QStringLiteral("frm_MainScreenA"));
+            return w;
+        });
+    }
+
+    void cleanup()
+    {
+        delete main;
+        main = nullptr;
+        KelvoSecurity::instance().reset();
+    }
+
+    void startUpWithoutDatabase()
+    {
+        auto &sec = KelvoSecurity::instance();
+        sec.reset();
+        sec.setQuitHandler([this] { ++ended; });
+        sec.setConnectionSettings(testdb::unreachable());
+        MessageAnswerer answers;
+        shell::Program program;
+        QVERIFY(!program.start());
+        QVERIFY(answers.texts().contains(kStartMessage));
+        QCOMPARE(answers.last().text, kStartMessage);
+        QCOMPARE(answers.last().title, shell::applicationTitle());
+        QCOMPARE(answers.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));   // no login form, no main window
+    }
+
+    void startUpShowsTheLogin()
+    {
+        MessageAnswerer answers;
+        shell::Program program;
+        QVERIFY(program.start());
+        QVERIFY(KelvoSecurity::instance().LoginForm()->isVisible());
+        QVERIFY(!program.mainWindow()->isVisible());   // shown by the component after a good login
+        QVERIFY(answers.seen().isEmpty());
+        KelvoSecurity::instance().LoginForm()->hide();
+    }
+
+    // The toolbar shows only for 1; the work of the first activation happens once.
+    void firstActivation_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("1 shows") << "1" << true;
+        QTest::newRow("0 hides") << "0" << false;
+        QTest::newRow("2 hides") << "2" << false;
+        QTest::newRow("-1 hides") << "-1" << false;
+    }
+    void firstActivation()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, visible);
+        QSettings().setValue(QStringLiteral("Options/ShowMyToolBar"), setting);
+        MessageAnswerer answers;
+        showMain();
+        QCOMPARE(gShowMyToolBar, qint16(setting.toInt()));
+        QCOMPARE(!main->Toolbar1()->isHidden(), visible);
+        const QString caption = shell::mainCaption(KelvoSecurity::instance().ServerName());
+        QCOMPARE(main->windowTitle(), caption);
+        QVERIFY(caption.contains(QStringLiteral(" > - < Server :  ") + c->serverName() + QStringLiteral(" > < ")));
+        QCOMPARE(boards, 1);
+        QVERIFY(shell::openWindow(QStringLiteral("frm_MainScreenA")));
+
+        // Another window (a modal dialog closing, say) gives the activation back: nothing reloads.
+        QSettings().setValue(QStringLiteral("Options/ShowMyToolBar"), visible ? QStringLiteral("0") : QStringLiteral("1"));
+        main->setWindowTitle(QStringLiteral("kept"));
+        QDialog other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.accept();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QCOMPARE(boards, 1);
+        QCOMPARE(gShowMyToolBar, qint16(setting.toInt()));
+        QCOMPARE(!main->Toolbar1()->isHidden(), visible);
+        QCOMPARE(main->windowTitle(), QStringLiteral("kept"));
+        QVERIFY(answers.seen().isEmpty());
+    }
+
+    void statusBar()
+    {
+        showMain();
+        QCOMPARE(main->panelText(2), QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM, yyyy")));
+        QVERIFY(!main->panelText(1).isEmpty());
+        QVERIFY(!main->panelText(3).isEmpty());
+        frm_Main::setStatusText(QStringLiteral("Please Wait While loading Report..."));
+        QCOMPARE(main->panelText(2), QStringLiteral("Please Wait While loading Report..."));
+    }
+
+    // Closing the main window: a child in edit mode refuses, and no exit question follows.
+    void closeWithChildInEditMode()
+    {
+        showMain();
+        EntryWindow *w = openEntryWindow(true);
+        MessageAnswerer answers;
+        QVERIFY(!main->close());
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Save or cancel the entry first.")});
+        QCOMPARE(ended, 0);
+        QVERIFY(main->isVisible());
+        QVERIFY(w->isVisible());
+    }
+
+    void closeAsksToExit()
+    {
+        showMain();
+        openEntryWindow(false);
+        MessageAnswerer answers;
+        answers.push(QMessageBox::No);
+        QVERIFY(!main->close());
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QStringLiteral("Are You Sure You Want To Exit....."));
+        QCOMPARE(answers.last().title, QStringLiteral("Exit Confirmation"));
+        QCOMPARE(answers.last().icon, ui::Icon::Question);
+        QCOMPARE(answers.last().buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(ended, 0);
+        QVERIFY(main->isVisible());
+        QTRY_VERIFY(main->mdiArea()->subWindowList().isEmpty());   // the children closed stay closed
+        answers.push(QMessageBox::Yes);
+        QVERIFY(main->close());
+        QCOMPARE(ended, 1);
+    }
+
+    // The menu's Shut Down asks the open windows too.
+    void shutDownFromMenu()
+    {
+        showMain();
+        EntryWindow *w = openEntryWindow(true);
+        MessageAnswerer answers;
+        main->ItemClick(QStringLiteral("mnu_General_ShutDown"));
+        QCOMPARE(answers.texts(), (QStringList{QStringLiteral("Are You Sure You Want to Exit....."),
+                                               QStringLiteral("Save or cancel the entry first.")}));
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Exit Confirmation"));
+        QCOMPARE(ended, 0);
+        QVERIFY(w->isVisible());
+
+        answers.clear();
+        answers.push(QMessageBox::No);
+        w->editing = false;
+        main->ItemClick(QStringLiteral("mnu_General_ShutDown"));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(ended, 0);
+        QVERIFY(w->isVisible());
+
+        answers.push(QMessageBox::Yes);
+        main->ItemClick(QStringLiteral("mnu_General_ShutDown"));
+        QCOMPARE(ended, 1);
+    }
+
+    void logOffWithoutDatabase()
+    {
+        showMain();
+        const QString caption = main->windowTitle();
+        auto &sec = KelvoSecurity::instance();
+        sec.reset();
+        sec.setConnectionSettings(testdb::unreachable());
+        int dialogs = 0;
+        sec.setModalHook([&](QDialog *) { ++dialogs; return int(QDialog::Rejected); });
+        MessageAnswerer answers;
+        main->ItemClick(QStringLiteral("mnuGeneral_Logoff"));
+        QCOMPARE(answers.last().text, kLogOffMessage);
+        QCOMPARE(answers.last().title, shell::applicationTitle());
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(ended, 0);
+        QCOMPARE(main->windowTitle(), caption);
+        QCOMPARE(&gConnection(), c);
+    }
+
+    void logOffAndOnAgain()
+    {
+        showMain();
+        EntryWindow *w = openEntryWindow(true);
+        auto &sec = KelvoSecurity::instance();
+        sec.setModalHook([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("txt_LoginName"))->setText(QStringLiteral("admin"));
+            d->findChild<QLineEdit *>(QStringLiteral("txt_Password"))->setText(QStringLiteral("s3cret-pass"));
+            d->findChild<QPushButton *>(QStringLiteral("cmd_OK"))->click();
+            return d->result();
+        });
+        QSettings().setValue(QStringLiteral("Options/ShowMyToolBar"), QStringLiteral("0"));
+        main->setWindowTitle(QStringLiteral("old"));
+        MessageAnswerer answers;
+        main->ItemClick(QStringLiteral("mnuGeneral_Logoff"));
+        QVERIFY2(answers.seen().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('|'))));
+        QCOMPARE(ended, 0);
+        QVERIFY(sec.LoginID() != 0);
+        QCOMPARE(main->windowTitle(), shell::mainCaption(sec.ServerName()));
+        QCOMPARE(gShowMyToolBar, qint16(0));            // the configuration was read again
+        QVERIFY(!main->Toolbar1()->isHidden());         // the toolbar is not touched
+        QVERIFY(w->isVisible());                        // open windows stay open
+        QCOMPARE(boards, 1);
+    }
+
+    void logOffGivenUpEndsTheProgram()
+    {
+        showMain();
+        auto &sec = KelvoSecurity::instance();
+        sec.setModalHook([](QDialog *d) {
+            d->reject();
+            return int(QDialog::Rejected);
+        });
+        MessageAnswerer answers;
+        main->ItemClick(QStringLiteral("mnuGeneral_Logoff"));
+        QVERIFY(sec.LoginCancelled());
+        QVERIFY(ended >= 1);
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
