@@ -1,3 +1,5 @@
+#include "accountswindows.h"
+#include "frontdeskwindows.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -11,6 +13,8 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Each subsystem registers its windows with the shell here, before start-up.
+    registerAccountsWindows();
+    registerFrontDeskWindows();
 
     shell::Program program;
     if (!program.start())

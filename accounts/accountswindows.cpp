@@ -1,0 +1,7 @@
+#include "accountswindows.h"
+
+#include "dispatch.h"
+
+void registerAccountsWindows()
+{
+}

@@ -1,0 +1,7 @@
+#include "frontdeskwindows.h"
+
+#include "dispatch.h"
+
+void registerFrontDeskWindows()
+{
+}
