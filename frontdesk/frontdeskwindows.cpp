@@ -1,7 +1,13 @@
 #include "frontdeskwindows.h"
 
 #include "dispatch.h"
+#include "frm_GuestInfo.h"
+#include "frm_ReceiptType.h"
+#include "frm_RoomInfo.h"
 
 void registerFrontDeskWindows()
 {
+    shell::registerWindow<frm_RoomInfo>();          // mnuRoomInfo
+    shell::registerWindow<frm_ReceiptType>();       // mnuReceiptType
+    shell::registerWindow<frm_GuestInfo>();         // mnuGuestInfo
 }

@@ -1,0 +1,551 @@
+#include "frm_GuestInfo.h"
+#include "ui_frm_GuestInfo.h"
+
+#include "config.h"
+#include "db.h"
+#include "formhelpers.h"
+#include "loginrights.h"
+#include "msgbox.h"
+#include "numerickeyfilter.h"
+#include "printing.h"
+#include "search.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+const QString kSavingValidation = QStringLiteral("Saving Validation");
+const QString kGreen = QStringLiteral("background: rgb(192, 255, 192); color: black;");
+const QString kYellow = QStringLiteral("background: rgb(255, 255, 192); color: black;");
+
+void focusIfEnabled(QWidget *w)
+{
+    if (w && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+QString number(qint64 n) { return QString::number(n); }
+
+} // namespace
+
+const QString frm_GuestInfo::PrintTitle = QStringLiteral("GUEST PERSONAL INFROMATION");
+
+frm_GuestInfo::frm_GuestInfo(QWidget *parent) : QWidget(parent), ui(new Ui::frm_GuestInfoForm)
+{
+    setObjectName(QStringLiteral("frm_GuestInfo"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    m_fields.nic = ui->txt_NIC;
+    m_fields.guestName = ui->txt_GuestName;
+    m_fields.fatherName = ui->txt_FatherName;
+    m_fields.guestId = ui->txt_GuestID;
+    m_fields.cellNo = ui->txt_CellNo;
+    m_fields.phone = ui->txt_Phone;
+    m_fields.nationality = ui->txt_Nationality;
+    m_fields.dob = ui->dtp_DOBirth;
+    m_fields.passportNo = ui->txt_PassportNo;
+    m_fields.placeIssue = ui->txt_PlaceIssue;
+    m_fields.profession = ui->txt_Profession;
+    m_fields.companyName = ui->txt_CompanyName;
+    m_fields.address = ui->txt_Address;
+    m_fields.prepare();
+
+    m_panel1 = new QLabel(ui->stb_Message);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    ui->stb_Message->addWidget(m_panel1, 1);
+
+    NumericKeyFilter::install(ui->txt_GuestID);
+    NumericKeyFilter::install(ui->txt_Phone);
+    NumericKeyFilter::install(ui->txt_CellNo, QStringLiteral("."));
+
+    // Enter moves on in tab order; the identity-card rule (filter installed later, so it runs
+    // first) sees the Enter before the focus leaves the number box.
+    installEnterMovesFocus(this);
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    ui->txt_GuestID->setEnabled(false);
+    ui->txt_Phone->setEnabled(false);
+
+    connect(ui->cmd_First, &QPushButton::clicked, this, [this] { if (navigate(nav::First)) ShowRecord(); });
+    connect(ui->cmd_Previous, &QPushButton::clicked, this, [this] { if (navigate(nav::Previous)) ShowRecord(); });
+    connect(ui->cmd_Next, &QPushButton::clicked, this, [this] { if (navigate(nav::Next)) ShowRecord(); });
+    connect(ui->cmd_Last, &QPushButton::clicked, this, [this] { if (navigate(nav::Last)) ShowRecord(); });
+    connect(ui->cmd_GO, &QPushButton::clicked, this, &frm_GuestInfo::GoToGuest);
+    connect(ui->cmd_New, &QPushButton::clicked, this, &frm_GuestInfo::onNew);
+    connect(ui->cmd_Edit, &QPushButton::clicked, this, &frm_GuestInfo::BeginEdit);
+    connect(ui->cmd_Delete, &QPushButton::clicked, this, &frm_GuestInfo::DeleteRecord);
+    connect(ui->cmd_Search, &QPushButton::clicked, this, &frm_GuestInfo::SearchGuest);
+    connect(ui->cmd_Print, &QPushButton::clicked, this, [this] {
+        ui->cmd_Print->setEnabled(false);
+        PrintVoucher();
+        ui->cmd_Print->setEnabled(true);
+    });
+    connect(ui->cmd_Close, &QPushButton::clicked, this, &frm_GuestInfo::onClose);
+
+    // Load: the rights of the window's own menu key.
+    UserRights = LoginRights(QString::fromLatin1(MenuKey));
+    Loaded = false;
+    // Until the first activation nothing may be used.
+    for (QPushButton *b : {ui->cmd_First, ui->cmd_Previous, ui->cmd_Next, ui->cmd_Last, ui->cmd_New, ui->cmd_Edit,
+                           ui->cmd_Delete, ui->cmd_Search, ui->cmd_Print})
+        b->setEnabled(false);
+}
+
+frm_GuestInfo::~frm_GuestInfo() = default;
+
+QString frm_GuestInfo::statusText() const { return m_panel1->text(); }
+void frm_GuestInfo::setStatus(const QString &text) { m_panel1->setText(text); }
+
+bool frm_GuestInfo::allowed(const char *word) const { return UserRights.contains(QLatin1String(word)); }
+
+qint64 frm_GuestInfo::guestNumber() const
+{
+    static const QRegularExpression lead(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const auto m = lead.match(ui->txt_GuestID->text());
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+QList<QLineEdit *> frm_GuestInfo::textBoxes() const
+{
+    return {ui->txt_NIC, ui->txt_GuestName, ui->txt_FatherName, ui->txt_GuestID, ui->txt_CellNo, ui->txt_Phone,
+            ui->txt_Nationality, ui->txt_PassportNo, ui->txt_PlaceIssue, ui->txt_Profession, ui->txt_CompanyName,
+            ui->txt_Address};
+}
+
+bool frm_GuestInfo::navigate(qint64 mode)
+{
+    try {
+        return NavigateRecord(gConnection(), m_nav, QStringLiteral("Guest"), QStringLiteral("GuestID"), mode);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+}
+
+// ---- load, activation, keys ---------------------------------------------------------------
+
+void frm_GuestInfo::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!Loaded) {
+        CenterForm(this);
+        FirstLoad();
+        Loaded = true;
+        focusIfEnabled(ui->cmd_New);
+    }
+}
+
+bool frm_GuestInfo::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && Loaded)
+        focusIfEnabled(ui->cmd_New);
+    return QWidget::event(event);
+}
+
+bool frm_GuestInfo::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            if (ui->cmd_Close->isEnabled())
+                onClose();
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == ui->txt_NIC) {
+            try {
+                m_fields.FormatNicEntry(gConnection(), Mode == Edit ? m_nav.CurID : 0, this);
+            } catch (const std::exception &e) {
+                ShowErrorMessage(e);
+            }
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (auto *box = qobject_cast<QLineEdit *>(watched); box && textBoxes().contains(box))
+            HighlightFocus(box, event->type() == QEvent::FocusIn);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_GuestInfo::HighlightFocus(QLineEdit *box, bool focused)
+{
+    box->setStyleSheet(focused ? kYellow : kGreen);
+    if (focused)   // after the click that placed the caret
+        QTimer::singleShot(0, box, [box] { if (box->hasFocus()) box->selectAll(); });
+}
+
+bool frm_GuestInfo::canClose()
+{
+    if (Mode == Browse)
+        return true;
+    ui::message(QStringLiteral("Current Entry Must be Save or Cancel ? "), {}, ui::Icon::Information, QMessageBox::Ok, this);
+    return false;
+}
+
+void frm_GuestInfo::closeEvent(QCloseEvent *event)
+{
+    if (!canClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// ---- the roles --------------------------------------------------------------------------
+
+void frm_GuestInfo::FillCombo()
+{
+    ui->cbo_PrintStyle->clear();
+    ui->cbo_PrintStyle->addItems({QStringLiteral("Style A"), QStringLiteral("Style B")});
+    ui->cbo_PrintStyle->setCurrentIndex(0);
+    ui->chk_AutoPrint->setChecked(false);
+}
+
+void frm_GuestInfo::SetBaseQuery()
+{
+    m_nav.BaseSQL = QStringLiteral(" SELECT * ") + QStringLiteral(" FROM Guest") + QStringLiteral(" WHERE 0=0 ");
+    m_nav.FilterSQL.clear();
+}
+
+void frm_GuestInfo::FirstLoad()
+{
+    setStatus(QStringLiteral("Please wait while loading Information..."));
+    FillCombo();
+    SetBaseQuery();
+    navigate(nav::Newest);
+    SetFieldState(1);
+    Mode = SetMode(Browse);
+    ShowRecord();
+}
+
+void frm_GuestInfo::SetFieldState(int state)
+{
+    const QList<QWidget *> entry{ui->txt_NIC, ui->txt_GuestName, ui->txt_FatherName, ui->txt_CellNo, ui->txt_Phone,
+                                 ui->txt_Nationality, ui->dtp_DOBirth, ui->txt_PassportNo, ui->txt_PlaceIssue,
+                                 ui->txt_CompanyName, ui->txt_Profession, ui->txt_Address};
+    switch (state) {
+    case 0:
+    case 1: {
+        const bool open = state == 0;
+        ui->txt_GuestID->setEnabled(!open);
+        ui->cmd_GO->setEnabled(!open);
+        for (QWidget *w : entry)
+            w->setEnabled(open);
+        break;
+    }
+    case 2:
+        ui->txt_GuestID->setText(QStringLiteral("0"));
+        ui->txt_NIC->clear();
+        m_fields.ClearGuestFields();
+        break;
+    default:
+        break;
+    }
+}
+
+int frm_GuestInfo::SetMode(int mode)
+{
+    const QList<QPushButton *> moving{ui->cmd_First, ui->cmd_Last, ui->cmd_Previous, ui->cmd_Next};
+    switch (mode) {
+    case Browse:
+        if (m_nav.FilteredCount > 0) {
+            for (QPushButton *b : moving)
+                b->setEnabled(true);
+            ui->cmd_Search->setEnabled(true);
+            ui->cmd_Edit->setEnabled(allowed("EDIT"));
+            ui->cmd_Delete->setEnabled(allowed("DELETE"));
+            ui->cmd_Print->setEnabled(allowed("PRINT"));
+        } else {
+            for (QPushButton *b : moving)
+                b->setEnabled(false);
+            ui->cmd_Edit->setEnabled(false);
+            ui->cmd_Delete->setEnabled(false);
+            ui->cmd_Print->setEnabled(false);
+            ui->cmd_Search->setEnabled(m_nav.TotalCount != 0);
+        }
+        ui->cmd_New->setEnabled(allowed("ADD NEW"));
+        ui->cmd_Close->setEnabled(true);
+        ui->cmd_New->setText(QStringLiteral("&New"));
+        ui->cmd_Search->setText(QStringLiteral("Searc&h"));
+        ui->cmd_Close->setText(QStringLiteral("&Close"));
+        break;
+    case Edit:
+    case New:
+        for (QPushButton *b : moving)
+            b->setEnabled(false);
+        for (QPushButton *b : {ui->cmd_Print, ui->cmd_Edit, ui->cmd_Delete, ui->cmd_Search})
+            b->setEnabled(false);
+        // Update needs the right to edit (a login may edit without being allowed to add).
+        if (mode == Edit)
+            ui->cmd_New->setEnabled(allowed("EDIT"));
+        ui->cmd_New->setText(mode == Edit ? QStringLiteral("&Update") : QStringLiteral("&Save"));
+        ui->cmd_Close->setText(QStringLiteral("&Cancel"));
+        break;
+    default:
+        break;
+    }
+    return mode;
+}
+
+void frm_GuestInfo::ShowRecord()
+{
+    SetFieldState(2);
+    setStatus(QStringLiteral("Record:") + number(m_nav.RecNo) + QLatin1Char('/') + number(m_nav.FilteredCount));
+    const Recordset &rs = m_nav.Rs;
+    if (rs.isEmpty())
+        return;
+    ui->txt_GuestID->setText(number(rs.integer(0, QStringLiteral("GuestID"))));
+    m_fields.show(guests::fromRow(rs, 0));
+    ui->cmd_Edit->setEnabled(allowed("EDIT"));
+    ui->cmd_Delete->setEnabled(allowed("DELETE"));
+}
+
+void frm_GuestInfo::onNew()
+{
+    switch (Mode) {
+    case Browse: BeginNew(); break;
+    case New: SaveNewRecord(); break;
+    case Edit: UpdateRecord(); break;
+    default: break;
+    }
+}
+
+void frm_GuestInfo::BeginNew()
+{
+    Mode = SetMode(New);
+    SetFieldState(0);
+    SetFieldState(2);
+    setStatus(QStringLiteral("Record:") + number(m_nav.FilteredCount + 1) + QLatin1Char('/') + number(m_nav.FilteredCount + 1));
+    focusIfEnabled(ui->txt_NIC);
+}
+
+bool frm_GuestInfo::ValidateEntry() { return m_fields.ValidateEntry(this); }
+
+bool frm_GuestInfo::ValidateNew()
+{
+    if (guestNumber() != 0) {
+        ui::message(QStringLiteral("This Guest ID Data Already Exist..."), kSavingValidation, ui::Icon::Information,
+                    QMessageBox::Ok, this);
+        focusIfEnabled(ui->txt_NIC);
+        return false;
+    }
+    return ValidateEntry();
+}
+
+void frm_GuestInfo::SaveNewRecord()
+{
+    if (!ValidateNew())
+        return;
+    db::Connection &c = gConnection();
+    qint64 key = 0;
+    try {
+        db::Transaction t(c);
+        key = guests::insertGuest(c, m_fields.values());
+        t.commit();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);        // nothing written; the entry stays as typed
+        return;
+    }
+    navigate(key);                  // the guest just saved, whoever saved after it
+    Mode = SetMode(Browse);
+    SetFieldState(1);
+    ShowRecord();
+}
+
+bool frm_GuestInfo::ConfirmEdit()
+{
+    if (m_nav.Rs.isEmpty()) {
+        ui::message(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Edit Validation"),
+                    ui::Icon::Information, QMessageBox::Ok, this);
+        return false;
+    }
+    return ui::message(QStringLiteral("Are you sure you want to Edit this Record..."), {}, ui::Icon::Information,
+                       QMessageBox::Yes | QMessageBox::No, this)
+        == QMessageBox::Yes;
+}
+
+void frm_GuestInfo::BeginEdit()
+{
+    if (!ConfirmEdit())
+        return;
+    Mode = SetMode(Edit);
+    SetFieldState(0);
+    focusIfEnabled(ui->txt_NIC);
+}
+
+bool frm_GuestInfo::ValidateUpdate()
+{
+    if (guestNumber() > 0)
+        return ValidateEntry();
+    ui::message(QStringLiteral("Guest ID is Missing..."), kSavingValidation, ui::Icon::Information, QMessageBox::Ok, this);
+    focusIfEnabled(ui->txt_NIC);
+    return false;
+}
+
+void frm_GuestInfo::UpdateRecord()
+{
+    if (!ValidateUpdate())
+        return;
+    db::Connection &c = gConnection();
+    const qint64 key = m_nav.CurID;
+    try {
+        db::Transaction t(c);
+        guests::updateGuest(c, m_fields.values(), key);
+        t.commit();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    const NavState before = m_nav;
+    navigate(key);                  // the stored values of the same guest
+    m_nav.RecNo = before.RecNo;     // the position text keeps its numbers
+    m_nav.FilteredCount = before.FilteredCount;
+    Mode = SetMode(Browse);
+    SetFieldState(1);
+    ShowRecord();
+}
+
+bool frm_GuestInfo::ConfirmDelete()
+{
+    return ui::message(QStringLiteral("Are you sure you want to Delete this Record..."), QStringLiteral("Delete Confirmation"),
+                       ui::Icon::Critical, QMessageBox::Yes | QMessageBox::No, this)
+        == QMessageBox::Yes;
+}
+
+void frm_GuestInfo::DeleteRecord()
+{
+    const qint64 deleted = m_nav.CurID;
+    db::Connection &c = gConnection();
+    try {
+        QString message;
+        if (HasDependentRecords(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), number(deleted), message))
+            return;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    if (!ConfirmDelete())
+        return;
+    try {
+        db::Transaction t(c);
+        c.exec(QStringLiteral("DELETE FROM Guest WHERE GuestID = ?"), {deleted});
+        t.commit();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    navigate(deleted > m_nav.MinID ? qint64(nav::Previous) : deleted >= m_nav.MaxID ? qint64(nav::Newest) : qint64(nav::Next));
+    Mode = SetMode(Browse);
+    ShowRecord();
+}
+
+void frm_GuestInfo::onClose()
+{
+    if (Mode == Browse) {
+        CloseForm(this);
+        return;
+    }
+    // Esc in a field only takes the focus back to the number; the button itself asks.
+    if (focusWidget() != ui->cmd_Close) {
+        focusIfEnabled(ui->txt_NIC);
+        return;
+    }
+    if (ui::message(QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
+                    ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this)
+        != QMessageBox::Yes)
+        return;
+    Mode = SetMode(Browse);
+    SetFieldState(1);
+    ShowRecord();
+    focusIfEnabled(ui->cmd_New);
+}
+
+void frm_GuestInfo::GoToGuest()
+{
+    if (Mode != Browse)
+        return;
+    const qint64 id = guestNumber();
+    if (id == 0) {
+        ui::message(QStringLiteral("Invalid Guest ID..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
+        focusIfEnabled(ui->txt_GuestID);
+        return;
+    }
+    bool found = false;
+    try {
+        found = !gConnection().query(QStringLiteral("SELECT GuestID FROM Guest WHERE GuestID = ?"), {id}).isEmpty();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    if (!found) {
+        ui::message(QStringLiteral("Sorry.. Guest ID Not Found..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
+        focusIfEnabled(ui->txt_GuestID);
+        return;
+    }
+    navigate(id);
+    ShowRecord();
+    focusIfEnabled(ui->cmd_New);
+}
+
+// The guests' pick list; the guest picked is shown.
+void frm_GuestInfo::SearchGuest()
+{
+    if (Mode != Browse)
+        return;
+    const picklist::Result r = GuestSearch(this);
+    if (r.failed()) {
+        ui::error(r.error);
+        return;
+    }
+    if (r.picked() && navigate(r.value.toLongLong()))
+        ShowRecord();
+}
+
+// ---- printing ---------------------------------------------------------------------------
+
+QString frm_GuestInfo::printStatement(bool styleB)
+{
+    // A missing company profile must not hide the guest: the company row is optional.
+    const QString from = QStringLiteral(" FROM Guest LEFT JOIN CompanyInfo ON 1 = 1 WHERE (Guest.GuestID = ?)");
+    if (styleB)
+        return QStringLiteral(
+                   "SELECT Guest.GuestID AS VoucherID, NULL AS VoucherDate, NULL AS VoucherNo, Guest.Address AS MasterRemarks, "
+                   "Guest.GuestID AS AccountNo, Guest.GuestName AS AccountTitle, NULL AS Amount, Guest.GuestID, "
+                   "Guest.GuestName || ' - ' || Guest.FatherName AS GuestName, Guest.CompanyName, "
+                   "NULL AS RoomName, NULL AS RoomRent, Guest.GuestName AS RTypeName, CompanyInfo.CompanyLogo")
+            + from;
+    return QStringLiteral(
+               "SELECT Guest.GuestID AS VoucherID, NULL AS VoucherDate, NULL AS VoucherNo, Guest.Address AS MasterRemarks, "
+               "Guest.GuestID AS BankAccountID, Guest.GuestName AS BankAccountTitle, Guest.NIC, Guest.GuestID, "
+               "Guest.GuestName, Guest.FatherName, Guest.CellNo AS GuestCellNo, Guest.Phone AS GuestPhone, "
+               "Guest.Nationality, Guest.DOB, Guest.PassportNo, Guest.PlaceIssue, 'Visit' AS VisitPurpose, "
+               "Guest.CompanyName, Guest.Profession, NULL AS NoOfPerson, NULL AS Relation, Guest.Address, "
+               "'CASH / BTC / OTHERS' AS MOP, NULL AS RoomName, NULL AS RoomRent, NULL AS VehicleNo, NULL AS Model, "
+               "NULL AS Color, CompanyInfo.CompanyLogo")
+        + from;
+}
+
+void frm_GuestInfo::PrintVoucher()
+{
+    const bool styleB = ui->cbo_PrintStyle->currentText() == QLatin1String("Style B");
+    printing::PrintJob job;
+    job.method = styleB ? &Cls_Marlo::rpt_SlipD : &Cls_Marlo::rpt_CheckIn;
+    job.title = PrintTitle;
+    job.parameters = {QStringLiteral("Dated: ") + QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")),
+                      gLetterHeadFooter};
+    job.autoPrint = ui->chk_AutoPrint->isChecked();
+    job.zoom = 120;
+    printing::printReport(printStatement(styleB), {m_nav.CurID}, job);
+}

@@ -1,0 +1,113 @@
+#include "guestfields.h"
+
+#include "msgbox.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QLocale>
+
+void GuestFields::prepare()
+{
+    const std::pair<QLineEdit *, int> limits[] = {
+        {nic, guests::NicLength}, {guestName, 50}, {fatherName, 50}, {guestId, 25}, {cellNo, 25}, {phone, 25},
+        {nationality, 25}, {passportNo, 25}, {placeIssue, 50}, {address, 100}, {companyName, 50}, {profession, 30}};
+    for (const auto &[box, length] : limits)
+        if (box)
+            box->setMaxLength(length);
+    if (dob) {
+        dob->setLocale(QLocale::c());       // English month names whatever the workstation's language
+        dob->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+        dob->setCalendarPopup(true);
+    }
+}
+
+guests::Guest GuestFields::values() const
+{
+    guests::Guest g;
+    g.GuestName = guestName->text();
+    g.FatherName = fatherName->text();
+    g.NIC = nic->text();
+    g.CellNo = cellNo->text();
+    g.Phone = phone->text();
+    g.Nationality = nationality->text();
+    g.PassportNo = passportNo->text();
+    g.PlaceIssue = placeIssue->text();
+    g.Address = address->text();
+    g.CompanyName = companyName->text();
+    g.DOB = dob->date();
+    g.Profession = profession->text();
+    return g;
+}
+
+void GuestFields::show(const guests::Guest &g)
+{
+    guestName->setText(g.GuestName);
+    fatherName->setText(g.FatherName);
+    nic->setText(g.NIC);
+    cellNo->setText(g.CellNo);
+    phone->setText(g.Phone);
+    nationality->setText(g.Nationality);
+    passportNo->setText(g.PassportNo);
+    placeIssue->setText(g.PlaceIssue);
+    address->setText(g.Address);
+    companyName->setText(g.CompanyName);
+    dob->setDate(g.DOB.isValid() ? g.DOB : guests::defaultDOB());
+    profession->setText(g.Profession);
+}
+
+void GuestFields::ClearGuestFields()
+{
+    guests::Guest g = guests::newGuest();
+    g.NIC = nic->text();
+    show(g);
+}
+
+void GuestFields::LoadGuest(db::Connection &c, qint64 guestId)
+{
+    if (const auto g = guests::readGuest(c, guestId))
+        show(*g);
+    else
+        ClearGuestFields();
+}
+
+GuestFields::NicOutcome GuestFields::FormatNicEntry(db::Connection &c, qint64 editingGuestId, QWidget *parent)
+{
+    if (!guests::isNicEntry(nic->text()))
+        return NicOutcome::NotApplied;
+    const QString formatted = guests::formatNic(nic->text());
+    const qint64 found = guests::GetGuestIDByNIC(c, formatted);
+    if (editingGuestId > 0 && found > 0 && found != editingGuestId) {
+        ui::message(QStringLiteral("This N.I.C No. Belongs to Another Guest (Guest ID %1)...").arg(found),
+                    QStringLiteral("Edit Validation"), ui::Icon::Information, QMessageBox::Ok, parent);
+        return NicOutcome::Refused;
+    }
+    nic->setText(formatted);
+    guestId->setText(QString::number(found));
+    LoadGuest(c, found);
+    return found > 0 ? NicOutcome::Loaded : NicOutcome::NewGuest;
+}
+
+QWidget *GuestFields::widgetFor(guests::Field f) const
+{
+    switch (f) {
+    case guests::Field::NIC: return nic;
+    case guests::Field::GuestName: return guestName;
+    case guests::Field::FatherName: return fatherName;
+    case guests::Field::CellNo: return cellNo;
+    case guests::Field::Nationality: return nationality;
+    case guests::Field::Address: return address;
+    case guests::Field::None: break;
+    }
+    return nullptr;
+}
+
+bool GuestFields::ValidateEntry(QWidget *parent) const
+{
+    const guests::CheckResult r = guests::checkGuest(values());
+    if (r.ok())
+        return true;
+    ui::message(r.message, {}, ui::Icon::Information, QMessageBox::Ok, parent);
+    if (QWidget *w = widgetFor(r.field); w && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+    return false;
+}

@@ -1,0 +1,112 @@
+#include "guests.h"
+
+#include "db.h"
+
+namespace guests {
+
+QDate defaultDOB() { return QDate(1980, 1, 1); }
+
+Guest newGuest()
+{
+    Guest g;
+    g.CellNo = QStringLiteral("03");
+    g.Nationality = QStringLiteral("Pakistani");
+    g.DOB = defaultDOB();
+    g.PlaceIssue = QStringLiteral("Pakistan");
+    g.CompanyName = QStringLiteral("P.v.t");
+    return g;
+}
+
+Guest fromRow(const Recordset &rs, int row)
+{
+    Guest g;
+    g.GuestName = rs.text(row, QStringLiteral("GuestName"));
+    g.FatherName = rs.text(row, QStringLiteral("FatherName"));
+    g.NIC = rs.text(row, QStringLiteral("NIC"));
+    g.CellNo = rs.text(row, QStringLiteral("CellNo"));
+    g.Phone = rs.text(row, QStringLiteral("Phone"));
+    g.Nationality = rs.text(row, QStringLiteral("Nationality"));
+    g.PassportNo = rs.text(row, QStringLiteral("PassportNo"));
+    g.PlaceIssue = rs.text(row, QStringLiteral("PlaceIssue"));
+    g.Address = rs.text(row, QStringLiteral("Address"));
+    g.CompanyName = rs.text(row, QStringLiteral("CompanyName"));
+    const QDate dob = rs.isNull(row, QStringLiteral("DOB")) ? QDate() : rs.date(row, QStringLiteral("DOB"));
+    g.DOB = dob.isValid() ? dob : defaultDOB();
+    g.Profession = rs.text(row, QStringLiteral("Profession"));
+    return g;
+}
+
+bool isNicEntry(const QString &text) { return text.size() == NicTypedLength; }
+
+QString formatNic(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.left(5) + QLatin1Char('-') + t.mid(5, 7) + QLatin1Char('-') + t.mid(12, 1);
+}
+
+qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT GuestID FROM Guest WHERE NIC = ? ORDER BY GuestID"),
+                                 {nic.trimmed()});
+    return rs.isEmpty() ? 0 : rs.integer(0, QStringLiteral("GuestID"));
+}
+
+qint64 GetGuestIDByNIC(const QString &nic) { return GetGuestIDByNIC(gConnection(), nic); }
+
+std::optional<Guest> readGuest(db::Connection &c, qint64 guestId)
+{
+    if (guestId <= 0)
+        return std::nullopt;
+    const Recordset rs = c.query(QStringLiteral("SELECT * FROM Guest WHERE GuestID = ?"), {guestId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return fromRow(rs, 0);
+}
+
+CheckResult checkGuest(const Guest &g)
+{
+    auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
+    if (blank(g.NIC))
+        return {Field::NIC, QStringLiteral("NIC No is Missing OR Invalid...")};
+    if (g.NIC.size() != NicLength)
+        return {Field::NIC, QStringLiteral("NIC No Length is Invalid...")};
+    if (blank(g.GuestName))
+        return {Field::GuestName, QStringLiteral("Guest Name is Missing...")};
+    if (blank(g.FatherName))
+        return {Field::FatherName, QStringLiteral("Guest Father Name is Missing...")};
+    if (blank(g.CellNo))
+        return {Field::CellNo, QStringLiteral("Guest Cell No is Missing...")};
+    if (blank(g.Nationality))
+        return {Field::Nationality, QStringLiteral("Guest Nationality is Missing...")};
+    if (blank(g.Address))
+        return {Field::Address, QStringLiteral("Guest Address is Missing")};
+    return {};
+}
+
+namespace {
+QVariantList values(const Guest &g)
+{
+    return {g.GuestName, g.FatherName, g.NIC, g.CellNo, g.Phone, g.Nationality, g.PassportNo, g.PlaceIssue,
+            g.Address, g.CompanyName, g.DOB, g.Profession};
+}
+} // namespace
+
+qint64 insertGuest(db::Connection &c, const Guest &g)
+{
+    return c.insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, FatherName, NIC, CellNo, Phone, Nationality, "
+                                            "PassportNo, PlaceIssue, Address, CompanyName, DOB, Profession) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             values(g), QStringLiteral("GuestID"));
+}
+
+void updateGuest(db::Connection &c, const Guest &g, qint64 guestId)
+{
+    QVariantList v = values(g);
+    v << guestId;
+    c.exec(QStringLiteral("UPDATE Guest SET GuestName = ?, FatherName = ?, NIC = ?, CellNo = ?, Phone = ?, "
+                          "Nationality = ?, PassportNo = ?, PlaceIssue = ?, Address = ?, CompanyName = ?, DOB = ?, "
+                          "Profession = ? WHERE GuestID = ?"),
+           v);
+}
+
+} // namespace guests

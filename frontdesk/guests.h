@@ -1,0 +1,57 @@
+#pragma once
+// The guest register's rules, shared by every window that takes a guest (guest register,
+// check-in, slips, front-desk board): the identity-card number form, the lookup by number, the
+// values a new guest starts with, the checks before a guest is written and the two writes.
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Recordset;
+namespace db { class Connection; }
+
+namespace guests {
+
+// One Guest row as the windows show it (NULL texts as empty texts).
+struct Guest {
+    QString GuestName, FatherName, NIC, CellNo, Phone, Nationality, PassportNo, PlaceIssue, Address,
+        CompanyName, Profession;
+    QDate DOB;
+    bool operator==(const Guest &) const = default;
+};
+
+// 01-Jan-1980: the date of birth a new guest starts with and a NULL one shows as.
+QDate defaultDOB();
+// The values a new guest starts with; the identity-card number is left empty.
+Guest newGuest();
+// A row of a query over Guest (its columns by name).
+Guest fromRow(const Recordset &rs, int row = 0);
+
+// Identity-card number: typed as 13 characters, kept as 5-7-1 with "-" (15 characters).
+constexpr int NicTypedLength = 13;
+constexpr int NicLength = 15;
+// True when the text, blanks included, is exactly 13 characters: Enter then reformats it.
+bool isNicEntry(const QString &text);
+// The trimmed text as characters 1-5, "-", 6-12, "-", 13.
+QString formatNic(const QString &text);
+// The number of the first guest stored with that identity-card number (surrounding blanks
+// ignored), 0 when none. Database errors pass to the caller as db::Error.
+qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic);
+qint64 GetGuestIDByNIC(const QString &nic);          // on gConnection()
+
+// The stored guest, or nothing when no row has that number (or it is not positive).
+std::optional<Guest> readGuest(db::Connection &c, qint64 guestId);
+
+// The checks before a guest is written, in their order; the first failure wins.
+enum class Field { None, NIC, GuestName, FatherName, CellNo, Nationality, Address };
+struct CheckResult {
+    Field field = Field::None;
+    QString message;
+    bool ok() const { return field == Field::None; }
+};
+CheckResult checkGuest(const Guest &g);
+
+// The writes: all twelve columns, texts as typed. Insert returns the new GuestID.
+qint64 insertGuest(db::Connection &c, const Guest &g);
+void updateGuest(db::Connection &c, const Guest &g, qint64 guestId);
+
+} // namespace guests

@@ -1,0 +1,48 @@
+#include "numerickeyfilter.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+bool IsNumericText(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    return number.match(text).hasMatch();
+}
+
+bool NumericKeyAccepts(const QString &current, QChar typed, const QString &alsoAccepted)
+{
+    if (typed == QChar(8) || typed == QChar(13))
+        return true;
+    static const QString never = QStringLiteral(" +,-$");
+    if (never.contains(typed))
+        return false;
+    if (alsoAccepted.contains(typed))
+        return true;
+    return IsNumericText(current + typed);
+}
+
+NumericKeyFilter::NumericKeyFilter(QLineEdit *box, const QString &alsoAccepted) : QObject(box), m_also(alsoAccepted) {}
+
+NumericKeyFilter *NumericKeyFilter::install(QLineEdit *box, const QString &alsoAccepted)
+{
+    auto *f = new NumericKeyFilter(box, alsoAccepted);
+    box->installEventFilter(f);
+    return f;
+}
+
+bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    auto *ke = static_cast<QKeyEvent *>(event);
+    // Only typed characters are judged; editing keys, shortcuts and Backspace pass.
+    if (!box || ke->text().size() != 1 || ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QChar ch = ke->text().at(0);
+    if (ch.category() == QChar::Other_Control)
+        return false;
+    return !NumericKeyAccepts(box->text(), ch, m_also);
+}

@@ -1,0 +1,324 @@
+// Rooms and receipt types: the two master-data windows of the front desk, on both engines.
+#include "frm_ReceiptType.h"
+#include "frm_RoomInfo.h"
+#include "frontdesktest.h"
+#include "frontdeskwindows.h"
+
+#include "config.h"
+#include "decimal.h"
+#include "dispatch.h"
+#include "msganswer.h"
+#include "picklist.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using frontdesktest::kAll;
+
+class TestRooms : public QObject {
+    Q_OBJECT
+
+    db::Connection *c = nullptr;
+
+    template <class W> std::unique_ptr<W> open()
+    {
+        auto w = std::make_unique<W>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        return w;
+    }
+    static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
+    static QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
+    static QComboBox *accounts(QWidget *w) { return w->findChild<QComboBox *>("dbc_Account"); }
+    qint64 rows(const char *table) { return c->scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toLongLong(); }
+    void addRoom(const QString &name, const QString &rent)
+    {
+        c->exec("INSERT INTO Room (RoomCode, RoomName, RoomNameUrdu, Rent, Discontinue) "
+                "VALUES ((SELECT COALESCE(MAX(RoomCode), 0) + 1 FROM Room), ?, '', ?, 0)", {name, rent});
+    }
+    void addAccount(qint64 no, const QString &title, int discontinue = 0, const QString &nature = "Detail")
+    {
+        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, "
+                "ReadOnly, Discontinue, ThroughSystemOnly) VALUES (?, ?, 'REVENUES', ?, 400000, 3, 0, ?, 0)",
+                {no, title, nature, discontinue});
+    }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        gCash = 110001;
+        frontdesktest::grantRights({{"mnuRoomInfo", kAll}, {"mnuReceiptType", kAll}});
+        picklist::setHook({});
+    }
+    void cleanup() { picklist::setHook({}); }
+
+    void registeredUnderTheirMenuKeys()
+    {
+        shell::unregisterAllWindows();
+        registerFrontDeskWindows();
+        for (const char *key : {"mnuRoomInfo", "mnuReceiptType", "mnuGuestInfo"}) {
+            const QString window = shell::windowForMenuKey(key);
+            QVERIFY2(shell::isWindowRegistered(window), key);
+        }
+        QCOMPARE(shell::windowForMenuKey("mnuGuestInfo"), QString("frm_GuestInfo"));
+        shell::unregisterAllWindows();
+    }
+
+    // Rights of each window's own menu key enable New, Edit and Delete.
+    void rightsOfTheMenuKey_data()
+    {
+        QTest::addColumn<bool>("receiptTypes");
+        QTest::addColumn<QString>("roomRights");
+        QTest::addColumn<QString>("receiptRights");
+        QTest::addColumn<QString>("enabled");     // New Edit Delete
+        QTest::newRow("rooms: all") << false << kAll << "NOTHING" << "111";
+        QTest::newRow("rooms: nothing") << false << "NOTHING" << kAll << "000";
+        QTest::newRow("rooms: add only") << false << "ADD NEW" << "NOTHING" << "100";
+        QTest::newRow("receipt types: all") << true << "NOTHING" << kAll << "111";
+        QTest::newRow("receipt types: edit, delete") << true << kAll << "EDIT DELETE" << "011";
+    }
+    void rightsOfTheMenuKey()
+    {
+        QFETCH(bool, receiptTypes);
+        QFETCH(QString, roomRights);
+        QFETCH(QString, receiptRights);
+        QFETCH(QString, enabled);
+        c->exec("DELETE FROM LoginInfo");
+        c->exec("DELETE FROM sec_RightsObjects");
+        frontdesktest::grantRights({{"mnuRoomInfo", roomRights}, {"mnuReceiptType", receiptRights}});
+        addRoom("101", "500");
+        std::unique_ptr<QWidget> w;
+        if (receiptTypes)
+            w = open<frm_ReceiptType>();
+        else
+            w = open<frm_RoomInfo>();
+        QString state;
+        for (const char *b : {"cmd_New", "cmd_Edit", "cmd_Delete"})
+            state += button(w.get(), b)->isEnabled() ? "1" : "0";
+        QCOMPARE(state, enabled);
+    }
+
+    void rentValidation_data()
+    {
+        QTest::addColumn<QString>("rent");       // "." is typed over a selected "5"
+        QTest::addColumn<QString>("stored");     // empty: refused
+        QTest::newRow("zero") << "0" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("lone point") << "." << "";
+        QTest::newRow("750.5") << "750.5" << "750.5";
+    }
+    void rentValidation()
+    {
+        QFETCH(QString, rent);
+        QFETCH(QString, stored);
+        auto w = open<frm_RoomInfo>();
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        QLineEdit *txtRent = box(w.get(), "txt_Rent");
+        QTest::keyClicks(box(w.get(), "txt_Title"), "Room 101");
+        txtRent->clear();
+        if (rent == ".") {
+            QTest::keyClick(txtRent, '5');
+            txtRent->selectAll();
+            QTest::keyClick(txtRent, '.');      // "5." reads as a number, so the point replaces the selection
+        } else {
+            QTest::keyClicks(txtRent, rent);
+        }
+        QCOMPARE(txtRent->text(), rent);
+        button(w.get(), "cmd_New")->click();
+        if (stored.isEmpty()) {
+            QCOMPARE(answers.count(), 1);
+            QCOMPARE(answers.last().text, QString(" Please Enter The Rent "));
+            QCOMPARE(answers.last().title, QString("Save Validation"));
+            QCOMPARE(answers.last().icon, ui::Icon::Information);
+            QCOMPARE(w->focusWidget(), static_cast<QWidget *>(txtRent));
+            QCOMPARE(w->mode(), 2);
+            QCOMPARE(rows("Room"), qint64(0));
+        } else {
+            QCOMPARE(answers.count(), 0);
+            QCOMPARE(w->mode(), 0);
+            const Recordset rs = c->query("SELECT RoomCode, RoomName, Rent FROM Room");
+            QCOMPARE(rs.rowCount(), 1);
+            QCOMPARE(rs.decimal(0, "Rent").toString(), stored);
+            QCOMPARE(rs.text(0, "RoomName"), QString("Room 101"));
+            QCOMPARE(txtRent->text(), stored);
+        }
+    }
+
+    void rentKeys_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("six characters: the sixth is refused") << "1500.5" << "1500.";
+        QTest::newRow("seventh and later refused") << "1234567" << "12345";
+        QTest::newRow("signs") << "-5+" << "5";
+        QTest::newRow("blank, comma, dollar") << " 5,0$" << "50";
+        QTest::newRow("letters") << "7a5e" << "75";
+        QTest::newRow("second point") << "1.2.3" << "1.23";
+        QTest::newRow("point first") << ".5" << "5";
+    }
+    void rentKeys()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto w = open<frm_RoomInfo>();
+        button(w.get(), "cmd_New")->click();
+        QLineEdit *txtRent = box(w.get(), "txt_Rent");
+        txtRent->clear();
+        QTest::keyClicks(txtRent, typed);
+        QCOMPARE(txtRent->text(), shown);
+        QTest::keyClick(txtRent, Qt::Key_Backspace);      // Backspace always works
+        QCOMPARE(txtRent->text(), shown.chopped(1));
+    }
+
+    // New keeps the shown room's rent; Enter goes rent, title, Urdu title, Save.
+    void newKeepsRentAndEnterOrder()
+    {
+        addRoom("101", "900");
+        auto w = open<frm_RoomInfo>();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(box(w.get(), "txt_Rent")->text(), QString("900"));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(box(w.get(), "txt_Code")->text(), QString("2"));
+        QCOMPARE(box(w.get(), "txt_Rent")->text(), QString("900"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(w.get(), "txt_Rent")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(w.get(), "txt_Title")));
+        QTest::keyClicks(box(w.get(), "txt_Title"), "102");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(w.get(), "txt_TitleUrdu")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button(w.get(), "cmd_New")));
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(c->scalar("SELECT Rent FROM Room WHERE RoomName = '102'").toString().toDouble(), 900.0);
+        QCOMPARE(c->scalar("SELECT RoomCode FROM Room WHERE RoomName = '102'").toInt(), 2);
+    }
+
+    void duplicateNameInOtherCase_data()
+    {
+        QTest::addColumn<bool>("receiptTypes");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("room") << false << "deluxe 1" << "Room Name or Title Already Exists";
+        QTest::newRow("receipt type") << true << "GUEST receipts" << "This Receipt Type Name or Title Already Exists";
+    }
+    void duplicateNameInOtherCase()
+    {
+        QFETCH(bool, receiptTypes);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        addRoom("Deluxe 1", "500");
+        std::unique_ptr<MasterDataForm> w;
+        if (receiptTypes)
+            w = open<frm_ReceiptType>();
+        else
+            w = open<frm_RoomInfo>();
+        const char *table = receiptTypes ? "ReceiptType" : "Room";
+        const qint64 before = rows(table);
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        if (receiptTypes)
+            accounts(w.get())->setCurrentIndex(accounts(w.get())->findData(120001));
+        QTest::keyClicks(box(w.get(), "txt_Title"), typed);
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, message);
+        QCOMPARE(answers.last().title, QString("Repetation Discouraged"));
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(rows(table), before);
+    }
+
+    void accountListLeavesOutCash()
+    {
+        addAccount(410001, "Room Income");
+        addAccount(410002, "Old Income", 1);
+        addAccount(410000, "Income Heading", 0, "General");
+        auto w = open<frm_ReceiptType>();
+        QList<qint64> listed;
+        for (int i = 0; i < accounts(w.get())->count(); ++i)
+            listed << accounts(w.get())->itemData(i).toLongLong();
+        QCOMPARE(listed, (QList<qint64>{120001, 410001}));     // by title: Guests Ledger, Room Income
+        QCOMPARE(accounts(w.get())->currentText(), QString("Guests Ledger"));   // receipt type 1's account
+        // The grid shows the account number beside the name.
+        auto *grid = w->findChild<QTableWidget *>("Grid");
+        QCOMPARE(grid->item(0, 1)->text(), QString("120001"));
+        QCOMPARE(grid->item(0, 2)->text(), QString("Guest Receipts"));
+    }
+
+    void receiptTypeNeedsListedAccount()
+    {
+        addAccount(410001, "Room Income");
+        auto w = open<frm_ReceiptType>();
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(accounts(w.get())->currentIndex(), -1);
+        QTest::keyClicks(box(w.get(), "txt_Title"), "Advance");
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QString("Please Select The On Account of Head..."));
+        QCOMPARE(answers.last().title, QString("Saving Validation"));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(accounts(w.get())));
+
+        // F1 opens the posting accounts' list; the cash account picked there is not listed, so it does not count.
+        qint64 pick = 110001;
+        QString listSql;
+        picklist::setHook([&](const picklist::Request &r, const Recordset &) {
+            listSql = r.sql;
+            picklist::Result res;
+            res.status = picklist::Result::Picked;
+            res.value = pick;
+            return res;
+        });
+        QTest::keyClick(accounts(w.get()), Qt::Key_F1);
+        QVERIFY(!listSql.isEmpty());
+        QCOMPARE(accounts(w.get())->currentIndex(), -1);
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.last().text, QString("Please Select The On Account of Head..."));
+
+        pick = 410001;
+        QTest::keyClick(accounts(w.get()), Qt::Key_F1);
+        QCOMPARE(accounts(w.get())->currentText(), QString("Room Income"));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->scalar("SELECT RAccountNo FROM ReceiptType WHERE RTypeName = 'Advance'").toLongLong(), qint64(410001));
+        QCOMPARE(c->scalar("SELECT RTypeCode FROM ReceiptType WHERE RTypeName = 'Advance'").toInt(), 2);
+    }
+
+    void receiptTypeOneCannotBeDeleted()
+    {
+        c->exec("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
+                "VALUES (2, 'Refunds', '', 120001, 0)");
+        auto w = open<frm_ReceiptType>();
+        auto *grid = w->findChild<QTableWidget *>("Grid");
+        MessageAnswerer answers;
+        // Row 0 is "Guest Receipts", receipt type 1.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 2)).center());
+        QCOMPARE(w->navigation().CurID, qint64(1));
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Delete")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QString("This Receipt Type is Used by the Check Out Bill. It Can Not Be Deleted."));
+        QCOMPARE(rows("ReceiptType"), qint64(2));
+        // Any other receipt type can go.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
+        QCOMPARE(w->navigation().CurID, qint64(2));
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Delete")->click();
+        QCOMPARE(answers.last().text, QString("Are you sure you want to Delete this Record..."));
+        QCOMPARE(rows("ReceiptType"), qint64(1));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestRooms)
+#include "tst_rooms.moc"
