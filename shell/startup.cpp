@@ -5,6 +5,7 @@
 #include "frm_Main.h"
 #include "kelvosecurity.h"
 #include "msgbox.h"
+#include "rightsobjects.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -39,6 +40,11 @@ bool Program::start()
     if (!sec.Connect()) {
         ui::message(QStringLiteral(" Connection Cann't Established with the DB Server."), {}, ui::Icon::None);
         return false;
+    }
+    try {
+        ensureRightsObjects(*sec.Connection());
+    } catch (const db::Error &e) {
+        ui::error(e.message());
     }
     sec.LoginForm()->show();   // modeless: a good login shows the main window, giving up ends
     return true;
