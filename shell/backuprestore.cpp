@@ -1,0 +1,290 @@
+#include "backuprestore.h"
+
+#include "db.h"
+#include "msgbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace backup {
+
+namespace {
+
+const QString FolderKey = QStringLiteral("Options/BackUpFolder");
+
+Failure fromDb(const db::Error &e) { return Failure{0, e.message()}; }
+
+// pg_dump and pg_restore: on the path, else from the newest installed server version.
+QString tool(const QString &name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (!path.isEmpty())
+        return path;
+    QDir base(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+    for (const QString &v : versions) {
+        const QString p = base.filePath(v + QStringLiteral("/bin/") + name);
+        if (QFileInfo(p).isExecutable())
+            return p;
+    }
+    throw Failure{0, QStringLiteral("The PostgreSQL program %1 is not installed.").arg(name)};
+}
+
+// Runs a PostgreSQL tool against the connection's server; never through a shell, never asking
+// for a password (libpq's own password file serves).
+void runTool(const db::Connection &c, const QString &name, QStringList args)
+{
+    const db::Settings &s = c.settings();
+    QStringList common{QStringLiteral("--no-password")};
+    if (!s.host.isEmpty())
+        common << QStringLiteral("--host=") + s.host;
+    common << QStringLiteral("--port=") + QString::number(s.port);
+    if (!s.user.isEmpty())
+        common << QStringLiteral("--username=") + s.user;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!s.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), s.password);
+    p.setProcessEnvironment(env);
+    p.start(tool(name), common + args);
+    if (!p.waitForStarted())
+        throw Failure{0, QStringLiteral("%1 could not be started: %2").arg(name, p.errorString())};
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString words = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        throw Failure{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                      words.isEmpty() ? QStringLiteral("%1 failed.").arg(name) : words};
+    }
+}
+
+QStringList sqliteTables(db::Connection &c, const QString &schemaName)
+{
+    QStringList out;
+    const Recordset rs = c.query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")
+                                     .arg(schemaName));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out << rs.text(r, QStringLiteral("name"));
+    return out;
+}
+
+QStringList sqliteColumns(db::Connection &c, const QString &schemaName, const QString &table)
+{
+    QStringList out;
+    const Recordset rs = c.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schemaName, c.quoteName(table)));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out << rs.text(r, QStringLiteral("name"));
+    return out;
+}
+
+void restoreSQLite(db::Connection &c, const QString &file)
+{
+    const QString src = QStringLiteral("marlo_restore");
+    c.exec(QStringLiteral("ATTACH DATABASE ? AS marlo_restore"), {file});
+    try {
+        QStringList have;
+        for (const QString &t : sqliteTables(c, src))   // the first read shows a file that is no database
+            have << t.toUpper();
+        const QStringList tables = sqliteTables(c, QStringLiteral("main"));
+        for (const QString &t : tables)
+            if (!have.contains(t.toUpper()))
+                throw Failure{0, QStringLiteral("The file is not a backup of this database: it holds no table %1.").arg(t)};
+        db::Transaction tx(c);
+        for (const QString &t : tables) {
+            const QStringList theirs = sqliteColumns(c, src, t);
+            QStringList cols;
+            for (const QString &col : sqliteColumns(c, QStringLiteral("main"), t))
+                if (theirs.contains(col, Qt::CaseInsensitive))
+                    cols << c.quoteName(col);
+            const QString list = cols.join(QStringLiteral(", "));
+            c.exec(QStringLiteral("DELETE FROM main.%1").arg(c.quoteName(t)));
+            c.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM marlo_restore.%1").arg(c.quoteName(t), list));
+        }
+        // Identity counters go back with the rows.
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM marlo_restore.sqlite_master WHERE name = 'sqlite_sequence'")).toInt() > 0
+            && c.scalar(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master WHERE name = 'sqlite_sequence'")).toInt() > 0) {
+            c.exec(QStringLiteral("DELETE FROM main.sqlite_sequence"));
+            c.exec(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT name, seq FROM marlo_restore.sqlite_sequence"));
+        }
+        tx.commit();
+    } catch (...) {
+        try {
+            c.exec(QStringLiteral("DETACH DATABASE marlo_restore"));
+        } catch (const db::Error &) {
+        }
+        throw;
+    }
+    c.exec(QStringLiteral("DETACH DATABASE marlo_restore"));
+}
+
+} // namespace
+
+QString backupFolder()
+{
+    const QString configured = QSettings().value(FolderKey).toString().trimmed();
+    if (!configured.isEmpty())
+        return configured;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Backups"));
+}
+
+void setBackupFolder(const QString &folder)
+{
+    QSettings().setValue(FolderKey, folder);
+}
+
+QString backupFilePath(const QString &alias, QString *problem)
+{
+    const QString name = alias.trimmed();
+    QString why;
+    if (name.isEmpty())
+        why = QStringLiteral("No backup device is configured.");
+    else if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".")
+             || name == QLatin1String(".."))
+        why = QStringLiteral("The backup device \"%1\" is not a plain file name.").arg(name);
+    if (!why.isEmpty()) {
+        if (problem)
+            *problem = why;
+        return {};
+    }
+    const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".bak") : name;
+    return QDir(backupFolder()).filePath(file);
+}
+
+void backUpDatabase(db::Connection &c, const QString &file)
+{
+    if (c.inTransaction())
+        throw Failure{0, QStringLiteral("A backup cannot be taken while changes are being saved.")};
+    const QFileInfo target(file);
+    if (!QDir().mkpath(target.absolutePath()))
+        throw Failure{0, QStringLiteral("The backup folder %1 cannot be created.").arg(target.absolutePath())};
+    // Written beside the target and moved over it once complete: a failed backup keeps the last good one.
+    const QString part = target.absoluteFilePath() + QStringLiteral(".part");
+    QFile::remove(part);
+    try {
+        if (c.isSQLite())
+            c.exec(QStringLiteral("VACUUM INTO ?"), {part});
+        else
+            runTool(c, QStringLiteral("pg_dump"),
+                    {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part,
+                     QStringLiteral("--dbname=") + c.settings().database});
+    } catch (const db::Error &e) {
+        QFile::remove(part);
+        throw fromDb(e);
+    } catch (const Failure &) {
+        QFile::remove(part);
+        throw;
+    }
+    QFile::remove(target.absoluteFilePath());
+    if (!QFile::rename(part, target.absoluteFilePath()))
+        throw Failure{0, QStringLiteral("The backup could not be written to %1.").arg(target.absoluteFilePath())};
+}
+
+void restoreDatabase(db::Connection &c, const QString &file)
+{
+    const QFileInfo f(file);
+    if (!f.isFile() || !f.isReadable())
+        throw Failure{0, QStringLiteral("The backup file %1 cannot be read.").arg(file)};
+    if (c.inTransaction())
+        throw Failure{0, QStringLiteral("The database cannot be restored while changes are being saved.")};
+    try {
+        if (c.isSQLite())
+            restoreSQLite(c, f.absoluteFilePath());
+        else
+            runTool(c, QStringLiteral("pg_restore"),
+                    {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                     QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                     QStringLiteral("--dbname=") + c.settings().database, f.absoluteFilePath()});
+    } catch (const db::Error &e) {
+        throw fromDb(e);
+    }
+}
+
+QString caseInsensitivePattern(const QString &pattern)
+{
+    QString out;
+    for (const QChar ch : pattern) {
+        if (ch.isLetter() && ch.toLower() != ch.toUpper())
+            out += QLatin1Char('[') + ch.toUpper() + ch.toLower() + QLatin1Char(']');
+        else
+            out += ch;
+    }
+    return out;
+}
+
+} // namespace backup
+
+DatabaseBackup::DatabaseBackup(db::Connection &c) : m_c(c) {}
+
+QString DatabaseBackup::configuredDevice()
+{
+    return m_c.scalar(QStringLiteral("SELECT BackUpAlias FROM AppConfig")).toString();
+}
+
+bool DatabaseBackup::run(const QString &device)
+{
+    if (device.trimmed().isEmpty()) {
+        ui::message(QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."), {}, ui::Icon::Information);
+        return false;
+    }
+    QString problem;
+    const QString file = backup::backupFilePath(device, &problem);
+    try {
+        if (file.isEmpty())
+            throw backup::Failure{0, problem};
+        backup::backUpDatabase(m_c, file);
+    } catch (const backup::Failure &f) {
+        ui::message(QStringLiteral("Error# %1\n\n%2").arg(f.number).arg(f.description), QStringLiteral("Backup Error"),
+                    ui::Icon::Critical);
+        return false;
+    }
+    ui::message(QStringLiteral("Backup of Accounts Data Base Completed Successfully"), {}, ui::Icon::Information);
+    return true;
+}
+
+DatabaseRestore::DatabaseRestore(db::Connection &c, const QString &rightsText) : m_c(c), m_rights(rightsText) {}
+
+bool DatabaseRestore::mayRestore() const
+{
+    return m_rights.startsWith(QLatin1String("ALLOWED"));
+}
+
+bool DatabaseRestore::run(const QString &file)
+{
+    if (file.trimmed().isEmpty()) {
+        ui::message(QStringLiteral("Please Select Backup File to Restore."), QStringLiteral("Backup Validation"), ui::Icon::Information);
+        return false;
+    }
+    if (!mayRestore()) {
+        ui::message(QStringLiteral("You are not allowed to restore the database."), QStringLiteral("Restore Database"),
+                    ui::Icon::Warning);
+        return false;
+    }
+    const QString question = QStringLiteral("Restoring replaces every record of the database with the records of the backup\n%1\n\n"
+                                            "Do you want to restore it?").arg(QDir::toNativeSeparators(file));
+    if (ui::message(question, QStringLiteral("Restore Database"), ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    try {
+        backup::restoreDatabase(m_c, file);
+    } catch (const backup::Failure &f) {
+        ui::message(QStringLiteral("Error# %1\n\n%2").arg(f.number).arg(f.description), QStringLiteral("Restore Error"),
+                    ui::Icon::Critical);
+        return false;
+    }
+    if (reloadConfiguration) {
+        try {
+            reloadConfiguration();
+        } catch (const db::Error &e) {
+            ui::message(QStringLiteral("The database was restored, but its settings could not be read again:\n") + e.message(),
+                        QStringLiteral("Restore Database"), ui::Icon::Warning);
+            return true;
+        }
+    }
+    ui::message(QStringLiteral("Restore Operation was Successful"), QStringLiteral("Restore Database"), ui::Icon::Information);
+    return true;
+}

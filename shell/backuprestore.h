@@ -1,0 +1,66 @@
+#pragma once
+// Backup and restore with the engines' own means: SQLite copies itself into a file
+// (VACUUM INTO); PostgreSQL runs pg_dump and pg_restore with an argument list, no shell.
+// The backup device of the configuration (AppConfig.BackUpAlias) names a file in the backup
+// folder of the user's settings.
+#include <QString>
+#include <functional>
+
+namespace db { class Connection; }
+
+namespace backup {
+
+// A failed backup or restore: the tool's exit code (0 for a database error) and its words.
+struct Failure {
+    int number = 0;
+    QString description;
+};
+
+// Settings "Options/BackUpFolder"; by default a folder "Backups" in the user's data folder.
+QString backupFolder();
+void setBackupFolder(const QString &folder);
+
+// The file a device name stands for: <folder>/<alias>, with ".bak" when the alias has no
+// extension. Empty, with *problem set, when the alias cannot name a file of that folder.
+QString backupFilePath(const QString &alias, QString *problem = nullptr);
+
+// Writes a complete copy of the database to the file (replacing an earlier backup only once
+// the new one is complete). Throws Failure.
+void backUpDatabase(db::Connection &c, const QString &file);
+// Replaces every row of the database with the rows of the backup, all at once or not at all.
+// Throws Failure.
+void restoreDatabase(db::Connection &c, const QString &file);
+
+// A file pattern that matches without regard to letter case, as the pattern box means it:
+// "*.Bak*" -> "*.[Bb][Aa][Kk]*".
+QString caseInsensitivePattern(const QString &pattern);
+
+} // namespace backup
+
+// The rules of the backup window's Ok button.
+class DatabaseBackup {
+public:
+    explicit DatabaseBackup(db::Connection &c);
+    // The device name of the configuration ("" when none).
+    QString configuredDevice();
+    // Checks the device, backs up, reports; true when the backup was written.
+    bool run(const QString &device);
+private:
+    db::Connection &m_c;
+};
+
+// The rules of the restore window's Restore button; the rights text is the login's rights
+// for the window's menu key.
+class DatabaseRestore {
+public:
+    DatabaseRestore(db::Connection &c, const QString &rightsText);
+    bool mayRestore() const;
+    // Checks the file and the rights, asks, restores, reloads the configuration, reports;
+    // true when the database was restored.
+    bool run(const QString &file);
+    // What follows a restore (the program's configuration is read again).
+    std::function<void()> reloadConfiguration;
+private:
+    db::Connection &m_c;
+    QString m_rights;
+};

@@ -1,0 +1,73 @@
+#include "frm_RestoreDB.h"
+
+#include "backuprestore.h"
+#include "config.h"
+#include "db.h"
+#include "formhelpers.h"
+#include "kelvosecurity.h"
+#include "msgbox.h"
+#include "security.h"
+#include "ui_frm_RestoreDB.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+
+namespace {
+frm_RestoreDB::FileDialogHook &fileDialogHook()
+{
+    static frm_RestoreDB::FileDialogHook h;
+    return h;
+}
+}
+
+void frm_RestoreDB::setFileDialogHook(FileDialogHook hook) { fileDialogHook() = std::move(hook); }
+
+frm_RestoreDB::frm_RestoreDB(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frm_RestoreDB>())
+{
+    ui->setupUi(this);
+    setWindowTitle(QString(52, QLatin1Char(' ')) + QStringLiteral("- Restore Utility -"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(sizeHint().expandedTo(size()));
+    try {
+        m_rights = GetRights(QStringLiteral("mnuUtilRestoreDatabase"), KelvoSecurity::instance().LoginID());
+    } catch (const db::Error &e) {
+        m_rights = QStringLiteral("NOTHING");
+        ui::message(e.message(), QStringLiteral("Error occured"), ui::Icon::Critical, QMessageBox::Ok, this);
+    }
+    connect(ui->cmd_Browse, &QPushButton::clicked, this, &frm_RestoreDB::browse);
+    connect(ui->cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);
+    connect(ui->cmd_Close, &QPushButton::clicked, this, &QWidget::close);
+    // A new pattern is a new choice of file.
+    connect(ui->txt_extension, &QLineEdit::textChanged, ui->File, &QLineEdit::clear);
+}
+
+frm_RestoreDB::~frm_RestoreDB() = default;
+
+bool frm_RestoreDB::event(QEvent *e)
+{
+    if (e->type() == QEvent::Show)
+        CenterForm(this);
+    return QWidget::event(e);
+}
+
+void frm_RestoreDB::browse()
+{
+    const QString pattern = ui->txt_extension->text().trimmed().isEmpty() ? QStringLiteral("*")
+                                                                          : ui->txt_extension->text().trimmed();
+    const QString filter = QStringLiteral("%1 (%2)").arg(pattern, backup::caseInsensitivePattern(pattern));
+    const QString start = ui->File->text().isEmpty() ? backup::backupFolder() : QFileInfo(ui->File->text()).absolutePath();
+    const QString chosen = fileDialogHook() ? fileDialogHook()(start, filter)
+                                            : QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), start, filter);
+    if (!chosen.isEmpty())
+        ui->File->setText(QDir::toNativeSeparators(chosen));
+}
+
+void frm_RestoreDB::restore()
+{
+    DatabaseRestore rules(gConnection(), m_rights);
+    rules.reloadConfiguration = [] { LoadConfiguration(); };
+    if (rules.run(QDir::fromNativeSeparators(ui->File->text())))
+        close();
+}

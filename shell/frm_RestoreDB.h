@@ -1,0 +1,31 @@
+#pragma once
+// The restore window: picks a backup file (one file dialog filtered by the pattern box) and
+// restores the database from it, with the login's rights for its menu key.
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Ui { class frm_RestoreDB; }
+
+class frm_RestoreDB : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_RestoreDB(QWidget *parent = nullptr);
+    ~frm_RestoreDB() override;
+
+    // Tests: answers the file dialog (start folder, name filter) instead of showing it.
+    using FileDialogHook = std::function<QString(const QString &folder, const QString &nameFilter)>;
+    static void setFileDialogHook(FileDialogHook hook);
+
+    // The login's rights for "mnuUtilRestoreDatabase", read when the window loads.
+    QString UserRights() const { return m_rights; }
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void browse();
+    void restore();
+    std::unique_ptr<Ui::frm_RestoreDB> ui;
+    QString m_rights;
+};

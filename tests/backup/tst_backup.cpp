@@ -1,0 +1,209 @@
+#include "accountsdb.h"
+#include "backuprestore.h"
+#include "documents.h"
+#include "frm_BackUpDB.h"
+#include "frm_RestoreDB.h"
+#include "msganswer.h"
+#include "testdb.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Backup and restore on both engines, in a folder whose name holds an apostrophe.
+class TestBackup : public QObject {
+    Q_OBJECT
+
+    db::Connection *c = nullptr;
+    QTemporaryDir tmp;
+    QString folder;
+
+    QStringList snapshot()
+    {
+        QStringList out;
+        for (const QString &t : {QStringLiteral("Voucher"), QStringLiteral("VoucherDetails"), QStringLiteral("Accounts"),
+                                 QStringLiteral("ComRecords"), QStringLiteral("AppConfig")}) {
+            const Recordset rs = c->query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(t));
+            for (int r = 0; r < rs.rowCount(); ++r) {
+                QStringList cells;
+                for (int col = 0; col < rs.columnCount(); ++col)
+                    cells << (rs.value(r, col).isNull() ? QStringLiteral("<null>") : rs.value(r, col).toString());
+                out << t + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+    void someData()
+    {
+        docs::DocumentStore store(*c, 1, 1);
+        docs::Document d;
+        d.prefix = QStringLiteral("JV");
+        d.set(QStringLiteral("VoucherDate"), QDate(2024, 2, 2));
+        d.set(QStringLiteral("Remarks"), QStringLiteral("O'Brien's deposit"));
+        d.lines << docs::Line::debit(110001, Decimal(700), QStringLiteral("in")) << docs::Line::credit(120001, Decimal(700), QStringLiteral("out"));
+        store.save(d);
+        c->exec(QStringLiteral("INSERT INTO AppConfig (BackUpAlias) VALUES (?)"), {QStringLiteral("Hotel Data")});
+    }
+    QString backupFile() { return QDir(folder).filePath(QStringLiteral("Hotel Data.bak")); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.filePath(QStringLiteral("settings")));
+        QCoreApplication::setOrganizationName(QStringLiteral("MarloTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_backup"));
+        folder = tmp.filePath(QStringLiteral("O'Brien's backups"));
+        backup::setBackupFolder(folder);
+    }
+    void init()
+    {
+        c = &testdb::fresh();
+        QFile::remove(backupFile());
+    }
+
+    void backupThenRestoreGivesBackTheRows()
+    {
+        someData();
+        const QStringList before = snapshot();
+        MessageAnswerer answers;
+        QVERIFY(DatabaseBackup(*c).run(DatabaseBackup(*c).configuredDevice()));
+        QCOMPARE(answers.last().text, QStringLiteral("Backup of Accounts Data Base Completed Successfully"));
+        QVERIFY(QFileInfo(backupFile()).size() > 0);
+
+        // Changes after the backup.
+        docs::DocumentStore store(*c, 1, 1);
+        const qint64 first = c->scalar(QStringLiteral("SELECT MIN(VoucherID) FROM Voucher")).toLongLong();
+        store.remove(first);
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        c->exec(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body) VALUES ('1', '2', 'later')"));
+        QVERIFY(snapshot() != before);
+
+        int reloads = 0;
+        DatabaseRestore restore(*c, QStringLiteral("ALLOWED"));
+        restore.reloadConfiguration = [&] { ++reloads; };
+        answers.clear();
+        QVERIFY(restore.run(backupFile()));
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.seen().first().icon, ui::Icon::Question);
+        QCOMPARE(answers.last().text, QStringLiteral("Restore Operation was Successful"));
+        QCOMPARE(reloads, 1);
+        QCOMPARE(snapshot(), before);
+        // Keys go on after the restored ones.
+        const docs::Saved s = store.save([] {
+            docs::Document d;
+            d.prefix = QStringLiteral("JV");
+            d.set(QStringLiteral("VoucherDate"), QDate(2024, 2, 3));
+            return d;
+        }());
+        QCOMPARE(s.voucherNo, QStringLiteral("JV-2"));
+        QVERIFY(s.voucherId > first);
+    }
+
+    void restoreNeedsConfirmationRightsAndAFile()
+    {
+        someData();
+        MessageAnswerer answers;
+        QVERIFY(DatabaseBackup(*c).run(QStringLiteral("Hotel Data")));
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        const QStringList after = snapshot();
+        int reloads = 0;
+
+        DatabaseRestore allowed(*c, QStringLiteral("ALLOWED, EDIT"));
+        allowed.reloadConfiguration = [&] { ++reloads; };
+        answers.clear();
+        answers.push(QMessageBox::No);
+        QVERIFY(!allowed.run(backupFile()));
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(snapshot(), after);
+
+        answers.clear();
+        QVERIFY(!allowed.run(QString()));
+        QCOMPARE(answers.last().text, QStringLiteral("Please Select Backup File to Restore."));
+        QCOMPARE(answers.last().title, QStringLiteral("Backup Validation"));
+
+        DatabaseRestore refused(*c, QStringLiteral("NOTHING"));
+        answers.clear();
+        QVERIFY(!refused.run(backupFile()));
+        QCOMPARE(answers.count(), 1);   // told, never asked
+        QCOMPARE(answers.last().icon, ui::Icon::Warning);
+        QCOMPARE(snapshot(), after);
+
+        // A file that is no backup: reported, nothing changed.
+        const QString junk = QDir(folder).filePath(QStringLiteral("junk.bak"));
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        answers.clear();
+        QVERIFY(!allowed.run(junk));
+        QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
+        QVERIFY(answers.last().text.startsWith(QStringLiteral("Error# ")));
+        QCOMPARE(snapshot(), after);
+        QCOMPARE(reloads, 0);
+        QVERIFY(!c->inTransaction());
+    }
+
+    void backupDevice_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("file");   // "" when refused
+        QTest::newRow("plain") << "Hotel" << "Hotel.bak";
+        QTest::newRow("own extension") << "Hotel.dump" << "Hotel.dump";
+        QTest::newRow("apostrophe") << "O'Brien" << "O'Brien.bak";
+        QTest::newRow("path") << "../etc/x" << "";
+        QTest::newRow("blank") << "  " << "";
+    }
+    void backupDevice()
+    {
+        QFETCH(QString, alias);
+        QFETCH(QString, file);
+        QString problem;
+        const QString path = backup::backupFilePath(alias, &problem);
+        QCOMPARE(path.isEmpty(), file.isEmpty());
+        if (!file.isEmpty())
+            QCOMPARE(path, QDir(folder).filePath(file));
+        else
+            QVERIFY(!problem.isEmpty());
+    }
+
+    void backupWindowRefusesEmptyDevice()
+    {
+        MessageAnswerer answers;
+        frm_BackUpDB w;
+        w.show();
+        QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Cbo_BackUpDevice"))->currentText(), QString());
+        w.findChild<QPushButton *>(QStringLiteral("cmd_Ok"))->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
+        QVERIFY(w.isVisible());
+        QVERIFY(!QFile::exists(backupFile()));
+    }
+
+    void restoreWindowFiltersByThePatternBox()
+    {
+        QString seenFilter, seenFolder;
+        frm_RestoreDB::setFileDialogHook([&](const QString &start, const QString &filter) {
+            seenFolder = start;
+            seenFilter = filter;
+            return QDir(folder).filePath(QStringLiteral("Hotel Data.bak"));
+        });
+        MessageAnswerer answers;
+        frm_RestoreDB w;
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("txt_extension"))->text(), QStringLiteral("*.Bak*"));
+        w.findChild<QPushButton *>(QStringLiteral("cmd_Browse"))->click();
+        QCOMPARE(seenFolder, folder);
+        QCOMPARE(seenFilter, QStringLiteral("*.Bak* (*.[Bb][Aa][Kk]*)"));
+        QCOMPARE(QDir::fromNativeSeparators(w.findChild<QLineEdit *>(QStringLiteral("File"))->text()), backupFile());
+        frm_RestoreDB::setFileDialogHook({});
+        QCOMPARE(backup::caseInsensitivePattern(QStringLiteral("x?.Db")), QStringLiteral("[Xx]?.[Dd][Bb]"));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,303 @@
+#include "accountsdb.h"
+#include "documents.h"
+#include "testdb.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <QSysInfo>
+#include <QTest>
+#include <cstdio>
+
+using docs::Document;
+using docs::DocumentStore;
+using docs::Line;
+
+namespace {
+
+const qint32 Session = 1;
+const qint32 Login = 7;
+
+Document cashPayment(const QString &remarks, Decimal amount)
+{
+    Document d;
+    d.prefix = QStringLiteral("CP");
+    d.set(QStringLiteral("VoucherDate"), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    d.set(QStringLiteral("Remarks"), remarks);
+    d.lines << Line::debit(120001, amount, QStringLiteral("paid out")) << Line::credit(110001, amount, QStringLiteral("cash"));
+    return d;
+}
+
+// Another workstation: saves `count` cash payments in a loop and prints their numbers.
+int saveWorker(const QStringList &args)
+{
+    db::Settings s;
+    s.driver = args.value(0);
+    s.file = args.value(1);
+    s.database = args.value(1);
+    s.host = args.value(2);
+    s.port = args.value(3).toInt();
+    s.user = args.value(4);
+    s.password = qEnvironmentVariable("MARLO_WORKER_PASSWORD");
+    const int count = args.value(5).toInt();
+    try {
+        std::unique_ptr<db::Connection> c(db::Connection::open(s));
+        DocumentStore store(*c, Session, Login);
+        for (int i = 0; i < count; ++i) {
+            const docs::Saved saved = store.save(cashPayment(QStringLiteral("worker"), Decimal(i + 1)));
+            std::printf("%s\n", qPrintable(saved.voucherNo));
+        }
+    } catch (const db::Error &e) {
+        std::fprintf(stderr, "worker failed: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The document store: save, update and delete on both engines.
+class TestDocuments : public QObject {
+    Q_OBJECT
+
+    db::Connection *c = nullptr;
+
+    int count(const QString &sql, const QVariantList &p = {}) { return c->scalar(sql, p).toInt(); }
+    Recordset lines(qint64 id)
+    {
+        return c->query(QStringLiteral("SELECT AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate FROM VoucherDetails "
+                                       "WHERE VoucherID = ? ORDER BY VoucherDetailID"), {id});
+    }
+    void failOnRemark(const QString &remark)
+    {
+        if (c->isSQLite()) {
+            c->exec(QStringLiteral("CREATE TRIGGER fail_line BEFORE INSERT ON VoucherDetails WHEN NEW.Remarks = '%1' "
+                                   "BEGIN SELECT RAISE(ABORT, 'line refused'); END").arg(remark));
+        } else {
+            c->exec(QStringLiteral("CREATE FUNCTION fail_line() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                   "IF NEW.Remarks = '%1' THEN RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$").arg(remark));
+            c->exec(QStringLiteral("CREATE TRIGGER fail_line BEFORE INSERT ON VoucherDetails FOR EACH ROW EXECUTE FUNCTION fail_line()"));
+        }
+    }
+
+private slots:
+    void init() { c = &testdb::fresh(); }
+
+    void saveWritesHeaderLinesAndNumber()
+    {
+        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CP-10', 1), ('CP-2', 1), ('CP-50', 2), ('CR-70', 1)"));
+        DocumentStore store(*c, Session, Login);
+        const docs::Saved s = store.save(cashPayment(QStringLiteral("O'Brien's rent"), Decimal(2500)));
+        QCOMPARE(s.number, QStringLiteral("11"));
+        QCOMPARE(s.voucherNo, QStringLiteral("CP-11"));
+        const Recordset h = c->query(QStringLiteral("SELECT VoucherNo, SessionID, LoginID, Remarks, ModifyID, ModifyDateTime "
+                                                    "FROM Voucher WHERE VoucherID = ?"), {s.voucherId});
+        QCOMPARE(h.text(0, "VoucherNo"), QStringLiteral("CP-11"));
+        QCOMPARE(h.integer(0, "SessionID"), qint64(Session));
+        QCOMPARE(h.integer(0, "LoginID"), qint64(Login));
+        QCOMPARE(h.text(0, "Remarks"), QStringLiteral("O'Brien's rent"));
+        QVERIFY(h.isNull(0, "ModifyID") && h.isNull(0, "ModifyDateTime"));
+        const Recordset l = lines(s.voucherId);
+        QCOMPARE(l.rowCount(), 2);
+        QCOMPARE(l.text(0, "DrOrCr"), QStringLiteral("Dr"));
+        QCOMPARE(l.text(1, "DrOrCr"), QStringLiteral("Cr"));
+        QCOMPARE(l.decimal(1, "Amount").toString(), QStringLiteral("2500"));
+        QVERIFY(l.isNull(0, "ItemID") && l.isNull(0, "Qty") && l.isNull(0, "Rate"));
+        QVERIFY(!c->inTransaction());
+    }
+
+    void numberedHeaderAndStoreOwnColumns()
+    {
+        DocumentStore store(*c, Session, Login);
+        Document d;
+        d.prefix = QStringLiteral("SR");
+        d.set(QStringLiteral("VoucherDate"), QDate(2024, 3, 1));
+        d.numbered = [](Document &doc, const QString &n) { doc.set(QStringLiteral("Remarks"), QStringLiteral("SR.No. ") + n); };
+        d.lines << Line::posting(400001, Decimal(-300), QStringLiteral("return"), 5, Decimal(2), Decimal(150));
+        const docs::Saved s = store.save(d);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = ?"), {s.voucherId}).toString(),
+                 QStringLiteral("SR.No. 1"));
+        // The number, session and logins are the store's: a window cannot set them.
+        Document bad = cashPayment(QStringLiteral("x"), Decimal(1));
+        bad.set(QStringLiteral("VoucherNo"), QStringLiteral("CP-999"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, store.save(bad));
+        Document injected = cashPayment(QStringLiteral("x"), Decimal(1));
+        injected.set(QStringLiteral("Remarks = 'x', VoucherNo"), QStringLiteral("y"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, store.save(injected));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CP-%'")), 0);
+    }
+
+    void collisionRetriesWithNextNumber()
+    {
+        // A writer that ignored the numbering lock took the number in the meantime: the unique
+        // index refuses the second one and the save goes again with the next number.
+        DocumentStore store(*c, Session, Login);
+        Document d = cashPayment(QStringLiteral("mine"), Decimal(10));
+        int calls = 0;
+        d.numbered = [&](Document &, const QString &n) {
+            if (++calls == 1)
+                c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, Remarks) VALUES (?, ?, 'other')"),
+                        {QStringLiteral("CP-") + n, Session});
+        };
+        const docs::Saved s = store.save(d);
+        QCOMPARE(calls, 2);
+        QCOMPARE(s.voucherNo, QStringLiteral("CP-2"));
+        QCOMPARE(lines(s.voucherId).rowCount(), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 2);
+    }
+
+    void failedSaveLeavesNothing()
+    {
+        failOnRemark(QStringLiteral("boom"));
+        DocumentStore store(*c, Session, Login);
+        Document d = cashPayment(QStringLiteral("x"), Decimal(5));
+        d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, store.save(d));
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 0);
+        // The connection is usable again and numbering goes on at 1.
+        QCOMPARE(store.save(cashPayment(QStringLiteral("ok"), Decimal(5))).voucherNo, QStringLiteral("CP-1"));
+    }
+
+    void updateReplacesLinesAndStamps()
+    {
+        DocumentStore creator(*c, Session, Login);
+        const docs::Saved s = creator.save(cashPayment(QStringLiteral("first"), Decimal(100)));
+        DocumentStore editor(*c, Session, 9);
+        Document d = cashPayment(QStringLiteral("second"), Decimal(250));
+        d.lines << Line::debit(120001, Decimal(0), QStringLiteral("third line"));
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+        editor.update(s.voucherId, d);
+        const Recordset h = c->query(QStringLiteral("SELECT VoucherNo, LoginID, ModifyID, ModifyDateTime, ModifyHostName, Remarks "
+                                                    "FROM Voucher WHERE VoucherID = ?"), {s.voucherId});
+        QCOMPARE(h.text(0, "VoucherNo"), QStringLiteral("CP-1"));
+        QCOMPARE(h.integer(0, "LoginID"), qint64(Login));
+        QCOMPARE(h.integer(0, "ModifyID"), qint64(9));
+        QCOMPARE(h.text(0, "Remarks"), QStringLiteral("second"));
+        QCOMPARE(h.text(0, "ModifyHostName"), QSysInfo::machineHostName());
+        QVERIFY(h.dateTime(0, "ModifyDateTime") >= before);
+        QVERIFY(h.dateTime(0, "ModifyDateTime") <= QDateTime::currentDateTime().addSecs(2));
+        const Recordset l = lines(s.voucherId);
+        QCOMPARE(l.rowCount(), 3);
+        QCOMPARE(l.decimal(0, "Amount").toString(), QStringLiteral("250"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 3);
+    }
+
+    void updateFailingHalfwayKeepsOldDocument()
+    {
+        DocumentStore store(*c, Session, Login);
+        const docs::Saved s = store.save(cashPayment(QStringLiteral("old"), Decimal(100)));
+        failOnRemark(QStringLiteral("boom"));
+        Document d = cashPayment(QStringLiteral("new"), Decimal(999));
+        d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom"));   // the third line fails
+        QVERIFY_THROWS_EXCEPTION(db::Error, store.update(s.voucherId, d));
+        QVERIFY(!c->inTransaction());
+        const Recordset h = c->query(QStringLiteral("SELECT Remarks, ModifyID FROM Voucher WHERE VoucherID = ?"), {s.voucherId});
+        QCOMPARE(h.text(0, "Remarks"), QStringLiteral("old"));
+        QVERIFY(h.isNull(0, "ModifyID"));
+        const Recordset l = lines(s.voucherId);
+        QCOMPARE(l.rowCount(), 2);
+        QCOMPARE(l.decimal(0, "Amount").toString(), QStringLiteral("100"));
+        QCOMPARE(l.text(0, "Remarks"), QStringLiteral("paid out"));
+    }
+
+    void updateOfDeletedDocumentIsRefused()
+    {
+        DocumentStore store(*c, Session, Login);
+        const docs::Saved s = store.save(cashPayment(QStringLiteral("x"), Decimal(1)));
+        store.remove(s.voucherId);
+        QVERIFY_THROWS_EXCEPTION(db::Error, store.update(s.voucherId, cashPayment(QStringLiteral("y"), Decimal(1))));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 0);
+        // Nor may an update turn a document into another kind.
+        const docs::Saved t = store.save(cashPayment(QStringLiteral("x"), Decimal(1)));
+        Document jv = cashPayment(QStringLiteral("y"), Decimal(1));
+        jv.prefix = QStringLiteral("JV");
+        QVERIFY_THROWS_EXCEPTION(db::Error, store.update(t.voucherId, jv));
+    }
+
+    void checkOutClosesAndItsDeleteReopensTheStay()
+    {
+        DocumentStore store(*c, Session, Login);
+        const QDateTime in(QDate(2024, 3, 1), QTime(14, 30, 5)), out(QDate(2024, 3, 3), QTime(11, 0, 0));
+        Document ci;
+        ci.prefix = QStringLiteral("CI");
+        ci.set(QStringLiteral("VoucherDate"), in);
+        ci.set(QStringLiteral("GuestID"), 41);
+        ci.set(QStringLiteral("RoomID"), 3);
+        ci.links << docs::StayLink{42, 0, {}, {}} << docs::StayLink{43, 0, {}, {}};
+        const docs::Saved checkIn = store.save(ci);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ? AND Type = 0"), {checkIn.voucherId}), 2);
+        auto occupied = [&] {
+            return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE SUBSTR(VoucherNo, 1, 3) = 'CI-' AND RoomID = 3 "
+                                        "AND CheckOutDate IS NULL"));
+        };
+        QCOMPARE(occupied(), 1);
+
+        Document co;
+        co.prefix = QStringLiteral("CO");
+        co.set(QStringLiteral("VoucherDate"), out);
+        co.set(QStringLiteral("CheckOutDate"), in);
+        co.set(QStringLiteral("GuestID"), 41);
+        co.set(QStringLiteral("RoomID"), 3);
+        co.set(QStringLiteral("RefVNo"), checkIn.voucherNo);
+        co.lines << Line::posting(120001, Decimal(-5000), QStringLiteral("room")) << Line::posting(410001, Decimal(5000), QStringLiteral("room"));
+        co.links << docs::StayLink{41, 1, 17, 23};
+        const docs::Saved checkOut = store.save(co);
+        QCOMPARE(occupied(), 0);
+        QCOMPARE(db::toDateTime(c->scalar(QStringLiteral("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?"), {checkIn.voucherId})), out);
+
+        store.remove(checkOut.voucherId);
+        QCOMPARE(occupied(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {checkOut.voucherId}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {checkOut.voucherId}), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ?"), {checkOut.voucherId}), 0);
+
+        store.remove(checkIn.voucherId);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2")), 0);
+    }
+
+    void severalWorkstationsNeverShareANumber()
+    {
+        const db::Settings s = testdb::currentSettings();
+        const int workers = 4, each = 50;
+        QList<QProcess *> procs;
+        for (int w = 0; w < workers; ++w) {
+            auto *p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("MARLO_WORKER_PASSWORD"), s.password);
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--save-worker"), s.driver, c->isSQLite() ? s.file : s.database, s.host,
+                      QString::number(s.port), s.user, QString::number(each)});
+            procs << p;
+        }
+        QSet<QString> numbers;
+        for (QProcess *p : procs) {
+            QVERIFY(p->waitForFinished(180000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+                if (!line.isEmpty())
+                    numbers.insert(QString::fromLatin1(line));
+        }
+        QCOMPARE(numbers.size(), workers * each);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher WHERE SessionID = 1")), workers * each);
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CP"), Session), QString::number(workers * each + 1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 2 * workers * each);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher v WHERE (SELECT COUNT(*) FROM VoucherDetails d "
+                                      "WHERE d.VoucherID = v.VoucherID) <> 2")), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--save-worker") == 0) {
+        QCoreApplication app(argc, argv);
+        return saveWorker(app.arguments().mid(2));
+    }
+    QApplication app(argc, argv);
+    TestDocuments tc;
+    return testdb::runOnEngines(&tc, argc, argv);
+}
+#include "tst_documents.moc"

@@ -1,0 +1,277 @@
+#include "accountsdb.h"
+#include "itemsdb.h"
+#include "testdb.h"
+
+#include <QTest>
+
+// Numbering, posting and the account and item lookups, on both engines.
+class TestLookups : public QObject {
+    Q_OBJECT
+
+    db::Connection *c = nullptr;
+    const qint32 S1 = 1;   // the seeded current session
+    qint32 S2 = 0;         // another session
+    const QDate D{2024, 3, 10};
+
+    qint64 voucher(const QString &no, qint32 session, const QDateTime &date = QDateTime(QDate(2024, 3, 1), QTime(9, 0)))
+    {
+        return c->insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)"),
+                                  {no, session, date}, QStringLiteral("VoucherID"));
+    }
+    void account(qint64 no, qint64 parent, const QString &title = QStringLiteral("acc"))
+    {
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount, AccountLevel, CellNo) "
+                               "VALUES (?, ?, 'Detail', ?, 3, '0300-1234567')"),
+                {no, title + QString::number(no), parent});
+    }
+    void opening(qint64 account, qint32 session, const QString &amount)
+    {
+        c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, ?)"),
+                {session, account, amount});
+    }
+    Recordset line(qint64 voucherId)
+    {
+        return c->query(QStringLiteral("SELECT AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate FROM VoucherDetails WHERE VoucherID = ?"),
+                        {voucherId});
+    }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        S2 = qint32(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) "
+                                                      "VALUES (2, 'old', 0, ?, NULL)"),
+                                       {QDateTime(QDate(2023, 1, 1), QTime(0, 0))}, QStringLiteral("SessionID")));
+    }
+
+    void nextVoucherNo_data()
+    {
+        QTest::addColumn<QStringList>("existing");   // "session:number"
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QStringList{} << "JV" << "1";
+        QTest::newRow("numeric, not text, order") << QStringList{"1:CP-1", "1:CP-2", "1:CP-10"} << "CP" << "11";
+        QTest::newRow("other prefixes ignored") << QStringList{"1:CR-40", "1:JV-7", "1:CP-3"} << "CP" << "4";
+        QTest::newRow("other sessions ignored") << QStringList{"2:CP-99", "1:CP-5"} << "CP" << "6";
+        QTest::newRow("only other sessions") << QStringList{"2:CP-99"} << "CP" << "1";
+        QTest::newRow("gaps below the highest") << QStringList{"1:CI-9", "1:CI-3"} << "CI" << "10";
+    }
+    void nextVoucherNo()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, prefix);
+        QFETCH(QString, expected);
+        for (const QString &e : existing)
+            voucher(e.section(':', 1), e.section(':', 0, 0) == "1" ? S1 : S2);
+        QCOMPARE(NextVoucherNo(*c, prefix, S1), expected);
+    }
+
+    void nextVoucherNoRefusesOddPrefix()
+    {
+        QVERIFY_THROWS_EXCEPTION(db::Error, NextVoucherNo(*c, QStringLiteral("C%"), S1));
+    }
+
+    void addVoucherDetail_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<qint64>("item");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("storedItem");
+        QTest::addColumn<QString>("storedQty");
+        QTest::addColumn<QString>("storedRate");
+        QTest::newRow("credit") << "2500" << qint64(0) << "0" << "0" << "Cr" << "2500" << QVariant() << "0" << "0";
+        QTest::newRow("debit") << "-2500" << qint64(0) << "0" << "0" << "Dr" << "2500" << QVariant() << "0" << "0";
+        QTest::newRow("zero is a debit") << "0" << qint64(0) << "0" << "0" << "Dr" << "0" << QVariant() << "0" << "0";
+        QTest::newRow("item line") << "-450" << qint64(12) << "3" << "150" << "Dr" << "450" << QVariant(12) << "3" << "150";
+        QTest::newRow("negative qty and rate") << "10.5" << qint64(-1) << "-2" << "-7" << "Cr" << "10.5" << QVariant() << "0" << "0";
+        QTest::newRow("four decimals") << "-0.0001" << qint64(0) << "0.5" << "0" << "Dr" << "0.0001" << QVariant() << "0.5" << "0";
+    }
+    void addVoucherDetail()
+    {
+        QFETCH(QString, amount);
+        QFETCH(qint64, item);
+        QFETCH(QString, qty);
+        QFETCH(QString, rate);
+        QFETCH(QString, side);
+        QFETCH(QString, stored);
+        QFETCH(QVariant, storedItem);
+        QFETCH(QString, storedQty);
+        QFETCH(QString, storedRate);
+        Decimal a, q, r;
+        QVERIFY(Decimal::parse(amount, &a) && Decimal::parse(qty, &q) && Decimal::parse(rate, &r));
+        const qint64 v = voucher("PI-1", S1);
+        AddVoucherDetail(v, 110001, a, QStringLiteral("O'Brien's \"room\""), item, q, r);
+        const Recordset rs = line(v);
+        QCOMPARE(rs.rowCount(), 1);
+        QCOMPARE(rs.text(0, "DrOrCr"), side);
+        QCOMPARE(rs.decimal(0, "Amount").toString(), stored);
+        QCOMPARE(rs.isNull(0, "ItemID"), storedItem.isNull());
+        if (!storedItem.isNull())
+            QCOMPARE(rs.integer(0, "ItemID"), storedItem.toLongLong());
+        QVERIFY(!rs.isNull(0, "Qty") && !rs.isNull(0, "Rate"));
+        QCOMPARE(rs.decimal(0, "Qty").toString(), storedQty);
+        QCOMPARE(rs.decimal(0, "Rate").toString(), storedRate);
+        QCOMPARE(rs.text(0, "Remarks"), QStringLiteral("O'Brien's \"room\""));
+    }
+
+    void receiptTypeAccount()
+    {
+        QCOMPARE(GetReceiptTypeAccount(1), qint64(120001));
+        // A deleted type, a type without account, a type whose account is gone: reported, never 110001.
+        QVERIFY_THROWS_EXCEPTION(db::Error, GetReceiptTypeAccount(99));
+        const qint64 none = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName) VALUES (2, 'none')", {}, "RTypeID");
+        QVERIFY_THROWS_EXCEPTION(db::Error, GetReceiptTypeAccount(qint32(none)));
+        const qint64 gone = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RAccountNo) VALUES (3, 'gone', 777777)",
+                                               {}, "RTypeID");
+        try {
+            GetReceiptTypeAccount(qint32(gone));
+            QFAIL("no error");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().contains("777777"), qPrintable(e.message()));
+        }
+    }
+
+    void accountLookups()
+    {
+        account(110002, 110000);
+        QCOMPARE(AccountNoIfExists(" 110002 "), 110002);
+        QCOMPARE(AccountNoIfExists("110003"), 0);
+        QCOMPARE(AccountNoIfExists("1 OR 1=1"), 0);   // typed text is never part of the statement
+        QCOMPARE(AccountNoIfExists("abc"), 0);
+        QCOMPARE(AccountNoTextIfExists(110002), QStringLiteral("110002"));
+        QCOMPARE(AccountNoTextIfExists(110003), QString());
+        QCOMPARE(GetAccountTitle(110002), QStringLiteral("acc110002"));
+        QCOMPARE(GetAccountTitle(999999), QString());
+        QCOMPARE(GetAccountCellNo(110002), QStringLiteral("0300-1234567"));
+        QCOMPARE(GetAccountLevel(110002), QStringLiteral("3"));
+        QCOMPARE(GetAccountLevel(999999), QStringLiteral("2"));
+        const qint64 room = c->insertReturning("INSERT INTO Room (RoomCode, RoomName, Rent) VALUES (101, 'r', ?)", {"2500.5"}, "RoomID");
+        QCOMPARE(GetRoomRent(room).toString(), QStringLiteral("2500.5"));
+        QCOMPARE(GetRoomRent(room + 100).toString(), QStringLiteral("0"));
+    }
+
+    void sessionDates()
+    {
+        const QDateTime from = GetSessionDate(S1, false);
+        QCOMPARE(from.time(), QTime(0, 0));
+        QCOMPARE(from.date(), QDate(from.date().year(), 1, 1));
+        QCOMPARE(GetSessionDate(S1, true).date(), QDate(from.date().year(), 12, 31));
+        QCOMPARE(GetSessionDate(S2, false), QDateTime(QDate(2023, 1, 1), QTime(0, 0)));
+        // No end date, or no session: now.
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        QVERIFY(GetSessionDate(S2, true) >= before);
+        QVERIFY(GetSessionDate(999, false) >= before);
+    }
+
+    void balances()
+    {
+        account(110002, 110000);
+        opening(110002, S1, "5000");
+        QCOMPARE(GetAccountBalance(110002, D, S1, true).toString(), QStringLiteral("5000"));
+        QCOMPARE(GetAccountBalanceBefore(110002, D, S1).toString(), QStringLiteral("5000"));
+
+        const qint64 v1 = voucher("JV-1", S1, QDateTime(D.addDays(-1), QTime(23, 59, 59)));
+        AddVoucherDetail(v1, 110002, Decimal(-1200), "dr");
+        AddVoucherDetail(v1, 110001, Decimal(1200), "cr");
+        const qint64 v2 = voucher("JV-2", S1, QDateTime(D.addDays(-3), QTime(8, 0)));
+        AddVoucherDetail(v2, 110002, Decimal(700), "cr");
+        QCOMPARE(GetAccountBalance(110002, D, S1, true).toString(), QStringLiteral("5500"));
+        QCOMPARE(GetAccountBalance(110002, D, S1, false).toString(), QStringLiteral("5500"));
+
+        // A line dated on D itself, even at midnight, is not "before D".
+        const qint64 v3 = voucher("JV-3", S1, QDateTime(D, QTime(0, 0)));
+        AddVoucherDetail(v3, 110002, Decimal(-300), "dr on D");
+        QCOMPARE(GetAccountBalance(110002, D, S1, false).toString(), QStringLiteral("5500"));
+        QCOMPARE(GetAccountBalanceBefore(110002, D, S1).toString(), QStringLiteral("5500"));
+        QCOMPARE(GetAccountBalanceBefore(110002, D.addDays(1), S1).toString(), QStringLiteral("5800"));
+        QCOMPARE(GetAccountBalance(110002, D, S1, true).toString(), QStringLiteral("5800"));
+
+        // Another session's lines and opening balance are not this session's.
+        opening(110002, S2, "100");
+        const qint64 old = voucher("JV-1", S2, QDateTime(D.addDays(-2), QTime(8, 0)));
+        AddVoucherDetail(old, 110002, Decimal(-999), "other session");
+        QCOMPARE(GetAccountBalance(110002, D, S1, true).toString(), QStringLiteral("5800"));
+        QCOMPARE(GetAccountBalance(110002, D, S2, true).toString(), QStringLiteral("1099"));
+
+        // An account without a session-balance row still has its postings.
+        account(110003, 110000);
+        AddVoucherDetail(v1, 110003, Decimal(-250), "no opening row");
+        AddVoucherDetail(v2, 110003, Decimal(50), "no opening row");
+        QCOMPARE(GetAccountBalance(110003, D, S1, true).toString(), QStringLiteral("200"));
+        QCOMPARE(GetAccountBalanceBefore(110003, D, S1).toString(), QStringLiteral("200"));
+        QCOMPARE(GetAccountBalance(110004, D, S1, true).toString(), QStringLiteral("0"));
+    }
+
+    void nextAccountNumbers_data()
+    {
+        QTest::addColumn<qint64>("parent");
+        QTest::addColumn<QList<qint64>>("children");
+        QTest::addColumn<qint64>("general");
+        QTest::addColumn<qint64>("detail");
+        // 100000 holds the seeded 110000 and 120000; 110000 holds 110001.
+        QTest::newRow("level 1") << qint64(100000) << QList<qint64>{} << qint64(130000) << qint64(120001);
+        QTest::newRow("three zeros") << qint64(123000) << QList<qint64>{123100} << qint64(123200) << qint64(123101);
+        QTest::newRow("four zeros") << qint64(110000) << QList<qint64>{111000} << qint64(112000) << qint64(111001);
+        QTest::newRow("no child") << qint64(130000) << QList<qint64>{} << qint64(0) << qint64(130001);
+        QTest::newRow("no trailing zero") << qint64(110001) << QList<qint64>{110005} << qint64(0) << qint64(110006);
+        QTest::newRow("detail children") << qint64(140000) << QList<qint64>{140001, 140004, 140002} << qint64(141004) << qint64(140005);
+    }
+    void nextAccountNumbers()
+    {
+        QFETCH(qint64, parent);
+        QFETCH(QList<qint64>, children);
+        QFETCH(qint64, general);
+        QFETCH(qint64, detail);
+        for (qint64 ch : children)
+            account(ch, parent);
+        QCOMPARE(NextGeneralAccountNo(parent), general);
+        QCOMPARE(NextDetailAccountNo(parent), detail);
+    }
+
+    void itemStock()
+    {
+        const qint64 purchase = 500001, sale = 400001, other = 110001;
+        account(purchase, 500000);
+        account(sale, 400000);
+        const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'g', 1)", {}, "GroupID");
+        const qint64 item = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (77, 'soap', ?)", {group}, "ItemID");
+        const qint32 id = qint32(item);
+        auto stock = [&](bool whole, const QDate &d = QDate(2024, 3, 10)) {
+            return GetItemStock(id, d, S1, whole, purchase, sale).toString();
+        };
+        QCOMPARE(stock(true), QStringLiteral("0"));
+        const qint64 pi = voucher("PI-1", S1, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+        AddVoucherDetail(pi, purchase, Decimal(-1000), "bought", item, Decimal(10), Decimal(100));
+        const qint64 si = voucher("SI-1", S1, QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        AddVoucherDetail(si, sale, Decimal(600), "sold", item, Decimal(4), Decimal(150));
+        QCOMPARE(stock(true), QStringLiteral("6"));
+        const qint64 sr = voucher("SR-1", S1, QDateTime(QDate(2024, 3, 10), QTime(10, 0)));
+        AddVoucherDetail(sr, sale, Decimal(-150), "returned", item, Decimal(1), Decimal(150));
+        QCOMPARE(stock(true), QStringLiteral("7"));
+        QCOMPARE(stock(false), QStringLiteral("6"));                      // the return is on the 10th
+        QCOMPARE(stock(false, QDate(2024, 3, 5)), QStringLiteral("10"));   // the sale is on the 5th
+        // Other sessions and other accounts do not move this stock.
+        const qint64 old = voucher("PI-1", S2);
+        AddVoucherDetail(old, purchase, Decimal(-1), "old session", item, Decimal(50), Decimal(1));
+        AddVoucherDetail(pi, other, Decimal(-1), "other account", item, Decimal(30), Decimal(1));
+        QCOMPARE(stock(true), QStringLiteral("7"));
+        QCOMPARE(GetItemStock(id + 1000, D, S1, true, purchase, sale).toString(), QStringLiteral("0"));
+
+        QCOMPARE(GetItemID("77"), id);
+        QCOMPARE(GetItemID(" 77", "1"), id);
+        QCOMPARE(GetItemID("77", "0"), 0);
+        QCOMPARE(GetItemID("78"), 0);
+        QCOMPARE(GetItemID("77 OR 1=1"), 0);
+        QCOMPARE(GetItemCode(id), QStringLiteral("77"));
+        QCOMPARE(GetItemCode(id + 1000), QString());
+        const qint64 loose = c->insertReturning("INSERT INTO Items (ItemCode, ItemName) VALUES (88, 'no group')", {}, "ItemID");
+        QCOMPARE(GetItemID("88"), qint32(loose));
+        QCOMPARE(GetItemID("88", "1"), 0);
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestLookups)
+#include "tst_lookups.moc"
