@@ -1,6 +1,8 @@
 // The chart of accounts window on both engines: New under a node, the checks before a save, the
 // delete checks, renumbering, the tree, the rights and the printed chart.
+#include "accountswindows.h"
 #include "chartofaccounts.h"
+#include "dispatch.h"
 #include "config.h"
 #include "encodedtext.h"
 #include "frm_HirearichalChartofAccounts.h"
@@ -486,6 +488,19 @@ private slots:
         click(w.get(), "D:110002");
         QCOMPARE(button(w.get(), "cmd_Edit")->isEnabled(), enabled[1] == '1');
         QCOMPARE(button(w.get(), "cmd_Delete")->isEnabled(), enabled[2] == '1');
+    }
+
+    void reachedByItsMenuKeyAndToolbarButton()
+    {
+        shell::unregisterAllWindows();
+        registerAccountsWindows();
+        QCOMPARE(shell::windowForMenuKey("mnuGeneralCOA"), QString("frm_HirearichalChartofAccounts"));
+        QCOMPARE(shell::windowForToolbarKey("Accounts"), QString("frm_HirearichalChartofAccounts"));
+        QVERIFY(shell::isWindowRegistered("frm_HirearichalChartofAccounts"));
+        // The sessions window is registered, yet no menu item opens it.
+        QVERIFY(shell::isWindowRegistered("frm_SessionInfo"));
+        QVERIFY(shell::windowForMenuKey("mnuSessionInfo").isEmpty());
+        shell::unregisterAllWindows();
     }
 
     void printedChart()
