@@ -168,6 +168,11 @@ void frm_Main::buildMenu()
     bar->setObjectName(QStringLiteral("SmartMenu"));
     auto *style = new MenuStyle;
     style->setParent(this);
+    // The top-level menus are bold; the menus below keep the normal font, bold only by item.
+    const QFont menuFont = QApplication::font("QMenu");
+    QFont barFont = bar->font();
+    barFont.setBold(true);
+    bar->setFont(barFont);
     QMenu *parents[4] = {nullptr, nullptr, nullptr, nullptr};
     for (const shell::MenuItemDef &def : shell::menuTable()) {
         QAction *action = nullptr;
@@ -177,6 +182,7 @@ void frm_Main::buildMenu()
             QMenu *menu = def.level == 1 ? bar->addMenu(def.caption) : parents[def.level - 1]->addMenu(def.caption);
             menu->setObjectName(def.key + QStringLiteral("_menu"));
             menu->setStyle(style);
+            menu->setFont(menuFont);
             action = menu->menuAction();
             parents[def.level] = menu;
             break;
