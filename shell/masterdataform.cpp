@@ -556,7 +556,7 @@ void MasterDataForm::BeginEdit()
 bool MasterDataForm::ConfirmEdit()
 {
     if (m_nav.Rs.rowCount() == 0) {
-        ui::message(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Edit Validation"),
+        ui::message(QStringLiteral("Please Select The Proper Record."), m_settings.noRecordTitle,
                     ui::Icon::Information, QMessageBox::Ok, this);
         return false;
     }
@@ -612,22 +612,28 @@ bool MasterDataForm::ConfirmDelete()
         == QMessageBox::Yes;
 }
 
+bool MasterDataForm::deleteAllowed(qint64 key)
+{
+    try {
+        QString message;
+        return !HasDependentRecords(connection(), m_settings.dependencyTable, m_settings.dependencyKey, number(key), message);
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return false;
+    }
+}
+
 void MasterDataForm::DeleteRecord()
 {
     const qint64 deleted = m_nav.CurID;
-    try {
-        QString message;
-        if (HasDependentRecords(connection(), m_settings.dependencyTable, m_settings.dependencyKey, number(deleted), message))
-            return;
-    } catch (const std::exception &e) {
-        reportFailure(e);
+    if (!deleteAllowed(deleted))
         return;
-    }
     if (!ConfirmDelete())
         return;
     db::Connection &c = connection();
     try {
         db::Transaction t(c);
+        beforeDelete(c, deleted);
         c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.quoteName(m_settings.table), c.quoteName(m_settings.keyColumn)),
                {deleted});
         t.commit();

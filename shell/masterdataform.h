@@ -56,6 +56,7 @@ struct MasterDataSettings {
     CancelIcon cancelIcon = CancelIcon::Question;
     bool reopenNewestOnCancel = false;
     bool editQuestionDefaultsYes = false;
+    QString noRecordTitle = QStringLiteral("Edit Validation");   // Edit with no record shown
 };
 
 class MasterDataForm : public QWidget, public shell::CloseGuard {
@@ -115,6 +116,11 @@ protected:
     virtual void fillOwnLists() {}                             // before the first record opens
     // Runs inside the saving transaction after the row is written (key of the row).
     virtual void afterWrite(db::Connection &c, qint64 key, bool inserted) { Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(inserted); }
+    // Before a delete asks its question: false stops it (the check has shown why). Default: the
+    // TableRelationships rules of the table.
+    virtual bool deleteAllowed(qint64 key);
+    // Runs inside the deleting transaction before the row goes (throw to roll the delete back).
+    virtual void beforeDelete(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
 
     // Moves to a record and shows it (mode as NavigateRecord takes it).
     bool navigate(qint64 mode);
