@@ -1,5 +1,6 @@
 #include "shellwindows.h"
 
+#include "backupwindows.h"
 #include "dispatch.h"
 #include "frmTip.h"
 #include "frm_About.h"
@@ -15,6 +16,8 @@ void registerShellWindows()
         registerWindow<frm_RegistryConfigration>();
     if (!isWindowRegistered(QStringLiteral("frmTip")))
         registerWindow<frmTip>();
+    if (!isWindowRegistered(QStringLiteral("frm_BackUpDB")))
+        registerBackupWindows();
 }
 
 } // namespace shell
