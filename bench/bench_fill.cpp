@@ -22,17 +22,7 @@ benchdata::Volume volume()
 
 db::Settings pgServer()
 {
-    db::Settings s;
-    s.driver = QStringLiteral("QPSQL");
-    s.database = QStringLiteral("postgres");
-    for (const QString &part : qEnvironmentVariable("MARLO_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = part.section(QLatin1Char('='), 0, 0), value = part.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("host")) s.host = value;
-        else if (key == QLatin1String("port")) s.port = value.toInt();
-        else if (key == QLatin1String("user")) s.user = value;
-        else if (key == QLatin1String("password")) s.password = value;
-    }
-    return s;
+    return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
 }
 
 void report(benchmark::State &state, const benchdata::FillResult &r)

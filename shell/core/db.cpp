@@ -50,6 +50,23 @@ QDate toDate(const QVariant &v)
     return toDateTime(v).date();
 }
 
+Settings Settings::postgresFromKeywords(const QString &keywords)
+{
+    Settings s;
+    s.driver = QStringLiteral("QPSQL");
+    s.database = QStringLiteral("postgres");
+    for (const QString &part : keywords.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = part.section(QLatin1Char('='), 0, 0);
+        const QString value = part.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("host")) s.host = value;
+        else if (key == QLatin1String("port")) s.port = value.toInt();
+        else if (key == QLatin1String("user")) s.user = value;
+        else if (key == QLatin1String("password")) s.password = value;
+        else if (key == QLatin1String("dbname")) s.database = value;
+    }
+    return s;
+}
+
 namespace {
 int &connectionCounter() { static int n = 0; return n; }
 }

@@ -30,6 +30,10 @@ struct Settings {
     QString host, database, user;                 // PostgreSQL; the password comes from libpq (~/.pgpass)
     int port = 5432;
     QString password;                             // tests only; never stored in settings
+
+    // A PostgreSQL server from "host=... port=... user=... [dbname=...]" (the form the test
+    // script hands to tests and benchmarks in MARLO_TEST_PG); the database defaults to "postgres".
+    static Settings postgresFromKeywords(const QString &keywords);
 };
 
 class Connection {

@@ -55,19 +55,7 @@ struct State {
 
     static db::Settings pgServer()
     {
-        db::Settings s;
-        s.driver = QStringLiteral("QPSQL");
-        s.database = QStringLiteral("postgres");
-        const QString spec = qEnvironmentVariable("MARLO_TEST_PG");
-        for (const QString &part : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString key = part.section(QLatin1Char('='), 0, 0);
-            const QString value = part.section(QLatin1Char('='), 1);
-            if (key == QLatin1String("host")) s.host = value;
-            else if (key == QLatin1String("port")) s.port = value.toInt();
-            else if (key == QLatin1String("user")) s.user = value;
-            else if (key == QLatin1String("password")) s.password = value;
-        }
-        return s;
+        return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
     }
 
     void adminExec(const QString &sql)
