@@ -1,11 +1,11 @@
 #include "frm_AccountsOpening.h"
 #include "ui_frm_AccountsOpening.h"
 
+#include "balancewidgets.h"
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
 #include "msgbox.h"
-#include "pictures.h"
 #include "printing.h"
 #include "search.h"
 
@@ -25,21 +25,6 @@ namespace {
 enum Column { ColKey = 0, ColNo = 1, ColTitle = 2, ColDebit = 3, ColCredit = 4 };
 constexpr int VisibleRows = 20;
 
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled() && w->isVisible())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
-void setBackground(QWidget *w, const QString &key, const QColor &colour)
-{
-    QPalette p = w->palette();
-    const QPixmap picture = shell::desktopPicture(key);
-    p.setBrush(QPalette::Window, picture.isNull() ? QBrush(colour) : QBrush(picture));
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 bool isCharacterKey(const QKeyEvent *k)
 {
     const QString t = k->text();
@@ -48,6 +33,8 @@ bool isCharacterKey(const QKeyEvent *k)
 
 } // namespace
 
+using balancewidgets::focusIfEnabled;
+
 frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::frm_AccountsOpening>())
 {
@@ -55,7 +42,7 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString(60, QLatin1Char(' ')) + QStringLiteral("Accounts Opening Balances"));
     setFixedSize(795, 574);
-    setBackground(this, QStringLiteral("reportGraphics"), Qt::white);
+    balancewidgets::setWindowPicture(this, QStringLiteral("reportGraphics"), Qt::white);
 
     stb_Message = new QStatusBar(this);
     stb_Message->setObjectName(QStringLiteral("stb_Message"));
@@ -136,7 +123,7 @@ void frm_AccountsOpening::SetupGrid()
     GridColumns(ui->Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("A/c No"), 1400, 4, QStringLiteral("Account Title"), 6100, 1,
                            QStringLiteral("Debit"), 1950, 4, QStringLiteral("Credit"), 1950, 4});
     QHeaderView *header = ui->Grid->horizontalHeader();
-    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | int(Qt::TextWordWrap)));
+    header->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
     header->setFixedHeight(qRound(header->sizeHint().height() * 1.3));
 }
 
@@ -165,15 +152,12 @@ bool frm_AccountsOpening::event(QEvent *event)
 bool frm_AccountsOpening::StartChecks()
 {
     try {
-        db::Connection &c = gConnection();
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionInfo"), {}, 0).toLongLong() == 0) {
-            ui::message(QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session."), {},
-                        ui::Icon::Information, QMessageBox::Ok, this);
-            return false;
-        }
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts"), {}, 0).toLongLong() == 0) {
-            ui::message(QStringLiteral("No Accounts is  Defined. Please First Make At least One Account."), {},
-                        ui::Icon::Information, QMessageBox::Ok, this);
+        const opening::StartProblem problem = opening::startProblem();
+        if (problem != opening::StartProblem::None) {
+            ui::message(problem == opening::StartProblem::NoSession
+                            ? QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")
+                            : QStringLiteral("No Accounts is  Defined. Please First Make At least One Account."),
+                        {}, ui::Icon::Information, QMessageBox::Ok, this);
             return false;
         }
         if (!m_rightsSet)

@@ -115,6 +115,16 @@ Totals calcTotals(const QStringList &debitCells, const QStringList &creditCells)
     return t;
 }
 
+StartProblem startProblem()
+{
+    db::Connection &c = gConnection();
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionInfo"), {}, 0).toLongLong() == 0)
+        return StartProblem::NoSession;
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts"), {}, 0).toLongLong() == 0)
+        return StartProblem::NoAccount;
+    return StartProblem::None;
+}
+
 int ensureSessionRows(qint32 sessionId)
 {
     schema::sp_InsertIntoSessionBalances(gConnection(), sessionId);

@@ -43,6 +43,10 @@ Amounts singleAmounts(Decimal balance);
 struct Totals { Decimal debit, credit; };
 Totals calcTotals(const QStringList &debitCells, const QStringList &creditCells);
 
+// What stops the balance and transfer windows at their first activation.
+enum class StartProblem { None, NoSession, NoAccount };
+StartProblem startProblem();
+
 // Creates the missing zero rows of the session (one per account), then counts its rows.
 int ensureSessionRows(qint32 sessionId);
 
