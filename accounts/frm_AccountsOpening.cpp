@@ -56,6 +56,7 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid->verticalHeader()->hide();
+    grid->setTabKeyNavigation(false);    // Tab leaves the grid
     SetupGrid();
     CenterForm(this);
     installEnterMovesFocus(this);
@@ -441,8 +442,12 @@ void frm_AccountsOpening::ShowCellEditor()
 
 void frm_AccountsOpening::hideEditor()
 {
-    if (txt_Grid)
-        txt_Grid->hide();
+    if (!txt_Grid || txt_Grid->isHidden())
+        return;
+    // Hiding the focused editor would hand the focus on by Tab, which moves the grid's cell.
+    if (txt_Grid->hasFocus())
+        ui->Grid->setFocus(Qt::OtherFocusReason);
+    txt_Grid->hide();
 }
 
 void frm_AccountsOpening::storeEditor()
