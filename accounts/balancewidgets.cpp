@@ -40,7 +40,10 @@ void fillAccountTitles(QComboBox *box)
 
 void selectAccount(QComboBox *box, qint64 accountNo)
 {
-    box->setCurrentIndex(accountNo == 0 ? -1 : box->findData(QVariant(accountNo)));
+    // Setting the same "nothing" again would still report a change, which empties the number box.
+    const int index = accountNo == 0 ? -1 : box->findData(QVariant(accountNo));
+    if (index != box->currentIndex())
+        box->setCurrentIndex(index);
 }
 
 qint64 selectedAccount(const QComboBox *box)
