@@ -423,7 +423,8 @@ private slots:
         QCOMPARE(r.parameterValue(3).toString(), QString("Mall Road"));
         QCOMPARE(r.parameterValue(4).toInt(), 2);
         const Recordset &rows = r.dataSource();
-        QCOMPARE(rows.columns(), (QStringList{"AccountNo", "AccountTitle", "OpeningBalance", "VoucherCredit", "VouchersDebit"}));
+        // Bound by position; PostgreSQL reports the names in lower case.
+        QCOMPARE(rows.columns().join(',').toLower(), QString("accountno,accounttitle,openingbalance,vouchercredit,vouchersdebit"));
         QCOMPARE(rows.rowCount(), 3);
         const QList<qint64> order = byNumber ? QList<qint64>{110000, 110001, 120002} : QList<qint64>{120002, 110000, 110001};
         for (int i = 0; i < 3; ++i) {
