@@ -1,0 +1,78 @@
+#include "accounttransfer.h"
+
+#include "accountsdb.h"
+#include "db.h"
+
+namespace transfer {
+
+namespace {
+
+int moveLines(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
+{
+    QVariantList binds{toAccount, fromAccount};
+    const QString conditions = documentConditions(criteria, binds);
+    return c.exec(QStringLiteral("UPDATE VoucherDetails SET AccountNo = ? WHERE AccountNo = ?"
+                                 " AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE 0=0")
+                      + conditions + QStringLiteral(")"),
+                  binds);
+}
+
+} // namespace
+
+QString documentConditions(const Criteria &criteria, QVariantList &binds)
+{
+    QString sql;
+    if (criteria.session) {
+        sql += QStringLiteral(" AND (SessionID = ?)");
+        binds << *criteria.session;
+    }
+    if (criteria.from) {
+        // A document's date carries its time (check-outs do): the last day counts whole.
+        const QDate last = criteria.to ? *criteria.to : *criteria.from;
+        sql += QStringLiteral(" AND (VoucherDate >= ? AND VoucherDate < ?)");
+        binds << *criteria.from << last.addDays(1);
+    }
+    return sql;
+}
+
+int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
+{
+    db::Connection &c = gConnection();
+    db::Transaction tx(c);
+    const int moved = moveLines(c, fromAccount, toAccount, criteria);
+    tx.commit();
+    return moved;
+}
+
+qint64 createAccountAndTransfer(qint64 fromAccount, qint64 salesmanParent, qint32 sessionId, const Criteria &criteria)
+{
+    db::Connection &c = gConnection();
+    db::Transaction tx(c);
+    const qint64 newNo = NextDetailAccountNo(salesmanParent);
+    // The key of Accounts refuses a number already in use: the whole operation then fails.
+    c.exec(QStringLiteral(
+               "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
+               " ReadOnly, ThroughSystemOnly, CellNo, Phone, Remarks, NameUrdu, WaldUrdu, QOM, WorkType, ZaminName1,"
+               " ZaminWald1, ZaminQOM1, ZaminWork1, ZaminAddress1, ZaminName2, ZaminWald2, ZaminQOM2, ZaminWork2, ZaminAddress2)"
+               " SELECT CAST(? AS INTEGER), AccountTitle || ' Transfered', AccountType, AccountNature, CAST(? AS INTEGER), AccountLevel,"
+               " ReadOnly, ThroughSystemOnly, CellNo, Phone, Remarks, NameUrdu, WaldUrdu, QOM, WorkType, ZaminName1,"
+               " ZaminWald1, ZaminQOM1, ZaminWork1, ZaminAddress1, ZaminName2, ZaminWald2, ZaminQOM2, ZaminWork2, ZaminAddress2"
+               " FROM Accounts WHERE AccountNo = ?"),
+           {newNo, salesmanParent, fromAccount});
+    c.exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount)"
+                          " VALUES (?, ?, 0, 0, 0)"),
+           {sessionId, newNo});
+    c.exec(QStringLiteral("UPDATE Accounts SET AccountTitle = '.', CellNo = '.', Phone = '.', Remarks = '.', NameUrdu = '.',"
+                          " WaldUrdu = '.', QOM = '.', WorkType = '.', ZaminName1 = '.', ZaminWald1 = '.', ZaminQOM1 = '.',"
+                          " ZaminWork1 = '.', ZaminAddress1 = '.', ZaminName2 = '.', ZaminWald2 = '.', ZaminQOM2 = '.',"
+                          " ZaminWork2 = '.', ZaminAddress2 = '.' WHERE AccountNo = ?"),
+           {fromAccount});
+    QVariantList binds{newNo, fromAccount};
+    const QString conditions = documentConditions(criteria, binds);
+    c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE 0=0 AND BankAccountID = ?") + conditions, binds);
+    moveLines(c, fromAccount, newNo, criteria);
+    tx.commit();
+    return newNo;
+}
+
+} // namespace transfer

@@ -1,0 +1,31 @@
+#pragma once
+// Moving one posting account's ledger lines to another account, or to a new copy of the account
+// under the salesman parent, for the documents of a session and a date range. Each operation is
+// one transaction on gConnection(): on any failure nothing of it remains.
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace transfer {
+
+// Which documents: a session (none: every session) and document dates. From and To take the
+// whole of both days; From alone takes that whole day; without From there is no date condition.
+struct Criteria {
+    std::optional<qint32> session;
+    std::optional<QDate> from, to;
+};
+
+// The conditions on Voucher's own columns (" AND (...)" pieces) with their bound values.
+QString documentConditions(const Criteria &criteria, QVariantList &binds);
+
+// Re-points the ledger lines of `fromAccount` in the chosen documents to `toAccount`; document
+// headers keep their account. Returns the number of lines moved.
+int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &criteria);
+
+// Copies `fromAccount` under `salesmanParent` with the next Detail number there and a zero
+// balance row in `sessionId`, blanks the source's texts, and moves the chosen documents' headers
+// and ledger lines to the copy. Returns the new account number.
+qint64 createAccountAndTransfer(qint64 fromAccount, qint64 salesmanParent, qint32 sessionId, const Criteria &criteria);
+
+} // namespace transfer

@@ -1,0 +1,23 @@
+#pragma once
+// Small pieces the opening-balance and transfer windows share.
+#include <QString>
+
+class QColor;
+class QComboBox;
+class QWidget;
+
+namespace balancewidgets {
+
+void focusIfEnabled(QWidget *w);
+// The child window's picture from the main window's list, or a plain colour without one.
+void setWindowPicture(QWidget *w, const QString &key, const QColor &fallback);
+// The non-discontinued Detail accounts by title, nothing selected. Throws db::Error.
+void fillAccountTitles(QComboBox *box);
+// Selects the row bound to that account number; nothing when no row has it.
+void selectAccount(QComboBox *box, qint64 accountNo);
+// The bound account number of the selected row; 0 with nothing selected.
+qint64 selectedAccount(const QComboBox *box);
+// The whole number a typed box starts with (0 when none), as the lookups take it.
+QString leadingWholeNumber(const QString &text);
+
+} // namespace balancewidgets

@@ -1,0 +1,271 @@
+#include "frm_AccOpening.h"
+#include "ui_frm_AccOpening.h"
+
+#include "accountsdb.h"
+#include "balancewidgets.h"
+#include "config.h"
+#include "formhelpers.h"
+#include "msgbox.h"
+#include "openingbalances.h"
+#include "printing.h"
+#include "search.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
+#include <QTimer>
+
+using balancewidgets::focusIfEnabled;
+
+frm_AccOpening::frm_AccOpening(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frm_AccOpening>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" Accounts Opening Balances Posting"));
+    setFixedSize(484, 301);
+    balancewidgets::setWindowPicture(this, QStringLiteral("formGraphicsLarge"), QColor(235, 235, 235));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_panel1 = new QLabel(StatusBar1);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    StatusBar1->addWidget(m_panel1, 1);
+    ui->outer->addWidget(StatusBar1);
+
+    CenterForm(this);
+    installEnterMovesFocus(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->txt_AccountNo, ui->txt_Balance, ui->dbc_AccountTitle})
+        w->installEventFilter(this);
+
+    connect(ui->txt_AccountNo, &QLineEdit::textEdited, this, [this] { selectTypedAccount(); });
+    connect(ui->dbc_AccountTitle, &QComboBox::currentIndexChanged, this, [this] { ShowAccountBalance(); });
+    connect(ui->Cmd_Update, &QPushButton::clicked, this, [this] { UpdateOpeningBalance(); });
+    connect(ui->Cmd_Print, &QPushButton::clicked, this, [this] { PrintVoucher(); });
+    connect(ui->cmd_Close, &QPushButton::clicked, this, [this] { CloseForm(this); });
+}
+
+frm_AccOpening::~frm_AccOpening() = default;
+
+void frm_AccOpening::setUserRights(const QString &rights)
+{
+    m_rights = rights;
+    m_rightsSet = true;
+    ui->Cmd_Update->setEnabled(opening::rightsAllowEdit(rights));
+}
+
+QString frm_AccOpening::statusText() const { return m_panel1->text(); }
+
+void frm_AccOpening::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_panel1->setMinimumWidth(width() - 8);
+}
+
+void frm_AccOpening::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_firstDone)
+        return;
+    m_firstDone = true;
+    if (!StartChecks()) {
+        QTimer::singleShot(0, this, [this] { CloseForm(this); });
+        return;
+    }
+    FirstLoad();
+    focusIfEnabled(ui->txt_AccountNo);
+}
+
+bool frm_AccOpening::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_firstDone)
+        focusIfEnabled(ui->txt_AccountNo);
+    return QWidget::event(event);
+}
+
+bool frm_AccOpening::StartChecks()
+{
+    try {
+        const opening::StartProblem problem = opening::startProblem();
+        if (problem != opening::StartProblem::None) {
+            ui::message(problem == opening::StartProblem::NoSession
+                            ? QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")
+                            : QStringLiteral("No Accounts is  Defined. Please First Make At least One Account."),
+                        {}, ui::Icon::Information, QMessageBox::Ok, this);
+            return false;
+        }
+        if (!m_rightsSet)
+            setUserRights(opening::rightsOf(QString::fromLatin1(MenuKey)));
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+    return true;
+}
+
+void frm_AccOpening::FirstLoad()
+{
+    try {
+        // The current session's rows are made whenever they are needed.
+        if (gSessionID > 0)
+            opening::ensureSessionRows(gSessionID);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    PopulateAccounts();
+    m_panel1->setText(QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
+}
+
+void frm_AccOpening::PopulateAccounts()
+{
+    try {
+        balancewidgets::fillAccountTitles(ui->dbc_AccountTitle);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+qint64 frm_AccOpening::selectedAccount() const { return balancewidgets::selectedAccount(ui->dbc_AccountTitle); }
+
+void frm_AccOpening::selectTypedAccount()
+{
+    const QString text = ui->txt_AccountNo->text();
+    if (text.isEmpty()) {
+        ClearEntry();
+        return;
+    }
+    try {
+        balancewidgets::selectAccount(ui->dbc_AccountTitle, AccountNoIfExists(text));
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frm_AccOpening::searchAccountNo()
+{
+    const picklist::Result pick = AccountNoSearch(2, {}, false, {}, this);
+    if (pick.failed()) {
+        ShowErrorMessage(pick.error);
+        return;
+    }
+    if (!pick.picked())
+        return;
+    ui->txt_AccountNo->setText(pick.text());
+    selectTypedAccount();
+}
+
+void frm_AccOpening::searchAccountTitle()
+{
+    const picklist::Result pick = AccountTitleSearch(2, {}, false, {}, this);
+    if (pick.failed()) {
+        ShowErrorMessage(pick.error);
+        return;
+    }
+    if (pick.picked())
+        balancewidgets::selectAccount(ui->dbc_AccountTitle, pick.value.toLongLong());
+}
+
+void frm_AccOpening::ShowAccountBalance()
+{
+    const qint64 account = selectedAccount();
+    if (account != 0) {
+        try {
+            ui->txt_AccountNo->setText(AccountNoTextIfExists(account));
+            const QString balance = opening::storedOpening(gSessionID, account).toString();
+            ui->lbl_CurrentBalance->setText(balance);
+            ui->txt_Balance->setText(balance);
+        } catch (const std::exception &e) {
+            ShowErrorMessage(e);
+        }
+    } else {
+        ui->lbl_CurrentBalance->clear();
+        ui->txt_AccountNo->clear();
+        ui->txt_Balance->clear();
+    }
+    ui->lbl_NewBalance->clear();
+}
+
+void frm_AccOpening::UpdateOpeningBalance()
+{
+    const qint64 account = selectedAccount();
+    if (account == 0) {
+        ui::message(QStringLiteral("Sorry, No Data Found to update..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
+        focusIfEnabled(ui->txt_AccountNo);
+        return;
+    }
+    if (!opening::rightsAllowEdit(m_rights))
+        return;
+    {
+        MainWindowLock lock;
+        try {
+            opening::writeOpeningBalance(gSessionID, account, Decimal::leading(ui->txt_Balance->text()));
+        } catch (const std::exception &e) {
+            ShowErrorMessage(e);   // nothing written; the entry stays
+            return;
+        }
+    }
+    ui::message(QStringLiteral("This Selected Account Opening Balances has been successfully updated...."), {},
+                ui::Icon::Information, QMessageBox::Ok, this);
+    ClearEntry();
+}
+
+void frm_AccOpening::ClearEntry()
+{
+    ui->txt_AccountNo->clear();
+    {
+        const QSignalBlocker block(ui->dbc_AccountTitle);
+        ui->dbc_AccountTitle->setCurrentIndex(-1);
+    }
+    ui->txt_Balance->clear();
+    focusIfEnabled(ui->txt_AccountNo);
+    ui->lbl_CurrentBalance->clear();
+    ui->lbl_NewBalance->clear();
+}
+
+bool frm_AccOpening::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == ui->txt_AccountNo || watched == ui->txt_Balance)) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *k = static_cast<QKeyEvent *>(event);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+
+    if (watched == ui->txt_AccountNo) {
+        if (k->key() == Qt::Key_F1) {
+            searchAccountNo();
+            return true;
+        }
+        if (enter) {
+            focusIfEnabled(selectedAccount() == 0 ? static_cast<QWidget *>(ui->dbc_AccountTitle) : ui->txt_Balance);
+            return true;
+        }
+    } else if (watched == ui->dbc_AccountTitle) {
+        if (k->key() == Qt::Key_F1 || (enter && selectedAccount() == 0)) {
+            searchAccountTitle();
+            return true;
+        }
+    } else if (watched == ui->txt_Balance) {
+        const QString t = k->text();
+        if (!enter && k->key() != Qt::Key_Backspace && !t.isEmpty() && t.at(0).isPrint()
+            && !opening::balanceBoxAccepts(ui->txt_Balance->text(), t.at(0)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_AccOpening::PrintVoucher()
+{
+    ui->Cmd_Print->setEnabled(false);
+    printing::PrintJob job;
+    job.method = &Cls_Marlo::rpt_TrialBalanceReport2;
+    job.title = opening::printTitle(gSessionTitle.trimmed());
+    job.parameters = {QStringLiteral("Dated:") + QLocale().toString(gToday, QLocale::ShortFormat), gLetterHeadFooter, 2};
+    job.zoom = 120;
+    printing::printReport(opening::printSql(true, false), {gSessionID}, job);
+    ui->Cmd_Print->setEnabled(true);
+}

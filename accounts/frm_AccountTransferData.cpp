@@ -1,0 +1,411 @@
+#include "frm_AccountTransferData.h"
+#include "ui_frm_AccountTransferData.h"
+
+#include "accountsdb.h"
+#include "balancewidgets.h"
+#include "config.h"
+#include "formhelpers.h"
+#include "msgbox.h"
+#include "openingbalances.h"
+#include "search.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+using balancewidgets::focusIfEnabled;
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNoFrom = QStringLiteral("Pleases Select A Valid Account Title From to Transfer its Transactions.");
+const QString kNoTo = QStringLiteral("Pleases Select A Valid Account Title To Transfer Transactions.");
+const QString kSame = QStringLiteral("Both Accounts are the same..., Pleases Select A Valid Account Title To Transfer Transactions.");
+
+QString bracket(const QString &number, const QString &title)
+{
+    return QStringLiteral(" [ ") + number + QStringLiteral("  -  ") + title + QStringLiteral(" ] ");
+}
+// After the commit: what moved where.
+void showSuccess(const QString &fromPart, const QString &toPart, QWidget *parent)
+{
+    ui::message(QStringLiteral(" All The Accounts Transactions In Given Criteria.....") + kCrLf + QStringLiteral(" ") + kCrLf
+                    + QStringLiteral(" Of  Account No  ") + fromPart + QStringLiteral("  ") + kCrLf + QStringLiteral("  ") + kCrLf
+                    + QStringLiteral(" Have Been Successfully Transfered........  ") + kCrLf + QStringLiteral(" ") + kCrLf
+                    + QStringLiteral(" To Account No  ") + toPart + QStringLiteral("   "),
+                QStringLiteral("Transfer Data Confirmation"), ui::Icon::Information, QMessageBox::Ok, parent);
+}
+} // namespace
+
+// ---- the date with a tick box -------------------------------------------------------------
+
+TransferDatePicker::TransferDatePicker(QWidget *parent) : QWidget(parent)
+{
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    m_tick = new QCheckBox(this);
+    m_date = new QDateEdit(this);
+    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    m_date->setCalendarPopup(true);
+    l->addWidget(m_tick);
+    l->addWidget(m_date, 1);
+    setFocusProxy(m_date);
+    connect(m_tick, &QCheckBox::toggled, this, [this](bool on) {
+        m_date->setEnabled(on);
+        emit changed();
+    });
+    connect(m_date, &QDateEdit::dateChanged, this, &TransferDatePicker::changed);
+}
+
+bool TransferDatePicker::isChecked() const { return m_tick->isChecked(); }
+void TransferDatePicker::setChecked(bool on) { m_tick->setChecked(on); }
+QDate TransferDatePicker::date() const { return m_date->date(); }
+void TransferDatePicker::setDate(const QDate &d) { m_date->setDate(d); }
+
+// ---- the window ---------------------------------------------------------------------------
+
+frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::frm_AccountTransferData>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" Transfer Account Data"));
+    setFixedSize(565, 192 + 24);
+    balancewidgets::setWindowPicture(this, QStringLiteral("formGraphicsMedium"), QColor(235, 235, 235));
+
+    dtp_From = new TransferDatePicker(this);
+    dtp_From->setObjectName(QStringLiteral("dtp_From"));
+    dtp_To = new TransferDatePicker(this);
+    dtp_To->setObjectName(QStringLiteral("dtp_To"));
+    ui->datesRow->addWidget(dtp_From, 1);
+    ui->datesRow->addWidget(new QLabel(QStringLiteral("To :"), this));
+    ui->datesRow->addWidget(dtp_To, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_panel1 = new QLabel(QStringLiteral("Accounts Data Shift..."), StatusBar1);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    StatusBar1->addWidget(m_panel1, 1);
+    ui->outer->addWidget(StatusBar1);
+
+    setTabOrder(ui->dbc_Session, ui->txt_AccountNo);
+    setTabOrder(ui->txt_AccountNo, ui->dbc_AccountTitle);
+    setTabOrder(ui->dbc_AccountTitle, ui->txt_AccountNoTo);
+    setTabOrder(ui->txt_AccountNoTo, ui->dbc_AccountTitleTo);
+    setTabOrder(ui->dbc_AccountTitleTo, dtp_From->tickBox());
+    setTabOrder(dtp_From->tickBox(), dtp_From->dateEdit());
+    setTabOrder(dtp_From->dateEdit(), dtp_To->tickBox());
+    setTabOrder(dtp_To->tickBox(), dtp_To->dateEdit());
+    setTabOrder(dtp_To->dateEdit(), ui->cmd_Transfer);
+    setTabOrder(ui->cmd_Transfer, ui->cmd_Close);
+    setTabOrder(ui->cmd_Close, ui->Cmd_Create);
+
+    CenterForm(this);
+    installEnterMovesFocus(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->txt_AccountNo, ui->txt_AccountNoTo, ui->dbc_AccountTitle,
+                                                       ui->dbc_AccountTitleTo})
+        w->installEventFilter(this);
+
+    connect(ui->txt_AccountNo, &QLineEdit::textEdited, this, [this] { numberTyped(ui->txt_AccountNo, ui->dbc_AccountTitle); });
+    connect(ui->txt_AccountNoTo, &QLineEdit::textEdited, this,
+            [this] { numberTyped(ui->txt_AccountNoTo, ui->dbc_AccountTitleTo); });
+    connect(ui->dbc_AccountTitle, &QComboBox::currentIndexChanged, this,
+            [this] { listChanged(ui->dbc_AccountTitle, ui->txt_AccountNo); });
+    connect(ui->dbc_AccountTitleTo, &QComboBox::currentIndexChanged, this,
+            [this] { listChanged(ui->dbc_AccountTitleTo, ui->txt_AccountNoTo); });
+    connect(dtp_From, &TransferDatePicker::changed, this, [this] { fromDateChanged(); });
+    connect(ui->cmd_Transfer, &QPushButton::clicked, this, [this] { onTransfer(); });
+    connect(ui->Cmd_Create, &QPushButton::clicked, this, [this] { onCreate(); });
+    connect(ui->cmd_Close, &QPushButton::clicked, this, [this] {
+        m_closing = true;
+        CloseForm(this);
+    });
+}
+
+frm_AccountTransferData::~frm_AccountTransferData() = default;
+
+void frm_AccountTransferData::setUserRights(const QString &rights)
+{
+    m_rights = rights;
+    m_rightsSet = true;
+    const bool allowed = opening::rightsAllowEdit(rights);
+    ui->cmd_Transfer->setEnabled(allowed);
+    ui->Cmd_Create->setEnabled(allowed);
+}
+
+void frm_AccountTransferData::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_panel1->setMinimumWidth(width() - 8);
+}
+
+void frm_AccountTransferData::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    activate();
+}
+
+bool frm_AccountTransferData::event(QEvent *event)
+{
+    // Coming back from another window reads the lists and dates afresh.
+    if (event->type() == QEvent::WindowDeactivate)
+        m_deactivated = true;
+    else if (event->type() == QEvent::WindowActivate && m_shown && m_deactivated && !m_closing) {
+        m_deactivated = false;
+        activate();
+    }
+    return QWidget::event(event);
+}
+
+bool frm_AccountTransferData::activate()
+{
+    try {
+        const opening::StartProblem problem = opening::startProblem();
+        if (problem != opening::StartProblem::None) {
+            ui::message(problem == opening::StartProblem::NoSession
+                            ? QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")
+                            : QStringLiteral("No Account No is  Defined. Please First Make At least One Account."),
+                        {}, ui::Icon::Information, QMessageBox::Ok, this);
+            m_closing = true;
+            QTimer::singleShot(0, this, [this] { CloseForm(this); });
+            return false;
+        }
+        if (!m_rightsSet)
+            setUserRights(opening::rightsOf(QString::fromLatin1(MenuKey)));
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+    InitTransferForm();
+    focusIfEnabled(ui->dbc_AccountTitle);
+    return true;
+}
+
+void frm_AccountTransferData::InitTransferForm()
+{
+    PopulateSession();
+    PopulateAccounts();
+    dtp_From->setChecked(true);
+    dtp_To->setChecked(true);
+    dtp_From->setDate(gSessionFrom);
+    dtp_To->setDate(gToday);
+    m_panel1->setText(QStringLiteral("Accounts Data Shift..."));
+}
+
+void frm_AccountTransferData::PopulateSession()
+{
+    QComboBox *box = ui->dbc_Session;
+    box->clear();
+    try {
+        const Recordset rs = gConnection().query(
+            QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE (CurrentSession = 1) ORDER BY SessionID DESC"));
+        for (int r = 0; r < rs.rowCount(); ++r)
+            box->addItem(rs.text(r, QStringLiteral("SessionTitle")), rs.integer(r, QStringLiteral("SessionID")));
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
+void frm_AccountTransferData::PopulateAccounts()
+{
+    try {
+        balancewidgets::fillAccountTitles(ui->dbc_AccountTitle);
+        balancewidgets::fillAccountTitles(ui->dbc_AccountTitleTo);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+    ui->txt_AccountNo->clear();
+    ui->txt_AccountNoTo->clear();
+}
+
+void frm_AccountTransferData::fromDateChanged()
+{
+    if (!dtp_From->isChecked())
+        dtp_To->setChecked(false);
+    else if (dtp_To->isChecked() && dtp_From->date() > dtp_To->date())
+        dtp_To->setDate(dtp_From->date());
+    else
+        dtp_To->setDate(gToday);
+}
+
+transfer::Criteria frm_AccountTransferData::criteria() const
+{
+    transfer::Criteria c;
+    if (ui->dbc_Session->currentIndex() >= 0)
+        c.session = qint32(ui->dbc_Session->currentData().toLongLong());
+    if (dtp_From->isChecked()) {
+        c.from = dtp_From->date();
+        if (dtp_To->isChecked())
+            c.to = dtp_To->date();
+    }
+    return c;
+}
+
+void frm_AccountTransferData::numberTyped(QLineEdit *box, QComboBox *list)
+{
+    if (box->text().isEmpty()) {
+        list->setCurrentIndex(-1);
+        return;
+    }
+    try {
+        balancewidgets::selectAccount(list, AccountNoIfExists(balancewidgets::leadingWholeNumber(box->text())));
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frm_AccountTransferData::listChanged(QComboBox *list, QLineEdit *box)
+{
+    const qint64 account = balancewidgets::selectedAccount(list);
+    if (account == 0) {
+        if (box->hasFocus())
+            return;     // the typed number stays while it selects nothing
+        box->clear();
+        return;
+    }
+    try {
+        box->setText(AccountNoTextIfExists(account));
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
+void frm_AccountTransferData::searchTitle(QComboBox *list)
+{
+    const picklist::Result pick = AccountTitleSearch(2, {}, false, {}, this);
+    if (pick.failed()) {
+        ShowErrorMessage(pick.error);
+        return;
+    }
+    if (pick.picked())
+        balancewidgets::selectAccount(list, pick.value.toLongLong());
+}
+
+bool frm_AccountTransferData::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *k = static_cast<QKeyEvent *>(event);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (watched == ui->dbc_AccountTitle || watched == ui->dbc_AccountTitleTo) {
+        auto *list = static_cast<QComboBox *>(watched);
+        if (k->key() == Qt::Key_F1 || (enter && list->currentIndex() < 0)) {
+            searchTitle(list);
+            return true;
+        }
+    } else if (enter && watched == ui->txt_AccountNo) {
+        focusIfEnabled(ui->dbc_AccountTitle->currentIndex() < 0 ? static_cast<QWidget *>(ui->dbc_AccountTitle)
+                                                                 : ui->cmd_Transfer);
+        return true;
+    } else if (enter && watched == ui->txt_AccountNoTo) {
+        focusIfEnabled(ui->dbc_AccountTitleTo->currentIndex() < 0 ? static_cast<QWidget *>(ui->dbc_AccountTitleTo)
+                                                                   : dtp_From->dateEdit());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString frm_AccountTransferData::fromNumber() const { return balancewidgets::leadingWholeNumber(ui->txt_AccountNo->text()); }
+QString frm_AccountTransferData::toNumber() const { return balancewidgets::leadingWholeNumber(ui->txt_AccountNoTo->text()); }
+
+void frm_AccountTransferData::setBusy(bool busy)
+{
+    const bool allowed = opening::rightsAllowEdit(m_rights);
+    ui->Cmd_Create->setEnabled(!busy && allowed);
+    ui->cmd_Transfer->setEnabled(!busy && allowed);
+    ui->cmd_Close->setEnabled(!busy);
+}
+
+void frm_AccountTransferData::onTransfer()
+{
+    const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
+    const qint64 to = balancewidgets::selectedAccount(ui->dbc_AccountTitleTo);
+    if (from == 0) {
+        ui::message(kNoFrom, {}, ui::Icon::Critical, QMessageBox::Ok, this);
+        focusIfEnabled(ui->dbc_AccountTitle);
+        return;
+    }
+    if (to == 0 || from == to) {
+        ui::message(to == 0 ? kNoTo : kSame, {}, ui::Icon::Critical, QMessageBox::Ok, this);
+        focusIfEnabled(ui->dbc_AccountTitleTo);
+        return;
+    }
+    const QString fromPart = bracket(fromNumber(), ui->dbc_AccountTitle->currentText().trimmed());
+    const QString toTitle = ui->dbc_AccountTitleTo->currentText().trimmed();
+    const QString question = QStringLiteral("Are You Sure..... You Want to Transfer All Transaction In Given Criteria ") + kCrLf
+        + QStringLiteral(" ") + kCrLf + QStringLiteral(" Of Account No  ") + fromPart + QStringLiteral(" ") + kCrLf
+        + QStringLiteral(" ") + kCrLf + QStringLiteral(" To Account No  ") + bracket(toNumber(), toTitle) + QStringLiteral(" ");
+    if (ui::message(question, {}, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    if (!opening::rightsAllowEdit(m_rights))
+        return;
+
+    bool done = false;
+    setBusy(true);
+    {
+        MainWindowLock lock;
+        try {
+            transfer::transferTransactions(from, to, criteria());
+            done = true;
+        } catch (const std::exception &e) {
+            ShowErrorMessage(e);
+        }
+    }
+    setBusy(false);
+    if (done)
+        showSuccess(fromPart, bracket(toNumber(), toTitle), this);
+    focusIfEnabled(ui->txt_AccountNo);
+}
+
+void frm_AccountTransferData::onCreate()
+{
+    const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
+    if (from == 0) {
+        ui::message(kNoFrom, {}, ui::Icon::Critical, QMessageBox::Ok, this);
+        focusIfEnabled(ui->dbc_AccountTitle);
+        return;
+    }
+    const QString fromPart = bracket(fromNumber(), ui->dbc_AccountTitle->currentText().trimmed());
+    const QString question =
+        QStringLiteral("Are You Sure..... You Want to Create A New Account and Transfer All Transaction In Given Criteria ")
+        + kCrLf + QStringLiteral(" ") + kCrLf + QStringLiteral(" Of Account No  ") + fromPart + QStringLiteral(" ") + kCrLf
+        + QStringLiteral(" ") + kCrLf + QStringLiteral(" To New Account No...  ") + QStringLiteral(" ");
+    if (ui::message(question, {}, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    if (!opening::rightsAllowEdit(m_rights))
+        return;
+
+    qint64 newNo = 0;
+    QString newTitle;
+    setBusy(true);
+    {
+        MainWindowLock lock;
+        try {
+            newNo = transfer::createAccountAndTransfer(from, gSalemanParentAccount, gSessionID, criteria());
+            newTitle = GetAccountTitle(newNo);
+        } catch (const std::exception &e) {
+            newNo = 0;
+            ShowErrorMessage(e);
+        }
+    }
+    setBusy(false);
+    if (newNo != 0) {
+        // The lists are read again at the next activation; the new account is named here.
+        ui->txt_AccountNoTo->setText(QString::number(newNo));
+        {
+            const QSignalBlocker block(ui->dbc_AccountTitleTo);
+            balancewidgets::selectAccount(ui->dbc_AccountTitleTo, newNo);
+        }
+        showSuccess(fromPart, bracket(QString::number(newNo), newTitle.trimmed()), this);
+    }
+    focusIfEnabled(ui->txt_AccountNo);
+}

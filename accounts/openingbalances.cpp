@@ -1,0 +1,257 @@
+#include "openingbalances.h"
+
+#include "db.h"
+#include "kelvosecurity.h"
+#include "schema.h"
+#include "security.h"
+
+namespace opening {
+
+namespace {
+
+// Sign, digits and point of typed text; false when it is no number.
+bool scanNumber(const QString &text, bool *negative)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    bool neg = false, signSeen = false;
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) {
+        neg = t[i] == u'-';
+        signSeen = true;
+        ++i;
+        while (i < n && t[i] == u' ')
+            ++i;
+    }
+    int digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar ch = t[i];
+        if (ch.unicode() >= '0' && ch.unicode() <= '9')
+            ++digits;
+        else if (ch == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && !signSeen && (t[i] == u'-' || t[i] == u'+')) {
+        neg = t[i] == u'-';
+        ++i;
+    }
+    if (i != n)
+        return false;
+    if (negative) {
+        bool nonZero = false;
+        for (QChar ch : t)
+            nonZero = nonZero || (ch.unicode() >= '1' && ch.unicode() <= '9');
+        *negative = neg && nonZero;
+    }
+    return true;
+}
+
+Decimal cellValue(const QString &text) { return Decimal::leading(text); }
+
+const QString kUpdateChanged = QStringLiteral(
+    "UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ?"
+    " WHERE SessionID = ? AND AccountNo = ?"
+    " AND COALESCE(OpeningBal, 0) = CAST(? AS NUMERIC(19,4))"
+    " AND COALESCE(DrAmount, 0) = CAST(? AS NUMERIC(19,4))"
+    " AND COALESCE(CrAmount, 0) = CAST(? AS NUMERIC(19,4))");
+
+} // namespace
+
+bool readsAsNumber(const QString &text) { return scanNumber(text, nullptr); }
+
+bool readsAsNegative(const QString &text)
+{
+    bool neg = false;
+    return scanNumber(text, &neg) && neg;
+}
+
+bool gridEditorAccepts(const QString &text, QChar c)
+{
+    if (c == u' ' || c == u'+' || c == u',' || c == u'-' || c == u'$')
+        return false;
+    return readsAsNumber(text + c);
+}
+
+bool balanceBoxAccepts(const QString &text, QChar c)
+{
+    if (c == u'-')
+        return true;
+    if (c == u' ' || c == u'+' || c == u',' || c == u'$')
+        return false;
+    return readsAsNumber(text + c);
+}
+
+QString gridEditorText(const QString &text)
+{
+    return readsAsNegative(text) ? QStringLiteral("0") : text;
+}
+
+Amounts gridAmounts(const QString &debitText, const QString &creditText)
+{
+    const Decimal debit = cellValue(debitText).rounded(3);
+    const Decimal credit = cellValue(creditText).rounded(3);
+    return {debit - credit, debit, -credit};
+}
+
+Amounts singleAmounts(Decimal balance)
+{
+    if (balance.sign() < 0)
+        return {balance, Decimal(), balance.abs()};
+    return {balance, balance, Decimal()};
+}
+
+Totals calcTotals(const QStringList &debitCells, const QStringList &creditCells)
+{
+    Totals t;
+    for (const QString &cell : debitCells)
+        t.debit = (t.debit + cellValue(cell)).rounded(3);
+    for (const QString &cell : creditCells)
+        t.credit = (t.credit + cellValue(cell)).rounded(3);
+    return t;
+}
+
+StartProblem startProblem()
+{
+    db::Connection &c = gConnection();
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM SessionInfo"), {}, 0).toLongLong() == 0)
+        return StartProblem::NoSession;
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts"), {}, 0).toLongLong() == 0)
+        return StartProblem::NoAccount;
+    return StartProblem::None;
+}
+
+int ensureSessionRows(qint32 sessionId)
+{
+    schema::sp_InsertIntoSessionBalances(gConnection(), sessionId);
+    return gConnection()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {sessionId}, 0)
+        .toInt();
+}
+
+QString BalanceRow::debitText() const { return debitNull ? QString() : stored.debit.abs().toString(); }
+QString BalanceRow::creditText() const { return creditNull ? QString() : stored.credit.abs().toString(); }
+
+QList<BalanceRow> loadSession(std::optional<qint32> sessionId, bool orderByNumber)
+{
+    QList<BalanceRow> out;
+    if (!sessionId)
+        return out;
+    const Recordset rs = gConnection().query(
+        QStringLiteral("SELECT SessionBalances.SessionBalancesID, SessionBalances.SessionID, SessionBalances.AccountNo,"
+                       " Accounts.AccountTitle, SessionBalances.OpeningBal, SessionBalances.DrAmount, SessionBalances.CrAmount"
+                       " FROM Accounts INNER JOIN SessionBalances ON Accounts.AccountNo = SessionBalances.AccountNo"
+                       " WHERE UPPER(Accounts.AccountNature) = 'DETAIL' AND SessionBalances.SessionID = ?"
+                       " ORDER BY ")
+            + (orderByNumber ? QStringLiteral("Accounts.AccountNo") : QStringLiteral("Accounts.AccountTitle, Accounts.AccountNo")),
+        {*sessionId});
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        BalanceRow row;
+        row.accountNo = rs.integer(r, QStringLiteral("AccountNo"));
+        row.title = rs.text(r, QStringLiteral("AccountTitle"));
+        row.stored = {rs.decimal(r, QStringLiteral("OpeningBal")), rs.decimal(r, QStringLiteral("DrAmount")),
+                      rs.decimal(r, QStringLiteral("CrAmount"))};
+        row.debitNull = rs.isNull(r, QStringLiteral("DrAmount"));
+        row.creditNull = rs.isNull(r, QStringLiteral("CrAmount"));
+        out.append(row);
+    }
+    return out;
+}
+
+bool GridEntry::unchanged() const
+{
+    return cellValue(debitText) == loaded.stored.debit.abs() && cellValue(creditText) == loaded.stored.credit.abs();
+}
+
+UpdateResult updateBalances(qint32 sessionId, const QList<GridEntry> &entries)
+{
+    UpdateResult result;
+    db::Connection &c = gConnection();
+    db::Transaction tx(c);
+    for (const GridEntry &e : entries) {
+        if (e.unchanged())
+            continue;
+        const Amounts want = gridAmounts(e.debitText, e.creditText);
+        const Amounts &was = e.loaded.stored;
+        // Only while the row still holds what this grid loaded: another workstation's change wins.
+        const int n = c.exec(kUpdateChanged,
+                             {QVariant::fromValue(want.opening), QVariant::fromValue(want.debit),
+                              QVariant::fromValue(want.credit), sessionId, e.loaded.accountNo,
+                              QVariant::fromValue(was.opening), QVariant::fromValue(was.debit),
+                              QVariant::fromValue(was.credit)});
+        if (n > 0)
+            ++result.written;
+        else
+            result.refused.append(e.loaded.accountNo);
+    }
+    tx.commit();
+    return result;
+}
+
+Decimal storedOpening(qint32 sessionId, qint64 accountNo)
+{
+    return Decimal::fromVariant(gConnection().scalar(
+        QStringLiteral("SELECT COALESCE(OpeningBal, 0) AS Balance FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?"),
+        {sessionId, accountNo}));
+}
+
+SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal balance)
+{
+    const Amounts a = singleAmounts(balance);
+    db::Connection &c = gConnection();
+    db::Transaction tx(c);
+    const QVariantList values{QVariant::fromValue(a.opening), QVariant::fromValue(a.debit), QVariant::fromValue(a.credit),
+                              sessionId, accountNo};
+    SingleWrite how = SingleWrite::Updated;
+    if (c.exec(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ?"
+                              " WHERE SessionID = ? AND AccountNo = ?"),
+               values) == 0) {
+        c.exec(QStringLiteral("INSERT INTO SessionBalances (OpeningBal, DrAmount, CrAmount, SessionID, AccountNo)"
+                              " VALUES (?, ?, ?, ?, ?)"),
+               values);
+        how = SingleWrite::Inserted;
+    }
+    tx.commit();
+    return how;
+}
+
+QString printSql(bool sessionGiven, bool orderByNumber)
+{
+    QString sql = QStringLiteral(
+        "SELECT SessionBalances.AccountNo, Accounts.AccountTitle, SessionBalances.OpeningBal AS OpeningBalance,"
+        " 0 AS VoucherCredit, 0 AS VouchersDebit"
+        " FROM SessionBalances LEFT OUTER JOIN SessionInfo ON SessionBalances.SessionID = SessionInfo.SessionID"
+        " LEFT OUTER JOIN Accounts ON SessionBalances.AccountNo = Accounts.AccountNo"
+        " WHERE (SessionBalances.OpeningBal <> 0)");
+    if (sessionGiven)
+        sql += QStringLiteral(" AND SessionBalances.SessionID = ?");
+    sql += orderByNumber ? QStringLiteral(" ORDER BY Accounts.AccountNo")
+                         : QStringLiteral(" ORDER BY Accounts.AccountTitle, Accounts.AccountNo");
+    return sql;
+}
+
+QString printTitle(const QString &sessionTitle) { return QStringLiteral("Opening Balances Of ") + sessionTitle; }
+
+QString rightsOf(const QString &menuKey) { return GetRights(menuKey, KelvoSecurity::instance().LoginID()); }
+
+bool rightsAllowEdit(const QString &rights) { return rights.contains(QLatin1String("EDIT")); }
+
+} // namespace opening
+
+MainWindowLock::MainWindowLock() : m_window(KelvoSecurity::instance().MainForm())
+{
+    if (m_window) {
+        m_wasEnabled = m_window->isEnabled();
+        m_window->setEnabled(false);
+    }
+}
+
+MainWindowLock::~MainWindowLock()
+{
+    if (m_window && m_wasEnabled)
+        m_window->setEnabled(true);
+}

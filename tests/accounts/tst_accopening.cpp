@@ -1,0 +1,121 @@
+// The single-account opening balance window: choosing, writing (also an account without a row)
+// and printing the session's list.
+#include "frm_AccOpening.h"
+#include "msganswer.h"
+#include "printing.h"
+#include "report.h"
+#include "testdb.h"
+#include "tst_openingbalances_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestAccOpening : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<frm_AccOpening> open(const QString &rights = "ALLOWED, EDIT")
+    {
+        auto w = std::make_unique<frm_AccOpening>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setUserRights(rights);
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("window not active");
+        return w;
+    }
+    template <class T> static T *child(QWidget *w, const char *name) { return w->findChild<T *>(name); }
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        fx::useCurrentSession();
+    }
+
+    void chooseShowAndWrite_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("dr");
+        QTest::addColumn<QString>("cr");
+        QTest::newRow("credit") << "-1500" << "-1500" << "0" << "1500";
+        QTest::newRow("debit") << "2500" << "2500" << "2500" << "0";
+        QTest::newRow("empty box") << "" << "0" << "0" << "0";
+        QTest::newRow("minus after the digits") << "12-" << "12" << "12" << "0";
+    }
+    void chooseShowAndWrite()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, opening);
+        QFETCH(QString, dr);
+        QFETCH(QString, cr);
+        fx::setStored(gSessionID, 120001, {-700, 0, 700});
+        MessageAnswerer answers;
+        auto w = open();
+        QCOMPARE(w->statusText(), QString("Accounts Purchase Sales Rates Updation Information..."));
+        QTest::keyClicks(child<QLineEdit>(w.get(), "txt_AccountNo"), "120001");
+        QCOMPARE(child<QComboBox>(w.get(), "dbc_AccountTitle")->currentText(), QString("Guests Ledger"));
+        QCOMPARE(child<QLabel>(w.get(), "lbl_CurrentBalance")->text(), QString("-700"));
+        auto *box = child<QLineEdit>(w.get(), "txt_Balance");
+        QCOMPARE(box->text(), QString("-700"));
+        box->clear();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
+        child<QPushButton>(w.get(), "Cmd_Update")->click();
+        QCOMPARE(answers.last().text, QString("This Selected Account Opening Balances has been successfully updated...."));
+        QCOMPARE(fx::stored(gSessionID, 120001),
+                 (opening::Amounts{fx::dec(opening.toLatin1()), fx::dec(dr.toLatin1()), fx::dec(cr.toLatin1())}));
+        QVERIFY(child<QLineEdit>(w.get(), "txt_AccountNo")->text().isEmpty());
+        QCOMPARE(child<QComboBox>(w.get(), "dbc_AccountTitle")->currentIndex(), -1);
+    }
+
+    void nothingChosenAndNoRow()
+    {
+        MessageAnswerer answers;
+        auto w = open();
+        child<QPushButton>(w.get(), "Cmd_Update")->click();
+        QCOMPARE(answers.last().text, QString("Sorry, No Data Found to update..."));
+        // An account created after the window opened, without a row in the session: the row is made.
+        fx::addAccount(120002, "Late Account");
+        w->PopulateAccounts();
+        QTest::keyClicks(child<QLineEdit>(w.get(), "txt_AccountNo"), "120002");
+        QCOMPARE(child<QLabel>(w.get(), "lbl_CurrentBalance")->text(), QString("0"));
+        child<QLineEdit>(w.get(), "txt_Balance")->clear();
+        QTest::keyClicks(child<QLineEdit>(w.get(), "txt_Balance"), "-300");
+        child<QPushButton>(w.get(), "Cmd_Update")->click();
+        QCOMPARE(answers.last().text, QString("This Selected Account Opening Balances has been successfully updated...."));
+        QCOMPARE(fx::stored(gSessionID, 120002), (opening::Amounts{-300, 0, 300}));
+    }
+
+    void withoutEditRightsNothingIsWritten()
+    {
+        MessageAnswerer answers;
+        auto w = open("ALLOWED, PRINT");
+        QVERIFY(!child<QPushButton>(w.get(), "Cmd_Update")->isEnabled());
+    }
+
+    void printsTheSessionsList()
+    {
+        gSessionTitle = "  " + gSessionTitle + " ";
+        fx::setStored(gSessionID, 120001, {-700, 0, 700});
+        MessageAnswerer answers;
+        printing::ReportCapture capture;
+        auto w = open();
+        child<QPushButton>(w.get(), "Cmd_Print")->click();
+        QCOMPARE(capture.count(), 1);
+        const report::Report &r = *capture.last().report;
+        QCOMPARE(r.reportTitle(), "Opening Balances Of " + gSessionTitle.trimmed());
+        QVERIFY(r.parameterValue(2).toString().startsWith("Dated:"));
+        QVERIFY(!r.parameterValue(2).toString().startsWith("Dated: "));
+        QCOMPARE(r.dataSource().rowCount(), 1);
+        QCOMPARE(r.dataSource().decimal(0, "OpeningBalance"), Decimal(-700));
+        QCOMPARE(capture.last().zoom, 120);
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestAccOpening)
+#include "tst_accopening.moc"

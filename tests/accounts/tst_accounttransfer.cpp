@@ -1,0 +1,221 @@
+// The account transfer: which documents a criteria picks, lines moved without headers, the
+// create with its copy, and a failure that leaves nothing behind.
+#include "accounttransfer.h"
+#include "frm_AccountTransferData.h"
+#include "kelvosecurity.h"
+#include "msganswer.h"
+#include "testdb.h"
+#include "tst_openingbalances_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const qint64 A = 120005, B = 120006;
+}
+
+class TestAccountTransfer : public QObject {
+    Q_OBJECT
+
+    qint32 session = 0, other = 0;
+    QList<qint64> docs;   // 10 Mar 00:00, 12 Mar 23:00, 13 Mar 00:00 (session), 11 Mar (other session)
+
+    static QDateTime at(int day, int hour = 0) { return QDateTime(QDate(2024, 3, day), QTime(hour, 0)); }
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        fx::useCurrentSession();
+        session = gSessionID;
+        other = fx::addSession("Old", false);
+        fx::addAccount(A, "Ali Traders");
+        fx::addAccount(B, "Bilal Traders");
+        fx::addAccount(130000, "Salesmen", 100000, "General", 2);
+        opening::ensureSessionRows(session);
+        docs = {fx::addDocument("1", at(10), session, A, A), fx::addDocument("2", at(12, 23), session, A, A),
+                fx::addDocument("3", at(13), session, A, A), fx::addDocument("4", at(11), other, A, A)};
+        KelvoSecurity::instance().setMainForm(nullptr);
+    }
+
+    void criteria_data()
+    {
+        QTest::addColumn<bool>("bySession");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("moved");     // which of the four documents, as 1 or 0
+        QTest::newRow("session only") << true << QDate() << QDate() << "1110";
+        QTest::newRow("from..to takes a document at 23:00 on the last day")
+            << true << QDate(2024, 3, 10) << QDate(2024, 3, 12) << "1100";
+        QTest::newRow("from only covers that whole day") << true << QDate(2024, 3, 12) << QDate() << "0100";
+        QTest::newRow("no from: all dates, every session") << false << QDate() << QDate(2024, 3, 10) << "1111";
+        QTest::newRow("dates across sessions") << false << QDate(2024, 3, 11) << QDate(2024, 3, 13) << "0111";
+    }
+    void criteria()
+    {
+        QFETCH(bool, bySession);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, moved);
+        transfer::Criteria c;
+        if (bySession)
+            c.session = session;
+        if (from.isValid()) {
+            c.from = from;
+            if (to.isValid())
+                c.to = to;
+        }
+        QCOMPARE(transfer::transferTransactions(A, B, c), int(moved.count('1')));
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(fx::lineAccount(docs[i]), moved[i] == '1' ? B : A);
+            QCOMPARE(fx::headerAccount(docs[i]), A);     // a transfer leaves document headers alone
+        }
+    }
+
+    void createCopiesBlanksAndMoves()
+    {
+        transfer::Criteria c;
+        c.session = session;
+        c.from = QDate(2024, 3, 12);
+        c.to = QDate(2024, 3, 31);
+        const qint64 newNo = transfer::createAccountAndTransfer(A, 130000, session, c);
+        QCOMPARE(newNo, 130001);
+        const Recordset copy = gConnection().query("SELECT * FROM Accounts WHERE AccountNo = ?", {newNo});
+        QCOMPARE(copy.text(0, "AccountTitle"), QString("Ali Traders Transfered"));
+        QCOMPARE(copy.integer(0, "ParentAccount"), 130000);
+        QCOMPARE(copy.text(0, "AccountNature"), QString("Detail"));
+        QCOMPARE(copy.integer(0, "AccountLevel"), 3);
+        QCOMPARE(copy.text(0, "CellNo"), QString("0300-1234567"));
+        QCOMPARE(copy.text(0, "QOM"), QString("Qom"));
+        QCOMPARE(fx::stored(session, newNo), (opening::Amounts{0, 0, 0}));
+        const Recordset source = gConnection().query("SELECT * FROM Accounts WHERE AccountNo = ?", {A});
+        for (const char *col : {"AccountTitle", "CellNo", "Phone", "Remarks", "QOM", "ZaminAddress2"})
+            QCOMPARE(source.text(0, col), QString("."));
+        QCOMPARE(source.integer(0, "ParentAccount"), 120000);
+        QCOMPARE(fx::stored(session, A), (opening::Amounts{0, 0, 0}));   // keeps its balance row
+        const QList<qint64> expected{A, newNo, newNo, A};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(fx::headerAccount(docs[i]), expected[i]);
+            QCOMPARE(fx::lineAccount(docs[i]), expected[i]);
+        }
+        // A second create copies the blanked title.
+        QCOMPARE(transfer::createAccountAndTransfer(A, 130000, session, c), 130002);
+        QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 130002").toString(),
+                 QString(". Transfered"));
+    }
+
+    void createOnATakenNumberFailsWhole()
+    {
+        // The salesman parent has no child, but the number after it is an account elsewhere.
+        fx::addAccount(130001, "Elsewhere", 120000);
+        QVERIFY_THROWS_EXCEPTION(db::Error, transfer::createAccountAndTransfer(A, 130000, session, {}));
+        QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 130001").toString(), QString("Elsewhere"));
+        QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {A}).toString(), QString("Ali Traders"));
+        QCOMPARE(fx::headerAccount(docs[0]), A);
+        QCOMPARE(fx::lineAccount(docs[0]), A);
+    }
+
+    void windowTransferAndFailure()
+    {
+        QWidget mainWindow;
+        KelvoSecurity::instance().setMainForm(&mainWindow);
+        gSalemanParentAccount = 130000;
+        MessageAnswerer answers;
+        auto w = std::make_unique<frm_AccountTransferData>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setUserRights("ALLOWED, EDIT");
+        w->show();
+        auto *from = w->findChild<QComboBox *>("dbc_AccountTitle");
+        auto *to = w->findChild<QComboBox *>("dbc_AccountTitleTo");
+        auto *transferButton = w->findChild<QPushButton *>("cmd_Transfer");
+        auto *createButton = w->findChild<QPushButton *>("Cmd_Create");
+
+        // Validation.
+        transferButton->click();
+        QCOMPARE(answers.last().text, QString("Pleases Select A Valid Account Title From to Transfer its Transactions."));
+        QCOMPARE(answers.last().icon, ui::Icon::Critical);
+        from->setCurrentIndex(from->findData(A));
+        QCOMPARE(w->findChild<QLineEdit *>("txt_AccountNo")->text(), QString::number(A));
+        to->setCurrentIndex(to->findData(A));
+        transferButton->click();
+        QCOMPARE(answers.last().text,
+                 QString("Both Accounts are the same..., Pleases Select A Valid Account Title To Transfer Transactions."));
+
+        // The defaults: session start to today, the current session.
+        const transfer::Criteria c = w->criteria();
+        QCOMPARE(c.session.value(), session);
+        QCOMPARE(c.from.value(), gSessionFrom);
+        QCOMPARE(c.to.value(), gToday);
+
+        // A failure in the middle of a create: nothing stays, the window and main window are usable.
+        fx::refuseUpdatesOf("VoucherDetails");
+        answers.clear();
+        createButton->click();
+        QCOMPARE(answers.count(), 2);     // the question, then the error
+        QVERIFY(answers.seen().first().text.startsWith("Are You Sure..... You Want to Create A New Account"));
+        QCOMPARE(answers.last().title, QString("Error occured"));
+        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 130001").toInt(), 0);
+        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 130001").toInt(), 0);
+        QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {A}).toString(),
+                 QString("Ali Traders"));
+        QCOMPARE(fx::headerAccount(docs[1]), A);
+        QVERIFY(mainWindow.isEnabled());
+        QVERIFY(createButton->isEnabled());
+        QVERIFY(transferButton->isEnabled());
+        QVERIFY(w->findChild<QPushButton *>("cmd_Close")->isEnabled());
+
+        // The same window then transfers; success is told after the commit, in the Part's words.
+        gConnection().exec(gConnection().isSQLite() ? "DROP TRIGGER refuse_VoucherDetails"
+                                                    : "DROP TRIGGER refuse_VoucherDetails ON VoucherDetails");
+        to->setCurrentIndex(to->findData(B));
+        answers.clear();
+        answers.push(QMessageBox::Yes);
+        answers.push(QMessageBox::Ok);
+        transferButton->click();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.seen().at(0).text,
+                 QString("Are You Sure..... You Want to Transfer All Transaction In Given Criteria \r\n \r\n Of Account No   "
+                         "[ 120005  -  Ali Traders ]  \r\n \r\n To Account No   [ 120006  -  Bilal Traders ]  "));
+        QCOMPARE(answers.last().title, QString("Transfer Data Confirmation"));
+        QCOMPARE(answers.last().text,
+                 QString(" All The Accounts Transactions In Given Criteria.....\r\n \r\n Of  Account No   [ 120005  -  "
+                         "Ali Traders ]   \r\n  \r\n Have Been Successfully Transfered........  \r\n \r\n To Account No   "
+                         "[ 120006  -  Bilal Traders ]    "));
+        QCOMPARE(fx::lineAccount(docs[0]), B);
+        QCOMPARE(fx::lineAccount(docs[3]), A);      // other session
+        KelvoSecurity::instance().setMainForm(nullptr);
+    }
+
+    void windowWithoutEditRightsWritesNothing()
+    {
+        MessageAnswerer answers;
+        auto w = std::make_unique<frm_AccountTransferData>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();      // no rights object for the key: nothing allowed
+        QVERIFY(!w->findChild<QPushButton *>("cmd_Transfer")->isEnabled());
+        QVERIFY(!w->findChild<QPushButton *>("Cmd_Create")->isEnabled());
+    }
+
+    void fromDateMovesToDate()
+    {
+        MessageAnswerer answers;
+        auto w = std::make_unique<frm_AccountTransferData>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        auto *from = w->findChild<TransferDatePicker *>("dtp_From");
+        auto *to = w->findChild<TransferDatePicker *>("dtp_To");
+        from->setDate(QDate(2024, 7, 1));                 // after To: To follows
+        QCOMPARE(to->date(), QDate(2024, 7, 1));
+        from->setDate(QDate(2024, 2, 1));                 // on or before To: To is today
+        QCOMPARE(to->date(), gToday);
+        from->setChecked(false);                          // no From: no To either
+        QVERIFY(!to->isChecked());
+        QVERIFY(!w->criteria().from.has_value());
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestAccountTransfer)
+#include "tst_accounttransfer.moc"

@@ -1,0 +1,110 @@
+#pragma once
+// Rows the opening-balance and transfer tests build on: accounts, balances, documents.
+#include "config.h"
+#include "db.h"
+#include "decimal.h"
+#include "openingbalances.h"
+
+#include <QDateTime>
+
+namespace fx {
+
+inline qint32 currentSession()
+{
+    return gConnection().scalar("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1").toInt();
+}
+
+// The configuration record as a logged-in workstation has it.
+inline void useCurrentSession()
+{
+    gSessionID = currentSession();
+    gSessionTitle = gConnection().scalar("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?", {gSessionID}).toString();
+    gSessionFrom = QDate(2024, 1, 1);
+    gToday = QDate(2024, 5, 31);
+    gCompanyName = "Marlo Test Hotel";
+    gLetterHeadFooter = "Mall Road";
+    gSalemanParentAccount = 0;
+}
+
+inline qint32 addSession(const QString &title, bool current)
+{
+    gConnection().exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession) "
+                       "VALUES (9, ?, '', 0, ?)",
+                       {title, current ? 1 : 0});
+    return gConnection().scalar("SELECT MAX(SessionID) FROM SessionInfo").toInt();
+}
+
+inline void addAccount(qint64 no, const QString &title, qint64 parent = 120000, const QString &nature = "Detail",
+                       int level = 3)
+{
+    gConnection().exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
+                       " ReadOnly, Discontinue, ThroughSystemOnly, CellNo, Phone, Remarks, QOM)"
+                       " VALUES (?, ?, 'ASSETS', ?, ?, ?, 0, 0, 0, '0300-1234567', '042-111', 'Main Bazar', 'Qom')",
+                       {no, title, nature, parent, level});
+}
+
+inline void setStored(qint32 session, qint64 account, const opening::Amounts &a)
+{
+    gConnection().exec("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = ?",
+                       {QVariant::fromValue(a.opening), QVariant::fromValue(a.debit), QVariant::fromValue(a.credit), session,
+                        account});
+}
+
+inline opening::Amounts stored(qint32 session, qint64 account)
+{
+    const Recordset rs = gConnection().query(
+        "SELECT OpeningBal, DrAmount, CrAmount FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?", {session, account});
+    if (rs.isEmpty())
+        return {Decimal(-999), Decimal(-999), Decimal(-999)};
+    return {rs.decimal(0, "OpeningBal"), rs.decimal(0, "DrAmount"), rs.decimal(0, "CrAmount")};
+}
+
+inline Decimal dec(const char *text)
+{
+    Decimal d;
+    Decimal::parse(QString::fromLatin1(text), &d);
+    return d;
+}
+
+// A document with one ledger line on `account`, its header naming `headerAccount`.
+inline qint64 addDocument(const QString &no, const QDateTime &when, qint32 session, qint64 headerAccount, qint64 account)
+{
+    const qint64 id = gConnection().insertReturning(
+        "INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, BankAccountID) VALUES (?, ?, ?, ?)",
+        {no, when, session, headerAccount}, "VoucherID");
+    gConnection().exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 100, 'Dr')",
+                       {id, account});
+    return id;
+}
+
+inline qint64 lineAccount(qint64 voucherId)
+{
+    return gConnection().scalar("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ?", {voucherId}).toLongLong();
+}
+
+inline qint64 headerAccount(qint64 voucherId)
+{
+    return gConnection().scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {voucherId}).toLongLong();
+}
+
+// Makes every later update of the table fail, as a refusing database would.
+inline void refuseUpdatesOf(const QString &table)
+{
+    db::Connection &c = gConnection();
+    if (c.isSQLite()) {
+        c.exec(QString("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'updates refused'); END").arg(table));
+    } else {
+        c.exec("CREATE OR REPLACE FUNCTION refuse_update() RETURNS trigger LANGUAGE plpgsql AS "
+               "$$ BEGIN RAISE EXCEPTION 'updates refused'; END $$");
+        c.exec(QString("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_update()").arg(table));
+    }
+}
+
+} // namespace fx
+
+namespace opening {
+inline char *toString(const Amounts &a)
+{
+    return qstrdup(QString("{%1, %2, %3}").arg(a.opening.toString(), a.debit.toString(), a.credit.toString()).toUtf8());
+}
+} // namespace opening
