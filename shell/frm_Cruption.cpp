@@ -1,10 +1,10 @@
 #include "frm_Cruption.h"
 
+#include "formhelpers.h"
 #include "security.h"
 #include "ui_frm_Cruption.h"
 
 #include <QEvent>
-#include <QMdiSubWindow>
 
 frm_Cruption::frm_Cruption(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frm_Cruption>())
 {
@@ -17,8 +17,7 @@ frm_Cruption::frm_Cruption(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->cmd_Go, &QPushButton::clicked, this, [this] { ui->txt_Result->setText(DecodeText(ui->txt_String->text())); });
     connect(ui->cmd_DE, &QPushButton::clicked, this,
             [this] { ui->txt_Result->setText(EncodeText(ui->txt_String->text(), 20)); });
-    connect(ui->txt_String, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    connect(ui->txt_Result, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    installEnterMovesFocus(this);
 }
 
 frm_Cruption::~frm_Cruption() = default;
@@ -26,10 +25,10 @@ frm_Cruption::~frm_Cruption() = default;
 bool frm_Cruption::event(QEvent *e)
 {
     if (e->type() == QEvent::Show) {
-        // Centred in the workspace when it is a child window there.
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->parentWidget())
-            sub->move((sub->parentWidget()->width() - sub->width()) / 2,
-                      (sub->parentWidget()->height() - sub->height()) / 2);
+        if (!m_centred) {   // on load only
+            m_centred = true;
+            CenterForm(this);
+        }
         activated();
     } else if (e->type() == QEvent::WindowActivate) {
         activated();

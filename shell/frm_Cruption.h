@@ -17,4 +17,5 @@ protected:
 private:
     void activated();
     std::unique_ptr<Ui::frm_Cruption> ui;
+    bool m_centred = false;
 };

@@ -2,6 +2,7 @@
 #include "encodedtext.h"
 #include "frm_Cruption.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -147,12 +148,18 @@ void TestEncodedText::cruptionWindow()
     input->setText(QStringLiteral("left over"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(input->text().isEmpty() && result->text().isEmpty());   // each activation starts empty
 
     QTest::keyClicks(input, QStringLiteral("kelvo"));
     QTest::mouseClick(de, Qt::LeftButton);
     QCOMPARE(result->text().size(), 20);
     QCOMPARE(DecodeText(result->text()), QStringLiteral("kelvo"));
+
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_Return);   // Enter moves on as Tab does
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(result));
 
     const QString stored = EncodeText(QStringLiteral("frontdesk"), 40);
     input->setText(stored);
