@@ -420,7 +420,7 @@ void frm_GuestInfo::UpdateRecord()
 bool frm_GuestInfo::ConfirmDelete()
 {
     return ui::message(QStringLiteral("Are you sure you want to Delete this Record..."), QStringLiteral("Delete Confirmation"),
-                       ui::Icon::Critical, QMessageBox::Yes | QMessageBox::No, this)
+                       ui::Icon::Critical, QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

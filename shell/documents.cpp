@@ -141,6 +141,13 @@ void DocumentStore::lockNumbering(const QString &prefix)
 
 void DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document &d)
 {
+    // A posted document balances to the cent, or nothing of it is written.
+    Decimal debits, credits;
+    for (const Line &l : d.lines)
+        (l.side == QLatin1String("Dr") ? debits : credits) += l.amount;
+    if (debits.rounded(2) != credits.rounded(2))
+        throw db::Error(QStringLiteral("The document does not balance: debits %1, credits %2.")
+                            .arg(debits.toString(2), credits.toString(2)));
     for (const Line &l : d.lines)
         insertLine(m_c, voucherId, l);
     for (const StayLink &k : d.links)

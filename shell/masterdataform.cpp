@@ -608,7 +608,7 @@ bool MasterDataForm::ConfirmDelete()
 {
     // No is the safe answer: anything but Yes keeps the record.
     return ui::message(QStringLiteral("Are you sure you want to Delete this Record..."), QStringLiteral("Delete Confirmation"),
-                       ui::Icon::Critical, QMessageBox::Yes | QMessageBox::No, this)
+                       ui::Icon::Critical, QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -25,6 +25,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <functional>
 #include <memory>

@@ -28,12 +28,15 @@ void setMessageHook(MessageHook h) { hook() = std::move(h); }
 bool hasMessageHook() { return bool(hook()); }
 
 QMessageBox::StandardButton message(const QString &text, const QString &title, Icon icon,
-                                    QMessageBox::StandardButtons buttons, QWidget *parent)
+                                    QMessageBox::StandardButtons buttons, QWidget *parent,
+                                    QMessageBox::StandardButton defaultButton)
 {
-    MessageRecord rec{text, title.isEmpty() ? applicationTitle() : title, icon, buttons};
+    MessageRecord rec{text, title.isEmpty() ? applicationTitle() : title, icon, buttons, defaultButton};
     if (hook())
         return hook()(rec);
     QMessageBox box(toQt(icon), rec.title, text, buttons, parent ? parent : QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -16,13 +16,15 @@ struct MessageRecord {
     QString title;                               // the application title when none was given
     Icon icon = Icon::None;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;   // NoButton: the style's choice
 };
 
 // Shows a modal message box and returns the button pressed.
 QMessageBox::StandardButton message(const QString &text, const QString &title = {},
                                     Icon icon = Icon::Information,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                    QWidget *parent = nullptr);
+                                    QWidget *parent = nullptr,
+                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // Shorthands for the common forms.
 void inform(const QString &text, const QString &title = {}, QWidget *parent = nullptr);

@@ -113,7 +113,8 @@ private slots:
         d.prefix = QStringLiteral("SR");
         d.set(QStringLiteral("VoucherDate"), QDate(2024, 3, 1));
         d.numbered = [](Document &doc, const QString &n) { doc.set(QStringLiteral("Remarks"), QStringLiteral("SR.No. ") + n); };
-        d.lines << Line::posting(400001, Decimal(-300), QStringLiteral("return"), 5, Decimal(2), Decimal(150));
+        d.lines << Line::posting(400001, Decimal(-300), QStringLiteral("return"), 5, Decimal(2), Decimal(150))
+                << Line::posting(120001, Decimal(300), QStringLiteral("return"));
         const docs::Saved s = store.save(d);
         QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = ?"), {s.voucherId}).toString(),
                  QStringLiteral("SR.No. 1"));
@@ -151,13 +152,31 @@ private slots:
         failOnRemark(QStringLiteral("boom"));
         DocumentStore store(*c, Session, Login);
         Document d = cashPayment(QStringLiteral("x"), Decimal(5));
-        d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom"));
+        d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom")) << Line::credit(110001, Decimal(1), QStringLiteral("pair"));
         QVERIFY_THROWS_EXCEPTION(db::Error, store.save(d));
         QVERIFY(!c->inTransaction());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 0);
         // The connection is usable again and numbering goes on at 1.
         QCOMPARE(store.save(cashPayment(QStringLiteral("ok"), Decimal(5))).voucherNo, QStringLiteral("CP-1"));
+    }
+
+    void unbalancedDocumentIsRefused()
+    {
+        DocumentStore store(*c, Session, Login);
+        const docs::Saved kept = store.save(cashPayment(QStringLiteral("kept"), Decimal(100)));
+        Document d = cashPayment(QStringLiteral("short"), Decimal(100));
+        d.lines << Line::debit(120001, Decimal::leading(QStringLiteral("0.01")), QStringLiteral("a cent more"));
+        try {
+            store.save(d);
+            QFAIL("an unbalanced document was saved");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("The document does not balance: debits 100.01, credits 100.00."));
+        }
+        QVERIFY_THROWS_EXCEPTION(db::Error, store.update(kept.voucherId, d));
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+        QCOMPARE(lines(kept.voucherId).decimal(0, "Amount").toString(), QStringLiteral("100"));
     }
 
     void updateReplacesLinesAndStamps()
@@ -190,7 +209,8 @@ private slots:
         const docs::Saved s = store.save(cashPayment(QStringLiteral("old"), Decimal(100)));
         failOnRemark(QStringLiteral("boom"));
         Document d = cashPayment(QStringLiteral("new"), Decimal(999));
-        d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom"));   // the third line fails
+        d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom"))   // the third line fails
+                << Line::credit(110001, Decimal(1), QStringLiteral("pair"));
         QVERIFY_THROWS_EXCEPTION(db::Error, store.update(s.voucherId, d));
         QVERIFY(!c->inTransaction());
         const Recordset h = c->query(QStringLiteral("SELECT Remarks, ModifyID FROM Voucher WHERE VoucherID = ?"), {s.voucherId});

@@ -401,6 +401,7 @@ private slots:
         button(w.get(), "cmd_Delete")->click();
         QCOMPARE(answers.last().text, QString("Are you sure you want to Delete this Record..."));
         QCOMPARE(answers.last().title, QString("Delete Confirmation"));
+        QCOMPARE(answers.last().defaultButton, QMessageBox::No);
         QCOMPARE(guestCount(), qint64(1));
         QCOMPARE(w->navigation().CurID, a);
         QCOMPARE(w->statusText(), QString("Record:1/1"));

@@ -249,6 +249,7 @@ private slots:
         w->button("cmd_Delete")->click();
         QCOMPARE(answers.last().text, QString("Are you sure you want to Delete this Record..."));
         QCOMPARE(answers.last().icon, ui::Icon::Critical);
+        QCOMPARE(answers.last().defaultButton, QMessageBox::No);   // Enter on the question keeps the record
         QCOMPARE(count(), qint64(names.size() - 1));
         QCOMPARE(w->box("txt_Title")->text(), shown);
         QCOMPARE(w->statusText(), status);
