@@ -157,16 +157,22 @@ private slots:
     void newNameAlreadyTaken_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("other case") << "ALPHA" << true;
-        QTest::newRow("blanks around") << "  Alpha  " << true;
-        QTest::newRow("name of another kind") << "beta" << false;
-        QTest::newRow("new name") << "Gamma" << false;
+        QTest::addColumn<QString>("message");     // empty: saved
+        QTest::addColumn<QString>("title");
+        const QString taken = "Thing Name or Title Already Exists", repeated = "Repetation Discouraged";
+        QTest::newRow("other case") << "ALPHA" << taken << repeated;
+        QTest::newRow("blanks around") << "  Alpha  " << taken << repeated;
+        QTest::newRow("blank title") << "   " << " Please Enter The Thing Title " << "Save Validation";
+        QTest::newRow("name of another kind") << "beta" << "" << "";
+        QTest::newRow("new name") << "Gamma" << "" << "";
+        QTest::newRow("apostrophe stored as typed") << "O'Hara's" << "" << "";
     }
     void newNameAlreadyTaken()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, refused);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        const bool refused = !message.isEmpty();
         add("Alpha");
         add("Beta", 2);
         auto w = open();
@@ -177,8 +183,9 @@ private slots:
         w->button("cmd_New")->click();
         if (refused) {
             QCOMPARE(answers.count(), 1);
-            QCOMPARE(answers.last().text, QString("Thing Name or Title Already Exists"));
-            QCOMPARE(answers.last().title, QString("Repetation Discouraged"));
+            QCOMPARE(answers.last().text, message);
+            QCOMPARE(answers.last().title, title);
+            QCOMPARE(answers.last().icon, ui::Icon::Information);
             QCOMPARE(w->mode(), 2);
             QCOMPARE(w->box("txt_Title")->text(), typed);
             QCOMPARE(count(), qint64(2));
@@ -302,14 +309,17 @@ private slots:
         QTest::addColumn<bool>("groupsStyle");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("title");
-        QTest::newRow("template") << false << "Cancel the Current Voucher???" << "Voucher Cancellation";
-        QTest::newRow("groups style") << true << "Do you want to Cancel Current Operation" << "Cancel Confirmation";
+        QTest::addColumn<int>("icon");
+        QTest::newRow("template") << false << "Cancel the Current Voucher???" << "Voucher Cancellation" << int(ui::Icon::Question);
+        QTest::newRow("groups style") << true << "Do you want to Cancel Current Operation" << "Cancel Confirmation"
+                                      << int(ui::Icon::Critical);
     }
     void escapeAndClose()
     {
         QFETCH(bool, groupsStyle);
         QFETCH(QString, question);
         QFETCH(QString, title);
+        QFETCH(int, icon);
         add("Alpha");
         add("Beta");
         auto w = open(groupsStyle);
@@ -329,6 +339,8 @@ private slots:
         QTest::keyClick(w->box("txt_Title"), Qt::Key_Escape);
         QCOMPARE(answers.last().text, question);
         QCOMPARE(answers.last().title, title);
+        QCOMPARE(int(answers.last().icon), icon);
+        QCOMPARE(answers.last().buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(w->mode(), 2);
         QCOMPARE(w->box("txt_Title")->text(), QString("Typed"));
         // Yes drops it: the template shows the record again, the groups style the newest one.

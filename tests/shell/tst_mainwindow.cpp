@@ -3,6 +3,9 @@
 #include "closeguard.h"
 #include "config.h"
 #include "dispatch.h"
+#include "encodedtext.h"
+#include "frm_About.h"
+#include "frm_RegistryConfigration.h"
 #include "frm_Main.h"
 #include "kelvosecurity.h"
 #include "logins.h"
@@ -12,13 +15,17 @@
 #include "workspace.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -255,10 +262,16 @@ private slots:
         sec.setConnectionSettings(testdb::unreachable());
         int dialogs = 0;
         sec.setModalHook([&](QDialog *) { ++dialogs; return int(QDialog::Rejected); });
+        // Whatever the store says now is not read: the configuration stays as it was.
+        QSettings().setValue(QStringLiteral("Options/ShowMyToolBar"), QStringLiteral("0"));
         MessageAnswerer answers;
         main->ItemClick(QStringLiteral("mnuGeneral_Logoff"));
+        QCOMPARE(answers.texts().count(kLogOffMessage), 1);
         QCOMPARE(answers.last().text, kLogOffMessage);
         QCOMPARE(answers.last().title, shell::applicationTitle());
+        QCOMPARE(answers.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(gShowMyToolBar, qint16(1));
+        QVERIFY(!main->Toolbar1()->isHidden());
         QCOMPARE(dialogs, 0);
         QCOMPARE(ended, 0);
         QCOMPARE(main->windowTitle(), caption);
@@ -270,9 +283,19 @@ private slots:
         showMain();
         EntryWindow *w = openEntryWindow(true);
         auto &sec = KelvoSecurity::instance();
+        QVERIFY(sec.Authenticate(QStringLiteral("admin"), QStringLiteral("s3cret-pass"), nullptr));
+        QCOMPARE(sec.LoginID(), 1);
+        // A second login, as the employees window keeps it, and a setting changed meanwhile.
+        c->exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (2, 'Clerk')"));
+        c->exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
+                               " Discontinue, BackDateWorkingAllowed) VALUES (2, ?, 2, ?, ?, ?, 0, 0)"),
+                {EncodeText(QStringLiteral("clerk"), 50), logins::hashPassword(QStringLiteral("clerk-pass")),
+                 EncodeText(QStringLiteral("Operator"), 50), logins::loginTypeRights(*c, QStringLiteral("2")).trimmed()});
+        c->exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader) VALUES ('Dear guest')"));
+        QCOMPARE(gSMSHeader, QStringLiteral("Alert!"));
         sec.setModalHook([](QDialog *d) {
-            d->findChild<QLineEdit *>(QStringLiteral("txt_LoginName"))->setText(QStringLiteral("admin"));
-            d->findChild<QLineEdit *>(QStringLiteral("txt_Password"))->setText(QStringLiteral("s3cret-pass"));
+            d->findChild<QLineEdit *>(QStringLiteral("txt_LoginName"))->setText(QStringLiteral("clerk"));
+            d->findChild<QLineEdit *>(QStringLiteral("txt_Password"))->setText(QStringLiteral("clerk-pass"));
             d->findChild<QPushButton *>(QStringLiteral("cmd_OK"))->click();
             return d->result();
         });
@@ -282,12 +305,59 @@ private slots:
         main->ItemClick(QStringLiteral("mnuGeneral_Logoff"));
         QVERIFY2(answers.seen().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('|'))));
         QCOMPARE(ended, 0);
-        QVERIFY(sec.LoginID() != 0);
+        QCOMPARE(sec.LoginID(), 2);
         QCOMPARE(main->windowTitle(), shell::mainCaption(sec.ServerName()));
         QCOMPARE(gShowMyToolBar, qint16(0));            // the configuration was read again
+        QCOMPARE(gSMSHeader, QStringLiteral("Dear guest"));
         QVERIFY(!main->Toolbar1()->isHidden());         // the toolbar is not touched
         QVERIFY(w->isVisible());                        // open windows stay open
         QCOMPARE(boards, 1);
+    }
+
+    // The toolbar option: the tick shows or hides the toolbar, is stored, and is read back.
+    void toolbarOption_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("tick");
+        QTest::newRow("shown, then hidden") << "1" << false;
+        QTest::newRow("hidden, then shown") << "0" << true;
+    }
+    void toolbarOption()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, tick);
+        QSettings().setValue(QStringLiteral("Options/ShowMyToolBar"), stored);
+        showMain();
+        auto *w = new frm_RegistryConfigration;
+        ui::showChildWindow(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral(" Change Transactions Date"));
+        QCOMPARE(w->Chk_ShowMainToolBar->isChecked(), stored == QLatin1String("1"));
+        QCOMPARE(w->StatusBar1->findChild<QLabel *>()->text(), QStringLiteral("Registry Configurations Settigns..."));
+        w->Chk_ShowMainToolBar->setChecked(tick);
+        QPointer<frm_RegistryConfigration> alive(w);
+        MessageAnswerer answers;
+        QTest::mouseClick(w->cmd_Transfer, Qt::LeftButton);
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QStringLiteral("Registry Configurations Saved Successfully"));
+        QCOMPARE(answers.last().icon, ui::Icon::Information);
+        QCOMPARE(QSettings().value(QStringLiteral("Options/ShowMyToolBar")).toString(), tick ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(gShowMyToolBar, qint16(tick ? 1 : 0));
+        QCOMPARE(!main->Toolbar1()->isHidden(), tick);
+        QTRY_VERIFY(!alive || !alive->isVisible());
+    }
+
+    void aboutBox()
+    {
+        c->exec(QStringLiteral("DELETE FROM CompanyInfo"));
+        c->exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES (?, ?)"),
+                {QStringLiteral("Lakeside Inn"), QStringLiteral("")});   // empty, not NULL
+        showMain();
+        frm_About about;
+        QCOMPARE(about.windowTitle(), QStringLiteral("About ") + shell::applicationTitle());
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("Version ") + shell::versionText());
+        QCOMPARE(about.lbl_COMPANY->text(), QStringLiteral("Lakeside Inn"));
+        QCOMPARE(about.lbl_COMPANYFooter->text(), QString());
+        QCOMPARE(about.cmdOK->text(), QStringLiteral("OK"));
     }
 
     void logOffGivenUpEndsTheProgram()
