@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -183,6 +184,18 @@ private slots:
         QCOMPARE(answers.last().text, QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
         QVERIFY(w.isVisible());
         QVERIFY(!QFile::exists(backupFile()));
+    }
+
+    void captionsAsGiven()
+    {
+        MessageAnswerer answers;
+        frm_BackUpDB backupWindow;
+        backupWindow.show();
+        QCOMPARE(backupWindow.windowTitle(), QStringLiteral(" Back Up DataBase"));
+        QCOMPARE(backupWindow.findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage(),
+                 QStringLiteral("Please Select The One of Backup Option."));
+        frm_RestoreDB restoreWindow;
+        QCOMPARE(restoreWindow.windowTitle(), QString(52, QLatin1Char(' ')) + QStringLiteral("- Restore Utility -"));
     }
 
     void restoreWindowFiltersByThePatternBox()

@@ -237,16 +237,27 @@ private slots:
         QCOMPARE(rows(table), before);
     }
 
+    // The configured cash account is left out, whichever account it is.
+    void accountListLeavesOutCash_data()
+    {
+        QTest::addColumn<qint64>("cash");
+        QTest::addColumn<QList<qint64>>("listed");     // by title: Cash in Hand, Guests Ledger, Room Income
+        QTest::newRow("seeded cash account") << qint64(110001) << QList<qint64>{120001, 410001};
+        QTest::newRow("another cash account") << qint64(410001) << QList<qint64>{110001, 120001};
+    }
     void accountListLeavesOutCash()
     {
+        QFETCH(qint64, cash);
+        QFETCH(QList<qint64>, listed);
+        gCash = cash;
         addAccount(410001, "Room Income");
         addAccount(410002, "Old Income", 1);
         addAccount(410000, "Income Heading", 0, "General");
         auto w = open<frm_ReceiptType>();
-        QList<qint64> listed;
+        QList<qint64> shownAccounts;
         for (int i = 0; i < accounts(w.get())->count(); ++i)
-            listed << accounts(w.get())->itemData(i).toLongLong();
-        QCOMPARE(listed, (QList<qint64>{120001, 410001}));     // by title: Guests Ledger, Room Income
+            shownAccounts << accounts(w.get())->itemData(i).toLongLong();
+        QCOMPARE(shownAccounts, listed);
         QCOMPARE(accounts(w.get())->currentText(), QString("Guests Ledger"));   // receipt type 1's account
         // The grid shows the account number beside the name.
         auto *grid = w->findChild<QTableWidget *>("Grid");

@@ -16,6 +16,8 @@ private slots:
         QTest::newRow("24/12 no remainder") << "24" << "12" << "2.0";
         QTest::newRow("5/12 under one") << "5" << "12" << "0.5";
         QTest::newRow("12/12") << "12" << "12" << "1.0";
+        QTest::newRow("35/12 repeating quotient") << "35" << "12" << "2.11";
+        QTest::newRow("1/3 repeating quotient") << "1" << "3" << "0.1";
         QTest::newRow("fraction rounds half to even") << "30.5" << "12" << "2.6";
         QTest::newRow("fraction rounds up") << "30.6" << "12" << "2.7";
         QTest::newRow("negative rounds down") << "-5" << "12" << "-1.7";
