@@ -2,6 +2,8 @@
 
 #include "db.h"
 #include "decimal.h"
+#include "msgbox.h"
+#include "openingbalances.h"
 #include "pictures.h"
 
 #include <QComboBox>
@@ -54,6 +56,18 @@ qint64 selectedAccount(const QComboBox *box)
 QString leadingWholeNumber(const QString &text)
 {
     return QString::number(Decimal::leading(text).units() / Decimal::Scale);
+}
+
+bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText)
+{
+    const opening::StartProblem problem = opening::startProblem();
+    if (problem == opening::StartProblem::None)
+        return true;
+    ui::message(problem == opening::StartProblem::NoSession
+                    ? QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")
+                    : noAccountText,
+                {}, ui::Icon::Information, QMessageBox::Ok, parent);
+    return false;
 }
 
 } // namespace balancewidgets

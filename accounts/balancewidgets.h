@@ -17,6 +17,10 @@ void fillAccountTitles(QComboBox *box);
 void selectAccount(QComboBox *box, qint64 accountNo);
 // The bound account number of the selected row; 0 with nothing selected.
 qint64 selectedAccount(const QComboBox *box);
+// Before the window opens: with no session or no account it says so (the account text differs
+// between the windows) and returns false. Throws db::Error.
+bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText);
+inline const QString kNoAccountsDefined = QStringLiteral("No Accounts is  Defined. Please First Make At least One Account.");
 // The whole number a typed box starts with (0 when none), as the lookups take it.
 QString leadingWholeNumber(const QString &text);
 

@@ -87,12 +87,7 @@ bool frm_AccOpening::event(QEvent *event)
 bool frm_AccOpening::StartChecks()
 {
     try {
-        const opening::StartProblem problem = opening::startProblem();
-        if (problem != opening::StartProblem::None) {
-            ui::message(problem == opening::StartProblem::NoSession
-                            ? QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")
-                            : QStringLiteral("No Accounts is  Defined. Please First Make At least One Account."),
-                        {}, ui::Icon::Information, QMessageBox::Ok, this);
+        if (!balancewidgets::sessionAndAccountsExist(this, balancewidgets::kNoAccountsDefined)) {
             return false;
         }
         if (!m_rightsSet)

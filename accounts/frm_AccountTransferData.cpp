@@ -168,12 +168,7 @@ bool frm_AccountTransferData::event(QEvent *event)
 bool frm_AccountTransferData::activate()
 {
     try {
-        const opening::StartProblem problem = opening::startProblem();
-        if (problem != opening::StartProblem::None) {
-            ui::message(problem == opening::StartProblem::NoSession
-                            ? QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")
-                            : QStringLiteral("No Account No is  Defined. Please First Make At least One Account."),
-                        {}, ui::Icon::Information, QMessageBox::Ok, this);
+        if (!balancewidgets::sessionAndAccountsExist(this, QStringLiteral("No Account No is  Defined. Please First Make At least One Account."))) {
             m_closing = true;
             QTimer::singleShot(0, this, [this] { CloseForm(this); });
             return false;

@@ -153,12 +153,7 @@ bool frm_AccountsOpening::event(QEvent *event)
 bool frm_AccountsOpening::StartChecks()
 {
     try {
-        const opening::StartProblem problem = opening::startProblem();
-        if (problem != opening::StartProblem::None) {
-            ui::message(problem == opening::StartProblem::NoSession
-                            ? QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")
-                            : QStringLiteral("No Accounts is  Defined. Please First Make At least One Account."),
-                        {}, ui::Icon::Information, QMessageBox::Ok, this);
+        if (!balancewidgets::sessionAndAccountsExist(this, balancewidgets::kNoAccountsDefined)) {
             return false;
         }
         if (!m_rightsSet)
