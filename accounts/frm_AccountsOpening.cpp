@@ -403,10 +403,7 @@ void frm_AccountsOpening::CancelOrClose()
 
 bool frm_AccountsOpening::canClose()
 {
-    if (Mode == Browse)
-        return true;
-    ui::message(QStringLiteral("Current Entry Must be Save or Cancel ? "), {}, ui::Icon::Information, QMessageBox::Ok, this);
-    return false;
+    return shell::closeAllowedInMode(Mode == Browse, this, {});
 }
 
 void frm_AccountsOpening::closeEvent(QCloseEvent *event)

@@ -188,10 +188,7 @@ void frm_GuestInfo::HighlightFocus(QLineEdit *box, bool focused)
 
 bool frm_GuestInfo::canClose()
 {
-    if (Mode == Browse)
-        return true;
-    ui::message(QStringLiteral("Current Entry Must be Save or Cancel ? "), {}, ui::Icon::Information, QMessageBox::Ok, this);
-    return false;
+    return shell::closeAllowedInMode(Mode == Browse, this, {});
 }
 
 void frm_GuestInfo::closeEvent(QCloseEvent *event)

@@ -1,9 +1,20 @@
 #include "closeguard.h"
 
+#include "msgbox.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace shell {
+
+bool closeAllowedInMode(bool browsing, QWidget *window, const QString &title)
+{
+    if (browsing)
+        return true;
+    ui::message(QStringLiteral("Current Entry Must be Save or Cancel ? "), title, ui::Icon::Information,
+                QMessageBox::Ok, window);
+    return false;
+}
 
 bool closeChildWindows(QMdiArea *area)
 {

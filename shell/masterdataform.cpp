@@ -266,11 +266,7 @@ void MasterDataForm::SelectAllText()
 
 bool MasterDataForm::canClose()
 {
-    if (Mode == Browse)
-        return true;
-    ui::message(QStringLiteral("Current Entry Must be Save or Cancel ? "), kSaveValidation, ui::Icon::Information,
-                QMessageBox::Ok, this);
-    return false;
+    return shell::closeAllowedInMode(Mode == Browse, this, kSaveValidation);
 }
 
 void MasterDataForm::closeEvent(QCloseEvent *event)
