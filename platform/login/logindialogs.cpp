@@ -26,6 +26,25 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, bool secret, int maxLengt
     return e;
 }
 
+// A new password typed twice: on an empty one or a mismatch it says so, moves the focus there
+// and returns false.
+bool typedTwice(QLineEdit *password, QLineEdit *confirm, const QString &emptyText, const QString &mismatchText,
+                const QString &title)
+{
+    if (password->text().isEmpty()) {
+        ui::message(emptyText, title, ui::Icon::Information);
+        password->setFocus();
+        return false;
+    }
+    if (password->text() != confirm->text()) {
+        ui::message(mismatchText, title, ui::Icon::Information);
+        confirm->clear();
+        confirm->setFocus();
+        return false;
+    }
+    return true;
+}
+
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
@@ -154,14 +173,8 @@ void AdminSetupDialog::check()
     if (loginName().isEmpty()) {
         ui::message(tr("Please enter the administrator's login name."), title, ui::Icon::Information);
         m_name->setFocus();
-    } else if (m_password->text().isEmpty()) {
-        ui::message(tr("Please enter the administrator's password."), title, ui::Icon::Information);
-        m_password->setFocus();
-    } else if (m_password->text() != m_confirm->text()) {
-        ui::message(tr("The password and its confirmation do not match."), title, ui::Icon::Information);
-        m_confirm->clear();
-        m_confirm->setFocus();
-    } else {
+    } else if (typedTwice(m_password, m_confirm, tr("Please enter the administrator's password."),
+                          tr("The password and its confirmation do not match."), title)) {
         accept();
     }
 }
@@ -200,17 +213,9 @@ void ChangePasswordDialog::prepare()
 void ChangePasswordDialog::change()
 {
     const QString title = tr("Change Password");
-    if (m_new->text().isEmpty()) {
-        ui::message(tr("Please enter the new password."), title, ui::Icon::Information);
-        m_new->setFocus();
+    if (!typedTwice(m_new, m_confirm, tr("Please enter the new password."),
+                    tr("The new password and its confirmation do not match."), title))
         return;
-    }
-    if (m_new->text() != m_confirm->text()) {
-        ui::message(tr("The new password and its confirmation do not match."), title, ui::Icon::Information);
-        m_confirm->clear();
-        m_confirm->setFocus();
-        return;
-    }
     bool changed = false;
     if (!m_sec.Connection() || m_sec.LoginID() == 0
         || !guarded([&] { changed = logins::changePassword(*m_sec.Connection(), m_sec.LoginID(), m_old->text(), m_new->text()); }))
@@ -252,14 +257,9 @@ QString ResetPasswordDialog::password() const { return m_new->text(); }
 void ResetPasswordDialog::check()
 {
     const QString title = tr("Reset Password");
-    if (m_new->text().isEmpty()) {
-        ui::message(tr("Please enter the new password."), title, ui::Icon::Information);
-    } else if (m_new->text() != m_confirm->text()) {
-        ui::message(tr("The new password and its confirmation do not match."), title, ui::Icon::Information);
-        m_confirm->clear();
-    } else {
+    if (typedTwice(m_new, m_confirm, tr("Please enter the new password."),
+                   tr("The new password and its confirmation do not match."), title))
         accept();
-    }
 }
 
 // ---------------------------------------------------------------- users
