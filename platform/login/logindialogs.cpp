@@ -62,6 +62,22 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
     return row;
 }
 
+// The frame of the small login dialogs: an optional text, the form, and OK (the default) and
+// Cancel (rejects); returns OK for the caller to connect.
+QPushButton *layOutDialog(QDialog *d, QFormLayout *form, QWidget *intro = nullptr)
+{
+    auto *ok = button(d, "cmd_OK", QDialog::tr("&OK"));
+    auto *cancel = button(d, "cmd_Cancel", QDialog::tr("&Cancel"));
+    ok->setDefault(true);
+    auto *layout = new QVBoxLayout(d);
+    if (intro)
+        layout->addWidget(intro);
+    layout->addLayout(form);
+    layout->addLayout(buttonRow({ok, cancel}));
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    return ok;
+}
+
 // A database failure inside a window: reported, the window stays as it was.
 template <typename F> bool guarded(F &&f)
 {
@@ -88,22 +104,14 @@ LoginDialog::LoginDialog(KelvoSecurity &sec) : m_sec(sec)
     m_server->setObjectName(QStringLiteral("lbl_Server"));
     m_name = lineEdit(this, "txt_LoginName", false, 50);
     m_password = lineEdit(this, "txt_Password", true, kPasswordMax);
-    auto *ok = button(this, "cmd_OK", tr("&OK"));
-    auto *cancel = button(this, "cmd_Cancel", tr("&Cancel"));
-    ok->setDefault(true);
-
     auto *form = new QFormLayout;
     form->addRow(tr("Server :"), m_server);
     form->addRow(tr("Login Name :"), m_name);
     form->addRow(tr("Password :"), m_password);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({ok, cancel}));
-
+    auto *ok = layOutDialog(this, form);
     connect(m_name, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
     connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::tryLogin);
     connect(ok, &QPushButton::clicked, this, &LoginDialog::tryLogin);
-    connect(cancel, &QPushButton::clicked, this, &LoginDialog::reject);
 }
 
 void LoginDialog::prepare()
@@ -148,20 +156,12 @@ AdminSetupDialog::AdminSetupDialog()
     m_name = lineEdit(this, "txt_LoginName", false, 50);
     m_password = lineEdit(this, "txt_Password", true, kPasswordMax);
     m_confirm = lineEdit(this, "txt_ConfirmPassword", true, kPasswordMax);
-    auto *ok = button(this, "cmd_OK", tr("&OK"));
-    auto *cancel = button(this, "cmd_Cancel", tr("&Cancel"));
-    ok->setDefault(true);
-
     auto *form = new QFormLayout;
     form->addRow(tr("Login Name :"), m_name);
     form->addRow(tr("Password :"), m_password);
     form->addRow(tr("Password again :"), m_confirm);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(intro);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({ok, cancel}));
+    auto *ok = layOutDialog(this, form, intro);
     connect(ok, &QPushButton::clicked, this, &AdminSetupDialog::check);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString AdminSetupDialog::loginName() const { return m_name->text().trimmed(); }
@@ -188,18 +188,12 @@ ChangePasswordDialog::ChangePasswordDialog(KelvoSecurity &sec) : m_sec(sec)
     m_old = lineEdit(this, "txt_OldPassword", true, kPasswordMax);
     m_new = lineEdit(this, "txt_NewPassword", true, kPasswordMax);
     m_confirm = lineEdit(this, "txt_ConfirmPassword", true, kPasswordMax);
-    auto *ok = button(this, "cmd_OK", tr("&OK"));
-    auto *cancel = button(this, "cmd_Cancel", tr("&Cancel"));
-    ok->setDefault(true);
     auto *form = new QFormLayout;
     form->addRow(tr("Old Password :"), m_old);
     form->addRow(tr("New Password :"), m_new);
     form->addRow(tr("New Password again :"), m_confirm);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({ok, cancel}));
+    auto *ok = layOutDialog(this, form);
     connect(ok, &QPushButton::clicked, this, &ChangePasswordDialog::change);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ChangePasswordDialog::prepare()
@@ -239,17 +233,11 @@ ResetPasswordDialog::ResetPasswordDialog(const QString &loginName, QWidget *pare
     setWindowTitle(tr("Reset Password - %1").arg(loginName));
     m_new = lineEdit(this, "txt_NewPassword", true, kPasswordMax);
     m_confirm = lineEdit(this, "txt_ConfirmPassword", true, kPasswordMax);
-    auto *ok = button(this, "cmd_OK", tr("&OK"));
-    auto *cancel = button(this, "cmd_Cancel", tr("&Cancel"));
-    ok->setDefault(true);
     auto *form = new QFormLayout;
     form->addRow(tr("New Password :"), m_new);
     form->addRow(tr("New Password again :"), m_confirm);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttonRow({ok, cancel}));
+    auto *ok = layOutDialog(this, form);
     connect(ok, &QPushButton::clicked, this, &ResetPasswordDialog::check);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString ResetPasswordDialog::password() const { return m_new->text(); }
