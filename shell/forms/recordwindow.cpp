@@ -94,12 +94,6 @@ db::Connection &RecordWindow::connection() const { return gConnection(); }
 
 void RecordWindow::reportFailure(const std::exception &e) { ShowErrorMessage(e); }
 
-void RecordWindow::focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 bool RecordWindow::navigate(qint64 mode)
 {
     try {

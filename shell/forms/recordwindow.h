@@ -28,6 +28,7 @@
 #include "closeguard.h"
 #include "msgbox.h"
 #include "navigator.h"
+#include "windowhelpers.h"
 #include "windowrights.h"
 
 #include <QString>
@@ -99,7 +100,6 @@ protected:
     // Closes the window (its sub-window in the work area), now or once the current event is done.
     void closeWindow();
     void closeWindowLater();
-    static void focusIfEnabled(QWidget *w);
 
     // ---- roles ----
     virtual bool StartChecks() { return true; }
