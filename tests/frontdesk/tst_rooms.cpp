@@ -34,6 +34,12 @@ class TestRooms : public QObject {
         w->show();
         return w;
     }
+    std::unique_ptr<QWidget> openEither(bool receiptTypes)
+    {
+        if (receiptTypes)
+            return open<frm_ReceiptType>();
+        return open<frm_RoomInfo>();
+    }
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
     static QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
     static QComboBox *accounts(QWidget *w) { return w->findChild<QComboBox *>("dbc_Account"); }
@@ -96,11 +102,7 @@ private slots:
         frontdesktest::grantRights({{"mnuRoomInfo", roomRights}, {"mnuReceiptType", receiptRights}});
         addRoom("101", "500");
         MessageAnswerer answers;
-        std::unique_ptr<QWidget> w;
-        if (receiptTypes)
-            w = open<frm_ReceiptType>();
-        else
-            w = open<frm_RoomInfo>();
+        std::unique_ptr<QWidget> w = openEither(receiptTypes);
         if (enabled.isEmpty()) {
             QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
             QTRY_VERIFY(!w->isVisible());
@@ -130,11 +132,7 @@ private slots:
             c->exec("UPDATE ReceiptType SET RAccountNo = 410001");
         addAccount(410001, "Advances");
         MessageAnswerer answers;
-        std::unique_ptr<QWidget> w;
-        if (receiptTypes)
-            w = open<frm_ReceiptType>();
-        else
-            w = open<frm_RoomInfo>();
+        std::unique_ptr<QWidget> w = openEither(receiptTypes);
         QVERIFY(!button(w.get(), "cmd_New")->isEnabled());
         answers.push(QMessageBox::Yes);
         button(w.get(), "cmd_Edit")->click();
