@@ -5,6 +5,7 @@
 #include "balancewidgets.h"
 #include "config.h"
 #include "formhelpers.h"
+#include "loginrights.h"
 #include "msgbox.h"
 #include "openingbalances.h"
 #include "printing.h"
@@ -90,7 +91,7 @@ bool frm_AccOpening::StartChecks()
             return false;
         }
         if (!m_rightsSet)
-            setUserRights(opening::rightsOf(QString::fromLatin1(MenuKey)));
+            setUserRights(LoginRights(QString::fromLatin1(MenuKey)));
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
         return false;

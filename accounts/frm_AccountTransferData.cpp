@@ -7,6 +7,7 @@
 #include "datedbox.h"
 #include "decimal.h"
 #include "formhelpers.h"
+#include "loginrights.h"
 #include "msgbox.h"
 #include "openingbalances.h"
 #include "search.h"
@@ -149,7 +150,7 @@ bool frm_AccountTransferData::activate()
             return false;
         }
         if (!m_rightsSet)
-            setUserRights(opening::rightsOf(QString::fromLatin1(MenuKey)));
+            setUserRights(LoginRights(QString::fromLatin1(MenuKey)));
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
         return false;

@@ -5,6 +5,7 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
+#include "loginrights.h"
 #include "msgbox.h"
 #include "printing.h"
 #include "search.h"
@@ -156,7 +157,7 @@ bool frm_AccountsOpening::StartChecks()
             return false;
         }
         if (!m_rightsSet)
-            setUserRights(opening::rightsOf(QString::fromLatin1(MenuKey)));
+            setUserRights(LoginRights(QString::fromLatin1(MenuKey)));
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
         return false;

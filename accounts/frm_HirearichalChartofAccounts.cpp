@@ -6,6 +6,7 @@
 #include "db.h"
 #include "entryboxes.h"
 #include "kelvosecurity.h"
+#include "loginrights.h"
 #include "msgbox.h"
 #include "printing.h"
 #include "security.h"
@@ -115,7 +116,7 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent)
 
     // The rights of the login, read once.
     try {
-        UserRights = GetRights(kRights, KelvoSecurity::instance().LoginID());
+        UserRights = LoginRights(kRights);
     } catch (const std::exception &e) {
         UserRights = QStringLiteral("NOTHING");
         reportFailure(e);
