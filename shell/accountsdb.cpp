@@ -58,7 +58,7 @@ QString NextVoucherNo(db::Connection &c, const QString &prefix, qint32 sessionId
 void AddVoucherDetail(db::Connection &c, qint64 voucherId, qint64 accountNo, Decimal amount,
                       const QString &remarks, qint64 itemId, Decimal qty, Decimal rate)
 {
-    docs::insertLine(c, voucherId, docs::Line::posting(accountNo, amount, remarks, itemId, qty, rate));
+    docs::addLine(c, voucherId, docs::Line::posting(accountNo, amount, remarks, itemId, qty, rate));
 }
 
 qint64 GetReceiptTypeAccount(db::Connection &c, qint32 rTypeId)
