@@ -3,6 +3,7 @@
 
 #include "config.h"
 #include "db.h"
+#include "decimal.h"
 #include "formhelpers.h"
 #include "loginrights.h"
 #include "msgbox.h"
@@ -101,9 +102,7 @@ bool frm_GuestInfo::allowed(const char *word) const { return UserRights.contains
 
 qint64 frm_GuestInfo::guestNumber() const
 {
-    static const QRegularExpression lead(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto m = lead.match(ui->txt_GuestID->text());
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    return Decimal::leading(ui->txt_GuestID->text()).whole();
 }
 
 QList<QLineEdit *> frm_GuestInfo::textBoxes() const
@@ -116,7 +115,10 @@ QList<QLineEdit *> frm_GuestInfo::textBoxes() const
 bool frm_GuestInfo::navigate(qint64 mode)
 {
     try {
-        return NavigateRecord(gConnection(), m_nav, QStringLiteral("Guest"), QStringLiteral("GuestID"), mode);
+        if (NavigateRecord(gConnection(), m_nav, QStringLiteral("Guest"), QStringLiteral("GuestID"), mode))
+            return true;
+        ui::message(NavigationEndText(mode), {}, ui::Icon::Information);
+        return false;
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
         return false;
