@@ -232,6 +232,4 @@ QString printSql(bool sessionGiven, bool orderByNumber)
 
 QString printTitle(const QString &sessionTitle) { return QStringLiteral("Opening Balances Of ") + sessionTitle; }
 
-bool rightsAllowEdit(const QString &rights) { return rights.contains(QLatin1String("EDIT")); }
-
 } // namespace opening

@@ -87,7 +87,4 @@ SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal bala
 QString printSql(bool sessionGiven, bool orderByNumber);
 QString printTitle(const QString &sessionTitle);     // "Opening Balances Of " + title
 
-// Whether a rights text lets the windows write.
-bool rightsAllowEdit(const QString &rights);
-
 } // namespace opening

@@ -24,10 +24,12 @@ function(marlo_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# One QtTest executable per file tests/<area>/tst_*.cpp, linked to the libraries named.
+# One QtTest executable per file tests/<area>/tst_*.cpp, linked to the libraries named. Tests
+# named under WINDOW_SYSTEM run on the xcb platform under a real X server with a window manager
+# (activation, focus, modal boxes as on a desk; scripts/under-x.sh); the others offscreen.
 # GUILESS: the tests link no widgets (core/ and rules); a check fails when one ends up needing them.
 function(marlo_tests)
-  cmake_parse_arguments(ARG "GUILESS" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUILESS" "" "DEPENDS;WINDOW_SYSTEM" ${ARGN})
   set(_support testsupport)
   if(ARG_GUILESS)
     set(_support testdbsupport)
@@ -38,13 +40,21 @@ function(marlo_tests)
     get_filename_component(_name ${_t} NAME_WE)
     add_executable(${_name} ${_t} ${_extra})
     target_link_libraries(${_name} PRIVATE ${_support} ${ARG_DEPENDS} Qt6::Test)
-    add_test(NAME ${_name} COMMAND ${_name})
     if(ARG_GUILESS)
       add_test(NAME ${_name}_links_no_widgets COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${_name}>
                -P ${PROJECT_SOURCE_DIR}/cmake/NoWidgets.cmake)
     endif()
+    if(_name IN_LIST ARG_WINDOW_SYSTEM)
+      add_test(NAME ${_name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/under-x.sh $<TARGET_FILE:${_name}>)
+      set(_platform xcb)
+      # One X server for the run: window tests take turns, so none takes another's focus.
+      set_tests_properties(${_name} PROPERTIES LABELS window-system RESOURCE_LOCK x-display)
+    else()
+      add_test(NAME ${_name} COMMAND ${_name})
+      set(_platform offscreen)
+    endif()
     set_tests_properties(${_name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=120000"
+      ENVIRONMENT "QT_QPA_PLATFORM=${_platform};QTEST_FUNCTION_TIMEOUT=120000"
       TIMEOUT 600)
   endforeach()
 endfunction()

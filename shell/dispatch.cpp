@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "menutable.h"
+#include "windowrights.h"
 #include "workspace.h"
 
 #include <QHash>
@@ -93,6 +94,10 @@ QWidget *showWindow(const QString &windowName)
         return nullptr;
     if (w->objectName().isEmpty())
         w->setObjectName(windowName);
+    if (!grantOpen(w)) {       // a login with NOTHING for the window's key (it has said so)
+        delete w;
+        return nullptr;
+    }
     registry()[windowName].instance = w;
     ui::showChildWindow(w);
     return w;
