@@ -102,8 +102,7 @@ bool RecordWindow::navigate(qint64 mode)
     try {
         if (NavigateRecord(connection(), m_nav, m_table, m_keyColumn, mode))
             return true;
-        if (const QString end = NavigationEndText(mode); !end.isEmpty())
-            ui::message(end, {}, ui::Icon::Information);
+        ui::message(NavigationEndText(mode), {}, ui::Icon::Information);
         return false;
     } catch (const std::exception &e) {
         reportFailure(e);

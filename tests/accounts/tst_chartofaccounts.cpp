@@ -11,6 +11,7 @@
 #include "printing.h"
 #include "report.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QTreeWidgetItemIterator>
 
 using Window = frm_HirearichalChartofAccounts;
+using testsupport::box;
+using testsupport::button;
 
 class TestChartOfAccounts : public QObject {
     Q_OBJECT
@@ -55,18 +58,13 @@ class TestChartOfAccounts : public QObject {
                 {EncodeText("tester", 50), KelvoSecurity::instance().LoginID(), EncodeText(QString(500, letter), 500)});
     }
 
-    std::unique_ptr<Window> open()
+    static std::unique_ptr<Window> open()
     {
-        auto w = std::make_unique<Window>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto w = testsupport::openWindow<Window>();
         w->resize(1000, 700);
-        w->show();
-        QApplication::setActiveWindow(w.get());
         return w;
     }
     static QTreeWidget *tree(Window *w) { return w->findChild<QTreeWidget *>("TV"); }
-    static QPushButton *button(Window *w, const char *name) { return w->findChild<QPushButton *>(name); }
-    static QLineEdit *box(Window *w, const char *name) { return w->findChild<QLineEdit *>(name); }
     static QComboBox *combo(Window *w, const char *name) { return w->findChild<QComboBox *>(name); }
     static QTreeWidgetItem *node(Window *w, const QString &key)
     {
