@@ -24,10 +24,10 @@ function(marlo_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# One QtTest executable per file tests/<area>/tst_*.cpp, linked to the libraries named. Tests
-# named under WINDOW_SYSTEM run on the xcb platform under a real X server with a window manager
-# (activation, focus, modal boxes as on a desk; scripts/under-x.sh); the others offscreen.
+# One QtTest executable per file tests/<area>/tst_*.cpp, linked to the libraries named.
 # GUILESS: the tests link no widgets (core/ and rules); a check fails when one ends up needing them.
+# Tests named under WINDOW_SYSTEM run on the xcb platform under a real X server with a window
+# manager (activation, focus, modal boxes as on a desk; scripts/under-x.sh); the others offscreen.
 function(marlo_tests)
   cmake_parse_arguments(ARG "GUILESS" "" "DEPENDS;WINDOW_SYSTEM" ${ARGN})
   set(_support testsupport)
@@ -40,10 +40,6 @@ function(marlo_tests)
     get_filename_component(_name ${_t} NAME_WE)
     add_executable(${_name} ${_t} ${_extra})
     target_link_libraries(${_name} PRIVATE ${_support} ${ARG_DEPENDS} Qt6::Test)
-    if(ARG_GUILESS)
-      add_test(NAME ${_name}_links_no_widgets COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${_name}>
-               -P ${PROJECT_SOURCE_DIR}/cmake/NoWidgets.cmake)
-    endif()
     if(_name IN_LIST ARG_WINDOW_SYSTEM)
       add_test(NAME ${_name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/under-x.sh $<TARGET_FILE:${_name}>)
       set(_platform xcb)
@@ -52,6 +48,10 @@ function(marlo_tests)
     else()
       add_test(NAME ${_name} COMMAND ${_name})
       set(_platform offscreen)
+    endif()
+    if(ARG_GUILESS)
+      add_test(NAME ${_name}_links_no_widgets COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${_name}>
+               -P ${PROJECT_SOURCE_DIR}/cmake/NoWidgets.cmake)
     endif()
     set_tests_properties(${_name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=${_platform};QTEST_FUNCTION_TIMEOUT=120000"
