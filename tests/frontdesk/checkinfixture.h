@@ -30,7 +30,7 @@ inline qint64 voucher(db::Connection &c, const QString &no, qint32 session, qint
 {
     return c.insertReturning(
         QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RoomID, GuestID, BankAccountID, RoomRent, "
-                       "CheckOutDate) VALUES (?, ?, ?, ?, ?, 120001, '2500', ?)"),
+                       "CheckOutDate, NoOfPerson) VALUES (?, ?, ?, ?, ?, 120001, '2500', ?, 1)"),
         {no, session, date, roomId ? QVariant(roomId) : QVariant(QMetaType::fromType<qint64>()),
          guestId ? QVariant(guestId) : QVariant(QMetaType::fromType<qint64>()),
          closed ? QVariant(date.addDays(1)) : QVariant(QMetaType::fromType<QDateTime>())},
