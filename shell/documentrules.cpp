@@ -10,28 +10,6 @@ Refused::Refused(const QString &m, const QString &t, bool c)
 {
 }
 
-Buttons buttonsFor(int mode, const Rights &rights, qint64 filteredCount, qint64 totalCount)
-{
-    Buttons b;
-    if (mode == Browse) {
-        const bool any = filteredCount > 0;
-        b.first = b.previous = b.next = b.last = any;
-        b.search = any || totalCount != 0;
-        b.edit = any && rights.edit();
-        b.erase = any && rights.erase();
-        b.print = any && rights.print();
-        b.newSave = rights.addNew();
-        b.go = true;
-        b.newCaption = QStringLiteral("&New");
-        b.closeCaption = QStringLiteral("&Close");
-    } else {
-        b.newSave = mode == New ? rights.addNew() : rights.edit();
-        b.newCaption = mode == New ? QStringLiteral("&Save") : QStringLiteral("&Update");
-        b.closeCaption = QStringLiteral("&Cancel");
-    }
-    return b;
-}
-
 bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &today, bool modifyBackDate,
                     const QVariant &readOnly)
 {
@@ -53,15 +31,6 @@ qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QStr
                                                 "ORDER BY CASE WHEN SessionID = ? THEN 0 ELSE 1 END, VoucherID DESC"),
                                  {prefix + QLatin1Char('-') + typed, sessionId});
     return id.isNull() ? 0 : id.toLongLong();
-}
-
-qint64 modeAfterDelete(qint64 curId, qint64 minId, qint64 maxId)
-{
-    if (curId > minId)
-        return -2;
-    if (curId >= maxId)
-        return 0;
-    return -3;
 }
 
 } // namespace docrules

@@ -1,7 +1,7 @@
 #pragma once
 // Rules every document window follows, kept apart from its widgets so they are tested directly:
-// which buttons a mode and the login's rights enable, the back-date lock, going to a number, where
-// the window goes after a delete, and remarks that name the number taken at save.
+// refusals inside a save, the back-date lock, going to a number, and remarks that name the number
+// taken at save.
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -19,29 +19,6 @@ struct Refused : std::runtime_error {
     bool critical;
 };
 
-enum Mode { Browse = 0, Edit = 1, New = 2 };
-
-// The rights words searched in the login's rights text for the window's menu key (exact,
-// case-sensitive substrings).
-struct Rights {
-    QString text;
-    bool allowed() const { return text.contains(QLatin1String("ALLOWED")); }
-    bool addNew() const { return text.contains(QLatin1String("ADD NEW")); }
-    bool edit() const { return text.contains(QLatin1String("EDIT")); }
-    bool erase() const { return text.contains(QLatin1String("DELETE")); }
-    bool print() const { return text.contains(QLatin1String("PRINT")); }
-};
-
-// The button bar of a mode. In browse mode New/Edit/Delete/Print follow the rights (and records);
-// in new mode the New button is Save and follows "ADD NEW", in edit mode it is Update and follows
-// "EDIT"; Close is always enabled (it cancels outside browse mode).
-struct Buttons {
-    bool first = false, previous = false, next = false, last = false, search = false;
-    bool newSave = false, edit = false, erase = false, print = false, close = true, go = false;
-    QString newCaption, closeCaption;
-};
-Buttons buttonsFor(int mode, const Rights &rights, qint64 filteredCount, qint64 totalCount);
-
 // The back-date lock of a shown document. DateOrReadOnly (check-in, slips, vouchers, invoices):
 // locked when dated before or after `today` and either back-dated documents may not be changed or
 // the row is read-only. CheckOut: locked when read-only, or dated otherwise than today while
@@ -55,10 +32,6 @@ bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &t
 // newest of that number in any session; 0 when there is none.
 bool isGoToNumberValid(const QString &typed);
 qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId);
-
-// Where the window goes after deleting `curId`: the previous document when there is one below it,
-// else the newest (it was the only one), else the next (navigator modes -2, 0, -3).
-qint64 modeAfterDelete(qint64 curId, qint64 minId, qint64 maxId);
 
 // Remarks that still read as the default text for the previewed number are rewritten for the
 // number taken at save; typed remarks stay as they are. `defaultText` maps a number to the text.

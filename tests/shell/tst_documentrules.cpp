@@ -1,5 +1,5 @@
-// The document window's rules without a window: buttons by mode and rights, the back-date lock,
-// where a delete moves, and the lines model.
+// The document window's rules without a window: the back-date lock, renumbered remarks and the
+// lines model.
 #include "documentlines.h"
 #include "documentrules.h"
 
@@ -42,33 +42,6 @@ private slots:
               "locked");
     }
 
-    void buttons_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("rights");
-        QTest::addColumn<int>("records");
-        QTest::addColumn<QString>("expected");   // New Edit Delete Print First Search, 1/0, then the caption
-        QTest::newRow("browse all") << 0 << "ALLOWED, ADD NEW, EDIT, DELETE, PRINT" << 3 << "111111 &New";
-        QTest::newRow("browse nothing") << 0 << "NOTHING" << 3 << "000011 &New";
-        QTest::newRow("browse empty") << 0 << "ALLOWED, ADD NEW, EDIT, DELETE, PRINT" << 0 << "100000 &New";
-        QTest::newRow("new with add") << 2 << "ALLOWED, ADD NEW" << 3 << "100000 &Save";
-        QTest::newRow("new without add") << 2 << "ALLOWED, EDIT" << 3 << "000000 &Save";
-        QTest::newRow("edit with edit only") << 1 << "ALLOWED, EDIT" << 3 << "100000 &Update";
-        QTest::newRow("edit without edit") << 1 << "ALLOWED, ADD NEW" << 3 << "000000 &Update";
-    }
-    void buttons()
-    {
-        QFETCH(int, mode);
-        QFETCH(QString, rights);
-        QFETCH(int, records);
-        const docrules::Buttons b = docrules::buttonsFor(mode, {rights}, records, records);
-        auto bit = [](bool v) { return v ? QLatin1Char('1') : QLatin1Char('0'); };
-        const QString got = QString() + bit(b.newSave) + bit(b.edit) + bit(b.erase) + bit(b.print) + bit(b.first) + bit(b.search)
-            + QLatin1Char(' ') + b.newCaption;
-        QTEST(got, "expected");
-        QCOMPARE(b.closeCaption, mode == 0 ? QStringLiteral("&Close") : QStringLiteral("&Cancel"));
-    }
-
     void linesModel()
     {
         DocumentLines m({{"GuestID", 0}, {"NIC No", 2025}, {"Guest Name", 3240}});
@@ -87,13 +60,6 @@ private slots:
         QVERIFY(m.takeBack(5).isEmpty());
         m.takeBack(0);
         QCOMPARE(m.rowCount(), 0);
-    }
-
-    void modeAfterDelete()
-    {
-        QCOMPARE(docrules::modeAfterDelete(5, 3, 9), -2);
-        QCOMPARE(docrules::modeAfterDelete(3, 3, 9), -3);
-        QCOMPARE(docrules::modeAfterDelete(3, 3, 3), 0);
     }
 
     void renumberedRemarks()
