@@ -37,6 +37,16 @@ inline qint64 voucher(db::Connection &c, const QString &no, qint32 session, qint
         QStringLiteral("VoucherID"));
 }
 
+// A ledger line written as stored (the fixture's rows need not balance).
+inline void line(db::Connection &c, qint64 voucherId, qint64 accountNo, const QString &amount, const QString &side,
+                 const QString &remarks = {}, const QVariant &itemId = QVariant(QMetaType::fromType<qint64>()))
+{
+    c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+           {voucherId, accountNo, amount, side, remarks, itemId, itemId.isNull() ? QStringLiteral("0") : QStringLiteral("2"),
+            itemId.isNull() ? QStringLiteral("0") : QStringLiteral("100")});
+}
+
 inline qint32 currentSession(db::Connection &c)
 {
     return c.scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1")).toInt();

@@ -53,15 +53,15 @@ private slots:
         const qint64 r = room(*c, QStringLiteral("101"));
         const qint64 ci = voucher(*c, QStringLiteral("CI-1"), session, r, g);
         const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, r, g);
-        docs::insertLine(*c, cs, docs::Line::debit(110001, Decimal(1500), QStringLiteral("cash")));
-        docs::insertLine(*c, cs, docs::Line::credit(120001, Decimal(1500), QStringLiteral("advance")));
+        line(*c, cs, 110001, "1500", "Dr", "cash");
+        line(*c, cs, 120001, "1500", "Cr", "advance");
         const qint64 slip0 = voucher(*c, QStringLiteral("CS-2"), session, r, g);
         const qint64 jv = voucher(*c, QStringLiteral("JV-1"), session, 0, 0);
-        docs::insertLine(*c, jv, docs::Line::debit(110001, Decimal(40), {}));
-        docs::insertLine(*c, jv, docs::Line::credit(120001, Decimal(40), {}));
+        line(*c, jv, 110001, "40", "Dr");
+        line(*c, jv, 120001, "40", "Cr");
         const qint64 item = c->insertReturning(QStringLiteral("INSERT INTO Items (ItemName) VALUES ('Tea')"), {}, QStringLiteral("ItemID"));
         const qint64 si = voucher(*c, QStringLiteral("SI-1"), session, r, g);
-        docs::insertLine(*c, si, docs::Line::posting(120001, Decimal(200), QStringLiteral("tea"), item, Decimal(2), Decimal(100)));
+        line(*c, si, 120001, "200", "Cr", "tea", item);
         c->exec(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {item});
         const qint64 party = voucher(*c, QStringLiteral("CS-3"), session, r, g);
         c->exec(QStringLiteral("UPDATE Voucher SET BankAccountID = 999999, Cash = NULL WHERE VoucherID IN (?, ?)"), {party, slip0});
@@ -113,7 +113,7 @@ private slots:
         const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
         const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, room(*c, QStringLiteral("7")), g);
         for (int i = 1; i <= 3; ++i)
-            docs::insertLine(*c, cs, docs::Line::posting(120001, Decimal(i * 10 - 25), QString::number(i)));
+            line(*c, cs, 120001, QString::number(i * 10), i == 2 ? "Dr" : "Cr", QString::number(i));
         const Recordset rs = c->query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE VoucherID = ?"), {cs});
         QCOMPARE(rs.rowCount(), 3);
         for (const char *h : {"VoucherID", "VoucherDate", "VoucherNo", "Expense", "Discount", "BankAccountID", "MasterRemarks",
@@ -185,8 +185,8 @@ private slots:
 
         // A check-out's settled lines through the view.
         const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, r, g);
-        docs::insertLine(*c, cs, docs::Line::debit(110001, Decimal(700), {}));
-        docs::insertLine(*c, cs, docs::Line::credit(120001, Decimal(700), {}));
+        line(*c, cs, 110001, "700", "Dr");
+        line(*c, cs, 120001, "700", "Cr");
         const qint64 line = c->scalar(QStringLiteral("SELECT VoucherDetailID FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Cr'"), {cs}).toLongLong();
         const qint64 co = voucher(*c, QStringLiteral("CO-1"), session, r, g);
         c->exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) VALUES (?, ?, 1, ?, ?)"),
