@@ -349,6 +349,34 @@ void DocumentWindow::writeDelete(db::Connection &c, qint64 key)
     docs::DocumentStore(c, gSessionID, KelvoSecurity::instance().LoginID()).remove(key);
 }
 
+docs::Document DocumentWindow::documentOf() const
+{
+    docs::Document d;
+    d.prefix = m_settings.prefix;
+    return d;
+}
+
+docs::Saved DocumentWindow::saveDocument(db::Connection &c, docs::DocumentStore &store)
+{
+    docs::Document d = documentOf();
+    PostDetails(c, d);
+    if (m_settings.defaultRemarks) {
+        const QString typed = d.value(QStringLiteral("Remarks")).toString(), preview = m_preview;
+        const auto text = m_settings.defaultRemarks;
+        d.numbered = [typed, preview, text](docs::Document &doc, const QString &number) {
+            doc.set(QStringLiteral("Remarks"), docrules::renumberedRemarks(typed, preview, number, text));
+        };
+    }
+    return store.save(d);
+}
+
+void DocumentWindow::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
+{
+    docs::Document d = documentOf();
+    PostDetails(c, d);
+    store.update(key, d);
+}
+
 void DocumentWindow::afterSave(qint64 key, bool inserted)
 {
     RecordWindow::afterSave(key, inserted);

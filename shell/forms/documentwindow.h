@@ -47,6 +47,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -55,7 +56,7 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QTableView;
-namespace docs { class DocumentStore; struct Saved; }
+namespace docs { class DocumentStore; struct Document; struct Saved; }
 
 struct DocumentSettings {
     QString windowTitle;                // " Check In Entry"
@@ -77,6 +78,9 @@ struct DocumentSettings {
     QString duplicateMessage;
     int visibleLines = 10;
     QColor restColour = QColor(192, 255, 192), focusColour = QColor(255, 255, 192);
+    // The remark a new document starts with for its number ("Cash Receipt Slip No. 12"); the
+    // default save renames it for the number taken at save. Empty: no such remark.
+    std::function<QString(const QString &number)> defaultRemarks;
 };
 
 class DocumentWindow : public RecordWindow {
@@ -132,8 +136,15 @@ protected:
     virtual void FillCombo() {}
     virtual void showDocument(const Recordset &rs) = 0;    // fields and lines of the shown row
     virtual void BeginNewDocument(const QString &previewNumber) { Q_UNUSED(previewNumber); }
-    virtual docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) = 0;
-    virtual void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) = 0;
+    // Saving. The default path: documentOf() gives the header (prefix and Voucher columns),
+    // PostDetails adds the ledger lines and stay links (usually from lines()) and may write what
+    // belongs with them, then the store writes it all in the window's transaction; a "Remarks"
+    // still reading as DocumentSettings::defaultRemarks of the preview names the number taken.
+    // A window with further writes overrides saveDocument and updateDocument instead.
+    virtual docs::Document documentOf() const;
+    virtual void PostDetails(db::Connection &c, docs::Document &d) { Q_UNUSED(c); Q_UNUSED(d); }
+    virtual docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store);
+    virtual void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key);
     virtual PrintSet printSet(int style) const = 0;
     virtual QDate printDate() const;                        // default: the shown document's date
     virtual void SetupGrid();
