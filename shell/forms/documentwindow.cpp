@@ -5,6 +5,7 @@
 #include "db.h"
 #include "documents.h"
 #include "formhelpers.h"
+#include "windowhelpers.h"
 #include <QWidget>   // before kelvosecurity.h, which holds QPointer<QWidget> members
 
 #include "kelvosecurity.h"

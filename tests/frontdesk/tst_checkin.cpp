@@ -1,4 +1,5 @@
-// The check-in window on both engines: opening, the identity-card entry, the checks before a save,
+// The check-in window on both engines, as a child window of a work area under a real window
+// system: opening, the identity-card entry, the checks before a save,
 // saving with guests, extra guests, edit, delete, going to a number, the back-date lock and printing.
 #include "frm_CheckIn.h"
 #include "frontdeskwindows.h"
@@ -12,6 +13,7 @@
 #include "printing.h"
 #include "report.h"
 #include "testdb.h"
+#include "workarea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,12 +35,13 @@ class TestCheckIn : public QObject {
     qint32 session = 0;
     qint64 roomId = 0;
 
-    std::unique_ptr<frm_CheckIn> open()
+    std::unique_ptr<testsupport::WorkArea> m_work;
+
+    // The window as a child of a work area, active as on a desk.
+    frm_CheckIn *open()
     {
-        auto w = std::make_unique<frm_CheckIn>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QTest::qWait(0);
+        auto *w = new frm_CheckIn;
+        m_work->open(w);
         return w;
     }
     template <class T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
@@ -82,9 +85,12 @@ private slots:
         gCompanyName = "Marlo Grand Hotel";
         gLetterHeadFooter = "Mall Road";
         roomId = room(*c, QStringLiteral("Room 12"), QStringLiteral("2750"));
+        m_work = std::make_unique<testsupport::WorkArea>();
+        QVERIFY(m_work->isActive());
     }
     void cleanup()
     {
+        m_work.reset();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<frm_ReportViewer *>(w))
                 delete w;
@@ -96,12 +102,9 @@ private slots:
         c->exec("DELETE FROM Employees");
         c->exec("DELETE FROM Items");
         MessageAnswerer answers;
-        auto *w = new frm_CheckIn;
-        QPointer<frm_CheckIn> alive(w);
-        w->show();
-        QTRY_VERIFY(!alive || !alive->isVisible());
+        QPointer<frm_CheckIn> w = open();
+        QTRY_VERIFY(!w);
         QCOMPARE(answers.texts(), QStringList{"No Accounting Session is Strarted. Please First Strart A New Session."});
-        delete alive.data();
     }
 
     void menuKeyAndRights_data()
@@ -127,19 +130,18 @@ private slots:
         frontdesktest::grantRights({{"mnuCheckIn", rights}});
         voucher(*c, "CI-1", session, roomId, 0);
         MessageAnswerer answers;
-        auto w = open();
+        QPointer<frm_CheckIn> w = open();
         if (enabled.isEmpty()) {
             QCOMPARE(answers.texts(), QStringList{"You are not allowed to open this window."});
-            QTRY_VERIFY(!w->isVisible());
-            QVERIFY(field(w.get(), "txt_NIC")->text().isEmpty());    // nothing of a guest was shown
+            QTRY_VERIFY(!w);
             return;
         }
         QString state;
         for (const char *b : {"cmd_New", "cmd_Edit", "cmd_Delete", "cmd_Print"})
-            state += button(w.get(), b)->isEnabled() ? "1" : "0";
-        if (button(w.get(), "cmd_Edit")->isEnabled()) {
-            button(w.get(), "cmd_Edit")->click();
-            state += button(w.get(), "cmd_New")->isEnabled() ? "1" : "0";
+            state += button(w, b)->isEnabled() ? "1" : "0";
+        if (button(w, "cmd_Edit")->isEnabled()) {
+            button(w, "cmd_Edit")->click();
+            state += button(w, "cmd_New")->isEnabled() ? "1" : "0";
         } else {
             state += "0";
         }
@@ -152,11 +154,11 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral(" Check In Entry"));
         QCOMPARE(w->statusText(), QStringLiteral("Record:0/0"));
         for (const char *b : {"cmd_First", "cmd_Previous", "cmd_Next", "cmd_Last", "cmd_Edit", "cmd_Delete", "cmd_Print", "cmd_Search"})
-            QVERIFY2(!button(w.get(), b)->isEnabled(), b);
-        QVERIFY(button(w.get(), "cmd_New")->isEnabled());
-        QCOMPARE(field<QComboBox>(w.get(), "cbo_PrintStyle")->currentText(), QStringLiteral("CheckIn Print A"));
-        QCOMPARE(field<QComboBox>(w.get(), "dbc_Account")->currentText(), QStringLiteral("Guests Ledger"));
-        QCOMPARE(field<QComboBox>(w.get(), "Cbo_Relation")->lineEdit()->maxLength(), 30);
+            QVERIFY2(!button(w, b)->isEnabled(), b);
+        QVERIFY(button(w, "cmd_New")->isEnabled());
+        QCOMPARE(field<QComboBox>(w, "cbo_PrintStyle")->currentText(), QStringLiteral("CheckIn Print A"));
+        QCOMPARE(field<QComboBox>(w, "dbc_Account")->currentText(), QStringLiteral("Guests Ledger"));
+        QCOMPARE(field<QComboBox>(w, "Cbo_Relation")->lineEdit()->maxLength(), 30);
     }
 
     void identityCard_data()
@@ -180,30 +182,30 @@ private slots:
         c->exec("UPDATE Guest SET DOB = NULL");
         auto w = open();
         MessageAnswerer answers;
-        button(w.get(), "cmd_New")->click();
-        field(w.get(), "txt_GuestName")->setText("typed");
-        field(w.get(), "txt_NICE")->setText("x");
-        enterText(w.get(), "txt_NIC", typed);
-        pressEnter(w.get(), "txt_NIC");
-        QCOMPARE(field(w.get(), "txt_NIC")->text(), shown);
+        button(w, "cmd_New")->click();
+        field(w, "txt_GuestName")->setText("typed");
+        field(w, "txt_NICE")->setText("x");
+        enterText(w, "txt_NIC", typed);
+        pressEnter(w, "txt_NIC");
+        QCOMPARE(field(w, "txt_NIC")->text(), shown);
         if (outcome == "known") {
-            QCOMPARE(field(w.get(), "txt_GuestID")->text(), QString::number(id));
-            QCOMPARE(field(w.get(), "txt_GuestName")->text(), QStringLiteral("Known Guest"));
-            QCOMPARE(field<QDateEdit>(w.get(), "dtp_DOBirth")->date(), QDate(1980, 1, 1));
+            QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(id));
+            QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Known Guest"));
+            QCOMPARE(field<QDateEdit>(w, "dtp_DOBirth")->date(), QDate(1980, 1, 1));
         } else if (outcome == "new") {
-            QCOMPARE(field(w.get(), "txt_GuestID")->text(), QStringLiteral("0"));
-            QCOMPARE(field(w.get(), "txt_GuestName")->text(), QString());
-            QCOMPARE(field(w.get(), "txt_CellNo")->text(), QStringLiteral("03"));
-            QCOMPARE(field(w.get(), "txt_Nationality")->text(), QStringLiteral("Pakistani"));
+            QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
+            QCOMPARE(field(w, "txt_GuestName")->text(), QString());
+            QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("03"));
+            QCOMPARE(field(w, "txt_Nationality")->text(), QStringLiteral("Pakistani"));
         } else {
-            QCOMPARE(field(w.get(), "txt_GuestName")->text(), QStringLiteral("typed"));
-            QCOMPARE(field(w.get(), "txt_GuestID")->text(), QStringLiteral("0"));
+            QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("typed"));
+            QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
         }
         QCOMPARE(answers.count(), 0);
         // Typing over a looked-up number drops the guest it found.
         if (outcome == "known") {
-            QTest::keyClick(field(w.get(), "txt_NIC"), Qt::Key_Backspace);
-            QCOMPARE(field(w.get(), "txt_GuestID")->text(), QStringLiteral("0"));
+            QTest::keyClick(field(w, "txt_NIC"), Qt::Key_Backspace);
+            QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
         }
     }
 
@@ -236,8 +238,8 @@ private slots:
         QFETCH(QString, value);
         auto w = open();
         MessageAnswerer answers;
-        button(w.get(), "cmd_New")->click();
-        fillNew(w.get());
+        button(w, "cmd_New")->click();
+        fillNew(w);
         QWidget *target = w->findChild<QWidget *>(control);
         if (auto *box = qobject_cast<QLineEdit *>(target))
             box->setText(value);
@@ -245,15 +247,15 @@ private slots:
             combo->setCurrentIndex(-1);
         else if (auto *date = qobject_cast<QDateTimeEdit *>(target))
             date->setDateTime(QDateTime(QDate::currentDate().addDays(value.toInt()), QTime(12, 0)));
-        field<QTabWidget>(w.get(), "SSTab1")->setCurrentIndex(1);
-        button(w.get(), "cmd_New")->click();
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        button(w, "cmd_New")->click();
         QCOMPARE(answers.count(), 1);
         QTEST(answers.last().text, "message");
         QFETCH(QString, title);
         QCOMPARE(answers.last().title, title.isEmpty() ? ui::applicationTitle() : title);
         QTEST(int(answers.last().icon), "icon");
         QCOMPARE(w->mode(), 2);
-        QCOMPARE(field<QTabWidget>(w.get(), "SSTab1")->currentIndex(), 0);
+        QCOMPARE(field<QTabWidget>(w, "SSTab1")->currentIndex(), 0);
         const QString focus = control == "txt_VNo" ? QStringLiteral("txt_NIC") : control;
         QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
@@ -265,32 +267,32 @@ private slots:
         const qint64 known = guests::insertGuest(*c, guest("35202-2222222-2", "Known Extra"));
         auto w = open();
         MessageAnswerer answers;
-        button(w.get(), "cmd_New")->click();
-        QCOMPARE(field(w.get(), "txt_VNo")->text(), QStringLiteral("1"));
-        QCOMPARE(field(w.get(), "txt_Remarks")->text(), QStringLiteral("Check In Card No. 1"));
-        fillNew(w.get(), "");
-        enterText(w.get(), "txt_NIC", "3520211111111");
-        pressEnter(w.get(), "txt_NIC");
-        QCOMPARE(field(w.get(), "txt_GuestID")->text(), QString::number(main));
-        field(w.get(), "txt_GuestName")->setText("Main New");
-        field(w.get(), "txt_Address")->setText("Street 9");
-        field<QTabWidget>(w.get(), "SSTab1")->setCurrentIndex(1);
-        enterText(w.get(), "txt_NICE", "3520222222222");
-        pressEnter(w.get(), "txt_NICE");
-        QCOMPARE(field(w.get(), "txt_GuestIDE")->text(), QString::number(known));
-        button(w.get(), "cmd_Add")->click();
-        enterText(w.get(), "txt_NICE", "3520233333333");
-        pressEnter(w.get(), "txt_NICE");
-        QCOMPARE(field(w.get(), "txt_GuestIDE")->text(), QStringLiteral("0"));
-        field(w.get(), "txt_GuestNameE")->setText("Fresh");
-        field(w.get(), "txt_FatherNameE")->setText("Father");
-        field(w.get(), "txt_CellNoE")->setText("0301");
-        button(w.get(), "cmd_Add")->click();
+        button(w, "cmd_New")->click();
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QCOMPARE(field(w, "txt_Remarks")->text(), QStringLiteral("Check In Card No. 1"));
+        fillNew(w, "");
+        enterText(w, "txt_NIC", "3520211111111");
+        pressEnter(w, "txt_NIC");
+        QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(main));
+        field(w, "txt_GuestName")->setText("Main New");
+        field(w, "txt_Address")->setText("Street 9");
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        enterText(w, "txt_NICE", "3520222222222");
+        pressEnter(w, "txt_NICE");
+        QCOMPARE(field(w, "txt_GuestIDE")->text(), QString::number(known));
+        button(w, "cmd_Add")->click();
+        enterText(w, "txt_NICE", "3520233333333");
+        pressEnter(w, "txt_NICE");
+        QCOMPARE(field(w, "txt_GuestIDE")->text(), QStringLiteral("0"));
+        field(w, "txt_GuestNameE")->setText("Fresh");
+        field(w, "txt_FatherNameE")->setText("Father");
+        field(w, "txt_CellNoE")->setText("0301");
+        button(w, "cmd_Add")->click();
         QCOMPARE(w->lines()->rowCount(), 2);
         // Another desk takes number 1 meanwhile: this one is saved as 2, and its remark says so.
         voucher(*c, "CI-1", session, roomId, known);
         const qint64 guestsBefore = count("SELECT COUNT(*) FROM Guest");
-        button(w.get(), "cmd_New")->click();
+        button(w, "cmd_New")->click();
         QCOMPARE(answers.count(), 0);
         QCOMPARE(w->mode(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Guest"), guestsBefore + 1);
@@ -301,7 +303,7 @@ private slots:
         QCOMPARE(v.text(0, "Remarks"), QStringLiteral("Check In Card No. 2"));
         QCOMPARE(v.integer(0, "GuestID"), main);
         QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ? AND Type = 0", {v.integer(0, "VoucherID")}), 2);
-        QCOMPARE(field(w.get(), "txt_VNo")->text(), QStringLiteral("2"));
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
         QCOMPARE(w->lines()->rowCount(), 2);
     }
 
@@ -309,20 +311,20 @@ private slots:
     {
         auto w = open();
         MessageAnswerer answers;
-        button(w.get(), "cmd_New")->click();
-        fillNew(w.get());
-        field<QTabWidget>(w.get(), "SSTab1")->setCurrentIndex(1);
-        field(w.get(), "txt_NICE")->setText("35202-3333333-3");
-        field(w.get(), "txt_GuestNameE")->setText("Fresh");
-        field(w.get(), "txt_FatherNameE")->setText("Father");
-        field(w.get(), "txt_CellNoE")->setText("0301");
-        button(w.get(), "cmd_Add")->click();
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        field(w, "txt_NICE")->setText("35202-3333333-3");
+        field(w, "txt_GuestNameE")->setText("Fresh");
+        field(w, "txt_FatherNameE")->setText("Father");
+        field(w, "txt_CellNoE")->setText("0301");
+        button(w, "cmd_Add")->click();
         refuseInsertsInto(*c, "VoucherDetails2");
-        button(w.get(), "cmd_New")->click();
+        button(w, "cmd_New")->click();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().title, QStringLiteral("Error occured"));
         QCOMPARE(w->mode(), 2);
-        QCOMPARE(field(w.get(), "txt_GuestName")->text(), QStringLiteral("Hamid"));
+        QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Hamid"));
         QCOMPARE(w->lines()->rowCount(), 1);
         QCOMPARE(w->lines()->value(0, 0).toString(), QStringLiteral("0"));
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
@@ -334,30 +336,30 @@ private slots:
     {
         auto w = open();
         MessageAnswerer answers;
-        button(w.get(), "cmd_New")->click();
-        field<QTabWidget>(w.get(), "SSTab1")->setCurrentIndex(1);
+        button(w, "cmd_New")->click();
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
         auto add = [&](const QString &nic) {
-            field(w.get(), "txt_NICE")->setText(nic);
-            field(w.get(), "txt_GuestNameE")->setText("A");
-            field(w.get(), "txt_FatherNameE")->setText("B");
-            field(w.get(), "txt_CellNoE")->setText("03");
-            button(w.get(), "cmd_Add")->click();
+            field(w, "txt_NICE")->setText(nic);
+            field(w, "txt_GuestNameE")->setText("A");
+            field(w, "txt_FatherNameE")->setText("B");
+            field(w, "txt_CellNoE")->setText("03");
+            button(w, "cmd_Add")->click();
         };
         add("35202-3333333-3");
         QCOMPARE(answers.count(), 0);
-        QCOMPARE(field(w.get(), "txt_GuestIDE")->text(), QStringLiteral("0"));
+        QCOMPARE(field(w, "txt_GuestIDE")->text(), QStringLiteral("0"));
         add("35202-3333333-3");
         QCOMPARE(answers.last().text, QStringLiteral("This Extra Guest Name Transiction has Been Already Entered..."));
         QCOMPARE(w->lines()->rowCount(), 1);
-        button(w.get(), "cmd_Clear")->click();
+        button(w, "cmd_Clear")->click();
         // Taking back the only line leaves the grid without lines.
-        auto *grid = field<QTableView>(w.get(), "Grid");
+        auto *grid = field<QTableView>(w, "Grid");
         QTRY_VERIFY(grid->isVisible() && grid->visualRect(w->lines()->index(0, 1)).isValid());
         const QRect cell = grid->visualRect(w->lines()->index(0, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(w->lines()->rowCount(), 0);
-        QCOMPARE(field(w.get(), "txt_NICE")->text(), QStringLiteral("35202-3333333-3"));
+        QCOMPARE(field(w, "txt_NICE")->text(), QStringLiteral("35202-3333333-3"));
         QCOMPARE(grid->model()->rowCount(), 0);
     }
 
@@ -369,24 +371,24 @@ private slots:
         voucher(*c, "CI-2", session, roomId, g, QDateTime::currentDateTime(), true);
         auto w = open();
         MessageAnswerer answers;
-        button(w.get(), "cmd_Edit")->click();
+        button(w, "cmd_Edit")->click();
         QCOMPARE(answers.last().text, QStringLiteral("This Information is Used In CheckOut Voucher..."));
         QCOMPARE(answers.last().title, QStringLiteral("Dependancy Found"));
         QCOMPARE(int(answers.last().icon), int(ui::Icon::Critical));
         QCOMPARE(w->mode(), 0);
 
-        button(w.get(), "cmd_Previous")->click();
-        QCOMPARE(field(w.get(), "txt_VNo")->text(), QStringLiteral("1"));
+        button(w, "cmd_Previous")->click();
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
         QCOMPARE(w->lines()->rowCount(), 1);
         const qint64 oldLink = c->scalar("SELECT VoucherDetailID2 FROM VoucherDetails2 WHERE VoucherID = ?", {open1}).toLongLong();
         answers.clear();
-        button(w.get(), "cmd_Edit")->click();
+        button(w, "cmd_Edit")->click();
         QCOMPARE(answers.last().text, QStringLiteral("Are you sure you want to Edit this Record..."));
         QCOMPARE(w->mode(), 1);
-        QCOMPARE(button(w.get(), "cmd_New")->text(), QStringLiteral("&Update"));
-        field(w.get(), "txt_VisitPurpose")->setText("Conference");
+        QCOMPARE(button(w, "cmd_New")->text(), QStringLiteral("&Update"));
+        field(w, "txt_VisitPurpose")->setText("Conference");
         answers.clear();
-        button(w.get(), "cmd_New")->click();
+        button(w, "cmd_New")->click();
         QCOMPARE(answers.texts().join('|'), QString());
         QCOMPARE(w->mode(), 0);
         const Recordset v = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {open1});
@@ -401,26 +403,27 @@ private slots:
     {
         voucher(*c, "CI-1", session, roomId, 0);
         auto w = open();
-        QApplication::setActiveWindow(w.get());
         MessageAnswerer answers;
-        button(w.get(), "cmd_New")->click();
-        QCOMPARE(field(w.get(), "txt_VNo")->text(), QStringLiteral("2"));
+        button(w, "cmd_New")->click();
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
         QCOMPARE(w->statusText(), QStringLiteral("Record:2/2"));
         QVERIFY(!w->close());
         QCOMPARE(answers.texts(), QStringList{"Current Entry Must be Save or Cancel ? "});
         // Esc in a field moves to the purpose of visit and keeps the entry.
-        field(w.get(), "txt_NIC")->setFocus();
-        QTest::keyClick(field(w.get(), "txt_NIC"), Qt::Key_Escape);
+        field(w, "txt_NIC")->setFocus();
+        QTest::keyClick(field(w, "txt_NIC"), Qt::Key_Escape);
         QCOMPARE(w->mode(), 2);
-        QTRY_COMPARE(QApplication::focusWidget(), field<QWidget>(w.get(), "txt_VisitPurpose"));
+        QTRY_COMPARE(QApplication::focusWidget(), field<QWidget>(w, "txt_VisitPurpose"));
         // The Cancel button itself asks, and Yes shows the check-in shown before.
         answers.clear();
-        QTest::mouseClick(button(w.get(), "cmd_Close"), Qt::LeftButton);
+        QTest::mouseClick(button(w, "cmd_Close"), Qt::LeftButton);
         QCOMPARE(answers.last().text, QStringLiteral("Cancel the Current Voucher???"));
         QCOMPARE(answers.last().title, QStringLiteral("Voucher Cancellation"));
         QCOMPARE(w->mode(), 0);
-        QCOMPARE(field(w.get(), "txt_VNo")->text(), QStringLiteral("1"));
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QPointer<frm_CheckIn> alive = w;
         QVERIFY(w->close());
+        QTRY_VERIFY(!alive);
     }
 
     void deleteUsesShownRecord()
@@ -431,14 +434,14 @@ private slots:
         c->exec("UPDATE Voucher SET RefVNo = 'CI-1' WHERE VoucherNo = 'CS-1'");
         auto w = open();
         MessageAnswerer answers;
-        QCOMPARE(field(w.get(), "txt_VNo")->text(), QStringLiteral("2"));
-        field(w.get(), "txt_VNo")->setText("1");            // retyped, not gone to
-        button(w.get(), "cmd_Delete")->click();
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
+        field(w, "txt_VNo")->setText("1");            // retyped, not gone to
+        button(w, "cmd_Delete")->click();
         QCOMPARE(answers.last().text, QStringLiteral("Are you sure you want to Delete this Record..."));
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {two}), 0);
-        QCOMPARE(field(w.get(), "txt_VNo")->text(), QStringLiteral("1"));   // the previous one
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));   // the previous one
         answers.clear();
-        button(w.get(), "cmd_Delete")->click();
+        button(w, "cmd_Delete")->click();
         QCOMPARE(answers.count(), 1);
         QVERIFY(answers.last().text.contains("Refer to This Check In"));
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'CI-1'"), 1);
@@ -454,22 +457,22 @@ private slots:
         auto w = open();
         MessageAnswerer answers;
         for (const QString &typed : {QString(), QStringLiteral("0")}) {
-            field(w.get(), "txt_VNo")->setText(typed);
-            button(w.get(), "cmd_GO")->click();
+            field(w, "txt_VNo")->setText(typed);
+            button(w, "cmd_GO")->click();
             QCOMPARE(answers.last().text, QStringLiteral("Invalid Voucher No..."));
         }
-        field(w.get(), "txt_VNo")->setText("07");
-        button(w.get(), "cmd_GO")->click();
+        field(w, "txt_VNo")->setText("07");
+        button(w, "cmd_GO")->click();
         QCOMPARE(answers.last().text, QStringLiteral("Sorry.. Voucher No Not Found..."));
-        field(w.get(), "txt_VNo")->setText("5");
-        button(w.get(), "cmd_GO")->click();
+        field(w, "txt_VNo")->setText("5");
+        button(w, "cmd_GO")->click();
         QCOMPARE(w->navigation().CurID, five);
         gSessionID = old;
-        field(w.get(), "txt_VNo")->setText("5");
-        button(w.get(), "cmd_GO")->click();
+        field(w, "txt_VNo")->setText("5");
+        button(w, "cmd_GO")->click();
         QCOMPARE(w->navigation().CurID, oldFive);
-        field(w.get(), "txt_VNo")->setText("7");
-        button(w.get(), "cmd_GO")->click();
+        field(w, "txt_VNo")->setText("7");
+        button(w, "cmd_GO")->click();
         QCOMPARE(w->statusText(), QStringLiteral("Record:1/4"));
     }
 
@@ -509,8 +512,8 @@ private slots:
             c->exec("UPDATE Voucher SET ReadOnly = ? WHERE VoucherID = ?", {readOnly, id});
         }
         auto w = open();
-        const QString got = QString(button(w.get(), "cmd_Edit")->isEnabled() ? "1" : "0")
-            + (button(w.get(), "cmd_Delete")->isEnabled() ? "1" : "0");
+        const QString got = QString(button(w, "cmd_Edit")->isEnabled() ? "1" : "0")
+            + (button(w, "cmd_Delete")->isEnabled() ? "1" : "0");
         QTEST(got, "editDelete");
     }
 
@@ -521,8 +524,8 @@ private slots:
         c->exec("UPDATE Voucher SET MOP = 1 WHERE VoucherID = ?", {id});
         auto w = open();
         printing::ReportCapture capture;
-        QCOMPARE(field<QComboBox>(w.get(), "Cbo_MOP")->currentText(), QStringLiteral("BTC"));
-        button(w.get(), "cmd_Print")->click();
+        QCOMPARE(field<QComboBox>(w, "Cbo_MOP")->currentText(), QStringLiteral("BTC"));
+        button(w, "cmd_Print")->click();
         QCOMPARE(capture.count(), 1);
         const report::Report &a = *capture.last().report;
         QCOMPARE(a.templateName(), QStringLiteral("rpt_CheckIn"));
@@ -532,8 +535,8 @@ private slots:
         QCOMPARE(a.dataSource().text(0, "MOP"), QStringLiteral("BTC"));
         QCOMPARE(a.parameterValue(2).toString(), "Dated: " + QLocale::c().toString(QDate::currentDate(), "dd-MMM-yyyy"));
         QVERIFY(!capture.last().autoPrint);
-        field<QComboBox>(w.get(), "cbo_PrintStyle")->setCurrentIndex(1);
-        button(w.get(), "cmd_Print")->click();
+        field<QComboBox>(w, "cbo_PrintStyle")->setCurrentIndex(1);
+        button(w, "cmd_Print")->click();
         const report::Report &b = *capture.last().report;
         QCOMPARE(b.templateName(), QStringLiteral("rpt_SlipD"));
         QCOMPARE(b.dataSource().columnCount(), 14);
@@ -542,12 +545,12 @@ private slots:
         QCOMPARE(b.reportTitle(), QStringLiteral("CHECK-IN INFROMATION SLIP"));
 
         // Auto Print after a save prints the saved check-in, without a viewer.
-        field<QCheckBox>(w.get(), "chk_AutoPrint")->setChecked(true);
-        field<QComboBox>(w.get(), "cbo_PrintStyle")->setCurrentIndex(0);
+        field<QCheckBox>(w, "chk_AutoPrint")->setChecked(true);
+        field<QComboBox>(w, "cbo_PrintStyle")->setCurrentIndex(0);
         MessageAnswerer answers;
-        button(w.get(), "cmd_New")->click();
-        fillNew(w.get());
-        button(w.get(), "cmd_New")->click();
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        button(w, "cmd_New")->click();
         QCOMPARE(answers.count(), 0);
         QCOMPARE(capture.count(), 3);
         QVERIFY(capture.last().autoPrint);
