@@ -279,9 +279,14 @@ CREATE INDEX IX_Voucher_Session_Date ON Voucher (SessionID, VoucherDate);
 CREATE INDEX IX_Voucher_VoucherNo ON Voucher (VoucherNo);
 CREATE INDEX IX_Voucher_VoucherDate ON Voucher (VoucherDate);
 CREATE INDEX IX_Voucher_RefVNo ON Voucher (RefVNo);
-CREATE INDEX IX_Voucher_Room_CheckOut ON Voucher (RoomID, CheckOutDate);
 CREATE INDEX IX_Voucher_GuestID ON Voucher (GuestID);
 CREATE INDEX IX_Voucher_BankAccountID ON Voucher (BankAccountID);
+-- Check-ins and open stays: the check-in window's counts and the occupied and vacant rooms read
+-- these few entries instead of every document (slips carry a room and no check-out date too).
+-- Queries repeat the conditions word for word, so both engines match them.
+CREATE INDEX IX_Voucher_CheckIns ON Voucher (VoucherID) WHERE VoucherNo LIKE 'CI-%';
+CREATE INDEX IX_Voucher_OpenStays ON Voucher (VoucherNo, VoucherID) WHERE CheckOutDate IS NULL AND VoucherNo LIKE 'CI-%';
+CREATE INDEX IX_Voucher_OpenStayRooms ON Voucher (RoomID) WHERE CheckOutDate IS NULL AND VoucherNo LIKE 'CI-%';
 
 CREATE TABLE VoucherDetails (
     VoucherDetailID {ID},
