@@ -4,8 +4,6 @@ namespace statements {
 
 namespace {
 
-const QString kDr = QStringLiteral("UPPER(TRIM(d.DrOrCr)) = 'DR'");
-const QString kCr = QStringLiteral("UPPER(TRIM(d.DrOrCr)) = 'CR'");
 const QString kDetail = QStringLiteral("UPPER(TRIM(a.AccountNature)) = 'DETAIL'");
 
 // Appends text and the values its placeholders take, in statement order.
@@ -33,20 +31,24 @@ void joinOpening(Builder &b, const Filters &f)
     b.add(QStringLiteral(" GROUP BY AccountNo) o ON o.AccountNo = a.AccountNo"));
 }
 
+// A line's side as 1 (debit), -1 (credit) or 0, without regard to case or blanks; the sides as
+// the program writes them are read without a function call.
+const QString kSide = QStringLiteral("(CASE d.DrOrCr WHEN 'Dr' THEN 1 WHEN 'Cr' THEN -1 ELSE"
+                                     " (CASE UPPER(TRIM(d.DrOrCr)) WHEN 'DR' THEN 1 WHEN 'CR' THEN -1 ELSE 0 END) END)");
+
 // One pass over the lines up to To, as `m`: the net of the lines before From (Earlier) and the
 // credits and debits from From on.
 void joinMovements(Builder &b, const Filters &f)
 {
-    const QVariant from = f.from, end = f.to.addDays(1);
+    const QVariant from = f.from;
     b.add(QStringLiteral(" LEFT JOIN (SELECT d.AccountNo,"
-                         " SUM(CASE WHEN v.VoucherDate < ? AND %1 THEN COALESCE(d.Amount, 0)"
-                         " WHEN v.VoucherDate < ? AND %2 THEN -COALESCE(d.Amount, 0) ELSE 0 END) AS Earlier,"
-                         " SUM(CASE WHEN v.VoucherDate >= ? AND %2 THEN COALESCE(d.Amount, 0) ELSE 0 END) AS VoucherCredit,"
-                         " SUM(CASE WHEN v.VoucherDate >= ? AND %1 THEN COALESCE(d.Amount, 0) ELSE 0 END) AS VouchersDebit"
+                         " SUM(CASE WHEN v.VoucherDate < ? THEN d.Amount * %1 END) AS Earlier,"
+                         " SUM(CASE WHEN v.VoucherDate < ? THEN NULL WHEN %1 = -1 THEN d.Amount END) AS VoucherCredit,"
+                         " SUM(CASE WHEN v.VoucherDate < ? THEN NULL WHEN %1 = 1 THEN d.Amount END) AS VouchersDebit"
                          " FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"
                          " WHERE v.VoucherDate < ?")
-              .arg(kDr, kCr),
-          {from, from, from, from, end});
+              .arg(kSide),
+          {from, from, from, f.to.addDays(1)});
     if (f.session)
         b.add(QStringLiteral(" AND v.SessionID = ?"), {*f.session});
     b.add(QStringLiteral(" GROUP BY d.AccountNo) m ON m.AccountNo = a.AccountNo"));

@@ -57,14 +57,15 @@ class TestStatements : public QObject {
                 {session, account, amount});
     }
     // A balanced document: `amount` debited to `dr`, credited to `cr`.
-    void post(const QDateTime &when, qint64 dr, qint64 cr, const QString &amount, qint32 session = 0)
+    void post(const QDateTime &when, qint64 dr, qint64 cr, const QString &amount, qint32 session = 0,
+              const QString &drSide = "Dr", const QString &crSide = "Cr")
     {
         static int n = 0;
         const qint64 id = c->insertReturning("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES (?, ?, ?)",
                                              {QStringLiteral("JV-%1").arg(++n), when, session ? session : S1},
                                              "VoucherID");
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Dr')", {id, dr, amount});
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Cr')", {id, cr, amount});
+        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, ?)", {id, dr, amount, drSide});
+        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, ?)", {id, cr, amount, crSide});
     }
     static QDateTime at(int y, int m, int d, int h = 10, int mi = 0, int s = 0) { return {QDate(y, m, d), QTime(h, mi, s)}; }
 
@@ -104,7 +105,7 @@ private slots:
         post(at(2026, 8, 1), 510002, 210001, "40");                  // no session-balance rows
         post(at(2026, 9, 1), 120001, 110001, "0.1");                 // a zero closing from movements
         post(at(2026, 9, 1), 120001, 110001, "0.2");
-        post(at(2026, 9, 2), 110001, 120001, "0.3");
+        post(at(2026, 9, 2), 110001, 120001, "0.3", 0, " dr", "CR ");   // sides in any case, with blanks
     }
 
     void trialBalance_data()
