@@ -12,12 +12,6 @@
 
 namespace balancewidgets {
 
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled() && w->isVisible())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 void setWindowPicture(QWidget *w, const QString &key, const QColor &fallback)
 {
     QPalette p = w->palette();

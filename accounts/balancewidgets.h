@@ -8,7 +8,6 @@ class QWidget;
 
 namespace balancewidgets {
 
-void focusIfEnabled(QWidget *w);
 // The child window's picture from the main window's list, or a plain colour without one.
 void setWindowPicture(QWidget *w, const QString &key, const QColor &fallback);
 // The non-discontinued Detail accounts by title, nothing selected. Throws db::Error.

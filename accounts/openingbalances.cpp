@@ -236,10 +236,6 @@ QString printSql(bool sessionGiven, bool orderByNumber)
 
 QString printTitle(const QString &sessionTitle) { return QStringLiteral("Opening Balances Of ") + sessionTitle; }
 
-QString rightsOf(const QString &menuKey) { return GetRights(menuKey, KelvoSecurity::instance().LoginID()); }
-
-bool rightsAllowEdit(const QString &rights) { return rights.contains(QLatin1String("EDIT")); }
-
 } // namespace opening
 
 MainWindowLock::MainWindowLock() : m_window(KelvoSecurity::instance().MainForm())
