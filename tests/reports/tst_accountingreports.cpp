@@ -42,7 +42,6 @@ public:
         addAccountSelector(QStringLiteral("A/c :"), false, 1, 3);
     }
     QString sql = QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts ORDER BY AccountNo");
-    int made = 0;
 
 protected:
     void PopulateAccounts() override
@@ -53,7 +52,6 @@ protected:
     QList<Query> ReportQueries() override { return {{sql, {}}}; }
     std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override
     {
-        ++made;
         return newReport(&Cls_Marlo::rpt_TrialBalanceReport2, QStringLiteral("Probe"), rows.value(0), {captionText(), "", 0.0});
     }
 };
@@ -298,34 +296,33 @@ private slots:
         QVERIFY(show(&w)->isEnabled());
     }
 
-    void slowBuildKeepsPaintingAndDropsALateResult()
+    void slowTrialBalanceKeepsPaintingAndDropsALateResult()
     {
         frm_Main main;
         ReportWindow::setBuildDelayForTests(600);
-        ProbeWindow w;
-        w.setAttribute(Qt::WA_DeleteOnClose, false);
-        w.show();
-        QTRY_VERIFY(w.isLoaded());
-        show(&w)->click();
-        QVERIFY(w.isBuilding());
-        QVERIFY(!show(&w)->isEnabled());
+        auto w = open<frm_rpt_TrialBalanceReport>();
+        show(w.get())->click();
+        QVERIFY(w->isBuilding());
+        QVERIFY(!show(w.get())->isEnabled());
         QCOMPARE(main.panelText(2), reportframe::WaitText);
         // The window still paints while the rows are on their way.
         PaintCounter paints;
-        w.Frame1->installEventFilter(&paints);
-        w.Frame1->update();
+        w->Frame1->installEventFilter(&paints);
+        w->Frame1->update();
         QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 400);
-        QVERIFY(w.isBuilding());
-        waitBuilt(&w);
+        QVERIFY(w->isBuilding());
+        QVERIFY(!shown(w.get()));
+        waitBuilt(w.get());
         QCOMPARE(main.panelText(2), reportframe::ReadyText);
-        QVERIFY(show(&w)->isEnabled());
-        QCOMPARE(w.made, 1);
-        // Closed while building: nothing is made, the status bar shows the date again.
-        show(&w)->click();
-        w.close();
+        QVERIFY(show(w.get())->isEnabled());
+        const auto first = shown(w.get());
+        QVERIFY(first);
+        // Closed while building: the late rows make no report, the status bar shows the date again.
+        show(w.get())->click();
+        w->close();
         QTest::qWait(900);
-        QCOMPARE(w.made, 1);
-        QVERIFY(main.panelText(2) != reportframe::WaitText);
+        QCOMPARE(shown(w.get()), first);
+        QVERIFY(main.panelText(2) != reportframe::WaitText && main.panelText(2) != reportframe::ReadyText);
     }
 
     void trialBalance()
