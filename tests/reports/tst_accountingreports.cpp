@@ -453,6 +453,12 @@ private slots:
             QCOMPARE(r->templateName(), QString("rpt_BalanceSheetReport6"));
             QCOMPARE(column(r->dataSource(), 0), (QStringList{"110001", "120001", "290099", "310001"}));
         }
+        // To look at the window: MARLO_TEST_ARTIFACTS=<folder> keeps a picture of it there.
+        if (const QString keep = qEnvironmentVariable("MARLO_TEST_ARTIFACTS"); !keep.isEmpty()) {
+            w->resize(1100, 700);
+            QTest::qWait(50);
+            w->grab().save(keep + "/balance-sheet-" + style.right(1) + ".png");
+        }
         // Saved as PDF from the viewer: title, company and the totals that balance.
         const QString file = dir.filePath(style + ".pdf");
         ui::setSaveFileHook([&](const QString &, const QString &) { return file; });
