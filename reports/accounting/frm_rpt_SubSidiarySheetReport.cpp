@@ -9,7 +9,7 @@
 
 frm_rpt_SubSidiarySheetReport::frm_rpt_SubSidiarySheetReport(QWidget *parent)
     : frm_rpt_TrialBalanceReport(QStringLiteral("mnuRptAcc_SelectedTrial"), QStringLiteral(" Trial Balance Selected"),
-                                 QStringLiteral("Trial Balance Selected"), parent)
+                                 QStringLiteral("Trial Balance Selected"), QStringLiteral("Decimal"), parent)
 {
     addAccountSelector(QStringLiteral("&A/c No :"), true, 1, 3);
     setAccountsFirst(true);

@@ -10,7 +10,7 @@
 
 frm_rpt_TrialBalanceReport::frm_rpt_TrialBalanceReport(QWidget *parent)
     : frm_rpt_TrialBalanceReport(QStringLiteral("mnuRptAcc_TrialBalance"), QStringLiteral("Trial Balance Report"),
-                                 QStringLiteral("Trial Balance Report"), parent)
+                                 QStringLiteral("Trial Balance Report"), QStringLiteral("Decimal :"), parent)
 {
     Chk_OrderBy = new QCheckBox(QStringLiteral("ORDER BY TITLE"), Frame1);
     Chk_OrderBy->setObjectName(QStringLiteral("Chk_OrderBy"));
@@ -19,10 +19,10 @@ frm_rpt_TrialBalanceReport::frm_rpt_TrialBalanceReport(QWidget *parent)
 }
 
 frm_rpt_TrialBalanceReport::frm_rpt_TrialBalanceReport(const QString &menuKey, const QString &caption, const QString &heading,
-                                                       QWidget *parent)
+                                                       const QString &decimalsLabel, QWidget *parent)
     : ReportWindow(menuKey, caption, heading, parent)
 {
-    addDecimals();
+    addDecimals(decimalsLabel);
     Chk_OverAll = new QCheckBox(QStringLiteral("Show All Accounts"), Frame1);
     Chk_OverAll->setObjectName(QStringLiteral("Chk_OverAll"));
     filterGrid()->addWidget(Chk_OverAll, 0, 3);

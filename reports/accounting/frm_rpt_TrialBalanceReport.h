@@ -17,7 +17,8 @@ public:
 
 protected:
     // The selected trial balance: its own key, captions and controls.
-    frm_rpt_TrialBalanceReport(const QString &menuKey, const QString &caption, const QString &heading, QWidget *parent);
+    frm_rpt_TrialBalanceReport(const QString &menuKey, const QString &caption, const QString &heading,
+                               const QString &decimalsLabel, QWidget *parent);
     statements::Filters filters() const;
     virtual QStringList captionParts() const { return {}; }
 
