@@ -47,11 +47,6 @@ qint64 selectedAccount(const QComboBox *box)
     return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
 }
 
-QString leadingWholeNumber(const QString &text)
-{
-    return QString::number(Decimal::leading(text).units() / Decimal::Scale);
-}
-
 bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText)
 {
     const opening::StartProblem problem = opening::startProblem();

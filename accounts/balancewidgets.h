@@ -20,7 +20,5 @@ qint64 selectedAccount(const QComboBox *box);
 // between the windows) and returns false. Throws db::Error.
 bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText);
 inline const QString kNoAccountsDefined = QStringLiteral("No Accounts is  Defined. Please First Make At least One Account.");
-// The whole number a typed box starts with (0 when none), as the lookups take it.
-QString leadingWholeNumber(const QString &text);
 
 } // namespace balancewidgets

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+
 frm_AccOpening::frm_AccOpening(QWidget *parent) : RecordWindow(parent), ui(std::make_unique<Ui::frm_AccOpening>())
 {
     ui->setupUi(this);

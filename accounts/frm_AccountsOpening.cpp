@@ -33,6 +33,7 @@ bool isCharacterKey(const QKeyEvent *k)
 
 } // namespace
 
+
 frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
     : RecordWindow(parent), ui(std::make_unique<Ui::frm_AccountsOpening>())
 {

@@ -7,6 +7,7 @@
 #include "entryboxes.h"
 #include "msgbox.h"
 #include "printing.h"
+#include "windowhelpers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

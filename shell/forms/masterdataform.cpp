@@ -386,23 +386,24 @@ bool MasterDataForm::ValidateUpdate()
     return true;
 }
 
+QList<QPair<QString, QVariant>> MasterDataForm::entryValues() const
+{
+    QList<QPair<QString, QVariant>> values{{m_settings.codeColumn, codeValue()}, {m_settings.nameColumn, txt_Title->text().trimmed()}};
+    if (!m_settings.urduColumn.isEmpty())
+        values.append({m_settings.urduColumn, txt_TitleUrdu->text().trimmed()});
+    values.append({QStringLiteral("Discontinue"), chk_Discontinue->isChecked() ? 1 : 0});
+    return values + ownValues();
+}
+
 qint64 MasterDataForm::writeNew(db::Connection &c)
 {
-    QStringList columns{c.quoteName(m_settings.codeColumn), c.quoteName(m_settings.nameColumn)};
-    QVariantList values{codeValue(), txt_Title->text().trimmed()};
-    if (!m_settings.urduColumn.isEmpty()) {
-        columns << c.quoteName(m_settings.urduColumn);
-        values << txt_TitleUrdu->text().trimmed();
-    }
-    columns << QStringLiteral("Discontinue");
-    values << (chk_Discontinue->isChecked() ? 1 : 0);
-    for (const auto &v : ownValues() + m_settings.scopeValues) {
+    QStringList columns, marks;
+    QVariantList values;
+    for (const auto &v : entryValues() + m_settings.scopeValues) {
         columns << c.quoteName(v.first);
+        marks << QStringLiteral("?");
         values << v.second;
     }
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
     const qint64 key = c.insertReturning(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                              .arg(c.quoteName(m_settings.table), columns.join(QStringLiteral(", ")),
                                                   marks.join(QStringLiteral(", "))),
@@ -413,16 +414,9 @@ qint64 MasterDataForm::writeNew(db::Connection &c)
 
 void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
 {
-    QStringList sets{c.quoteName(m_settings.codeColumn) + QStringLiteral(" = ?"),
-                     c.quoteName(m_settings.nameColumn) + QStringLiteral(" = ?")};
-    QVariantList values{codeValue(), txt_Title->text().trimmed()};
-    if (!m_settings.urduColumn.isEmpty()) {
-        sets << c.quoteName(m_settings.urduColumn) + QStringLiteral(" = ?");
-        values << txt_TitleUrdu->text().trimmed();
-    }
-    sets << QStringLiteral("Discontinue = ?");
-    values << (chk_Discontinue->isChecked() ? 1 : 0);
-    for (const auto &v : ownValues()) {
+    QStringList sets;
+    QVariantList values;
+    for (const auto &v : entryValues()) {
         sets << c.quoteName(v.first) + QStringLiteral(" = ?");
         values << v.second;
     }

@@ -131,6 +131,7 @@ private:
     void selectGridRowOfKey(qint64 key);
     QString scoped(const QString &sql) const;       // sql + " AND scope"
     qint64 codeValue() const;
+    QList<QPair<QString, QVariant>> entryValues() const;   // the template's columns and ownValues()
 
     MasterDataSettings m_settings;
     QWidget *m_ownArea = nullptr;

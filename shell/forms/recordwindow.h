@@ -28,13 +28,13 @@
 #include "closeguard.h"
 #include "msgbox.h"
 #include "navigator.h"
+#include "windowhelpers.h"
 #include "windowrights.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
 
-class QMdiSubWindow;
 class QPushButton;
 class QLabel;
 class QStatusBar;
@@ -99,7 +99,6 @@ protected:
     // Closes the window (its sub-window in the work area), now or once the current event is done.
     void closeWindow();
     void closeWindowLater();
-    static void focusIfEnabled(QWidget *w);
 
     // ---- roles ----
     virtual bool StartChecks() { return true; }
@@ -156,7 +155,6 @@ private:
     void newClicked();
     void closeClicked();
     void start();
-    void watchActivation();
 
     QString m_rightsKey;
     QString m_rights;
@@ -164,9 +162,7 @@ private:
     QString m_table, m_keyColumn, m_dependencyTable, m_dependencyKey;
     FrameTexts m_texts;
     QLabel *m_panel1 = nullptr;
-    QMdiSubWindow *m_sub = nullptr;
     bool m_started = false;
-    bool m_away = false;          // another child window was active since this one was
     bool m_escCloses = false;
     bool m_closing = false;
 };
