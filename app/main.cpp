@@ -1,3 +1,4 @@
+#include "accountingreports.h"
 #include "accountswindows.h"
 #include "frontdeskwindows.h"
 #include "startup.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     // Each subsystem registers its windows with the shell here, before start-up.
     registerAccountsWindows();
     registerFrontDeskWindows();
+    registerAccountingReportWindows();
 
     shell::Program program;
     if (!program.start())
