@@ -120,6 +120,7 @@ void SmsGateway::runOutbox()
         return;
     if (!m_link.isOpen()) {
         m_outboxTimer.start();
+        emit outboxRunFinished();
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -139,6 +140,7 @@ void SmsGateway::runOutbox()
     } catch (const db::Error &e) {
         emit problem(QStringLiteral("The queued messages could not be read:\n") + e.message());
         m_outboxTimer.start();
+        emit outboxRunFinished();
         return;
     }
     for (int i = int(m_rows.size()) - 1; i >= 0; --i)
