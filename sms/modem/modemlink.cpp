@@ -170,18 +170,15 @@ void ModemLink::examine()
         return;
     if (c->phase == Conversation::Phase::Prompt) {
         // The prompt comes without a line end; a refusal comes as a final line.
-        const int end = m_buffer.lastIndexOf('\n');
-        if (end >= 0) {
-            const QStringList lines = QString::fromLatin1(m_buffer.left(end)).split(QLatin1Char('\n'));
-            for (QString l : lines) {
-                l = l.trimmed();
-                if (isUnsolicited(l)) {
-                    c->unsolicited << l;
-                    emit unsolicited(l);
-                } else if (isFinal(l)) {
-                    finish(Reply::Outcome::Error, l);
-                    return;
-                }
+        for (int end = m_buffer.indexOf('\n'); end >= 0; end = m_buffer.indexOf('\n')) {
+            const QString l = QString::fromLatin1(m_buffer.left(end)).trimmed();
+            m_buffer.remove(0, end + 1);
+            if (isUnsolicited(l)) {
+                c->unsolicited << l;
+                emit unsolicited(l);
+            } else if (isFinal(l)) {
+                finish(Reply::Outcome::Error, l);
+                return;
             }
         }
         if (m_buffer.trimmed().endsWith('>')) {
