@@ -1,5 +1,8 @@
 // The modem gateway window on both engines with its modem simulated on a pseudo-terminal.
 #include "config.h"
+#include "dispatch.h"
+#include "menutable.h"
+#include "smswindows.h"
 #include "db.h"
 #include "fakemodem.h"
 #include "frm_SMSComposer.h"
@@ -75,6 +78,19 @@ private slots:
         delete w;
         w = nullptr;
         delete fake;
+    }
+
+    void reachedFromTheMenu()
+    {
+        shell::unregisterAllWindows();
+        registerSmsWindows();
+        for (const char *key : {"mnuSmsSender"})
+            QVERIFY2(shell::isWindowRegistered(shell::windowForMenuKey(QLatin1String(key))), key);
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuSmsSender")), QStringLiteral("frm_SMSComposer"));
+        for (const shell::MenuItemDef &item : shell::menuTable())
+            if (item.key == QLatin1String("mnuSmsSender"))
+                QCOMPARE(item.shortcut, QStringLiteral("Ctrl+Shift+S"));
+        shell::unregisterAllWindows();
     }
 
     void portsTreeAndAutoStart()
