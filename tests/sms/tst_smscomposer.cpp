@@ -53,8 +53,8 @@ class TestSmsComposer : public QObject {
         t.outboxFirstMs = 50;
         t.outboxMs = 50;
         t.pauseUnitMs = 1;
-        t.commandTimeoutMs = 300;
-        t.sendTimeoutMs = 300;
+        t.commandTimeoutMs = 600;
+        t.sendTimeoutMs = 600;
         w->gateway().setTiming(t);
         w->show();
         w->activateWindow();

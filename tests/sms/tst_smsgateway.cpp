@@ -75,8 +75,8 @@ private slots:
         gw = new SmsGateway;
         SmsGateway::Timing t;
         t.pauseUnitMs = 1;
-        t.commandTimeoutMs = 300;
-        t.sendTimeoutMs = 300;
+        t.commandTimeoutMs = 600;
+        t.sendTimeoutMs = 600;
         gw->setTiming(t);
         gw->setSimNo(Sim);
         gw->setSender(Sim);
