@@ -228,9 +228,10 @@ private slots:
         QCOMPARE(fake.commandTexts(), expected);
         const auto &c = fake.commands();
         QVERIFY2(c[0].atMs >= 380, qPrintable(QString::number(c[0].atMs)));
+        // Each step one unit after the one before (a command may wait a moment for the previous reply).
         for (int i = 1; i < 7; ++i) {
-            const qint64 gap = c[i].atMs - c[i - 1].atMs;
-            QVERIFY2(gap >= 180, qPrintable(QStringLiteral("step %1 gap %2").arg(i + 1).arg(gap)));
+            const qint64 since = c[i].atMs - c[0].atMs;
+            QVERIFY2(since >= i * 200 - 40, qPrintable(QStringLiteral("step %1 at %2 ms after step 1").arg(i + 1).arg(since)));
         }
         QCOMPARE(gw.outboxTimer().interval(), 5000);
         QVERIFY(gw.outboxTimer().isActive());
