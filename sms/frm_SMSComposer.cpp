@@ -6,8 +6,10 @@
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "ports.h"
+#include "smswindows.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -25,8 +27,14 @@ frm_SMSComposer::frm_SMSComposer(QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
-    setStyleSheet(QStringLiteral("frm_SMSComposer { background: rgb(224,224,224); } "
-                                 "QPushButton, QGroupBox { background: rgb(235,235,235); }"));
+    setSmsWindowPicture(this, QStringLiteral("reportGraphics"), QColor(224, 224, 224));
+    for (QWidget *w : findChildren<QWidget *>())
+        if (qobject_cast<QPushButton *>(w) || qobject_cast<QGroupBox *>(w)) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Button, QColor(235, 235, 235));
+            p.setColor(QPalette::Window, QColor(235, 235, 235));
+            w->setPalette(p);
+        }
     stb_Message = new QStatusBar(this);
     stb_Message->setObjectName(QStringLiteral("stb_Message"));
     stb_Message->setSizeGripEnabled(false);
@@ -47,9 +55,7 @@ frm_SMSComposer::frm_SMSComposer(QWidget *parent)
     connect(ui->dbc_From, &QComboBox::currentTextChanged, &m_gateway, &sms::SmsGateway::setSender);
     connect(&m_gateway, &sms::SmsGateway::log, this, &frm_SMSComposer::receiveLog);
     connect(&m_gateway, &sms::SmsGateway::portLost, this, &frm_SMSComposer::portLost);
-    connect(&m_gateway, &sms::SmsGateway::problem, this, [this](const QString &text) {
-        ui::message(text, QString(), ui::Icon::Critical, QMessageBox::Ok, this);
-    });
+    connect(&m_gateway, &sms::SmsGateway::problem, this, [](const QString &text) { ShowErrorMessage(text); });
     connect(&m_gateway, &sms::SmsGateway::runningCount, this, [this](int n) {
         m_panels[0]->setText(QStringLiteral("Total Runing Sent SMS ===> (%1)").arg(n));
     });
