@@ -1,6 +1,7 @@
 #include "smswindows.h"
 
 #include "dispatch.h"
+#include "frm_PortsInfo.h"
 #include "frm_SMSComposer.h"
 #include "pictures.h"
 
@@ -9,6 +10,7 @@
 void registerSmsWindows()
 {
     shell::registerWindow<frm_SMSComposer>();       // mnuSmsSender
+    shell::registerWindow<frm_PortsInfo>();         // mnuPortsInfo
 }
 
 void setSmsWindowPicture(QWidget *w, const QString &key, const QColor &fallback)
