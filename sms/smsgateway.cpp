@@ -221,6 +221,10 @@ QString SmsGateway::storeReceived(const modem::StoredMessage &m)
     db::Connection &c = database();
     const QDateTime stamp = m.stamp.isValid() ? m.stamp : QDateTime::currentDateTime();
     const QString body = m.body.left(500);
+    // Said once, by the gateway, rather than in a box of the queue's own as well.
+    const QString problem = ComRecordProblem(m.sender, m_simNo, body);
+    if (!problem.isEmpty())
+        return problem;
     try {
         db::Transaction t(c);
         if (!AddComRecord(c, m.sender, m_simNo, body, stamp, true))

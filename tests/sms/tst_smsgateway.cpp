@@ -191,6 +191,33 @@ private slots:
         QVERIFY(!fake->commandTexts().contains(QStringLiteral("AT+CMGD=%1").arg(bad)));
     }
 
+    // Send-now, a sender run and an inbox read started together: each conversation whole.
+    void conversationsDoNotOverlap()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        queueRow(Sim, QStringLiteral("0301"), QStringLiteral("queued one"), now);
+        queueRow(Sim, QStringLiteral("0302"), QStringLiteral("queued two"), now);
+        fake->addMessage(stored(QStringLiteral("0300111"), QStringLiteral("incoming")));
+        fake->setChunkSize(4);
+        QSignalSpy run(gw, &SmsGateway::outboxRunFinished);
+        QSignalSpy inbox(gw, &SmsGateway::inboxFinished);
+        bool sentNow = false;
+        gw->runOutbox();
+        gw->sendNow(Sim, QStringLiteral("0303"), QStringLiteral("typed now"), true, [&](SmsGateway::Outcome o) {
+            sentNow = o == SmsGateway::Outcome::Sent;
+        });
+        gw->readInbox();
+        QVERIFY(QTest::qWaitFor([&] { return run.count() == 1 && inbox.count() == 1 && sentNow; }, 10000));
+        QStringList bodies;
+        for (const auto &s : fake->sent())
+            bodies << s.number + QLatin1Char('=') + s.body;
+        bodies.sort();
+        QCOMPARE(bodies, (QStringList{QStringLiteral("0301=queued one"), QStringLiteral("0302=queued two"),
+                                      QStringLiteral("0303=typed now")}));
+        QCOMPARE(count(QStringLiteral("IsSMS = 0 AND Body = 'incoming'")), 1);
+        QTRY_VERIFY(fake->messages().isEmpty());
+    }
+
     void listingTimeoutDeletesNothing()
     {
         fake->addMessage(stored(QStringLiteral("0300111"), QStringLiteral("hello")));
