@@ -1,6 +1,7 @@
 #include "accountingreports.h"
 #include "accountswindows.h"
 #include "frontdeskwindows.h"
+#include "smswindows.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     registerAccountsWindows();
     registerFrontDeskWindows();
     registerAccountingReportWindows();
+    registerSmsWindows();
 
     shell::Program program;
     if (!program.start())
