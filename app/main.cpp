@@ -1,5 +1,6 @@
 #include "accountswindows.h"
 #include "frontdeskwindows.h"
+#include "itemwindows.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     // Each subsystem registers its windows with the shell here, before start-up.
     registerAccountsWindows();
     registerFrontDeskWindows();
+    registerItemWindows();
 
     shell::Program program;
     if (!program.start())

@@ -158,11 +158,14 @@ void MasterDataForm::setSettings(const MasterDataSettings &s)
     chk_Discontinue->setObjectName(s.discontinueName);
     txt_Title->setMaxLength(s.titleMaxLength);
     txt_TitleUrdu->setMaxLength(s.titleMaxLength);
-    const bool urdu = !s.urduColumn.isEmpty();
-    txt_TitleUrdu->setVisible(urdu);
-    if (auto *form = qobject_cast<QFormLayout *>(txt_TitleUrdu->parentWidget()->layout()))
-        if (QWidget *label = form->labelForField(txt_TitleUrdu))
-            label->setVisible(urdu);
+    auto show = [](QWidget *box, bool visible) {
+        box->setVisible(visible);
+        if (auto *form = qobject_cast<QFormLayout *>(box->parentWidget()->layout()))
+            if (QWidget *label = form->labelForField(box))
+                label->setVisible(visible);
+    };
+    show(txt_TitleUrdu, !s.urduColumn.isEmpty());
+    show(txt_Code, hasCode());
 }
 
 void MasterDataForm::setUserRights(const QString &rights)
@@ -385,7 +388,8 @@ void MasterDataForm::ShowRecord()
     const Recordset &rs = m_nav.Rs;
     if (rs.rowCount() == 0)
         return;
-    txt_Code->setText(rs.text(0, m_settings.codeColumn));
+    if (hasCode())
+        txt_Code->setText(rs.text(0, m_settings.codeColumn));
     txt_Title->setText(rs.text(0, m_settings.nameColumn));
     if (!m_settings.urduColumn.isEmpty())
         txt_TitleUrdu->setText(rs.text(0, m_settings.urduColumn));
@@ -410,7 +414,8 @@ void MasterDataForm::BeginNew()
     SetFieldState(0);
     SetFieldState(2);
     try {
-        txt_Code->setText(number(NextCode()));
+        if (hasCode())
+            txt_Code->setText(number(NextCode()));
     } catch (const std::exception &e) {
         reportFailure(e);
     }
@@ -427,9 +432,15 @@ qint64 MasterDataForm::NextCode()
     return mx.isNull() || !mx.isValid() ? 1 : mx.toLongLong() + 1;
 }
 
+qint64 MasterDataForm::codeAtSave(db::Connection &c)
+{
+    Q_UNUSED(c);
+    return codeValue();
+}
+
 bool MasterDataForm::ValidateEntry()
 {
-    if (codeValue() <= 0) {
+    if (hasCode() && codeValue() <= 0) {
         ui::message(m_settings.codeMissing, kSaveValidation, ui::Icon::Information, QMessageBox::Ok, this);
         focusIfEnabled(txt_Code);
         return false;
@@ -503,8 +514,8 @@ void MasterDataForm::SaveNewRecord()
     if (!ValidateNew())
         return;
     db::Connection &c = connection();
-    QStringList columns{c.quoteName(m_settings.codeColumn), c.quoteName(m_settings.nameColumn)};
-    QVariantList values{codeValue(), txt_Title->text().trimmed()};
+    QStringList columns{c.quoteName(m_settings.nameColumn)};
+    QVariantList values{txt_Title->text().trimmed()};
     if (!m_settings.urduColumn.isEmpty()) {
         columns << c.quoteName(m_settings.urduColumn);
         values << txt_TitleUrdu->text().trimmed();
@@ -515,12 +526,16 @@ void MasterDataForm::SaveNewRecord()
         columns << c.quoteName(v.first);
         values << v.second;
     }
+    if (hasCode())
+        columns << c.quoteName(m_settings.codeColumn);
     QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     qint64 key = 0;
     try {
         db::Transaction t(c);
+        if (hasCode())
+            values << codeAtSave(c);
         key = c.insertReturning(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(c.quoteName(m_settings.table), columns.join(QStringLiteral(", ")),
                                          marks.join(QStringLiteral(", "))),
@@ -566,15 +581,20 @@ void MasterDataForm::UpdateRecord()
     if (!ValidateUpdate())
         return;
     db::Connection &c = connection();
-    QStringList sets{c.quoteName(m_settings.codeColumn) + QStringLiteral(" = ?"),
-                     c.quoteName(m_settings.nameColumn) + QStringLiteral(" = ?")};
-    QVariantList values{codeValue(), txt_Title->text().trimmed()};
+    QStringList sets{c.quoteName(m_settings.nameColumn) + QStringLiteral(" = ?")};
+    QVariantList values{txt_Title->text().trimmed()};
+    if (hasCode()) {
+        sets << c.quoteName(m_settings.codeColumn) + QStringLiteral(" = ?");
+        values << codeValue();
+    }
     if (!m_settings.urduColumn.isEmpty()) {
         sets << c.quoteName(m_settings.urduColumn) + QStringLiteral(" = ?");
         values << txt_TitleUrdu->text().trimmed();
     }
-    sets << QStringLiteral("Discontinue = ?");
-    values << (chk_Discontinue->isChecked() ? 1 : 0);
+    if (m_settings.updateWritesDiscontinue) {
+        sets << QStringLiteral("Discontinue = ?");
+        values << (chk_Discontinue->isChecked() ? 1 : 0);
+    }
     for (const auto &v : ownValues()) {
         sets << c.quoteName(v.first) + QStringLiteral(" = ?");
         values << v.second;

@@ -24,7 +24,8 @@ namespace db { class Connection; }
 struct MasterDataSettings {
     QString windowTitle;          // " Groups Information"
     QString caption;              // the large title label: "Groups Information"
-    // Table and columns; urduColumn empty when the window has no Urdu box.
+    // Table and columns; codeColumn empty when the list has no code, urduColumn when it has no
+    // Urdu box.
     QString table, keyColumn, codeColumn, nameColumn, urduColumn;
     // A condition on the table's own columns that scopes the list, the codes and the name and code
     // checks (program text such as "Type = 1"); empty for the whole table.
@@ -57,6 +58,8 @@ struct MasterDataSettings {
     bool reopenNewestOnCancel = false;
     bool editQuestionDefaultsYes = false;
     QString noRecordTitle = QStringLiteral("Edit Validation");   // Edit with no record shown
+    // Whether an update writes back the hidden Discontinue box (false: the stored value stays).
+    bool updateWritesDiscontinue = true;
 };
 
 class MasterDataForm : public QWidget, public shell::CloseGuard {
@@ -114,6 +117,8 @@ protected:
     virtual bool validateOwnFields() { return true; }          // between the code and the title checks
     virtual QWidget *firstField() const;                       // focus at New and Edit
     virtual void fillOwnLists() {}                             // before the first record opens
+    // The code an insert writes, asked inside the saving transaction. Default: the code shown.
+    virtual qint64 codeAtSave(db::Connection &c);
     // Runs inside the saving transaction after the row is written (key of the row).
     virtual void afterWrite(db::Connection &c, qint64 key, bool inserted) { Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(inserted); }
     // Before a delete asks its question: false stops it (the check has shown why). Default: the
@@ -124,6 +129,8 @@ protected:
 
     // Moves to a record and shows it (mode as NavigateRecord takes it).
     bool navigate(qint64 mode);
+    bool hasCode() const { return !m_settings.codeColumn.isEmpty(); }
+    qint64 codeValue() const;
     void setStatus(const QString &text);
     // Shows a failed statement's text and leaves the window as it was.
     void reportFailure(const std::exception &e);
@@ -157,7 +164,6 @@ private:
     void selectGridRowOfKey(qint64 key);
     bool allowed(const QString &word) const;
     QString scoped(const QString &sql) const;       // sql + " AND scope"
-    qint64 codeValue() const;
     void load();
 
     MasterDataSettings m_settings;
