@@ -89,10 +89,6 @@ SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal bala
 QString printSql(bool sessionGiven, bool orderByNumber);
 QString printTitle(const QString &sessionTitle);     // "Opening Balances Of " + title
 
-// The windows' rights for the writes: the rights text of their menu key for the login.
-QString rightsOf(const QString &menuKey);
-bool rightsAllowEdit(const QString &rights);
-
 } // namespace opening
 
 // Keeps the main window disabled while alive (a write in progress); enabled again however the

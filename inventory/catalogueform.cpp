@@ -2,22 +2,12 @@
 
 #include "db.h"
 #include "msgbox.h"
-#include "security.h"
 
 #include <QLineEdit>
-#include <QWidget>   // before kelvosecurity.h, which holds QPointer<QWidget> members
-
-#include "kelvosecurity.h"
 
 CatalogueForm::CatalogueForm(const QString &rightsKey, QWidget *parent) : MasterDataForm(parent)
 {
-    QString rights = QStringLiteral("NOTHING");
-    try {
-        rights = GetRights(rightsKey, KelvoSecurity::instance().LoginID());
-    } catch (const std::exception &e) {
-        reportFailure(e);
-    }
-    setUserRights(rights);
+    setRightsKey(rightsKey);
 }
 
 MasterDataSettings CatalogueForm::catalogueSettings(const QString &noun, const inventory::MasterTable &t)
@@ -54,8 +44,7 @@ qint64 CatalogueForm::codeAtSave(db::Connection &c)
 bool CatalogueForm::refuse(const QString &message, QWidget *focus)
 {
     ui::message(message, QStringLiteral("Repetation Discouraged"), ui::Icon::Information, QMessageBox::Ok, this);
-    if (focus->isEnabled())
-        focus->setFocus(Qt::OtherFocusReason);
+    focusIfEnabled(focus);
     return false;
 }
 

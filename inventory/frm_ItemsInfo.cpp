@@ -3,14 +3,13 @@
 
 #include "db.h"
 #include "decimal.h"
-#include "formhelpers.h"
 #include "msgbox.h"
+#include "numerickeyfilter.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 frm_ItemsInfo::frm_ItemsInfo(QWidget *parent)
     : CatalogueForm(QStringLiteral("mnuItemsInfo"), parent), ui(new Ui::frm_ItemsInfoFields)
@@ -33,6 +32,7 @@ frm_ItemsInfo::frm_ItemsInfo(QWidget *parent)
     title.setPointSize(12);
     txt_Title->setFont(title);
 
+    NumericKeyFilter::install(ui->txt_SRate);
     setTabOrder(ui->dbc_Group, txt_Code);
     setTabOrder(txt_TitleUrdu, ui->txt_PRate);
     setTabOrder(ui->txt_PRate, ui->txt_SRate);
@@ -47,21 +47,24 @@ qint64 frm_ItemsInfo::selectedGroup() const
     return ui->dbc_Group->currentIndex() < 0 ? 0 : ui->dbc_Group->currentData().toLongLong();
 }
 
-void frm_ItemsInfo::FirstLoad()
+bool frm_ItemsInfo::StartChecks()
 {
-    bool any = false;
     try {
-        any = inventory::anyGroup(connection());
+        if (inventory::anyGroup(connection()))
+            return true;
     } catch (const std::exception &e) {
         reportFailure(e);
+        return false;
     }
-    if (!any) {
-        ui::message(QStringLiteral("No Group is Defined. Please First Make At least One Group."), {}, ui::Icon::Information,
-                    QMessageBox::Ok, this);
-        QTimer::singleShot(0, this, [this] { CloseForm(this); });
-        return;
-    }
-    CatalogueForm::FirstLoad();
+    ui::message(QStringLiteral("No Group is Defined. Please First Make At least One Group."), {}, ui::Icon::Information,
+                QMessageBox::Ok, this);
+    return false;
+}
+
+void frm_ItemsInfo::CancelEntry()
+{
+    CatalogueForm::CancelEntry();
+    focusIfEnabled(ui->dbc_Group);
 }
 
 void frm_ItemsInfo::fillOwnLists()
@@ -108,7 +111,7 @@ bool frm_ItemsInfo::ValidateEntry()
         return true;
     ui::message(QStringLiteral("Please Select a Valid Group"), QStringLiteral("Repetation Discouraged"), ui::Icon::Information,
                 QMessageBox::Ok, this);
-    ui->dbc_Group->setFocus(Qt::OtherFocusReason);
+    focusIfEnabled(ui->dbc_Group);
     return false;
 }
 

@@ -15,7 +15,8 @@ public:
 
 protected:
     inventory::MasterTable masterTable() const override { return inventory::itemsTable(selectedGroup()); }
-    void FirstLoad() override;
+    bool StartChecks() override;
+    void CancelEntry() override;
     void SetBaseQuery() override;
     bool ValidateEntry() override;
     void fillOwnLists() override;

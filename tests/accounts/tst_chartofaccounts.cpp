@@ -470,7 +470,7 @@ private slots:
     {
         QTest::addColumn<QChar>("letter");
         QTest::addColumn<QString>("enabled");      // New Edit Delete Print Close
-        QTest::newRow("NOTHING") << QChar('N') << "00001";
+        QTest::newRow("NOTHING") << QChar('N') << "";        // does not open
         QTest::newRow("ALLOWED, EDIT") << QChar('C') << "01001";
         QTest::newRow("everything") << QChar('Q') << "11111";
     }
@@ -479,7 +479,13 @@ private slots:
         QFETCH(QChar, letter);
         QFETCH(QString, enabled);
         setRights(letter);
+        MessageAnswerer answers;
         auto w = open();
+        if (enabled.isEmpty()) {
+            QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
+            QTRY_VERIFY(!w->isVisible());
+            return;
+        }
         QString state;
         for (const char *name : {"cmd_New", "cmd_Edit", "cmd_Delete", "Cmd_Print", "cmd_Close"})
             state += button(w.get(), name)->isEnabled() ? "1" : "0";

@@ -78,7 +78,7 @@ private slots:
         QTest::addColumn<QString>("receiptRights");
         QTest::addColumn<QString>("enabled");     // New Edit Delete
         QTest::newRow("rooms: all") << false << kAll << "NOTHING" << "111";
-        QTest::newRow("rooms: nothing") << false << "NOTHING" << kAll << "000";
+        QTest::newRow("rooms: nothing") << false << "NOTHING" << kAll << "";     // does not open
         QTest::newRow("rooms: add only") << false << "ADD NEW" << "NOTHING" << "100";
         QTest::newRow("receipt types: all") << true << "NOTHING" << kAll << "111";
         QTest::newRow("receipt types: edit, delete") << true << kAll << "EDIT DELETE" << "011";
@@ -93,11 +93,17 @@ private slots:
         c->exec("DELETE FROM sec_RightsObjects");
         frontdesktest::grantRights({{"mnuRoomInfo", roomRights}, {"mnuReceiptType", receiptRights}});
         addRoom("101", "500");
+        MessageAnswerer answers;
         std::unique_ptr<QWidget> w;
         if (receiptTypes)
             w = open<frm_ReceiptType>();
         else
             w = open<frm_RoomInfo>();
+        if (enabled.isEmpty()) {
+            QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
+            QTRY_VERIFY(!w->isVisible());
+            return;
+        }
         QString state;
         for (const char *b : {"cmd_New", "cmd_Edit", "cmd_Delete"})
             state += button(w.get(), b)->isEnabled() ? "1" : "0";
