@@ -306,6 +306,52 @@ private slots:
         QCOMPARE(rs.integer(0, "Discontinue"), 1);
     }
 
+    void saleRateKeys_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("digits and one point") << "12.5" << "12.5";
+        QTest::newRow("a second point") << "1.2.3" << "1.23";
+        QTest::newRow("letters") << "a1b" << "1";
+        QTest::newRow("sign, blank, comma, dollar") << "-+ 1,0$0" << "100";
+    }
+    void saleRateKeys()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        group(1, 1, "Food");
+        auto w = open("frm_ItemsInfo");
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        QLineEdit *rate = box(w.get(), "txt_SRate");
+        rate->setFocus();
+        QTRY_VERIFY(rate->hasFocus());
+        QTest::keyClicks(rate, typed);
+        QCOMPARE(rate->text(), kept);
+        // Enter moves on to Save.
+        QTest::keyClick(rate, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button(w.get(), "cmd_New")));
+    }
+
+    // A confirmed cancel drops the entry, shows the group's newest item and puts the focus on
+    // the group list.
+    void itemCancel()
+    {
+        const qint64 food = group(1, 1, "Food");
+        item(food, 1, "Rice");
+        auto w = open("frm_ItemsInfo");
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        QTest::keyClicks(box(w.get(), "txt_Title"), "Tea");
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Close")->click();
+        QCOMPARE(answers.texts(), QStringList{"Do you want to Cancel Current Operation"});
+        QCOMPARE(static_cast<MasterDataForm *>(w.get())->mode(), int(MasterDataForm::Browse));
+        QCOMPARE(box(w.get(), "txt_Title")->text(), QString("Rice"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(groups(w.get())));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Items").toInt(), 1);
+    }
+
     void deleteGuarded_data()
     {
         QTest::addColumn<QString>("window");
