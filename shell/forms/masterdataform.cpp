@@ -395,27 +395,27 @@ bool MasterDataForm::ValidateUpdate()
     return true;
 }
 
+QList<QPair<QString, QVariant>> MasterDataForm::entryValues(db::Connection &c, bool inserting)
+{
+    QList<QPair<QString, QVariant>> values{{m_settings.nameColumn, txt_Title->text().trimmed()}};
+    if (hasCode())
+        values.append({m_settings.codeColumn, inserting ? codeAtSave(c) : codeValue()});
+    if (!m_settings.urduColumn.isEmpty())
+        values.append({m_settings.urduColumn, txt_TitleUrdu->text().trimmed()});
+    if (inserting || m_settings.updateWritesDiscontinue)
+        values.append({QStringLiteral("Discontinue"), chk_Discontinue->isChecked() ? 1 : 0});
+    return values + ownValues();
+}
+
 qint64 MasterDataForm::writeNew(db::Connection &c)
 {
-    QStringList columns{c.quoteName(m_settings.nameColumn)};
-    QVariantList values{txt_Title->text().trimmed()};
-    if (hasCode()) {
-        columns << c.quoteName(m_settings.codeColumn);
-        values << codeAtSave(c);
-    }
-    if (!m_settings.urduColumn.isEmpty()) {
-        columns << c.quoteName(m_settings.urduColumn);
-        values << txt_TitleUrdu->text().trimmed();
-    }
-    columns << QStringLiteral("Discontinue");
-    values << (chk_Discontinue->isChecked() ? 1 : 0);
-    for (const auto &v : ownValues() + m_settings.scopeValues) {
+    QStringList columns, marks;
+    QVariantList values;
+    for (const auto &v : entryValues(c, true) + m_settings.scopeValues) {
         columns << c.quoteName(v.first);
+        marks << QStringLiteral("?");
         values << v.second;
     }
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
     const qint64 key = c.insertReturning(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                              .arg(c.quoteName(m_settings.table), columns.join(QStringLiteral(", ")),
                                                   marks.join(QStringLiteral(", "))),
@@ -426,21 +426,9 @@ qint64 MasterDataForm::writeNew(db::Connection &c)
 
 void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
 {
-    QStringList sets{c.quoteName(m_settings.nameColumn) + QStringLiteral(" = ?")};
-    QVariantList values{txt_Title->text().trimmed()};
-    if (hasCode()) {
-        sets << c.quoteName(m_settings.codeColumn) + QStringLiteral(" = ?");
-        values << codeValue();
-    }
-    if (!m_settings.urduColumn.isEmpty()) {
-        sets << c.quoteName(m_settings.urduColumn) + QStringLiteral(" = ?");
-        values << txt_TitleUrdu->text().trimmed();
-    }
-    if (m_settings.updateWritesDiscontinue) {
-        sets << QStringLiteral("Discontinue = ?");
-        values << (chk_Discontinue->isChecked() ? 1 : 0);
-    }
-    for (const auto &v : ownValues()) {
+    QStringList sets;
+    QVariantList values;
+    for (const auto &v : entryValues(c, false)) {
         sets << c.quoteName(v.first) + QStringLiteral(" = ?");
         values << v.second;
     }

@@ -139,6 +139,8 @@ private:
     void openGridRow(int row);
     void selectGridRowOfKey(qint64 key);
     QString scoped(const QString &sql) const;       // sql + " AND scope"
+    // The template's columns and ownValues(), inside the saving transaction.
+    QList<QPair<QString, QVariant>> entryValues(db::Connection &c, bool inserting);
 
     MasterDataSettings m_settings;
     QWidget *m_ownArea = nullptr;

@@ -1,5 +1,6 @@
 #include "recordwindow.h"
 
+#include "activation.h"
 #include "closeguard.h"
 #include "db.h"
 #include "formhelpers.h"
@@ -7,8 +8,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -16,6 +15,10 @@
 RecordWindow::RecordWindow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    shell::onActivatedAgain(this, [this] {
+        if (Loaded && !m_closing)
+            Activated();
+    });
 }
 
 RecordWindow::~RecordWindow() = default;
@@ -135,7 +138,6 @@ void RecordWindow::closeWindowLater()
 void RecordWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    watchActivation();
     if (!m_started) {
         m_started = true;
         start();
@@ -157,29 +159,6 @@ void RecordWindow::start()
     }
     FirstLoad();
     Loaded = true;
-}
-
-void RecordWindow::watchActivation()
-{
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!sub || sub == m_sub || !sub->mdiArea())
-        return;
-    m_sub = sub;
-    // The work area names the active child; nullptr while a box or another program has the focus,
-    // which is no change of child window.
-    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *active) {
-        if (!active || m_closing)
-            return;
-        if (active != m_sub) {
-            m_away = true;
-            return;
-        }
-        if (!m_away)
-            return;
-        m_away = false;
-        if (Loaded)
-            Activated();
-    });
 }
 
 void RecordWindow::FirstLoad()

@@ -35,7 +35,6 @@
 #include <QWidget>
 #include <functional>
 
-class QMdiSubWindow;
 class QPushButton;
 class QLabel;
 class QStatusBar;
@@ -156,7 +155,6 @@ private:
     void newClicked();
     void closeClicked();
     void start();
-    void watchActivation();
 
     QString m_rightsKey;
     QString m_rights;
@@ -164,9 +162,7 @@ private:
     QString m_table, m_keyColumn, m_dependencyTable, m_dependencyKey;
     FrameTexts m_texts;
     QLabel *m_panel1 = nullptr;
-    QMdiSubWindow *m_sub = nullptr;
     bool m_started = false;
-    bool m_away = false;          // another child window was active since this one was
     bool m_escCloses = false;
     bool m_closing = false;
 };

@@ -496,6 +496,23 @@ private slots:
         QCOMPARE(button(w.get(), "cmd_Delete")->isEnabled(), enabled[2] == '1');
     }
 
+    // Update follows "EDIT", not "ADD NEW".
+    void editWithoutAddSaves()
+    {
+        setRights('C');      // ALLOWED, EDIT
+        auto w = open();
+        MessageAnswerer answers;
+        click(w.get(), "D:110002");
+        QVERIFY(!button(w.get(), "cmd_New")->isEnabled());
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        QVERIFY(button(w.get(), "cmd_New")->isEnabled());
+        box(w.get(), "txt_Title")->setText("Petty Cash Box");
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 110002").toString(), QString("Petty Cash Box"));
+    }
+
     void reachedByItsMenuKeyAndToolbarButton()
     {
         shell::unregisterAllWindows();

@@ -5,13 +5,12 @@
 #include "frm_ShiftInfo.h"
 #include "itemwindows.h"
 
-#include "../frontdesk/frontdesktest.h"
-
 #include "db.h"
 #include "decimal.h"
 #include "dispatch.h"
 #include "msganswer.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-using frontdesktest::kAll;
+using support::kAllRights;
 
 class TestItemWindows : public QObject {
     Q_OBJECT
@@ -29,23 +28,15 @@ class TestItemWindows : public QObject {
 
     static std::unique_ptr<QWidget> open(const QString &window)
     {
-        std::unique_ptr<QWidget> w;
         if (window == "frm_GroupInfo1")
-            w = std::make_unique<frm_GroupInfo1>();
-        else if (window == "frm_GroupInfo")
-            w = std::make_unique<frm_GroupInfo>();
-        else if (window == "frm_ItemsInfo")
-            w = std::make_unique<frm_ItemsInfo>();
-        else if (window == "frm_AreaInfo")
-            w = std::make_unique<frm_AreaInfo>();
-        else
-            w = std::make_unique<frm_ShiftInfo>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not active");
-        return w;
+            return support::openWindow<frm_GroupInfo1>();
+        if (window == "frm_GroupInfo")
+            return support::openWindow<frm_GroupInfo>();
+        if (window == "frm_ItemsInfo")
+            return support::openWindow<frm_ItemsInfo>();
+        if (window == "frm_AreaInfo")
+            return support::openWindow<frm_AreaInfo>();
+        return support::openWindow<frm_ShiftInfo>();
     }
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
     static QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
@@ -90,7 +81,7 @@ private slots:
     void init()
     {
         c = &testdb::fresh();
-        frontdesktest::grantRights({{"mnuGroupInfo1", kAll}, {"mnuItemsInfo", kAll}});
+        support::grantRights({{"mnuGroupInfo1", kAllRights}, {"mnuItemsInfo", kAllRights}});
     }
 
     void reachableFromTheirMenuKeysOnly()
@@ -396,7 +387,7 @@ private slots:
         QTest::addColumn<QString>("enabled");      // New Edit Delete
         for (const char *window : {"frm_GroupInfo1", "frm_GroupInfo", "frm_ItemsInfo", "frm_AreaInfo", "frm_ShiftInfo"}) {
             QTest::addRow("%s: allowed only", window) << window << "ALLOWED" << "000";
-            QTest::addRow("%s: all", window) << window << kAll << "111";
+            QTest::addRow("%s: all", window) << window << kAllRights << "111";
         }
         QTest::newRow("items: edit only") << "frm_ItemsInfo" << "ALLOWED EDIT" << "010";
     }
@@ -405,11 +396,9 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, rights);
         QFETCH(QString, enabled);
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
         // The windows without a menu item follow the groups window's key.
-        frontdesktest::grantRights({{"mnuGroupInfo1", window == "frm_ItemsInfo" ? kAll : rights},
-                                    {"mnuItemsInfo", window == "frm_ItemsInfo" ? rights : kAll}});
+        support::grantRights({{"mnuGroupInfo1", window == "frm_ItemsInfo" ? kAllRights : rights},
+                                    {"mnuItemsInfo", window == "frm_ItemsInfo" ? rights : kAllRights}});
         const qint64 g = group(0, 1, "General");
         group(1, 2, "Food");
         item(g + 1, 1, "Rice");
