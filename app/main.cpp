@@ -2,6 +2,7 @@
 #include "accountswindows.h"
 #include "frontdeskwindows.h"
 #include "smswindows.h"
+#include "itemwindows.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     registerFrontDeskWindows();
     registerAccountingReportWindows();
     registerSmsWindows();
+    registerItemWindows();
 
     shell::Program program;
     if (!program.start())
