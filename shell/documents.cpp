@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSysInfo>
+#include <algorithm>
 
 namespace docs {
 
@@ -97,7 +98,9 @@ QVariant Document::value(const QString &column) const
     return {};
 }
 
-void insertLine(db::Connection &c, qint64 voucherId, const Line &l)
+namespace {
+
+void checkLine(const Line &l)
 {
     if (l.side != QLatin1String("Dr") && l.side != QLatin1String("Cr"))
         throw db::Error(QStringLiteral("A ledger line must be \"Dr\" or \"Cr\"."));
@@ -105,13 +108,38 @@ void insertLine(db::Connection &c, qint64 voucherId, const Line &l)
         throw db::Error(QStringLiteral("A ledger line's amount is stored without sign."));
     if (l.remarks.size() > 200)
         throw db::Error(QStringLiteral("The narration of a ledger line may hold at most 200 characters."));
+}
+
+} // namespace
+
+void insertLine(db::Connection &c, qint64 voucherId, const Line &l)
+{
+    insertLines(c, voucherId, {l});
+}
+
+void insertLines(db::Connection &c, qint64 voucherId, const QList<Line> &lines)
+{
+    for (const Line &l : lines)
+        checkLine(l);
     auto num = [](const QVariant &v) {
         return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : Decimal::fromVariant(v).toVariant();
     };
-    c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-           {voucherId, l.accountNo, l.amount.toVariant(), l.side, nonNull(l.remarks),
-            l.itemId.isNull() ? nullInt() : l.itemId, num(l.qty), num(l.rate)});
+    // A few rows to a statement: one round trip for a usual document, well inside both engines'
+    // limits on bound values.
+    const int perStatement = 50;
+    for (qsizetype first = 0; first < lines.size(); first += perStatement) {
+        const qsizetype n = std::min<qsizetype>(perStatement, lines.size() - first);
+        QVariantList params;
+        params.reserve(n * 8);
+        for (qsizetype i = first; i < first + n; ++i) {
+            const Line &l = lines.at(i);
+            params << voucherId << l.accountNo << l.amount.toVariant() << l.side << nonNull(l.remarks)
+                   << (l.itemId.isNull() ? nullInt() : l.itemId) << num(l.qty) << num(l.rate);
+        }
+        c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate) VALUES ")
+                   + QStringList(n, QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", ")),
+               params);
+    }
 }
 
 DocumentStore::DocumentStore(db::Connection &c, qint32 sessionId, qint32 loginId)
@@ -148,8 +176,7 @@ void DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document &d)
     if (debits.rounded(2) != credits.rounded(2))
         throw db::Error(QStringLiteral("The document does not balance: debits %1, credits %2.")
                             .arg(debits.toString(2), credits.toString(2)));
-    for (const Line &l : d.lines)
-        insertLine(m_c, voucherId, l);
+    insertLines(m_c, voucherId, d.lines);
     for (const StayLink &k : d.links)
         m_c.exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) "
                                 "VALUES (?, ?, ?, ?, ?)"),

@@ -56,8 +56,9 @@ struct Document {
     QVariant value(const QString &column) const;
 };
 
-// Writes one ledger line of a document (the one place lines are inserted).
+// Writes ledger lines of a document (the one place lines are inserted), several to a statement.
 void insertLine(db::Connection &c, qint64 voucherId, const Line &line);
+void insertLines(db::Connection &c, qint64 voucherId, const QList<Line> &lines);
 
 struct Saved {
     qint64 voucherId = 0;
