@@ -12,12 +12,6 @@
 
 namespace balancewidgets {
 
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled() && w->isVisible())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 void setWindowPicture(QWidget *w, const QString &key, const QColor &fallback)
 {
     QPalette p = w->palette();
@@ -51,11 +45,6 @@ void selectAccount(QComboBox *box, qint64 accountNo)
 qint64 selectedAccount(const QComboBox *box)
 {
     return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
-}
-
-QString leadingWholeNumber(const QString &text)
-{
-    return QString::number(Decimal::leading(text).units() / Decimal::Scale);
 }
 
 bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText)

@@ -8,7 +8,6 @@ class QWidget;
 
 namespace balancewidgets {
 
-void focusIfEnabled(QWidget *w);
 // The child window's picture from the main window's list, or a plain colour without one.
 void setWindowPicture(QWidget *w, const QString &key, const QColor &fallback);
 // The non-discontinued Detail accounts by title, nothing selected. Throws db::Error.
@@ -21,7 +20,5 @@ qint64 selectedAccount(const QComboBox *box);
 // between the windows) and returns false. Throws db::Error.
 bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText);
 inline const QString kNoAccountsDefined = QStringLiteral("No Accounts is  Defined. Please First Make At least One Account.");
-// The whole number a typed box starts with (0 when none), as the lookups take it.
-QString leadingWholeNumber(const QString &text);
 
 } // namespace balancewidgets

@@ -16,7 +16,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-using balancewidgets::focusIfEnabled;
 
 frm_AccOpening::frm_AccOpening(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frm_AccOpening>())
 {

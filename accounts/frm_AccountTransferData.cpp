@@ -4,6 +4,8 @@
 #include "accountsdb.h"
 #include "balancewidgets.h"
 #include "config.h"
+#include "datedbox.h"
+#include "decimal.h"
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "openingbalances.h"
@@ -17,8 +19,6 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
-
-using balancewidgets::focusIfEnabled;
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -41,31 +41,6 @@ void showSuccess(const QString &fromPart, const QString &toPart, QWidget *parent
 }
 } // namespace
 
-// ---- the date with a tick box -------------------------------------------------------------
-
-TransferDatePicker::TransferDatePicker(QWidget *parent) : QWidget(parent)
-{
-    auto *l = new QHBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    m_tick = new QCheckBox(this);
-    m_date = new QDateEdit(this);
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
-    l->addWidget(m_tick);
-    l->addWidget(m_date, 1);
-    setFocusProxy(m_date);
-    connect(m_tick, &QCheckBox::toggled, this, [this](bool on) {
-        m_date->setEnabled(on);
-        emit changed();
-    });
-    connect(m_date, &QDateEdit::dateChanged, this, &TransferDatePicker::changed);
-}
-
-bool TransferDatePicker::isChecked() const { return m_tick->isChecked(); }
-void TransferDatePicker::setChecked(bool on) { m_tick->setChecked(on); }
-QDate TransferDatePicker::date() const { return m_date->date(); }
-void TransferDatePicker::setDate(const QDate &d) { m_date->setDate(d); }
-
 // ---- the window ---------------------------------------------------------------------------
 
 frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
@@ -77,9 +52,9 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
     setFixedSize(565, 192 + 24);
     balancewidgets::setWindowPicture(this, QStringLiteral("formGraphicsMedium"), QColor(235, 235, 235));
 
-    dtp_From = new TransferDatePicker(this);
+    dtp_From = new ui::DatedBox(this);
     dtp_From->setObjectName(QStringLiteral("dtp_From"));
-    dtp_To = new TransferDatePicker(this);
+    dtp_To = new ui::DatedBox(this);
     dtp_To->setObjectName(QStringLiteral("dtp_To"));
     ui->datesRow->addWidget(dtp_From, 1);
     ui->datesRow->addWidget(new QLabel(QStringLiteral("To :"), this));
@@ -118,7 +93,7 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
             [this] { listChanged(ui->dbc_AccountTitle, ui->txt_AccountNo); });
     connect(ui->dbc_AccountTitleTo, &QComboBox::currentIndexChanged, this,
             [this] { listChanged(ui->dbc_AccountTitleTo, ui->txt_AccountNoTo); });
-    connect(dtp_From, &TransferDatePicker::changed, this, [this] { fromDateChanged(); });
+    connect(dtp_From, &ui::DatedBox::changed, this, [this] { fromDateChanged(); });
     connect(ui->cmd_Transfer, &QPushButton::clicked, this, [this] { onTransfer(); });
     connect(ui->Cmd_Create, &QPushButton::clicked, this, [this] { onCreate(); });
     connect(ui->cmd_Close, &QPushButton::clicked, this, [this] {
@@ -252,7 +227,7 @@ void frm_AccountTransferData::numberTyped(QLineEdit *box, QComboBox *list)
         return;
     }
     try {
-        balancewidgets::selectAccount(list, AccountNoIfExists(balancewidgets::leadingWholeNumber(box->text())));
+        balancewidgets::selectAccount(list, AccountNoIfExists(QString::number(Decimal::leading(box->text()).whole())));
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
     }
@@ -309,8 +284,8 @@ bool frm_AccountTransferData::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString frm_AccountTransferData::fromNumber() const { return balancewidgets::leadingWholeNumber(ui->txt_AccountNo->text()); }
-QString frm_AccountTransferData::toNumber() const { return balancewidgets::leadingWholeNumber(ui->txt_AccountNoTo->text()); }
+QString frm_AccountTransferData::fromNumber() const { return QString::number(Decimal::leading(ui->txt_AccountNo->text()).whole()); }
+QString frm_AccountTransferData::toNumber() const { return QString::number(Decimal::leading(ui->txt_AccountNoTo->text()).whole()); }
 
 void frm_AccountTransferData::setBusy(bool busy)
 {

@@ -6,31 +6,12 @@
 #include <QWidget>
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
 namespace Ui { class frm_AccountTransferData; }
-
-// A date with a tick box: unticked means no date.
-class TransferDatePicker : public QWidget {
-    Q_OBJECT
-public:
-    explicit TransferDatePicker(QWidget *parent = nullptr);
-    bool isChecked() const;
-    void setChecked(bool on);
-    QDate date() const;
-    void setDate(const QDate &d);
-    QCheckBox *tickBox() const { return m_tick; }
-    QDateEdit *dateEdit() const { return m_date; }
-signals:
-    void changed();
-private:
-    QCheckBox *m_tick;
-    QDateEdit *m_date;
-};
+namespace ui { class DatedBox; }
 
 class frm_AccountTransferData : public QWidget {
     Q_OBJECT
@@ -65,8 +46,8 @@ private:
     QString toNumber() const;
 
     std::unique_ptr<Ui::frm_AccountTransferData> ui;
-    TransferDatePicker *dtp_From = nullptr;
-    TransferDatePicker *dtp_To = nullptr;
+    ui::DatedBox *dtp_From = nullptr;
+    ui::DatedBox *dtp_To = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QLabel *m_panel1 = nullptr;
     bool m_shown = false, m_deactivated = false, m_closing = false;

@@ -33,7 +33,6 @@ bool isCharacterKey(const QKeyEvent *k)
 
 } // namespace
 
-using balancewidgets::focusIfEnabled;
 
 frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::frm_AccountsOpening>())

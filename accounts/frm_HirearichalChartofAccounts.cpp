@@ -9,6 +9,7 @@
 #include "msgbox.h"
 #include "printing.h"
 #include "security.h"
+#include "windowhelpers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -27,12 +28,6 @@
 namespace {
 
 const QString kRights = QStringLiteral("mnuGeneralCOA");
-
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled())
-        w->setFocus(Qt::OtherFocusReason);
-}
 
 } // namespace
 

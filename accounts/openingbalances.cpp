@@ -51,8 +51,6 @@ bool scanNumber(const QString &text, bool *negative)
     return true;
 }
 
-Decimal cellValue(const QString &text) { return Decimal::leading(text); }
-
 const QString kUpdateChanged = QStringLiteral(
     "UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ?"
     " WHERE SessionID = ? AND AccountNo = ?"
@@ -93,8 +91,8 @@ QString gridEditorText(const QString &text)
 
 Amounts gridAmounts(const QString &debitText, const QString &creditText)
 {
-    const Decimal debit = cellValue(debitText).rounded(3);
-    const Decimal credit = cellValue(creditText).rounded(3);
+    const Decimal debit = Decimal::leading(debitText).rounded(3);
+    const Decimal credit = Decimal::leading(creditText).rounded(3);
     return {debit - credit, debit, -credit};
 }
 
@@ -109,9 +107,9 @@ Totals calcTotals(const QStringList &debitCells, const QStringList &creditCells)
 {
     Totals t;
     for (const QString &cell : debitCells)
-        t.debit = (t.debit + cellValue(cell)).rounded(3);
+        t.debit = (t.debit + Decimal::leading(cell)).rounded(3);
     for (const QString &cell : creditCells)
-        t.credit = (t.credit + cellValue(cell)).rounded(3);
+        t.credit = (t.credit + Decimal::leading(cell)).rounded(3);
     return t;
 }
 
@@ -164,7 +162,7 @@ QList<BalanceRow> loadSession(std::optional<qint32> sessionId, bool orderByNumbe
 
 bool GridEntry::unchanged() const
 {
-    return cellValue(debitText) == loaded.stored.debit.abs() && cellValue(creditText) == loaded.stored.credit.abs();
+    return Decimal::leading(debitText) == loaded.stored.debit.abs() && Decimal::leading(creditText) == loaded.stored.credit.abs();
 }
 
 UpdateResult updateBalances(qint32 sessionId, const QList<GridEntry> &entries)

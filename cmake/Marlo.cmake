@@ -10,7 +10,8 @@ function(marlo_library target)
     return()
   endif()
   add_library(${target} STATIC ${_src} ${_qrc})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  # Both spellings: "db.h" in older code, "core/db.h" (folder-qualified) in new code.
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 

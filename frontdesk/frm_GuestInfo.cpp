@@ -22,12 +22,6 @@ const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kGreen = QStringLiteral("background: rgb(192, 255, 192); color: black;");
 const QString kYellow = QStringLiteral("background: rgb(255, 255, 192); color: black;");
 
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 QString number(qint64 n) { return QString::number(n); }
 
 } // namespace

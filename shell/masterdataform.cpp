@@ -31,12 +31,6 @@ const QString kRepetition = QStringLiteral("Repetation Discouraged");
 
 QString number(qint64 n) { return QString::number(n); }
 
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 QFrame *panel(const QString &name, QWidget *parent)
 {
     auto *f = new QFrame(parent);
