@@ -201,7 +201,8 @@ QSqlQuery &Connection::prepareAndRun(const QString &sql, const QVariantList &par
         return q;
     };
     Statements &st = *m_statements;
-    if (params.isEmpty()) {
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (params.isEmpty() && !select.match(sql).hasMatch()) {
         // PostgreSQL cannot prepare DDL or transaction control: run it as it is. A changed table
         // must not meet a statement prepared for its old columns.
         static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"), QRegularExpression::CaseInsensitiveOption);
