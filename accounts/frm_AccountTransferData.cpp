@@ -44,10 +44,10 @@ void showSuccess(const QString &fromPart, const QString &toPart, QWidget *parent
 // ---- the window ---------------------------------------------------------------------------
 
 frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::frm_AccountTransferData>())
+    : RecordWindow(parent), ui(std::make_unique<Ui::frm_AccountTransferData>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setRightsKey(QString::fromLatin1(MenuKey));
     setWindowTitle(QStringLiteral(" Transfer Account Data"));
     setFixedSize(565, 192 + 24);
     balancewidgets::setWindowPicture(this, QStringLiteral("formGraphicsMedium"), QColor(235, 235, 235));
@@ -62,11 +62,10 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    m_panel1 = new QLabel(QStringLiteral("Accounts Data Shift..."), StatusBar1);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    StatusBar1->addWidget(m_panel1, 1);
+    attachStatusBar(StatusBar1);
+    setStatus(QStringLiteral("Accounts Data Shift..."));
     ui->outer->addWidget(StatusBar1);
+    setFrameButtons(nullptr, nullptr, nullptr, ui->cmd_Close);
 
     setTabOrder(ui->dbc_Session, ui->txt_AccountNo);
     setTabOrder(ui->txt_AccountNo, ui->dbc_AccountTitle);
@@ -96,67 +95,43 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
     connect(dtp_From, &ui::DatedBox::changed, this, [this] { fromDateChanged(); });
     connect(ui->cmd_Transfer, &QPushButton::clicked, this, [this] { onTransfer(); });
     connect(ui->Cmd_Create, &QPushButton::clicked, this, [this] { onCreate(); });
-    connect(ui->cmd_Close, &QPushButton::clicked, this, [this] {
-        m_closing = true;
-        CloseForm(this);
-    });
 }
 
 frm_AccountTransferData::~frm_AccountTransferData() = default;
 
-void frm_AccountTransferData::setUserRights(const QString &rights)
+int frm_AccountTransferData::SetMode(int mode)
 {
-    m_rights = rights;
-    m_rightsSet = true;
-    const bool allowed = opening::rightsAllowEdit(rights);
-    ui->cmd_Transfer->setEnabled(allowed);
-    ui->Cmd_Create->setEnabled(allowed);
+    RecordWindow::SetMode(mode);
+    setBusy(false);
+    return mode;
 }
 
-void frm_AccountTransferData::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_panel1->setMinimumWidth(width() - 8);
-}
-
-void frm_AccountTransferData::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    activate();
-}
-
-bool frm_AccountTransferData::event(QEvent *event)
-{
-    // Coming back from another window reads the lists and dates afresh.
-    if (event->type() == QEvent::WindowDeactivate)
-        m_deactivated = true;
-    else if (event->type() == QEvent::WindowActivate && m_shown && m_deactivated && !m_closing) {
-        m_deactivated = false;
-        activate();
-    }
-    return QWidget::event(event);
-}
-
-bool frm_AccountTransferData::activate()
+bool frm_AccountTransferData::StartChecks()
 {
     try {
-        if (!balancewidgets::sessionAndAccountsExist(this, QStringLiteral("No Account No is  Defined. Please First Make At least One Account."))) {
-            m_closing = true;
-            QTimer::singleShot(0, this, [this] { CloseForm(this); });
-            return false;
-        }
-        if (!m_rightsSet)
-            setUserRights(opening::rightsOf(QString::fromLatin1(MenuKey)));
+        return balancewidgets::sessionAndAccountsExist(
+            this, QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
         return false;
     }
+}
+
+void frm_AccountTransferData::FirstLoad()
+{
+    Mode = SetMode(Browse);
     InitTransferForm();
     focusIfEnabled(ui->dbc_AccountTitle);
-    return true;
+}
+
+void frm_AccountTransferData::Activated()
+{
+    if (!StartChecks()) {
+        closeWindowLater();
+        return;
+    }
+    InitTransferForm();
+    focusIfEnabled(ui->dbc_AccountTitle);
 }
 
 void frm_AccountTransferData::InitTransferForm()
@@ -167,7 +142,7 @@ void frm_AccountTransferData::InitTransferForm()
     dtp_To->setChecked(true);
     dtp_From->setDate(gSessionFrom);
     dtp_To->setDate(gToday);
-    m_panel1->setText(QStringLiteral("Accounts Data Shift..."));
+    setStatus(QStringLiteral("Accounts Data Shift..."));
 }
 
 void frm_AccountTransferData::PopulateSession()
@@ -263,7 +238,7 @@ void frm_AccountTransferData::searchTitle(QComboBox *list)
 bool frm_AccountTransferData::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
+        return RecordWindow::eventFilter(watched, event);
     auto *k = static_cast<QKeyEvent *>(event);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (watched == ui->dbc_AccountTitle || watched == ui->dbc_AccountTitleTo) {
@@ -281,7 +256,7 @@ bool frm_AccountTransferData::eventFilter(QObject *watched, QEvent *event)
                                                                    : dtp_From->dateEdit());
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordWindow::eventFilter(watched, event);
 }
 
 QString frm_AccountTransferData::fromNumber() const { return QString::number(Decimal::leading(ui->txt_AccountNo->text()).whole()); }
@@ -289,9 +264,9 @@ QString frm_AccountTransferData::toNumber() const { return QString::number(Decim
 
 void frm_AccountTransferData::setBusy(bool busy)
 {
-    const bool allowed = opening::rightsAllowEdit(m_rights);
-    ui->Cmd_Create->setEnabled(!busy && allowed);
-    ui->cmd_Transfer->setEnabled(!busy && allowed);
+    const bool may = allowed(QStringLiteral("EDIT"));
+    ui->Cmd_Create->setEnabled(!busy && may);
+    ui->cmd_Transfer->setEnabled(!busy && may);
     ui->cmd_Close->setEnabled(!busy);
 }
 
@@ -316,7 +291,7 @@ void frm_AccountTransferData::onTransfer()
         + QStringLiteral(" ") + kCrLf + QStringLiteral(" To Account No  ") + bracket(toNumber(), toTitle) + QStringLiteral(" ");
     if (ui::message(question, {}, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
-    if (!opening::rightsAllowEdit(m_rights))
+    if (!allowed(QStringLiteral("EDIT")))
         return;
 
     bool done = false;
@@ -351,7 +326,7 @@ void frm_AccountTransferData::onCreate()
         + QStringLiteral(" ") + kCrLf + QStringLiteral(" To New Account No...  ") + QStringLiteral(" ");
     if (ui::message(question, {}, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
-    if (!opening::rightsAllowEdit(m_rights))
+    if (!allowed(QStringLiteral("EDIT")))
         return;
 
     qint64 newNo = 0;

@@ -2,6 +2,7 @@
 // Moves one posting account's ledger lines to another account, or to a new copy of the account
 // under the salesman parent, within a session and a range of document dates.
 #include "accounttransfer.h"
+#include "recordwindow.h"
 
 #include <QWidget>
 #include <memory>
@@ -13,7 +14,7 @@ class QStatusBar;
 namespace Ui { class frm_AccountTransferData; }
 namespace ui { class DatedBox; }
 
-class frm_AccountTransferData : public QWidget {
+class frm_AccountTransferData : public RecordWindow {
     Q_OBJECT
 public:
     static constexpr const char *MenuKey = "mnuAccTransfer";
@@ -23,17 +24,16 @@ public:
 
     void PopulateSession();
     void PopulateAccounts();
-    void setUserRights(const QString &rights);
     transfer::Criteria criteria() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool StartChecks() override;
+    void FirstLoad() override;
+    void Activated() override;     // coming back from another window reads the lists and dates afresh
+    int SetMode(int mode) override;
 
 private:
-    bool activate();
     void InitTransferForm();
     void fromDateChanged();
     void numberTyped(QLineEdit *box, QComboBox *list);
@@ -49,8 +49,4 @@ private:
     ui::DatedBox *dtp_From = nullptr;
     ui::DatedBox *dtp_To = nullptr;
     QStatusBar *StatusBar1 = nullptr;
-    QLabel *m_panel1 = nullptr;
-    bool m_shown = false, m_deactivated = false, m_closing = false;
-    QString m_rights;
-    bool m_rightsSet = false;
 };

@@ -1,9 +1,7 @@
 #include "openingbalances.h"
 
 #include "db.h"
-#include "kelvosecurity.h"
 #include "schema.h"
-#include "security.h"
 
 namespace opening {
 
@@ -234,22 +232,4 @@ QString printSql(bool sessionGiven, bool orderByNumber)
 
 QString printTitle(const QString &sessionTitle) { return QStringLiteral("Opening Balances Of ") + sessionTitle; }
 
-QString rightsOf(const QString &menuKey) { return GetRights(menuKey, KelvoSecurity::instance().LoginID()); }
-
-bool rightsAllowEdit(const QString &rights) { return rights.contains(QLatin1String("EDIT")); }
-
 } // namespace opening
-
-MainWindowLock::MainWindowLock() : m_window(KelvoSecurity::instance().MainForm())
-{
-    if (m_window) {
-        m_wasEnabled = m_window->isEnabled();
-        m_window->setEnabled(false);
-    }
-}
-
-MainWindowLock::~MainWindowLock()
-{
-    if (m_window && m_wasEnabled)
-        m_window->setEnabled(true);
-}

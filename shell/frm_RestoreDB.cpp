@@ -4,7 +4,7 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
-#include "kelvosecurity.h"
+#include "windowrights.h"
 #include "msgbox.h"
 #include "security.h"
 #include "ui_frm_RestoreDB.h"
@@ -31,10 +31,10 @@ frm_RestoreDB::frm_RestoreDB(QWidget *parent) : QWidget(parent), ui(std::make_un
                    | Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint().expandedTo(size()));
     try {
-        m_rights = GetRights(QStringLiteral("mnuUtilRestoreDatabase"), KelvoSecurity::instance().LoginID());
-    } catch (const db::Error &e) {
+        m_rights = shell::CurrentLoginRights(QStringLiteral("mnuUtilRestoreDatabase"));
+    } catch (const std::exception &e) {
         m_rights = QStringLiteral("NOTHING");
-        ui::message(e.message(), QStringLiteral("Error occured"), ui::Icon::Critical, QMessageBox::Ok, this);
+        ShowErrorMessage(e);
     }
     connect(ui->cmd_Browse, &QPushButton::clicked, this, &frm_RestoreDB::browse);
     connect(ui->cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);

@@ -195,7 +195,8 @@ private slots:
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountTransferData>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();      // no rights object for the key: nothing allowed
+        w->setUserRights("ALLOWED, ADD NEW, DELETE, PRINT");
+        w->show();
         QVERIFY(!w->findChild<QPushButton *>("cmd_Transfer")->isEnabled());
         QVERIFY(!w->findChild<QPushButton *>("Cmd_Create")->isEnabled());
     }
@@ -205,6 +206,7 @@ private slots:
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountTransferData>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setUserRights("ALLOWED, EDIT");
         w->show();
         auto *from = w->findChild<ui::DatedBox *>("dtp_From");
         auto *to = w->findChild<ui::DatedBox *>("dtp_To");

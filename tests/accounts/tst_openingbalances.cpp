@@ -6,6 +6,7 @@
 #include "printing.h"
 #include "report.h"
 #include "testdb.h"
+#include "windows.h"
 #include "tst_openingbalances_fixture.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 using opening::Amounts;
 using fx::dec;
+using testsupport::button;
 
 namespace {
 const QString kAllRights = "ALLOWED, ADD NEW, EDIT, DELETE, PRINT";
@@ -40,7 +42,6 @@ class TestOpeningBalances : public QObject {
     }
     static QTableWidget *grid(QWidget *w) { return w->findChild<QTableWidget *>("Grid"); }
     static QLineEdit *editor(QWidget *w) { return w->findChild<QLineEdit *>("txt_Grid"); }
-    static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
     static QString cell(QWidget *w, int r, int c) { return grid(w)->item(r, c)->text(); }
     // Edit mode, then the editor on a cell as a typed character in the grid opens it.
     static void editCell(QWidget *w, int row, int col)
@@ -325,13 +326,13 @@ private slots:
 
     void rightsComeFromTheMenuKey()
     {
-        // No rights object for the key: the login may look but not edit.
+        // No rights object for the key: "NOTHING", and the window does not open.
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountsOpening>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
-        QVERIFY(!button(w.get(), "cmd_Edit")->isEnabled());
-        QVERIFY(button(w.get(), "cmd_Print")->isEnabled());
+        QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
+        QTRY_VERIFY(!w->isVisible());
     }
 
     void failedUpdateKeepsEntryAndEnablesMainWindow()
@@ -383,6 +384,7 @@ private slots:
         gConnection().exec("DELETE FROM Accounts");
         MessageAnswerer answers;
         QPointer<frm_AccountsOpening> w = new frm_AccountsOpening;
+        w->setUserRights(kAllRights);
         w->show();
         QCOMPARE(answers.last().text, QString("No Accounts is  Defined. Please First Make At least One Account."));
         QTRY_VERIFY(w.isNull());

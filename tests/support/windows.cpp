@@ -1,21 +1,17 @@
-#pragma once
-// What the front-desk window tests share: the current login's rights under the menu keys.
+#include "windows.h"
+
 #include "db.h"
 #include "encodedtext.h"
 
-#include <QWidget>
 #include "kelvosecurity.h"
 
-#include <QMap>
-#include <QString>
+namespace testsupport {
 
-namespace frontdesktest {
-
-// Rights objects for the keys (positions 1, 2, ... in the order given) and a login row for the
-// login the program runs under, with the given rights per key ("ADD NEW EDIT DELETE PRINT" words).
-inline void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
+void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
 {
     db::Connection &c = gConnection();
+    c.exec(QStringLiteral("DELETE FROM LoginInfo"));
+    c.exec(QStringLiteral("DELETE FROM sec_RightsObjects"));
     QString letters(500, QLatin1Char('N'));
     int id = 0;
     for (const auto &[key, words] : rightsByKey) {
@@ -37,6 +33,4 @@ inline void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
            {EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(), EncodeText(letters, 500)});
 }
 
-inline const QString kAll = QStringLiteral("ADD NEW EDIT DELETE PRINT");
-
-} // namespace frontdesktest
+} // namespace testsupport
