@@ -1,6 +1,7 @@
 #include "balancewidgets.h"
 
 #include "db.h"
+#include "kelvosecurity.h"
 #include "decimal.h"
 #include "msgbox.h"
 #include "openingbalances.h"
@@ -11,12 +12,6 @@
 #include <QWidget>
 
 namespace balancewidgets {
-
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled() && w->isVisible())
-        w->setFocus(Qt::OtherFocusReason);
-}
 
 void setWindowPicture(QWidget *w, const QString &key, const QColor &fallback)
 {
@@ -53,11 +48,6 @@ qint64 selectedAccount(const QComboBox *box)
     return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
 }
 
-QString leadingWholeNumber(const QString &text)
-{
-    return QString::number(Decimal::leading(text).units() / Decimal::Scale);
-}
-
 bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText)
 {
     const opening::StartProblem problem = opening::startProblem();
@@ -71,3 +61,17 @@ bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText)
 }
 
 } // namespace balancewidgets
+
+MainWindowLock::MainWindowLock() : m_window(KelvoSecurity::instance().MainForm())
+{
+    if (m_window) {
+        m_wasEnabled = m_window->isEnabled();
+        m_window->setEnabled(false);
+    }
+}
+
+MainWindowLock::~MainWindowLock()
+{
+    if (m_window && m_wasEnabled)
+        m_window->setEnabled(true);
+}

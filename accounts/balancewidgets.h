@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces the opening-balance and transfer windows share.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QColor;
 class QComboBox;
@@ -8,7 +10,6 @@ class QWidget;
 
 namespace balancewidgets {
 
-void focusIfEnabled(QWidget *w);
 // The child window's picture from the main window's list, or a plain colour without one.
 void setWindowPicture(QWidget *w, const QString &key, const QColor &fallback);
 // The non-discontinued Detail accounts by title, nothing selected. Throws db::Error.
@@ -21,7 +22,18 @@ qint64 selectedAccount(const QComboBox *box);
 // between the windows) and returns false. Throws db::Error.
 bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText);
 inline const QString kNoAccountsDefined = QStringLiteral("No Accounts is  Defined. Please First Make At least One Account.");
-// The whole number a typed box starts with (0 when none), as the lookups take it.
-QString leadingWholeNumber(const QString &text);
 
 } // namespace balancewidgets
+
+// Keeps the main window disabled while alive (a write in progress); enabled again however the
+// scope is left.
+class MainWindowLock {
+public:
+    MainWindowLock();
+    ~MainWindowLock();
+    MainWindowLock(const MainWindowLock &) = delete;
+    MainWindowLock &operator=(const MainWindowLock &) = delete;
+private:
+    QPointer<QWidget> m_window;
+    bool m_wasEnabled = false;
+};

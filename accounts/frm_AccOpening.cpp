@@ -16,23 +16,20 @@
 #include <QStatusBar>
 #include <QTimer>
 
-using balancewidgets::focusIfEnabled;
 
-frm_AccOpening::frm_AccOpening(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::frm_AccOpening>())
+frm_AccOpening::frm_AccOpening(QWidget *parent) : RecordWindow(parent), ui(std::make_unique<Ui::frm_AccOpening>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setRightsKey(QString::fromLatin1(MenuKey));
     setWindowTitle(QStringLiteral(" Accounts Opening Balances Posting"));
     setFixedSize(484, 301);
     balancewidgets::setWindowPicture(this, QStringLiteral("formGraphicsLarge"), QColor(235, 235, 235));
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    m_panel1 = new QLabel(StatusBar1);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    StatusBar1->addWidget(m_panel1, 1);
+    attachStatusBar(StatusBar1);
     ui->outer->addWidget(StatusBar1);
+    setFrameButtons(nullptr, nullptr, nullptr, ui->cmd_Close);
 
     CenterForm(this);
     installEnterMovesFocus(this);
@@ -43,60 +40,27 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : QWidget(parent), ui(std::make_
     connect(ui->dbc_AccountTitle, &QComboBox::currentIndexChanged, this, [this] { ShowAccountBalance(); });
     connect(ui->Cmd_Update, &QPushButton::clicked, this, [this] { UpdateOpeningBalance(); });
     connect(ui->Cmd_Print, &QPushButton::clicked, this, [this] { PrintVoucher(); });
-    connect(ui->cmd_Close, &QPushButton::clicked, this, [this] { CloseForm(this); });
 }
 
 frm_AccOpening::~frm_AccOpening() = default;
 
-void frm_AccOpening::setUserRights(const QString &rights)
+int frm_AccOpening::SetMode(int mode)
 {
-    m_rights = rights;
-    m_rightsSet = true;
-    ui->Cmd_Update->setEnabled(opening::rightsAllowEdit(rights));
+    RecordWindow::SetMode(mode);
+    ui->Cmd_Update->setEnabled(allowed(QStringLiteral("EDIT")));
+    return mode;
 }
 
-QString frm_AccOpening::statusText() const { return m_panel1->text(); }
-
-void frm_AccOpening::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_panel1->setMinimumWidth(width() - 8);
-}
-
-void frm_AccOpening::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_firstDone)
-        return;
-    m_firstDone = true;
-    if (!StartChecks()) {
-        QTimer::singleShot(0, this, [this] { CloseForm(this); });
-        return;
-    }
-    FirstLoad();
-    focusIfEnabled(ui->txt_AccountNo);
-}
-
-bool frm_AccOpening::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && m_firstDone)
-        focusIfEnabled(ui->txt_AccountNo);
-    return QWidget::event(event);
-}
+void frm_AccOpening::Activated() { focusIfEnabled(ui->txt_AccountNo); }
 
 bool frm_AccOpening::StartChecks()
 {
     try {
-        if (!balancewidgets::sessionAndAccountsExist(this, balancewidgets::kNoAccountsDefined)) {
-            return false;
-        }
-        if (!m_rightsSet)
-            setUserRights(opening::rightsOf(QString::fromLatin1(MenuKey)));
+        return balancewidgets::sessionAndAccountsExist(this, balancewidgets::kNoAccountsDefined);
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
         return false;
     }
-    return true;
 }
 
 void frm_AccOpening::FirstLoad()
@@ -109,7 +73,9 @@ void frm_AccOpening::FirstLoad()
         ShowErrorMessage(e);
     }
     PopulateAccounts();
-    m_panel1->setText(QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
+    setStatus(QStringLiteral("Accounts Purchase Sales Rates Updation Information..."));
+    Mode = SetMode(Browse);
+    focusIfEnabled(ui->txt_AccountNo);
 }
 
 void frm_AccOpening::PopulateAccounts()
@@ -189,7 +155,7 @@ void frm_AccOpening::UpdateOpeningBalance()
         focusIfEnabled(ui->txt_AccountNo);
         return;
     }
-    if (!opening::rightsAllowEdit(m_rights))
+    if (!allowed(QStringLiteral("EDIT")))
         return;
     {
         MainWindowLock lock;
@@ -226,7 +192,7 @@ bool frm_AccOpening::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
+        return RecordWindow::eventFilter(watched, event);
     auto *k = static_cast<QKeyEvent *>(event);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 
@@ -250,7 +216,7 @@ bool frm_AccOpening::eventFilter(QObject *watched, QEvent *event)
             && !opening::balanceBoxAccepts(ui->txt_Balance->text(), t.at(0)))
             return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordWindow::eventFilter(watched, event);
 }
 
 void frm_AccOpening::PrintVoucher()

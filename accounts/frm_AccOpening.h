@@ -1,15 +1,15 @@
 #pragma once
 // One Detail account's opening balance in the current session: pick the account, see its stored
 // balance, type the new one and write it; also prints the session's opening balances.
-#include <QWidget>
+#include "recordwindow.h"
+
 #include <memory>
 
 class QComboBox;
-class QLabel;
 class QStatusBar;
 namespace Ui { class frm_AccOpening; }
 
-class frm_AccOpening : public QWidget {
+class frm_AccOpening : public RecordWindow {
     Q_OBJECT
 public:
     static constexpr const char *MenuKey = "mnuAccOpeningBal";
@@ -18,18 +18,15 @@ public:
     ~frm_AccOpening() override;
 
     void PopulateAccounts();
-    void setUserRights(const QString &rights);
-    QString statusText() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool StartChecks() override;
+    void FirstLoad() override;
+    void Activated() override;
+    int SetMode(int mode) override;
 
 private:
-    bool StartChecks();
-    void FirstLoad();
     void selectTypedAccount();
     void searchAccountNo();
     void searchAccountTitle();
@@ -41,8 +38,4 @@ private:
 
     std::unique_ptr<Ui::frm_AccOpening> ui;
     QStatusBar *StatusBar1 = nullptr;
-    QLabel *m_panel1 = nullptr;
-    bool m_firstDone = false;
-    QString m_rights;
-    bool m_rightsSet = false;
 };

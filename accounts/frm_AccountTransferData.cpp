@@ -4,6 +4,8 @@
 #include "accountsdb.h"
 #include "balancewidgets.h"
 #include "config.h"
+#include "datedbox.h"
+#include "decimal.h"
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "openingbalances.h"
@@ -17,8 +19,6 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
-
-using balancewidgets::focusIfEnabled;
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -41,45 +41,20 @@ void showSuccess(const QString &fromPart, const QString &toPart, QWidget *parent
 }
 } // namespace
 
-// ---- the date with a tick box -------------------------------------------------------------
-
-TransferDatePicker::TransferDatePicker(QWidget *parent) : QWidget(parent)
-{
-    auto *l = new QHBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    m_tick = new QCheckBox(this);
-    m_date = new QDateEdit(this);
-    m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    m_date->setCalendarPopup(true);
-    l->addWidget(m_tick);
-    l->addWidget(m_date, 1);
-    setFocusProxy(m_date);
-    connect(m_tick, &QCheckBox::toggled, this, [this](bool on) {
-        m_date->setEnabled(on);
-        emit changed();
-    });
-    connect(m_date, &QDateEdit::dateChanged, this, &TransferDatePicker::changed);
-}
-
-bool TransferDatePicker::isChecked() const { return m_tick->isChecked(); }
-void TransferDatePicker::setChecked(bool on) { m_tick->setChecked(on); }
-QDate TransferDatePicker::date() const { return m_date->date(); }
-void TransferDatePicker::setDate(const QDate &d) { m_date->setDate(d); }
-
 // ---- the window ---------------------------------------------------------------------------
 
 frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::frm_AccountTransferData>())
+    : RecordWindow(parent), ui(std::make_unique<Ui::frm_AccountTransferData>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setRightsKey(QString::fromLatin1(MenuKey));
     setWindowTitle(QStringLiteral(" Transfer Account Data"));
     setFixedSize(565, 192 + 24);
     balancewidgets::setWindowPicture(this, QStringLiteral("formGraphicsMedium"), QColor(235, 235, 235));
 
-    dtp_From = new TransferDatePicker(this);
+    dtp_From = new ui::DatedBox(this);
     dtp_From->setObjectName(QStringLiteral("dtp_From"));
-    dtp_To = new TransferDatePicker(this);
+    dtp_To = new ui::DatedBox(this);
     dtp_To->setObjectName(QStringLiteral("dtp_To"));
     ui->datesRow->addWidget(dtp_From, 1);
     ui->datesRow->addWidget(new QLabel(QStringLiteral("To :"), this));
@@ -87,11 +62,10 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    m_panel1 = new QLabel(QStringLiteral("Accounts Data Shift..."), StatusBar1);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    StatusBar1->addWidget(m_panel1, 1);
+    attachStatusBar(StatusBar1);
+    setStatus(QStringLiteral("Accounts Data Shift..."));
     ui->outer->addWidget(StatusBar1);
+    setFrameButtons(nullptr, nullptr, nullptr, ui->cmd_Close);
 
     setTabOrder(ui->dbc_Session, ui->txt_AccountNo);
     setTabOrder(ui->txt_AccountNo, ui->dbc_AccountTitle);
@@ -118,70 +92,46 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
             [this] { listChanged(ui->dbc_AccountTitle, ui->txt_AccountNo); });
     connect(ui->dbc_AccountTitleTo, &QComboBox::currentIndexChanged, this,
             [this] { listChanged(ui->dbc_AccountTitleTo, ui->txt_AccountNoTo); });
-    connect(dtp_From, &TransferDatePicker::changed, this, [this] { fromDateChanged(); });
+    connect(dtp_From, &ui::DatedBox::changed, this, [this] { fromDateChanged(); });
     connect(ui->cmd_Transfer, &QPushButton::clicked, this, [this] { onTransfer(); });
     connect(ui->Cmd_Create, &QPushButton::clicked, this, [this] { onCreate(); });
-    connect(ui->cmd_Close, &QPushButton::clicked, this, [this] {
-        m_closing = true;
-        CloseForm(this);
-    });
 }
 
 frm_AccountTransferData::~frm_AccountTransferData() = default;
 
-void frm_AccountTransferData::setUserRights(const QString &rights)
+int frm_AccountTransferData::SetMode(int mode)
 {
-    m_rights = rights;
-    m_rightsSet = true;
-    const bool allowed = opening::rightsAllowEdit(rights);
-    ui->cmd_Transfer->setEnabled(allowed);
-    ui->Cmd_Create->setEnabled(allowed);
+    RecordWindow::SetMode(mode);
+    setBusy(false);
+    return mode;
 }
 
-void frm_AccountTransferData::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_panel1->setMinimumWidth(width() - 8);
-}
-
-void frm_AccountTransferData::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    activate();
-}
-
-bool frm_AccountTransferData::event(QEvent *event)
-{
-    // Coming back from another window reads the lists and dates afresh.
-    if (event->type() == QEvent::WindowDeactivate)
-        m_deactivated = true;
-    else if (event->type() == QEvent::WindowActivate && m_shown && m_deactivated && !m_closing) {
-        m_deactivated = false;
-        activate();
-    }
-    return QWidget::event(event);
-}
-
-bool frm_AccountTransferData::activate()
+bool frm_AccountTransferData::StartChecks()
 {
     try {
-        if (!balancewidgets::sessionAndAccountsExist(this, QStringLiteral("No Account No is  Defined. Please First Make At least One Account."))) {
-            m_closing = true;
-            QTimer::singleShot(0, this, [this] { CloseForm(this); });
-            return false;
-        }
-        if (!m_rightsSet)
-            setUserRights(opening::rightsOf(QString::fromLatin1(MenuKey)));
+        return balancewidgets::sessionAndAccountsExist(
+            this, QStringLiteral("No Account No is  Defined. Please First Make At least One Account."));
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
         return false;
     }
+}
+
+void frm_AccountTransferData::FirstLoad()
+{
+    Mode = SetMode(Browse);
     InitTransferForm();
     focusIfEnabled(ui->dbc_AccountTitle);
-    return true;
+}
+
+void frm_AccountTransferData::Activated()
+{
+    if (!StartChecks()) {
+        closeWindowLater();
+        return;
+    }
+    InitTransferForm();
+    focusIfEnabled(ui->dbc_AccountTitle);
 }
 
 void frm_AccountTransferData::InitTransferForm()
@@ -192,7 +142,7 @@ void frm_AccountTransferData::InitTransferForm()
     dtp_To->setChecked(true);
     dtp_From->setDate(gSessionFrom);
     dtp_To->setDate(gToday);
-    m_panel1->setText(QStringLiteral("Accounts Data Shift..."));
+    setStatus(QStringLiteral("Accounts Data Shift..."));
 }
 
 void frm_AccountTransferData::PopulateSession()
@@ -252,7 +202,7 @@ void frm_AccountTransferData::numberTyped(QLineEdit *box, QComboBox *list)
         return;
     }
     try {
-        balancewidgets::selectAccount(list, AccountNoIfExists(balancewidgets::leadingWholeNumber(box->text())));
+        balancewidgets::selectAccount(list, AccountNoIfExists(QString::number(Decimal::leading(box->text()).whole())));
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
     }
@@ -288,7 +238,7 @@ void frm_AccountTransferData::searchTitle(QComboBox *list)
 bool frm_AccountTransferData::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
+        return RecordWindow::eventFilter(watched, event);
     auto *k = static_cast<QKeyEvent *>(event);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (watched == ui->dbc_AccountTitle || watched == ui->dbc_AccountTitleTo) {
@@ -306,17 +256,17 @@ bool frm_AccountTransferData::eventFilter(QObject *watched, QEvent *event)
                                                                    : dtp_From->dateEdit());
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordWindow::eventFilter(watched, event);
 }
 
-QString frm_AccountTransferData::fromNumber() const { return balancewidgets::leadingWholeNumber(ui->txt_AccountNo->text()); }
-QString frm_AccountTransferData::toNumber() const { return balancewidgets::leadingWholeNumber(ui->txt_AccountNoTo->text()); }
+QString frm_AccountTransferData::fromNumber() const { return QString::number(Decimal::leading(ui->txt_AccountNo->text()).whole()); }
+QString frm_AccountTransferData::toNumber() const { return QString::number(Decimal::leading(ui->txt_AccountNoTo->text()).whole()); }
 
 void frm_AccountTransferData::setBusy(bool busy)
 {
-    const bool allowed = opening::rightsAllowEdit(m_rights);
-    ui->Cmd_Create->setEnabled(!busy && allowed);
-    ui->cmd_Transfer->setEnabled(!busy && allowed);
+    const bool may = allowed(QStringLiteral("EDIT"));
+    ui->Cmd_Create->setEnabled(!busy && may);
+    ui->cmd_Transfer->setEnabled(!busy && may);
     ui->cmd_Close->setEnabled(!busy);
 }
 
@@ -341,7 +291,7 @@ void frm_AccountTransferData::onTransfer()
         + QStringLiteral(" ") + kCrLf + QStringLiteral(" To Account No  ") + bracket(toNumber(), toTitle) + QStringLiteral(" ");
     if (ui::message(question, {}, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
-    if (!opening::rightsAllowEdit(m_rights))
+    if (!allowed(QStringLiteral("EDIT")))
         return;
 
     bool done = false;
@@ -376,7 +326,7 @@ void frm_AccountTransferData::onCreate()
         + QStringLiteral(" ") + kCrLf + QStringLiteral(" To New Account No...  ") + QStringLiteral(" ");
     if (ui::message(question, {}, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
-    if (!opening::rightsAllowEdit(m_rights))
+    if (!allowed(QStringLiteral("EDIT")))
         return;
 
     qint64 newNo = 0;

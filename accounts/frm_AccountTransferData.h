@@ -2,37 +2,19 @@
 // Moves one posting account's ledger lines to another account, or to a new copy of the account
 // under the salesman parent, within a session and a range of document dates.
 #include "accounttransfer.h"
+#include "recordwindow.h"
 
 #include <QWidget>
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
 namespace Ui { class frm_AccountTransferData; }
+namespace ui { class DatedBox; }
 
-// A date with a tick box: unticked means no date.
-class TransferDatePicker : public QWidget {
-    Q_OBJECT
-public:
-    explicit TransferDatePicker(QWidget *parent = nullptr);
-    bool isChecked() const;
-    void setChecked(bool on);
-    QDate date() const;
-    void setDate(const QDate &d);
-    QCheckBox *tickBox() const { return m_tick; }
-    QDateEdit *dateEdit() const { return m_date; }
-signals:
-    void changed();
-private:
-    QCheckBox *m_tick;
-    QDateEdit *m_date;
-};
-
-class frm_AccountTransferData : public QWidget {
+class frm_AccountTransferData : public RecordWindow {
     Q_OBJECT
 public:
     static constexpr const char *MenuKey = "mnuAccTransfer";
@@ -42,17 +24,16 @@ public:
 
     void PopulateSession();
     void PopulateAccounts();
-    void setUserRights(const QString &rights);
     transfer::Criteria criteria() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool StartChecks() override;
+    void FirstLoad() override;
+    void Activated() override;     // coming back from another window reads the lists and dates afresh
+    int SetMode(int mode) override;
 
 private:
-    bool activate();
     void InitTransferForm();
     void fromDateChanged();
     void numberTyped(QLineEdit *box, QComboBox *list);
@@ -65,11 +46,7 @@ private:
     QString toNumber() const;
 
     std::unique_ptr<Ui::frm_AccountTransferData> ui;
-    TransferDatePicker *dtp_From = nullptr;
-    TransferDatePicker *dtp_To = nullptr;
+    ui::DatedBox *dtp_From = nullptr;
+    ui::DatedBox *dtp_To = nullptr;
     QStatusBar *StatusBar1 = nullptr;
-    QLabel *m_panel1 = nullptr;
-    bool m_shown = false, m_deactivated = false, m_closing = false;
-    QString m_rights;
-    bool m_rightsSet = false;
 };

@@ -33,24 +33,22 @@ bool isCharacterKey(const QKeyEvent *k)
 
 } // namespace
 
-using balancewidgets::focusIfEnabled;
 
 frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::frm_AccountsOpening>())
+    : RecordWindow(parent), ui(std::make_unique<Ui::frm_AccountsOpening>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setRightsKey(QString::fromLatin1(MenuKey));
     setWindowTitle(QString(60, QLatin1Char(' ')) + QStringLiteral("Accounts Opening Balances"));
     setFixedSize(795, 574);
     balancewidgets::setWindowPicture(this, QStringLiteral("reportGraphics"), Qt::white);
 
     stb_Message = new QStatusBar(this);
     stb_Message->setObjectName(QStringLiteral("stb_Message"));
-    stb_Message->setSizeGripEnabled(false);
-    m_panel1 = new QLabel(stb_Message);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    stb_Message->addWidget(m_panel1, 1);
+    attachStatusBar(stb_Message);
     ui->outer->addWidget(stb_Message);
+    setFrameButtons(ui->cmd_New, ui->cmd_Edit, nullptr, ui->cmd_Close);
+    setEscapeClicksClose(true);
 
     QTableWidget *grid = ui->Grid;
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -91,13 +89,7 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
     });
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditor(); });
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditor(); });
-    connect(ui->cmd_Edit, &QPushButton::clicked, this, [this] { BeginEdit(); });
-    connect(ui->cmd_New, &QPushButton::clicked, this, [this] {
-        if (Mode == Edit)
-            UpdateRecord();
-    });
     connect(ui->cmd_Print, &QPushButton::clicked, this, [this] { PrintVoucher(); });
-    connect(ui->cmd_Close, &QPushButton::clicked, this, [this] { CancelOrClose(); });
     connect(ui->Chk_OrderBy, &QCheckBox::clicked, this, [this] {
         hideEditor();
         LoadDetails();
@@ -110,15 +102,6 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
 
 frm_AccountsOpening::~frm_AccountsOpening() = default;
 
-void frm_AccountsOpening::setUserRights(const QString &rights)
-{
-    m_rights = rights;
-    m_rightsSet = true;
-}
-
-QString frm_AccountsOpening::statusText() const { return m_panel1->text(); }
-void frm_AccountsOpening::setStatus(const QString &text) { m_panel1->setText(text); }
-
 void frm_AccountsOpening::SetupGrid()
 {
     GridColumns(ui->Grid, {QStringLiteral("ID"), 0, 1, QStringLiteral("A/c No"), 1400, 4, QStringLiteral("Account Title"), 6100, 1,
@@ -130,39 +113,16 @@ void frm_AccountsOpening::SetupGrid()
 
 // ---- activation ---------------------------------------------------------------------------
 
-void frm_AccountsOpening::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_firstDone)
-        return;
-    m_firstDone = true;
-    if (!StartChecks()) {
-        QTimer::singleShot(0, this, [this] { CloseForm(this); });
-        return;
-    }
-    FirstLoad();
-}
-
-bool frm_AccountsOpening::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && m_firstDone)
-        focusIfEnabled(ui->cmd_Edit);
-    return QWidget::event(event);
-}
+void frm_AccountsOpening::Activated() { focusIfEnabled(ui->cmd_Edit); }
 
 bool frm_AccountsOpening::StartChecks()
 {
     try {
-        if (!balancewidgets::sessionAndAccountsExist(this, balancewidgets::kNoAccountsDefined)) {
-            return false;
-        }
-        if (!m_rightsSet)
-            setUserRights(opening::rightsOf(QString::fromLatin1(MenuKey)));
+        return balancewidgets::sessionAndAccountsExist(this, balancewidgets::kNoAccountsDefined);
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
         return false;
     }
-    return true;
 }
 
 void frm_AccountsOpening::FirstLoad()
@@ -227,11 +187,15 @@ void frm_AccountsOpening::ShowRecord()
     setStatus(QStringLiteral("Stock Opening Balance of Current ") + ui->dbc_Session->currentText());
     if (!m_hasRows)
         return;
-    const auto session = chosenSession();
-    const bool editable = session && *session == gSessionID && opening::rightsAllowEdit(m_rights);
-    ui->cmd_New->setEnabled(editable);
-    ui->cmd_Edit->setEnabled(editable && Mode == Browse);
+    ui->cmd_New->setEnabled(editable());
+    ui->cmd_Edit->setEnabled(editable() && Mode == Browse);
     LoadDetails();
+}
+
+bool frm_AccountsOpening::editable() const
+{
+    const auto session = chosenSession();
+    return session && *session == gSessionID && allowed(QStringLiteral("EDIT"));
 }
 
 void frm_AccountsOpening::LoadDetails()
@@ -304,7 +268,7 @@ int frm_AccountsOpening::SetMode(int mode)
     if (mode == Browse) {
         if (m_hasRows) {
             ui->cmd_New->hide();
-            ui->cmd_Edit->setEnabled(true);
+            ui->cmd_Edit->setEnabled(editable());
             ui->cmd_Print->setEnabled(true);
         } else {
             ui->cmd_Edit->setEnabled(false);
@@ -314,6 +278,7 @@ int frm_AccountsOpening::SetMode(int mode)
         ui->cmd_Close->setText(QStringLiteral("&Close"));
     } else if (mode == Edit) {
         ui->cmd_Edit->setEnabled(false);
+        ui->cmd_New->setEnabled(editable());     // Update follows the right to edit
         ui->cmd_New->setText(QStringLiteral("&Update"));
         ui->cmd_Close->setText(QStringLiteral("&Cancel"));
         ui->cmd_Print->setEnabled(false);
@@ -349,7 +314,7 @@ void frm_AccountsOpening::UpdateRecord()
 {
     hideEditor();
     const auto session = chosenSession();
-    if (!session || *session != gSessionID || !opening::rightsAllowEdit(m_rights))
+    if (!session || !editable())
         return;   // the button is off then; a stale click writes nothing
     QList<opening::GridEntry> entries;
     for (int r = 0; r < m_rows.size() && r < ui->Grid->rowCount(); ++r)
@@ -384,35 +349,15 @@ void frm_AccountsOpening::UpdateRecord()
     }
 }
 
-void frm_AccountsOpening::CancelOrClose()
+void frm_AccountsOpening::CancelEntry()
 {
-    if (Mode == Browse) {
-        CloseForm(this);
-        return;
-    }
     hideEditor();
-    if (ui::message(QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"), ui::Icon::Question,
-                    QMessageBox::Yes | QMessageBox::No, this)
-        != QMessageBox::Yes)
+    if (!ConfirmCancel())
         return;
     Mode = SetMode(Browse);
     ShowRecord();
     SetFieldState(1);
     focusIfEnabled(ui->cmd_Close);
-}
-
-bool frm_AccountsOpening::canClose()
-{
-    return shell::closeAllowedInMode(Mode == Browse, this, {});
-}
-
-void frm_AccountsOpening::closeEvent(QCloseEvent *event)
-{
-    if (!canClose()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 // ---- the cell editor ----------------------------------------------------------------------
@@ -527,7 +472,7 @@ bool frm_AccountsOpening::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
+        return RecordWindow::eventFilter(watched, event);
     auto *k = static_cast<QKeyEvent *>(event);
     const int key = k->key();
 
@@ -563,12 +508,6 @@ bool frm_AccountsOpening::eventFilter(QObject *watched, QEvent *event)
         }
     }
 
-    if (key == Qt::Key_Escape) {
-        if (ui->cmd_Close->isEnabled())
-            ui->cmd_Close->click();
-        return true;
-    }
-
     if (watched == ui->Grid) {
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (key == Qt::Key_F1) {
@@ -584,7 +523,7 @@ bool frm_AccountsOpening::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordWindow::eventFilter(watched, event);
 }
 
 // ---- printing -----------------------------------------------------------------------------

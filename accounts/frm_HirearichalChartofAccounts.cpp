@@ -5,10 +5,9 @@
 #include "config.h"
 #include "db.h"
 #include "entryboxes.h"
-#include "kelvosecurity.h"
 #include "msgbox.h"
 #include "printing.h"
-#include "security.h"
+#include "windowhelpers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -23,18 +22,6 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTreeWidget>
-
-namespace {
-
-const QString kRights = QStringLiteral("mnuGeneralCOA");
-
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
-} // namespace
 
 frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent)
     : MasterDataForm(parent), ui(std::make_unique<Ui::frm_HirearichalChartofAccounts>())
@@ -59,10 +46,12 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent)
     s.cancelTitle = QStringLiteral("Cancel Confirmation");
     s.cancelIcon = MasterDataSettings::CancelIcon::Critical;
     s.noRecordTitle = QStringLiteral("Out of Bound");
+    s.listOnLeft = true;
     setSettings(s);
+    setRightsKey(QStringLiteral("mnuGeneralCOA"));
 
     // The entry panel: the number in place of the code box, no Urdu box, the discontinue box shown.
-    auto *form = qobject_cast<QFormLayout *>(txt_Title->parentWidget()->layout());
+    QFormLayout *form = entryForm();
     txt_AccountNo = new QLineEdit(txt_Title->parentWidget());
     txt_AccountNo->setObjectName(QStringLiteral("txt_AccountNo"));
     txt_AccountNo->setMaxLength(6);
@@ -79,25 +68,17 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent)
     chk_Discontinue->setEnabled(false);
     accounts::setupRemarksBox(txt_Remarks, 100, this);
 
-    // The tree takes the list's place, on the left.
-    QWidget *listFrame = Grid->parentWidget();
+    // The tree takes the list's place.
     Grid->hide();
-    TV = new QTreeWidget(listFrame);
+    TV = new QTreeWidget(listArea());
     TV->setObjectName(QStringLiteral("TV"));
     TV->setHeaderHidden(true);
     TV->setColumnCount(1);
-    listFrame->layout()->addWidget(TV);
-    for (int i = 0; i < layout()->count(); ++i)
-        if (auto *row = qobject_cast<QBoxLayout *>(layout()->itemAt(i)->layout()); row && row->indexOf(listFrame) >= 0) {
-            row->removeWidget(listFrame);
-            row->insertWidget(0, listFrame, 3);
-        }
+    listArea()->layout()->addWidget(TV);
 
-    Cmd_Print = new QPushButton(QStringLiteral("&Print"), cmd_Close->parentWidget());
+    Cmd_Print = new QPushButton(QStringLiteral("&Print"), this);
     Cmd_Print->setObjectName(QStringLiteral("Cmd_Print"));
-    Cmd_Print->setAutoDefault(false);
-    if (auto *buttons = qobject_cast<QBoxLayout *>(cmd_Close->parentWidget()->layout()))
-        buttons->insertWidget(buttons->indexOf(cmd_Close), Cmd_Print);
+    addButton(Cmd_Print);
 
     setTabOrder(txt_AccountNo, txt_Title);
     setTabOrder(txt_Title, Cbo_Type);
@@ -117,15 +98,6 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent)
         PrintVoucherCOA();
         Cmd_Print->setEnabled(true);
     });
-
-    // The rights of the login, read once.
-    try {
-        UserRights = GetRights(kRights, KelvoSecurity::instance().LoginID());
-    } catch (const std::exception &e) {
-        UserRights = QStringLiteral("NOTHING");
-        reportFailure(e);
-    }
-    setUserRights(UserRights);
 }
 
 frm_HirearichalChartofAccounts::~frm_HirearichalChartofAccounts() = default;
@@ -165,7 +137,7 @@ int frm_HirearichalChartofAccounts::SetMode(int mode)
 {
     MasterDataForm::SetMode(mode);
     if (mode == Browse)
-        Cmd_Print->setEnabled(m_nav.FilteredCount > 0 && UserRights.contains(QStringLiteral("PRINT")));
+        Cmd_Print->setEnabled(m_nav.FilteredCount > 0 && allowed(QStringLiteral("PRINT")));
     else if (mode == Edit || mode == New)
         Cmd_Print->setEnabled(false);
     return mode;
@@ -196,8 +168,8 @@ void frm_HirearichalChartofAccounts::showOwnFields(const Recordset &rs)
         cmd_Edit->setEnabled(false);      // supplier and customer accounts belong to their own windows
         cmd_Delete->setEnabled(false);
     } else {
-        cmd_Edit->setEnabled(UserRights.contains(QStringLiteral("EDIT")));
-        cmd_Delete->setEnabled(UserRights.contains(QStringLiteral("DELETE")));
+        cmd_Edit->setEnabled(allowed(QStringLiteral("EDIT")));
+        cmd_Delete->setEnabled(allowed(QStringLiteral("DELETE")));
     }
     txt_AccountNo->setText(rs.text(0, QStringLiteral("AccountNo")));
     Cbo_Type->setEditText(rs.text(0, QStringLiteral("AccountType")));
@@ -212,12 +184,10 @@ void frm_HirearichalChartofAccounts::FirstLoad()
     focusIfEnabled(TV);
 }
 
-bool frm_HirearichalChartofAccounts::event(QEvent *e)
+void frm_HirearichalChartofAccounts::Activated()
 {
-    const bool done = MasterDataForm::event(e);
-    if (e->type() == QEvent::WindowActivate && isLoaded())
-        focusIfEnabled(TV);
-    return done;
+    MasterDataForm::Activated();
+    focusIfEnabled(TV);
 }
 
 void frm_HirearichalChartofAccounts::fillOwnLists()
@@ -363,22 +333,22 @@ void frm_HirearichalChartofAccounts::BeginNew()
     focusIfEnabled(txt_Title);
 }
 
-void frm_HirearichalChartofAccounts::SaveNewRecord()
+qint64 frm_HirearichalChartofAccounts::writeNew(db::Connection &c)
 {
-    if (!ValidateNew())
-        return;
     const coa::Entry e = entry();
-    try {
-        coa::insertAccount(connection(), e, gSessionID);
-    } catch (const std::exception &ex) {
-        reportFailure(ex);      // neither the account nor its balance row was written
-        return;
-    }
-    navigate(coa::numberOf(e));     // the account just saved
-    Mode = SetMode(Browse);
-    FillGrid();
-    ShowRecord();
-    SetFieldState(1);
+    coa::insertAccount(c, e, gSessionID);      // with its balance row, or neither
+    return coa::numberOf(e);
+}
+
+void frm_HirearichalChartofAccounts::writeUpdate(db::Connection &c, qint64 key)
+{
+    coa::updateAccount(c, key, entry(), gSessionID);
+}
+
+void frm_HirearichalChartofAccounts::afterSave(qint64 key, bool inserted)
+{
+    // An update shows the account under its new number when it was renumbered.
+    MasterDataForm::afterSave(inserted ? key : coa::numberOf(entry()), inserted);
 }
 
 bool frm_HirearichalChartofAccounts::IsRootAccount()
@@ -407,24 +377,6 @@ void frm_HirearichalChartofAccounts::BeginEdit()
     SetFieldState(0);
     txt_AccountNo->setEnabled(Cbo_Nature->currentText() == QLatin1String("Detail"));   // only a posting account is renumbered
     focusIfEnabled(txt_Title);
-}
-
-void frm_HirearichalChartofAccounts::UpdateRecord()
-{
-    if (!ValidateUpdate())
-        return;
-    const coa::Entry e = entry();
-    try {
-        coa::updateAccount(connection(), m_nav.CurID, e, gSessionID);
-    } catch (const std::exception &ex) {
-        reportFailure(ex);
-        return;
-    }
-    navigate(coa::numberOf(e));     // under its new number when it was renumbered
-    FillGrid();
-    Mode = SetMode(Browse);
-    ShowRecord();
-    SetFieldState(1);
 }
 
 bool frm_HirearichalChartofAccounts::deleteAllowed(qint64 key)

@@ -25,10 +25,11 @@ protected:
     void SetFieldState(int state) override;
     int SetMode(int mode) override;
     void BeginNew() override;
-    void SaveNewRecord() override;
+    qint64 writeNew(db::Connection &c) override;
+    void writeUpdate(db::Connection &c, qint64 key) override;
+    void afterSave(qint64 key, bool inserted) override;
     bool ValidateNew() override;
     void BeginEdit() override;
-    void UpdateRecord() override;
     bool ValidateUpdate() override;
     bool ValidateEntry() override;
     void ShowRecord() override;
@@ -39,7 +40,7 @@ protected:
     void showOwnFields(const Recordset &rs) override;
     bool deleteAllowed(qint64 key) override;
     void beforeDelete(db::Connection &c, qint64 key) override;
-    bool event(QEvent *event) override;
+    void Activated() override;
 
 private:
     void FillParentCombo();
@@ -58,6 +59,5 @@ private:
     QComboBox *dbc_Parent = nullptr;
     QPlainTextEdit *txt_Remarks = nullptr;
     QPushButton *Cmd_Print = nullptr;
-    QString UserRights;
     bool m_nodeChosen = false;       // a node was clicked since the tree was last built
 };

@@ -1,9 +1,7 @@
 #include "openingbalances.h"
 
 #include "db.h"
-#include "kelvosecurity.h"
 #include "schema.h"
-#include "security.h"
 
 namespace opening {
 
@@ -51,8 +49,6 @@ bool scanNumber(const QString &text, bool *negative)
     return true;
 }
 
-Decimal cellValue(const QString &text) { return Decimal::leading(text); }
-
 const QString kUpdateChanged = QStringLiteral(
     "UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ?"
     " WHERE SessionID = ? AND AccountNo = ?"
@@ -93,8 +89,8 @@ QString gridEditorText(const QString &text)
 
 Amounts gridAmounts(const QString &debitText, const QString &creditText)
 {
-    const Decimal debit = cellValue(debitText).rounded(3);
-    const Decimal credit = cellValue(creditText).rounded(3);
+    const Decimal debit = Decimal::leading(debitText).rounded(3);
+    const Decimal credit = Decimal::leading(creditText).rounded(3);
     return {debit - credit, debit, -credit};
 }
 
@@ -109,9 +105,9 @@ Totals calcTotals(const QStringList &debitCells, const QStringList &creditCells)
 {
     Totals t;
     for (const QString &cell : debitCells)
-        t.debit = (t.debit + cellValue(cell)).rounded(3);
+        t.debit = (t.debit + Decimal::leading(cell)).rounded(3);
     for (const QString &cell : creditCells)
-        t.credit = (t.credit + cellValue(cell)).rounded(3);
+        t.credit = (t.credit + Decimal::leading(cell)).rounded(3);
     return t;
 }
 
@@ -164,7 +160,7 @@ QList<BalanceRow> loadSession(std::optional<qint32> sessionId, bool orderByNumbe
 
 bool GridEntry::unchanged() const
 {
-    return cellValue(debitText) == loaded.stored.debit.abs() && cellValue(creditText) == loaded.stored.credit.abs();
+    return Decimal::leading(debitText) == loaded.stored.debit.abs() && Decimal::leading(creditText) == loaded.stored.credit.abs();
 }
 
 UpdateResult updateBalances(qint32 sessionId, const QList<GridEntry> &entries)
@@ -236,22 +232,4 @@ QString printSql(bool sessionGiven, bool orderByNumber)
 
 QString printTitle(const QString &sessionTitle) { return QStringLiteral("Opening Balances Of ") + sessionTitle; }
 
-QString rightsOf(const QString &menuKey) { return GetRights(menuKey, KelvoSecurity::instance().LoginID()); }
-
-bool rightsAllowEdit(const QString &rights) { return rights.contains(QLatin1String("EDIT")); }
-
 } // namespace opening
-
-MainWindowLock::MainWindowLock() : m_window(KelvoSecurity::instance().MainForm())
-{
-    if (m_window) {
-        m_wasEnabled = m_window->isEnabled();
-        m_window->setEnabled(false);
-    }
-}
-
-MainWindowLock::~MainWindowLock()
-{
-    if (m_window && m_wasEnabled)
-        m_window->setEnabled(true);
-}

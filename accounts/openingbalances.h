@@ -6,10 +6,8 @@
 #include "decimal.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <optional>
 
 namespace opening {
@@ -89,21 +87,4 @@ SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal bala
 QString printSql(bool sessionGiven, bool orderByNumber);
 QString printTitle(const QString &sessionTitle);     // "Opening Balances Of " + title
 
-// The windows' rights for the writes: the rights text of their menu key for the login.
-QString rightsOf(const QString &menuKey);
-bool rightsAllowEdit(const QString &rights);
-
 } // namespace opening
-
-// Keeps the main window disabled while alive (a write in progress); enabled again however the
-// scope is left.
-class MainWindowLock {
-public:
-    MainWindowLock();
-    ~MainWindowLock();
-    MainWindowLock(const MainWindowLock &) = delete;
-    MainWindowLock &operator=(const MainWindowLock &) = delete;
-private:
-    QPointer<QWidget> m_window;
-    bool m_wasEnabled = false;
-};

@@ -4,7 +4,6 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
-#include "loginrights.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
 #include "printing.h"
@@ -22,23 +21,21 @@ const QString kSavingValidation = QStringLiteral("Saving Validation");
 const QString kGreen = QStringLiteral("background: rgb(192, 255, 192); color: black;");
 const QString kYellow = QStringLiteral("background: rgb(255, 255, 192); color: black;");
 
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 QString number(qint64 n) { return QString::number(n); }
 
 } // namespace
 
 const QString frm_GuestInfo::PrintTitle = QStringLiteral("GUEST PERSONAL INFROMATION");
 
-frm_GuestInfo::frm_GuestInfo(QWidget *parent) : QWidget(parent), ui(new Ui::frm_GuestInfoForm)
+frm_GuestInfo::frm_GuestInfo(QWidget *parent) : RecordWindow(parent), ui(new Ui::frm_GuestInfoForm)
 {
     setObjectName(QStringLiteral("frm_GuestInfo"));
-    setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
+    setRightsKey(QString::fromLatin1(MenuKey));
+    setNavigationTable(QStringLiteral("Guest"), QStringLiteral("GuestID"));
+    setFrameButtons(ui->cmd_New, ui->cmd_Edit, ui->cmd_Delete, ui->cmd_Close);
+    setEscapeClicksClose(true);
+    attachStatusBar(ui->stb_Message);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     m_fields.nic = ui->txt_NIC;
@@ -55,10 +52,6 @@ frm_GuestInfo::frm_GuestInfo(QWidget *parent) : QWidget(parent), ui(new Ui::frm_
     m_fields.companyName = ui->txt_CompanyName;
     m_fields.address = ui->txt_Address;
     m_fields.prepare();
-
-    m_panel1 = new QLabel(ui->stb_Message);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    ui->stb_Message->addWidget(m_panel1, 1);
 
     NumericKeyFilter::install(ui->txt_GuestID);
     NumericKeyFilter::install(ui->txt_Phone);
@@ -78,20 +71,13 @@ frm_GuestInfo::frm_GuestInfo(QWidget *parent) : QWidget(parent), ui(new Ui::frm_
     connect(ui->cmd_Next, &QPushButton::clicked, this, [this] { if (navigate(nav::Next)) ShowRecord(); });
     connect(ui->cmd_Last, &QPushButton::clicked, this, [this] { if (navigate(nav::Last)) ShowRecord(); });
     connect(ui->cmd_GO, &QPushButton::clicked, this, &frm_GuestInfo::GoToGuest);
-    connect(ui->cmd_New, &QPushButton::clicked, this, &frm_GuestInfo::onNew);
-    connect(ui->cmd_Edit, &QPushButton::clicked, this, &frm_GuestInfo::BeginEdit);
-    connect(ui->cmd_Delete, &QPushButton::clicked, this, &frm_GuestInfo::DeleteRecord);
     connect(ui->cmd_Search, &QPushButton::clicked, this, &frm_GuestInfo::SearchGuest);
     connect(ui->cmd_Print, &QPushButton::clicked, this, [this] {
         ui->cmd_Print->setEnabled(false);
         PrintVoucher();
         ui->cmd_Print->setEnabled(true);
     });
-    connect(ui->cmd_Close, &QPushButton::clicked, this, &frm_GuestInfo::onClose);
 
-    // Load: the rights of the window's own menu key.
-    UserRights = LoginRights(QString::fromLatin1(MenuKey));
-    Loaded = false;
     // Until the first activation nothing may be used.
     for (QPushButton *b : {ui->cmd_First, ui->cmd_Previous, ui->cmd_Next, ui->cmd_Last, ui->cmd_New, ui->cmd_Edit,
                            ui->cmd_Delete, ui->cmd_Search, ui->cmd_Print})
@@ -99,11 +85,6 @@ frm_GuestInfo::frm_GuestInfo(QWidget *parent) : QWidget(parent), ui(new Ui::frm_
 }
 
 frm_GuestInfo::~frm_GuestInfo() = default;
-
-QString frm_GuestInfo::statusText() const { return m_panel1->text(); }
-void frm_GuestInfo::setStatus(const QString &text) { m_panel1->setText(text); }
-
-bool frm_GuestInfo::allowed(const char *word) const { return UserRights.contains(QLatin1String(word)); }
 
 qint64 frm_GuestInfo::guestNumber() const
 {
@@ -119,46 +100,13 @@ QList<QLineEdit *> frm_GuestInfo::textBoxes() const
             ui->txt_Address};
 }
 
-bool frm_GuestInfo::navigate(qint64 mode)
-{
-    try {
-        return NavigateRecord(gConnection(), m_nav, QStringLiteral("Guest"), QStringLiteral("GuestID"), mode);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-        return false;
-    }
-}
-
-// ---- load, activation, keys ---------------------------------------------------------------
-
-void frm_GuestInfo::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!Loaded) {
-        CenterForm(this);
-        FirstLoad();
-        Loaded = true;
-        focusIfEnabled(ui->cmd_New);
-    }
-}
-
-bool frm_GuestInfo::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && Loaded)
-        focusIfEnabled(ui->cmd_New);
-    return QWidget::event(event);
-}
+// ---- keys ----------------------------------------------------------------------------------
 
 bool frm_GuestInfo::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape) {
-            if (ui->cmd_Close->isEnabled())
-                onClose();
-            return true;
-        }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == ui->txt_NIC) {
             try {
                 m_fields.FormatNicEntry(gConnection(), Mode == Edit ? m_nav.CurID : 0, this);
@@ -176,7 +124,7 @@ bool frm_GuestInfo::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordWindow::eventFilter(watched, event);
 }
 
 void frm_GuestInfo::HighlightFocus(QLineEdit *box, bool focused)
@@ -184,20 +132,6 @@ void frm_GuestInfo::HighlightFocus(QLineEdit *box, bool focused)
     box->setStyleSheet(focused ? kYellow : kGreen);
     if (focused)   // after the click that placed the caret
         QTimer::singleShot(0, box, [box] { if (box->hasFocus()) box->selectAll(); });
-}
-
-bool frm_GuestInfo::canClose()
-{
-    return shell::closeAllowedInMode(Mode == Browse, this, {});
-}
-
-void frm_GuestInfo::closeEvent(QCloseEvent *event)
-{
-    if (!canClose()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 // ---- the roles --------------------------------------------------------------------------
@@ -218,6 +152,7 @@ void frm_GuestInfo::SetBaseQuery()
 
 void frm_GuestInfo::FirstLoad()
 {
+    CenterForm(this);
     setStatus(QStringLiteral("Please wait while loading Information..."));
     FillCombo();
     SetBaseQuery();
@@ -225,6 +160,7 @@ void frm_GuestInfo::FirstLoad()
     SetFieldState(1);
     Mode = SetMode(Browse);
     ShowRecord();
+    focusIfEnabled(ui->cmd_New);
 }
 
 void frm_GuestInfo::SetFieldState(int state)
@@ -254,45 +190,15 @@ void frm_GuestInfo::SetFieldState(int state)
 
 int frm_GuestInfo::SetMode(int mode)
 {
-    const QList<QPushButton *> moving{ui->cmd_First, ui->cmd_Last, ui->cmd_Previous, ui->cmd_Next};
-    switch (mode) {
-    case Browse:
-        if (m_nav.FilteredCount > 0) {
-            for (QPushButton *b : moving)
-                b->setEnabled(true);
-            ui->cmd_Search->setEnabled(true);
-            ui->cmd_Edit->setEnabled(allowed("EDIT"));
-            ui->cmd_Delete->setEnabled(allowed("DELETE"));
-            ui->cmd_Print->setEnabled(allowed("PRINT"));
-        } else {
-            for (QPushButton *b : moving)
-                b->setEnabled(false);
-            ui->cmd_Edit->setEnabled(false);
-            ui->cmd_Delete->setEnabled(false);
-            ui->cmd_Print->setEnabled(false);
-            ui->cmd_Search->setEnabled(m_nav.TotalCount != 0);
-        }
-        ui->cmd_New->setEnabled(allowed("ADD NEW"));
-        ui->cmd_Close->setEnabled(true);
-        ui->cmd_New->setText(QStringLiteral("&New"));
+    RecordWindow::SetMode(mode);
+    const bool browsing = mode == Browse;
+    const bool any = m_nav.FilteredCount > 0;
+    for (QPushButton *b : {ui->cmd_First, ui->cmd_Last, ui->cmd_Previous, ui->cmd_Next})
+        b->setEnabled(browsing && any);
+    ui->cmd_Print->setEnabled(browsing && any && allowed(QStringLiteral("PRINT")));
+    ui->cmd_Search->setEnabled(browsing && (any || m_nav.TotalCount != 0));
+    if (browsing)
         ui->cmd_Search->setText(QStringLiteral("Searc&h"));
-        ui->cmd_Close->setText(QStringLiteral("&Close"));
-        break;
-    case Edit:
-    case New:
-        for (QPushButton *b : moving)
-            b->setEnabled(false);
-        for (QPushButton *b : {ui->cmd_Print, ui->cmd_Edit, ui->cmd_Delete, ui->cmd_Search})
-            b->setEnabled(false);
-        // Update needs the right to edit (a login may edit without being allowed to add).
-        if (mode == Edit)
-            ui->cmd_New->setEnabled(allowed("EDIT"));
-        ui->cmd_New->setText(mode == Edit ? QStringLiteral("&Update") : QStringLiteral("&Save"));
-        ui->cmd_Close->setText(QStringLiteral("&Cancel"));
-        break;
-    default:
-        break;
-    }
     return mode;
 }
 
@@ -305,28 +211,17 @@ void frm_GuestInfo::ShowRecord()
         return;
     ui->txt_GuestID->setText(number(rs.integer(0, QStringLiteral("GuestID"))));
     m_fields.show(guests::fromRow(rs, 0));
-    ui->cmd_Edit->setEnabled(allowed("EDIT"));
-    ui->cmd_Delete->setEnabled(allowed("DELETE"));
-}
-
-void frm_GuestInfo::onNew()
-{
-    switch (Mode) {
-    case Browse: BeginNew(); break;
-    case New: SaveNewRecord(); break;
-    case Edit: UpdateRecord(); break;
-    default: break;
-    }
+    ui->cmd_Edit->setEnabled(allowed(QStringLiteral("EDIT")));
+    ui->cmd_Delete->setEnabled(allowed(QStringLiteral("DELETE")));
 }
 
 void frm_GuestInfo::BeginNew()
 {
-    Mode = SetMode(New);
-    SetFieldState(0);
-    SetFieldState(2);
+    RecordWindow::BeginNew();
     setStatus(QStringLiteral("Record:") + number(m_nav.FilteredCount + 1) + QLatin1Char('/') + number(m_nav.FilteredCount + 1));
-    focusIfEnabled(ui->txt_NIC);
 }
+
+QWidget *frm_GuestInfo::firstField() const { return ui->txt_NIC; }
 
 bool frm_GuestInfo::ValidateEntry() { return m_fields.ValidateEntry(this); }
 
@@ -341,46 +236,7 @@ bool frm_GuestInfo::ValidateNew()
     return ValidateEntry();
 }
 
-void frm_GuestInfo::SaveNewRecord()
-{
-    if (!ValidateNew())
-        return;
-    db::Connection &c = gConnection();
-    qint64 key = 0;
-    try {
-        db::Transaction t(c);
-        key = guests::insertGuest(c, m_fields.values());
-        t.commit();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);        // nothing written; the entry stays as typed
-        return;
-    }
-    navigate(key);                  // the guest just saved, whoever saved after it
-    Mode = SetMode(Browse);
-    SetFieldState(1);
-    ShowRecord();
-}
-
-bool frm_GuestInfo::ConfirmEdit()
-{
-    if (m_nav.Rs.isEmpty()) {
-        ui::message(QStringLiteral("Please Select The Proper Record."), QStringLiteral("Edit Validation"),
-                    ui::Icon::Information, QMessageBox::Ok, this);
-        return false;
-    }
-    return ui::message(QStringLiteral("Are you sure you want to Edit this Record..."), {}, ui::Icon::Information,
-                       QMessageBox::Yes | QMessageBox::No, this)
-        == QMessageBox::Yes;
-}
-
-void frm_GuestInfo::BeginEdit()
-{
-    if (!ConfirmEdit())
-        return;
-    Mode = SetMode(Edit);
-    SetFieldState(0);
-    focusIfEnabled(ui->txt_NIC);
-}
+qint64 frm_GuestInfo::writeNew(db::Connection &c) { return guests::insertGuest(c, m_fields.values()); }
 
 bool frm_GuestInfo::ValidateUpdate()
 {
@@ -391,82 +247,28 @@ bool frm_GuestInfo::ValidateUpdate()
     return false;
 }
 
-void frm_GuestInfo::UpdateRecord()
+void frm_GuestInfo::writeUpdate(db::Connection &c, qint64 key) { guests::updateGuest(c, m_fields.values(), key); }
+
+void frm_GuestInfo::afterSave(qint64 key, bool inserted)
 {
-    if (!ValidateUpdate())
-        return;
-    db::Connection &c = gConnection();
-    const qint64 key = m_nav.CurID;
-    try {
-        db::Transaction t(c);
-        guests::updateGuest(c, m_fields.values(), key);
-        t.commit();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-        return;
-    }
     const NavState before = m_nav;
-    navigate(key);                  // the stored values of the same guest
-    m_nav.RecNo = before.RecNo;     // the position text keeps its numbers
-    m_nav.FilteredCount = before.FilteredCount;
-    Mode = SetMode(Browse);
-    SetFieldState(1);
-    ShowRecord();
+    RecordWindow::afterSave(key, inserted);     // the guest as stored, whoever saved after it
+    if (!inserted) {
+        // An update keeps the position text's numbers.
+        m_nav.RecNo = before.RecNo;
+        m_nav.FilteredCount = before.FilteredCount;
+        ShowRecord();
+    }
 }
 
-bool frm_GuestInfo::ConfirmDelete()
+void frm_GuestInfo::CancelEntry()
 {
-    return ui::message(QStringLiteral("Are you sure you want to Delete this Record..."), QStringLiteral("Delete Confirmation"),
-                       ui::Icon::Critical, QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No)
-        == QMessageBox::Yes;
-}
-
-void frm_GuestInfo::DeleteRecord()
-{
-    const qint64 deleted = m_nav.CurID;
-    db::Connection &c = gConnection();
-    try {
-        QString message;
-        if (HasDependentRecords(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), number(deleted), message))
-            return;
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-        return;
-    }
-    if (!ConfirmDelete())
-        return;
-    try {
-        db::Transaction t(c);
-        c.exec(QStringLiteral("DELETE FROM Guest WHERE GuestID = ?"), {deleted});
-        t.commit();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-        return;
-    }
-    navigate(deleted > m_nav.MinID ? qint64(nav::Previous) : deleted >= m_nav.MaxID ? qint64(nav::Newest) : qint64(nav::Next));
-    Mode = SetMode(Browse);
-    ShowRecord();
-}
-
-void frm_GuestInfo::onClose()
-{
-    if (Mode == Browse) {
-        CloseForm(this);
-        return;
-    }
     // Esc in a field only takes the focus back to the number; the button itself asks.
     if (focusWidget() != ui->cmd_Close) {
         focusIfEnabled(ui->txt_NIC);
         return;
     }
-    if (ui::message(QStringLiteral("Cancel the Current Voucher???"), QStringLiteral("Voucher Cancellation"),
-                    ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this)
-        != QMessageBox::Yes)
-        return;
-    Mode = SetMode(Browse);
-    SetFieldState(1);
-    ShowRecord();
-    focusIfEnabled(ui->cmd_New);
+    RecordWindow::CancelEntry();
 }
 
 void frm_GuestInfo::GoToGuest()

@@ -3,7 +3,6 @@
 
 #include "config.h"
 #include "db.h"
-#include "loginrights.h"
 #include "msgbox.h"
 #include "search.h"
 
@@ -43,7 +42,7 @@ frm_ReceiptType::frm_ReceiptType(QWidget *parent) : MasterDataForm(parent), ui(n
     setTabOrder(txt_Title, txt_TitleUrdu);
     setTabOrder(txt_TitleUrdu, cmd_New);
     setSettings(receiptTypeSettings());
-    setUserRights(LoginRights(QStringLiteral("mnuReceiptType")));
+    setRightsKey(QStringLiteral("mnuReceiptType"));
 }
 
 frm_ReceiptType::~frm_ReceiptType() = default;

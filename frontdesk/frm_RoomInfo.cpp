@@ -2,7 +2,6 @@
 #include "ui_frm_RoomInfo.h"
 
 #include "decimal.h"
-#include "loginrights.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
 
@@ -42,7 +41,7 @@ frm_RoomInfo::frm_RoomInfo(QWidget *parent) : MasterDataForm(parent), ui(new Ui:
     setTabOrder(txt_Title, txt_TitleUrdu);
     setTabOrder(txt_TitleUrdu, cmd_New);
     setSettings(roomSettings());
-    setUserRights(LoginRights(QStringLiteral("mnuRoomInfo")));
+    setRightsKey(QStringLiteral("mnuRoomInfo"));
 }
 
 frm_RoomInfo::~frm_RoomInfo() = default;

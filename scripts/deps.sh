@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(g++ cmake ninja-build pkgconf
           qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql
           libzint-dev libsodium-dev libbenchmark-dev
-          postgresql xvfb xauth poppler-utils zbar-tools fonts-dejavu-core fonts-noto-core)
+          postgresql xvfb xauth openbox poppler-utils zbar-tools fonts-dejavu-core fonts-noto-core)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,16 +7,21 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}; chmod 700 "$XDG_RUNTIME_DIR"
 pgdir=$(mktemp -d /tmp/marlo-pg-XXXXXX)
-trap 'bash scripts/pgcluster.sh stop "$pgdir"' EXIT
+xdir=$(mktemp -d /tmp/marlo-x-XXXXXX)
+trap 'bash scripts/pgcluster.sh stop "$pgdir"; bash scripts/xserver.sh stop "$xdir"' EXIT
 port=$(bash scripts/pgcluster.sh start "$pgdir")
 export MARLO_TEST_PG="host=127.0.0.1 port=$port user=postgres"
 echo "PostgreSQL test server on port $port"
+# One X server with a window manager for the window tests of the whole run.
+DISPLAY=$(bash scripts/xserver.sh start "$xdir")
+export DISPLAY
+echo "X server with window manager on $DISPLAY"
 status=0
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 900 || status=$?
 # A screenshot of the real main window with a menu open, kept as an artifact.
 if [ -x build/tests/shell/tst_screenshot ]; then
   mkdir -p build/artifacts
-  QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" \
+  QT_QPA_PLATFORM=xcb timeout 120 \
     build/tests/shell/tst_screenshot build/artifacts/main-window.png >/dev/null 2>&1 \
     || echo "screenshot not taken"
 fi

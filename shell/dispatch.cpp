@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "config.h"
+#include "windowrights.h"
 #include "workspace.h"
 
 #include <QHash>
@@ -144,6 +145,10 @@ QWidget *showWindow(const QString &windowName)
         return nullptr;
     if (w->objectName().isEmpty())
         w->setObjectName(windowName);
+    if (!grantOpen(w)) {       // a login with NOTHING for the window's key (it has said so)
+        delete w;
+        return nullptr;
+    }
     registry()[windowName].instance = w;
     ui::showChildWindow(w);
     return w;

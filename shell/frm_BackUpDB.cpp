@@ -1,5 +1,6 @@
 #include "frm_BackUpDB.h"
 
+#include "activation.h"
 #include "backuprestore.h"
 #include "db.h"
 #include "formhelpers.h"
@@ -17,6 +18,7 @@ frm_BackUpDB::frm_BackUpDB(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     ui->StatusBar1->showMessage(QStringLiteral("Please Select The One of Backup Option."));
     connect(ui->cmd_Ok, &QPushButton::clicked, this, &frm_BackUpDB::okClicked);
     connect(ui->cmd_Cancel, &QPushButton::clicked, this, &QWidget::close);
+    shell::onActivatedAgain(this, [this] { activated(); });
 }
 
 frm_BackUpDB::~frm_BackUpDB() = default;
@@ -25,8 +27,6 @@ bool frm_BackUpDB::event(QEvent *e)
 {
     if (e->type() == QEvent::Show) {
         CenterForm(this);
-        activated();
-    } else if (e->type() == QEvent::WindowActivate) {
         activated();
     }
     return QWidget::event(e);

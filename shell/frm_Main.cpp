@@ -12,6 +12,7 @@
 #include "msgbox.h"
 #include "pictures.h"
 #include "printerdialog.h"
+#include "windowrights.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -374,6 +375,8 @@ void frm_Main::logOff()
     }
     setGConnection(sec.Connection());
     LoadConfiguration();
+    // The open windows follow the new login: those it may not use close.
+    shell::applyLoginRights(m_mdi);
 }
 
 void frm_Main::shutDownFromMenu()

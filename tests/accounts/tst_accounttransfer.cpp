@@ -3,6 +3,7 @@
 #include "accounttransfer.h"
 #include "frm_AccountTransferData.h"
 #include "kelvosecurity.h"
+#include "datedbox.h"
 #include "msganswer.h"
 #include "testdb.h"
 #include "tst_openingbalances_fixture.h"
@@ -194,7 +195,8 @@ private slots:
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountTransferData>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();      // no rights object for the key: nothing allowed
+        w->setUserRights("ALLOWED, ADD NEW, DELETE, PRINT");
+        w->show();
         QVERIFY(!w->findChild<QPushButton *>("cmd_Transfer")->isEnabled());
         QVERIFY(!w->findChild<QPushButton *>("Cmd_Create")->isEnabled());
     }
@@ -204,9 +206,10 @@ private slots:
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountTransferData>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setUserRights("ALLOWED, EDIT");
         w->show();
-        auto *from = w->findChild<TransferDatePicker *>("dtp_From");
-        auto *to = w->findChild<TransferDatePicker *>("dtp_To");
+        auto *from = w->findChild<ui::DatedBox *>("dtp_From");
+        auto *to = w->findChild<ui::DatedBox *>("dtp_To");
         from->setDate(QDate(2024, 7, 1));                 // after To: To follows
         QCOMPARE(to->date(), QDate(2024, 7, 1));
         from->setDate(QDate(2024, 2, 1));                 // on or before To: To is today

@@ -470,7 +470,7 @@ private slots:
     {
         QTest::addColumn<QChar>("letter");
         QTest::addColumn<QString>("enabled");      // New Edit Delete Print Close
-        QTest::newRow("NOTHING") << QChar('N') << "00001";
+        QTest::newRow("NOTHING") << QChar('N') << "";        // does not open
         QTest::newRow("ALLOWED, EDIT") << QChar('C') << "01001";
         QTest::newRow("everything") << QChar('Q') << "11111";
     }
@@ -479,7 +479,13 @@ private slots:
         QFETCH(QChar, letter);
         QFETCH(QString, enabled);
         setRights(letter);
+        MessageAnswerer answers;
         auto w = open();
+        if (enabled.isEmpty()) {
+            QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
+            QTRY_VERIFY(!w->isVisible());
+            return;
+        }
         QString state;
         for (const char *name : {"cmd_New", "cmd_Edit", "cmd_Delete", "Cmd_Print", "cmd_Close"})
             state += button(w.get(), name)->isEnabled() ? "1" : "0";
@@ -488,6 +494,23 @@ private slots:
         click(w.get(), "D:110002");
         QCOMPARE(button(w.get(), "cmd_Edit")->isEnabled(), enabled[1] == '1');
         QCOMPARE(button(w.get(), "cmd_Delete")->isEnabled(), enabled[2] == '1');
+    }
+
+    // Update follows "EDIT", not "ADD NEW".
+    void editWithoutAddSaves()
+    {
+        setRights('C');      // ALLOWED, EDIT
+        auto w = open();
+        MessageAnswerer answers;
+        click(w.get(), "D:110002");
+        QVERIFY(!button(w.get(), "cmd_New")->isEnabled());
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        QVERIFY(button(w.get(), "cmd_New")->isEnabled());
+        box(w.get(), "txt_Title")->setText("Petty Cash Box");
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 110002").toString(), QString("Petty Cash Box"));
     }
 
     void reachedByItsMenuKeyAndToolbarButton()

@@ -325,13 +325,13 @@ private slots:
 
     void rightsComeFromTheMenuKey()
     {
-        // No rights object for the key: the login may look but not edit.
+        // No rights object for the key: "NOTHING", and the window does not open.
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountsOpening>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
-        QVERIFY(!button(w.get(), "cmd_Edit")->isEnabled());
-        QVERIFY(button(w.get(), "cmd_Print")->isEnabled());
+        QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
+        QTRY_VERIFY(!w->isVisible());
     }
 
     void failedUpdateKeepsEntryAndEnablesMainWindow()
@@ -383,6 +383,7 @@ private slots:
         gConnection().exec("DELETE FROM Accounts");
         MessageAnswerer answers;
         QPointer<frm_AccountsOpening> w = new frm_AccountsOpening;
+        w->setUserRights(kAllRights);
         w->show();
         QCOMPARE(answers.last().text, QString("No Accounts is  Defined. Please First Make At least One Account."));
         QTRY_VERIFY(w.isNull());

@@ -118,7 +118,7 @@ private slots:
         QTest::addColumn<QString>("saleInvoiceRights");
         QTest::addColumn<QString>("enabled");     // New Edit Delete Print First GO
         QTest::newRow("all under mnuGuestInfo") << kAll << "NOTHING" << "111111";
-        QTest::newRow("nothing under mnuGuestInfo") << "NOTHING" << kAll << "000011";
+        QTest::newRow("nothing under mnuGuestInfo") << "NOTHING" << kAll << "";      // does not open
         QTest::newRow("edit and print") << "EDIT PRINT" << kAll << "010111";
     }
     void rightsOfItsOwnKey()
@@ -130,7 +130,13 @@ private slots:
         c->exec("DELETE FROM sec_RightsObjects");
         frontdesktest::grantRights({{"mnuGuestInfo", guestRights}, {"mnuSaleInvoice", saleInvoiceRights}});
         add(sample("12345-1234567-1", "Bilal Ahmed"));
+        MessageAnswerer answers;
         auto w = open();
+        if (enabled.isEmpty()) {
+            QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
+            QTRY_VERIFY(!w->isVisible());
+            return;
+        }
         QString state;
         for (const char *b : {"cmd_New", "cmd_Edit", "cmd_Delete", "cmd_Print", "cmd_First", "cmd_GO"})
             state += button(w.get(), b)->isEnabled() ? "1" : "0";

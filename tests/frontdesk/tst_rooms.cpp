@@ -10,6 +10,8 @@
 #include "msganswer.h"
 #include "picklist.h"
 #include "testdb.h"
+#include "windowrights.h"
+#include "workarea.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +33,12 @@ class TestRooms : public QObject {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         return w;
+    }
+    std::unique_ptr<QWidget> openEither(bool receiptTypes)
+    {
+        if (receiptTypes)
+            return open<frm_ReceiptType>();
+        return open<frm_RoomInfo>();
     }
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
     static QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
@@ -78,7 +86,7 @@ private slots:
         QTest::addColumn<QString>("receiptRights");
         QTest::addColumn<QString>("enabled");     // New Edit Delete
         QTest::newRow("rooms: all") << false << kAll << "NOTHING" << "111";
-        QTest::newRow("rooms: nothing") << false << "NOTHING" << kAll << "000";
+        QTest::newRow("rooms: nothing") << false << "NOTHING" << kAll << "";     // does not open
         QTest::newRow("rooms: add only") << false << "ADD NEW" << "NOTHING" << "100";
         QTest::newRow("receipt types: all") << true << "NOTHING" << kAll << "111";
         QTest::newRow("receipt types: edit, delete") << true << kAll << "EDIT DELETE" << "011";
@@ -93,15 +101,88 @@ private slots:
         c->exec("DELETE FROM sec_RightsObjects");
         frontdesktest::grantRights({{"mnuRoomInfo", roomRights}, {"mnuReceiptType", receiptRights}});
         addRoom("101", "500");
-        std::unique_ptr<QWidget> w;
-        if (receiptTypes)
-            w = open<frm_ReceiptType>();
-        else
-            w = open<frm_RoomInfo>();
+        MessageAnswerer answers;
+        std::unique_ptr<QWidget> w = openEither(receiptTypes);
+        if (enabled.isEmpty()) {
+            QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
+            QTRY_VERIFY(!w->isVisible());
+            return;
+        }
         QString state;
         for (const char *b : {"cmd_New", "cmd_Edit", "cmd_Delete"})
             state += button(w.get(), b)->isEnabled() ? "1" : "0";
         QCOMPARE(state, enabled);
+    }
+
+    // A login that may edit but not add saves its edit: Update follows "EDIT", not "ADD NEW".
+    void editWithoutAddSaves_data()
+    {
+        QTest::addColumn<bool>("receiptTypes");
+        QTest::newRow("rooms") << false;
+        QTest::newRow("receipt types") << true;
+    }
+    void editWithoutAddSaves()
+    {
+        QFETCH(bool, receiptTypes);
+        c->exec("DELETE FROM LoginInfo");
+        c->exec("DELETE FROM sec_RightsObjects");
+        frontdesktest::grantRights({{"mnuRoomInfo", "ALLOWED, EDIT"}, {"mnuReceiptType", "ALLOWED, EDIT"}});
+        addRoom("101", "500");
+        if (receiptTypes)
+            c->exec("UPDATE ReceiptType SET RAccountNo = 410001");
+        addAccount(410001, "Advances");
+        MessageAnswerer answers;
+        std::unique_ptr<QWidget> w = openEither(receiptTypes);
+        QVERIFY(!button(w.get(), "cmd_New")->isEnabled());
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        QCOMPARE(button(w.get(), "cmd_New")->text(), QString("&Update"));
+        QVERIFY(button(w.get(), "cmd_New")->isEnabled());
+        box(w.get(), "txt_Title")->setText("Renamed");
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(button(w.get(), "cmd_New")->text(), QString("&New"));
+        const char *sql = receiptTypes ? "SELECT COUNT(*) FROM ReceiptType WHERE RTypeName = 'Renamed'"
+                                       : "SELECT COUNT(*) FROM Room WHERE RoomName = 'Renamed'";
+        QCOMPARE(c->scalar(sql).toLongLong(), qint64(1));
+    }
+
+    // A login with NOTHING for a window's key does not open it from the menu; an open window
+    // follows the rights of a later log-on and closes when they are NOTHING.
+    void nothingDoesNotOpenAndClosesAtLogOn()
+    {
+        shell::unregisterAllWindows();
+        registerFrontDeskWindows();
+        c->exec("DELETE FROM LoginInfo");
+        c->exec("DELETE FROM sec_RightsObjects");
+        frontdesktest::grantRights({{"mnuRoomInfo", "NOTHING"}, {"mnuReceiptType", kAll}});
+        testsupport::WorkArea work;
+        MessageAnswerer answers;
+        QVERIFY(!shell::showWindow("frm_RoomInfo"));
+        QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
+        QCOMPARE(answers.last().title, QString("Rooms Information"));
+        QVERIFY(!shell::openWindow("frm_RoomInfo"));
+        QVERIFY(work.area()->subWindowList().isEmpty());
+
+        QWidget *receipts = shell::showWindow("frm_ReceiptType");
+        QVERIFY(receipts);
+        answers.push(QMessageBox::Yes);
+        button(receipts, "cmd_Edit")->click();
+        QVERIFY(button(receipts, "cmd_New")->isEnabled());
+
+        auto logOnWith = [&](const QString &receiptRights) {
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+            frontdesktest::grantRights({{"mnuRoomInfo", kAll}, {"mnuReceiptType", receiptRights}});
+            shell::applyLoginRights(work.area());
+        };
+        logOnWith("ADD NEW");                    // may no longer update the entry open
+        QVERIFY(shell::openWindow("frm_ReceiptType"));
+        QVERIFY(!button(receipts, "cmd_New")->isEnabled());
+        logOnWith("NOTHING");
+        QTRY_VERIFY(!shell::openWindow("frm_ReceiptType"));
+        QVERIFY(work.area()->subWindowList().isEmpty());
+        shell::unregisterAllWindows();
     }
 
     void rentValidation_data()

@@ -27,6 +27,8 @@ public:
     static Decimal fromDouble(double v);
 
     std::int64_t units() const { return m_units; }
+    // The whole part, truncated toward zero.
+    std::int64_t whole() const { return m_units / Scale; }
     double toDouble() const { return double(m_units) / Scale; }
     // Plain decimal text, point as separator, no grouping; trailing zeros dropped.
     QString toString() const;

@@ -3,8 +3,7 @@
 // grid beside them, and the buttons New (Save/Update), Edit, Delete and Close (Cancel). A concrete
 // window fills in its MasterDataSettings, lays its own fields into ownFieldsArea() and overrides
 // the few hooks its fields need; the roles below carry the template's behaviour.
-#include "closeguard.h"
-#include "navigator.h"
+#include "recordwindow.h"
 
 #include <QList>
 #include <QPair>
@@ -13,6 +12,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,56 +56,51 @@ struct MasterDataSettings {
     QString cancelTitle = QStringLiteral("Voucher Cancellation");
     CancelIcon cancelIcon = CancelIcon::Question;
     bool reopenNewestOnCancel = false;
-    bool editQuestionDefaultsYes = false;
+    // The list's panel on the left of the entry panel (else on its right).
+    bool listOnLeft = false;
     QString noRecordTitle = QStringLiteral("Edit Validation");   // Edit with no record shown
 };
 
-class MasterDataForm : public QWidget, public shell::CloseGuard {
+class MasterDataForm : public RecordWindow {
     Q_OBJECT
 public:
-    enum { Browse = 0, Edit = 1, New = 2 };
-
     explicit MasterDataForm(QWidget *parent = nullptr);
     ~MasterDataForm() override;
 
-    // The rights text of the window's menu key ("ALLOWED ADD NEW EDIT DELETE ..."). Without one the
-    // buttons follow the mode alone; with one, New, Edit and Delete also need their words.
-    void setUserRights(const QString &rights);
-
-    int mode() const { return Mode; }
-    bool isLoaded() const { return Loaded; }
-    const NavState &navigation() const { return m_nav; }
-    QString statusText() const;
     const MasterDataSettings &settings() const { return m_settings; }
-
-    bool canClose() override;
 
 protected:
     // Concrete windows call this from their constructor (after laying out their own fields).
     void setSettings(const MasterDataSettings &s);
     QWidget *ownFieldsArea() const { return m_ownArea; }
-    db::Connection &connection() const;
+    // Named places of the frame a window may fill: the list's panel (holding Grid) and the row of
+    // buttons (extra buttons go before Close).
+    QWidget *listArea() const { return m_listArea; }
+    void addButton(QPushButton *button);
+    // The form of the entry panel (Code, Title, Title In Urdu, Discontinue, own fields).
+    QFormLayout *entryForm() const { return m_entryForm; }
 
     // Roles of the template.
-    virtual void SetBaseQuery();
-    virtual void SetFieldState(int state);      // 0 open for entry, 1 lock, 2 clear
-    virtual int SetMode(int mode);
-    virtual void BeginNew();
+    void SetBaseQuery() override;
+    void SetFieldState(int state) override;    // 0 open for entry, 1 lock, 2 clear
+    void BeginNew() override;
     virtual qint64 NextCode();
-    virtual void SaveNewRecord();
-    virtual bool ValidateNew();
-    virtual void BeginEdit();
-    virtual bool ConfirmEdit();
-    virtual void UpdateRecord();
-    virtual bool ValidateUpdate();
-    virtual bool ConfirmDelete();
-    virtual void DeleteRecord();
-    virtual bool ValidateEntry();
-    virtual void ShowRecord();
-    virtual void FirstLoad();
+    bool ValidateNew() override;
+    bool ValidateUpdate() override;
+    bool ValidateEntry() override;
+    void ShowRecord() override;
+    void FirstLoad() override;
+    void CancelEntry() override;
     virtual void SetupGrid();
     virtual void FillGrid();
     virtual void SelectAllText();
+
+    // The save paths of the template: the settings' table, the template's columns and ownValues().
+    qint64 writeNew(db::Connection &c) override;
+    void writeUpdate(db::Connection &c, qint64 key) override;
+    void writeDelete(db::Connection &c, qint64 key) override;
+    void afterSave(qint64 key, bool inserted) override;
+    void afterDelete(qint64 deletedKey) override;
 
     // Hooks for the window's own fields (variation points 3 to 6).
     virtual void setOwnFieldsEnabled(bool enabled);            // default: every control of ownFieldsArea()
@@ -112,60 +108,36 @@ protected:
     virtual void showOwnFields(const Recordset &rs) { Q_UNUSED(rs); }
     virtual QList<QPair<QString, QVariant>> ownValues() const { return {}; }   // insert and update
     virtual bool validateOwnFields() { return true; }          // between the code and the title checks
-    virtual QWidget *firstField() const;                       // focus at New and Edit
+    QWidget *firstField() const override;                      // focus at New and Edit
     virtual void fillOwnLists() {}                             // before the first record opens
     // Runs inside the saving transaction after the row is written (key of the row).
     virtual void afterWrite(db::Connection &c, qint64 key, bool inserted) { Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(inserted); }
-    // Before a delete asks its question: false stops it (the check has shown why). Default: the
-    // TableRelationships rules of the table.
-    virtual bool deleteAllowed(qint64 key);
     // Runs inside the deleting transaction before the row goes (throw to roll the delete back).
     virtual void beforeDelete(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
 
-    // Moves to a record and shows it (mode as NavigateRecord takes it).
-    bool navigate(qint64 mode);
-    void setStatus(const QString &text);
-    // Shows a failed statement's text and leaves the window as it was.
-    void reportFailure(const std::exception &e);
-
-    // The controls of the template.
+    // The controls of the template (New, Edit, Delete and Close are the frame's).
     QLabel *lbl_Caption = nullptr;
     QLineEdit *txt_Code = nullptr;
     QLineEdit *txt_Title = nullptr;
     QLineEdit *txt_TitleUrdu = nullptr;
     QCheckBox *chk_Discontinue = nullptr;
     QTableWidget *Grid = nullptr;
-    QPushButton *cmd_New = nullptr;
-    QPushButton *cmd_Edit = nullptr;
-    QPushButton *cmd_Delete = nullptr;
-    QPushButton *cmd_Close = nullptr;
     QStatusBar *stb_Message = nullptr;
 
-    int Mode = Browse;
-    bool Loaded = false;
-    NavState m_nav;
-
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void onNew();
-    void onClose();
     void openGridRow(int row);
     void selectGridRowOfKey(qint64 key);
-    bool allowed(const QString &word) const;
     QString scoped(const QString &sql) const;       // sql + " AND scope"
     qint64 codeValue() const;
-    void load();
+    QList<QPair<QString, QVariant>> entryValues() const;   // the template's columns and ownValues()
 
     MasterDataSettings m_settings;
     QWidget *m_ownArea = nullptr;
-    QLabel *m_panel1 = nullptr;
-    QString m_rights;
-    bool m_hasRights = false;
-    bool m_shownOnce = false;
+    QWidget *m_listArea = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
+    QHBoxLayout *m_middle = nullptr;
+    QFormLayout *m_entryForm = nullptr;
     bool m_gridBusy = false;        // the window's own row changes open no row
-    bool m_closing = false;
 };

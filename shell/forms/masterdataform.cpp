@@ -31,12 +31,6 @@ const QString kRepetition = QStringLiteral("Repetation Discouraged");
 
 QString number(qint64 n) { return QString::number(n); }
 
-void focusIfEnabled(QWidget *w)
-{
-    if (w && w->isEnabled())
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 QFrame *panel(const QString &name, QWidget *parent)
 {
     auto *f = new QFrame(parent);
@@ -48,9 +42,8 @@ QFrame *panel(const QString &name, QWidget *parent)
 
 } // namespace
 
-MasterDataForm::MasterDataForm(QWidget *parent) : QWidget(parent)
+MasterDataForm::MasterDataForm(QWidget *parent) : RecordWindow(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     auto *outer = new QVBoxLayout(this);
 
     lbl_Caption = new QLabel(this);
@@ -62,8 +55,10 @@ MasterDataForm::MasterDataForm(QWidget *parent) : QWidget(parent)
     outer->addWidget(lbl_Caption);
 
     auto *middle = new QHBoxLayout;
+    m_middle = middle;
     QFrame *frame1 = panel(QStringLiteral("Frame1"), this);
     auto *form = new QFormLayout(frame1);
+    m_entryForm = form;
     const QString entry = QStringLiteral("background: rgb(192, 255, 192); color: black;");
     txt_Code = new QLineEdit(frame1);
     txt_Code->setObjectName(QStringLiteral("txt_Code"));
@@ -94,6 +89,7 @@ MasterDataForm::MasterDataForm(QWidget *parent) : QWidget(parent)
     middle->addWidget(frame1, 3);
 
     QFrame *frame3 = panel(QStringLiteral("Frame3"), this);
+    m_listArea = frame3;
     auto *gridBox = new QVBoxLayout(frame3);
     Grid = new QTableWidget(frame3);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -107,6 +103,7 @@ MasterDataForm::MasterDataForm(QWidget *parent) : QWidget(parent)
 
     QFrame *frame2 = panel(QStringLiteral("Frame2"), this);
     auto *buttons = new QHBoxLayout(frame2);
+    m_buttonRow = buttons;
     auto button = [&](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, frame2);
         b->setObjectName(QLatin1String(name));
@@ -114,18 +111,14 @@ MasterDataForm::MasterDataForm(QWidget *parent) : QWidget(parent)
         buttons->addWidget(b);
         return b;
     };
-    cmd_New = button("cmd_New", QStringLiteral("&New"));
-    cmd_Edit = button("cmd_Edit", QStringLiteral("&Edit"));
-    cmd_Delete = button("cmd_Delete", QStringLiteral("&Delete"));
-    cmd_Close = button("cmd_Close", QStringLiteral("&Close"));
+    setFrameButtons(button("cmd_New", QStringLiteral("&New")), button("cmd_Edit", QStringLiteral("&Edit")),
+                    button("cmd_Delete", QStringLiteral("&Delete")), button("cmd_Close", QStringLiteral("&Close")));
+    setEscapeClicksClose(true);
     outer->addWidget(frame2);
 
     stb_Message = new QStatusBar(this);
     stb_Message->setObjectName(QStringLiteral("stb_Message"));
-    stb_Message->setSizeGripEnabled(false);
-    m_panel1 = new QLabel(stb_Message);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    stb_Message->addWidget(m_panel1, 1);
+    attachStatusBar(stb_Message);
     outer->addWidget(stb_Message);
 
     setTabOrder(txt_Code, chk_Discontinue);
@@ -133,10 +126,6 @@ MasterDataForm::MasterDataForm(QWidget *parent) : QWidget(parent)
     setTabOrder(txt_Title, txt_TitleUrdu);
     setTabOrder(txt_TitleUrdu, m_ownArea);
 
-    connect(cmd_New, &QPushButton::clicked, this, &MasterDataForm::onNew);
-    connect(cmd_Edit, &QPushButton::clicked, this, [this] { BeginEdit(); });
-    connect(cmd_Delete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
-    connect(cmd_Close, &QPushButton::clicked, this, &MasterDataForm::onClose);
     connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int) { openGridRow(row); });
     connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (m_settings.rowChangeOpensRow && !m_gridBusy && row != previous)
@@ -153,6 +142,15 @@ void MasterDataForm::setSettings(const MasterDataSettings &s)
         m_settings.dependencyTable = s.table;
     if (m_settings.dependencyKey.isEmpty())
         m_settings.dependencyKey = s.keyColumn;
+    setNavigationTable(s.table, s.keyColumn);
+    setDependency(m_settings.dependencyTable, m_settings.dependencyKey);
+    FrameTexts &texts = frameTexts();
+    texts.closeRefusalTitle = kSaveValidation;
+    texts.editTitle = QStringLiteral("Edit Confirmation");
+    texts.noRecordTitle = s.noRecordTitle;
+    texts.cancelQuestion = s.cancelQuestion;
+    texts.cancelTitle = s.cancelTitle;
+    texts.cancelIcon = s.cancelIcon == MasterDataSettings::CancelIcon::Critical ? ui::Icon::Critical : ui::Icon::Question;
     setWindowTitle(s.windowTitle);
     lbl_Caption->setText(s.caption);
     chk_Discontinue->setObjectName(s.discontinueName);
@@ -160,32 +158,18 @@ void MasterDataForm::setSettings(const MasterDataSettings &s)
     txt_TitleUrdu->setMaxLength(s.titleMaxLength);
     const bool urdu = !s.urduColumn.isEmpty();
     txt_TitleUrdu->setVisible(urdu);
-    if (auto *form = qobject_cast<QFormLayout *>(txt_TitleUrdu->parentWidget()->layout()))
-        if (QWidget *label = form->labelForField(txt_TitleUrdu))
-            label->setVisible(urdu);
+    if (QWidget *label = m_entryForm->labelForField(txt_TitleUrdu))
+        label->setVisible(urdu);
+    if (s.listOnLeft && m_middle->indexOf(m_listArea) != 0) {
+        m_middle->removeWidget(m_listArea);
+        m_middle->insertWidget(0, m_listArea, 3);
+    }
 }
 
-void MasterDataForm::setUserRights(const QString &rights)
+void MasterDataForm::addButton(QPushButton *button)
 {
-    m_rights = rights;
-    m_hasRights = true;
-    if (Loaded)
-        Mode = SetMode(Mode);
-}
-
-bool MasterDataForm::allowed(const QString &word) const
-{
-    return !m_hasRights || m_rights.contains(word);     // the words as written, letter case included
-}
-
-db::Connection &MasterDataForm::connection() const { return gConnection(); }
-
-QString MasterDataForm::statusText() const { return m_panel1->text(); }
-void MasterDataForm::setStatus(const QString &text) { m_panel1->setText(text); }
-
-void MasterDataForm::reportFailure(const std::exception &e)
-{
-    ShowErrorMessage(e);
+    button->setAutoDefault(false);
+    m_buttonRow->insertWidget(m_buttonRow->indexOf(cmd_Close), button);
 }
 
 QString MasterDataForm::scoped(const QString &sql) const
@@ -201,81 +185,19 @@ qint64 MasterDataForm::codeValue() const
     return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }
 
-bool MasterDataForm::navigate(qint64 mode)
-{
-    try {
-        return NavigateRecord(connection(), m_nav, m_settings.table, m_settings.keyColumn, mode);
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return false;
-    }
-}
-
-// ---- load, activation, keys -------------------------------------------------------------
-
-void MasterDataForm::load()
-{
-    Loaded = false;
-    SetupGrid();
-    installEnterMovesFocus(this);
-    if (!m_settings.urduColumn.isEmpty())
-        installUrduKeyboard(txt_TitleUrdu);
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
-    CenterForm(this);
-}
-
-void MasterDataForm::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        load();
-    }
-    if (!Loaded) {
-        FirstLoad();
-        Loaded = true;
-    }
-}
-
-bool MasterDataForm::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && Loaded)
-        focusIfEnabled(cmd_New);      // Save or Update while an entry is open
-    return QWidget::event(event);
-}
+// ---- keys ------------------------------------------------------------------------------------
 
 bool MasterDataForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        if (cmd_Close->isEnabled())
-            cmd_Close->click();
-        return true;
-    }
     if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit *>(watched))
         QTimer::singleShot(0, this, [this] { SelectAllText(); });   // after the click that placed the caret
-    return QWidget::eventFilter(watched, event);
+    return RecordWindow::eventFilter(watched, event);
 }
 
 void MasterDataForm::SelectAllText()
 {
     if (auto *box = qobject_cast<QLineEdit *>(focusWidget()))
         box->selectAll();
-}
-
-bool MasterDataForm::canClose()
-{
-    return shell::closeAllowedInMode(Mode == Browse, this, kSaveValidation);
-}
-
-void MasterDataForm::closeEvent(QCloseEvent *event)
-{
-    if (!canClose()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 // ---- the roles ---------------------------------------------------------------------------
@@ -288,6 +210,11 @@ void MasterDataForm::SetBaseQuery()
 
 void MasterDataForm::FirstLoad()
 {
+    SetupGrid();
+    installEnterMovesFocus(this);
+    if (!m_settings.urduColumn.isEmpty())
+        installUrduKeyboard(txt_TitleUrdu);
+    CenterForm(this);
     setStatus(QStringLiteral("Please Wait while loading Previously Feeded data..."));
     try {
         fillOwnLists();
@@ -301,32 +228,6 @@ void MasterDataForm::FirstLoad()
     FillGrid();
     SetFieldState(1);
     focusIfEnabled(cmd_New);
-}
-
-int MasterDataForm::SetMode(int mode)
-{
-    switch (mode) {
-    case Browse: {
-        const bool any = m_nav.FilteredCount > 0;
-        cmd_Edit->setEnabled(any && allowed(QStringLiteral("EDIT")));
-        cmd_Delete->setEnabled(any && allowed(QStringLiteral("DELETE")));
-        cmd_New->setEnabled(allowed(QStringLiteral("ADD NEW")));
-        cmd_Close->setEnabled(true);
-        cmd_New->setText(QStringLiteral("&New"));
-        cmd_Close->setText(QStringLiteral("&Close"));
-        break;
-    }
-    case Edit:
-    case New:
-        cmd_Edit->setEnabled(false);
-        cmd_Delete->setEnabled(false);
-        cmd_New->setText(mode == Edit ? QStringLiteral("&Update") : QStringLiteral("&Save"));
-        cmd_Close->setText(QStringLiteral("&Cancel"));
-        break;
-    default:
-        break;
-    }
-    return mode;
 }
 
 void MasterDataForm::setOwnFieldsEnabled(bool enabled)
@@ -394,21 +295,9 @@ void MasterDataForm::ShowRecord()
     showOwnFields(rs);
 }
 
-void MasterDataForm::onNew()
-{
-    switch (Mode) {
-    case Browse: BeginNew(); break;
-    case New: SaveNewRecord(); break;
-    case Edit: UpdateRecord(); break;
-    default: break;
-    }
-}
-
 void MasterDataForm::BeginNew()
 {
-    Mode = SetMode(New);
-    SetFieldState(0);
-    SetFieldState(2);
+    RecordWindow::BeginNew();
     try {
         txt_Code->setText(number(NextCode()));
     } catch (const std::exception &e) {
@@ -416,7 +305,6 @@ void MasterDataForm::BeginNew()
     }
     setStatus(QStringLiteral("New Record:") + number(m_nav.FilteredCount + 1) + QLatin1Char('/')
               + number(m_nav.FilteredCount + 1));
-    focusIfEnabled(firstField());
 }
 
 qint64 MasterDataForm::NextCode()
@@ -498,101 +386,52 @@ bool MasterDataForm::ValidateUpdate()
     return true;
 }
 
-void MasterDataForm::SaveNewRecord()
+QList<QPair<QString, QVariant>> MasterDataForm::entryValues() const
 {
-    if (!ValidateNew())
-        return;
-    db::Connection &c = connection();
-    QStringList columns{c.quoteName(m_settings.codeColumn), c.quoteName(m_settings.nameColumn)};
-    QVariantList values{codeValue(), txt_Title->text().trimmed()};
-    if (!m_settings.urduColumn.isEmpty()) {
-        columns << c.quoteName(m_settings.urduColumn);
-        values << txt_TitleUrdu->text().trimmed();
-    }
-    columns << QStringLiteral("Discontinue");
-    values << (chk_Discontinue->isChecked() ? 1 : 0);
-    for (const auto &v : ownValues() + m_settings.scopeValues) {
+    QList<QPair<QString, QVariant>> values{{m_settings.codeColumn, codeValue()}, {m_settings.nameColumn, txt_Title->text().trimmed()}};
+    if (!m_settings.urduColumn.isEmpty())
+        values.append({m_settings.urduColumn, txt_TitleUrdu->text().trimmed()});
+    values.append({QStringLiteral("Discontinue"), chk_Discontinue->isChecked() ? 1 : 0});
+    return values + ownValues();
+}
+
+qint64 MasterDataForm::writeNew(db::Connection &c)
+{
+    QStringList columns, marks;
+    QVariantList values;
+    for (const auto &v : entryValues() + m_settings.scopeValues) {
         columns << c.quoteName(v.first);
+        marks << QStringLiteral("?");
         values << v.second;
     }
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    qint64 key = 0;
-    try {
-        db::Transaction t(c);
-        key = c.insertReturning(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(c.quoteName(m_settings.table), columns.join(QStringLiteral(", ")),
-                                         marks.join(QStringLiteral(", "))),
-                                values, m_settings.keyColumn);
-        afterWrite(c, key, true);
-        t.commit();
-    } catch (const std::exception &e) {
-        reportFailure(e);          // nothing written; the entry stays as typed
-        return;
-    }
-    // The record just saved, by its key (not whatever row is newest or last in the list).
-    navigate(key);
-    Mode = SetMode(Browse);
-    FillGrid();
-    selectGridRowOfKey(key);
-    ShowRecord();
-    SetFieldState(1);
+    const qint64 key = c.insertReturning(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(c.quoteName(m_settings.table), columns.join(QStringLiteral(", ")),
+                                                  marks.join(QStringLiteral(", "))),
+                                         values, m_settings.keyColumn);
+    afterWrite(c, key, true);
+    return key;
 }
 
-void MasterDataForm::BeginEdit()
+void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
 {
-    if (!ConfirmEdit())
-        return;
-    Mode = SetMode(Edit);
-    SetFieldState(0);
-    focusIfEnabled(firstField());
-}
-
-bool MasterDataForm::ConfirmEdit()
-{
-    if (m_nav.Rs.rowCount() == 0) {
-        ui::message(QStringLiteral("Please Select The Proper Record."), m_settings.noRecordTitle,
-                    ui::Icon::Information, QMessageBox::Ok, this);
-        return false;
-    }
-    return ui::message(QStringLiteral("Are you sure you want to Edit this Record..."), QStringLiteral("Edit Confirmation"),
-                       ui::Icon::Information, QMessageBox::Yes | QMessageBox::No, this)
-        == QMessageBox::Yes;
-}
-
-void MasterDataForm::UpdateRecord()
-{
-    if (!ValidateUpdate())
-        return;
-    db::Connection &c = connection();
-    QStringList sets{c.quoteName(m_settings.codeColumn) + QStringLiteral(" = ?"),
-                     c.quoteName(m_settings.nameColumn) + QStringLiteral(" = ?")};
-    QVariantList values{codeValue(), txt_Title->text().trimmed()};
-    if (!m_settings.urduColumn.isEmpty()) {
-        sets << c.quoteName(m_settings.urduColumn) + QStringLiteral(" = ?");
-        values << txt_TitleUrdu->text().trimmed();
-    }
-    sets << QStringLiteral("Discontinue = ?");
-    values << (chk_Discontinue->isChecked() ? 1 : 0);
-    for (const auto &v : ownValues()) {
+    QStringList sets;
+    QVariantList values;
+    for (const auto &v : entryValues()) {
         sets << c.quoteName(v.first) + QStringLiteral(" = ?");
         values << v.second;
     }
-    values << m_nav.CurID;
-    const qint64 key = m_nav.CurID;
-    try {
-        db::Transaction t(c);
-        c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                   .arg(c.quoteName(m_settings.table), sets.join(QStringLiteral(", ")), c.quoteName(m_settings.keyColumn)),
-               values);
-        afterWrite(c, key, false);
-        t.commit();
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return;
-    }
-    navigate(key);     // the stored values of the same record
+    values << key;
+    c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+               .arg(c.quoteName(m_settings.table), sets.join(QStringLiteral(", ")), c.quoteName(m_settings.keyColumn)),
+           values);
+    afterWrite(c, key, false);
+}
+
+void MasterDataForm::afterSave(qint64 key, bool inserted)
+{
+    Q_UNUSED(inserted);
+    // The record just saved, by its key (not whatever row is newest or last in the list).
+    navigate(key);
     Mode = SetMode(Browse);
     SetFieldState(1);
     FillGrid();
@@ -600,76 +439,33 @@ void MasterDataForm::UpdateRecord()
     ShowRecord();
 }
 
-bool MasterDataForm::ConfirmDelete()
+void MasterDataForm::writeDelete(db::Connection &c, qint64 key)
 {
-    // No is the safe answer: anything but Yes keeps the record.
-    return ui::message(QStringLiteral("Are you sure you want to Delete this Record..."), QStringLiteral("Delete Confirmation"),
-                       ui::Icon::Critical, QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No)
-        == QMessageBox::Yes;
+    beforeDelete(c, key);
+    RecordWindow::writeDelete(c, key);
 }
 
-bool MasterDataForm::deleteAllowed(qint64 key)
+void MasterDataForm::afterDelete(qint64 deletedKey)
 {
-    try {
-        QString message;
-        return !HasDependentRecords(connection(), m_settings.dependencyTable, m_settings.dependencyKey, number(key), message);
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return false;
-    }
-}
-
-void MasterDataForm::DeleteRecord()
-{
-    const qint64 deleted = m_nav.CurID;
-    if (!deleteAllowed(deleted))
-        return;
-    if (!ConfirmDelete())
-        return;
-    db::Connection &c = connection();
-    try {
-        db::Transaction t(c);
-        beforeDelete(c, deleted);
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.quoteName(m_settings.table), c.quoteName(m_settings.keyColumn)),
-               {deleted});
-        t.commit();
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return;
-    }
-    // The previous record, the next one when it was the first, the newest (if any) when it was the only one.
-    const qint64 next = deleted > m_nav.MinID ? qint64(nav::Previous) : deleted >= m_nav.MaxID ? qint64(nav::Newest) : qint64(nav::Next);
-    navigate(next);
-    Mode = SetMode(Browse);
+    RecordWindow::afterDelete(deletedKey);
     FillGrid();
     selectGridRowOfKey(m_nav.CurID);
-    ShowRecord();
 }
 
-void MasterDataForm::onClose()
+void MasterDataForm::CancelEntry()
 {
-    if (Mode == Browse) {
-        CloseForm(this);
+    if (!m_settings.reopenNewestOnCancel) {
+        RecordWindow::CancelEntry();
         return;
     }
-    if (Mode != Edit && Mode != New)
+    if (!ConfirmCancel())
         return;
-    const ui::Icon icon = m_settings.cancelIcon == MasterDataSettings::CancelIcon::Critical ? ui::Icon::Critical : ui::Icon::Question;
-    if (ui::message(m_settings.cancelQuestion, m_settings.cancelTitle, icon, QMessageBox::Yes | QMessageBox::No, this)
-        != QMessageBox::Yes)
-        return;
-    if (m_settings.reopenNewestOnCancel) {
-        SetBaseQuery();
-        navigate(nav::Newest);
-        Mode = SetMode(Browse);
-        ShowRecord();
-        FillGrid();
-        SetFieldState(1);
-    } else {
-        Mode = SetMode(Browse);
-        SetFieldState(1);
-        ShowRecord();          // the record as stored; what was typed is dropped
-    }
+    SetBaseQuery();
+    navigate(nav::Newest);
+    Mode = SetMode(Browse);
+    ShowRecord();
+    FillGrid();
+    SetFieldState(1);
     focusIfEnabled(cmd_New);
 }
 

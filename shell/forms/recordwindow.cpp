@@ -1,0 +1,389 @@
+#include "recordwindow.h"
+
+#include "activation.h"
+#include "closeguard.h"
+#include "db.h"
+#include "formhelpers.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+RecordWindow::RecordWindow(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    shell::onActivatedAgain(this, [this] {
+        if (Loaded && !m_closing)
+            Activated();
+    });
+}
+
+RecordWindow::~RecordWindow() = default;
+
+// ---- rights ------------------------------------------------------------------------------
+
+void RecordWindow::setUserRights(const QString &rights)
+{
+    m_rights = rights;
+    m_hasRights = true;
+    if (m_started && rights == QLatin1String("NOTHING")) {
+        // A log-on whose login may not use the window: the entry goes with the window.
+        Mode = Browse;
+        closeWindowLater();
+        return;
+    }
+    if (Loaded)
+        Mode = SetMode(Mode);
+}
+
+bool RecordWindow::allowed(const QString &word) const
+{
+    return !m_hasRights || m_rights.contains(word);
+}
+
+// ---- wiring ------------------------------------------------------------------------------
+
+void RecordWindow::setNavigationTable(const QString &table, const QString &keyColumn)
+{
+    m_table = table;
+    m_keyColumn = keyColumn;
+}
+
+void RecordWindow::setDependency(const QString &table, const QString &keyColumn)
+{
+    m_dependencyTable = table;
+    m_dependencyKey = keyColumn;
+}
+
+void RecordWindow::setFrameButtons(QPushButton *newButton, QPushButton *editButton, QPushButton *deleteButton,
+                                   QPushButton *closeButton)
+{
+    cmd_New = newButton;
+    cmd_Edit = editButton;
+    cmd_Delete = deleteButton;
+    cmd_Close = closeButton;
+    if (cmd_New)
+        connect(cmd_New, &QPushButton::clicked, this, &RecordWindow::newClicked);
+    if (cmd_Edit)
+        connect(cmd_Edit, &QPushButton::clicked, this, [this] { BeginEdit(); });
+    if (cmd_Delete)
+        connect(cmd_Delete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
+    if (cmd_Close)
+        connect(cmd_Close, &QPushButton::clicked, this, &RecordWindow::closeClicked);
+}
+
+void RecordWindow::attachStatusBar(QStatusBar *bar)
+{
+    bar->setSizeGripEnabled(false);
+    m_panel1 = new QLabel(bar);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    bar->addWidget(m_panel1, 1);
+}
+
+// ---- services ----------------------------------------------------------------------------
+
+QString RecordWindow::statusText() const { return m_panel1 ? m_panel1->text() : QString(); }
+
+void RecordWindow::setStatus(const QString &text)
+{
+    if (m_panel1)
+        m_panel1->setText(text);
+}
+
+db::Connection &RecordWindow::connection() const { return gConnection(); }
+
+void RecordWindow::reportFailure(const std::exception &e) { ShowErrorMessage(e); }
+
+bool RecordWindow::navigate(qint64 mode)
+{
+    try {
+        return NavigateRecord(connection(), m_nav, m_table, m_keyColumn, mode);
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return false;
+    }
+}
+
+bool RecordWindow::inTransaction(const std::function<void(db::Connection &)> &work)
+{
+    db::Connection &c = connection();
+    try {
+        db::Transaction t(c);
+        work(c);
+        t.commit();
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return false;
+    }
+    return true;
+}
+
+void RecordWindow::closeWindow()
+{
+    m_closing = true;
+    CloseForm(this);
+}
+
+void RecordWindow::closeWindowLater()
+{
+    m_closing = true;
+    QTimer::singleShot(0, this, [this] { CloseForm(this); });
+}
+
+// ---- first activation and activation ------------------------------------------------------
+
+void RecordWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        start();
+    }
+}
+
+void RecordWindow::start()
+{
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    if (!m_hasRights && !shell::grantOpen(this)) {
+        closeWindowLater();
+        return;
+    }
+    if (!StartChecks()) {
+        closeWindowLater();
+        return;
+    }
+    FirstLoad();
+    Loaded = true;
+}
+
+void RecordWindow::FirstLoad()
+{
+    SetBaseQuery();
+    navigate(nav::Newest);
+    Mode = SetMode(Browse);
+    SetFieldState(1);
+    ShowRecord();
+    focusIfEnabled(cmd_New);
+}
+
+void RecordWindow::Activated()
+{
+    focusIfEnabled(cmd_New);
+}
+
+// ---- modes -------------------------------------------------------------------------------
+
+int RecordWindow::SetMode(int mode)
+{
+    auto enable = [](QPushButton *b, bool on) {
+        if (b)
+            b->setEnabled(on);
+    };
+    auto caption = [](QPushButton *b, const QString &text) {
+        if (b)
+            b->setText(text);
+    };
+    switch (mode) {
+    case Browse: {
+        const bool any = hasRecords();
+        enable(cmd_Edit, any && allowed(QStringLiteral("EDIT")));
+        enable(cmd_Delete, any && allowed(QStringLiteral("DELETE")));
+        enable(cmd_New, allowed(QStringLiteral("ADD NEW")));
+        enable(cmd_Close, true);
+        caption(cmd_New, QStringLiteral("&New"));
+        caption(cmd_Close, QStringLiteral("&Close"));
+        break;
+    }
+    case Edit:
+    case New:
+        enable(cmd_Edit, false);
+        enable(cmd_Delete, false);
+        // Update follows the right to edit, Save the right to add.
+        enable(cmd_New, allowed(mode == Edit ? QStringLiteral("EDIT") : QStringLiteral("ADD NEW")));
+        caption(cmd_New, mode == Edit ? QStringLiteral("&Update") : QStringLiteral("&Save"));
+        caption(cmd_Close, QStringLiteral("&Cancel"));
+        break;
+    default:
+        break;
+    }
+    return mode;
+}
+
+void RecordWindow::newClicked()
+{
+    switch (Mode) {
+    case Browse:
+        if (allowed(QStringLiteral("ADD NEW")))
+            BeginNew();
+        break;
+    case New: SaveNewRecord(); break;
+    case Edit: UpdateRecord(); break;
+    default: break;
+    }
+}
+
+// ---- new, edit, delete -------------------------------------------------------------------
+
+void RecordWindow::BeginNew()
+{
+    Mode = SetMode(New);
+    SetFieldState(0);
+    SetFieldState(2);
+    focusIfEnabled(firstField());
+}
+
+void RecordWindow::SaveNewRecord()
+{
+    if (!allowed(QStringLiteral("ADD NEW")) || !ValidateNew())
+        return;
+    qint64 key = 0;
+    if (!inTransaction([&](db::Connection &c) { key = writeNew(c); }))
+        return;             // nothing written; the entry stays as typed
+    afterSave(key, true);
+}
+
+bool RecordWindow::ConfirmEdit()
+{
+    if (m_nav.Rs.rowCount() == 0) {
+        ui::message(QStringLiteral("Please Select The Proper Record."), m_texts.noRecordTitle, ui::Icon::Information,
+                    QMessageBox::Ok, this);
+        return false;
+    }
+    return ui::message(QStringLiteral("Are you sure you want to Edit this Record..."), m_texts.editTitle,
+                       ui::Icon::Information, QMessageBox::Yes | QMessageBox::No, this)
+        == QMessageBox::Yes;
+}
+
+void RecordWindow::BeginEdit()
+{
+    if (!allowed(QStringLiteral("EDIT")) || !ConfirmEdit())
+        return;
+    Mode = SetMode(Edit);
+    SetFieldState(0);
+    focusIfEnabled(firstField());
+}
+
+void RecordWindow::UpdateRecord()
+{
+    if (!allowed(QStringLiteral("EDIT")) || !ValidateUpdate())
+        return;
+    const qint64 key = m_nav.CurID;
+    if (!inTransaction([&](db::Connection &c) { writeUpdate(c, key); }))
+        return;
+    afterSave(key, false);
+}
+
+void RecordWindow::afterSave(qint64 key, bool inserted)
+{
+    Q_UNUSED(inserted);
+    navigate(key);          // the record as stored, by its key
+    Mode = SetMode(Browse);
+    SetFieldState(1);
+    ShowRecord();
+}
+
+bool RecordWindow::ConfirmDelete()
+{
+    // No is the safe answer: anything but Yes keeps the record.
+    return ui::message(QStringLiteral("Are you sure you want to Delete this Record..."), QStringLiteral("Delete Confirmation"),
+                       ui::Icon::Critical, QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+bool RecordWindow::deleteAllowed(qint64 key)
+{
+    const QString table = m_dependencyTable.isEmpty() ? m_table : m_dependencyTable;
+    const QString column = m_dependencyKey.isEmpty() ? m_keyColumn : m_dependencyKey;
+    try {
+        QString message;
+        return !HasDependentRecords(connection(), table, column, QString::number(key), message);
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return false;
+    }
+}
+
+void RecordWindow::writeDelete(db::Connection &c, qint64 key)
+{
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.quoteName(m_table), c.quoteName(m_keyColumn)), {key});
+}
+
+void RecordWindow::DeleteRecord()
+{
+    const qint64 deleted = m_nav.CurID;
+    if (!allowed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
+        return;
+    if (!inTransaction([&](db::Connection &c) { writeDelete(c, deleted); }))
+        return;
+    afterDelete(deleted);
+}
+
+void RecordWindow::afterDelete(qint64 deletedKey)
+{
+    // The previous record, the next one when it was the first, the newest (if any) when it was the only one.
+    navigate(deletedKey > m_nav.MinID ? qint64(nav::Previous)
+             : deletedKey >= m_nav.MaxID ? qint64(nav::Newest)
+                                         : qint64(nav::Next));
+    Mode = SetMode(Browse);
+    ShowRecord();
+}
+
+// ---- close and cancel --------------------------------------------------------------------
+
+void RecordWindow::closeClicked()
+{
+    if (Mode == Browse) {
+        closeWindow();
+        return;
+    }
+    if (Mode == Edit || Mode == New)
+        CancelEntry();
+}
+
+bool RecordWindow::ConfirmCancel()
+{
+    return ui::message(m_texts.cancelQuestion, m_texts.cancelTitle, m_texts.cancelIcon, QMessageBox::Yes | QMessageBox::No,
+                       this)
+        == QMessageBox::Yes;
+}
+
+void RecordWindow::CancelEntry()
+{
+    if (!ConfirmCancel())
+        return;
+    Mode = SetMode(Browse);
+    SetFieldState(1);
+    ShowRecord();           // the record as stored; what was typed is dropped
+    focusIfEnabled(cmd_New);
+}
+
+bool RecordWindow::canClose()
+{
+    return shell::closeAllowedInMode(Mode == Browse, this, m_texts.closeRefusalTitle);
+}
+
+void RecordWindow::closeEvent(QCloseEvent *event)
+{
+    if (!canClose()) {
+        m_closing = false;
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    QWidget::closeEvent(event);
+}
+
+bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_escCloses && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (cmd_Close && cmd_Close->isEnabled())
+            closeClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

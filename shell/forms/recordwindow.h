@@ -1,0 +1,168 @@
+#pragma once
+// The record window: the frame every data window of the system shares (master-data windows,
+// the guest register, the opening-balance and transfer windows, and the document and report
+// templates). It owns what is the same everywhere, and a window overrides only its roles:
+//
+//  - Rights: the rights text of one menu key (setRightsKey). A login with "NOTHING" for it
+//    cannot open the window (shell::grantOpen says so), and an open one closes when a later
+//    log-on hands it "NOTHING". allowed("EDIT") and so on test the words. In browse mode New
+//    follows "ADD NEW", Edit "EDIT", Delete "DELETE"; in new mode Save follows "ADD NEW" and in
+//    edit mode Update follows "EDIT", and the save paths check the same words again.
+//  - Modes: Browse, Edit, New, kept in Mode and set only through SetMode (which returns the
+//    mode it set and enables the frame buttons by mode and rights).
+//  - First activation: at the first show the rights are read (unless handed over), then
+//    StartChecks (false closes the window; it has said why), then FirstLoad, then Loaded is set.
+//  - Activation: Activated runs whenever the window becomes the active child window of the
+//    work area again after another child window was active. Message boxes, pick lists and
+//    other programs taking the focus for a while do not run it.
+//  - Esc and Close: with setEscapeClicksClose, Esc anywhere in the window acts as the close
+//    button. The close button closes in browse mode and cancels an entry (CancelEntry) in the
+//    others; a window holding an entry refuses to close (canClose).
+//  - Navigation: setNavigationTable names the table and key; navigate() moves m_nav and shows
+//    a failure without changing anything.
+//  - Save, update, delete: SaveNewRecord, UpdateRecord and DeleteRecord validate, then run the
+//    writing hook (writeNew, writeUpdate, writeDelete) inside one transaction. On any failure
+//    the transaction rolls back, the error is shown, and the mode and the typed entry stay.
+//    After the commit afterSave / afterDelete bring the window back to browse mode.
+//  - Status panel: attachStatusBar puts the panel "Panel1" into a status bar; setStatus writes it.
+#include "closeguard.h"
+#include "msgbox.h"
+#include "navigator.h"
+#include "windowhelpers.h"
+#include "windowrights.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+class QLabel;
+class QStatusBar;
+namespace db { class Connection; }
+
+class RecordWindow : public QWidget, public shell::CloseGuard, public shell::RightsGuard {
+    Q_OBJECT
+public:
+    enum { Browse = 0, Edit = 1, New = 2 };
+
+    explicit RecordWindow(QWidget *parent = nullptr);
+    ~RecordWindow() override;
+
+    // Rights (see above). Rights handed over before the first show are not read again.
+    QString rightsKey() const override { return m_rightsKey; }
+    void setUserRights(const QString &rights) override;
+    QString userRights() const { return m_rights; }
+    // The word is in the rights text (as written, letter case included); a window that was
+    // given no rights (it has no key) allows everything.
+    bool allowed(const QString &word) const;
+
+    int mode() const { return Mode; }
+    bool isLoaded() const { return Loaded; }
+    const NavState &navigation() const { return m_nav; }
+    QString statusText() const;
+    bool canClose() override;
+
+protected:
+    // Texts of the frame's own questions; windows change the few that differ.
+    struct FrameTexts {
+        QString closeRefusalTitle;                                     // title of "Current Entry Must be Save or Cancel ? "
+        QString noRecordTitle = QStringLiteral("Edit Validation");    // Edit with no record shown
+        QString editTitle;                                             // title of the edit question
+        QString cancelQuestion = QStringLiteral("Cancel the Current Voucher???");
+        QString cancelTitle = QStringLiteral("Voucher Cancellation");
+        ui::Icon cancelIcon = ui::Icon::Question;
+    };
+
+    // ---- wiring, from the window's constructor ----
+    void setRightsKey(const QString &key) { m_rightsKey = key; }
+    void setNavigationTable(const QString &table, const QString &keyColumn);
+    // The table and key the delete guard (TableRelationships) checks; default: the navigation's.
+    void setDependency(const QString &table, const QString &keyColumn);
+    // The frame's buttons (any may be null). New is also Save and Update, Close also Cancel;
+    // the frame connects their clicks to its roles.
+    void setFrameButtons(QPushButton *newButton, QPushButton *editButton, QPushButton *deleteButton,
+                         QPushButton *closeButton);
+    void setEscapeClicksClose(bool on) { m_escCloses = on; }
+    // Puts the status panel "Panel1" into the bar.
+    void attachStatusBar(QStatusBar *bar);
+    FrameTexts &frameTexts() { return m_texts; }
+
+    // ---- services ----
+    void setStatus(const QString &text);
+    db::Connection &connection() const;
+    // Moves to a record (mode as NavigateRecord takes it); false, with the failure shown, when not.
+    bool navigate(qint64 mode);
+    // Runs the work in one transaction and commits; on failure rolls back, shows the error and
+    // returns false.
+    bool inTransaction(const std::function<void(db::Connection &)> &work);
+    void reportFailure(const std::exception &e);
+    // Closes the window (its sub-window in the work area), now or once the current event is done.
+    void closeWindow();
+    void closeWindowLater();
+
+    // ---- roles ----
+    virtual bool StartChecks() { return true; }
+    virtual void FirstLoad();                    // default: base query, newest record, browse mode
+    virtual void Activated();                    // default: focus on New (Save or Update in an entry)
+    virtual void SetBaseQuery() {}
+    virtual int SetMode(int mode);
+    virtual void SetFieldState(int state) { Q_UNUSED(state); }   // 0 open for entry, 1 lock, 2 clear
+    virtual void ShowRecord() {}
+    virtual bool hasRecords() const { return m_nav.FilteredCount > 0; }
+    virtual void BeginNew();
+    virtual void SaveNewRecord();
+    virtual bool ValidateNew() { return ValidateEntry(); }
+    virtual void BeginEdit();
+    virtual bool ConfirmEdit();
+    virtual void UpdateRecord();
+    virtual bool ValidateUpdate() { return ValidateEntry(); }
+    virtual bool ValidateEntry() { return true; }
+    virtual bool ConfirmDelete();
+    virtual void DeleteRecord();
+    virtual bool ConfirmCancel();
+    virtual void CancelEntry();                  // Close in new or edit mode
+    virtual QWidget *firstField() const { return nullptr; }   // focus at New and Edit
+
+    // ---- hooks of the save paths ----
+    // Inside the saving transaction: write the entry, return the new record's key.
+    virtual qint64 writeNew(db::Connection &c) { Q_UNUSED(c); return 0; }
+    virtual void writeUpdate(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
+    // Before a delete asks its question: false stops it (the check has said why).
+    // Default: the TableRelationships rules of the dependency table.
+    virtual bool deleteAllowed(qint64 key);
+    // Inside the deleting transaction. Default: deletes the row of the navigation table.
+    virtual void writeDelete(db::Connection &c, qint64 key);
+    // After the commit. Defaults: show the record saved (by its key), or the neighbour of the one
+    // deleted, in browse mode.
+    virtual void afterSave(qint64 key, bool inserted);
+    virtual void afterDelete(qint64 deletedKey);
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The frame's buttons, as setFrameButtons gave them.
+    QPushButton *cmd_New = nullptr;
+    QPushButton *cmd_Edit = nullptr;
+    QPushButton *cmd_Delete = nullptr;
+    QPushButton *cmd_Close = nullptr;
+
+    int Mode = Browse;
+    bool Loaded = false;
+    NavState m_nav;
+
+private:
+    void newClicked();
+    void closeClicked();
+    void start();
+
+    QString m_rightsKey;
+    QString m_rights;
+    bool m_hasRights = false;
+    QString m_table, m_keyColumn, m_dependencyTable, m_dependencyKey;
+    FrameTexts m_texts;
+    QLabel *m_panel1 = nullptr;
+    bool m_started = false;
+    bool m_escCloses = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,43 @@
+#include "windowrights.h"
+
+#include "loginrights.h"
+#include "msgbox.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+const QString kNothing = QStringLiteral("NOTHING");
+} // namespace
+
+bool grantOpen(QWidget *window)
+{
+    auto *guard = dynamic_cast<RightsGuard *>(window);
+    if (!guard || guard->rightsKey().isEmpty())
+        return true;
+    const QString rights = LoginRights(guard->rightsKey());    // a failed lookup has shown its error
+    if (rights == kNothing) {
+        ui::message(QStringLiteral("You are not allowed to open this window."), window->windowTitle().trimmed(),
+                    ui::Icon::Information, QMessageBox::Ok);
+        return false;
+    }
+    guard->setUserRights(rights);
+    return true;
+}
+
+void applyLoginRights(QMdiArea *area)
+{
+    if (!area)
+        return;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        auto *guard = dynamic_cast<RightsGuard *>(sub->widget());
+        if (!guard || guard->rightsKey().isEmpty())
+            continue;
+        guard->setUserRights(LoginRights(guard->rightsKey()));   // unknown rights: "NOTHING", it closes
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,28 @@
+#pragma once
+// Windows whose use follows the current login's rights under one menu key. The shell asks them
+// before a window opens and again at every log-on; the window itself reads nothing else.
+class QMdiArea;
+class QString;
+class QWidget;
+
+namespace shell {
+
+class RightsGuard {
+public:
+    virtual ~RightsGuard() = default;
+    // The menu key the rights are read under; empty for a window that follows none.
+    virtual QString rightsKey() const = 0;
+    // The rights text of that key. "NOTHING" handed to an open window closes it (an entry in
+    // progress is dropped: the login that may not use the window cannot save it either).
+    virtual void setUserRights(const QString &rights) = 0;
+};
+
+// The window may open for the current login: it is no RightsGuard, has no key, or its key's
+// rights are not "NOTHING" (they are then handed to it). Otherwise says so and returns false.
+bool grantOpen(QWidget *window);
+
+// After a log-on: every child window of the area that follows rights takes the new login's;
+// those the new login may not use close.
+void applyLoginRights(QMdiArea *area);
+
+} // namespace shell

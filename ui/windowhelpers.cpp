@@ -1,0 +1,208 @@
+#include "windowhelpers.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextEdit>
+
+void CenterForm(QWidget *window, QWidget *parent)
+{
+    Q_UNUSED(parent);
+    if (!window)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->mdiArea()) {
+        const QSize inner = sub->mdiArea()->viewport()->size();
+        sub->move(inner.width() / 2 - sub->width() / 2, inner.height() / 2 - sub->height() / 2);
+        return;
+    }
+    if (!window->isWindow())
+        return;
+    QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect g = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(g.x() + g.width() / 2 - size.width() / 2, g.y() + g.height() / 2 - size.height() / 2);
+}
+
+namespace {
+
+// Composite controls (spin boxes, date boxes, editable combo boxes) hold an inner line edit that
+// takes the focus; the walk deals with the control itself.
+QWidget *controlOf(QWidget *w, QWidget *form)
+{
+    QWidget *control = w;
+    for (QWidget *p = w ? w->parentWidget() : nullptr; p && p != form; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p))
+            control = p;
+    }
+    return control;
+}
+
+// The form's controls in tab order, each once.
+QList<QWidget *> tabOrder(QWidget *form)
+{
+    QList<QWidget *> order;
+    int guard = 0;
+    for (QWidget *w = form->nextInFocusChain(); w && w != form && guard < 100000; w = w->nextInFocusChain(), ++guard) {
+        if (!form->isAncestorOf(w))
+            continue;
+        QWidget *c = controlOf(w, form);
+        if (!order.contains(c))
+            order.append(c);
+    }
+    return order;
+}
+
+class EnterFilter : public QObject {
+public:
+    explicit EnterFilter(QWidget *form) : QObject(form), m_form(form) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A key goes to the focus widget first; when it climbs to the parents, the focus has moved.
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
+            || (ke->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        if (auto *w = qobject_cast<QWidget *>(watched); w && m_form)
+            MoveFocusByTabIndex(m_form, w, false);
+        return false;
+    }
+private:
+    QPointer<QWidget> m_form;
+};
+
+bool keepsOwnEnter(QWidget *w)
+{
+    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
+}
+
+bool insideOwnEnter(QWidget *w, QWidget *form)
+{
+    for (QWidget *p = w; p && p != form; p = p->parentWidget())
+        if (keepsOwnEnter(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CanTakeFocus(QWidget *control)
+{
+    if (!control)
+        return false;
+    return (control->focusPolicy() & Qt::TabFocus) && control->isEnabled()
+        && control->isVisibleTo(control->window());
+}
+
+void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards)
+{
+    if (!form || !current)
+        return;
+    current = controlOf(current, form);
+    if (!CanTakeFocus(current))
+        return;
+    const QList<QWidget *> order = tabOrder(form);
+    const int at = order.indexOf(current);
+    if (at < 0)
+        return;
+    QWidget *target = nullptr;
+    if (backwards) {
+        for (int i = at - 1; i >= 0 && !target; --i)
+            if (CanTakeFocus(order.at(i)))
+                target = order.at(i);
+    } else {
+        for (int i = at + 1; i < order.size() && !target; ++i)
+            if (CanTakeFocus(order.at(i)))
+                target = order.at(i);
+    }
+    if (!target)
+        return;
+    if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+    } else {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void installEnterMovesFocus(QWidget *form)
+{
+    if (!form)
+        return;
+    auto *filter = new EnterFilter(form);
+    const auto children = form->findChildren<QWidget *>();
+    for (QWidget *w : children)
+        if (!insideOwnEnter(w, form))
+            w->installEventFilter(filter);
+}
+
+Qt::Alignment gridAlignment(int code)
+{
+    static const Qt::Alignment table[] = {
+        Qt::AlignLeft | Qt::AlignTop,     Qt::AlignLeft | Qt::AlignVCenter,    Qt::AlignLeft | Qt::AlignBottom,
+        Qt::AlignHCenter | Qt::AlignTop,  Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignBottom,
+        Qt::AlignRight | Qt::AlignTop,    Qt::AlignRight | Qt::AlignVCenter,   Qt::AlignRight | Qt::AlignBottom,
+    };
+    if (code >= 0 && code < 9)
+        return table[code];
+    return Qt::AlignLeft | Qt::AlignVCenter;   // general
+}
+
+void GridColumns(QTableWidget *grid, const QVariantList &triples)
+{
+    if (!grid)
+        return;
+    const int columns = int(triples.size() / 3);
+    grid->setRowCount(0);
+    grid->setColumnCount(columns);
+    QVariantList alignments;
+    const int dpi = grid->logicalDpiX() > 0 ? grid->logicalDpiX() : 96;
+    for (int c = 0; c < columns; ++c) {
+        const QString caption = triples.at(3 * c).toString();
+        const int twips = triples.at(3 * c + 1).toInt();
+        const Qt::Alignment align = gridAlignment(triples.at(3 * c + 2).toInt());
+        auto *item = new QTableWidgetItem(caption);
+        item->setTextAlignment(align);
+        grid->setHorizontalHeaderItem(c, item);
+        grid->setColumnHidden(c, twips <= 0);
+        if (twips > 0)
+            grid->setColumnWidth(c, twips * dpi / 1440);
+        alignments.append(int(align));
+    }
+    grid->setProperty("gridAlignments", alignments);
+}
+
+Qt::Alignment gridColumnAlignment(const QTableWidget *grid, int column)
+{
+    const QVariantList a = grid ? grid->property("gridAlignments").toList() : QVariantList();
+    return column >= 0 && column < a.size() ? Qt::Alignment(a.at(column).toInt()) : gridAlignment(1);
+}
+void CloseForm(QWidget *window)
+{
+    if (!window)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+}
+
+void focusIfEnabled(QWidget *control)
+{
+    if (control && control->isEnabled() && control->isVisibleTo(control->window()))
+        control->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What every window shares: centring, Enter as Tab, grid headers, closing, focus.
+#include <QVariantList>
+#include <Qt>
+
+class QWidget;
+class QTableWidget;
+
+// Centres the window in the main window's workspace when it is a child window there, otherwise
+// on the screen. Only the position changes; no clamping (a larger window gets a negative corner).
+void CenterForm(QWidget *window, QWidget *parent = nullptr);
+
+// True when the control itself can take the focus from the keyboard: enabled, shown within its
+// window, and in the tab chain (labels and frames are not).
+bool CanTakeFocus(QWidget *control);
+
+// Moves the focus from `current` to the next (or previous) control of `form` in tab order that
+// can take it; nothing at the last one (no wrap-around). A line edit so reached has its whole
+// text selected.
+void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards = false);
+
+// Makes Enter (and keypad Enter) in the form's controls move the focus as above. Buttons and
+// multi-line editors keep their own Enter. The key still reaches the control afterwards.
+void installEnterMovesFocus(QWidget *form);
+
+// Header row of a grid from (caption, width in twips, alignment) triples; a width of 0 hides the
+// column; elements that make no whole triple are ignored. Leaves no data rows.
+void GridColumns(QTableWidget *grid, const QVariantList &triples);
+// The grid alignment numbers (0 left-top .. 8 right-bottom, 9 general) as Qt alignment.
+Qt::Alignment gridAlignment(int code);
+// The alignment GridColumns stored for a column.
+Qt::Alignment gridColumnAlignment(const QTableWidget *grid, int column);
+
+// Closes a window, whether it lives in the main window's workspace or on its own.
+void CloseForm(QWidget *window);
+
+// Gives the control the focus when it is enabled and not hidden within its window; else nothing.
+void focusIfEnabled(QWidget *control);
