@@ -1,6 +1,7 @@
 #include "accountswindows.h"
 #include "frontdeskwindows.h"
 #include "startup.h"
+#include "partywindows.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Each subsystem registers its windows with the shell here, before start-up.
+    registerPartyWindows();
     registerAccountsWindows();
     registerFrontDeskWindows();
 
