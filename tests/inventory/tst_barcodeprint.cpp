@@ -12,6 +12,7 @@
 #include "printing.h"
 #include "report.h"
 #include "../frontdesk/frontdesktest.h"
+#include "partiestest.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -25,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using partiestest::child;
+using partiestest::count;
+
 class TestBarCodePrint : public QObject {
     Q_OBJECT
 
@@ -37,20 +41,12 @@ class TestBarCodePrint : public QObject {
                                   "VALUES (?, ?, 1, 10, 150, 0, ?)",
                                   {code, name, article}, "ItemID");
     }
-    qint64 count(const QString &sql, const QVariantList &binds = {}) { return c->scalar(sql, binds, 0).toLongLong(); }
 
     frm_BarCodePrint *open()
     {
         shell::showWindow(shell::windowForMenuKey("mnuBarCodePrint"));
         QCoreApplication::processEvents();
         return qobject_cast<frm_BarCodePrint *>(shell::openWindow("frm_BarCodePrint"));
-    }
-    template <class T> static T *child(QWidget *w, const char *name)
-    {
-        T *found = w->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
     static QLineEdit *box(QWidget *w, const char *name) { return child<QLineEdit>(w, name); }
     // An entry as the user makes it: the code typed, the count typed over the stock, Add.
@@ -77,8 +73,7 @@ private slots:
 
     void init()
     {
-        c = &testdb::fresh();
-        gSessionID = qint32(count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1"));
+        c = &partiestest::freshWithHeadings();
         gCompanyName = "Marlo Grand Hotel";
         gBarCode = "";
         c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Crockery', 0, 1)");

@@ -1,27 +1,22 @@
 // Rules of the supplier and customer accounts on both engines: the parent check, numbering
-// inside the parent's range, the one-transaction insert, the title checks, updates and the
-// delete guards.
+// inside the parent's range, the one-transaction insert, the title checks, updates and deletes.
 #include "config.h"
 #include "db.h"
 #include "parties.h"
+#include "partiestest.h"
 #include "testdb.h"
 
 #include <QTest>
 
 using parties::Kind;
+using partiestest::account;
+using partiestest::count;
 
 class TestParties : public QObject {
     Q_OBJECT
 
     db::Connection *c = nullptr;
 
-    void account(qint64 no, const QString &title, const QString &nature, qint64 parent, int level)
-    {
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
-                "VALUES (?, ?, 'LIABILITIES', ?, ?, ?)",
-                {no, title, nature, parent, level});
-    }
-    qint64 count(const QString &sql, const QVariantList &binds = {}) { return c->scalar(sql, binds, 0).toLongLong(); }
     static parties::Entry entry(const QString &title, const QString &no = "1")
     {
         return {no, title, " 0300 ", "042-1", " Mall Road "};
@@ -30,10 +25,7 @@ class TestParties : public QObject {
 private slots:
     void init()
     {
-        c = &testdb::fresh();
-        gSessionID = qint32(count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1"));
-        account(210000, "Suppliers", "General", 200000, 2);
-        account(130000, "Customers", "General", 100000, 2);
+        c = &partiestest::freshWithHeadings();
     }
 
     void parentCheck_data()
@@ -202,40 +194,23 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {a}), qint64(0));
     }
 
-    void deleteGuards_data()
+    // The delete removes the balance rows of every session; a posting made meanwhile at another
+    // desk stops it inside its transaction (the window's own checks ran before it).
+    void deletes()
     {
-        QTest::addColumn<QString>("setup");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("free") << "" << "";
-        QTest::newRow("postings") << "posting" << "This Account No is Used in Accounts Vouchers...";
-        QTest::newRow("opening balance") << "opening"
-                                         << "Information.....!  This Account No  (210001 - Ali Traders)  Have Some Opening Balance. "
-                                            "So! Please First Delete its Opening Balance from Accounts Opening Balances Form and Then "
-                                            "Try Again Later..... ";
-    }
-    void deleteGuards()
-    {
-        QFETCH(QString, setup);
-        QFETCH(QString, refusal);
         const qint64 no = parties::insertParty(*c, Kind::Supplier, 210000, entry("Ali Traders"), gSessionID);
         c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (0, 'Earlier', 0)");
         const qint64 earlier = count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 0");
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, ?)",
-                {earlier, no, setup == "opening" ? 500 : 0});
-        if (setup == "posting") {
-            const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('JV-1', ?)", {gSessionID}, "VoucherID");
-            c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 10, 'Dr')", {v, no});
-        }
-        QCOMPARE(parties::deleteRefusal(*c, no, " Ali Traders ").message, refusal);
-        if (refusal.isEmpty()) {
-            parties::deleteParty(*c, no);
-            QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(0));
-            QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {no}), qint64(0));
-        } else {
-            QVERIFY_THROWS_EXCEPTION(db::Error, parties::deleteParty(*c, no));
-            QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(2));
-            QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {no}), qint64(1));
-        }
+        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, 0)", {earlier, no});
+        QVERIFY(!parties::deleteRefusal(*c, no, "Ali Traders").refused());
+        const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('JV-1', ?)", {gSessionID}, "VoucherID");
+        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 10, 'Dr')", {v, no});
+        QVERIFY_THROWS_EXCEPTION(db::Error, parties::deleteParty(*c, no));
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(2));
+        c->exec("DELETE FROM VoucherDetails");
+        parties::deleteParty(*c, no);
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(0));
+        QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {no}), qint64(0));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "recordwindow.h"
 #include "formhelpers.h"
 #include "../frontdesk/frontdesktest.h"
+#include "partiestest.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -19,18 +20,14 @@
 #include <QTableWidget>
 #include <QTest>
 
+using partiestest::account;
+using partiestest::child;
+using partiestest::count;
+
 class TestPartyWindows : public QObject {
     Q_OBJECT
 
     db::Connection *c = nullptr;
-
-    void account(qint64 no, const QString &title, const QString &nature, qint64 parent, int level)
-    {
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
-                "VALUES (?, ?, 'LIABILITIES', ?, ?, ?)",
-                {no, title, nature, parent, level});
-    }
-    qint64 count(const QString &sql, const QVariantList &binds = {}) { return c->scalar(sql, binds, 0).toLongLong(); }
 
     // The window of a menu key, as the main window's dispatch shows it; null when it did not stay open.
     QWidget *open(const char *key)
@@ -39,13 +36,6 @@ class TestPartyWindows : public QObject {
         QCoreApplication::processEvents();
         QTest::qWait(20);
         return shell::openWindow(shell::windowForMenuKey(key));
-    }
-    template <class T> static T *child(QWidget *w, const char *name)
-    {
-        T *found = w->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
     static void click(QWidget *w, const char *button) { child<QPushButton>(w, button)->click(); }
     static QString text(QWidget *w, const char *box) { return child<QLineEdit>(w, box)->text(); }
@@ -60,10 +50,7 @@ private slots:
 
     void init()
     {
-        c = &testdb::fresh();
-        gSessionID = qint32(count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1"));
-        account(210000, "Suppliers", "General", 200000, 2);
-        account(130000, "Customers", "General", 100000, 2);
+        c = &partiestest::freshWithHeadings();
         gSupplierParentAccount = 210000;
         gCustomerParentAccount = 130000;
         gDefaultCustomerForm = 0;
