@@ -200,7 +200,8 @@ void frm_BarCodePrint::codeTyped()
 
 void frm_BarCodePrint::itemChanged()
 {
-    if (m_filling || !ui->dbc_Item->hasFocus())
+    // The window's own changes of the list are not the user's choice.
+    if (m_filling)
         return;
     if (!selectedItem()) {
         // A name typed in full picks its item.

@@ -3,7 +3,9 @@
 // with the two party headings, accounts and controls by name.
 #include "config.h"
 #include "db.h"
+#include "records.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QWidget>
 
@@ -16,16 +18,14 @@ inline qint64 count(const QString &sql, const QVariantList &binds = {})
 
 inline void account(qint64 no, const QString &title, const QString &nature, qint64 parent, int level)
 {
-    gConnection().exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
-                       "VALUES (?, ?, 'LIABILITIES', ?, ?, ?)",
-                       {no, title, nature, parent, level});
+    fixture::addAccount({.no = no, .title = title, .parent = parent, .nature = nature, .level = level, .type = "LIABILITIES"});
 }
 
 // A fresh database with Suppliers (210000) and Customers (130000) headings; the current session.
 inline db::Connection &freshWithHeadings()
 {
     db::Connection &c = testdb::fresh();
-    gSessionID = qint32(count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1"));
+    gSessionID = fixture::currentSession();
     account(210000, "Suppliers", "General", 200000, 2);
     account(130000, "Customers", "General", 100000, 2);
     return c;
@@ -33,10 +33,7 @@ inline db::Connection &freshWithHeadings()
 
 template <class T> T *child(QWidget *w, const char *name)
 {
-    T *found = w->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return support::findControl<T>(w, QString::fromLatin1(name));
 }
 
 } // namespace partiestest

@@ -11,7 +11,7 @@
 #include "formhelpers.h"
 #include "printing.h"
 #include "report.h"
-#include "../frontdesk/frontdesktest.h"
+#include "windows.h"
 #include "partiestest.h"
 #include "testdb.h"
 
@@ -45,8 +45,13 @@ class TestBarCodePrint : public QObject {
     frm_BarCodePrint *open()
     {
         shell::showWindow(shell::windowForMenuKey("mnuBarCodePrint"));
-        QCoreApplication::processEvents();
-        return qobject_cast<frm_BarCodePrint *>(shell::openWindow("frm_BarCodePrint"));
+        auto *w = qobject_cast<frm_BarCodePrint *>(shell::openWindow("frm_BarCodePrint"));
+        if (w) {
+            QApplication::setActiveWindow(w->window());
+            if (!QTest::qWaitForWindowActive(w->window()))
+                qWarning("the label window did not become active");
+        }
+        return w;
     }
     static QLineEdit *box(QWidget *w, const char *name) { return child<QLineEdit>(w, name); }
     // An entry as the user makes it: the code typed, the count typed over the stock, Add.
@@ -88,7 +93,7 @@ private slots:
         c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
                 "VALUES (?, 510001, 120, 'Dr', ?, 12, 10)",
                 {v, cup});
-        frontdesktest::grantRights({{"mnuBarCodePrint", frontdesktest::kAll}});
+        support::grantRights({{"mnuBarCodePrint", support::kAllRights}});
         printing::setPrinterHook({});
     }
     void cleanup()
@@ -248,9 +253,7 @@ private slots:
 
     void rightsOfTheMenuKey()
     {
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
-        frontdesktest::grantRights({{"mnuBarCodePrint", "ADD NEW"}});
+        support::grantRights({{"mnuBarCodePrint", "ADD NEW"}});
         frm_BarCodePrint *w = open();
         QVERIFY(w);
         QVERIFY(!child<QPushButton>(w, "cmd_Print")->isEnabled());

@@ -8,7 +8,7 @@
 #include "partywindows.h"
 #include "recordwindow.h"
 #include "formhelpers.h"
-#include "../frontdesk/frontdesktest.h"
+#include "windows.h"
 #include "partiestest.h"
 #include "testdb.h"
 
@@ -54,7 +54,7 @@ private slots:
         gSupplierParentAccount = 210000;
         gCustomerParentAccount = 130000;
         gDefaultCustomerForm = 0;
-        frontdesktest::grantRights({{"mnuSupplierInfo", frontdesktest::kAll}, {"mnuCustomerInfo", frontdesktest::kAll}});
+        support::grantRights({{"mnuSupplierInfo", support::kAllRights}, {"mnuCustomerInfo", support::kAllRights}});
     }
     void cleanup()
     {
@@ -233,9 +233,7 @@ private slots:
 
     void rightsOfTheMenuKey()
     {
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
-        frontdesktest::grantRights({{"mnuSupplierInfo", "NOTHING"}, {"mnuCustomerInfo", "EDIT"}});
+        support::grantRights({{"mnuSupplierInfo", "NOTHING"}, {"mnuCustomerInfo", "EDIT"}});
         MessageAnswerer answers;
         QVERIFY(!open("mnuSupplierInfo"));
         QWidget *w = open("mnuCustomerInfo");
