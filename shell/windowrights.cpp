@@ -1,11 +1,14 @@
 #include "windowrights.h"
 
-#include "loginrights.h"
+#include "formhelpers.h"
 #include "msgbox.h"
+#include "security.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QWidget>
+#include <QWidget>   // before kelvosecurity.h, which holds QPointer<QWidget> members
+
+#include "kelvosecurity.h"
 
 namespace shell {
 
@@ -13,12 +16,23 @@ namespace {
 const QString kNothing = QStringLiteral("NOTHING");
 } // namespace
 
+QString CurrentLoginRights(const QString &menuKey)
+{
+    return GetRights(menuKey, KelvoSecurity::instance().LoginID());
+}
+
 bool grantOpen(QWidget *window)
 {
     auto *guard = dynamic_cast<RightsGuard *>(window);
     if (!guard || guard->rightsKey().isEmpty())
         return true;
-    const QString rights = LoginRights(guard->rightsKey());    // a failed lookup has shown its error
+    QString rights;
+    try {
+        rights = CurrentLoginRights(guard->rightsKey());
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
     if (rights == kNothing) {
         ui::message(QStringLiteral("You are not allowed to open this window."), window->windowTitle().trimmed(),
                     ui::Icon::Information, QMessageBox::Ok);
@@ -36,7 +50,13 @@ void applyLoginRights(QMdiArea *area)
         auto *guard = dynamic_cast<RightsGuard *>(sub->widget());
         if (!guard || guard->rightsKey().isEmpty())
             continue;
-        guard->setUserRights(LoginRights(guard->rightsKey()));   // unknown rights: "NOTHING", it closes
+        QString rights = kNothing;
+        try {
+            rights = CurrentLoginRights(guard->rightsKey());
+        } catch (const std::exception &e) {
+            ShowErrorMessage(e);    // unknown rights: the window closes
+        }
+        guard->setUserRights(rights);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "masterdataform.h"
 
 #include "db.h"
+#include "decimal.h"
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "urdukey.h"
@@ -179,10 +180,7 @@ QString MasterDataForm::scoped(const QString &sql) const
 
 qint64 MasterDataForm::codeValue() const
 {
-    // The number the text starts with (blanks skipped); 0 when it starts with none.
-    static const QRegularExpression lead(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto m = lead.match(txt_Code->text());
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    return Decimal::leading(txt_Code->text()).whole();
 }
 
 // ---- keys ------------------------------------------------------------------------------------

@@ -6,6 +6,9 @@
 #include "reporterror.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
@@ -75,6 +78,46 @@ QString pdfText(const QString &file)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The page text as compared with the golden one: the print date and time masked, blanks at line ends and
+// empty lines at the end dropped.
+QString comparable(QString text)
+{
+    static const QRegularExpression printed(QStringLiteral("[ \\t]*Printed \\d{2}-[A-Za-z]{3}-\\d{4}( \\d{2}:\\d{2}( [AP]M)?)?[ \\t]*"));
+    static const QRegularExpression lineEnd(QStringLiteral("[ \\t]+\n"));
+    text.replace(printed, QStringLiteral("  Printed <today>  "));   // its width moves the text around it
+    text.replace(lineEnd, QStringLiteral("\n"));
+    while (text.endsWith(u'\n') || text.endsWith(u'\f') || text.endsWith(u' '))
+        text.chop(1);
+    return text + u'\n';
+}
+
+// The golden page text of a template (tests/reportlib/golden/<name>.txt); MARLO_UPDATE_GOLDEN=1
+// writes it from the rendering instead.
+void compareWithGolden(const QString &name, const QString &text)
+{
+    const QString path = QFINDTESTDATA(QStringLiteral("golden/") + name + QStringLiteral(".txt"));
+    if (qEnvironmentVariableIsSet("MARLO_UPDATE_GOLDEN")) {
+        const QString target = path.isEmpty()
+            ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/") + name + QStringLiteral(".txt"))
+            : path;
+        QDir().mkpath(QFileInfo(target).path());
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8());
+        return;
+    }
+    QVERIFY2(!path.isEmpty(), qPrintable(QStringLiteral("no golden text for ") + name));
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QString golden = QString::fromUtf8(in.readAll());
+    if (golden != text) {
+        const QStringList want = golden.split(u'\n'), got = text.split(u'\n');
+        for (int i = 0; i < qMax(want.size(), got.size()); ++i)
+            if (want.value(i) != got.value(i))
+                QFAIL(qPrintable(QStringLiteral("%1, line %2:\n want: %3\n got:  %4").arg(name).arg(i + 1).arg(want.value(i), got.value(i))));
+    }
 }
 
 QStringList texts(const report::Document &doc)
@@ -287,6 +330,7 @@ private slots:
         const QString text = pdfText(file);
         for (const QString &e : expected) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
         QVERIFY(text.contains(QLatin1String("Page 1 of 1")));
+        compareWithGolden(name, comparable(text));
     }
 };
 

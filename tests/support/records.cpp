@@ -2,7 +2,7 @@
 
 #include "config.h"
 
-namespace fixture {
+namespace testsupport {
 
 namespace {
 QVariant text(const QString &s) { return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
@@ -72,4 +72,4 @@ void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const 
          (qty > Decimal(0) ? qty : Decimal(0)).toVariant(), (rate > Decimal(0) ? rate : Decimal(0)).toVariant()});
 }
 
-} // namespace fixture
+} // namespace testsupport

@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace fixture {
+namespace testsupport {
 
 struct Account {
     qint64 no = 0;
@@ -50,4 +50,4 @@ qint64 addVoucher(const QString &voucherNo, qint32 session, const QDateTime &dat
 void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const QString &remarks = {},
                 qint64 itemId = 0, Decimal qty = 0, Decimal rate = 0);
 
-} // namespace fixture
+} // namespace testsupport

@@ -5,7 +5,7 @@
 
 #include "kelvosecurity.h"
 
-namespace support {
+namespace testsupport {
 
 void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
 {
@@ -33,4 +33,4 @@ void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
            {EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(), EncodeText(letters, 500)});
 }
 
-} // namespace support
+} // namespace testsupport

@@ -2,14 +2,16 @@
 // What window tests share: opening a window as the workspace would, finding its controls by
 // object name, and the current login's rights under menu keys.
 #include <QApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QPair>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 #include <memory>
 
-namespace support {
+namespace testsupport {
 
 // The control of that object name and type; the test fails (and stops) without one.
 template <class T = QWidget> T *findControl(const QWidget *window, const QString &name)
@@ -19,6 +21,9 @@ template <class T = QWidget> T *findControl(const QWidget *window, const QString
         qFatal("no control %s in %s", qPrintable(name), window->metaObject()->className());
     return c;
 }
+
+inline QPushButton *button(const QWidget *window, const QString &name) { return findControl<QPushButton>(window, name); }
+inline QLineEdit *box(const QWidget *window, const QString &name) { return findControl<QLineEdit>(window, name); }
 
 // A window shown and made active, owned by the test (closing it does not delete it).
 template <class W, class... Args> std::unique_ptr<W> openWindow(Args &&...args)
@@ -38,4 +43,4 @@ inline const QString kAllRights = QStringLiteral("ADD NEW EDIT DELETE PRINT");
 // "EDIT", "DELETE", "PRINT" (an empty text: allowed, nothing more). Replaces earlier grants.
 void grantRights(const QList<QPair<QString, QString>> &rightsByKey);
 
-} // namespace support
+} // namespace testsupport
