@@ -18,14 +18,14 @@ inline qint64 count(const QString &sql, const QVariantList &binds = {})
 
 inline void account(qint64 no, const QString &title, const QString &nature, qint64 parent, int level)
 {
-    fixture::addAccount({.no = no, .title = title, .parent = parent, .nature = nature, .level = level, .type = "LIABILITIES"});
+    testsupport::addAccount({.no = no, .title = title, .parent = parent, .nature = nature, .level = level, .type = "LIABILITIES"});
 }
 
 // A fresh database with Suppliers (210000) and Customers (130000) headings; the current session.
 inline db::Connection &freshWithHeadings()
 {
     db::Connection &c = testdb::fresh();
-    gSessionID = fixture::currentSession();
+    gSessionID = testsupport::currentSession();
     account(210000, "Suppliers", "General", 200000, 2);
     account(130000, "Customers", "General", 100000, 2);
     return c;
@@ -33,7 +33,7 @@ inline db::Connection &freshWithHeadings()
 
 template <class T> T *child(QWidget *w, const char *name)
 {
-    return support::findControl<T>(w, QString::fromLatin1(name));
+    return testsupport::findControl<T>(w, QString::fromLatin1(name));
 }
 
 } // namespace partiestest

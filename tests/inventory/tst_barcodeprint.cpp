@@ -93,7 +93,7 @@ private slots:
         c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
                 "VALUES (?, 510001, 120, 'Dr', ?, 12, 10)",
                 {v, cup});
-        support::grantRights({{"mnuBarCodePrint", support::kAllRights}});
+        testsupport::grantRights({{"mnuBarCodePrint", testsupport::kAllRights}});
         printing::setPrinterHook({});
     }
     void cleanup()
@@ -253,7 +253,7 @@ private slots:
 
     void rightsOfTheMenuKey()
     {
-        support::grantRights({{"mnuBarCodePrint", "ADD NEW"}});
+        testsupport::grantRights({{"mnuBarCodePrint", "ADD NEW"}});
         frm_BarCodePrint *w = open();
         QVERIFY(w);
         QVERIFY(!child<QPushButton>(w, "cmd_Print")->isEnabled());

@@ -54,7 +54,7 @@ private slots:
         gSupplierParentAccount = 210000;
         gCustomerParentAccount = 130000;
         gDefaultCustomerForm = 0;
-        support::grantRights({{"mnuSupplierInfo", support::kAllRights}, {"mnuCustomerInfo", support::kAllRights}});
+        testsupport::grantRights({{"mnuSupplierInfo", testsupport::kAllRights}, {"mnuCustomerInfo", testsupport::kAllRights}});
     }
     void cleanup()
     {
@@ -233,7 +233,7 @@ private slots:
 
     void rightsOfTheMenuKey()
     {
-        support::grantRights({{"mnuSupplierInfo", "NOTHING"}, {"mnuCustomerInfo", "EDIT"}});
+        testsupport::grantRights({{"mnuSupplierInfo", "NOTHING"}, {"mnuCustomerInfo", "EDIT"}});
         MessageAnswerer answers;
         QVERIFY(!open("mnuSupplierInfo"));
         QWidget *w = open("mnuCustomerInfo");

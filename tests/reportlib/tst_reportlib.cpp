@@ -59,7 +59,8 @@ int positionOf(const QString &name)
     return 0;
 }
 
-const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn"};
+const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn",
+                         "rpt_BarCode", "rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC"};
 
 QByteArray logoPng()
 {
@@ -208,6 +209,10 @@ private slots:
             "PlaceIssue:text", "VisitPurpose:text", "CompanyName:text", "Profession:text", "NoOfPerson:number",
             "Relation:text", "Address:text", "MOP:text", "RoomName:text", "RoomRent:number", "VehicleNo:text",
             "Model:text", "Color:text", "CompanyLogo:picture"} << 3;
+        const QStringList label{"SRate:text", "ItemName:text", "ItemCode:text"};
+        QTest::newRow("rpt_BarCode") << "rpt_BarCode" << label << 2;     // the sheet's place, then the company
+        for (const char *name : {"rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC"})
+            QTest::newRow(name) << QString(name) << label << 1;
     }
     void fieldContracts()
     {
