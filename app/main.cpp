@@ -1,5 +1,8 @@
+#include "accountingreports.h"
 #include "accountswindows.h"
 #include "frontdeskwindows.h"
+#include "smswindows.h"
+#include "itemwindows.h"
 #include "startup.h"
 #include "partywindows.h"
 
@@ -17,6 +20,9 @@ int main(int argc, char **argv)
     registerPartyWindows();
     registerAccountsWindows();
     registerFrontDeskWindows();
+    registerAccountingReportWindows();
+    registerSmsWindows();
+    registerItemWindows();
 
     shell::Program program;
     if (!program.start())

@@ -1,6 +1,7 @@
 #include "frontdeskwindows.h"
 
 #include "dispatch.h"
+#include "frm_CheckIn.h"
 #include "frm_GuestInfo.h"
 #include "frm_ReceiptType.h"
 #include "frm_RoomInfo.h"
@@ -10,4 +11,5 @@ void registerFrontDeskWindows()
     shell::registerWindow<frm_RoomInfo>();          // mnuRoomInfo
     shell::registerWindow<frm_ReceiptType>();       // mnuReceiptType
     shell::registerWindow<frm_GuestInfo>();         // mnuGuestInfo
+    shell::registerWindow<frm_CheckIn>();           // mnuCheckIn
 }

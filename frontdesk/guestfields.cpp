@@ -6,6 +6,27 @@
 #include <QLineEdit>
 #include <QLocale>
 
+GuestFields GuestFields::of(QWidget *form)
+{
+    GuestFields f;
+    auto box = [form](const char *name) { return form->findChild<QLineEdit *>(QString::fromLatin1(name)); };
+    f.nic = box("txt_NIC");
+    f.guestName = box("txt_GuestName");
+    f.fatherName = box("txt_FatherName");
+    f.guestId = box("txt_GuestID");
+    f.cellNo = box("txt_CellNo");
+    f.phone = box("txt_Phone");
+    f.nationality = box("txt_Nationality");
+    f.passportNo = box("txt_PassportNo");
+    f.placeIssue = box("txt_PlaceIssue");
+    f.address = box("txt_Address");
+    f.companyName = box("txt_CompanyName");
+    f.profession = box("txt_Profession");
+    f.dob = form->findChild<QDateEdit *>(QStringLiteral("dtp_DOBirth"));
+    f.prepare();
+    return f;
+}
+
 void GuestFields::prepare()
 {
     const std::pair<QLineEdit *, int> limits[] = {

@@ -15,6 +15,8 @@ public:
               *address = nullptr, *companyName = nullptr, *profession = nullptr;
     QDateEdit *dob = nullptr;
 
+    // The fields of a form by their names (txt_NIC, txt_GuestName, ..., dtp_DOBirth), prepared.
+    static GuestFields of(QWidget *form);
     // Sets the boxes' maximum lengths (the column widths) and the date format.
     void prepare();
 

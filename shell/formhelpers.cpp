@@ -1,6 +1,7 @@
 #include "formhelpers.h"
 
 #include "db.h"
+#include "documentrules.h"
 #include "msgbox.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,9 @@ void ShowErrorMessage(const QString &description)
 
 void ShowErrorMessage(const std::exception &e)
 {
-    if (auto *dbe = dynamic_cast<const db::Error *>(&e))
+    if (auto *refused = dynamic_cast<const docrules::Refused *>(&e))
+        ui::message(refused->message, refused->title, refused->critical ? ui::Icon::Critical : ui::Icon::Information);
+    else if (auto *dbe = dynamic_cast<const db::Error *>(&e))
         ui::error(dbe->message());
     else
         ui::error(QString::fromLocal8Bit(e.what()));

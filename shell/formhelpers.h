@@ -17,7 +17,8 @@ bool HasDependentRecords(const QString &table, const QString &keyColumn, const Q
 bool HasDependentRecords(db::Connection &c, const QString &table, const QString &keyColumn,
                          const QString &keyValue, QString &message);
 
-// The error's description in a box titled "Error occured".
+// The error's description in a box titled "Error occured"; a rule's refusal (docrules::Refused)
+// under its own title.
 void ShowErrorMessage(const QString &description);
 void ShowErrorMessage(const std::exception &e);
 

@@ -4,7 +4,7 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
-#include "windowrights.h"
+#include "loginrights.h"
 #include "msgbox.h"
 #include "security.h"
 #include "ui_frm_RestoreDB.h"
@@ -30,12 +30,7 @@ frm_RestoreDB::frm_RestoreDB(QWidget *parent) : QWidget(parent), ui(std::make_un
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint().expandedTo(size()));
-    try {
-        m_rights = shell::CurrentLoginRights(QStringLiteral("mnuUtilRestoreDatabase"));
-    } catch (const std::exception &e) {
-        m_rights = QStringLiteral("NOTHING");
-        ShowErrorMessage(e);
-    }
+    m_rights = LoginRights(QStringLiteral("mnuUtilRestoreDatabase"));
     connect(ui->cmd_Browse, &QPushButton::clicked, this, &frm_RestoreDB::browse);
     connect(ui->cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);
     connect(ui->cmd_Close, &QPushButton::clicked, this, &QWidget::close);

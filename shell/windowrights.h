@@ -7,11 +7,6 @@ class QWidget;
 
 namespace shell {
 
-// The one way to ask for the current login's rights under a menu key: "NOTHING", "ALLOWED" or
-// "ALLOWED" followed by some of "ADD NEW", "EDIT", "DELETE", "PRINT". Database errors pass to
-// the caller as db::Error.
-QString CurrentLoginRights(const QString &menuKey);
-
 class RightsGuard {
 public:
     virtual ~RightsGuard() = default;

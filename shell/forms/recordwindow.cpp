@@ -102,7 +102,8 @@ bool RecordWindow::navigate(qint64 mode)
     try {
         if (NavigateRecord(connection(), m_nav, m_table, m_keyColumn, mode))
             return true;
-        ui::message(NavigationEndText(mode), {}, ui::Icon::Information);
+        if (const QString end = NavigationEndText(mode); !end.isEmpty())
+            ui::message(end, {}, ui::Icon::Information);
         return false;
     } catch (const std::exception &e) {
         reportFailure(e);

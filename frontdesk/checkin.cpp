@@ -1,0 +1,272 @@
+#include "checkin.h"
+
+#include "db.h"
+#include "decimal.h"
+#include "documentrules.h"
+#include "documents.h"
+#include "stays.h"
+
+namespace checkin {
+
+const QStringList &paymentModes()
+{
+    static const QStringList l{QStringLiteral("Cash"), QStringLiteral("BTC"), QStringLiteral("Others")};
+    return l;
+}
+
+const QStringList &relations()
+{
+    static const QStringList l{
+        QStringLiteral("Self"), QStringLiteral("Brothers"), QStringLiteral("Colleagues"), QStringLiteral("Friends"),
+        QStringLiteral("Family"), QStringLiteral("Family Include 1 Child"), QStringLiteral("Family Include 2 Child"),
+        QStringLiteral("Family Include 3 Child"), QStringLiteral("Family Include 4 Child"),
+        QStringLiteral("Family Include 5 Child"), QStringLiteral("Relatives")};
+    return l;
+}
+
+QString defaultRemarks(const QString &number)
+{
+    return QStringLiteral("Check In Card No. ") + number;
+}
+
+Entry clearedEntry(const Entry &previous, const QDateTime &now)
+{
+    Entry e;
+    e.date = now;
+    e.accountNo = previous.accountNo;
+    e.mop = previous.mop;
+    e.guest = guests::newGuest();
+    e.visitPurpose = QStringLiteral("Business Tour");
+    e.noOfPerson = QStringLiteral("1");
+    e.relation = QStringLiteral("Self");
+    return e;
+}
+
+namespace {
+
+QString numberText(const Recordset &rs, const QString &column)
+{
+    return rs.isNull(0, column) ? QString() : rs.decimal(0, column).toString();
+}
+
+QVariant key(const Recordset &rs, const QString &column)
+{
+    return rs.isNull(0, column) ? QVariant() : QVariant(rs.integer(0, column));
+}
+
+} // namespace
+
+Entry readEntry(db::Connection &c, const Recordset &rs)
+{
+    Entry e;
+    if (rs.isEmpty())
+        return e;
+    e.voucherNo = rs.text(0, QStringLiteral("VoucherNo")).mid(3);
+    e.date = rs.dateTime(0, QStringLiteral("VoucherDate"));
+    e.accountNo = key(rs, QStringLiteral("BankAccountID"));
+    e.visitPurpose = rs.text(0, QStringLiteral("VisitPurpose"));
+    e.relation = rs.text(0, QStringLiteral("Relation"));
+    e.noOfPerson = numberText(rs, QStringLiteral("NoOfPerson"));
+    e.roomId = key(rs, QStringLiteral("RoomID"));
+    e.roomRent = numberText(rs, QStringLiteral("RoomRent"));
+    e.mop = int(rs.integer(0, QStringLiteral("MOP")));
+    e.remarks = rs.text(0, QStringLiteral("Remarks"));
+    e.vehicleNo = rs.text(0, QStringLiteral("VehicleNo"));
+    e.model = rs.text(0, QStringLiteral("Model"));
+    e.color = rs.text(0, QStringLiteral("Color"));
+    e.guestId = rs.integer(0, QStringLiteral("GuestID"));
+    e.guest = guests::readGuest(c, e.guestId).value_or(guests::newGuest());
+    const Recordset extras = stays::extraGuests(c, rs.integer(0, QStringLiteral("VoucherID")));
+    for (int r = 0; r < extras.rowCount(); ++r)
+        e.extras.append({extras.integer(r, QStringLiteral("GuestID")), extras.text(r, QStringLiteral("NIC")),
+                         extras.text(r, QStringLiteral("GuestName")), extras.text(r, QStringLiteral("FatherName")),
+                         extras.text(r, QStringLiteral("CellNo"))});
+    return e;
+}
+
+Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom)
+{
+    const QString saving = QStringLiteral("Saving Validation"), dateTitle = QStringLiteral("Date Missing");
+    if (Decimal::leading(e.voucherNo) <= Decimal(0))
+        return {1, QStringLiteral("Invalid or Missing V.No."), saving, false, QStringLiteral("txt_NIC")};
+    if (e.date.date() > today)
+        return {2, QStringLiteral("Entry Date Can't Greater then Current Date..."), dateTitle, false, QStringLiteral("dtp_Date")};
+    if (e.date.date() < sessionFrom)
+        return {3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dateTitle, false,
+                QStringLiteral("dtp_Date")};
+    if (e.accountNo.isNull())
+        return {4, QStringLiteral("Please Select The On Account of Head..."), saving, false, QStringLiteral("dbc_Account")};
+    // The guest register's checks (5 to 10, 12) with the number of persons between them.
+    const guests::CheckResult g = guests::checkGuest(e.guest);
+    struct Known { guests::Field field; int check; const char *focus; };
+    static const Known known[] = {{guests::Field::NIC, 5, "txt_NIC"},           {guests::Field::GuestName, 7, "txt_GuestName"},
+                                  {guests::Field::FatherName, 8, "txt_FatherName"}, {guests::Field::CellNo, 9, "txt_CellNo"},
+                                  {guests::Field::Nationality, 10, "txt_Nationality"}, {guests::Field::Address, 12, "txt_Address"}};
+    auto guestFailure = [&]() -> Failure {
+        for (const Known &k : known)
+            if (k.field == g.field) {
+                const bool lengthOnly = g.field == guests::Field::NIC && !e.guest.NIC.trimmed().isEmpty();
+                return {lengthOnly ? 6 : k.check, g.message, QString(), false, QString::fromLatin1(k.focus)};
+            }
+        return {};
+    };
+    if (!g.ok() && g.field != guests::Field::Address)
+        return guestFailure();
+    if (e.noOfPerson.trimmed().isEmpty())
+        return {11, QStringLiteral("No of Persons is Missing..."), QString(), false, QStringLiteral("txt_NoOfPerson")};
+    if (!g.ok())
+        return guestFailure();
+    if (e.roomId.isNull())
+        return {13, QStringLiteral(" Room No is Missing..."), QString(), true, QStringLiteral("dbc_Room")};
+    if (Decimal::leading(e.roomRent) <= Decimal(0))
+        return {14, QStringLiteral("Room Rent is Missing..."), QString(), false, QStringLiteral("txt_RoomRent")};
+    return {};
+}
+
+Failure ValidateLine(const ExtraGuest &l)
+{
+    auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
+    if (blank(l.nic) || l.nic.size() != guests::NicLength)
+        return {1, QStringLiteral("Extra Guest NIC No is Missing OR Invalid..."), {}, false, QStringLiteral("txt_NICE")};
+    if (blank(l.guestName))
+        return {2, QStringLiteral("Extra Guest Name is Missing..."), {}, false, QStringLiteral("txt_GuestNameE")};
+    if (blank(l.fatherName))
+        return {3, QStringLiteral("Extra Guest Father Name is Missing..."), {}, false, QStringLiteral("txt_FatherNameE")};
+    if (blank(l.cellNo))
+        return {4, QStringLiteral("Extra Guest Cell No is Missing..."), {}, false, QStringLiteral("txt_CellNoE")};
+    return {};
+}
+
+QString duplicateLineMessage()
+{
+    return QStringLiteral("This Extra Guest Name Transiction has Been Already Entered...");
+}
+
+bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &nic)
+{
+    if (guestId <= 0)
+        return false;
+    const Recordset rs = c.query(QStringLiteral("SELECT NIC FROM Guest WHERE GuestID = ?"), {guestId});
+    return !rs.isEmpty() && rs.text(0, QStringLiteral("NIC")).trimmed() != nic.trimmed();
+}
+
+namespace {
+
+// The main guest's register row: rewritten when the entry names one that still exists, else new.
+qint64 SaveMainGuest(db::Connection &c, const Entry &e)
+{
+    if (e.guestId > 0
+        && c.scalar(QStringLiteral("SELECT COUNT(*) FROM Guest WHERE GuestID = ?"), {e.guestId}).toLongLong() > 0) {
+        guests::updateGuest(c, e.guest, e.guestId);
+        return e.guestId;
+    }
+    return guests::insertGuest(c, e.guest);
+}
+
+// New extra guests become register rows (name, father's name, number, cell number); guests from
+// the register are only linked. Returns the lines with their register numbers.
+QList<ExtraGuest> PostDetails(db::Connection &c, const QList<ExtraGuest> &extras)
+{
+    QList<ExtraGuest> out = extras;
+    for (ExtraGuest &x : out)
+        if (x.guestId == 0)
+            x.guestId = c.insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, FatherName, NIC, CellNo) VALUES (?, ?, ?, ?)"),
+                                          {x.guestName, x.fatherName, x.nic, x.cellNo}, QStringLiteral("GuestID"));
+    return out;
+}
+
+docs::Document document(const Entry &e, qint64 guestId, const QList<ExtraGuest> &extras)
+{
+    docs::Document d;
+    d.prefix = QStringLiteral("CI");
+    d.set(QStringLiteral("VoucherDate"), e.date);
+    d.set(QStringLiteral("Remarks"), e.remarks);
+    d.set(QStringLiteral("BankAccountID"), e.accountNo.toLongLong());
+    d.set(QStringLiteral("GuestID"), guestId);
+    d.set(QStringLiteral("VisitPurpose"), e.visitPurpose);
+    d.set(QStringLiteral("Relation"), e.relation);
+    d.set(QStringLiteral("NoOfPerson"), Decimal::leading(e.noOfPerson).toVariant());
+    d.set(QStringLiteral("RoomID"), e.roomId.toLongLong());
+    d.set(QStringLiteral("RoomRent"), Decimal::leading(e.roomRent).toVariant());
+    d.set(QStringLiteral("MOP"), e.mop);
+    d.set(QStringLiteral("VehicleNo"), e.vehicleNo);
+    d.set(QStringLiteral("Model"), e.model);
+    d.set(QStringLiteral("Color"), e.color);
+    for (const ExtraGuest &x : extras)
+        d.links.append({x.guestId, 0, {}, {}});
+    return d;
+}
+
+} // namespace
+
+docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber)
+{
+    db::Transaction t(c);
+    const qint64 guestId = SaveMainGuest(c, e);
+    const QList<ExtraGuest> extras = PostDetails(c, e.extras);
+    docs::Document d = document(e, guestId, extras);
+    const QString typed = e.remarks;
+    QString remarks = typed;
+    d.numbered = [&](docs::Document &doc, const QString &number) {
+        remarks = docrules::renumberedRemarks(typed, previewNumber, number, defaultRemarks);
+        doc.set(QStringLiteral("Remarks"), remarks);
+    };
+    const docs::Saved s = store.save(d);
+    t.commit();
+    // The entry takes what was stored only once it is committed.
+    e.guestId = guestId;
+    e.extras = extras;
+    e.voucherNo = s.number;
+    e.remarks = remarks;
+    return s;
+}
+
+void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Entry &e)
+{
+    db::Transaction t(c);
+    const Recordset cur = c.query(QStringLiteral("SELECT VoucherNo, GuestID, CheckOutDate FROM Voucher WHERE VoucherID = ?"),
+                                  {voucherId});
+    if (cur.isEmpty())
+        throw db::Error(QStringLiteral("This document no longer exists; it may have been deleted on another workstation."));
+    // Another desk may have checked the stay out since it was shown.
+    if (!cur.isNull(0, QStringLiteral("CheckOutDate")))
+        throw docrules::Refused(QStringLiteral("This Information is Used In CheckOut Voucher..."), QStringLiteral("Dependancy Found"), true);
+    const qint64 oldGuest = cur.integer(0, QStringLiteral("GuestID"));
+    if (e.guestId != oldGuest && stays::hasDocumentsForGuest(c, cur.text(0, QStringLiteral("VoucherNo")), oldGuest))
+        throw docrules::Refused(QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered Against this Check In..."),
+                      QStringLiteral("Edit Validation"), false);
+    const qint64 guestId = SaveMainGuest(c, e);
+    const QList<ExtraGuest> extras = PostDetails(c, e.extras);
+    store.update(voucherId, document(e, guestId, extras));
+    t.commit();
+    e.guestId = guestId;
+    e.extras = extras;
+}
+
+QString printStatement(int style)
+{
+    // The company row is optional: a missing profile must not hide the slip.
+    const QString from = QStringLiteral(" FROM VW_Vouchers w LEFT JOIN CompanyInfo ci ON 1 = 1 WHERE (w.VoucherID = ?)");
+    if (style == 1)
+        return QStringLiteral(
+                   "SELECT w.VoucherID, w.VoucherDate, w.VoucherNo, w.MasterRemarks, w.AccountNo, w.AccountTitle, "
+                   "0 AS Amount, w.GuestID, w.GuestName || ' - ' || w.FatherName AS GuestName, w.CompanyName, "
+                   "w.RoomName, w.RoomRent, 'CHECK IN ENTRY' AS RTypeName, ci.CompanyLogo")
+            + from + QStringLiteral(" ORDER BY w.AccountTitle");
+    return QStringLiteral(
+               "SELECT w.VoucherID, w.VoucherDate, w.VoucherNo, w.MasterRemarks, w.BankAccountID, w.BankAccountTitle, "
+               "w.NIC, w.GuestID, w.GuestName, w.FatherName, w.GuestCellNo, w.GuestPhone, w.Nationality, w.DOB, "
+               "w.PassportNo, w.PlaceIssue, w.VisitPurpose, w.CompanyName, w.Profession, w.NoOfPerson, w.Relation, "
+               "w.Address, CAST(? AS VARCHAR(10)) AS MOP, w.RoomName, w.RoomRent, w.VehicleNo, w.Model, w.Color, "
+               "ci.CompanyLogo")
+        + from + QStringLiteral(" ORDER BY w.BankAccountTitle");
+}
+
+QVariantList printBinds(int style, qint64 voucherId, const QString &mopText)
+{
+    if (style == 1)
+        return {voucherId};
+    return {mopText, voucherId};
+}
+
+} // namespace checkin

@@ -1,0 +1,90 @@
+#pragma once
+// The check-in document without its window: the entry as plain values, the defaults of a new
+// check-in, the fourteen checks before a save, the save, update and delete through the document
+// store with the guest register's writes, and the statements of the two slip styles.
+#include "guests.h"
+#include "recordset.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace db { class Connection; }
+namespace docs { class DocumentStore; struct Saved; }
+
+namespace checkin {
+
+// An extra guest line: GuestID (0 when not from the register), then the grid's texts.
+struct ExtraGuest {
+    qint64 guestId = 0;
+    QString nic, guestName, fatherName, cellNo;
+    bool operator==(const ExtraGuest &) const = default;
+};
+
+// The mode-of-payment list and the relation list, in their order.
+const QStringList &paymentModes();     // "Cash", "BTC", "Others"
+const QStringList &relations();
+
+struct Entry {
+    QString voucherNo;                  // the number box: the number without "CI-"
+    QDateTime date;
+    QVariant accountNo;                 // NULL: no account chosen
+    qint64 guestId = 0;                 // the main guest's register number, 0 for a new guest
+    guests::Guest guest;
+    QString visitPurpose, relation, noOfPerson;
+    QVariant roomId;                    // NULL: no room chosen
+    QString roomRent;
+    int mop = 0;                        // index in paymentModes()
+    QString remarks, vehicleNo, model, color;
+    QList<ExtraGuest> extras;
+};
+
+// The remark of a new check-in: "Check In Card No. " and its number.
+QString defaultRemarks(const QString &number);
+
+// The entry a new (or cleared) check-in starts with: now, the guest defaults, "Business Tour",
+// one person, "Self", everything else empty; the party and mode of payment of `previous` are kept.
+Entry clearedEntry(const Entry &previous, const QDateTime &now);
+
+// The entry of a stored check-in: its Voucher row (`voucherRow`, row 0), its main guest (the
+// guest defaults when the register has no such row) and its extra guests.
+Entry readEntry(db::Connection &c, const Recordset &voucherRow);
+
+// The first failing check of the fourteen, in their order. `focus` names the control.
+struct Failure {
+    int check = 0;                      // 1..14; 0 = no failure
+    QString message, title;             // an empty title: the application's
+    bool critical = false;
+    QString focus;
+    bool ok() const { return check == 0; }
+};
+// `today` is the date at the moment of the check.
+Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom);
+
+// The checks of the extra-guest entry row before it is added (the duplicate test is the lines
+// model's, with duplicateLineMessage()).
+Failure ValidateLine(const ExtraGuest &line);
+QString duplicateLineMessage();
+
+// True when the register row `guestId` holds an identity-card number other than `nic`: writing
+// the entry over it needs the user's consent.
+bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &nic);
+
+// Saves a new check-in in one transaction: the main guest (updated when it has a register number,
+// inserted otherwise), the new extra guests, the Voucher row under the number taken now, one
+// type-0 link per extra guest. Remarks still reading as the default for `previewNumber` name the
+// number taken. `e.guestId` receives the main guest's number.
+docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber);
+// Rewrites check-in `voucherId` in one transaction. Refused (docrules::Refused) when its stay has been closed meanwhile,
+// or when the main guest changes while advances, refunds or services invoices refer to the stay.
+void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Entry &e);
+
+// The slip statements, bound to {check-in key, the mode of payment's text}: style 0 "CheckIn Print A"
+// (the 29 fields of rpt_CheckIn), style 1 "CheckIn Print B" (the 14 fields of rpt_SlipD).
+QString printStatement(int style);
+QVariantList printBinds(int style, qint64 voucherId, const QString &mopText);
+
+} // namespace checkin

@@ -1,0 +1,36 @@
+#include "documentrules.h"
+
+#include "db.h"
+#include "decimal.h"
+
+namespace docrules {
+
+Refused::Refused(const QString &m, const QString &t, bool c)
+    : std::runtime_error(m.toStdString()), message(m), title(t), critical(c)
+{
+}
+
+bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &today, bool modifyBackDate,
+                    const QVariant &readOnly)
+{
+    const bool isReadOnly = !readOnly.isNull() && readOnly.toInt() != 0;
+    const bool otherDay = documentDate != today;
+    if (rule == BackDateRule::CheckOut)
+        return isReadOnly || (!modifyBackDate && otherDay);
+    return otherDay && (!modifyBackDate || isReadOnly);
+}
+
+bool isGoToNumberValid(const QString &typed)
+{
+    return Decimal::leading(typed) > Decimal(0);
+}
+
+qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId)
+{
+    const QVariant id = c.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherNo = ? "
+                                                "ORDER BY CASE WHEN SessionID = ? THEN 0 ELSE 1 END, VoucherID DESC"),
+                                 {prefix + QLatin1Char('-') + typed, sessionId});
+    return id.isNull() ? 0 : id.toLongLong();
+}
+
+} // namespace docrules

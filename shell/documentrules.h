@@ -1,0 +1,45 @@
+#pragma once
+// Rules every document window follows, kept apart from its widgets so they are tested directly:
+// refusals inside a save, the back-date lock, going to a number, and remarks that name the number
+// taken at save.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+namespace db { class Connection; }
+
+namespace docrules {
+
+// A save, update or delete refused by a rule checked inside its transaction: the user is told the
+// message under its title, and the window keeps its entry.
+struct Refused : std::runtime_error {
+    Refused(const QString &message, const QString &title, bool critical = false);
+    QString message, title;
+    bool critical;
+};
+
+// The back-date lock of a shown document. DateOrReadOnly (check-in, slips, vouchers, invoices):
+// locked when dated before or after `today` and either back-dated documents may not be changed or
+// the row is read-only. CheckOut: locked when read-only, or dated otherwise than today while
+// back-dated documents may not be changed. ReadOnly NULL counts as not read-only.
+enum class BackDateRule { DateOrReadOnly, CheckOut };
+bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &today, bool modifyBackDate,
+                    const QVariant &readOnly);
+
+// Go to number: the typed text must read as a number above 0 (else the caller says
+// "Invalid Voucher No..."). The document "<prefix>-<text as typed>" of `sessionId`, else the
+// newest of that number in any session; 0 when there is none.
+bool isGoToNumberValid(const QString &typed);
+qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId);
+
+// Remarks that still read as the default text for the previewed number are rewritten for the
+// number taken at save; typed remarks stay as they are. `defaultText` maps a number to the text.
+template <class F>
+QString renumberedRemarks(const QString &remarks, const QString &previewNumber, const QString &savedNumber,
+                          F defaultText)
+{
+    return remarks == defaultText(previewNumber) ? defaultText(savedNumber) : remarks;
+}
+
+} // namespace docrules

@@ -1,0 +1,189 @@
+#pragma once
+// The document window: the template of every window that keeps documents of the table Voucher
+// (check-in, advance and refund slips, check-out, the cash receipt, cash payment and journal
+// vouchers, the trade invoices), on the record-window frame. A concrete window lays its own fields
+// into ownFieldsArea(), fills DocumentSettings and overrides only its variation points.
+//
+// What the template does, the same in every document window:
+//  - Frame: caption, the window's fields, the button bar cmd_First, cmd_Previous, cmd_Next,
+//    cmd_Last, cmd_New (Save/Update), cmd_Edit, cmd_Delete, cmd_Search, cmd_Print, chk_AutoPrint
+//    over cbo_PrintStyle, cmd_Close (Cancel), and the status bar stb_Message. Enter moves to the
+//    next field; fields given to highlight() turn the focus colour while they have the focus
+//    (HighlightFocus) and the resting colour otherwise.
+//  - Opening: the counts of DocumentSettings::startChecks, each refusing with its message; then
+//    FillCombo, the base query, the newest document, browse mode. The rights of the menu key
+//    (opening, New/Save by "ADD NEW", Edit/Update by "EDIT", Delete, Print) are the frame's.
+//  - Browsing: First, Previous, Next, Last by key order; go to number (the number box and its go
+//    button): a number that does not read above 0 gives "Invalid Voucher No...", a number not
+//    found "Sorry.. Voucher No Not Found..."; the document of the current session, else the newest.
+//    ShowRecord clears, writes "Record:n/m", asks showDocument, then applies the back-date lock.
+//  - New: the number of the session's next document is previewed in the number box
+//    (previewNumber()), then BeginNewDocument sets the window's defaults. The number is taken again
+//    at save; remarks still reading as the default of the preview name the number taken
+//    (docrules::renumberedRemarks).
+//  - Lines: the window's grid shows lines() (a DocumentLines model). Add (addLine): ValidateLine,
+//    IsDuplicateLine (the entry's key text in DocumentSettings::duplicateColumn), append, clear the
+//    entry row, CalcTotals. A double click takes the line back into the entry row (browse mode:
+//    nothing; an entry row not empty: "First Clear the above entry...."). LayoutGrid keeps the
+//    last lines in view.
+//  - Save, update, delete: one transaction through docs::DocumentStore (saveDocument,
+//    updateDocument; delete removes links, lines and header). A docrules::Refused thrown inside
+//    is shown with its own title; any other failure as the error. The window keeps its entry and
+//    mode on failure. After a save the window shows the saved document by its key, and prints it
+//    when "Auto Print" is ticked; an update prints nothing.
+//  - Print: printSet(style) gives the statement and template; parameters are the company name,
+//    "Dated: " and the document's date (dd-MMM-yyyy), the letter-head footer. Auto Print prints
+//    at once, otherwise a new viewer window opens (zoom 120, page width on small screens).
+//  - Dates: validation and the back-date lock compare with today() read at that moment.
+#include "decimal.h"
+#include "documentlines.h"
+#include "documentrules.h"
+#include "recordwindow.h"
+#include "cls_marlo.h"
+
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTableView;
+namespace docs { class DocumentStore; struct Document; struct Saved; }
+
+struct DocumentSettings {
+    QString windowTitle;                // " Check In Entry"
+    QString caption;                    // "Check In Entry"
+    QString menuKey;                    // "mnuCheckIn": the rights key
+    QString prefix;                     // "CI"
+    QString baseSQL;                    // the navigator's base query over Voucher
+    // The opening checks: a table whose row count must be above 0, and the message otherwise.
+    QList<QPair<QString, QString>> startChecks;
+    docrules::BackDateRule backDateRule = docrules::BackDateRule::DateOrReadOnly;
+    // The delete guard (TableRelationships) by the shown document's VoucherNo instead of its key.
+    bool guardByNumber = false;
+    QStringList printStyles;
+    int printZoom = 120;
+    // Lines: the model's columns, the column compared by IsDuplicateLine and its message, and how
+    // many lines the grid shows before LayoutGrid scrolls.
+    QList<DocumentLines::Column> lineColumns;
+    int duplicateColumn = -1;
+    QString duplicateMessage;
+    int visibleLines = 10;
+    QColor restColour = QColor(192, 255, 192), focusColour = QColor(255, 255, 192);
+    // The remark a new document starts with for its number ("Cash Receipt Slip No. 12"); the
+    // default save renames it for the number taken at save. Empty: no such remark.
+    std::function<QString(const QString &number)> defaultRemarks;
+};
+
+class DocumentWindow : public RecordWindow {
+    Q_OBJECT
+public:
+    explicit DocumentWindow(QWidget *parent = nullptr);
+    ~DocumentWindow() override;
+
+    const DocumentSettings &documentSettings() const { return m_settings; }
+    DocumentLines *lines() const { return m_lines; }
+    QString previewNumber() const { return m_preview; }
+    // The date validation and the back-date lock compare with: today, read when asked.
+    static QDate today();
+
+    // Prints the shown document in the selected style.
+    virtual void PrintVoucher();
+    // The go-to-number action (the number box's text).
+    void GoToNumber();
+
+protected:
+    struct PrintSet {
+        Cls_Marlo::Method method = nullptr;
+        QString title;
+        QString sql;
+        QVariantList binds;
+    };
+
+    // From the concrete window's constructor, once its own fields exist (Enter as Tab is set up
+    // on them here).
+    void setDocumentSettings(const DocumentSettings &s);
+    QWidget *ownFieldsArea() const { return m_ownArea; }
+    // The number box and its go button (browse: enabled; entry: disabled; clear: empty).
+    void setNumberBox(QLineEdit *numberBox, QPushButton *goButton);
+    // The grid that shows lines(); double click takes a line back.
+    void setLinesView(QTableView *grid);
+    // Fields that take the focus colours.
+    void highlight(const QList<QWidget *> &fields);
+
+    // ---- roles of the template ----
+    bool StartChecks() override;
+    void FirstLoad() override;
+    void SetBaseQuery() override;
+    int SetMode(int mode) override;
+    void SetFieldState(int state) override;      // the number box, go button and lines; windows add theirs
+    void ShowRecord() override;
+    void BeginNew() override;
+    bool deleteAllowed(qint64 key) override;
+    qint64 writeNew(db::Connection &c) override;
+    void writeUpdate(db::Connection &c, qint64 key) override;
+    void writeDelete(db::Connection &c, qint64 key) override;
+    void afterSave(qint64 key, bool inserted) override;
+
+    virtual void FillCombo() {}
+    virtual void showDocument(const Recordset &rs) = 0;    // fields and lines of the shown row
+    virtual void BeginNewDocument(const QString &previewNumber) { Q_UNUSED(previewNumber); }
+    // Saving. The default path: documentOf() gives the header (prefix and Voucher columns),
+    // PostDetails adds the ledger lines and stay links (usually from lines()) and may write what
+    // belongs with them, then the store writes it all in the window's transaction; a "Remarks"
+    // still reading as DocumentSettings::defaultRemarks of the preview names the number taken.
+    // A window with further writes overrides saveDocument and updateDocument instead.
+    virtual docs::Document documentOf() const;
+    virtual void PostDetails(db::Connection &c, docs::Document &d) { Q_UNUSED(c); Q_UNUSED(d); }
+    virtual docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store);
+    virtual void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key);
+    virtual PrintSet printSet(int style) const = 0;
+    virtual QDate printDate() const;                        // default: the shown document's date
+    virtual void SetupGrid();
+    virtual void LayoutGrid();
+    virtual void CalcTotals() {}
+    // The entry row of the lines.
+    virtual bool ValidateLine() { return true; }
+    virtual bool IsDuplicateLine();
+    virtual QString entryKeyText() const { return {}; }     // compared in duplicateColumn
+    virtual DocumentLines::Line entryLine() const { return {}; }
+    virtual bool entryLineEmpty() const { return true; }
+    virtual void clearEntryLine() {}
+    virtual void takeBackLine(const DocumentLines::Line &line) { Q_UNUSED(line); }
+    virtual QWidget *entryFirstField() const { return nullptr; }
+    // Adds the entry row as a line (the Add button, or Enter in the entry row's last field).
+    void addLine();
+    void takeBackLine(int row);
+    virtual void HighlightFocus(QWidget *field, bool focused);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QLabel *lbl_Caption = nullptr;
+    QPushButton *cmd_First = nullptr, *cmd_Previous = nullptr, *cmd_Next = nullptr, *cmd_Last = nullptr;
+    QPushButton *cmd_Search = nullptr, *cmd_Print = nullptr;
+    QCheckBox *chk_AutoPrint = nullptr;
+    QComboBox *cbo_PrintStyle = nullptr;
+    QStatusBar *stb_Message = nullptr;
+    QLineEdit *m_numberBox = nullptr;
+    QPushButton *m_goButton = nullptr;
+    QTableView *m_grid = nullptr;
+
+private:
+    void moveTo(qint64 mode);
+    void applyBackDateLock();
+    void printClicked();
+
+    DocumentSettings m_settings;
+    QWidget *m_ownArea = nullptr;
+    DocumentLines *m_lines = nullptr;
+    QList<QWidget *> m_highlighted;
+    QString m_preview;
+};

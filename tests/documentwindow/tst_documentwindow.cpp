@@ -1,0 +1,180 @@
+// The document-window template with a small window of its own: an advance-like slip whose lines
+// come from an entry row, saved through the template's default path, on both engines.
+#include "documentwindow.h"
+
+#include "config.h"
+#include "db.h"
+#include "documents.h"
+#include "msganswer.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// Two lines per amount typed in the entry row: cash debit, the party's credit.
+class TestSlip : public DocumentWindow {
+public:
+    QLineEdit *txt_VNo = new QLineEdit, *txt_Remarks = new QLineEdit, *txt_Amount = new QLineEdit;
+    QPushButton *cmd_GO = new QPushButton(QStringLiteral("&?"));
+    QTableView *Grid = new QTableView;
+
+    TestSlip()
+    {
+        auto *g = new QGridLayout(ownFieldsArea());
+        txt_VNo->setObjectName("txt_VNo");
+        txt_Remarks->setObjectName("txt_Remarks");
+        txt_Amount->setObjectName("txt_Amount");
+        g->addWidget(txt_VNo, 0, 0);
+        g->addWidget(cmd_GO, 0, 1);
+        g->addWidget(txt_Remarks, 1, 0);
+        g->addWidget(txt_Amount, 2, 0);
+        g->addWidget(Grid, 3, 0, 1, 2);
+        DocumentSettings s;
+        s.windowTitle = " Test Slip";
+        s.caption = "Test Slip";
+        s.prefix = "CS";
+        s.baseSQL = " SELECT * FROM Voucher WHERE VoucherNo like  'CS-%' ";
+        s.backDateRule = docrules::BackDateRule::CheckOut;
+        s.printStyles = {"Slip"};
+        s.lineColumns = {{"Amount", 1200}};
+        s.duplicateColumn = 0;
+        s.duplicateMessage = "Already Entered...";
+        s.defaultRemarks = [](const QString &n) { return "Cash Receipt Slip No. " + n; };
+        setDocumentSettings(s);
+        setNumberBox(txt_VNo, cmd_GO);
+        setLinesView(Grid);
+        highlight({txt_Remarks, txt_Amount});
+    }
+    using DocumentWindow::addLine;
+
+protected:
+    void showDocument(const Recordset &rs) override
+    {
+        txt_VNo->setText(rs.text(0, "VoucherNo").mid(3));
+        txt_Remarks->setText(rs.text(0, "Remarks"));
+        const Recordset l = connection().query("SELECT Amount FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Cr' "
+                                               "ORDER BY VoucherDetailID", {rs.integer(0, "VoucherID")});
+        for (int r = 0; r < l.rowCount(); ++r)
+            lines()->addLine({l.decimal(r, "Amount").toString()});
+    }
+    void BeginNewDocument(const QString &preview) override { txt_Remarks->setText("Cash Receipt Slip No. " + preview); }
+    docs::Document documentOf() const override
+    {
+        docs::Document d = DocumentWindow::documentOf();
+        d.set("VoucherDate", QDateTime::currentDateTime());
+        d.set("Remarks", txt_Remarks->text());
+        return d;
+    }
+    void PostDetails(db::Connection &, docs::Document &d) override
+    {
+        for (const DocumentLines::Line &l : lines()->lines()) {
+            const Decimal amount = Decimal::fromVariant(l.value(0));
+            d.lines << docs::Line::debit(110001, amount, {}) << docs::Line::credit(120001, amount, {});
+        }
+    }
+    PrintSet printSet(int) const override { return {}; }
+    QString entryKeyText() const override { return txt_Amount->text(); }
+    DocumentLines::Line entryLine() const override { return {txt_Amount->text()}; }
+    bool entryLineEmpty() const override { return txt_Amount->text().isEmpty(); }
+    void clearEntryLine() override { txt_Amount->clear(); }
+    void takeBackLine(const DocumentLines::Line &l) override { txt_Amount->setText(l.value(0).toString()); }
+    QWidget *entryFirstField() const override { return txt_Amount; }
+    QWidget *firstField() const override { return txt_Remarks; }
+};
+
+} // namespace
+
+class TestDocumentWindow : public QObject {
+    Q_OBJECT
+    db::Connection *c = nullptr;
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        gSessionID = c->scalar("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1").toInt();
+        gModifyBackDateVouchers = true;
+    }
+
+    void savesThroughTheStoreWithTheNumberTaken()
+    {
+        TestSlip w;
+        w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+        w.show();
+        MessageAnswerer answers;
+        QCOMPARE(w.statusText(), QStringLiteral("Record:0/0"));
+        w.findChild<QPushButton *>("cmd_New")->click();
+        QCOMPARE(w.txt_VNo->text(), QStringLiteral("1"));
+        QVERIFY(!w.txt_VNo->isEnabled());
+        for (const char *amount : {"500", "250", "500"}) {
+            w.txt_Amount->setText(amount);
+            w.addLine();
+        }
+        QCOMPARE(answers.texts(), QStringList{"Already Entered..."});
+        QCOMPARE(w.lines()->total(0), Decimal(750));
+        // Another desk takes number 1 meanwhile.
+        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CS-1', ?, ?)", {gSessionID, QDateTime::currentDateTime()});
+        w.txt_Amount->clear();
+        w.findChild<QPushButton *>("cmd_New")->click();
+        QCOMPARE(w.mode(), 0);
+        const Recordset v = c->query("SELECT VoucherID, Remarks FROM Voucher WHERE VoucherNo = 'CS-2'");
+        QCOMPARE(v.text(0, "Remarks"), QStringLiteral("Cash Receipt Slip No. 2"));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?", {v.integer(0, "VoucherID")}).toInt(), 4);
+        QCOMPARE(w.txt_VNo->text(), QStringLiteral("2"));
+        QCOMPARE(w.lines()->rowCount(), 2);
+
+        // Update through the same path: the lines are replaced.
+        w.findChild<QPushButton *>("cmd_Edit")->click();
+        QCOMPARE(w.mode(), 1);
+        w.txt_Amount->setText("100");
+        w.addLine();
+        w.findChild<QPushButton *>("cmd_New")->click();
+        QCOMPARE(w.mode(), 0);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?", {v.integer(0, "VoucherID")}).toInt(), 6);
+        w.close();
+    }
+
+    void backDateLockOfTheCheckOutKind()
+    {
+        const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, ReadOnly) VALUES ('CS-1', ?, ?, 0)", {gSessionID, yesterday});
+        for (bool flag : {true, false}) {
+            gModifyBackDateVouchers = flag;
+            TestSlip w;
+            w.setUserRights("ALLOWED, EDIT, DELETE");
+            w.show();
+            QCOMPARE(w.findChild<QPushButton *>("cmd_Edit")->isEnabled(), flag);
+            QCOMPARE(w.findChild<QPushButton *>("cmd_Delete")->isEnabled(), flag);
+        }
+        c->exec("UPDATE Voucher SET ReadOnly = 1, VoucherDate = ?", {QDateTime::currentDateTime()});
+        TestSlip w;
+        w.setUserRights("ALLOWED, EDIT, DELETE");
+        w.show();
+        QVERIFY(!w.findChild<QPushButton *>("cmd_Edit")->isEnabled());
+    }
+
+    void focusColours()
+    {
+        TestSlip w;
+        w.setUserRights("ALLOWED, ADD NEW");
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.findChild<QPushButton *>("cmd_New")->click();
+        w.txt_Amount->setText("12");
+        w.txt_Amount->setFocus();
+        QTRY_VERIFY(w.txt_Amount->styleSheet().contains("rgb(255, 255, 192)"));
+        QTRY_COMPARE(w.txt_Amount->selectedText(), QStringLiteral("12"));
+        w.txt_Remarks->setFocus();
+        QTRY_VERIFY(w.txt_Amount->styleSheet().contains("rgb(192, 255, 192)"));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestDocumentWindow)
+#include "tst_documentwindow.moc"

@@ -1,0 +1,563 @@
+// The check-in window on both engines, as a child window of a work area under a real window
+// system: opening, the identity-card entry, the checks before a save,
+// saving with guests, extra guests, edit, delete, going to a number, the back-date lock and printing.
+#include "frm_CheckIn.h"
+#include "frontdeskwindows.h"
+#include "checkinfixture.h"
+#include "frontdesktest.h"
+
+#include "config.h"
+#include "dispatch.h"
+#include "frm_ReportViewer.h"
+#include "msganswer.h"
+#include "printing.h"
+#include "report.h"
+#include "testdb.h"
+#include "workarea.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace checkinfx;
+using frontdesktest::kAll;
+
+class TestCheckIn : public QObject {
+    Q_OBJECT
+    db::Connection *c = nullptr;
+    qint32 session = 0;
+    qint64 roomId = 0;
+
+    std::unique_ptr<testsupport::WorkArea> m_work;
+
+    // The window as a child of a work area, active as on a desk.
+    frm_CheckIn *open()
+    {
+        auto *w = new frm_CheckIn;
+        m_work->open(w);
+        return w;
+    }
+    template <class T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
+    static QPushButton *button(QWidget *w, const char *name) { return field<QPushButton>(w, name); }
+    static void enterText(QWidget *w, const char *name, const QString &text)
+    {
+        QLineEdit *box = field(w, name);
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+    static void pressEnter(QWidget *w, const char *name) { QTest::keyClick(field<QWidget>(w, name), Qt::Key_Return); }
+    qint64 count(const QString &sql, const QVariantList &b = {}) { return checkinfx::count(*c, sql, b); }
+
+    // A complete new entry on a window in new mode: a new main guest, room and rent.
+    void fillNew(QWidget *w, const QString &nic = QStringLiteral("35202-7777777-7"))
+    {
+        field(w, "txt_NIC")->setText(nic);
+        field(w, "txt_GuestName")->setText(QStringLiteral("Hamid"));
+        field(w, "txt_FatherName")->setText(QStringLiteral("Rashid"));
+        field(w, "txt_Address")->setText(QStringLiteral("Street 9"));
+        auto *room = field<QComboBox>(w, "dbc_Room");
+        room->setCurrentIndex(room->findData(roomId));
+        field(w, "txt_RoomRent")->setText(QStringLiteral("3000"));
+    }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        session = currentSession(*c);
+        c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
+        c->exec("INSERT INTO Items (ItemName) VALUES ('Tea')");
+        frontdesktest::grantRights({{"mnuCheckIn", kAll}});
+        gSessionID = session;
+        gSessionFrom = QDate(QDate::currentDate().year(), 1, 1);
+        gToday = QDate::currentDate();
+        gCustomerParentAccount = 120000;
+        gSalemanParentAccount = 0;
+        gModifyBackDateVouchers = false;
+        gAutoPrintSales = false;
+        gCompanyName = "Marlo Grand Hotel";
+        gLetterHeadFooter = "Mall Road";
+        roomId = room(*c, QStringLiteral("Room 12"), QStringLiteral("2750"));
+        m_work = std::make_unique<testsupport::WorkArea>();
+        QVERIFY(m_work->isActive());
+    }
+    void cleanup()
+    {
+        m_work.reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frm_ReportViewer *>(w))
+                delete w;
+    }
+
+    void openingGuardOrder()
+    {
+        c->exec("DELETE FROM SessionInfo");
+        c->exec("DELETE FROM Employees");
+        c->exec("DELETE FROM Items");
+        MessageAnswerer answers;
+        QPointer<frm_CheckIn> w = open();
+        QTRY_VERIFY(!w);
+        QCOMPARE(answers.texts(), QStringList{"No Accounting Session is Strarted. Please First Strart A New Session."});
+    }
+
+    void menuKeyAndRights_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("enabled");     // New Edit Delete Print, then Update in edit mode
+        QTest::newRow("nothing: does not open") << "NOTHING" << "";
+        QTest::newRow("edit only: an edit can be saved") << "EDIT" << "01001";
+        QTest::newRow("add only") << "ADD NEW" << "10000";
+        QTest::newRow("all") << kAll << "11111";
+    }
+    void menuKeyAndRights()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, enabled);
+        shell::unregisterAllWindows();
+        registerFrontDeskWindows();
+        QCOMPARE(shell::windowForMenuKey("mnuCheckIn"), QStringLiteral("frm_CheckIn"));
+        QVERIFY(shell::isWindowRegistered("frm_CheckIn"));
+        shell::unregisterAllWindows();
+        c->exec("DELETE FROM LoginInfo");
+        c->exec("DELETE FROM sec_RightsObjects");
+        frontdesktest::grantRights({{"mnuCheckIn", rights}});
+        voucher(*c, "CI-1", session, roomId, 0);
+        MessageAnswerer answers;
+        QPointer<frm_CheckIn> w = open();
+        if (enabled.isEmpty()) {
+            QCOMPARE(answers.texts(), QStringList{"You are not allowed to open this window."});
+            QTRY_VERIFY(!w);
+            return;
+        }
+        QString state;
+        for (const char *b : {"cmd_New", "cmd_Edit", "cmd_Delete", "cmd_Print"})
+            state += button(w, b)->isEnabled() ? "1" : "0";
+        if (button(w, "cmd_Edit")->isEnabled()) {
+            button(w, "cmd_Edit")->click();
+            state += button(w, "cmd_New")->isEnabled() ? "1" : "0";
+        } else {
+            state += "0";
+        }
+        QCOMPARE(state, enabled);
+    }
+
+    void emptyWindowAndCaptions()
+    {
+        auto w = open();
+        QCOMPARE(w->windowTitle(), QStringLiteral(" Check In Entry"));
+        QCOMPARE(w->statusText(), QStringLiteral("Record:0/0"));
+        for (const char *b : {"cmd_First", "cmd_Previous", "cmd_Next", "cmd_Last", "cmd_Edit", "cmd_Delete", "cmd_Print", "cmd_Search"})
+            QVERIFY2(!button(w, b)->isEnabled(), b);
+        QVERIFY(button(w, "cmd_New")->isEnabled());
+        QCOMPARE(field<QComboBox>(w, "cbo_PrintStyle")->currentText(), QStringLiteral("CheckIn Print A"));
+        QCOMPARE(field<QComboBox>(w, "dbc_Account")->currentText(), QStringLiteral("Guests Ledger"));
+        QCOMPARE(field<QComboBox>(w, "Cbo_Relation")->lineEdit()->maxLength(), 30);
+    }
+
+    void identityCard_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("known") << "3520211111111" << "35202-1111111-1" << "known";
+        QTest::newRow("unknown") << "3520299999999" << "35202-9999999-9" << "new";
+        QTest::newRow("12") << "352021111111" << "352021111111" << "none";
+        QTest::newRow("14") << "35202111111111" << "35202111111111" << "none";
+        QTest::newRow("15") << "35202-1111111-1" << "35202-1111111-1" << "none";
+    }
+    void identityCard()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, outcome);
+        guests::Guest known = guest("35202-1111111-1", "Known Guest");
+        const qint64 id = guests::insertGuest(*c, known);
+        c->exec("UPDATE Guest SET DOB = NULL");
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        field(w, "txt_GuestName")->setText("typed");
+        field(w, "txt_NICE")->setText("x");
+        enterText(w, "txt_NIC", typed);
+        pressEnter(w, "txt_NIC");
+        QCOMPARE(field(w, "txt_NIC")->text(), shown);
+        if (outcome == "known") {
+            QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(id));
+            QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Known Guest"));
+            QCOMPARE(field<QDateEdit>(w, "dtp_DOBirth")->date(), QDate(1980, 1, 1));
+        } else if (outcome == "new") {
+            QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
+            QCOMPARE(field(w, "txt_GuestName")->text(), QString());
+            QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("03"));
+            QCOMPARE(field(w, "txt_Nationality")->text(), QStringLiteral("Pakistani"));
+        } else {
+            QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("typed"));
+            QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
+        }
+        QCOMPARE(answers.count(), 0);
+        // Typing over a looked-up number drops the guest it found.
+        if (outcome == "known") {
+            QTest::keyClick(field(w, "txt_NIC"), Qt::Key_Backspace);
+            QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
+        }
+    }
+
+    void validateEntry_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        const int info = int(ui::Icon::Information), crit = int(ui::Icon::Critical);
+        QTest::newRow("1") << "txt_VNo" << "" << "Invalid or Missing V.No." << "Saving Validation" << info;
+        QTest::newRow("2") << "dtp_Date" << "+1" << "Entry Date Can't Greater then Current Date..." << "Date Missing" << info;
+        QTest::newRow("3") << "dtp_Date" << "-400" << "Entry Date Can't Less Than Current Session Start Date..." << "Date Missing" << info;
+        QTest::newRow("4") << "dbc_Account" << "" << "Please Select The On Account of Head..." << "Saving Validation" << info;
+        QTest::newRow("5") << "txt_NIC" << " " << "NIC No is Missing OR Invalid..." << "" << info;
+        QTest::newRow("6") << "txt_NIC" << "35202123" << "NIC No Length is Invalid..." << "" << info;
+        QTest::newRow("7") << "txt_GuestName" << "" << "Guest Name is Missing..." << "" << info;
+        QTest::newRow("8") << "txt_FatherName" << "" << "Guest Father Name is Missing..." << "" << info;
+        QTest::newRow("9") << "txt_CellNo" << "" << "Guest Cell No is Missing..." << "" << info;
+        QTest::newRow("10") << "txt_Nationality" << "" << "Guest Nationality is Missing..." << "" << info;
+        QTest::newRow("11") << "txt_NoOfPerson" << "" << "No of Persons is Missing..." << "" << info;
+        QTest::newRow("12") << "txt_Address" << "" << "Guest Address is Missing" << "" << info;
+        QTest::newRow("13") << "dbc_Room" << "" << " Room No is Missing..." << "" << crit;
+        QTest::newRow("14") << "txt_RoomRent" << "0" << "Room Rent is Missing..." << "" << info;
+    }
+    void validateEntry()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, value);
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        QWidget *target = w->findChild<QWidget *>(control);
+        if (auto *box = qobject_cast<QLineEdit *>(target))
+            box->setText(value);
+        else if (auto *combo = qobject_cast<QComboBox *>(target))
+            combo->setCurrentIndex(-1);
+        else if (auto *date = qobject_cast<QDateTimeEdit *>(target))
+            date->setDateTime(QDateTime(QDate::currentDate().addDays(value.toInt()), QTime(12, 0)));
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.count(), 1);
+        QTEST(answers.last().text, "message");
+        QFETCH(QString, title);
+        QCOMPARE(answers.last().title, title.isEmpty() ? ui::applicationTitle() : title);
+        QTEST(int(answers.last().icon), "icon");
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(field<QTabWidget>(w, "SSTab1")->currentIndex(), 0);
+        const QString focus = control == "txt_VNo" ? QStringLiteral("txt_NIC") : control;
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
+    }
+
+    void saveWithGuests()
+    {
+        const qint64 main = guests::insertGuest(*c, guest("35202-1111111-1", "Main Old"));
+        const qint64 known = guests::insertGuest(*c, guest("35202-2222222-2", "Known Extra"));
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QCOMPARE(field(w, "txt_Remarks")->text(), QStringLiteral("Check In Card No. 1"));
+        fillNew(w, "");
+        enterText(w, "txt_NIC", "3520211111111");
+        pressEnter(w, "txt_NIC");
+        QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(main));
+        field(w, "txt_GuestName")->setText("Main New");
+        field(w, "txt_Address")->setText("Street 9");
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        enterText(w, "txt_NICE", "3520222222222");
+        pressEnter(w, "txt_NICE");
+        QCOMPARE(field(w, "txt_GuestIDE")->text(), QString::number(known));
+        button(w, "cmd_Add")->click();
+        enterText(w, "txt_NICE", "3520233333333");
+        pressEnter(w, "txt_NICE");
+        QCOMPARE(field(w, "txt_GuestIDE")->text(), QStringLiteral("0"));
+        field(w, "txt_GuestNameE")->setText("Fresh");
+        field(w, "txt_FatherNameE")->setText("Father");
+        field(w, "txt_CellNoE")->setText("0301");
+        button(w, "cmd_Add")->click();
+        QCOMPARE(w->lines()->rowCount(), 2);
+        // Another desk takes number 1 meanwhile: this one is saved as 2, and its remark says so.
+        voucher(*c, "CI-1", session, roomId, known);
+        const qint64 guestsBefore = count("SELECT COUNT(*) FROM Guest");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Guest"), guestsBefore + 1);
+        QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {main}).toString(), QStringLiteral("Main New"));
+        const Recordset v = c->query("SELECT * FROM Voucher WHERE VoucherNo = 'CI-2'");
+        QCOMPARE(v.rowCount(), 1);
+        QVERIFY(v.isNull(0, "CheckOutDate"));
+        QCOMPARE(v.text(0, "Remarks"), QStringLiteral("Check In Card No. 2"));
+        QCOMPARE(v.integer(0, "GuestID"), main);
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ? AND Type = 0", {v.integer(0, "VoucherID")}), 2);
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
+        QCOMPARE(w->lines()->rowCount(), 2);
+    }
+
+    void failedSaveKeepsEntry()
+    {
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        field(w, "txt_NICE")->setText("35202-3333333-3");
+        field(w, "txt_GuestNameE")->setText("Fresh");
+        field(w, "txt_FatherNameE")->setText("Father");
+        field(w, "txt_CellNoE")->setText("0301");
+        button(w, "cmd_Add")->click();
+        refuseInsertsInto(*c, "VoucherDetails2");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().title, QStringLiteral("Error occured"));
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Hamid"));
+        QCOMPARE(w->lines()->rowCount(), 1);
+        QCOMPARE(w->lines()->value(0, 0).toString(), QStringLiteral("0"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Guest"), 0);
+        QVERIFY(!c->inTransaction());
+    }
+
+    void extraGuestLines()
+    {
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        auto add = [&](const QString &nic) {
+            field(w, "txt_NICE")->setText(nic);
+            field(w, "txt_GuestNameE")->setText("A");
+            field(w, "txt_FatherNameE")->setText("B");
+            field(w, "txt_CellNoE")->setText("03");
+            button(w, "cmd_Add")->click();
+        };
+        add("35202-3333333-3");
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(field(w, "txt_GuestIDE")->text(), QStringLiteral("0"));
+        add("35202-3333333-3");
+        QCOMPARE(answers.last().text, QStringLiteral("This Extra Guest Name Transiction has Been Already Entered..."));
+        QCOMPARE(w->lines()->rowCount(), 1);
+        button(w, "cmd_Clear")->click();
+        // Taking back the only line leaves the grid without lines.
+        auto *grid = field<QTableView>(w, "Grid");
+        QTRY_VERIFY(grid->isVisible() && grid->visualRect(w->lines()->index(0, 1)).isValid());
+        const QRect cell = grid->visualRect(w->lines()->index(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(w->lines()->rowCount(), 0);
+        QCOMPARE(field(w, "txt_NICE")->text(), QStringLiteral("35202-3333333-3"));
+        QCOMPARE(grid->model()->rowCount(), 0);
+    }
+
+    void editAndUpdate()
+    {
+        const qint64 g = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
+        const qint64 open1 = voucher(*c, "CI-1", session, roomId, g);
+        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)", {open1, g});
+        voucher(*c, "CI-2", session, roomId, g, QDateTime::currentDateTime(), true);
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("This Information is Used In CheckOut Voucher..."));
+        QCOMPARE(answers.last().title, QStringLiteral("Dependancy Found"));
+        QCOMPARE(int(answers.last().icon), int(ui::Icon::Critical));
+        QCOMPARE(w->mode(), 0);
+
+        button(w, "cmd_Previous")->click();
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QCOMPARE(w->lines()->rowCount(), 1);
+        const qint64 oldLink = c->scalar("SELECT VoucherDetailID2 FROM VoucherDetails2 WHERE VoucherID = ?", {open1}).toLongLong();
+        answers.clear();
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Are you sure you want to Edit this Record..."));
+        QCOMPARE(w->mode(), 1);
+        QCOMPARE(button(w, "cmd_New")->text(), QStringLiteral("&Update"));
+        field(w, "txt_VisitPurpose")->setText("Conference");
+        answers.clear();
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join('|'), QString());
+        QCOMPARE(w->mode(), 0);
+        const Recordset v = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {open1});
+        QCOMPARE(v.text(0, "VisitPurpose"), QStringLiteral("Conference"));
+        QCOMPARE(v.integer(0, "ModifyID"), qint64(KelvoSecurity::instance().LoginID()));
+        QVERIFY(!v.isNull(0, "ModifyDateTime"));
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ?", {open1}), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherDetailID2 = ?", {oldLink}), 0);
+    }
+
+    void cancelAndClose()
+    {
+        voucher(*c, "CI-1", session, roomId, 0);
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
+        QCOMPARE(w->statusText(), QStringLiteral("Record:2/2"));
+        QVERIFY(!w->close());
+        QCOMPARE(answers.texts(), QStringList{"Current Entry Must be Save or Cancel ? "});
+        // Esc in a field moves to the purpose of visit and keeps the entry.
+        field(w, "txt_NIC")->setFocus();
+        QTest::keyClick(field(w, "txt_NIC"), Qt::Key_Escape);
+        QCOMPARE(w->mode(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), field<QWidget>(w, "txt_VisitPurpose"));
+        // The Cancel button itself asks, and Yes shows the check-in shown before.
+        answers.clear();
+        QTest::mouseClick(button(w, "cmd_Close"), Qt::LeftButton);
+        QCOMPARE(answers.last().text, QStringLiteral("Cancel the Current Voucher???"));
+        QCOMPARE(answers.last().title, QStringLiteral("Voucher Cancellation"));
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QPointer<frm_CheckIn> alive = w;
+        QVERIFY(w->close());
+        QTRY_VERIFY(!alive);
+    }
+
+    void deleteUsesShownRecord()
+    {
+        voucher(*c, "CI-1", session, roomId, 0);
+        const qint64 two = voucher(*c, "CI-2", session, roomId, 0);
+        voucher(*c, "CS-1", session, roomId, 0);
+        c->exec("UPDATE Voucher SET RefVNo = 'CI-1' WHERE VoucherNo = 'CS-1'");
+        auto w = open();
+        MessageAnswerer answers;
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
+        field(w, "txt_VNo")->setText("1");            // retyped, not gone to
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Are you sure you want to Delete this Record..."));
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {two}), 0);
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));   // the previous one
+        answers.clear();
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(answers.count(), 1);
+        QVERIFY(answers.last().text.contains("Refer to This Check In"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'CI-1'"), 1);
+    }
+
+    void goToNumber()
+    {
+        const qint32 old = otherSession(*c);
+        voucher(*c, "CI-7", old, roomId, 0);
+        const qint64 oldFive = voucher(*c, "CI-5", old, roomId, 0);
+        const qint64 five = voucher(*c, "CI-5", session, roomId, 0);
+        voucher(*c, "CI-9", session, roomId, 0);
+        auto w = open();
+        MessageAnswerer answers;
+        for (const QString &typed : {QString(), QStringLiteral("0")}) {
+            field(w, "txt_VNo")->setText(typed);
+            button(w, "cmd_GO")->click();
+            QCOMPARE(answers.last().text, QStringLiteral("Invalid Voucher No..."));
+        }
+        field(w, "txt_VNo")->setText("07");
+        button(w, "cmd_GO")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Sorry.. Voucher No Not Found..."));
+        field(w, "txt_VNo")->setText("5");
+        button(w, "cmd_GO")->click();
+        QCOMPARE(w->navigation().CurID, five);
+        gSessionID = old;
+        field(w, "txt_VNo")->setText("5");
+        button(w, "cmd_GO")->click();
+        QCOMPARE(w->navigation().CurID, oldFive);
+        field(w, "txt_VNo")->setText("7");
+        button(w, "cmd_GO")->click();
+        QCOMPARE(w->statusText(), QStringLiteral("Record:1/4"));
+    }
+
+    void backDateLock_data()
+    {
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<QVariant>("readOnly");
+        QTest::addColumn<bool>("today");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("editDelete");
+        const QVariant null;
+        QTest::newRow("today, all") << false << null << true << kAll << "11";
+        QTest::newRow("today, read-only") << false << QVariant(1) << true << kAll << "11";
+        QTest::newRow("yesterday, no flag") << false << QVariant(0) << false << kAll << "00";
+        QTest::newRow("yesterday, flag, NULL") << true << null << false << kAll << "11";
+        QTest::newRow("yesterday, flag, 0") << true << QVariant(0) << false << kAll << "11";
+        QTest::newRow("yesterday, flag, read-only") << true << QVariant(1) << false << kAll << "00";
+        QTest::newRow("today, edit only") << false << null << true << "EDIT" << "10";
+        QTest::newRow("yesterday, flag, delete only") << true << null << false << "DELETE" << "01";
+    }
+    void backDateLock()
+    {
+        QFETCH(bool, flag);
+        QFETCH(QVariant, readOnly);
+        QFETCH(bool, today);
+        QFETCH(QString, rights);
+        c->exec("DELETE FROM LoginInfo");
+        c->exec("DELETE FROM sec_RightsObjects");
+        frontdesktest::grantRights({{"mnuCheckIn", rights}});
+        gModifyBackDateVouchers = flag;
+        const QDateTime when(QDate::currentDate().addDays(today ? 0 : -1), QTime(8, 0));
+        const qint64 id = voucher(*c, "CI-1", session, roomId, 0, when);
+        if (readOnly.isNull()) {
+            // ReadOnly is NOT NULL in this schema: a NULL stands for a row the flag was never set on.
+            QCOMPARE(c->scalar("SELECT ReadOnly FROM Voucher WHERE VoucherID = ?", {id}).toInt(), 0);
+        } else {
+            c->exec("UPDATE Voucher SET ReadOnly = ? WHERE VoucherID = ?", {readOnly, id});
+        }
+        auto w = open();
+        const QString got = QString(button(w, "cmd_Edit")->isEnabled() ? "1" : "0")
+            + (button(w, "cmd_Delete")->isEnabled() ? "1" : "0");
+        QTEST(got, "editDelete");
+    }
+
+    void prints()
+    {
+        const qint64 g = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
+        const qint64 id = voucher(*c, "CI-1", session, roomId, g, QDateTime(QDate::currentDate(), QTime(22, 15)));
+        c->exec("UPDATE Voucher SET MOP = 1 WHERE VoucherID = ?", {id});
+        auto w = open();
+        printing::ReportCapture capture;
+        QCOMPARE(field<QComboBox>(w, "Cbo_MOP")->currentText(), QStringLiteral("BTC"));
+        button(w, "cmd_Print")->click();
+        QCOMPARE(capture.count(), 1);
+        const report::Report &a = *capture.last().report;
+        QCOMPARE(a.templateName(), QStringLiteral("rpt_CheckIn"));
+        QCOMPARE(a.reportTitle(), frm_CheckIn::PrintTitle);
+        QCOMPARE(a.dataSource().rowCount(), 1);
+        QCOMPARE(a.dataSource().columnCount(), 29);
+        QCOMPARE(a.dataSource().text(0, "MOP"), QStringLiteral("BTC"));
+        QCOMPARE(a.parameterValue(2).toString(), "Dated: " + QLocale::c().toString(QDate::currentDate(), "dd-MMM-yyyy"));
+        QVERIFY(!capture.last().autoPrint);
+        field<QComboBox>(w, "cbo_PrintStyle")->setCurrentIndex(1);
+        button(w, "cmd_Print")->click();
+        const report::Report &b = *capture.last().report;
+        QCOMPARE(b.templateName(), QStringLiteral("rpt_SlipD"));
+        QCOMPARE(b.dataSource().columnCount(), 14);
+        QCOMPARE(b.dataSource().decimal(0, "Amount"), Decimal(0));
+        QCOMPARE(b.dataSource().text(0, "RTypeName"), QStringLiteral("CHECK IN ENTRY"));
+        QCOMPARE(b.reportTitle(), QStringLiteral("CHECK-IN INFROMATION SLIP"));
+
+        // Auto Print after a save prints the saved check-in, without a viewer.
+        field<QCheckBox>(w, "chk_AutoPrint")->setChecked(true);
+        field<QComboBox>(w, "cbo_PrintStyle")->setCurrentIndex(0);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(capture.count(), 3);
+        QVERIFY(capture.last().autoPrint);
+        QCOMPARE(capture.last().report->dataSource().text(0, "VoucherNo"), QStringLiteral("CI-2"));
+        QCOMPARE(capture.last().report->dataSource().text(0, "GuestName"), QStringLiteral("Hamid"));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestCheckIn)
+#include "tst_checkin.moc"

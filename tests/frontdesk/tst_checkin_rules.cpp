@@ -1,0 +1,470 @@
+// The check-in's rules without its window, the stay queries and the voucher view, on both engines.
+#include "checkin.h"
+#include "checkinfixture.h"
+#include "documentrules.h"
+#include "documents.h"
+#include "stays.h"
+#include "testdb.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace checkinfx;
+
+namespace {
+
+checkin::Entry goodEntry()
+{
+    checkin::Entry e = checkin::clearedEntry({}, QDateTime(QDate::currentDate(), QTime(9, 30)));
+    e.voucherNo = QStringLiteral("1");
+    e.accountNo = qint64(120001);
+    e.guest = guest(QStringLiteral("35202-1234567-1"), QStringLiteral("Nadia"));
+    e.roomId = qint64(1);
+    e.roomRent = QStringLiteral("2500");
+    return e;
+}
+
+QSet<QString> column(const Recordset &rs, const QString &name)
+{
+    QSet<QString> s;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        s.insert(rs.text(r, name));
+    return s;
+}
+
+} // namespace
+
+class TestCheckInRules : public QObject {
+    Q_OBJECT
+    db::Connection *c = nullptr;
+    qint32 session = 0;
+
+    void freshDb()
+    {
+        c = &testdb::fresh();
+        session = currentSession(*c);
+    }
+
+private slots:
+    void viewRowShape()
+    {
+        freshDb();
+        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        const qint64 r = room(*c, QStringLiteral("101"));
+        const qint64 ci = voucher(*c, QStringLiteral("CI-1"), session, r, g);
+        const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, r, g);
+        line(*c, cs, 110001, "1500", "Dr", "cash");
+        line(*c, cs, 120001, "1500", "Cr", "advance");
+        const qint64 slip0 = voucher(*c, QStringLiteral("CS-2"), session, r, g);
+        const qint64 jv = voucher(*c, QStringLiteral("JV-1"), session, 0, 0);
+        line(*c, jv, 110001, "40", "Dr");
+        line(*c, jv, 120001, "40", "Cr");
+        const qint64 item = c->insertReturning(QStringLiteral("INSERT INTO Items (ItemName) VALUES ('Tea')"), {}, QStringLiteral("ItemID"));
+        const qint64 si = voucher(*c, QStringLiteral("SI-1"), session, r, g);
+        line(*c, si, 120001, "200", "Cr", "tea", item);
+        c->exec(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {item});
+        const qint64 party = voucher(*c, QStringLiteral("CS-3"), session, r, g);
+        c->exec(QStringLiteral("UPDATE Voucher SET BankAccountID = 999999, Cash = NULL WHERE VoucherID IN (?, ?)"), {party, slip0});
+
+        auto rows = [&](qint64 id) {
+            return c->query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE VoucherID = ? ORDER BY VoucherDetailID"), {id});
+        };
+        struct Case { qint64 id; int rows; bool headerOnly; };
+        for (const Case &k : {Case{ci, 1, true}, Case{cs, 2, false}, Case{slip0, 1, true}, Case{jv, 2, false},
+                              Case{si, 1, false}, Case{party, 1, true}}) {
+            const Recordset rs = rows(k.id);
+            QCOMPARE(rs.rowCount(), k.rows);
+            for (int i = 0; i < rs.rowCount(); ++i) {
+                QCOMPARE(rs.decimal(i, QStringLiteral("Cash")), Decimal(0));
+                if (k.headerOnly) {
+                    for (const char *col : {"VoucherDetailID", "AccountNo", "AccountTitle", "DrOrCr", "ActualAmount", "Remarks",
+                                            "ItemID", "Qty", "Rate", "ItemName", "ItemNameUrdu", "GroupID", "GroupName"})
+                        QVERIFY2(rs.isNull(i, QString::fromLatin1(col)), col);
+                    QVERIFY(!rs.isNull(i, QStringLiteral("Debit")) && !rs.isNull(i, QStringLiteral("Credit")));
+                    QCOMPARE(rs.decimal(i, QStringLiteral("Debit")), Decimal(0));
+                    QCOMPARE(rs.decimal(i, QStringLiteral("Credit")), Decimal(0));
+                }
+            }
+        }
+        // The advance: its two lines, identical header columns, the cash line left out by account.
+        const Recordset adv = rows(cs);
+        QCOMPARE(adv.decimal(0, QStringLiteral("Debit")) + adv.decimal(1, QStringLiteral("Credit")), Decimal(3000));
+        QCOMPARE(c->query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE VoucherID = ? AND AccountNo <> 110001"), {cs}).rowCount(), 1);
+        QCOMPARE(c->query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE VoucherID = ? AND AccountNo <> 110001"), {slip0}).rowCount(), 0);
+        // The journal voucher: no guest, room or receipt type, every line.
+        const Recordset j = rows(jv);
+        QVERIFY(j.isNull(0, QStringLiteral("GuestName")) && j.isNull(1, QStringLiteral("RoomName")) && j.isNull(0, QStringLiteral("RTypeName")));
+        // The line whose item was deleted keeps its item number; its names are NULL.
+        const Recordset s = rows(si);
+        QCOMPARE(s.integer(0, QStringLiteral("ItemID")), item);
+        QVERIFY(s.isNull(0, QStringLiteral("ItemName")) && s.isNull(0, QStringLiteral("GroupName")));
+        QCOMPARE(s.text(0, QStringLiteral("GuestName")), QStringLiteral("Ali"));
+        // The missing party account: its title NULL, the row kept.
+        QVERIFY(rows(party).isNull(0, QStringLiteral("BankAccountTitle")));
+        QCOMPARE(rows(ci).text(0, QStringLiteral("BankAccountTitle")), QStringLiteral("Guests Ledger"));
+        QCOMPARE(count(*c, QStringLiteral("SELECT COUNT(*) FROM VW_Vouchers")), 8);
+    }
+
+    // What the view's readers rely on: header columns equal on every row of a document, and no
+    // column but CompanyName that a cross join with CompanyInfo would make ambiguous.
+    void viewReaderContract()
+    {
+        freshDb();
+        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, room(*c, QStringLiteral("7")), g);
+        for (int i = 1; i <= 3; ++i)
+            line(*c, cs, 120001, QString::number(i * 10), i == 2 ? "Dr" : "Cr", QString::number(i));
+        const Recordset rs = c->query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE VoucherID = ?"), {cs});
+        QCOMPARE(rs.rowCount(), 3);
+        for (const char *h : {"VoucherID", "VoucherDate", "VoucherNo", "Expense", "Discount", "BankAccountID", "MasterRemarks",
+                              "NetAmount", "GuestName", "RoomName", "SessionTitle", "Cash"})
+            QCOMPARE(column(rs, QString::fromLatin1(h)).size(), 1);
+        QSet<QString> view, company;
+        for (const QString &n : c->columns(QStringLiteral("VW_Vouchers")))
+            view.insert(n.toUpper());
+        for (const QString &n : c->columns(QStringLiteral("CompanyInfo")))
+            company.insert(n.toUpper());
+        QVERIFY(view.size() >= 55);
+        QCOMPARE(QSet<QString>(view).intersect(company), QSet<QString>{QStringLiteral("COMPANYNAME")});
+    }
+
+    void occupancy()
+    {
+        freshDb();
+        const qint32 old = otherSession(*c);
+        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        const qint64 a = room(*c, QStringLiteral("A")), b = room(*c, QStringLiteral("B")), x = room(*c, QStringLiteral("X")),
+                     d = room(*c, QStringLiteral("D")), free = room(*c, QStringLiteral("F"), QStringLiteral("0"), 1);
+        voucher(*c, QStringLiteral("CI-9"), old, a, g);                       // open, previous session
+        voucher(*c, QStringLiteral("CI-3"), session, b, g, QDateTime::currentDateTime(), true);   // closed
+        voucher(*c, QStringLiteral("CO-1"), session, x, g);                   // a check-out row on X
+        voucher(*c, QStringLiteral("CI-10"), session, d, g);                  // two open stays on D
+        voucher(*c, QStringLiteral("CI-11"), session, d, g);
+        voucher(*c, QStringLiteral("CI-12"), session, 0, g);                  // an open stay without a room
+        const Recordset occ = stays::occupiedRooms(*c);
+        QCOMPARE(occ.rowCount(), 4);
+        QCOMPARE(occ.text(0, QStringLiteral("VoucherNo")), QStringLiteral("10"));   // number text order
+        QCOMPARE(occ.text(3, QStringLiteral("VoucherNo")), QStringLiteral("9"));
+        QCOMPARE(occ.text(0, QStringLiteral("GuestName")), QStringLiteral("Ali - Karim Bux"));
+        QCOMPARE(occ.text(0, QStringLiteral("Status")), QStringLiteral("Booked"));
+        QCOMPARE(column(occ, QStringLiteral("RoomName")), (QSet<QString>{"A", "D", ""}));
+        const Recordset vac = stays::vacantRooms(*c);
+        QCOMPARE(column(vac, QStringLiteral("RoomName")), (QSet<QString>{"B", "X", "F"}));
+        QCOMPARE(vac.text(0, QStringLiteral("RoomName")), QStringLiteral("B"));
+        QCOMPARE(vac.text(0, QStringLiteral("Status")), QStringLiteral("Vaccant"));
+        Q_UNUSED(free);
+    }
+
+    void staysByNumberGuestAndLinks()
+    {
+        freshDb();
+        const qint32 old = otherSession(*c);
+        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        const qint64 e1 = guests::insertGuest(*c, guest(QStringLiteral("35202-0000002-1"), QStringLiteral("Bano")));
+        const qint64 e2 = guests::insertGuest(*c, guest(QStringLiteral("35202-0000003-1"), QStringLiteral("Gone")));
+        const qint64 r = room(*c, QStringLiteral("1"));
+        const qint64 oldStay = voucher(*c, QStringLiteral("CI-5"), old, r, g);
+        const qint64 closed = voucher(*c, QStringLiteral("CI-5"), session, r, g, QDateTime::currentDateTime(), true);
+        voucher(*c, QStringLiteral("CI-6"), session, r, e1);
+        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), false).rowCount(), 2);
+        const Recordset open = stays::stayByNumber(*c, QStringLiteral("5"), true);
+        QCOMPARE(open.rowCount(), 1);
+        QCOMPARE(open.integer(0, QStringLiteral("VoucherID")), oldStay);
+        QVERIFY(stays::isStayOpen(*c, oldStay) && !stays::isStayOpen(*c, closed) && !stays::isStayOpen(*c, 9999));
+        const Recordset mine = stays::guestStays(*c, g, session);
+        QCOMPARE(mine.rowCount(), 1);
+        QCOMPARE(mine.integer(0, QStringLiteral("VoucherID")), closed);
+
+        // Extra guests: a guest row that no longer exists drops out.
+        for (qint64 x : {e1, e2})
+            c->exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)"), {closed, x});
+        c->exec(QStringLiteral("DELETE FROM Guest WHERE GuestID = ?"), {e2});
+        const Recordset extras = stays::extraGuests(*c, closed);
+        QCOMPARE(extras.rowCount(), 1);
+        QCOMPARE(extras.text(0, QStringLiteral("GuestName")), QStringLiteral("Bano"));
+
+        // A check-out's settled lines through the view.
+        const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, r, g);
+        line(*c, cs, 110001, "700", "Dr");
+        line(*c, cs, 120001, "700", "Cr");
+        const qint64 line = c->scalar(QStringLiteral("SELECT VoucherDetailID FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Cr'"), {cs}).toLongLong();
+        const qint64 co = voucher(*c, QStringLiteral("CO-1"), session, r, g);
+        c->exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) VALUES (?, ?, 1, ?, ?)"),
+                {co, g, cs, line});
+        const Recordset settled = stays::settledLines(*c, co);
+        QCOMPARE(settled.rowCount(), 1);
+        QCOMPARE(settled.text(0, QStringLiteral("VoucherNo")), QStringLiteral("CS-1"));
+        QCOMPARE(settled.decimal(0, QStringLiteral("ActualAmount")), Decimal(700));
+    }
+
+    void validateEntry_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("critical");
+        QTest::addColumn<QString>("focus");
+        using E = checkin::Entry;
+        struct Row { const char *name; int check; const char *message; const char *title; bool critical; const char *focus; std::function<void(E &)> spoil; };
+        const QDate today = QDate::currentDate();
+        const QList<Row> rows{
+            {"number", 1, "Invalid or Missing V.No.", "Saving Validation", false, "txt_NIC", [](E &e) { e.voucherNo = "0"; }},
+            {"after today", 2, "Entry Date Can't Greater then Current Date...", "Date Missing", false, "dtp_Date",
+             [today](E &e) { e.date = QDateTime(today.addDays(1), QTime(0, 0, 1)); }},
+            {"before session", 3, "Entry Date Can't Less Than Current Session Start Date...", "Date Missing", false, "dtp_Date",
+             [today](E &e) { e.date = QDateTime(today.addYears(-1), QTime(23, 59)); }},
+            {"account", 4, "Please Select The On Account of Head...", "Saving Validation", false, "dbc_Account", [](E &e) { e.accountNo = {}; }},
+            {"nic blank", 5, "NIC No is Missing OR Invalid...", "", false, "txt_NIC", [](E &e) { e.guest.NIC = "   "; }},
+            {"nic length", 6, "NIC No Length is Invalid...", "", false, "txt_NIC", [](E &e) { e.guest.NIC = "3520212345671"; }},
+            {"name", 7, "Guest Name is Missing...", "", false, "txt_GuestName", [](E &e) { e.guest.GuestName = " "; }},
+            {"father", 8, "Guest Father Name is Missing...", "", false, "txt_FatherName", [](E &e) { e.guest.FatherName = ""; }},
+            {"cell", 9, "Guest Cell No is Missing...", "", false, "txt_CellNo", [](E &e) { e.guest.CellNo = ""; }},
+            {"nationality", 10, "Guest Nationality is Missing...", "", false, "txt_Nationality", [](E &e) { e.guest.Nationality = ""; }},
+            {"persons", 11, "No of Persons is Missing...", "", false, "txt_NoOfPerson", [](E &e) { e.noOfPerson = " "; }},
+            {"address", 12, "Guest Address is Missing", "", false, "txt_Address", [](E &e) { e.guest.Address = ""; }},
+            {"room", 13, " Room No is Missing...", "", true, "dbc_Room", [](E &e) { e.roomId = {}; }},
+            {"rent", 14, "Room Rent is Missing...", "", false, "txt_RoomRent", [](E &e) { e.roomRent = "0"; }},
+        };
+        for (const Row &r : rows)
+            QTest::newRow(r.name) << r.check << QString::fromUtf8(r.message) << QString::fromUtf8(r.title) << r.critical
+                                  << QString::fromLatin1(r.focus);
+        m_spoilers.clear();
+        for (const Row &r : rows)
+            m_spoilers.insert(r.check, r.spoil);
+    }
+    void validateEntry()
+    {
+        QFETCH(int, check);
+        const QDate today = QDate::currentDate(), from(today.year(), 1, 1);
+        checkin::Entry e = goodEntry();
+        QVERIFY(checkin::ValidateEntry(e, today, from).ok());
+        m_spoilers.value(check)(e);
+        const checkin::Failure f = checkin::ValidateEntry(e, today, from);
+        QCOMPARE(f.check, check);
+        QTEST(f.message, "message");
+        QTEST(f.title, "title");
+        QTEST(f.critical, "critical");
+        QTEST(f.focus, "focus");
+    }
+
+    void validateEntryEdges()
+    {
+        const QDate today = QDate::currentDate();
+        checkin::Entry e = goodEntry();
+        e.noOfPerson = "0";          // 0 passes
+        e.date = QDateTime(today, QTime(23, 59, 59));   // later today passes
+        QVERIFY(checkin::ValidateEntry(e, today, QDate(today.year(), 1, 1)).ok());
+        // The limit is the date handed in: a check made the next day accepts the next day.
+        e.date = e.date.addSecs(2);
+        QCOMPARE(checkin::ValidateEntry(e, today, QDate(today.year(), 1, 1)).check, 2);
+        QVERIFY(checkin::ValidateEntry(e, today.addDays(1), QDate(today.year(), 1, 1)).ok());
+    }
+
+    void validateLine_data()
+    {
+        QTest::addColumn<QString>("nic");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("father");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("ok") << "35202-1234567-1" << "A" << "B" << "03" << "" << "";
+        QTest::newRow("13 digits") << "3520212345671" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..." << "txt_NICE";
+        QTest::newRow("empty nic") << "" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..." << "txt_NICE";
+        QTest::newRow("name") << "35202-1234567-1" << " " << "B" << "03" << "Extra Guest Name is Missing..." << "txt_GuestNameE";
+        QTest::newRow("father") << "35202-1234567-1" << "A" << "" << "03" << "Extra Guest Father Name is Missing..." << "txt_FatherNameE";
+        QTest::newRow("cell") << "35202-1234567-1" << "A" << "B" << "" << "Extra Guest Cell No is Missing..." << "txt_CellNoE";
+    }
+    void validateLine()
+    {
+        QFETCH(QString, nic);
+        QFETCH(QString, name);
+        QFETCH(QString, father);
+        QFETCH(QString, cell);
+        const checkin::Failure f = checkin::ValidateLine({0, nic, name, father, cell});
+        QTEST(f.message, "message");
+        QTEST(f.focus, "focus");
+    }
+
+    void goToNumber()
+    {
+        freshDb();
+        const qint32 old = otherSession(*c);
+        const qint64 r = room(*c, QStringLiteral("1"));
+        const qint64 oldFive = voucher(*c, QStringLiteral("CI-5"), old, r, 0);
+        const qint64 seven = voucher(*c, QStringLiteral("CI-7"), old, r, 0);
+        const qint64 five = voucher(*c, QStringLiteral("CI-5"), session, r, 0);
+        const qint64 olderEight = voucher(*c, QStringLiteral("CI-8"), old, r, 0);
+        const qint32 third = otherSession(*c);
+        const qint64 newerEight = voucher(*c, QStringLiteral("CI-8"), third, r, 0);
+        QVERIFY(!docrules::isGoToNumberValid("") && !docrules::isGoToNumberValid("0") && docrules::isGoToNumberValid("07"));
+        QCOMPARE(docrules::findDocumentByNumber(*c, "CI", "07", session), 0);
+        QCOMPARE(docrules::findDocumentByNumber(*c, "CI", "7", session), seven);
+        QCOMPARE(docrules::findDocumentByNumber(*c, "CI", "5", session), five);
+        QCOMPARE(docrules::findDocumentByNumber(*c, "CI", "5", old), oldFive);
+        QCOMPARE(docrules::findDocumentByNumber(*c, "CI", "8", session), newerEight);
+        Q_UNUSED(olderEight);
+    }
+
+    void saveNewWithGuests()
+    {
+        freshDb();
+        const qint64 main = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Old Name")));
+        const qint64 known = guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Known")));
+        const qint64 r = room(*c, QStringLiteral("12"));
+        voucher(*c, QStringLiteral("CI-1"), session, r, known);
+        docs::DocumentStore store(*c, session, 42);
+        checkin::Entry e = goodEntry();
+        e.voucherNo = "2";                                // the preview; another desk takes 2 first
+        e.remarks = checkin::defaultRemarks("2");
+        e.roomId = r;
+        e.guestId = main;
+        e.guest = guest(QStringLiteral("35202-1111111-1"), QStringLiteral("New Name"));
+        e.extras = {{known, QStringLiteral("35202-2222222-2"), "shown only", "x", "y"},
+                    {0, QStringLiteral("35202-3333333-3"), "Fresh", "Father", "0301"}};
+        voucher(*c, QStringLiteral("CI-2"), session, r, known);
+        const qint64 guestsBefore = count(*c, "SELECT COUNT(*) FROM Guest");
+        const docs::Saved s = checkin::saveNew(*c, store, e, "2");
+        QCOMPARE(s.voucherNo, QStringLiteral("CI-3"));
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest"), guestsBefore + 1);
+        QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {main}).toString(), QStringLiteral("New Name"));
+        QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {known}).toString(), QStringLiteral("Known"));
+        const Recordset v = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {s.voucherId});
+        QVERIFY(v.isNull(0, "CheckOutDate"));
+        QCOMPARE(v.text(0, "Remarks"), QStringLiteral("Check In Card No. 3"));
+        QCOMPARE(v.integer(0, "GuestID"), main);
+        QCOMPARE(v.integer(0, "LoginID"), 42);
+        QCOMPARE(v.integer(0, "SessionID"), session);
+        QCOMPARE(v.decimal(0, "RoomRent"), Decimal(2500));
+        const Recordset links = c->query("SELECT GuestID, Type FROM VoucherDetails2 WHERE VoucherID = ? ORDER BY VoucherDetailID2", {s.voucherId});
+        QCOMPARE(links.rowCount(), 2);
+        QCOMPARE(links.integer(0, "GuestID"), known);
+        QCOMPARE(links.integer(1, "GuestID"), e.extras.at(1).guestId);
+        QVERIFY(e.extras.at(1).guestId > 0);
+        QCOMPARE(links.integer(1, "Type"), 0);
+        QCOMPARE(e.voucherNo, QStringLiteral("3"));
+        QCOMPARE(e.remarks, QStringLiteral("Check In Card No. 3"));
+
+        // Typed remarks stay as typed.
+        checkin::Entry t = e;
+        t.guestId = 0;
+        t.extras.clear();
+        t.remarks = "late arrival";
+        QCOMPARE(checkin::saveNew(*c, store, t, "4").voucherNo, QStringLiteral("CI-4"));
+        QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherNo = 'CI-4'").toString(), QStringLiteral("late arrival"));
+        QVERIFY(t.guestId > main);
+    }
+
+    void failedSaveLeavesNothing()
+    {
+        freshDb();
+        const qint64 main = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Kept")));
+        refuseInsertsInto(*c, QStringLiteral("VoucherDetails2"));
+        docs::DocumentStore store(*c, session, 1);
+        checkin::Entry e = goodEntry();
+        e.guestId = main;
+        e.guest.GuestName = "Changed";
+        e.extras = {{0, QStringLiteral("35202-3333333-3"), "Fresh", "Father", "0301"}};
+        const checkin::Entry before = e;
+        QVERIFY_THROWS_EXCEPTION(db::Error, checkin::saveNew(*c, store, e, "1"));
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Voucher"), 0);
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest"), 1);
+        QCOMPARE(c->scalar("SELECT GuestName FROM Guest").toString(), QStringLiteral("Kept"));
+        QCOMPARE(e.extras, before.extras);
+        QCOMPARE(e.guestId, main);
+        QCOMPARE(e.voucherNo, before.voucherNo);
+    }
+
+    void updateRules()
+    {
+        freshDb();
+        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
+        const qint64 x = guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Extra")));
+        const qint64 r = room(*c, QStringLiteral("1"));
+        docs::DocumentStore store(*c, session, 1);
+        checkin::Entry e = goodEntry();
+        e.roomId = r;
+        e.guestId = g;
+        e.guest = guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main"));
+        e.extras = {{x, "35202-2222222-2", "Extra", "F", "03"}};
+        const qint64 id = checkin::saveNew(*c, store, e, "1").voucherId;
+        const qint64 oldLink = c->scalar("SELECT VoucherDetailID2 FROM VoucherDetails2 WHERE VoucherID = ?", {id}).toLongLong();
+
+        // Update: links replaced, the modifier stamped, number and creator kept.
+        docs::DocumentStore editor(*c, session, 77);
+        e.extras.append({0, "35202-4444444-4", "New", "F", "03"});
+        e.visitPurpose = "Wedding";
+        checkin::update(*c, editor, id, e);
+        const Recordset v = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
+        QCOMPARE(v.integer(0, "ModifyID"), 77);
+        QCOMPARE(v.integer(0, "LoginID"), 1);
+        QVERIFY(!v.isNull(0, "ModifyDateTime"));
+        QCOMPARE(v.text(0, "VoucherNo"), QStringLiteral("CI-1"));
+        QCOMPARE(v.text(0, "VisitPurpose"), QStringLiteral("Wedding"));
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ?", {id}), 2);
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherDetailID2 = ?", {oldLink}), 0);
+
+        // Another main guest while an advance refers to the stay and its guest: refused, unchanged.
+        voucher(*c, QStringLiteral("CS-1"), session, r, g);
+        c->exec("UPDATE Voucher SET RefVNo = 'CI-1' WHERE VoucherNo = 'CS-1'");
+        checkin::Entry other = e;
+        other.guestId = 0;
+        other.guest.NIC = "35202-9999999-9";
+        const qint64 guestsBefore = count(*c, "SELECT COUNT(*) FROM Guest");
+        try {
+            checkin::update(*c, editor, id, other);
+            QFAIL("the change of guest was accepted");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.title, QStringLiteral("Edit Validation"));
+        }
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest"), guestsBefore);
+        QCOMPARE(c->scalar("SELECT GuestID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong(), g);
+        // The same guest is still updated.
+        checkin::update(*c, editor, id, e);
+
+        // Closed by another desk meanwhile: refused inside the transaction.
+        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), id});
+        try {
+            checkin::update(*c, editor, id, e);
+            QFAIL("the closed stay was updated");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, QStringLiteral("This Information is Used In CheckOut Voucher..."));
+            QCOMPARE(r.title, QStringLiteral("Dependancy Found"));
+            QVERIFY(r.critical);
+        }
+        QVERIFY(!c->inTransaction());
+        QVERIFY(checkin::registeredNumberDiffers(*c, g, "35202-0000000-0"));
+        QVERIFY(!checkin::registeredNumberDiffers(*c, g, " 35202-1111111-1"));
+        QVERIFY(!checkin::registeredNumberDiffers(*c, 0, "x"));
+    }
+
+    void printStatements()
+    {
+        freshDb();
+        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
+        const qint64 id = voucher(*c, QStringLiteral("CI-1"), session, room(*c, QStringLiteral("101")), g);
+        const Recordset a = c->query(checkin::printStatement(0), checkin::printBinds(0, id, "BTC"));
+        QCOMPARE(a.rowCount(), 1);
+        QCOMPARE(a.columnCount(), 29);
+        QCOMPARE(a.columnName(22).toUpper(), QStringLiteral("MOP"));
+        QCOMPARE(a.text(0, "MOP"), QStringLiteral("BTC"));
+        QCOMPARE(a.columnName(28).toUpper(), QStringLiteral("COMPANYLOGO"));
+        const Recordset b = c->query(checkin::printStatement(1), checkin::printBinds(1, id, "BTC"));
+        QCOMPARE(b.rowCount(), 1);
+        QCOMPARE(b.columnCount(), 14);
+        QCOMPARE(b.decimal(0, "Amount"), Decimal(0));
+        QCOMPARE(b.text(0, "RTypeName"), QStringLiteral("CHECK IN ENTRY"));
+        QCOMPARE(b.text(0, "GuestName"), QStringLiteral("Main - Karim Bux"));
+        QVERIFY(b.isNull(0, "AccountNo"));
+        // No company profile: the slip still prints.
+        c->exec("DELETE FROM CompanyInfo");
+        QCOMPARE(c->query(checkin::printStatement(1), checkin::printBinds(1, id, "")).rowCount(), 1);
+    }
+
+private:
+    QHash<int, std::function<void(checkin::Entry &)>> m_spoilers;
+};
+
+MARLO_DB_TEST_MAIN(TestCheckInRules)
+#include "tst_checkin_rules.moc"
