@@ -4,6 +4,7 @@
 #include "smswindows.h"
 #include "itemwindows.h"
 #include "startup.h"
+#include "partywindows.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Each subsystem registers its windows with the shell here, before start-up.
+    registerPartyWindows();
     registerAccountsWindows();
     registerFrontDeskWindows();
     registerAccountingReportWindows();

@@ -62,7 +62,7 @@ int positionOf(const QString &name)
 const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn",
                         "rpt_TrialBalanceDetail", "rpt_ProfitAndLossReport2", "rpt_ProfitAndLossReport3",
                         "rpt_BalanceSheetReport5", "rpt_BalanceSheetReport6", "rpt_AccPrint", "rpt_CPV_Stlyle2_Report",
-                        "rpt_InvoiceA"};
+                        "rpt_InvoiceA", "rpt_BarCode", "rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC"};
 
 QByteArray logoPng()
 {
@@ -264,6 +264,10 @@ private slots:
             "PatientName:text", "Age:number", "Gender:byte", "CellNo:text", "Address:text", "Amount:number",
             "Discount:number", "TotalAmount:number", "CashReceived:number", "Balance:number", "GroupID:integer",
             "GroupName:text", "TestRate:number"} << 2;
+        const QStringList label{"SRate:text", "ItemName:text", "ItemCode:text"};
+        QTest::newRow("rpt_BarCode") << "rpt_BarCode" << label << 2;     // the sheet's place, then the company
+        for (const char *name : {"rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC"})
+            QTest::newRow(name) << QString(name) << label << 1;
     }
     void fieldContracts()
     {
