@@ -1,4 +1,5 @@
 #include "accountswindows.h"
+#include "billingwindows.h"
 #include "frontdeskwindows.h"
 #include "startup.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     // Each subsystem registers its windows with the shell here, before start-up.
     registerAccountsWindows();
     registerFrontDeskWindows();
+    registerBillingWindows();
 
     shell::Program program;
     if (!program.start())

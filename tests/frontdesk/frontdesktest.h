@@ -3,6 +3,11 @@
 #include "db.h"
 #include "encodedtext.h"
 
+#include "config.h"
+#include "frm_ReportViewer.h"
+
+#include <QApplication>
+#include <QDate>
 #include <QWidget>
 #include "kelvosecurity.h"
 
@@ -35,6 +40,31 @@ inline void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
     c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
                           " Discontinue, BackDateWorkingAllowed) VALUES (1, ?, ?, '', NULL, ?, 0, 0)"),
            {EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(), EncodeText(letters, 500)});
+}
+
+// A desk ready for the document windows: a salesman and an item (their opening checks), the
+// configuration of this session, no auto print.
+inline void openDesk(db::Connection &c, qint32 session)
+{
+    c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')"));
+    c.exec(QStringLiteral("INSERT INTO Items (ItemName) VALUES ('Tea')"));
+    gSessionID = session;
+    gSessionFrom = QDate(QDate::currentDate().year(), 1, 1);
+    gToday = QDate::currentDate();
+    gCustomerParentAccount = 120000;
+    gSalemanParentAccount = 0;
+    gModifyBackDateVouchers = false;
+    gAutoPrintSales = false;
+    gCompanyName = QStringLiteral("Marlo Grand Hotel");
+    gLetterHeadFooter = QStringLiteral("Mall Road");
+}
+
+// Report viewer windows a test left open.
+inline void closeViewers()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<frm_ReportViewer *>(w))
+            delete w;
 }
 
 inline const QString kAll = QStringLiteral("ADD NEW EDIT DELETE PRINT");

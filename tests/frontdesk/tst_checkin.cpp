@@ -72,18 +72,8 @@ private slots:
     {
         c = &testdb::fresh();
         session = currentSession(*c);
-        c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
-        c->exec("INSERT INTO Items (ItemName) VALUES ('Tea')");
+        frontdesktest::openDesk(*c, session);
         frontdesktest::grantRights({{"mnuCheckIn", kAll}});
-        gSessionID = session;
-        gSessionFrom = QDate(QDate::currentDate().year(), 1, 1);
-        gToday = QDate::currentDate();
-        gCustomerParentAccount = 120000;
-        gSalemanParentAccount = 0;
-        gModifyBackDateVouchers = false;
-        gAutoPrintSales = false;
-        gCompanyName = "Marlo Grand Hotel";
-        gLetterHeadFooter = "Mall Road";
         roomId = room(*c, QStringLiteral("Room 12"), QStringLiteral("2750"));
         m_work = std::make_unique<testsupport::WorkArea>();
         QVERIFY(m_work->isActive());
@@ -91,9 +81,7 @@ private slots:
     void cleanup()
     {
         m_work.reset();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frm_ReportViewer *>(w))
-                delete w;
+        frontdesktest::closeViewers();
     }
 
     void openingGuardOrder()

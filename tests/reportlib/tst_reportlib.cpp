@@ -56,7 +56,7 @@ int positionOf(const QString &name)
     return 0;
 }
 
-const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn"};
+const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn", "rpt_CPV_Stlyle1_Report"};
 
 QByteArray logoPng()
 {
@@ -165,6 +165,10 @@ private slots:
             "PlaceIssue:text", "VisitPurpose:text", "CompanyName:text", "Profession:text", "NoOfPerson:number",
             "Relation:text", "Address:text", "MOP:text", "RoomName:text", "RoomRent:number", "VehicleNo:text",
             "Model:text", "Color:text", "CompanyLogo:picture"} << 3;
+        QTest::newRow("rpt_CPV_Stlyle1_Report") << "rpt_CPV_Stlyle1_Report" << QStringList{
+            "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
+            "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
+            "CompanyLogo:picture"} << 3;
     }
     void fieldContracts()
     {
@@ -238,6 +242,10 @@ private slots:
             << QVariantList{"Marlo Grand Hotel", "Dated: 05-Mar-2024", "Mall Road"} << 3
             << QStringList{"CHECK-IN INFROMATION SLIP", "Marlo Grand Hotel", "CI-12", "35202-1234567-1",
                            "Raza Khan", "Room 101", "LEA-1234", "05-Mar-2024 02:30 PM"};
+        QTest::newRow("advance voucher") << "rpt_CPV_Stlyle1_Report" << "ADVANCE / CASH RECEIPT VOUCHER"
+            << QVariantList{"O'Neil's Inn", "Dated: 05-Mar-2024", "Mall Road"} << 4
+            << QStringList{"ADVANCE / CASH RECEIPT VOUCHER", "O'Neil's Inn", "CS-7", "Guests Ledger", "1,500.00",
+                           "Guest: 5- Ahmed Raza - Raza Khan", "Company: Raza Traders", "Room No: 101, Room Rent: 4500.00"};
     }
     void templatesRenderToPdf()
     {
@@ -271,6 +279,12 @@ private slots:
             rows = Recordset(QStringList(29, QStringLiteral("c")), {row});
             break;
         }
+        case 4:
+            rows = Recordset(QStringList(11, QStringLiteral("c")),
+                             {{"2024", "O'Neil's Inn", when, "CS-7", "Cash Receipt Slip No. 7", 120001, "Guests Ledger", "Cr",
+                               1500, "Guest: 5- Ahmed Raza - Raza Khan\r\nCompany: Raza Traders\r\n Room No: 101, "
+                               "Room Rent: 4500.00, Type: Guest Receipts", logoPng()}});
+            break;
         }
         const Cls_Marlo lib;
         const auto r = lib.byPosition(positionOf(name));
