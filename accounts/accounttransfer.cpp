@@ -1,6 +1,7 @@
 #include "accounttransfer.h"
 
 #include "accountsdb.h"
+#include "core/daterange.h"
 #include "db.h"
 
 namespace transfer {
@@ -28,9 +29,8 @@ QString documentConditions(const Criteria &criteria, QVariantList &binds)
     }
     if (criteria.from) {
         // A document's date carries its time (check-outs do): the last day counts whole.
-        const QDate last = criteria.to ? *criteria.to : *criteria.from;
-        sql += QStringLiteral(" AND (VoucherDate >= ? AND VoucherDate < ?)");
-        binds << *criteria.from << last.addDays(1);
+        sql += db::DateRange::days(*criteria.from, criteria.to ? *criteria.to : *criteria.from)
+                   .condition(QStringLiteral("VoucherDate"), binds);
     }
     return sql;
 }

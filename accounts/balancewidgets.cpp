@@ -1,6 +1,7 @@
 #include "balancewidgets.h"
 
 #include "db.h"
+#include "kelvosecurity.h"
 #include "decimal.h"
 #include "msgbox.h"
 #include "openingbalances.h"
@@ -60,3 +61,17 @@ bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText)
 }
 
 } // namespace balancewidgets
+
+MainWindowLock::MainWindowLock() : m_window(KelvoSecurity::instance().MainForm())
+{
+    if (m_window) {
+        m_wasEnabled = m_window->isEnabled();
+        m_window->setEnabled(false);
+    }
+}
+
+MainWindowLock::~MainWindowLock()
+{
+    if (m_window && m_wasEnabled)
+        m_window->setEnabled(true);
+}

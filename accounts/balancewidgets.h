@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces the opening-balance and transfer windows share.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QColor;
 class QComboBox;
@@ -22,3 +24,16 @@ bool sessionAndAccountsExist(QWidget *parent, const QString &noAccountText);
 inline const QString kNoAccountsDefined = QStringLiteral("No Accounts is  Defined. Please First Make At least One Account.");
 
 } // namespace balancewidgets
+
+// Keeps the main window disabled while alive (a write in progress); enabled again however the
+// scope is left.
+class MainWindowLock {
+public:
+    MainWindowLock();
+    ~MainWindowLock();
+    MainWindowLock(const MainWindowLock &) = delete;
+    MainWindowLock &operator=(const MainWindowLock &) = delete;
+private:
+    QPointer<QWidget> m_window;
+    bool m_wasEnabled = false;
+};

@@ -1,9 +1,7 @@
 #include "openingbalances.h"
 
 #include "db.h"
-#include "kelvosecurity.h"
 #include "schema.h"
-#include "security.h"
 
 namespace opening {
 
@@ -235,17 +233,3 @@ QString printSql(bool sessionGiven, bool orderByNumber)
 QString printTitle(const QString &sessionTitle) { return QStringLiteral("Opening Balances Of ") + sessionTitle; }
 
 } // namespace opening
-
-MainWindowLock::MainWindowLock() : m_window(KelvoSecurity::instance().MainForm())
-{
-    if (m_window) {
-        m_wasEnabled = m_window->isEnabled();
-        m_window->setEnabled(false);
-    }
-}
-
-MainWindowLock::~MainWindowLock()
-{
-    if (m_window && m_wasEnabled)
-        m_window->setEnabled(true);
-}

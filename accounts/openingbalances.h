@@ -6,10 +6,8 @@
 #include "decimal.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <optional>
 
 namespace opening {
@@ -90,16 +88,3 @@ QString printSql(bool sessionGiven, bool orderByNumber);
 QString printTitle(const QString &sessionTitle);     // "Opening Balances Of " + title
 
 } // namespace opening
-
-// Keeps the main window disabled while alive (a write in progress); enabled again however the
-// scope is left.
-class MainWindowLock {
-public:
-    MainWindowLock();
-    ~MainWindowLock();
-    MainWindowLock(const MainWindowLock &) = delete;
-    MainWindowLock &operator=(const MainWindowLock &) = delete;
-private:
-    QPointer<QWidget> m_window;
-    bool m_wasEnabled = false;
-};

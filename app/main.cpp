@@ -1,6 +1,9 @@
+#include "accountingreports.h"
 #include "accountswindows.h"
 #include "billingwindows.h"
 #include "frontdeskwindows.h"
+#include "smswindows.h"
+#include "itemwindows.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -17,6 +20,9 @@ int main(int argc, char **argv)
     registerAccountsWindows();
     registerFrontDeskWindows();
     registerBillingWindows();
+    registerAccountingReportWindows();
+    registerSmsWindows();
+    registerItemWindows();
 
     shell::Program program;
     if (!program.start())

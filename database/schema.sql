@@ -327,6 +327,8 @@ CREATE TABLE Groups (
     Discontinue   SMALLINT DEFAULT 0,
     Type          INTEGER NOT NULL DEFAULT 0
 );
+-- Codes run within a type; the window takes the code again inside its saving transaction.
+CREATE UNIQUE INDEX UX_Groups_TypeCode ON Groups (Type, GroupCode);
 
 CREATE TABLE Items (
     ItemID       {ID},
@@ -340,7 +342,8 @@ CREATE TABLE Items (
     ArticleNo    VARCHAR(15)
 );
 CREATE INDEX IX_Items_GroupID ON Items (GroupID, ItemID);
-CREATE INDEX IX_Items_ItemCode ON Items (ItemCode);
+-- Labels and invoices find an item by its code.
+CREATE UNIQUE INDEX UX_Items_ItemCode ON Items (ItemCode);
 
 CREATE TABLE Area (
     AreaID       {ID},
@@ -349,6 +352,7 @@ CREATE TABLE Area (
     AreaNameUrdu VARCHAR(25),
     Discontinue  SMALLINT DEFAULT 0
 );
+CREATE UNIQUE INDEX UX_Area_AreaCode ON Area (AreaCode);
 
 CREATE TABLE Unit (
     UnitID      {ID},
@@ -489,12 +493,13 @@ FROM SessionBalances sb
                 GROUP BY v.SessionID, d.AccountNo) m
             ON m.SessionID = sb.SessionID AND m.AccountNo = sb.AccountNo;
 
--- Items with their group. Opening is the item's stock in the current session: quantity in
+-- Items with their group; code and rates are never NULL for their readers. Opening is the item's stock in the current session: quantity in
 -- minus quantity out on the item lines of the configured purchase and sale accounts; 0 when
 -- it never moved or no account is configured.
 CREATE VIEW vw_Items AS
-SELECT i.ItemID, i.ItemCode, i.ItemName, i.ItemNameUrdu, i.GroupID, i.PRate, i.SRate,
-       i.Discontinue, i.ArticleNo, g.GroupName, g.Type,
+SELECT i.ItemID, COALESCE(i.ItemCode, 0) AS ItemCode, i.ItemName, i.ItemNameUrdu, i.GroupID,
+       COALESCE(i.PRate, 0) AS PRate, COALESCE(i.SRate, 0) AS SRate, i.Discontinue, i.ArticleNo,
+       g.GroupName, g.Type,
        COALESCE((SELECT SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Qty, 0)
                                  WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN -COALESCE(d.Qty, 0)
                                  ELSE 0 END)

@@ -3,6 +3,7 @@
 
 #include "config.h"
 #include "db.h"
+#include "decimal.h"
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
@@ -88,9 +89,7 @@ frm_GuestInfo::~frm_GuestInfo() = default;
 
 qint64 frm_GuestInfo::guestNumber() const
 {
-    static const QRegularExpression lead(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto m = lead.match(ui->txt_GuestID->text());
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    return Decimal::leading(ui->txt_GuestID->text()).whole();
 }
 
 QList<QLineEdit *> frm_GuestInfo::textBoxes() const

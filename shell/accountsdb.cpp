@@ -1,5 +1,6 @@
 #include "accountsdb.h"
 
+#include "core/daterange.h"
 #include "documents.h"
 
 #include <QRegularExpression>
@@ -57,7 +58,7 @@ QString NextVoucherNo(db::Connection &c, const QString &prefix, qint32 sessionId
 void AddVoucherDetail(db::Connection &c, qint64 voucherId, qint64 accountNo, Decimal amount,
                       const QString &remarks, qint64 itemId, Decimal qty, Decimal rate)
 {
-    docs::insertLine(c, voucherId, docs::Line::posting(accountNo, amount, remarks, itemId, qty, rate));
+    docs::addLine(c, voucherId, docs::Line::posting(accountNo, amount, remarks, itemId, qty, rate));
 }
 
 qint64 GetReceiptTypeAccount(db::Connection &c, qint32 rTypeId)
@@ -128,10 +129,8 @@ Decimal balance(qint64 accountNo, const QDate *before, qint32 sessionId)
         "COALESCE(SUM(Debit), 0) AS Debit, COALESCE(SUM(Credit), 0) AS Credit "
         "FROM vw_VouchersDetail WHERE SessionID = ? AND AccountNo = ?");
     QVariantList params{sessionId, accountNo, sessionId, accountNo};
-    if (before) {
-        sql += QStringLiteral(" AND VoucherDate < ?");
-        params << QDateTime(*before, QTime(0, 0));
-    }
+    if (before)
+        sql += db::DateRange::before(*before).condition(QStringLiteral("VoucherDate"), params);
     const Recordset rs = gConnection().query(sql, params);
     if (rs.isEmpty())
         return Decimal(0);

@@ -17,6 +17,7 @@ inline QString NextVoucherNo(const QString &prefix) { return NextVoucherNo(gConn
 
 // One ledger line from a signed amount: positive is a credit, zero or negative a debit of the
 // absolute value. An item of 0 is no item (NULL); a quantity or rate of 0 or less is written as 0.
+// Only for the document the store is writing (its alsoWrite); elsewhere it throws db::Error.
 void AddVoucherDetail(db::Connection &c, qint64 voucherId, qint64 accountNo, Decimal amount,
                       const QString &remarks, qint64 itemId = 0, Decimal qty = 0, Decimal rate = 0);
 inline void AddVoucherDetail(qint64 voucherId, qint64 accountNo, Decimal amount, const QString &remarks,

@@ -1,7 +1,6 @@
 #include "comrecords.h"
 
 #include "db.h"
-#include "msgbox.h"
 
 #include <QSysInfo>
 
@@ -33,18 +32,20 @@ QString ComRecordProblem(const QString &fromNo, const QString &toNo, const QStri
 }
 
 bool AddComRecord(const QString &fromNo, const QString &toNo, const QString &body,
-                  const QDateTime &comTime, bool isReceived)
+                  const QDateTime &comTime, bool isReceived, QString *reason)
 {
-    return AddComRecord(gConnection(), fromNo, toNo, body, comTime, isReceived);
+    return AddComRecord(gConnection(), fromNo, toNo, body, comTime, isReceived, reason);
 }
 
 bool AddComRecord(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
-                  const QDateTime &comTime, bool isReceived)
+                  const QDateTime &comTime, bool isReceived, QString *reason)
 {
-    const QString title = QStringLiteral("Message Queue");
+    if (reason)
+        reason->clear();
     const QString problem = ComRecordProblem(fromNo, toNo, body);
     if (!problem.isEmpty()) {
-        ui::message(problem + QStringLiteral("\nThe message was not stored."), title, ui::Icon::Warning);
+        if (reason)
+            *reason = problem + QStringLiteral("\nThe message was not stored.");
         return false;
     }
     const QString insert = QStringLiteral(
@@ -70,7 +71,8 @@ bool AddComRecord(db::Connection &c, const QString &fromNo, const QString &toNo,
             } catch (const db::Error &) {
             }
         }
-        ui::message(QStringLiteral("The message was not stored:\n") + e.message(), title, ui::Icon::Critical);
+        if (reason)
+            *reason = QStringLiteral("The message was not stored:\n") + e.message();
         return false;
     }
     return true;

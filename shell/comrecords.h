@@ -10,9 +10,11 @@ namespace db { class Connection; }
 QString ComRecordProblem(const QString &fromNo, const QString &toNo, const QString &body);
 
 // Queues an outgoing message (isReceived false: IsSMS 1) or stores a received one (IsSMS 0).
-// The numbers lose their line breaks; the body is stored as it is. Returns false after telling
-// the user why when the message cannot be stored; a caller's open transaction stays usable.
+// The numbers lose their line breaks; the body is stored as it is. When the message cannot be
+// stored it returns false and puts the reason in `reason`; it shows nothing (the modem gateway
+// stores on a timer), so a caller that talks to a person shows the reason. A caller's open
+// transaction stays usable either way.
 bool AddComRecord(const QString &fromNo, const QString &toNo, const QString &body,
-                  const QDateTime &comTime, bool isReceived);
+                  const QDateTime &comTime, bool isReceived, QString *reason = nullptr);
 bool AddComRecord(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
-                  const QDateTime &comTime, bool isReceived);
+                  const QDateTime &comTime, bool isReceived, QString *reason = nullptr);

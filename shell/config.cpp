@@ -194,7 +194,7 @@ void LoadConfiguration()
         gNTNNo = r.text(QStringLiteral("NTNNo"), kNTNNo);
     }
     {
-        const Recordset rs = c.query(QStringLiteral("SELECT * FROM Ports"));
+        const Recordset rs = c.query(QStringLiteral("SELECT * FROM Ports ORDER BY PortID"));
         gSimNo = Row(rs, QStringLiteral("Ports")).text(QStringLiteral("SimNo"), kSimNo);
     }
     gInBoxLimit = gOutBoxLimit = gSentLimit = gFailedLimit = 5000;

@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "config.h"
+#include "menutable.h"
 #include "windowrights.h"
 #include "workspace.h"
 
@@ -22,68 +23,16 @@ QHash<QString, Entry> &registry()
     return r;
 }
 
-// Keys whose window does not depend on the configuration.
+// The window the tables name for a key; the conditional keys are decided below.
 const QHash<QString, QString> &menuWindows()
 {
-    static const QHash<QString, QString> m = {
-        {QStringLiteral("mnuGeneralCOA"), QStringLiteral("frm_HirearichalChartofAccounts")},
-        {QStringLiteral("mnuSupplierInfo"), QStringLiteral("frm_SupplierInfo")},
-        {QStringLiteral("mnuRoomInfo"), QStringLiteral("frm_RoomInfo")},
-        {QStringLiteral("mnuReceiptType"), QStringLiteral("frm_ReceiptType")},
-        {QStringLiteral("mnuGuestInfo"), QStringLiteral("frm_GuestInfo")},
-        {QStringLiteral("mnuGroupInfo1"), QStringLiteral("frm_GroupInfo1")},
-        {QStringLiteral("mnuCheckIn"), QStringLiteral("frm_CheckIn")},
-        {QStringLiteral("mnuAdvances"), QStringLiteral("frm_CashSlip")},
-        {QStringLiteral("mnuServices"), QStringLiteral("frm_SalesInvoice")},
-        {QStringLiteral("mnuAdjustments"), QStringLiteral("frm_CashRefund")},
-        {QStringLiteral("mnuCheckOut"), QStringLiteral("frm_CheckOut")},
-        {QStringLiteral("mnuPurchaseInvoice"), QStringLiteral("frm_PurchaseInvoice")},
-        {QStringLiteral("mnuAccCPV"), QStringLiteral("frm_CashPaymentVoucher")},
-        {QStringLiteral("mnuAccCRV"), QStringLiteral("frm_CashReceiptVoucher")},
-        {QStringLiteral("mnuAccJV"), QStringLiteral("frm_JournalVoucher")},
-        {QStringLiteral("mnuRptAcc_CashBook"), QStringLiteral("frm_rpt_DayBookReport")},
-        {QStringLiteral("mnuRptAcc_AccLedgerPartyWise"), QStringLiteral("frm_rpt_AccountLedgerReport")},
-        {QStringLiteral("mnuRptAcc_DailyVouchers"), QStringLiteral("frm_rpt_DailyVouchersReport")},
-        {QStringLiteral("mnuRptAcc_TrialBalance"), QStringLiteral("frm_rpt_TrialBalanceReport")},
-        {QStringLiteral("mnuRptAcc_SelectedTrial"), QStringLiteral("frm_rpt_SubSidiarySheetReport")},
-        {QStringLiteral("mnuRptAcc_ProfitLoss"), QStringLiteral("frm_rpt_ProfitLossReport")},
-        {QStringLiteral("mnuRptAcc_BalanceSheet"), QStringLiteral("frm_rpt_BalanceSheetReport")},
-        {QStringLiteral("mnuRptReceipts"), QStringLiteral("frm_rpt_Receipts")},
-        {QStringLiteral("mnuRptCheckIn"), QStringLiteral("frm_rpt_CheckIn")},
-        {QStringLiteral("mnuRptCheckOut"), QStringLiteral("frm_rpt_CheckOut")},
-        {QStringLiteral("mnuRptPurchaselist"), QStringLiteral("frm_rpt_PurchaseInvoice")},
-        {QStringLiteral("mnuRptSalelist"), QStringLiteral("frm_rpt_SaleInvoice")},
-        {QStringLiteral("mnuRptProductA"), QStringLiteral("frm_rpt_ProductA")},
-        {QStringLiteral("mnuUtilBackupDatabase"), QStringLiteral("frm_BackUpDB")},
-        {QStringLiteral("mnuUtilRestoreDatabase"), QStringLiteral("frm_RestoreDB")},
-        {QStringLiteral("mnuSecurityEmployeeInfo"), QStringLiteral("frm_LoginInfo")},
-        {QStringLiteral("mnuBarCodePrint"), QStringLiteral("frm_BarCodePrint")},
-        {QStringLiteral("mnuAccTransfer"), QStringLiteral("frm_AccountTransferData")},
-        {QStringLiteral("mnuSmsSender"), QStringLiteral("frm_SMSComposer")},
-        {QStringLiteral("mnuCustomSMSComp"), QStringLiteral("frm_AccSMS")},
-        {QStringLiteral("mnuPhoneBookInfo"), QStringLiteral("frm_PhoneBookInfo")},
-        {QStringLiteral("mnuPortsInfo"), QStringLiteral("frm_PortsInfo")},
-        {QStringLiteral("mnuCompanyInfo"), QStringLiteral("frmCompanyInfo")},
-        {QStringLiteral("mnuUtilApplications"), QStringLiteral("frm_ApplicationConfiguration")},
-        {QStringLiteral("mnuUtil_frmAbout"), QStringLiteral("frm_About")},
-        {QStringLiteral("mnuShowToolBar"), QStringLiteral("frm_RegistryConfigration")},
-    };
-    return m;
-}
-
-const QHash<QString, QString> &toolbarWindows()
-{
-    static const QHash<QString, QString> m = {
-        {QStringLiteral("Accounts"), QStringLiteral("frm_HirearichalChartofAccounts")},
-        {QStringLiteral("Purchaseinvoice"), QStringLiteral("frm_PurchaseInvoice")},
-        {QStringLiteral("TestDetail"), QStringLiteral("frm_StockIssue")},
-        {QStringLiteral("CPV"), QStringLiteral("frm_CashPaymentVoucher")},
-        {QStringLiteral("CRV"), QStringLiteral("frm_CashReceiptVoucher")},
-        {QStringLiteral("rptPurchase"), QStringLiteral("frm_rpt_PurchaseInvoice")},
-        {QStringLiteral("rptSales"), QStringLiteral("frm_rpt_SaleInvoice")},
-        {QStringLiteral("rptItems"), QStringLiteral("frm_rpt_ProductA")},
-        {QStringLiteral("Backup"), QStringLiteral("frm_BackUpDB")},
-    };
+    static const QHash<QString, QString> m = [] {
+        QHash<QString, QString> h;
+        for (const MenuItemDef &item : menuTable())
+            if (!item.window.isEmpty())
+                h.insert(item.key, item.window);
+        return h;
+    }();
     return m;
 }
 
@@ -168,11 +117,12 @@ QString windowForMenuKey(const QString &key)
 
 QString windowForToolbarKey(const QString &key)
 {
-    if (key == QLatin1String("ItemsInfo"))
-        return itemsWindow();
     if (key == QLatin1String("Sale"))
         return gDefaultSaleVoucher >= 0 && gDefaultSaleVoucher <= 2 ? QStringLiteral("frm_SalesInvoice") : QString();
-    return toolbarWindows().value(key);
+    for (const ToolButtonDef &button : toolbarTable())
+        if (button.key == key)
+            return button.menuKey.isEmpty() ? button.window : windowForMenuKey(button.menuKey);
+    return {};
 }
 
 } // namespace shell

@@ -97,6 +97,23 @@ QVariant Document::value(const QString &column) const
     return {};
 }
 
+namespace {
+
+// The documents the store is writing now, by connection: the only ones that take lines.
+struct OpenDocument {
+    db::Connection *c;
+    qint64 voucherId;
+};
+thread_local QList<OpenDocument> openDocuments;
+
+class Writing {
+public:
+    Writing(db::Connection &c, qint64 voucherId) { openDocuments.append({&c, voucherId}); }
+    ~Writing() { openDocuments.removeLast(); }
+    Writing(const Writing &) = delete;
+    Writing &operator=(const Writing &) = delete;
+};
+
 void insertLine(db::Connection &c, qint64 voucherId, const Line &l)
 {
     if (l.side != QLatin1String("Dr") && l.side != QLatin1String("Cr"))
@@ -112,6 +129,39 @@ void insertLine(db::Connection &c, qint64 voucherId, const Line &l)
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
            {voucherId, l.accountNo, l.amount.toVariant(), l.side, nonNull(l.remarks),
             l.itemId.isNull() ? nullInt() : l.itemId, num(l.qty), num(l.rate)});
+}
+
+// What is stored for the document, not what the caller meant to write: a line from any path
+// counts. Exact sums of the stored amounts, compared to the cent.
+void checkStoredBalance(db::Connection &c, qint64 voucherId)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT Amount, DrOrCr FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
+    Decimal debits, credits;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString side = rs.text(r, QStringLiteral("DrOrCr"));
+        const Decimal amount = rs.decimal(r, QStringLiteral("Amount"));
+        if (side == QLatin1String("Dr") && amount >= Decimal(0))
+            debits += amount;
+        else if (side == QLatin1String("Cr") && amount >= Decimal(0))
+            credits += amount;
+        else
+            throw db::Error(QStringLiteral("A ledger line of the document is neither a debit nor a credit of a positive amount."));
+    }
+    if (debits.rounded(2) != credits.rounded(2))
+        throw db::Error(QStringLiteral("The document does not balance: debits %1, credits %2.")
+                            .arg(debits.toString(2), credits.toString(2)));
+}
+
+} // namespace
+
+void addLine(db::Connection &c, qint64 voucherId, const Line &line)
+{
+    for (const OpenDocument &d : openDocuments)
+        if (d.c == &c && d.voucherId == voucherId) {
+            insertLine(c, voucherId, line);
+            return;
+        }
+    throw db::Error(QStringLiteral("A ledger line is written only with its document, through the document store."));
 }
 
 DocumentStore::DocumentStore(db::Connection &c, qint32 sessionId, qint32 loginId)
@@ -141,13 +191,7 @@ void DocumentStore::lockNumbering(const QString &prefix)
 
 void DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document &d)
 {
-    // A posted document balances to the cent, or nothing of it is written.
-    Decimal debits, credits;
-    for (const Line &l : d.lines)
-        (l.side == QLatin1String("Dr") ? debits : credits) += l.amount;
-    if (debits.rounded(2) != credits.rounded(2))
-        throw db::Error(QStringLiteral("The document does not balance: debits %1, credits %2.")
-                            .arg(debits.toString(2), credits.toString(2)));
+    const Writing writing(m_c, voucherId);
     for (const Line &l : d.lines)
         insertLine(m_c, voucherId, l);
     for (const StayLink &k : d.links)
@@ -158,6 +202,8 @@ void DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document &d)
                   k.voucherDetailId.isNull() ? nullInt() : k.voucherDetailId});
     if (d.alsoWrite)
         d.alsoWrite(m_c, voucherId);
+    // A posted document balances to the cent, or nothing of it is written.
+    checkStoredBalance(m_c, voucherId);
 }
 
 Saved DocumentStore::save(const Document &input)

@@ -2,6 +2,8 @@
 // The document store: how every document window saves, updates and deletes a row of Voucher
 // with its ledger lines (VoucherDetails) and stay links (VoucherDetails2). Each operation is one
 // transaction; it either completes and commits or leaves nothing changed and throws db::Error.
+// It is the only writer of ledger lines, and it commits a document only when the lines stored
+// for it balance.
 #include "decimal.h"
 
 #include <QList>
@@ -49,15 +51,18 @@ struct Document {
     // number if a save has to retry): header values that carry the number, e.g. "SR.No. 12".
     std::function<void(Document &, const QString &number)> numbered;
     // Further statements of this document that belong in its transaction (after its lines and
-    // links); runs on save and update. No window event may be processed here.
+    // links); runs on save and update. Lines written here (addLine, AddVoucherDetail) count in
+    // the balance check. No window event may be processed here.
     std::function<void(db::Connection &, qint64 voucherId)> alsoWrite;
 
     void set(const QString &column, const QVariant &value);   // adds or replaces
     QVariant value(const QString &column) const;
 };
 
-// Writes one ledger line of a document (the one place lines are inserted).
-void insertLine(db::Connection &c, qint64 voucherId, const Line &line);
+// Adds a ledger line to the document the store is writing on that connection (from its
+// alsoWrite). Anywhere else it throws db::Error and writes nothing: a line outside a document
+// would escape the balance check.
+void addLine(db::Connection &c, qint64 voucherId, const Line &line);
 
 struct Saved {
     qint64 voucherId = 0;

@@ -4,7 +4,7 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
-#include "kelvosecurity.h"
+#include "loginrights.h"
 #include "msgbox.h"
 #include "security.h"
 #include "ui_frm_RestoreDB.h"
@@ -30,12 +30,7 @@ frm_RestoreDB::frm_RestoreDB(QWidget *parent) : QWidget(parent), ui(std::make_un
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint().expandedTo(size()));
-    try {
-        m_rights = GetRights(QStringLiteral("mnuUtilRestoreDatabase"), KelvoSecurity::instance().LoginID());
-    } catch (const db::Error &e) {
-        m_rights = QStringLiteral("NOTHING");
-        ui::message(e.message(), QStringLiteral("Error occured"), ui::Icon::Critical, QMessageBox::Ok, this);
-    }
+    m_rights = LoginRights(QStringLiteral("mnuUtilRestoreDatabase"));
     connect(ui->cmd_Browse, &QPushButton::clicked, this, &frm_RestoreDB::browse);
     connect(ui->cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);
     connect(ui->cmd_Close, &QPushButton::clicked, this, &QWidget::close);

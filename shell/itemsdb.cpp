@@ -1,6 +1,7 @@
 #include "itemsdb.h"
 
 #include "accountsdb.h"
+#include "core/daterange.h"
 #include "db.h"
 
 qint32 GetItemID(const QString &itemCode, const QString &itemType)
@@ -35,10 +36,8 @@ Decimal GetItemStock(qint32 itemId, const QDate &date, qint32 sessionId, bool wh
     QString sql = QStringLiteral("SELECT COALESCE(SUM(InQty), 0) - COALESCE(SUM(OutQty), 0) FROM vw_VouchersDetail "
                                  "WHERE AccountNo IN (?, ?) AND SessionID = ? AND ItemID = ?");
     QVariantList params{purchaseAccount, saleAccount, sessionId, itemId};
-    if (!wholeSession) {
-        sql += QStringLiteral(" AND VoucherDate < ?");
-        params << QDateTime(date, QTime(0, 0));
-    }
+    if (!wholeSession)
+        sql += db::DateRange::before(date).condition(QStringLiteral("VoucherDate"), params);
     return Decimal::fromVariant(c.scalar(sql, params));
 }
 

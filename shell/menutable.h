@@ -1,6 +1,7 @@
 #pragma once
-// The main window's menu tree and toolbar, in display order. The menu bar, the toolbar and
-// the rights-objects builder all walk these tables, so the order lives here only.
+// The main window's menu tree and toolbar, in display order, with the window each key shows.
+// The menu bar, the toolbar, the rights-objects builder and dispatch all walk these tables, so
+// the order and a key's window live here only.
 #include <QString>
 #include <QVector>
 
@@ -15,6 +16,8 @@ struct MenuItemDef {
     QString key;            // also the action's object name; empty for one separator
     QString shortcut;       // shown beside the caption and acting as the keyboard shortcut
     bool bold;
+    QString window;         // the window the key shows (its class name); empty for the keys whose
+                            // window depends on the configuration (decided in dispatch.cpp)
 };
 
 // Depth-first: each item comes before its sub-items.
@@ -25,6 +28,8 @@ struct ToolButtonDef {
     QString key;
     QString description;
     QString toolTip;
+    QString menuKey;        // the menu key the button stands for (it shows that key's window)
+    QString window;         // else the window it shows; both empty: decided in dispatch.cpp
 };
 
 // Left to right.

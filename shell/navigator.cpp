@@ -1,7 +1,6 @@
 #include "navigator.h"
 
 #include "db.h"
-#include "msgbox.h"
 
 bool FindTopLevelWhere(const QString &sql, QString &where)
 {
@@ -50,6 +49,12 @@ BaseParts split(const QString &sql)
 
 } // namespace
 
+QString NavigationEndText(qint64 mode)
+{
+    return mode == nav::Previous ? QStringLiteral("You are at the First Record...")
+                                 : QStringLiteral("You are at the Last Record...");
+}
+
 bool NavigateRecord(NavState &s, const QString &table, const QString &keyField, qint64 mode)
 {
     return NavigateRecord(gConnection(), s, table, keyField, mode);
@@ -88,12 +93,8 @@ bool NavigateRecord(db::Connection &c, NavState &s, const QString &table, const 
     case nav::Previous:
     case nav::Next: {
         const bool previous = mode == nav::Previous;
-        if (previous ? !(s.CurID > s.MinID) : !(s.CurID < s.MaxID)) {
-            ui::message(previous ? QStringLiteral("You are at the First Record...")
-                                 : QStringLiteral("You are at the Last Record..."),
-                        {}, ui::Icon::Information);
+        if (previous ? !(s.CurID > s.MinID) : !(s.CurID < s.MaxID))
             return false;
-        }
         QString inner = K + (previous ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
         if (filtered)
             inner = filterIn + QStringLiteral(" AND ") + inner;

@@ -31,8 +31,10 @@ enum Mode : qint64 { Newest = 0, First = -1, Previous = -2, Next = -3, Last = -4
 bool FindTopLevelWhere(const QString &sql, QString &where);
 
 // Positions `s` on the record chosen by `mode` (0 newest, -1 first, -2 previous, -3 next, -4 last,
-// any other value: that key). Previous at the first record and Next at the last show
-// "You are at the First Record..." / "You are at the Last Record..." and change nothing; the
-// function then returns false. Statement errors propagate as db::Error.
+// any other value: that key). Previous at the first record and Next at the last change nothing
+// and return false; the caller shows NavigationEndText(mode) when a person is waiting (the
+// navigator itself shows nothing). Statement errors propagate as db::Error.
 bool NavigateRecord(NavState &s, const QString &table, const QString &keyField, qint64 mode);
 bool NavigateRecord(db::Connection &c, NavState &s, const QString &table, const QString &keyField, qint64 mode);
+// "You are at the First Record..." for Previous, "You are at the Last Record..." for Next.
+QString NavigationEndText(qint64 mode);

@@ -1,24 +1,16 @@
 #include "windowrights.h"
 
-#include "formhelpers.h"
+#include "loginrights.h"
 #include "msgbox.h"
-#include "security.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QWidget>   // before kelvosecurity.h, which holds QPointer<QWidget> members
-
-#include "kelvosecurity.h"
+#include <QWidget>
 
 namespace shell {
 
 namespace {
 const QString kNothing = QStringLiteral("NOTHING");
-
-QString rightsOfCurrentLogin(const QString &key)
-{
-    return GetRights(key, KelvoSecurity::instance().LoginID());
-}
 } // namespace
 
 bool grantOpen(QWidget *window)
@@ -26,13 +18,7 @@ bool grantOpen(QWidget *window)
     auto *guard = dynamic_cast<RightsGuard *>(window);
     if (!guard || guard->rightsKey().isEmpty())
         return true;
-    QString rights;
-    try {
-        rights = rightsOfCurrentLogin(guard->rightsKey());
-    } catch (const std::exception &e) {
-        ShowErrorMessage(e);
-        return false;
-    }
+    const QString rights = LoginRights(guard->rightsKey());    // a failed lookup has shown its error
     if (rights == kNothing) {
         ui::message(QStringLiteral("You are not allowed to open this window."), window->windowTitle().trimmed(),
                     ui::Icon::Information, QMessageBox::Ok);
@@ -50,13 +36,7 @@ void applyLoginRights(QMdiArea *area)
         auto *guard = dynamic_cast<RightsGuard *>(sub->widget());
         if (!guard || guard->rightsKey().isEmpty())
             continue;
-        QString rights = kNothing;
-        try {
-            rights = rightsOfCurrentLogin(guard->rightsKey());
-        } catch (const std::exception &e) {
-            ShowErrorMessage(e);    // unknown rights: the window closes
-        }
-        guard->setUserRights(rights);
+        guard->setUserRights(LoginRights(guard->rightsKey()));   // unknown rights: "NOTHING", it closes
     }
 }
 

@@ -18,8 +18,7 @@ public:
 };
 
 // The window may open for the current login: it is no RightsGuard, has no key, or its key's
-// rights are not "NOTHING" (they are then handed to it). Otherwise says so and returns false;
-// a failed lookup shows its error and returns false.
+// rights are not "NOTHING" (they are then handed to it). Otherwise says so and returns false.
 bool grantOpen(QWidget *window);
 
 // After a log-on: every child window of the area that follows rights takes the new login's;

@@ -240,8 +240,28 @@ private:
         return out;
     }
 
-    Band band(const QJsonObject &o)
+    // {"use": "bands/letterhead.json", ...}: the shared band of that file (beside the template),
+    // its names read as this template's; the using band's own keys win and its items are added.
+    QJsonObject withSharedBand(const QJsonObject &o) const
     {
+        const QString path = resolvePath(o.value(QLatin1String("use")).toString());
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("shared band \"%1\" is not available").arg(path));
+        QJsonParseError err{};
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+        if (!doc.isObject()) fail(QStringLiteral("shared band \"%1\" cannot be read: %2").arg(path, err.errorString()));
+        QJsonObject merged = doc.object();
+        QJsonArray items = merged.value(QLatin1String("items")).toArray();
+        for (const QJsonValue &iv : o.value(QLatin1String("items")).toArray()) items.append(iv);
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (it.key() != QLatin1String("use")) merged.insert(it.key(), it.value());
+        merged.insert(QLatin1String("items"), items);
+        return merged;
+    }
+
+    Band band(const QJsonObject &given)
+    {
+        const QJsonObject o = given.contains(QLatin1String("use")) ? withSharedBand(given) : given;
         Band b;
         b.height = o.value(QLatin1String("height")).toDouble();
         b.keepWithNext = o.value(QLatin1String("keepWithNext")).toBool();

@@ -1,6 +1,7 @@
 #include "masterdataform.h"
 
 #include "db.h"
+#include "decimal.h"
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "urdukey.h"
@@ -156,10 +157,11 @@ void MasterDataForm::setSettings(const MasterDataSettings &s)
     chk_Discontinue->setObjectName(s.discontinueName);
     txt_Title->setMaxLength(s.titleMaxLength);
     txt_TitleUrdu->setMaxLength(s.titleMaxLength);
-    const bool urdu = !s.urduColumn.isEmpty();
-    txt_TitleUrdu->setVisible(urdu);
-    if (QWidget *label = m_entryForm->labelForField(txt_TitleUrdu))
-        label->setVisible(urdu);
+    for (const auto &[box, visible] : {std::pair<QWidget *, bool>{txt_TitleUrdu, !s.urduColumn.isEmpty()}, {txt_Code, hasCode()}}) {
+        box->setVisible(visible);
+        if (QWidget *label = m_entryForm->labelForField(box))
+            label->setVisible(visible);
+    }
     if (s.listOnLeft && m_middle->indexOf(m_listArea) != 0) {
         m_middle->removeWidget(m_listArea);
         m_middle->insertWidget(0, m_listArea, 3);
@@ -179,10 +181,7 @@ QString MasterDataForm::scoped(const QString &sql) const
 
 qint64 MasterDataForm::codeValue() const
 {
-    // The number the text starts with (blanks skipped); 0 when it starts with none.
-    static const QRegularExpression lead(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto m = lead.match(txt_Code->text());
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    return Decimal::leading(txt_Code->text()).whole();
 }
 
 // ---- keys ------------------------------------------------------------------------------------
@@ -286,7 +285,8 @@ void MasterDataForm::ShowRecord()
     const Recordset &rs = m_nav.Rs;
     if (rs.rowCount() == 0)
         return;
-    txt_Code->setText(rs.text(0, m_settings.codeColumn));
+    if (hasCode())
+        txt_Code->setText(rs.text(0, m_settings.codeColumn));
     txt_Title->setText(rs.text(0, m_settings.nameColumn));
     if (!m_settings.urduColumn.isEmpty())
         txt_TitleUrdu->setText(rs.text(0, m_settings.urduColumn));
@@ -299,7 +299,8 @@ void MasterDataForm::BeginNew()
 {
     RecordWindow::BeginNew();
     try {
-        txt_Code->setText(number(NextCode()));
+        if (hasCode())
+            txt_Code->setText(number(NextCode()));
     } catch (const std::exception &e) {
         reportFailure(e);
     }
@@ -315,9 +316,15 @@ qint64 MasterDataForm::NextCode()
     return mx.isNull() || !mx.isValid() ? 1 : mx.toLongLong() + 1;
 }
 
+qint64 MasterDataForm::codeAtSave(db::Connection &c)
+{
+    Q_UNUSED(c);
+    return codeValue();
+}
+
 bool MasterDataForm::ValidateEntry()
 {
-    if (codeValue() <= 0) {
+    if (hasCode() && codeValue() <= 0) {
         ui::message(m_settings.codeMissing, kSaveValidation, ui::Icon::Information, QMessageBox::Ok, this);
         focusIfEnabled(txt_Code);
         return false;
@@ -386,12 +393,15 @@ bool MasterDataForm::ValidateUpdate()
     return true;
 }
 
-QList<QPair<QString, QVariant>> MasterDataForm::entryValues() const
+QList<QPair<QString, QVariant>> MasterDataForm::entryValues(db::Connection &c, bool inserting)
 {
-    QList<QPair<QString, QVariant>> values{{m_settings.codeColumn, codeValue()}, {m_settings.nameColumn, txt_Title->text().trimmed()}};
+    QList<QPair<QString, QVariant>> values{{m_settings.nameColumn, txt_Title->text().trimmed()}};
+    if (hasCode())
+        values.append({m_settings.codeColumn, inserting ? codeAtSave(c) : codeValue()});
     if (!m_settings.urduColumn.isEmpty())
         values.append({m_settings.urduColumn, txt_TitleUrdu->text().trimmed()});
-    values.append({QStringLiteral("Discontinue"), chk_Discontinue->isChecked() ? 1 : 0});
+    if (inserting || m_settings.updateWritesDiscontinue)
+        values.append({QStringLiteral("Discontinue"), chk_Discontinue->isChecked() ? 1 : 0});
     return values + ownValues();
 }
 
@@ -399,7 +409,7 @@ qint64 MasterDataForm::writeNew(db::Connection &c)
 {
     QStringList columns, marks;
     QVariantList values;
-    for (const auto &v : entryValues() + m_settings.scopeValues) {
+    for (const auto &v : entryValues(c, true) + m_settings.scopeValues) {
         columns << c.quoteName(v.first);
         marks << QStringLiteral("?");
         values << v.second;
@@ -416,7 +426,7 @@ void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
 {
     QStringList sets;
     QVariantList values;
-    for (const auto &v : entryValues()) {
+    for (const auto &v : entryValues(c, false)) {
         sets << c.quoteName(v.first) + QStringLiteral(" = ?");
         values << v.second;
     }

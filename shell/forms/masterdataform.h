@@ -25,7 +25,8 @@ namespace db { class Connection; }
 struct MasterDataSettings {
     QString windowTitle;          // " Groups Information"
     QString caption;              // the large title label: "Groups Information"
-    // Table and columns; urduColumn empty when the window has no Urdu box.
+    // Table and columns; codeColumn empty when the list has no code, urduColumn when it has no
+    // Urdu box.
     QString table, keyColumn, codeColumn, nameColumn, urduColumn;
     // A condition on the table's own columns that scopes the list, the codes and the name and code
     // checks (program text such as "Type = 1"); empty for the whole table.
@@ -59,6 +60,8 @@ struct MasterDataSettings {
     // The list's panel on the left of the entry panel (else on its right).
     bool listOnLeft = false;
     QString noRecordTitle = QStringLiteral("Edit Validation");   // Edit with no record shown
+    // Whether an update writes back the hidden Discontinue box (false: the stored value stays).
+    bool updateWritesDiscontinue = true;
 };
 
 class MasterDataForm : public RecordWindow {
@@ -110,10 +113,16 @@ protected:
     virtual bool validateOwnFields() { return true; }          // between the code and the title checks
     QWidget *firstField() const override;                      // focus at New and Edit
     virtual void fillOwnLists() {}                             // before the first record opens
+    // The code an insert writes, asked inside the saving transaction. Default: the code shown.
+    virtual qint64 codeAtSave(db::Connection &c);
     // Runs inside the saving transaction after the row is written (key of the row).
     virtual void afterWrite(db::Connection &c, qint64 key, bool inserted) { Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(inserted); }
     // Runs inside the deleting transaction before the row goes (throw to roll the delete back).
     virtual void beforeDelete(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
+
+    // Whether the list has a code column, and the code shown (its leading number).
+    bool hasCode() const { return !m_settings.codeColumn.isEmpty(); }
+    qint64 codeValue() const;
 
     // The controls of the template (New, Edit, Delete and Close are the frame's).
     QLabel *lbl_Caption = nullptr;
@@ -130,8 +139,8 @@ private:
     void openGridRow(int row);
     void selectGridRowOfKey(qint64 key);
     QString scoped(const QString &sql) const;       // sql + " AND scope"
-    qint64 codeValue() const;
-    QList<QPair<QString, QVariant>> entryValues() const;   // the template's columns and ownValues()
+    // The template's columns and ownValues(), inside the saving transaction.
+    QList<QPair<QString, QVariant>> entryValues(db::Connection &c, bool inserting);
 
     MasterDataSettings m_settings;
     QWidget *m_ownArea = nullptr;

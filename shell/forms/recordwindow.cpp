@@ -100,7 +100,11 @@ void RecordWindow::reportFailure(const std::exception &e) { ShowErrorMessage(e);
 bool RecordWindow::navigate(qint64 mode)
 {
     try {
-        return NavigateRecord(connection(), m_nav, m_table, m_keyColumn, mode);
+        if (NavigateRecord(connection(), m_nav, m_table, m_keyColumn, mode))
+            return true;
+        if (const QString end = NavigationEndText(mode); !end.isEmpty())
+            ui::message(end, {}, ui::Icon::Information);
+        return false;
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;

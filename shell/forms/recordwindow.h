@@ -90,7 +90,8 @@ protected:
     // ---- services ----
     void setStatus(const QString &text);
     db::Connection &connection() const;
-    // Moves to a record (mode as NavigateRecord takes it); false, with the failure shown, when not.
+    // Moves to a record (mode as NavigateRecord takes it); false when not, with the reason shown
+    // ("You are at the First Record..." and the like, or the failed statement).
     bool navigate(qint64 mode);
     // Runs the work in one transaction and commits; on failure rolls back, shows the error and
     // returns false.

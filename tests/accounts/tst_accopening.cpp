@@ -5,6 +5,7 @@
 #include "printing.h"
 #include "report.h"
 #include "testdb.h"
+#include "windows.h"
 #include "tst_openingbalances_fixture.h"
 
 #include <QComboBox>
@@ -27,7 +28,7 @@ class TestAccOpening : public QObject {
             qWarning("window not active");
         return w;
     }
-    template <class T> static T *child(QWidget *w, const char *name) { return w->findChild<T *>(name); }
+    template <class T> static T *child(QWidget *w, const char *name) { return testsupport::findControl<T>(w, name); }
 
 private slots:
     void init()

@@ -11,6 +11,7 @@
 #include "printing.h"
 #include "report.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QTreeWidgetItemIterator>
 
 using Window = frm_HirearichalChartofAccounts;
+using testsupport::box;
+using testsupport::button;
 
 class TestChartOfAccounts : public QObject {
     Q_OBJECT
@@ -55,18 +58,13 @@ class TestChartOfAccounts : public QObject {
                 {EncodeText("tester", 50), KelvoSecurity::instance().LoginID(), EncodeText(QString(500, letter), 500)});
     }
 
-    std::unique_ptr<Window> open()
+    static std::unique_ptr<Window> open()
     {
-        auto w = std::make_unique<Window>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto w = testsupport::openWindow<Window>();
         w->resize(1000, 700);
-        w->show();
-        QApplication::setActiveWindow(w.get());
         return w;
     }
     static QTreeWidget *tree(Window *w) { return w->findChild<QTreeWidget *>("TV"); }
-    static QPushButton *button(Window *w, const char *name) { return w->findChild<QPushButton *>(name); }
-    static QLineEdit *box(Window *w, const char *name) { return w->findChild<QLineEdit *>(name); }
     static QComboBox *combo(Window *w, const char *name) { return w->findChild<QComboBox *>(name); }
     static QTreeWidgetItem *node(Window *w, const QString &key)
     {
@@ -213,24 +211,27 @@ private slots:
         QCOMPARE(box(w.get(), "txt_Title")->text(), QString("Fixed Assets"));
     }
 
+    // The entry checks in their order, as a table without the window.
     void validationOrder_data()
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("boxTitle");
-        QTest::addColumn<QString>("focus");
-        QTest::newRow("empty number") << "" << "" << " Please Enter The Account No. " << "Save Validation" << "txt_AccountNo";
+        QTest::addColumn<int>("field");
+        const int number = coa::Refusal::Number, title = coa::Refusal::Title;
+        QTest::newRow("empty number") << "" << "" << " Please Enter The Account No. " << "Save Validation" << number;
         QTest::newRow("empty title before the length") << "13" << "  " << " Please Enter The Account Name or Title... "
-                                                       << "Save Validation" << "txt_Title";
+                                                       << "Save Validation" << title;
         QTest::newRow("short number") << "13000" << "Fixed Assets" << "Account No. Length Can't Be Less Than 6 Digits. "
-                                      << "Save Validation" << "txt_AccountNo";
+                                      << "Save Validation" << number;
         QTest::newRow("leading zeros") << "000123" << "Fixed Assets" << "Account No. Must Be Between 100000 and 999999. "
-                                       << "Save Validation" << "txt_AccountNo";
+                                       << "Save Validation" << number;
         QTest::newRow("taken number") << "110001" << "Fixed Assets" << "Account No Already Exists" << "Repetation Discouraged"
-                                      << "txt_AccountNo";
+                                      << number;
         QTest::newRow("taken title in another case") << "130000" << " cash IN hand " << "Account Name or Title Already Exists"
-                                                     << "Repetation Discouraged" << "txt_Title";
+                                                     << "Repetation Discouraged" << title;
+        QTest::newRow("passes") << "130000" << "Fixed Assets" << "" << "" << int(coa::Refusal::None);
     }
     void validationOrder()
     {
@@ -238,6 +239,35 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, message);
         QFETCH(QString, boxTitle);
+        QFETCH(int, field);
+        coa::Entry e;
+        e.numberText = number;
+        e.title = title;
+        e.type = "ASSETS";
+        e.nature = "General";
+        e.hasParent = true;
+        e.parent = 100000;
+        const coa::Refusal r = coa::checkNew(*c, e);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.title, boxTitle);
+        QCOMPARE(int(r.field), field);
+    }
+
+    // The window shows a refusal in its box and puts the focus on the field it names.
+    void refusalIsShownAtItsField_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("number") << "" << "" << " Please Enter The Account No. " << "txt_AccountNo";
+        QTest::newRow("title") << "130000" << " cash IN hand " << "Account Name or Title Already Exists" << "txt_Title";
+    }
+    void refusalIsShownAtItsField()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
         QFETCH(QString, focus);
         auto w = open();
         MessageAnswerer answers;
@@ -248,7 +278,6 @@ private slots:
         button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text, message);
-        QCOMPARE(answers.last().title, boxTitle);
         QCOMPARE(answers.last().icon, ui::Icon::Information);
         QCOMPARE(w->focusWidget()->objectName(), focus);
         QCOMPARE(w->mode(), 2);

@@ -6,6 +6,7 @@
 #include "printing.h"
 #include "report.h"
 #include "testdb.h"
+#include "windows.h"
 #include "tst_openingbalances_fixture.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 using opening::Amounts;
 using fx::dec;
+using testsupport::button;
 
 namespace {
 const QString kAllRights = "ALLOWED, ADD NEW, EDIT, DELETE, PRINT";
@@ -40,7 +42,6 @@ class TestOpeningBalances : public QObject {
     }
     static QTableWidget *grid(QWidget *w) { return w->findChild<QTableWidget *>("Grid"); }
     static QLineEdit *editor(QWidget *w) { return w->findChild<QLineEdit *>("txt_Grid"); }
-    static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
     static QString cell(QWidget *w, int r, int c) { return grid(w)->item(r, c)->text(); }
     // Edit mode, then the editor on a cell as a typed character in the grid opens it.
     static void editCell(QWidget *w, int row, int col)

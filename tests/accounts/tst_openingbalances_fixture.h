@@ -4,43 +4,22 @@
 #include "db.h"
 #include "decimal.h"
 #include "openingbalances.h"
+#include "records.h"
 
 #include <QDateTime>
 
 namespace fx {
 
-inline qint32 currentSession()
-{
-    return gConnection().scalar("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1").toInt();
-}
+using testsupport::currentSession;
+using testsupport::useCurrentSession;
 
-// The configuration record as a logged-in workstation has it.
-inline void useCurrentSession()
-{
-    gSessionID = currentSession();
-    gSessionTitle = gConnection().scalar("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?", {gSessionID}).toString();
-    gSessionFrom = QDate(2024, 1, 1);
-    gToday = QDate(2024, 5, 31);
-    gCompanyName = "Marlo Test Hotel";
-    gLetterHeadFooter = "Mall Road";
-    gSalemanParentAccount = 0;
-}
-
-inline qint32 addSession(const QString &title, bool current)
-{
-    gConnection().exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession) "
-                       "VALUES (9, ?, '', 0, ?)",
-                       {title, current ? 1 : 0});
-    return gConnection().scalar("SELECT MAX(SessionID) FROM SessionInfo").toInt();
-}
+inline qint32 addSession(const QString &title, bool current) { return testsupport::addSession(9, title, current); }
 
 inline void addAccount(qint64 no, const QString &title, qint64 parent = 120000, const QString &nature = "Detail",
                        int level = 3)
 {
-    gConnection().exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
-                       " ReadOnly, Discontinue, ThroughSystemOnly, CellNo, Phone, Remarks, QOM)"
-                       " VALUES (?, ?, 'ASSETS', ?, ?, ?, 0, 0, 0, '0300-1234567', '042-111', 'Main Bazar', 'Qom')",
-                       {no, title, nature, parent, level});
+    testsupport::addAccount({.no = no, .title = title, .parent = parent, .nature = nature, .level = level, .cellNo = "0300-1234567",
+                             .phone = "042-111", .remarks = "Main Bazar", .qom = "Qom"});
 }
 
 inline void setStored(qint32 session, qint64 account, const opening::Amounts &a)
@@ -72,8 +51,7 @@ inline qint64 addDocument(const QString &no, const QDateTime &when, qint32 sessi
     const qint64 id = gConnection().insertReturning(
         "INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, BankAccountID) VALUES (?, ?, ?, ?)",
         {no, when, session, headerAccount}, "VoucherID");
-    gConnection().exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 100, 'Dr')",
-                       {id, account});
+    testsupport::ledgerLine(id, account, Decimal(-100));
     return id;
 }
 

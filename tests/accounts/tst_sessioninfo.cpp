@@ -4,6 +4,8 @@
 #include "frm_SessionInfo.h"
 #include "msganswer.h"
 #include "testdb.h"
+#include "records.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,25 +14,16 @@
 #include <QTableWidget>
 #include <QTest>
 
+using testsupport::box;
+using testsupport::button;
+
 class TestSessionInfo : public QObject {
     Q_OBJECT
 
     db::Connection *c = nullptr;
 
-    void session(int code, const QString &title)
-    {
-        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue) VALUES (?, ?, '', 0)", {code, title});
-    }
-    std::unique_ptr<frm_SessionInfo> open()
-    {
-        auto w = std::make_unique<frm_SessionInfo>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        return w;
-    }
-    static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
-    static QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
+    static void session(int code, const QString &title) { testsupport::addSession(code, title); }
+    static std::unique_ptr<frm_SessionInfo> open() { return testsupport::openWindow<frm_SessionInfo>(); }
     static QPlainTextEdit *remarks(QWidget *w) { return w->findChild<QPlainTextEdit *>("txt_Remarks"); }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "core/daterange.h"
 #include "db.h"
 #include "decimal.h"
 #include "testdb.h"
@@ -103,19 +104,37 @@ private slots:
         QCOMPARE(Decimal::fromVariant(c->scalar(QStringLiteral("SELECT SUM(Amount) FROM Doc"))).toString(), QStringLiteral("1234562.6901"));
     }
 
-    void wholeLastDay()
+    // The half-open day range: a stamp late on the last day counts, midnight after it does not.
+    void dateRange_data()
     {
+        QTest::addColumn<db::DateRange>("range");
+        QTest::addColumn<QStringList>("titles");
+        const QDate d(2026, 3, 31);
+        QTest::newRow("one day") << db::DateRange::day(d) << QStringList{"first", "late"};
+        QTest::newRow("two days") << db::DateRange::days(d.addDays(-1), d) << QStringList{"eve", "first", "late"};
+        QTest::newRow("through") << db::DateRange::through(d) << QStringList{"eve", "first", "late"};
+        QTest::newRow("before") << db::DateRange::before(d) << QStringList{"eve"};
+        QTest::newRow("unbounded") << db::DateRange() << QStringList{"eve", "first", "late", "next"};
+        QTest::newRow("empty") << db::DateRange::days(d, d.addDays(-1)) << QStringList{};
+    }
+    void dateRange()
+    {
+        QFETCH(db::DateRange, range);
+        QFETCH(QStringList, titles);
         const QDate d(2026, 3, 31);
         c->exec(QStringLiteral("INSERT INTO Doc (Title, Stamp) VALUES (?, ?)"), {QStringLiteral("late"), QDateTime(d, QTime(23, 59, 59))});
         c->exec(QStringLiteral("INSERT INTO Doc (Title, Stamp) VALUES (?, ?)"), {QStringLiteral("next"), QDateTime(d.addDays(1), QTime(0, 0))});
         c->exec(QStringLiteral("INSERT INTO Doc (Title, Stamp) VALUES (?, ?)"), {QStringLiteral("first"), d});
-        const Recordset rs = c->query(QStringLiteral("SELECT Title, Stamp FROM Doc WHERE Stamp >= ? AND Stamp < ? ORDER BY Stamp"),
-                                      {d, d.addDays(1)});
-        QCOMPARE(rs.rowCount(), 2);
-        QCOMPARE(rs.text(0, QStringLiteral("Title")), QStringLiteral("first"));
-        QCOMPARE(rs.text(1, QStringLiteral("Title")), QStringLiteral("late"));
-        QCOMPARE(rs.dateTime(1, QStringLiteral("Stamp")), QDateTime(d, QTime(23, 59, 59)));
-        QCOMPARE(rs.date(0, QStringLiteral("Stamp")), d);
+        c->exec(QStringLiteral("INSERT INTO Doc (Title, Stamp) VALUES (?, ?)"), {QStringLiteral("eve"), QDateTime(d.addDays(-1), QTime(12, 0))});
+        QVariantList binds;
+        const QString where = range.condition(QStringLiteral("Stamp"), binds);
+        const Recordset rs = c->query(QStringLiteral("SELECT Title, Stamp FROM Doc WHERE 0=0") + where + QStringLiteral(" ORDER BY Stamp"), binds);
+        QStringList got;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            got << rs.text(r, QStringLiteral("Title"));
+        QCOMPARE(got, titles);
+        if (titles.contains(QStringLiteral("late")))
+            QCOMPARE(rs.dateTime(got.indexOf(QStringLiteral("late")), QStringLiteral("Stamp")), QDateTime(d, QTime(23, 59, 59)));
     }
 
     void caseInsensitiveText()

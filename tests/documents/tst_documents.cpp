@@ -161,22 +161,85 @@ private slots:
         QCOMPARE(store.save(cashPayment(QStringLiteral("ok"), Decimal(5))).voucherNo, QStringLiteral("CP-1"));
     }
 
+    // Whatever path writes the lines, the store checks what is stored just before the commit.
+    void unbalancedDocumentIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        const QString cent = QStringLiteral("The document does not balance: debits 100.01, credits 100.00.");
+        QTest::newRow("document lines") << "lines" << cent;
+        QTest::newRow("AddVoucherDetail in alsoWrite") << "AddVoucherDetail" << cent;
+        QTest::newRow("statement in alsoWrite") << "insert" << cent;
+        QTest::newRow("line changed in alsoWrite") << "update"
+                                                   << QStringLiteral("The document does not balance: debits 100.00, credits 99.00.");
+        QTest::newRow("negative amount") << "negative"
+                                         << QStringLiteral("A ledger line of the document is neither a debit nor a credit of a positive amount.");
+        QTest::newRow("line for another document") << "other"
+                                                   << QStringLiteral("A ledger line is written only with its document, through the document store.");
+    }
     void unbalancedDocumentIsRefused()
     {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
         DocumentStore store(*c, Session, Login);
         const docs::Saved kept = store.save(cashPayment(QStringLiteral("kept"), Decimal(100)));
         Document d = cashPayment(QStringLiteral("short"), Decimal(100));
-        d.lines << Line::debit(120001, Decimal::leading(QStringLiteral("0.01")), QStringLiteral("a cent more"));
+        const Decimal oneCent = Decimal::leading(QStringLiteral("0.01"));
+        if (path == "lines")
+            d.lines << Line::debit(120001, oneCent, QStringLiteral("a cent more"));
+        d.alsoWrite = [&](db::Connection &conn, qint64 id) {
+            if (path == "AddVoucherDetail")
+                AddVoucherDetail(conn, id, 120001, -oneCent, QStringLiteral("a cent more"));
+            else if (path == "insert")
+                conn.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, 120001, 0.01, 'Dr')"), {id});
+            else if (path == "update")
+                conn.exec(QStringLiteral("UPDATE VoucherDetails SET Amount = 99 WHERE VoucherID = ? AND DrOrCr = 'Cr'"), {id});
+            else if (path == "negative")
+                conn.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, 120001, -5, 'Cr')"), {id});
+            else if (path == "other")
+                AddVoucherDetail(conn, id + 1, 120001, Decimal(-5), QStringLiteral("into another"));
+        };
         try {
             store.save(d);
             QFAIL("an unbalanced document was saved");
         } catch (const db::Error &e) {
-            QCOMPARE(e.message(), QStringLiteral("The document does not balance: debits 100.01, credits 100.00."));
+            QCOMPARE(e.message(), message);
         }
-        QVERIFY_THROWS_EXCEPTION(db::Error, store.update(kept.voucherId, d));
+        try {
+            store.update(kept.voucherId, d);
+            QFAIL("an update made a document unbalanced");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), message);
+        }
         QVERIFY(!c->inTransaction());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 2);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = ?"), {kept.voucherId}).toString(),
+                 QStringLiteral("kept"));
         QCOMPARE(lines(kept.voucherId).decimal(0, "Amount").toString(), QStringLiteral("100"));
+    }
+
+    // A line outside any document the store is writing, even one that balances another, is refused.
+    void lineOutsideTheStoreIsRefused()
+    {
+        DocumentStore store(*c, Session, Login);
+        const docs::Saved kept = store.save(cashPayment(QStringLiteral("kept"), Decimal(100)));
+        QVERIFY_THROWS_EXCEPTION(db::Error, AddVoucherDetail(*c, kept.voucherId, 120001, Decimal(-5), QStringLiteral("loose")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, docs::addLine(*c, kept.voucherId, Line::credit(110001, Decimal(5), QStringLiteral("loose"))));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 2);
+    }
+
+    // Lines added in alsoWrite that balance are kept with the document's own.
+    void linesOfAlsoWriteAreKept()
+    {
+        DocumentStore store(*c, Session, Login);
+        Document d = cashPayment(QStringLiteral("with more"), Decimal(100));
+        d.alsoWrite = [](db::Connection &conn, qint64 id) {
+            AddVoucherDetail(conn, id, 120001, Decimal(-40), QStringLiteral("service"));
+            AddVoucherDetail(conn, id, 110001, Decimal(40), QStringLiteral("service cash"));
+        };
+        const docs::Saved s = store.save(d);
+        QCOMPARE(lines(s.voucherId).rowCount(), 4);
     }
 
     void updateReplacesLinesAndStamps()

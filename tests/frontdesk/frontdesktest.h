@@ -1,7 +1,8 @@
 #pragma once
-// What the front-desk window tests share: the current login's rights under the menu keys.
+// What the front-desk and billing window tests share: the login's rights under the menu keys, a
+// desk ready for the document windows.
 #include "db.h"
-#include "encodedtext.h"
+#include "windows.h"
 
 #include "config.h"
 #include "frm_ReportViewer.h"
@@ -9,38 +10,14 @@
 #include <QApplication>
 #include <QDate>
 #include <QWidget>
-#include "kelvosecurity.h"
 
 #include <QMap>
 #include <QString>
 
 namespace frontdesktest {
 
-// Rights objects for the keys (positions 1, 2, ... in the order given) and a login row for the
-// login the program runs under, with the given rights per key ("ADD NEW EDIT DELETE PRINT" words).
-inline void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
-{
-    db::Connection &c = gConnection();
-    QString letters(500, QLatin1Char('N'));
-    int id = 0;
-    for (const auto &[key, words] : rightsByKey) {
-        ++id;
-        c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
-                              " VALUES (?, ?, ?, ?, ?)"),
-               {id, EncodeText(key, 40), EncodeText(QStringLiteral("Form"), 15), EncodeText(key, 40),
-                EncodeText(QStringLiteral("NA"), 20)});
-        rights::Flags f;
-        f.allowed = words != QLatin1String("NOTHING");
-        f.addNew = words.contains(QLatin1String("ADD NEW"));
-        f.edit = words.contains(QLatin1String("EDIT"));
-        f.erase = words.contains(QLatin1String("DELETE"));
-        f.print = words.contains(QLatin1String("PRINT"));
-        letters[id - 1] = rights::letterOf(f);
-    }
-    c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
-                          " Discontinue, BackDateWorkingAllowed) VALUES (1, ?, ?, '', NULL, ?, 0, 0)"),
-           {EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(), EncodeText(letters, 500)});
-}
+// The login's rights per menu key (the shared helper's).
+inline void grantRights(const QList<QPair<QString, QString>> &rightsByKey) { testsupport::grantRights(rightsByKey); }
 
 // A desk ready for the document windows: a salesman and an item (their opening checks), the
 // configuration of this session, no auto print.
@@ -67,6 +44,6 @@ inline void closeViewers()
             delete w;
 }
 
-inline const QString kAll = QStringLiteral("ADD NEW EDIT DELETE PRINT");
+inline const QString kAll = testsupport::kAllRights;
 
 } // namespace frontdesktest

@@ -1,6 +1,5 @@
 // The guest register window and the guest routines it shares with check-in, on both engines.
 #include "frm_GuestInfo.h"
-#include "frontdesktest.h"
 #include "guests.h"
 
 #include "config.h"
@@ -10,6 +9,7 @@
 #include "report.h"
 #include "reporttemplate.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using frontdesktest::kAll;
+using testsupport::box;
+using testsupport::button;
+const QString kAll = testsupport::kAllRights;
 
 namespace {
 
@@ -53,15 +55,7 @@ class TestGuestInfo : public QObject {
 
     db::Connection *c = nullptr;
 
-    std::unique_ptr<frm_GuestInfo> open()
-    {
-        auto w = std::make_unique<frm_GuestInfo>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        return w;
-    }
-    static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
-    static QLineEdit *box(QWidget *w, const QString &name) { return w->findChild<QLineEdit *>(name); }
+    static std::unique_ptr<frm_GuestInfo> open() { return testsupport::openWindow<frm_GuestInfo>(); }
     qint64 add(const guests::Guest &g) { return guests::insertGuest(*c, g); }
     qint64 guestCount() { return c->scalar("SELECT COUNT(*) FROM Guest").toLongLong(); }
     // The window's guest fields as a record.
@@ -100,7 +94,7 @@ private slots:
         c = &testdb::fresh();
         gCompanyName = "Marlo Grand Hotel";
         gLetterHeadFooter = "Mall Road, Lahore";
-        frontdesktest::grantRights({{"mnuGuestInfo", kAll}, {"mnuSaleInvoice", "NOTHING"}});
+        testsupport::grantRights({{"mnuGuestInfo", kAll}, {"mnuSaleInvoice", "NOTHING"}});
         printing::setPrinterHook({});
     }
     void cleanup()
@@ -128,7 +122,7 @@ private slots:
         QFETCH(QString, enabled);
         c->exec("DELETE FROM LoginInfo");
         c->exec("DELETE FROM sec_RightsObjects");
-        frontdesktest::grantRights({{"mnuGuestInfo", guestRights}, {"mnuSaleInvoice", saleInvoiceRights}});
+        testsupport::grantRights({{"mnuGuestInfo", guestRights}, {"mnuSaleInvoice", saleInvoiceRights}});
         add(sample("12345-1234567-1", "Bilal Ahmed"));
         MessageAnswerer answers;
         auto w = open();

@@ -1,7 +1,6 @@
 // Rooms and receipt types: the two master-data windows of the front desk, on both engines.
 #include "frm_ReceiptType.h"
 #include "frm_RoomInfo.h"
-#include "frontdesktest.h"
 #include "frontdeskwindows.h"
 
 #include "config.h"
@@ -11,6 +10,8 @@
 #include "picklist.h"
 #include "testdb.h"
 #include "windowrights.h"
+#include "windows.h"
+#include "records.h"
 #include "workarea.h"
 
 #include <QApplication>
@@ -20,40 +21,28 @@
 #include <QTableWidget>
 #include <QTest>
 
-using frontdesktest::kAll;
+using testsupport::box;
+using testsupport::button;
+using testsupport::addRoom;
+const QString kAll = testsupport::kAllRights;
 
 class TestRooms : public QObject {
     Q_OBJECT
 
     db::Connection *c = nullptr;
 
-    template <class W> std::unique_ptr<W> open()
-    {
-        auto w = std::make_unique<W>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        return w;
-    }
+    template <class W> std::unique_ptr<W> open() { return testsupport::openWindow<W>(); }
     std::unique_ptr<QWidget> openEither(bool receiptTypes)
     {
         if (receiptTypes)
             return open<frm_ReceiptType>();
         return open<frm_RoomInfo>();
     }
-    static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
-    static QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
     static QComboBox *accounts(QWidget *w) { return w->findChild<QComboBox *>("dbc_Account"); }
     qint64 rows(const char *table) { return c->scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toLongLong(); }
-    void addRoom(const QString &name, const QString &rent)
+    static void addAccount(qint64 no, const QString &title, bool discontinue = false, const QString &nature = "Detail")
     {
-        c->exec("INSERT INTO Room (RoomCode, RoomName, RoomNameUrdu, Rent, Discontinue) "
-                "VALUES ((SELECT COALESCE(MAX(RoomCode), 0) + 1 FROM Room), ?, '', ?, 0)", {name, rent});
-    }
-    void addAccount(qint64 no, const QString &title, int discontinue = 0, const QString &nature = "Detail")
-    {
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, "
-                "ReadOnly, Discontinue, ThroughSystemOnly) VALUES (?, ?, 'REVENUES', ?, 400000, 3, 0, ?, 0)",
-                {no, title, nature, discontinue});
+        testsupport::addAccount({.no = no, .title = title, .parent = 400000, .nature = nature, .type = "REVENUES", .discontinue = discontinue});
     }
 
 private slots:
@@ -61,7 +50,7 @@ private slots:
     {
         c = &testdb::fresh();
         gCash = 110001;
-        frontdesktest::grantRights({{"mnuRoomInfo", kAll}, {"mnuReceiptType", kAll}});
+        testsupport::grantRights({{"mnuRoomInfo", kAll}, {"mnuReceiptType", kAll}});
         picklist::setHook({});
     }
     void cleanup() { picklist::setHook({}); }
@@ -99,7 +88,7 @@ private slots:
         QFETCH(QString, enabled);
         c->exec("DELETE FROM LoginInfo");
         c->exec("DELETE FROM sec_RightsObjects");
-        frontdesktest::grantRights({{"mnuRoomInfo", roomRights}, {"mnuReceiptType", receiptRights}});
+        testsupport::grantRights({{"mnuRoomInfo", roomRights}, {"mnuReceiptType", receiptRights}});
         addRoom("101", "500");
         MessageAnswerer answers;
         std::unique_ptr<QWidget> w = openEither(receiptTypes);
@@ -126,7 +115,7 @@ private slots:
         QFETCH(bool, receiptTypes);
         c->exec("DELETE FROM LoginInfo");
         c->exec("DELETE FROM sec_RightsObjects");
-        frontdesktest::grantRights({{"mnuRoomInfo", "ALLOWED, EDIT"}, {"mnuReceiptType", "ALLOWED, EDIT"}});
+        testsupport::grantRights({{"mnuRoomInfo", "ALLOWED, EDIT"}, {"mnuReceiptType", "ALLOWED, EDIT"}});
         addRoom("101", "500");
         if (receiptTypes)
             c->exec("UPDATE ReceiptType SET RAccountNo = 410001");
@@ -155,7 +144,7 @@ private slots:
         registerFrontDeskWindows();
         c->exec("DELETE FROM LoginInfo");
         c->exec("DELETE FROM sec_RightsObjects");
-        frontdesktest::grantRights({{"mnuRoomInfo", "NOTHING"}, {"mnuReceiptType", kAll}});
+        testsupport::grantRights({{"mnuRoomInfo", "NOTHING"}, {"mnuReceiptType", kAll}});
         testsupport::WorkArea work;
         MessageAnswerer answers;
         QVERIFY(!shell::showWindow("frm_RoomInfo"));
@@ -173,7 +162,7 @@ private slots:
         auto logOnWith = [&](const QString &receiptRights) {
             c->exec("DELETE FROM LoginInfo");
             c->exec("DELETE FROM sec_RightsObjects");
-            frontdesktest::grantRights({{"mnuRoomInfo", kAll}, {"mnuReceiptType", receiptRights}});
+            testsupport::grantRights({{"mnuRoomInfo", kAll}, {"mnuReceiptType", receiptRights}});
             shell::applyLoginRights(work.area());
         };
         logOnWith("ADD NEW");                    // may no longer update the entry open

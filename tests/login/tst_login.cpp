@@ -8,6 +8,7 @@
 #include "schema.h"
 #include "security.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -27,13 +28,7 @@ KelvoSecurity &sec() { return KelvoSecurity::instance(); }
 const QString kAdminPassword = QStringLiteral("Adm1n pass'word");
 const QString kClerkPassword = QStringLiteral("clerk-2024");
 
-template <typename T> T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s in %s", name, qPrintable(w->objectName()));
-    return c;
-}
+template <typename T> T *child(QWidget *w, const char *name) { return testsupport::findControl<T>(w, name); }
 
 void type(QWidget *form, const char *box, const QString &text)
 {

@@ -55,12 +55,14 @@ private slots:
         QFETCH(int, bodyLength);
         QFETCH(QString, says);
         MessageAnswerer answers;
-        // Inside a caller's transaction: refused, reported, and the caller's work goes on.
+        // Inside a caller's transaction: refused with its reason, no box, and the caller's work goes on.
         db::Transaction t(*c);
         QVERIFY(AddComRecord(QStringLiteral("0300"), QStringLiteral("0301"), QStringLiteral("before"), when, false));
-        QVERIFY(!AddComRecord(from, to, QString(bodyLength, QLatin1Char('x')), when, false));
-        QCOMPARE(answers.count(), 1);
-        QVERIFY2(answers.last().text.contains(says), qPrintable(answers.last().text));
+        QString reason;
+        QVERIFY(!AddComRecord(from, to, QString(bodyLength, QLatin1Char('x')), when, false, &reason));
+        QCOMPARE(answers.count(), 0);
+        QVERIFY2(reason.contains(says), qPrintable(reason));
+        QVERIFY(reason.endsWith(QStringLiteral("The message was not stored.")));
         QVERIFY(AddComRecord(QStringLiteral("0300"), QStringLiteral("0301"), QStringLiteral("after"), when, false));
         t.commit();
         QCOMPARE(rows(), 2);
@@ -78,9 +80,10 @@ private slots:
                                "IsProcessed SMALLINT, IsFailed SMALLINT)").arg(c->isSQLite() ? "TEXT" : "TIMESTAMP(0)"));
         db::Transaction t(*c);
         c->exec(QStringLiteral("INSERT INTO Room (RoomCode, RoomName) VALUES (1, 'kept')"));
-        QVERIFY(!AddComRecord(QStringLiteral("0300"), QStringLiteral("0301"), QStringLiteral("refused"), when, false));
-        QCOMPARE(answers.count(), 1);
-        QCOMPARE(answers.last().icon, ui::Icon::Critical);
+        QString reason;
+        QVERIFY(!AddComRecord(QStringLiteral("0300"), QStringLiteral("0301"), QStringLiteral("refused"), when, false, &reason));
+        QCOMPARE(answers.count(), 0);
+        QVERIFY2(reason.startsWith(QStringLiteral("The message was not stored:\n")), qPrintable(reason));
         QVERIFY(AddComRecord(QStringLiteral("0300"), QStringLiteral("0301"), QStringLiteral("received"), when, true));
         t.commit();
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Room WHERE RoomName = 'kept'")).toInt(), 1);

@@ -1,5 +1,7 @@
 #include "accountsdb.h"
+#include "documents.h"
 #include "itemsdb.h"
+#include "records.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -18,21 +20,14 @@ class TestLookups : public QObject {
         return c->insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)"),
                                   {no, session, date}, QStringLiteral("VoucherID"));
     }
-    void account(qint64 no, qint64 parent, const QString &title = QStringLiteral("acc"))
+    static void account(qint64 no, qint64 parent, const QString &title = QStringLiteral("acc"))
     {
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount, AccountLevel, CellNo) "
-                               "VALUES (?, ?, 'Detail', ?, 3, '0300-1234567')"),
-                {no, title + QString::number(no), parent});
+        testsupport::addAccount({.no = no, .title = title + QString::number(no), .parent = parent, .cellNo = "0300-1234567"});
     }
     void opening(qint64 account, qint32 session, const QString &amount)
     {
         c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, ?)"),
                 {session, account, amount});
-    }
-    Recordset line(qint64 voucherId)
-    {
-        return c->query(QStringLiteral("SELECT AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate FROM VoucherDetails WHERE VoucherID = ?"),
-                        {voucherId});
     }
 
 private slots:
@@ -102,9 +97,17 @@ private slots:
         QFETCH(QString, storedRate);
         Decimal a, q, r;
         QVERIFY(Decimal::parse(amount, &a) && Decimal::parse(qty, &q) && Decimal::parse(rate, &r));
-        const qint64 v = voucher("PI-1", S1);
-        AddVoucherDetail(v, 110001, a, QStringLiteral("O'Brien's \"room\""), item, q, r);
-        const Recordset rs = line(v);
+        // Through the document store, with the line that balances it.
+        docs::Document d;
+        d.prefix = QStringLiteral("PI");
+        d.set(QStringLiteral("VoucherDate"), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+        d.alsoWrite = [&](db::Connection &conn, qint64 id) {
+            AddVoucherDetail(conn, id, 110001, a, QStringLiteral("O'Brien's \"room\""), item, q, r);
+            AddVoucherDetail(conn, id, 120001, -a, QStringLiteral("other side"));
+        };
+        const qint64 v = docs::DocumentStore(*c, S1, 1).save(d).voucherId;
+        const Recordset rs = c->query(QStringLiteral("SELECT AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate FROM VoucherDetails "
+                                                     "WHERE VoucherID = ? AND AccountNo = 110001"), {v});
         QCOMPARE(rs.rowCount(), 1);
         QCOMPARE(rs.text(0, "DrOrCr"), side);
         QCOMPARE(rs.decimal(0, "Amount").toString(), stored);
@@ -174,16 +177,16 @@ private slots:
         QCOMPARE(GetAccountBalanceBefore(110002, D, S1).toString(), QStringLiteral("5000"));
 
         const qint64 v1 = voucher("JV-1", S1, QDateTime(D.addDays(-1), QTime(23, 59, 59)));
-        AddVoucherDetail(v1, 110002, Decimal(-1200), "dr");
-        AddVoucherDetail(v1, 110001, Decimal(1200), "cr");
+        testsupport::ledgerLine(v1, 110002, Decimal(-1200), "dr");
+        testsupport::ledgerLine(v1, 110001, Decimal(1200), "cr");
         const qint64 v2 = voucher("JV-2", S1, QDateTime(D.addDays(-3), QTime(8, 0)));
-        AddVoucherDetail(v2, 110002, Decimal(700), "cr");
+        testsupport::ledgerLine(v2, 110002, Decimal(700), "cr");
         QCOMPARE(GetAccountBalance(110002, D, S1, true).toString(), QStringLiteral("5500"));
         QCOMPARE(GetAccountBalance(110002, D, S1, false).toString(), QStringLiteral("5500"));
 
         // A line dated on D itself, even at midnight, is not "before D".
         const qint64 v3 = voucher("JV-3", S1, QDateTime(D, QTime(0, 0)));
-        AddVoucherDetail(v3, 110002, Decimal(-300), "dr on D");
+        testsupport::ledgerLine(v3, 110002, Decimal(-300), "dr on D");
         QCOMPARE(GetAccountBalance(110002, D, S1, false).toString(), QStringLiteral("5500"));
         QCOMPARE(GetAccountBalanceBefore(110002, D, S1).toString(), QStringLiteral("5500"));
         QCOMPARE(GetAccountBalanceBefore(110002, D.addDays(1), S1).toString(), QStringLiteral("5800"));
@@ -192,14 +195,14 @@ private slots:
         // Another session's lines and opening balance are not this session's.
         opening(110002, S2, "100");
         const qint64 old = voucher("JV-1", S2, QDateTime(D.addDays(-2), QTime(8, 0)));
-        AddVoucherDetail(old, 110002, Decimal(-999), "other session");
+        testsupport::ledgerLine(old, 110002, Decimal(-999), "other session");
         QCOMPARE(GetAccountBalance(110002, D, S1, true).toString(), QStringLiteral("5800"));
         QCOMPARE(GetAccountBalance(110002, D, S2, true).toString(), QStringLiteral("1099"));
 
         // An account without a session-balance row still has its postings.
         account(110003, 110000);
-        AddVoucherDetail(v1, 110003, Decimal(-250), "no opening row");
-        AddVoucherDetail(v2, 110003, Decimal(50), "no opening row");
+        testsupport::ledgerLine(v1, 110003, Decimal(-250), "no opening row");
+        testsupport::ledgerLine(v2, 110003, Decimal(50), "no opening row");
         QCOMPARE(GetAccountBalance(110003, D, S1, true).toString(), QStringLiteral("200"));
         QCOMPARE(GetAccountBalanceBefore(110003, D, S1).toString(), QStringLiteral("200"));
         QCOMPARE(GetAccountBalance(110004, D, S1, true).toString(), QStringLiteral("0"));
@@ -244,19 +247,19 @@ private slots:
         };
         QCOMPARE(stock(true), QStringLiteral("0"));
         const qint64 pi = voucher("PI-1", S1, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
-        AddVoucherDetail(pi, purchase, Decimal(-1000), "bought", item, Decimal(10), Decimal(100));
+        testsupport::ledgerLine(pi, purchase, Decimal(-1000), "bought", item, Decimal(10), Decimal(100));
         const qint64 si = voucher("SI-1", S1, QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-        AddVoucherDetail(si, sale, Decimal(600), "sold", item, Decimal(4), Decimal(150));
+        testsupport::ledgerLine(si, sale, Decimal(600), "sold", item, Decimal(4), Decimal(150));
         QCOMPARE(stock(true), QStringLiteral("6"));
         const qint64 sr = voucher("SR-1", S1, QDateTime(QDate(2024, 3, 10), QTime(10, 0)));
-        AddVoucherDetail(sr, sale, Decimal(-150), "returned", item, Decimal(1), Decimal(150));
+        testsupport::ledgerLine(sr, sale, Decimal(-150), "returned", item, Decimal(1), Decimal(150));
         QCOMPARE(stock(true), QStringLiteral("7"));
         QCOMPARE(stock(false), QStringLiteral("6"));                      // the return is on the 10th
         QCOMPARE(stock(false, QDate(2024, 3, 5)), QStringLiteral("10"));   // the sale is on the 5th
         // Other sessions and other accounts do not move this stock.
         const qint64 old = voucher("PI-1", S2);
-        AddVoucherDetail(old, purchase, Decimal(-1), "old session", item, Decimal(50), Decimal(1));
-        AddVoucherDetail(pi, other, Decimal(-1), "other account", item, Decimal(30), Decimal(1));
+        testsupport::ledgerLine(old, purchase, Decimal(-1), "old session", item, Decimal(50), Decimal(1));
+        testsupport::ledgerLine(pi, other, Decimal(-1), "other account", item, Decimal(30), Decimal(1));
         QCOMPARE(stock(true), QStringLiteral("7"));
         QCOMPARE(GetItemStock(id + 1000, D, S1, true, purchase, sale).toString(), QStringLiteral("0"));
 

@@ -130,10 +130,8 @@ private slots:
         c->exec(QStringLiteral("INSERT INTO Rows VALUES (30, 'late', 1, 1)"));
         MessageAnswerer answers;
         QVERIFY(!NavigateRecord(s, QStringLiteral("Rows"), QStringLiteral("ID"), mode));
-        QCOMPARE(answers.count(), 1);
-        QCOMPARE(answers.last().text, message);
-        QCOMPARE(answers.last().icon, ui::Icon::Information);
-        QCOMPARE(answers.last().title, ui::applicationTitle());
+        QCOMPARE(answers.count(), 0);   // the caller shows it: a timer or a transaction may be waiting
+        QCOMPARE(NavigationEndText(mode), message);
         QCOMPARE(s.CurID, before.CurID);
         QCOMPARE(s.RecNo, before.RecNo);
         QCOMPARE(s.MaxID, before.MaxID);
@@ -191,7 +189,7 @@ private slots:
         QCOMPARE(s.CurID, 0);
         QVERIFY(!NavigateRecord(s, QStringLiteral("Rows"), QStringLiteral("ID"), -3));
         QVERIFY(!NavigateRecord(s, QStringLiteral("Rows"), QStringLiteral("ID"), -2));
-        QCOMPARE(answers.texts(), QStringList({"You are at the Last Record...", "You are at the First Record..."}));
+        QCOMPARE(answers.count(), 0);
     }
 
     void filterRestrictsKeys()

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -194,6 +195,31 @@ private slots:
         }
         QCOMPARE(doc.texts(0).first(), QStringLiteral("Ledger"));
         QCOMPARE(startingWith(allTexts(doc), QStringLiteral("Ledger")).size(), 1);
+    }
+
+    // A shared band from a file beside the template: read with the template's names, its own
+    // height and items given beside "use" win or are added; a missing or unknown one is refused.
+    void sharedBands()
+    {
+        QTemporaryDir dir;
+        QFile band(dir.filePath(QStringLiteral("head.json")));
+        QVERIFY(band.open(QIODevice::WriteOnly));
+        band.write(R"({"height": 9, "items": [{"text": "CO {Company}", "at": [0, 0, 100, 6]}]})");
+        band.close();
+        const QByteArray json = R"({
+          "fields": [["Account", "text"]], "parameters": [["Company", "text"]],
+          "pageHeader": {"use": "head.json", "height": 12, "items": [{"text": "SUB {ReportTitle}", "at": [0, 6, 100, 6]}]},
+          "pageFooter": {"use": "head.json"}
+        })";
+        Report r(parseTemplate(json, QStringLiteral("shared"), dir.path()));
+        r.setReportTitle(QStringLiteral("Ledger"));
+        r.setDataSource(ledgerRows({{QStringLiteral("Cash"), 1}}));
+        r.addCurrentValue(1, QStringLiteral("Marlo"));
+        QCOMPARE(startingWith(allTexts(r.layout()), QStringLiteral("CO ")), QStringList(2, QStringLiteral("CO Marlo")));
+        QVERIFY(allTexts(r.layout()).contains(QStringLiteral("SUB Ledger")));
+        QVERIFY_THROWS_EXCEPTION(Error, parseTemplate(R"({"pageFooter": {"use": "none.json"}})", QStringLiteral("x"), dir.path()));
+        // The shared band names a parameter this template does not have.
+        QVERIFY_THROWS_EXCEPTION(Error, parseTemplate(R"({"pageFooter": {"use": "head.json"}})", QStringLiteral("y"), dir.path()));
     }
 
     void runningTotalCarriesAcrossThePageBreak()

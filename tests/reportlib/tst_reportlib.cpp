@@ -6,6 +6,9 @@
 #include "reporterror.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
@@ -56,7 +59,10 @@ int positionOf(const QString &name)
     return 0;
 }
 
-const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn", "rpt_CPV_Stlyle1_Report"};
+const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn",
+                        "rpt_TrialBalanceDetail", "rpt_ProfitAndLossReport2", "rpt_ProfitAndLossReport3",
+                        "rpt_BalanceSheetReport5", "rpt_BalanceSheetReport6", "rpt_AccPrint", "rpt_CPV_Stlyle2_Report",
+                        "rpt_InvoiceA", "rpt_CPV_Stlyle1_Report"};
 
 QByteArray logoPng()
 {
@@ -74,7 +80,48 @@ QString pdfText(const QString &file)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // The renderer's fonts join "fi" and "fl" into one glyph; read them back as letters.
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), QLatin1String("fi")).replace(QChar(0xFB02), QLatin1String("fl"));
+}
+
+// The page text as compared with the golden one: the print date and time masked, blanks at line ends and
+// empty lines at the end dropped.
+QString comparable(QString text)
+{
+    static const QRegularExpression printed(QStringLiteral("[ \\t]*Printed \\d{2}-[A-Za-z]{3}-\\d{4}( \\d{2}:\\d{2}( [AP]M)?)?[ \\t]*"));
+    static const QRegularExpression lineEnd(QStringLiteral("[ \\t]+\n"));
+    text.replace(printed, QStringLiteral("  Printed <today>  "));   // its width moves the text around it
+    text.replace(lineEnd, QStringLiteral("\n"));
+    while (text.endsWith(u'\n') || text.endsWith(u'\f') || text.endsWith(u' '))
+        text.chop(1);
+    return text + u'\n';
+}
+
+// The golden page text of a template (tests/reportlib/golden/<name>.txt); MARLO_UPDATE_GOLDEN=1
+// writes it from the rendering instead.
+void compareWithGolden(const QString &name, const QString &text)
+{
+    const QString path = QFINDTESTDATA(QStringLiteral("golden/") + name + QStringLiteral(".txt"));
+    if (qEnvironmentVariableIsSet("MARLO_UPDATE_GOLDEN")) {
+        const QString target = path.isEmpty()
+            ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/") + name + QStringLiteral(".txt"))
+            : path;
+        QDir().mkpath(QFileInfo(target).path());
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8());
+        return;
+    }
+    QVERIFY2(!path.isEmpty(), qPrintable(QStringLiteral("no golden text for ") + name));
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QString golden = QString::fromUtf8(in.readAll());
+    if (golden != text) {
+        const QStringList want = golden.split(u'\n'), got = text.split(u'\n');
+        for (int i = 0; i < qMax(want.size(), got.size()); ++i)
+            if (want.value(i) != got.value(i))
+                QFAIL(qPrintable(QStringLiteral("%1, line %2:\n want: %3\n got:  %4").arg(name).arg(i + 1).arg(want.value(i), got.value(i))));
+    }
 }
 
 QStringList texts(const report::Document &doc)
@@ -90,6 +137,29 @@ Recordset trialRows()
                      {{110001, "Cash In Hand", 1000, 250.5, 400},
                       {210003, "Sales Tax Payable", -300, 120, 0},
                       {410001, "Room Income", 0, 980.25, 0}});
+}
+
+// Profit and loss rows: revenues 845.25, expenses 340.50, in Style A's column order or Style F's.
+Recordset incomeRows(bool styleF)
+{
+    QVector<QVector<QVariant>> rows{{410001, "Room Rent", -25, 700.25, 0, "REVENUES", 410000, "Room Income"},
+                                    {410002, "Laundry Income", 0, 120, 0, "REVENUES", 410000, "Room Income"},
+                                    {510001, "Salaries", 0, 0, 300, "EXPENSES", 510000, "Operating Expenses"},
+                                    {510002, "Utilities", 0, 0, 40.5, "expenses", 510000, "Operating Expenses"}};
+    if (styleF)
+        for (auto &r : rows) r.move(5, 7);
+    return Recordset(QStringList(8, "c"), rows);
+}
+
+// Balance sheet rows in Style F's order; assets 1425.25 against liabilities, equity and a profit of 385.25.
+Recordset balanceRows()
+{
+    return Recordset(QStringList(8, "c"),
+                     {{110001, "Cash in Hand", 1525, 300.3, 200.55, 110000, "Cash and Bank", "ASSETS"},
+                      {120001, "Guests Ledger", 0, 0.3, 0.3, 120000, "Receivables", "ASSETS"},
+                      {210001, "Supplier A", 0, 40, 0, 210000, "Payables", "LIABILITIES"},
+                      {290099, "Current (Profit) / Loss", -525, 200.25, 340, 300000, "Current (Profit) / Loss", "LIABILITIES"},
+                      {310001, "Owner Capital", -1000, 0, 0, 310000, "Capital", "EQUITY"}});
 }
 
 } // namespace
@@ -165,6 +235,35 @@ private slots:
             "PlaceIssue:text", "VisitPurpose:text", "CompanyName:text", "Profession:text", "NoOfPerson:number",
             "Relation:text", "Address:text", "MOP:text", "RoomName:text", "RoomRent:number", "VehicleNo:text",
             "Model:text", "Color:text", "CompanyLogo:picture"} << 3;
+        const QStringList statement{"AccountNo:long", "AccountTitle:text", "OpeningBalance:number", "VoucherCredit:number",
+                                    "VouchersDebit:number"};
+        QTest::newRow("rpt_TrialBalanceDetail") << "rpt_TrialBalanceDetail" << QStringList{
+            "AccountNo:long", "AccountTitle:text", "AccountNature:text", "AccountType:text", "ParentAccount:long",
+            "AccountLevel:long", "OpeningBal:number", "Debit:number", "Credit:number"} << 5;
+        QTest::newRow("rpt_ProfitAndLossReport2") << "rpt_ProfitAndLossReport2"
+            << statement + QStringList{"AccountType:text", "ParentAccount:long", "ParentAccountTitle:text"} << 4;
+        QTest::newRow("rpt_ProfitAndLossReport3") << "rpt_ProfitAndLossReport3"
+            << statement + QStringList{"ParentAccount:long", "ParentAccountTitle:text", "AccountType:text"} << 3;
+        QTest::newRow("rpt_BalanceSheetReport6") << "rpt_BalanceSheetReport6"
+            << statement + QStringList{"ParentAccount:long", "ParentAccountTitle:text", "AccountType:text"} << 3;
+        QTest::newRow("rpt_BalanceSheetReport5") << "rpt_BalanceSheetReport5"
+            << statement + QStringList{"AccountType:text", "ParentAccount:long", "ParentAccountTitle:text",
+                                       "BusinessUnitID:byte", "BusinessUnitTitle:text"} << 4;
+        QTest::newRow("rpt_AccPrint") << "rpt_AccPrint" << QStringList{
+            "VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "AccountNo:long", "AccountTitle:text",
+            "Amount:number", "DetailRemarks:text", "VoucherDetailID:long"} << 2;
+        QTest::newRow("rpt_CPV_Stlyle2_Report") << "rpt_CPV_Stlyle2_Report" << QStringList{
+            "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
+            "VoucherDetailID:long", "ItemCode:integer", "ItemName:text", "DetailRemarks:text", "Nature:text",
+            "Quantity:number", "Width:number", "Height:number", "TotalSqrFt:number", "PerSqrFt:number", "Amount:number",
+            "CompanyLogo:picture", "CustomerName:text", "Subject:text", "SubjectBody:text", "Discount:number",
+            "SalesTax:number", "STNNo:text", "NTNNo:text"} << 3;
+        QTest::newRow("rpt_InvoiceA") << "rpt_InvoiceA" << QStringList{
+            "VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "AccountTitle:text", "EmployeeName:text",
+            "HostName:text", "EntryDateTime:datetime", "ShiftTitle:text", "ReportDate:datetime", "PatientID:long",
+            "PatientName:text", "Age:number", "Gender:byte", "CellNo:text", "Address:text", "Amount:number",
+            "Discount:number", "TotalAmount:number", "CashReceived:number", "Balance:number", "GroupID:integer",
+            "GroupName:text", "TestRate:number"} << 2;
         QTest::newRow("rpt_CPV_Stlyle1_Report") << "rpt_CPV_Stlyle1_Report" << QStringList{
             "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
             "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
@@ -180,6 +279,24 @@ private slots:
         for (const auto &f : r->definition().fields) got << f.name + u':' + report::fieldTypeName(f.type);
         QCOMPARE(got, fields);
         QCOMPARE(r->parameterCount(), parameters);
+    }
+
+    void balanceSheetSubreports()
+    {
+        const auto r = Cls_Marlo().rpt_BalanceSheetReport5();
+        const QStringList side{"AccountNo:long", "AccountTitle:text", "OpeningBalance:number", "VoucherCredit:number",
+                               "VouchersDebit:number", "AccountType:text", "ParentAccount:long", "ParentAccountTitle:text"};
+        const QList<std::pair<QString, QStringList>> subs{
+            {"rpt_ProfitLoss.rpt", {"AccountNo:long", "AccountTitle:text", "Debit:number", "Credit:number",
+                                    "BusinessUnitID:byte", "BusinessUnitTitle:text", "AccountType:text"}},
+            {"rpt_Assests.rpt", side}, {"rpt_Liabilities.rpt", side}};
+        for (const auto &[file, fields] : subs) {
+            report::Report &sub = r->openSubreport(file);
+            QStringList got;
+            for (const auto &f : sub.definition().fields) got << f.name + u':' + report::fieldTypeName(f.type);
+            QCOMPARE(got, fields);
+            QCOMPARE(sub.parameterCount(), 1);
+        }
     }
 
     void trialBalanceNetsAndTotals_data()
@@ -242,8 +359,32 @@ private slots:
             << QVariantList{"Marlo Grand Hotel", "Dated: 05-Mar-2024", "Mall Road"} << 3
             << QStringList{"CHECK-IN INFROMATION SLIP", "Marlo Grand Hotel", "CI-12", "35202-1234567-1",
                            "Raza Khan", "Room 101", "LEA-1234", "05-Mar-2024 02:30 PM"};
+        const QVariantList statementParams{"Marlo Grand Hotel", "Session : S1,  From : 01-Jul-2026 To 14-Dec-2026", "Mall Road", 2.0};
+        QTest::newRow("profit and loss A") << "rpt_ProfitAndLossReport2" << "Profit And Loss Report" << statementParams << 4
+            << QStringList{"Profit And Loss Report", "Marlo Grand Hotel", "From : 01-Jul-2026", "REVENUES", "Room Income",
+                           "Total REVENUES", "845.25", "340.50", "Net Profit", "504.75"};
+        QTest::newRow("profit and loss F") << "rpt_ProfitAndLossReport3" << "Profit And Loss Report" << statementParams.mid(0, 3)
+            << 5 << QStringList{"Profit And Loss Report", "Marlo Grand Hotel", "Operating Expenses", "845.25", "340.50",
+                                "Net Profit", "504.75"};
+        QTest::newRow("balance sheet F") << "rpt_BalanceSheetReport6" << "Balance Sheet" << statementParams.mid(0, 3) << 6
+            << QStringList{"Balance Sheet", "Marlo Grand Hotel", "Total ASSETS", "Total LIABILITIES AND EQUITY",
+                           "Current (Profit) / Loss", "385.25", "1,425.25"};
+        QTest::newRow("balance sheet A") << "rpt_BalanceSheetReport5" << "Balance Sheet" << statementParams << 7
+            << QStringList{"Balance Sheet", "Marlo Grand Hotel", "Total Assets", "Total Liabilities and Equity",
+                           "Current Profit", "385.25", "1,425.25", "Owner Capital"};
+        QTest::newRow("trial balance detail") << "rpt_TrialBalanceDetail" << "Trial Balance Report"
+            << QVariantList{"Marlo Grand Hotel", QDate(2026, 12, 14), "2026 - 2027", "Mall Road", 2.0} << 8
+            << QStringList{"Trial Balance Report", "Session : 2026 - 2027", "As On 14-Dec-2026", "Cash in Hand", "1,000.00",
+                           "1,425.25"};
+        QTest::newRow("account voucher lines") << "rpt_AccPrint" << "JOURNAL VOUCHER" << QVariantList{"Marlo Grand Hotel", "Mall Road"}
+            << 9 << QStringList{"JOURNAL VOUCHER", "Marlo Grand Hotel", "JV-7", "Cash in Hand", "Room Rent", "501.50"};
+        QTest::newRow("bill by size") << "rpt_CPV_Stlyle2_Report" << "BILL"
+            << QVariantList{"Marlo Grand Hotel", "Dated: 05-Mar-2024", "Mall Road"} << 10
+            << QStringList{"BILL", "BL-3", "Raza Traders", "Panaflex", "2,000.00", "1,950.00", "STN-1"};
+        QTest::newRow("test invoice") << "rpt_InvoiceA" << "TEST INVOICE" << QVariantList{"Marlo Grand Hotel", "Mall Road"} << 11
+            << QStringList{"TEST INVOICE", "LB-9", "Ali Raza", "Haematology", "Chemistry", "1,400.00", "CBC", "Glucose"};
         QTest::newRow("advance voucher") << "rpt_CPV_Stlyle1_Report" << "ADVANCE / CASH RECEIPT VOUCHER"
-            << QVariantList{"O'Neil's Inn", "Dated: 05-Mar-2024", "Mall Road"} << 4
+            << QVariantList{"O'Neil's Inn", "Dated: 05-Mar-2024", "Mall Road"} << 12
             << QStringList{"ADVANCE / CASH RECEIPT VOUCHER", "O'Neil's Inn", "CS-7", "Guests Ledger", "1,500.00",
                            "Guest: 5- Ahmed Raza - Raza Khan", "Company: Raza Traders", "Room No: 101, Room Rent: 4500.00"};
     }
@@ -279,7 +420,31 @@ private slots:
             rows = Recordset(QStringList(29, QStringLiteral("c")), {row});
             break;
         }
-        case 4:
+        case 4: case 5: rows = incomeRows(which == 5); break;
+        case 6: rows = balanceRows(); break;
+        case 7: rows = Recordset(QStringList(10, "c"), {{100000, "Assets", 0, 0, 0, "ASSETS", 0, QVariant(), QVariant(), "Marlo"}}); break;
+        case 8:
+            rows = Recordset(QStringList(9, "c"), {{100000, "Assets", "General", "ASSETS", 0, 1, 1525, 200.55, 300.3},
+                                                   {110001, "Cash in Hand", "Detail", "ASSETS", 110000, 3, 1525, 200.55, 300.3},
+                                                   {410001, "Room Rent", "Detail", "REVENUES", 410000, 3, -525, 0, 200.25}});
+            break;
+        case 9:
+            rows = Recordset(QStringList(8, "c"), {{7, when, "JV-7", 110001, "Cash in Hand", 250.75, "float", 31},
+                                                   {7, when, "JV-7", 410001, "Room Rent", 250.75, "rent", 32}});
+            break;
+        case 10:
+            rows = Recordset(QStringList(24, "c"), {{"2026 - 2027", "Marlo", when, "BL-3", "signboard", 1, 12, "Panaflex", "front",
+                                                     "Sq", 2, 10, 4, 80, 25, 2000, logoPng(), "Raza Traders", "Signboard",
+                                                     "As agreed", 100, 50, "STN-1", "NTN-2"}});
+            break;
+        case 11: {
+            const QVector<QVariant> head{9, when, "LB-9", "Dr. Khan", "Asad", "DESK1", when, "Morning", when, 44, "Ali Raza", 35, 1,
+                                         "0300-1234567", "Lahore", 1500, 100, 1400, 1000, 400};
+            rows = Recordset(QStringList(23, "c"), {head + QVector<QVariant>{1, "Haematology", 900},
+                                                    head + QVector<QVariant>{2, "Chemistry", 600}});
+            break;
+        }
+        case 12:
             rows = Recordset(QStringList(11, QStringLiteral("c")),
                              {{"2024", "O'Neil's Inn", when, "CS-7", "Cash Receipt Slip No. 7", 120001, "Guests Ledger", "Cr",
                                1500, "Guest: 5- Ahmed Raza - Raza Khan\r\nCompany: Raza Traders\r\n Room No: 101, "
@@ -292,6 +457,26 @@ private slots:
         r->setDataSource(rows);
         r->discardSavedData();
         for (int i = 0; i < parameters.size(); ++i) r->addCurrentValue(i + 1, parameters[i]);
+        if (which == 7) {
+            const Recordset sides = balanceRows();
+            Recordset assets(QStringList(8, "c")), liabilities(QStringList(8, "c"));
+            for (const auto &row : sides.rows()) {
+                if (row[0] == 290099) continue;   // Style A's result comes from the profit and loss subreport
+                QVector<QVariant> a = row;
+                a.move(7, 5);   // the subreports take the type before the parent
+                (row[7] == "ASSETS" ? assets : liabilities).appendRow(a);
+            }
+            r->openSubreport("rpt_Assests.rpt").setDataSource(assets);
+            r->openSubreport("rpt_Liabilities.rpt").setDataSource(liabilities);
+            r->openSubreport("rpt_ProfitLoss.rpt").setDataSource(Recordset(QStringList(7, "c"),
+                {{410001, "Room Rent", -525, 200.25, QVariant(), "Marlo", "REVENUES"}, {510001, "Salaries", 340, 0, QVariant(), "Marlo", "EXPENSES"}}));
+            for (const char *sub : {"rpt_ProfitLoss.rpt", "rpt_Assests.rpt", "rpt_Liabilities.rpt"})
+                r->openSubreport(QString::fromLatin1(sub)).addCurrentValue(1, 2.0);
+        }
+        if (which == 11)
+            r->openSubreport("rpt_InvoiceA_Tests.rpt").setDataSource(Recordset(QStringList(10, "c"),
+                {{9, 1, "LB-9", "Ali Raza", 1, "Haematology", 11, "CBC", "cells", 1},
+                 {9, 2, "LB-9", "Ali Raza", 2, "Chemistry", 12, "Glucose", "mg/dl", 1}}));
         QTemporaryDir dir;
         const QString file = dir.filePath(name + QStringLiteral(".pdf"));
         r->exportPdf(file);
@@ -301,6 +486,7 @@ private slots:
         const QString text = pdfText(file);
         for (const QString &e : expected) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
         QVERIFY(text.contains(QLatin1String("Page 1 of 1")));
+        compareWithGolden(name, comparable(text));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QTest>
 #include <QToolBar>
 
@@ -201,6 +202,29 @@ private slots:
             QCOMPARE(table.at(i).description, unquote(r.at(2)));
             QCOMPARE(table.at(i).toolTip, unquote(r.at(3)));
         }
+    }
+
+    // A window is named in one place: one menu row, or a toolbar button that shows no menu key's
+    // window; a button standing for a menu key names a key of the menu.
+    void eachWindowNamedOnce()
+    {
+        QStringList windows, keys;
+        for (const shell::MenuItemDef &d : shell::menuTable()) {
+            keys << d.key;
+            if (!d.window.isEmpty()) {
+                QVERIFY2(d.type == shell::MenuItemType::Command, qPrintable(d.key));
+                windows << d.window;
+            }
+        }
+        for (const shell::ToolButtonDef &b : shell::toolbarTable()) {
+            QVERIFY2(b.menuKey.isEmpty() || b.window.isEmpty(), qPrintable(b.key));
+            if (!b.menuKey.isEmpty())
+                QVERIFY2(keys.contains(b.menuKey), qPrintable(b.menuKey));
+            if (!b.window.isEmpty())
+                windows << b.window;
+        }
+        QCOMPARE(windows.size(), 42);
+        QCOMPARE(QSet<QString>(windows.begin(), windows.end()).size(), windows.size());
     }
 
     // The menu bar as built, walked depth-first, is the table: what the rights builder reads.

@@ -3,7 +3,7 @@
 // a server (MARLO_TEST_PG="host=... port=... user=...").
 #include "db.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <memory>
 
 class QObject;
@@ -29,10 +29,18 @@ db::Settings unreachable();
 
 } // namespace testdb
 
+// Window tests need a QApplication; tests that link no widgets a QCoreApplication.
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#define MARLO_TEST_APPLICATION QApplication
+#else
+#define MARLO_TEST_APPLICATION QCoreApplication
+#endif
+
 #define MARLO_DB_TEST_MAIN(TestClass)                                   \
     int main(int argc, char **argv)                                     \
     {                                                                   \
-        QApplication app(argc, argv);                                   \
+        MARLO_TEST_APPLICATION app(argc, argv);                                   \
         TestClass tc;                                                   \
         return testdb::runOnEngines(&tc, argc, argv);                   \
     }

@@ -77,7 +77,10 @@ public:
             poll.start(10);
             QTimer::singleShot(5000, &box, [&] { box.done(QMessageBox::Ok); });
             box.exec();
-            if (hadFocus)
+            // The work area is the active window again before the caller goes on (as a person
+            // clicking it would make it, should the window manager not have yet).
+            m_main.activateWindow();
+            if (hadFocus && QTest::qWaitForWindowActive(&m_main))
                 ++realBoxes;
             if (!m_answers.isEmpty())
                 return m_answers.dequeue();

@@ -1,0 +1,10 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when BINARY needs Qt Widgets or Qt Gui at run time (cmake -DBINARY=... -P NoWidgets.cmake).
+execute_process(COMMAND readelf -d ${BINARY} OUTPUT_VARIABLE _dyn RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${BINARY}")
+endif()
+if(_dyn MATCHES "libQt6(Widgets|Gui)")
+  message(FATAL_ERROR "${BINARY} links ${CMAKE_MATCH_0}")
+endif()
+message(STATUS "${BINARY}: no widgets")

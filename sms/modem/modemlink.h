@@ -1,0 +1,84 @@
+#pragma once
+// The serial link to a GSM modem in text mode. One conversation at a time, from a queue: each
+// writes its command, reads its own reply until the final result code ("OK", "ERROR",
+// "+CMS ERROR: n", "+CME ERROR: n") or a timeout, and hands the reply to its caller. A command
+// asked for while the port is closed finishes at once as PortClosed, without a write.
+#include <QByteArray>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QSerialPort;
+class QTimer;
+
+namespace modem {
+
+struct Reply {
+    enum class Outcome { Ok, Error, Timeout, PortClosed };
+    Outcome outcome = Outcome::Timeout;
+    QString finalLine;        // "OK", "ERROR", "+CMS ERROR: 500"; empty after a timeout
+    QString text;             // information text between the echo and the final line, lines joined by CR LF
+    QStringList unsolicited;  // unsolicited codes that arrived in the middle ("RING", "+CMTI: ...")
+    int messageReference = -1;   // "+CMGS: n" of a sent message
+    bool ok() const { return outcome == Outcome::Ok; }
+};
+
+using ReplyHandler = std::function<void(const Reply &)>;
+
+class ModemLink : public QObject {
+    Q_OBJECT
+public:
+    explicit ModemLink(QObject *parent = nullptr);
+    ~ModemLink() override;
+
+    // A port name ("ttyS0", "COM3") or a device path ("/dev/pts/4"); 9600 baud, 8 data bits.
+    bool open(const QString &portName);
+    void close();
+    bool isOpen() const;
+    QString portName() const;
+    QString errorString() const;
+
+    // Silence that ends a conversation; a send waits longer for the network.
+    void setTimeouts(int commandMs, int sendMs);
+    int commandTimeout() const { return m_commandTimeout; }
+
+    // Queues a command (without the carriage return, which the link adds).
+    void command(const QString &cmd, ReplyHandler done = {});
+    // Queues "AT+CMGS=" with the number in quotation marks, the body after the '>' prompt and
+    // Ctrl-Z. Ok only with "+CMGS: n" followed by "OK".
+    void sendText(const QString &number, const QString &body, ReplyHandler done = {});
+    // A listing whose bodies may hold any line: the final code counts only after an empty line.
+    void listing(const QString &cmd, ReplyHandler done = {});
+
+    bool busy() const { return m_current != nullptr || !m_queue.isEmpty(); }
+    int pending() const { return int(m_queue.size()) + (m_current ? 1 : 0); }
+
+signals:
+    void received(const QString &text);       // every arrival, as the port says it
+    void unsolicited(const QString &line);
+    void portLost(const QString &reason);     // the device went away; the port is closed
+
+private:
+    struct Conversation;
+    void enqueue(Conversation *c);
+    void startNext();
+    void onReadyRead();
+    void examine();
+    void finish(Reply::Outcome outcome, const QString &finalLine = {});
+    void onTimeout();
+    void onError();
+    void failAll(Reply::Outcome outcome);
+
+    QSerialPort *m_port;
+    QTimer *m_timer;
+    QQueue<Conversation *> m_queue;
+    Conversation *m_current = nullptr;
+    QByteArray m_buffer;
+    int m_commandTimeout = 10000;
+    int m_sendTimeout = 60000;
+    bool m_starting = false;
+};
+
+} // namespace modem

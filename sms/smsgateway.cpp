@@ -1,0 +1,283 @@
+#include "smsgateway.h"
+
+#include "comrecords.h"
+#include "db.h"
+
+namespace sms {
+
+const QStringList &SmsGateway::initCommands()
+{
+    static const QStringList c = {
+        QStringLiteral("AT"), QStringLiteral("AT+IPR=9600"), QStringLiteral("AT+CNMI=2,1,0,0,0"),
+        QStringLiteral("AT+CLIP=1"), QStringLiteral("AT+CMGF=1"), QStringLiteral("AT+CSCS=\"GSM\""),
+        QStringLiteral("AT&W")};
+    return c;
+}
+
+SmsGateway::SmsGateway(QObject *parent) : QObject(parent)
+{
+    m_initTimer.setSingleShot(false);
+    m_outboxTimer.setSingleShot(true);
+    setTiming(Timing{});
+    connect(&m_initTimer, &QTimer::timeout, this, &SmsGateway::initTick);
+    connect(&m_outboxTimer, &QTimer::timeout, this, &SmsGateway::runOutbox);
+    connect(&m_link, &modem::ModemLink::received, this, &SmsGateway::log);
+    connect(&m_link, &modem::ModemLink::portLost, this, &SmsGateway::portLost);
+}
+
+void SmsGateway::setTiming(const Timing &t)
+{
+    m_timing = t;
+    m_initTimer.setInterval(m_initStep > 0 ? t.initStepMs : t.initFirstMs);
+    m_outboxTimer.setInterval(m_initDone ? t.outboxMs : t.outboxFirstMs);
+    m_link.setTimeouts(t.commandTimeoutMs, t.sendTimeoutMs);
+}
+
+db::Connection &SmsGateway::database() const
+{
+    return m_db ? *m_db : gConnection();
+}
+
+bool SmsGateway::connectPort(const QString &device)
+{
+    m_initTimer.stop();
+    if (!m_link.open(device))
+        return false;
+    m_initTimer.start();
+    m_initStep = 0;
+    emit portOpened();
+    return true;
+}
+
+void SmsGateway::closePort()
+{
+    m_link.close();
+}
+
+void SmsGateway::initTick()
+{
+    ++m_initStep;
+    m_initTimer.stop();
+    m_initTimer.setInterval(m_timing.initStepMs);
+    m_initTimer.start();
+    const QStringList &cmds = initCommands();
+    if (m_initStep >= 1 && m_initStep <= cmds.size() && m_link.isOpen())
+        m_link.command(cmds.at(m_initStep - 1));   // the replies are not judged
+    if (m_initStep >= cmds.size()) {
+        m_initTimer.stop();
+        readInbox([this](int) {
+            m_initDone = true;
+            m_outboxTimer.setInterval(m_timing.outboxMs);
+            m_outboxTimer.start();
+            emit initFinished();
+        });
+    }
+}
+
+void SmsGateway::startOutboxTimer()
+{
+    if (!m_outboxRunning)
+        m_outboxTimer.start();
+}
+
+// ---- sending ------------------------------------------------------------------------------
+
+void SmsGateway::sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done)
+{
+    const QString number = modem::dialNumber(toNo);
+    if (number.isEmpty()) {
+        emit log(QStringLiteral("\r\n>>>ERROR SENDING SMS<<< (not a phone number: %1)").arg(toNo));
+        QMetaObject::invokeMethod(this, [done] { done(Outcome::Failed); }, Qt::QueuedConnection);
+        return;
+    }
+    tryOnce(number, body, Tries, std::move(done));
+}
+
+void SmsGateway::tryOnce(const QString &number, const QString &body, int triesLeft,
+                         std::function<void(Outcome)> done)
+{
+    m_link.sendText(number, body, [this, number, body, triesLeft, done](const modem::Reply &r) {
+        if (r.ok()) {
+            done(Outcome::Sent);
+            return;
+        }
+        if (r.outcome == modem::Reply::Outcome::PortClosed) {
+            done(Outcome::PortLost);
+            return;
+        }
+        emit log(QStringLiteral(">>>ERROR SENDING SMS<<<"));
+        if (triesLeft > 1)
+            tryOnce(number, body, triesLeft - 1, done);
+        else
+            done(Outcome::Failed);
+    });
+}
+
+void SmsGateway::runOutbox()
+{
+    m_outboxTimer.stop();
+    if (m_outboxRunning)
+        return;
+    if (!m_link.isOpen()) {
+        m_outboxTimer.start();
+        emit outboxRunFinished();
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto it = m_unmarked.begin(); it != m_unmarked.end();) {
+        try {
+            if (it.value())
+                markSent(database(), it.key(), now);
+            else
+                markFailed(database(), it.key(), now);
+            it = m_unmarked.erase(it);
+        } catch (const db::Error &) {
+            ++it;
+        }
+    }
+    try {
+        m_rows = todaysQueue(database(), m_sender, QDate::currentDate());
+    } catch (const db::Error &e) {
+        emit problem(QStringLiteral("The queued messages could not be read:\n") + e.message());
+        m_outboxTimer.start();
+        emit outboxRunFinished();
+        return;
+    }
+    for (int i = int(m_rows.size()) - 1; i >= 0; --i)
+        if (m_unmarked.contains(m_rows.at(i).srNo))
+            m_rows.removeAt(i);
+    m_outboxRunning = true;
+    m_rowIndex = 0;
+    m_runSent = 0;
+    nextRow();
+}
+
+void SmsGateway::nextRow()
+{
+    if (m_rowIndex >= m_rows.size()) {
+        endRun();
+        return;
+    }
+    const QueuedRow row = m_rows.at(m_rowIndex);
+    const int gap = m_rowIndex > 0 ? 15 * m_timing.pauseUnitMs : 0;
+    QTimer::singleShot(gap, this, [this, row] {
+        if (!m_outboxRunning)
+            return;
+        sendWithTries(row.toNo, row.body, [this, row](Outcome o) {
+            if (o == Outcome::PortLost) {          // the row stays queued
+                endRun();
+                return;
+            }
+            const bool sent = o == Outcome::Sent;
+            try {
+                if (sent)
+                    markSent(database(), row.srNo, QDateTime::currentDateTime());
+                else
+                    markFailed(database(), row.srNo, QDateTime::currentDateTime());
+            } catch (const db::Error &e) {
+                m_unmarked.insert(row.srNo, sent);
+                emit problem(QStringLiteral("Message %1 was %2, but that could not be recorded:\n%3")
+                                 .arg(row.srNo).arg(sent ? QStringLiteral("sent") : QStringLiteral("not sent"), e.message()));
+            }
+            if (sent)
+                emit runningCount(++m_runSent);
+            ++m_rowIndex;
+            nextRow();
+        });
+    });
+}
+
+void SmsGateway::endRun()
+{
+    m_outboxRunning = false;
+    m_rows.clear();
+    m_outboxTimer.start();
+    emit outboxRunFinished();
+}
+
+void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QString &body, bool direct,
+                         std::function<void(Outcome)> done)
+{
+    const QString text = body.trimmed();
+    sendWithTries(toNo, text, [this, fromNo, toNo, text, direct, done](Outcome o) {
+        startOutboxTimer();
+        if (!direct) {
+            const QString why = storeComposed(database(), fromNo, toNo, text, o == Outcome::Sent,
+                                              QDateTime::currentDateTime());
+            if (!why.isEmpty())
+                emit problem(QStringLiteral("The message was not stored:\n") + why);
+        }
+        if (done)
+            done(o);
+    });
+}
+
+// ---- receiving ----------------------------------------------------------------------------
+
+QString SmsGateway::storeReceived(const modem::StoredMessage &m)
+{
+    if (m_storer)
+        return m_storer(m);
+    db::Connection &c = database();
+    const QDateTime stamp = m.stamp.isValid() ? m.stamp : QDateTime::currentDateTime();
+    const QString body = m.body.left(500);
+    // Said once, by the gateway, rather than in a box of the queue's own as well.
+    const QString problem = ComRecordProblem(m.sender, m_simNo, body);
+    if (!problem.isEmpty())
+        return problem;
+    try {
+        db::Transaction t(c);
+        if (!AddComRecord(c, m.sender, m_simNo, body, stamp, true))
+            return QStringLiteral("The message could not be stored.");
+        t.commit();
+    } catch (const db::Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
+void SmsGateway::readInbox(std::function<void(int stored)> done)
+{
+    if (!m_link.isOpen() || m_inboxRunning) {
+        if (done)
+            QMetaObject::invokeMethod(this, [done] { done(0); }, Qt::QueuedConnection);
+        return;
+    }
+    m_inboxRunning = true;
+    m_link.listing(QStringLiteral("AT+CMGL=\"ALL\""), [this, done](const modem::Reply &r) {
+        for (const QString &u : r.unsolicited)
+            if (u.compare(QLatin1String("RING"), Qt::CaseInsensitive) == 0) {
+                m_link.command(QStringLiteral("ATH"));   // a call is coming in: hang up
+                break;
+            }
+        int stored = 0;
+        if (r.ok()) {
+            const QList<modem::StoredMessage> msgs = modem::parseListing(r.text);
+            for (const modem::StoredMessage &m : msgs) {
+                const QString crlf = QStringLiteral("\r\n");
+                emit log(QStringLiteral("Index : ") + QString::number(m.index) + crlf
+                         + QStringLiteral("R/U : ") + m.status + crlf + QStringLiteral("Mob # : ") + m.sender + crlf
+                         + QStringLiteral("CNT. : ") + m.name + crlf
+                         + QStringLiteral("Date : ") + m.stamp.toString(QStringLiteral("yy/MM/dd")) + crlf
+                         + QStringLiteral("Time : ") + m.stamp.toString(QStringLiteral("HH:mm:ss")) + crlf
+                         + QStringLiteral("Body : ") + m.body + crlf);
+                // An empty message has nothing to keep; any other is deleted only once stored.
+                const QString why = m.body.isEmpty() ? QString() : storeReceived(m);
+                if (!why.isEmpty()) {
+                    emit problem(QStringLiteral("The message %1 from %2 was not stored and stays on the SIM:\n%3")
+                                     .arg(m.index).arg(m.sender, why));
+                    continue;
+                }
+                if (!m.body.isEmpty())
+                    ++stored;
+                m_link.command(QStringLiteral("AT+CMGD=%1").arg(m.index));
+            }
+        }
+        m_inboxRunning = false;
+        emit inboxFinished(stored);
+        if (done)
+            done(stored);
+    });
+}
+
+} // namespace sms

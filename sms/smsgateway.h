@@ -1,0 +1,108 @@
+#pragma once
+// The modem gateway without its window: the link to the first port's modem, the initialisation
+// steps, the outbox sender, the inbox reader and send-now. Every command goes through the link's
+// one queue, so no two conversations overlap. The window shows what it reports.
+#include "listing.h"
+#include "modemlink.h"
+#include "smsqueue.h"
+
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+
+namespace db { class Connection; }
+
+namespace sms {
+
+class SmsGateway : public QObject {
+    Q_OBJECT
+public:
+    struct Timing {
+        int initFirstMs = 2000;      // the first initialisation step after a connect
+        int initStepMs = 1000;       // the following steps
+        int outboxFirstMs = 2000;    // the outbox timer before the initialisation has ended
+        int outboxMs = 5000;         // and after it
+        int pauseUnitMs = 100;       // one pause unit: the sender waits 15 between two rows
+        int commandTimeoutMs = 10000;
+        int sendTimeoutMs = 60000;
+    };
+    enum class Outcome { Sent, Failed, PortLost };
+    // Stores one received message; returns why it could not ("" when it is committed).
+    using Storer = std::function<QString(const modem::StoredMessage &)>;
+
+    static const QStringList &initCommands();
+    static constexpr int Tries = 3;
+
+    explicit SmsGateway(QObject *parent = nullptr);
+
+    modem::ModemLink &link() { return m_link; }
+    void setTiming(const Timing &t);
+    const Timing &timing() const { return m_timing; }
+    void setConnection(db::Connection *c) { m_db = c; }
+    void setStorer(Storer s) { m_storer = std::move(s); }
+    void setSimNo(const QString &simNo) { m_simNo = simNo; }
+    QString simNo() const { return m_simNo; }
+    // The number the outbox sender serves (the window's "From").
+    void setSender(const QString &fromNo) { m_sender = fromNo; }
+
+    // Opens the port and restarts the initialisation at step 1; false (and nothing changed but
+    // a stopped initialisation) when the port cannot be opened.
+    bool connectPort(const QString &device);
+    void closePort();
+    bool isOpen() const { return m_link.isOpen(); }
+    int initStep() const { return m_initStep; }
+    bool initialised() const { return m_initDone; }
+    QTimer &initTimer() { return m_initTimer; }
+    QTimer &outboxTimer() { return m_outboxTimer; }
+
+    // One initialisation step (a tick of the initialisation timer).
+    void initTick();
+    // One sender run (a tick of the outbox timer).
+    void runOutbox();
+    bool outboxRunning() const { return m_outboxRunning; }
+    // Lists the SIM, stores each message and deletes it from the SIM once stored.
+    void readInbox(std::function<void(int stored)> done = {});
+    // Sends the composer's message with up to three tries; unless direct, records it as sent or
+    // queued. done gets the outcome.
+    void sendNow(const QString &fromNo, const QString &toNo, const QString &body, bool direct,
+                 std::function<void(Outcome)> done = {});
+    // Up to three tries of one message.
+    void sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done);
+
+signals:
+    void log(const QString &text);          // what the port says and the conversations' notes
+    void runningCount(int sent);            // messages sent in the current run
+    void problem(const QString &text);      // a failure the user must hear of
+    void portOpened();
+    void portLost(const QString &reason);
+    void initFinished();
+    void outboxRunFinished();
+    void inboxFinished(int stored);
+
+private:
+    db::Connection &database() const;
+    QString storeReceived(const modem::StoredMessage &m);
+    void startOutboxTimer();
+    void nextRow();
+    void endRun();
+    void tryOnce(const QString &number, const QString &body, int triesLeft, std::function<void(Outcome)> done);
+
+    modem::ModemLink m_link;
+    Timing m_timing;
+    db::Connection *m_db = nullptr;
+    Storer m_storer;
+    QString m_simNo, m_sender;
+    QTimer m_initTimer, m_outboxTimer;
+    int m_initStep = 0;
+    bool m_initDone = false;
+    bool m_outboxRunning = false;
+    bool m_inboxRunning = false;
+    QList<QueuedRow> m_rows;
+    int m_rowIndex = 0;
+    int m_runSent = 0;
+    // Rows sent or failed whose mark could not be written: not sent again, marked at the next run.
+    QHash<qint64, bool> m_unmarked;
+};
+
+} // namespace sms

@@ -1,0 +1,23 @@
+#include "smswindows.h"
+
+#include "dispatch.h"
+#include "frm_PortsInfo.h"
+#include "frm_SMSComposer.h"
+#include "pictures.h"
+
+#include <QPalette>
+
+void registerSmsWindows()
+{
+    shell::registerWindow<frm_SMSComposer>();       // mnuSmsSender
+    shell::registerWindow<frm_PortsInfo>();         // mnuPortsInfo
+}
+
+void setSmsWindowPicture(QWidget *w, const QString &key, const QColor &fallback)
+{
+    QPalette p = w->palette();
+    const QPixmap picture = shell::desktopPicture(key);
+    p.setBrush(QPalette::Window, picture.isNull() ? QBrush(fallback) : QBrush(picture));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}

@@ -1,0 +1,192 @@
+// The modem gateway window on both engines with its modem simulated on a pseudo-terminal.
+#include "config.h"
+#include "dispatch.h"
+#include "menutable.h"
+#include "smswindows.h"
+#include "db.h"
+#include "fakemodem.h"
+#include "frm_SMSComposer.h"
+#include "msganswer.h"
+#include "testdb.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+const QString Sim = QStringLiteral("03001110000");
+
+void addPort(const QString &sim, const QString &comNo, bool autoStart)
+{
+    gConnection().exec(QStringLiteral(
+        "INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate, AutoStartonStartup) VALUES ('Modem', ?, ?, 9600, ?)"),
+        {comNo, sim, autoStart ? 1 : 0});
+}
+
+QTreeWidgetItem *node(QTreeWidget *tv, const QString &key)
+{
+    for (QTreeWidgetItemIterator it(tv); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+} // namespace
+
+class TestSmsComposer : public QObject {
+    Q_OBJECT
+    QTemporaryDir settingsDir;
+    FakeModem *fake = nullptr;
+    frm_SMSComposer *w = nullptr;
+
+    void open()
+    {
+        w = new frm_SMSComposer;
+        sms::SmsGateway::Timing t;
+        t.initFirstMs = 20;
+        t.initStepMs = 10;
+        t.outboxFirstMs = 50;
+        t.outboxMs = 50;
+        t.pauseUnitMs = 1;
+        t.commandTimeoutMs = 600;
+        t.sendTimeoutMs = 600;
+        w->gateway().setTiming(t);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    template <class T> T *child(const char *name) { return w->findChild<T *>(QLatin1String(name)); }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    }
+    void init()
+    {
+        testdb::fresh();
+        fake = new FakeModem;
+    }
+    void cleanup()
+    {
+        delete w;
+        w = nullptr;
+        delete fake;
+    }
+
+    void reachedFromTheMenu()
+    {
+        shell::unregisterAllWindows();
+        registerSmsWindows();
+        for (const char *key : {"mnuSmsSender", "mnuPortsInfo"})
+            QVERIFY2(shell::isWindowRegistered(shell::windowForMenuKey(QLatin1String(key))), key);
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuSmsSender")), QStringLiteral("frm_SMSComposer"));
+        for (const shell::MenuItemDef &item : shell::menuTable())
+            if (item.key == QLatin1String("mnuSmsSender"))
+                QCOMPARE(item.shortcut, QStringLiteral("Ctrl+Shift+S"));
+        shell::unregisterAllWindows();
+    }
+
+    void portsTreeAndAutoStart()
+    {
+        addPort(Sim, fake->slavePath(), true);
+        addPort(QStringLiteral("03002220000"), QStringLiteral("7"), false);
+        open();
+        auto *tv = child<QTreeWidget>("TV");
+        QCOMPARE(node(tv, QStringLiteral("OnPorts"))->text(0), QStringLiteral("MODEM PORTS"));
+        QTreeWidgetItem *first = node(tv, QStringLiteral("00:") + Sim);
+        QCOMPARE(first->text(0), Sim + QStringLiteral(" (ON)"));
+        QCOMPARE(first->foreground(0).color(), QColor(Qt::blue));
+        QCOMPARE(node(tv, QStringLiteral("00:03002220000"))->text(0), QStringLiteral("03002220000 (OFF)"));
+        const QStringList folders = {QStringLiteral("In Box"), QStringLiteral("Out Box"), QStringLiteral("Sent"), QStringLiteral("Failed")};
+        for (int i = 0; i < 4; ++i) {
+            QTreeWidgetItem *f = node(tv, QStringLiteral("%1:").arg(11 + i) + Sim);
+            QVERIFY(f);
+            QCOMPARE(f->text(0), folders[i]);
+            QCOMPARE(f->parent(), first);
+        }
+        QCOMPARE(gSimNo, Sim);
+        QCOMPARE(w->portNumber(), fake->slavePath());
+        QCOMPARE(child<QComboBox>("dbc_From")->currentText(), Sim);
+        // The seven steps and the listing reach the modem; its answers reach the log.
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        QCOMPARE(fake->commandTexts().size(), 8);
+        QVERIFY(child<QPlainTextEdit>("txt_Buffer_1st")->toPlainText().contains(QLatin1String("OK")));
+    }
+
+    void connectByHandOnly()
+    {
+        addPort(Sim, fake->slavePath(), false);
+        open();
+        auto *tv = child<QTreeWidget>("TV");
+        QCOMPARE(node(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (OFF)"));
+        QVERIFY(!w->gateway().isOpen());
+        QTest::keyClick(child<QComboBox>("dbc_To"), Qt::Key_Escape);      // Esc is Connect
+        QVERIFY(w->gateway().isOpen());
+        QCOMPARE(node(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
+    }
+
+    void sendNowChecks()
+    {
+        addPort(Sim, fake->slavePath(), false);
+        open();
+        MessageAnswerer answers;
+        auto *send = child<QPushButton>("cmd_Send");
+        send->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Modem Port 3 is not Opened... Plz check ur device..."));
+        child<QPushButton>("Cmd_Connect")->click();
+        auto *to = child<QComboBox>("dbc_To");
+        auto *from = child<QComboBox>("dbc_From");
+        auto *body = child<QTextEdit>("txt_Body");
+        to->setEditText(QStringLiteral("  "));
+        send->click();
+        QCOMPARE(answers.last().text, QStringLiteral(" Please Enter The Body To Number "));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(to));
+        to->setEditText(QStringLiteral("03005550000"));
+        from->setEditText(QString());
+        send->click();
+        QCOMPARE(answers.last().text, QStringLiteral(" Please Enter The Body From Number "));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(from));
+        from->setEditText(Sim);
+        send->click();
+        QCOMPARE(answers.last().text, QStringLiteral(" Please Enter The SMS Body "));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(body));
+        QCOMPARE(answers.count(), 4);
+        body->setPlainText(QStringLiteral("Your room is ready"));
+        send->click();
+        QCOMPARE(w->panelText(5), QStringLiteral(" please wait while sending sms..........."));
+        QTRY_COMPARE_WITH_TIMEOUT(w->panelText(5), QStringLiteral(" sms has been sent successfully..........."), 5000);
+        QTRY_COMPARE(fake->sent().size(), 1);
+        QCOMPARE(body->toPlainText(), QString());
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsProcessed = 1")).toInt(), 1);
+    }
+
+    void modemVanishesMidSend()
+    {
+        addPort(Sim, fake->slavePath(), true);
+        const QDateTime now = QDateTime::currentDateTime();
+        gConnection().exec(QStringLiteral(
+            "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
+            "VALUES (?, '03005550000', 'hello', ?, ?, '', 1, 0, 0)"), {Sim, now, now});
+        fake->setSendAnswers({FakeModem::Answer::Vanish});
+        MessageAnswerer answers;
+        open();
+        QTRY_VERIFY_WITH_TIMEOUT(answers.count() == 1, 15000);
+        QCOMPARE(answers.last().text, QStringLiteral("1st Port Modem is Powered Off... \r\n OR \r\n1st Port Modem Not Connected Properly..."));
+        QCOMPARE(answers.last().icon, ui::Icon::Critical);
+        QVERIFY(!w->gateway().isOpen());
+        QVERIFY(w->isVisible());
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsProcessed = 0 AND IsFailed = 0")).toInt(), 1);
+        // The node keeps " (ON)", as the port's own report does not change the tree.
+        QCOMPARE(node(child<QTreeWidget>("TV"), QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestSmsComposer)
+#include "tst_smscomposer.moc"

@@ -1,0 +1,75 @@
+#include "records.h"
+
+#include "config.h"
+
+namespace testsupport {
+
+namespace {
+QVariant text(const QString &s) { return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
+}
+
+void addAccount(const Account &a)
+{
+    gConnection().exec(QStringLiteral(
+        "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
+        " ReadOnly, Discontinue, ThroughSystemOnly, CellNo, Phone, Remarks, QOM)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {a.no, a.title, a.type, a.nature, a.parent, a.level, a.readOnly ? 1 : 0, a.discontinue ? 1 : 0,
+         a.throughSystemOnly ? 1 : 0, text(a.cellNo), text(a.phone), text(a.remarks), text(a.qom)});
+}
+
+qint64 addRoom(const QString &name, const QString &rent, bool discontinue)
+{
+    return gConnection().insertReturning(QStringLiteral(
+        "INSERT INTO Room (RoomCode, RoomName, RoomNameUrdu, Rent, Discontinue)"
+        " VALUES ((SELECT COALESCE(MAX(RoomCode), 0) + 1 FROM Room), ?, '', ?, ?)"),
+        {name, rent, discontinue ? 1 : 0}, QStringLiteral("RoomID"));
+}
+
+qint64 addGuest(const QString &name, const QString &nic)
+{
+    return gConnection().insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, NIC) VALUES (?, ?)"), {name, nic},
+                                         QStringLiteral("GuestID"));
+}
+
+qint32 addSession(int code, const QString &title, bool current)
+{
+    return qint32(gConnection().insertReturning(QStringLiteral(
+        "INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession) VALUES (?, ?, '', 0, ?)"),
+        {code, title, current ? 1 : 0}, QStringLiteral("SessionID")));
+}
+
+qint32 currentSession()
+{
+    return gConnection().scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1")).toInt();
+}
+
+void useCurrentSession()
+{
+    gSessionID = currentSession();
+    gSessionTitle = gConnection().scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?"), {gSessionID}).toString();
+    gSessionFrom = QDate(2024, 1, 1);
+    gToday = QDate(2024, 5, 31);
+    gCompanyName = QStringLiteral("Marlo Test Hotel");
+    gLetterHeadFooter = QStringLiteral("Mall Road");
+    gSalemanParentAccount = 0;
+}
+
+qint64 addVoucher(const QString &voucherNo, qint32 session, const QDateTime &date)
+{
+    return gConnection().insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)"),
+                                         {voucherNo, session, date}, QStringLiteral("VoucherID"));
+}
+
+void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const QString &remarks, qint64 itemId,
+                Decimal qty, Decimal rate)
+{
+    gConnection().exec(QStringLiteral(
+        "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {voucherId, accountNo, signedAmount.abs().toVariant(),
+         signedAmount > Decimal(0) ? QStringLiteral("Cr") : QStringLiteral("Dr"), remarks.isNull() ? QStringLiteral("") : remarks,
+         itemId > 0 ? QVariant(itemId) : QVariant(QMetaType::fromType<qint64>()),
+         (qty > Decimal(0) ? qty : Decimal(0)).toVariant(), (rate > Decimal(0) ? rate : Decimal(0)).toVariant()});
+}
+
+} // namespace testsupport

@@ -1,0 +1,53 @@
+#pragma once
+// Rows the tests build on, written straight into gConnection() as a fixture (no window, no rule
+// runs): accounts, rooms, guests, sessions and, for the lookups, loose ledger lines.
+#include "db.h"
+#include "decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace testsupport {
+
+struct Account {
+    qint64 no = 0;
+    QString title;
+    qint64 parent = 120000;
+    QString nature = QStringLiteral("Detail");
+    int level = 3;
+    QString type = QStringLiteral("ASSETS");
+    bool discontinue = false;
+    bool throughSystemOnly = false;
+    bool readOnly = false;
+    QString cellNo, phone, remarks, qom;   // NULL when not given
+};
+void addAccount(const Account &a);
+// The common case: a Detail account under 120000 (assets).
+inline void addAccount(qint64 no, const QString &title, qint64 parent = 120000)
+{
+    addAccount(Account{.no = no, .title = title, .parent = parent});
+}
+
+// A room with the next free code; returns its RoomID.
+qint64 addRoom(const QString &name, const QString &rent, bool discontinue = false);
+
+// A guest with a name and identity-card number; returns its GuestID.
+qint64 addGuest(const QString &name, const QString &nic);
+
+// A session row (not current unless said); returns its SessionID.
+qint32 addSession(int code, const QString &title, bool current = false);
+// The seeded current session.
+qint32 currentSession();
+// The configuration a logged-in workstation has: the current session, a fixed today, the
+// company's letterhead texts.
+void useCurrentSession();
+
+// A bare document header; returns its VoucherID.
+qint64 addVoucher(const QString &voucherNo, qint32 session, const QDateTime &date);
+// One ledger line as stored, bypassing the document store and its balance check: only for
+// lookups that read lines (a real posting goes through the store). Positive amount = credit.
+void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const QString &remarks = {},
+                qint64 itemId = 0, Decimal qty = 0, Decimal rate = 0);
+
+} // namespace testsupport

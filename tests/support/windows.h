@@ -1,0 +1,46 @@
+#pragma once
+// What window tests share: opening a window as the workspace would, finding its controls by
+// object name, and the current login's rights under menu keys.
+#include <QApplication>
+#include <QLineEdit>
+#include <QList>
+#include <QPair>
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+namespace testsupport {
+
+// The control of that object name and type; the test fails (and stops) without one.
+template <class T = QWidget> T *findControl(const QWidget *window, const QString &name)
+{
+    T *c = window->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s in %s", qPrintable(name), window->metaObject()->className());
+    return c;
+}
+
+inline QPushButton *button(const QWidget *window, const QString &name) { return findControl<QPushButton>(window, name); }
+inline QLineEdit *box(const QWidget *window, const QString &name) { return findControl<QLineEdit>(window, name); }
+
+// A window shown and made active, owned by the test (closing it does not delete it).
+template <class W, class... Args> std::unique_ptr<W> openWindow(Args &&...args)
+{
+    auto w = std::make_unique<W>(std::forward<Args>(args)...);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    return w;
+}
+
+// All rights words of a window.
+inline const QString kAllRights = QStringLiteral("ADD NEW EDIT DELETE PRINT");
+
+// Rights objects for the keys (positions 1, 2, ... in the order given) and the login the program
+// runs under, with the given rights per key: "NOTHING", or "ALLOWED" with some of "ADD NEW",
+// "EDIT", "DELETE", "PRINT" (an empty text: allowed, nothing more). Replaces earlier grants.
+void grantRights(const QList<QPair<QString, QString>> &rightsByKey);
+
+} // namespace testsupport
