@@ -272,6 +272,8 @@ void frm_MainScreenA::showEvent(QShowEvent *event)
             });
         }
         ArrangeBoard();
+        // The work area may place a new child window once it is shown.
+        QTimer::singleShot(0, this, [this] { ArrangeBoard(); });
     }
     if (!Loaded) {
         Loaded = true;

@@ -6,6 +6,7 @@
 
 #include "config.h"
 #include "frm_ReportViewer.h"
+#include "kelvosecurity.h"
 
 #include <QApplication>
 #include <QDate>
