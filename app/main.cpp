@@ -1,5 +1,6 @@
 #include "accountingreports.h"
 #include "accountswindows.h"
+#include "billingwindows.h"
 #include "frontdeskwindows.h"
 #include "smswindows.h"
 #include "itemwindows.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     registerPartyWindows();
     registerAccountsWindows();
     registerFrontDeskWindows();
+    registerBillingWindows();
     registerAccountingReportWindows();
     registerSmsWindows();
     registerItemWindows();

@@ -25,4 +25,11 @@ if [ -x build/tests/shell/tst_screenshot ]; then
     build/tests/shell/tst_screenshot build/artifacts/main-window.png >/dev/null 2>&1 \
     || echo "screenshot not taken"
 fi
+# The same with the front-desk board behind an open advance slip.
+if [ -x build/tests/billing/tst_screenshot_slips ]; then
+  mkdir -p build/artifacts
+  QT_QPA_PLATFORM=xcb timeout 120 \
+    build/tests/billing/tst_screenshot_slips build/artifacts/board-and-slip.png >/dev/null 2>&1 \
+    || echo "board screenshot not taken"
+fi
 exit $status
