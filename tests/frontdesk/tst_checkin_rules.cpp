@@ -173,11 +173,10 @@ private slots:
         const Recordset open = stays::stayByNumber(*c, QStringLiteral("5"), true, session);
         QCOMPARE(open.rowCount(), 1);
         QCOMPARE(open.integer(0, QStringLiteral("VoucherID")), oldStay);
-        const qint64 newer = voucher(*c, QStringLiteral("CI-5"), old, r, g);
-        const qint64 mineOpen = voucher(*c, QStringLiteral("CI-5"), session, r, g);
-        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), true, session).integer(0, QStringLiteral("VoucherID")), mineOpen);
-        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), true, old).integer(0, QStringLiteral("VoucherID")), newer);
-        c->exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID IN (?, ?)"), {newer, mineOpen});
+        const qint64 newer = voucher(*c, QStringLiteral("CI-5"), otherSession(*c), r, g);
+        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), true, old).integer(0, QStringLiteral("VoucherID")), oldStay);
+        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), true, session).integer(0, QStringLiteral("VoucherID")), newer);
+        c->exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {newer});
         QVERIFY(stays::isStayOpen(*c, oldStay) && !stays::isStayOpen(*c, closed) && !stays::isStayOpen(*c, 9999));
         const Recordset mine = stays::guestStays(*c, g, session);
         QCOMPARE(mine.rowCount(), 1);
