@@ -147,11 +147,19 @@ frm_Main::frm_Main(QWidget *parent) : QMainWindow(parent)
         QMdiSubWindow *sub = m_mdi->addSubWindow(w, own);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(windowIcon());
+        // The child's own menu gives up the keys the main menu has (its Close takes Ctrl+W too,
+        // and an ambiguous key does nothing at all).
+        for (QAction *a : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction *>{}) {
+            QList<QKeySequence> keys = a->shortcuts();
+            keys.removeIf([this](const QKeySequence &k) { return m_menuKeys.contains(k); });
+            a->setShortcuts(keys);
+        }
         sub->show();
         CenterForm(w, this);
         m_mdi->setActiveSubWindow(sub);
     });
     setWindowState(windowState() | Qt::WindowMaximized);
+    qApp->installEventFilter(this);
 }
 
 frm_Main::~frm_Main()
@@ -195,6 +203,7 @@ void frm_Main::buildMenu()
             action = parents[def.level - 1]->addAction(def.caption);
             if (!def.shortcut.isEmpty()) {
                 action->setShortcut(QKeySequence::fromString(def.shortcut, QKeySequence::PortableText));
+                m_menuKeys << action->shortcut();
                 action->setShortcutContext(Qt::ApplicationShortcut);
             }
             break;
@@ -270,6 +279,18 @@ void frm_Main::setStatusText(const QString &text)
 {
     if (frm_Main *w = instance())
         w->setPanelText(2, text);
+}
+
+// A text box claims keys such as Ctrl+E for itself; the menu's keys win in this window's controls.
+bool frm_Main::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (m_menuKeys.contains(QKeySequence(k->keyCombination())))
+            return true;   // not accepted: the shortcut runs instead of the control's own key
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 bool frm_Main::event(QEvent *e)
