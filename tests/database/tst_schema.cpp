@@ -72,6 +72,18 @@ private slots:
         }
     }
 
+    // Text columns hold what their boxes accept: the configuration's warranty text and a serial
+    // device path.
+    void textColumnsHoldWhatTheBoxesAccept()
+    {
+        const QString warranty(786, QLatin1Char('w'));
+        c->exec(QStringLiteral("INSERT INTO AppConfig (Warranty) VALUES (?)"), {warranty});
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Warranty FROM AppConfig")).toString(), warranty);
+        const QString device = QStringLiteral("/dev/serial/by-id/usb-Modem_GSM_0123456789-if00-port0");
+        c->exec(QStringLiteral("INSERT INTO Ports (PortName, ComNo) VALUES ('Modem', ?)"), {device});
+        QCOMPARE(c->scalar(QStringLiteral("SELECT ComNo FROM Ports")).toString(), device);
+    }
+
     void seedRows()
     {
         QVERIFY(schema::isInitialised(*c));
