@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 
@@ -376,6 +377,17 @@ private slots:
         QCOMPARE(gShowMyToolBar, qint16(tick ? 1 : 0));
         QCOMPARE(!main->Toolbar1()->isHidden(), tick);
         QTRY_VERIFY(!alive || !alive->isVisible());
+    }
+
+    // The payment button shows a picture of its own, not the style's dustbin.
+    void paymentButtonPicture()
+    {
+        showMain();
+        auto *payment = main->Toolbar1()->findChild<QAction *>(QStringLiteral("CPV"));
+        QVERIFY(payment);
+        const QImage shown = payment->icon().pixmap(32, 32).toImage();
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown != main->style()->standardIcon(QStyle::SP_DialogDiscardButton).pixmap(32, 32).toImage());
     }
 
     void aboutBox()
