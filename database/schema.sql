@@ -43,7 +43,7 @@ CREATE TABLE AppConfig (
     DefaultCustomerForm                 SMALLINT,
     SMSHeader                           VARCHAR(160),
     SMSFooter                           VARCHAR(160),
-    Warranty                            VARCHAR(250),
+    Warranty                            VARCHAR(786),
     BarCode                             VARCHAR(20),
     LabReportTopMargin                  INTEGER,
     LabReportBotttomMargin              INTEGER,
@@ -399,7 +399,7 @@ CREATE TABLE BillsLog (
 CREATE TABLE Ports (
     PortID             {ID},
     PortName           VARCHAR(50),
-    ComNo              VARCHAR(10),
+    ComNo              VARCHAR(255),
     SimNo              VARCHAR(100),
     BuadRate           INTEGER,
     AutoStartonStartup SMALLINT DEFAULT 0
