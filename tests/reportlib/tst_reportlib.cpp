@@ -343,6 +343,34 @@ private slots:
         for (const QString &t : all) QVERIFY2(!t.contains(QLatin1String("0.00")), qPrintable(t));   // no rent, no persons
     }
 
+    // A long address wraps within its box, the rows below it move down, and the PDF holds it whole.
+    void longAddressPrintsWholeAndPushesTheRowsBelowDown()
+    {
+        const auto r = Cls_Marlo().rpt_CheckIn();
+        const QString address = QStringLiteral("House 1234, Street 56, Block C, Phase 10, Defence Housing Authority, "
+                                               "near Grand Mosque, Lahore 54000");
+        QCOMPARE(address.size(), 100);
+        QVector<QVariant> row(29);
+        row[0] = 17; row[4] = 17; row[5] = "Ahmed Raza"; row[7] = 17; row[8] = "Ahmed Raza";
+        row[21] = address; row[3] = "late arrival"; row[28] = logoPng();
+        r->setDataSource(Recordset(QStringList(29, QStringLiteral("c")), {row}));
+        const report::Document doc = r->layout();
+        QRectF addressBox, remarksLabel;
+        for (const report::DrawOp &op : doc.pages[0].ops) {
+            if (op.text == address) addressBox = op.rect;
+            if (op.text == QLatin1String("Remarks")) remarksLabel = op.rect;
+        }
+        QVERIFY2(addressBox.isValid(), "the address is laid out whole");
+        QVERIFY(remarksLabel.isValid());
+        QVERIFY(remarksLabel.top() >= addressBox.bottom() - 0.01);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("slip.pdf"));
+        r->exportPdf(file);
+        QString printed = pdfText(file);
+        printed.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        QVERIFY2(printed.contains(address), qPrintable(printed));
+    }
+
     void templatesRenderToPdf_data()
     {
         QTest::addColumn<QString>("name");
