@@ -286,8 +286,8 @@ void DocumentStore::update(qint64 voucherId, const Document &d)
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails2 WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
     writeLinesAndLinks(voucherId, d);
-    m_c.exec(QStringLiteral("UPDATE Voucher SET ModifyDateTime = ?, ModifyHostName = ? WHERE VoucherID = ?"),
-             {QDateTime::currentDateTime(), QSysInfo::machineHostName().left(50), voucherId});
+    m_c.exec(QStringLiteral("UPDATE Voucher SET ModifyDateTime = %1, ModifyHostName = ? WHERE VoucherID = ?").arg(m_c.serverNow()),
+             {QSysInfo::machineHostName().left(50), voucherId});
     t.commit();
 }
 
