@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace accounts {
 
 bool parseWhole(const QString &text, qint64 *out)
@@ -29,8 +31,17 @@ QVariant firstValue(const QString &sql, const QVariantList &params)
     return gConnection().scalar(sql, params);
 }
 
+// Account numbers are 32-bit columns; a longer number a box let through names no account,
+// and PostgreSQL would refuse to compare it.
+bool accountColumnHolds(qint64 accountNo)
+{
+    return accountNo >= std::numeric_limits<qint32>::min() && accountNo <= std::numeric_limits<qint32>::max();
+}
+
 QString textOf(const QString &sql, qint64 key, const QString &ifNone = {})
 {
+    if (!accountColumnHolds(key))
+        return ifNone;
     const QVariant v = firstValue(sql, {key});
     return v.isNull() ? ifNone : v.toString();
 }
@@ -73,7 +84,7 @@ qint64 GetReceiptTypeAccount(db::Connection &c, qint32 rTypeId)
 qint32 AccountNoIfExists(const QString &accountNoText)
 {
     qint64 n = 0;
-    if (!accounts::parseWhole(accountNoText, &n))
+    if (!accounts::parseWhole(accountNoText, &n) || !accountColumnHolds(n))
         return 0;
     return qint32(firstValue(QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"), {n}).toLongLong());
 }
@@ -95,6 +106,8 @@ QString GetAccountCellNo(qint64 accountNo)
 
 QString GetAccountLevel(qint64 accountNo)
 {
+    if (!accountColumnHolds(accountNo))
+        return QStringLiteral("2");
     const QVariant v = firstValue(QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = ?"), {accountNo});
     return v.isNull() ? QStringLiteral("2") : QString::number(v.toLongLong());
 }
