@@ -58,6 +58,7 @@ class QLineEdit;
 class QStatusBar;
 class QTableView;
 namespace docs { class DocumentStore; struct Document; struct Saved; }
+namespace report { class Report; }
 
 struct DocumentSettings {
     QString windowTitle;                // " Check In Entry"
@@ -111,6 +112,8 @@ protected:
         QVariantList binds;
         // When set, the rows come from here instead of sql (rows the window shapes itself).
         std::function<Recordset()> rows;
+        // Opens the template's subreports and hands each its rows.
+        std::function<void(report::Report &)> subreports;
     };
 
     // From the concrete window's constructor, once its own fields exist (Enter as Tab is set up
@@ -151,6 +154,9 @@ protected:
     virtual docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store);
     virtual void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key);
     virtual PrintSet printSet(int style) const = 0;
+    // Go to number: the document of that typed number the window may show (0: none). Default:
+    // docrules::findDocumentByNumber for the current session, else the newest.
+    virtual qint64 findByNumber(const QString &typed);
     virtual QDate printDate() const;                        // default: the shown document's date
     virtual void SetupGrid();
     virtual void LayoutGrid();
