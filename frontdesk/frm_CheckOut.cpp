@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -141,7 +143,9 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     auto *main = named(new QGroupBox, "Fra_Main");
     auto *g = new QGridLayout(main);
     auto put = [g](int row, int col, const char *label, QWidget *w, QPushButton *button = nullptr) {
-        g->addWidget(new QLabel(QString::fromUtf8(label)), row * 2, col);
+        auto *caption = new QLabel(QString::fromUtf8(label));
+        caption->setBuddy(w);
+        g->addWidget(caption, row * 2, col);
         if (!button) {
             g->addWidget(w, row * 2 + 1, col);
             return;
@@ -219,11 +223,15 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     s.defaultRemarks = checkout::defaultRemarks;
     setDocumentSettings(s);
     setNumberBox(txt_VNo, cmd_GO);
+    cbo_PrintStyle->setMinimumContentsLength(16);
+    cbo_PrintStyle->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     NumericKeyFilter::install(txt_VNo);
     NumericKeyFilter::install(txt_CVNo);
     NumericKeyFilter::install(txt_RoomCharges);
     NumericKeyFilter::install(txt_MiscCharges);
+    for (QLineEdit *b : {txt_VNo, txt_CVNo, txt_RoomCharges, txt_MiscCharges, txt_Remarks})
+        b->installEventFilter(this);
 
     connect(cmd_GOC, &QPushButton::clicked, this, &frm_CheckOut::LookUpCheckIn);
     connect(txt_CVNo, &QLineEdit::textEdited, this, [this] {
@@ -576,6 +584,21 @@ void frm_CheckOut::writeDelete(db::Connection &c, qint64 key)
 {
     docs::DocumentStore store(c, gSessionID, KelvoSecurity::instance().LoginID());
     checkout::remove(c, store, key);
+}
+
+// ---- focus ------------------------------------------------------------------------------
+
+bool frm_CheckOut::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit *>(watched))
+        QTimer::singleShot(0, this, [this] { SelectAllText(); });   // after the click that placed the caret
+    return DocumentWindow::eventFilter(watched, event);
+}
+
+void frm_CheckOut::SelectAllText()
+{
+    if (auto *box = qobject_cast<QLineEdit *>(focusWidget()))
+        box->selectAll();
 }
 
 // ---- printing ----------------------------------------------------------------------------

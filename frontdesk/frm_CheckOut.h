@@ -37,8 +37,10 @@ protected:
     PrintSet printSet(int style) const override;
     qint64 findByNumber(const QString &typed) override;
     QWidget *firstField() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void SelectAllText();
     void showStay(const checkout::Stay &stay);
     void LoadGuest(qint64 guestId);
     void ClearGuestFields();
