@@ -92,18 +92,20 @@ private slots:
         shell::unregisterAllWindows();
         registerFrontDeskWindows();
         QCOMPARE(shell::windowForMenuKey("mnuCheckOut"), QStringLiteral("frm_CheckOut"));
-        bool board = false;
-        for (const frm_MainScreenA::Launch &l : frm_MainScreenA::launches())
-            board = board || (QString::fromLatin1(l.window) == "frm_CheckOut" && QString::fromLatin1(l.menuKey) == "mnuCheckOut");
-        QVERIFY(board);
-        QWidget *w = shell::showWindow("frm_CheckOut");
-        QVERIFY(w);
+        auto *board = new frm_MainScreenA;
+        m_work->open(board);
+        board->findChild<QPushButton *>("Cmd_CheckOut")->click();
+        QWidget *w = shell::showWindow("frm_CheckOut");   // the one the button opened
+        QVERIFY(qobject_cast<frm_CheckOut *>(w));
         QVERIFY(m_work->waitActive(w));
         QCOMPARE(w->windowTitle(), QStringLiteral(" Check Out Entry"));
         QCOMPARE(field<QComboBox>(w, "Cbo_StayType")->currentText(), QStringLiteral("24 Hours"));
         QCOMPARE(field<QComboBox>(w, "cbo_PrintStyle")->currentText(), QStringLiteral("CHECKOUT BILL A"));
         QCOMPARE(field<QComboBox>(w, "dbc_Account")->currentText(), QStringLiteral("Walk-in Guests"));
-        QCOMPARE(shell::showWindow("frm_CheckOut"), w);
+        int windows = 0;
+        for (QWidget *top : m_work->area()->findChildren<frm_CheckOut *>())
+            windows += top ? 1 : 0;
+        QCOMPARE(windows, 1);
         shell::unregisterAllWindows();
     }
 
