@@ -15,7 +15,8 @@
 //    (opening, New/Save by "ADD NEW", Edit/Update by "EDIT", Delete, Print) are the frame's.
 //  - Browsing: First, Previous, Next, Last by key order; go to number (the number box and its go
 //    button): a number that does not read above 0 gives "Invalid Voucher No...", a number not
-//    found "Sorry.. Voucher No Not Found..."; the document of the current session, else the newest.
+//    found "Sorry.. Voucher No Not Found..."; the document of the current session, else the newest
+//    (findByNumber; the check-out keeps to the current session).
 //    ShowRecord clears, writes "Record:n/m", asks showDocument, then applies the back-date lock.
 //  - New: the number of the session's next document is previewed in the number box
 //    (previewNumber()), then BeginNewDocument sets the window's defaults. The number is taken again
