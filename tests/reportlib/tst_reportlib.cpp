@@ -63,7 +63,7 @@ const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD
                         "rpt_TrialBalanceDetail", "rpt_ProfitAndLossReport2", "rpt_ProfitAndLossReport3",
                         "rpt_BalanceSheetReport5", "rpt_BalanceSheetReport6", "rpt_AccPrint", "rpt_CPV_Stlyle2_Report",
                         "rpt_InvoiceA", "rpt_BarCode", "rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC",
-                        "rpt_CPV_Stlyle1_Report"};
+                        "rpt_CPV_Stlyle1_Report", "rpt_JV_Stlyle1_Report", "rpt_CheckOut"};
 
 QByteArray logoPng()
 {
@@ -273,7 +273,35 @@ private slots:
             "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
             "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
             "CompanyLogo:picture"} << 3;
+        QTest::newRow("rpt_JV_Stlyle1_Report") << "rpt_JV_Stlyle1_Report" << QStringList{
+            "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
+            "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
+            "CompanyLogo:picture"} << 3;
     }
+    void fieldContracts_checkOut()
+    {
+        const auto r = Cls_Marlo().rpt_CheckOut();
+        const QStringList bill{"VoucherID:long", "VoucherDate:datetime", "CheckOutDate:datetime", "VoucherNo:text", "Remarks:text",
+                               "BankAccountID:long", "BankAccountTitle:text", "NIC:text", "GuestID:long", "GuestName:text",
+                               "FatherName:text", "GuestCellNo:text", "CompanyName:text", "NoOfPerson:number", "Address:text",
+                               "RoomName:text", "RoomRent:number", "StayType:byte", "Days:text", "VoucherAmount:number",
+                               "RoomCharges:number", "ServiceCharges:number", "MiscCharges:number", "TotalCharges:number",
+                               "ReceiptsAdvances:number", "Refunds:number", "Balance:number", "CompanyLogo:picture"};
+        const QStringList settled{"VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "GroupName:text", "NetAmount:number"};
+        auto fieldsOf = [](const report::Report &rep) {
+            QStringList got;
+            for (const auto &f : rep.definition().fields) got << f.name + u':' + report::fieldTypeName(f.type);
+            return got;
+        };
+        QCOMPARE(fieldsOf(*r), bill);
+        QCOMPARE(r->parameterCount(), 3);
+        for (const char *sub : {"rpt1.rpt", "rpt2.rpt"}) {
+            report::Report &s = r->openSubreport(QString::fromLatin1(sub));
+            QCOMPARE(fieldsOf(s), settled);
+            QCOMPARE(s.parameterCount(), 0);
+        }
+    }
+
     void fieldContracts()
     {
         QFETCH(QString, name);
@@ -420,6 +448,15 @@ private slots:
             << QVariantList{"O'Neil's Inn", "Dated: 05-Mar-2024", "Mall Road"} << 12
             << QStringList{"ADVANCE / CASH RECEIPT VOUCHER", "O'Neil's Inn", "CS-7", "Guests Ledger", "1,500.00",
                            "Guest: 5- Ahmed Raza - Raza Khan", "Company: Raza Traders", "Room No: 101, Room Rent: 4500.00"};
+        QTest::newRow("journal voucher") << "rpt_JV_Stlyle1_Report" << "JOURNAL VOUCHER"
+            << QVariantList{"Marlo Grand Hotel", "Dated: 05-Mar-2024", "Mall Road"} << 13
+            << QStringList{"JOURNAL VOUCHER", "Marlo Grand Hotel", "JV-21", "Guests Ledger", "Room Rent", "Laundry Income",
+                           "4,500.00", "4,250.00", "250.00", "Rent of room 101", "Narration:"};
+        QTest::newRow("check-out bill") << "rpt_CheckOut" << "CHECK OUT / HOTEL SERVICES BILL"
+            << QVariantList{"Marlo Grand Hotel", "Dated: 12-Dec-2026", "Mall Road"} << 14
+            << QStringList{"CHECK OUT / HOTEL SERVICES BILL", "CO-4", "5- Ahmed Raza - Raza Khan", "0300-1234567, ",
+                           "12 Hours, 2.83 Days Stay...", "2,830.00", "3,930.00", "2,200.00", "1,980.00", "CS-3", "RF-4",
+                           "Guest Receipts", "SI-2", "Laundry", "800.00", "Total Services", "1,100.00"};
     }
     void templatesRenderToPdf()
     {
@@ -483,6 +520,22 @@ private slots:
                                1500, "Guest: 5- Ahmed Raza - Raza Khan\r\nCompany: Raza Traders\r\n Room No: 101, "
                                "Room Rent: 4500.00, Type: Guest Receipts", logoPng()}});
             break;
+        case 14: {
+            const QDateTime in(QDate(2026, 12, 10), QTime(23, 0)), out(QDate(2026, 12, 12), QTime(9, 0));
+            rows = Recordset(QStringList(28, QStringLiteral("c")),
+                             {{4, out, in, "CO-4", "CheckOut / Hotel Services V.No. 4", 130001, "Walk-in Guests", "35202-1234567-1",
+                               5, "Ahmed Raza", "Raza Khan", "0300-1234567, ", "Raza Traders", 2, "12 Mall Road", "101", 1000, 0,
+                               "2.83 Days Stay...", 3930, 2830, 1100, 0, 3930, 2200, 250, 1980, logoPng()}});
+            break;
+        }
+        case 13: {
+            const QVector<QVariant> head{"2024", "Marlo", when, "JV-21", "Room 101 transferred to the guest's bill"};
+            rows = Recordset(QStringList(11, QStringLiteral("c")),
+                             {head + QVector<QVariant>{120001, "Guests Ledger", "Dr", 4500, QVariant(), logoPng()},
+                              head + QVector<QVariant>{410001, "Room Rent", "Cr", 4250, "Rent of room 101", logoPng()},
+                              head + QVector<QVariant>{410002, "Laundry Income", "Cr", 250, "", logoPng()}});
+            break;
+        }
         }
         const Cls_Marlo lib;
         const auto r = lib.byPosition(positionOf(name));
@@ -505,6 +558,14 @@ private slots:
                 {{410001, "Room Rent", -525, 200.25, QVariant(), "Marlo", "REVENUES"}, {510001, "Salaries", 340, 0, QVariant(), "Marlo", "EXPENSES"}}));
             for (const char *sub : {"rpt_ProfitLoss.rpt", "rpt_Assests.rpt", "rpt_Liabilities.rpt"})
                 r->openSubreport(QString::fromLatin1(sub)).addCurrentValue(1, 2.0);
+        }
+        if (which == 14) {
+            const QDate d(2026, 12, 10);
+            r->openSubreport("rpt1.rpt").setDataSource(Recordset(QStringList(5, "c"),
+                {{31, d, "CS-3", "Guest Receipts", 1500}, {33, d.addDays(1), "RF-4", "Guest Receipts", 250},
+                 {32, d.addDays(2), "CS-12", "Guest Receipts", 700}}));
+            r->openSubreport("rpt2.rpt").setDataSource(Recordset(QStringList(5, "c"),
+                {{41, d.addDays(1), "SI-2", "Laundry", 800}, {42, d.addDays(2), "SI-5", "Pressing", 300}}));
         }
         if (which == 11)
             r->openSubreport("rpt_InvoiceA_Tests.rpt").setDataSource(Recordset(QStringList(10, "c"),
