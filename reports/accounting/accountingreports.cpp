@@ -1,6 +1,7 @@
 #include "accountingreports.h"
 
 #include "dispatch.h"
+#include "frm_rpt_AccountLedgerReport.h"
 #include "frm_rpt_BalanceSheetReport.h"
 #include "frm_rpt_ProfitLossReport.h"
 #include "frm_rpt_SubSidiarySheetReport.h"
@@ -12,4 +13,5 @@ void registerAccountingReportWindows()
     shell::registerWindow<frm_rpt_SubSidiarySheetReport>();
     shell::registerWindow<frm_rpt_ProfitLossReport>();
     shell::registerWindow<frm_rpt_BalanceSheetReport>();
+    shell::registerWindow<frm_rpt_AccountLedgerReport>();
 }
