@@ -3,6 +3,7 @@
 #include "dispatch.h"
 #include "frm_rpt_AccountLedgerReport.h"
 #include "frm_rpt_BalanceSheetReport.h"
+#include "frm_rpt_DailyVouchersReport.h"
 #include "frm_rpt_DayBookReport.h"
 #include "frm_rpt_ProfitLossReport.h"
 #include "frm_rpt_SubSidiarySheetReport.h"
@@ -16,4 +17,5 @@ void registerAccountingReportWindows()
     shell::registerWindow<frm_rpt_BalanceSheetReport>();
     shell::registerWindow<frm_rpt_AccountLedgerReport>();
     shell::registerWindow<frm_rpt_DayBookReport>();
+    shell::registerWindow<frm_rpt_DailyVouchersReport>();
 }
