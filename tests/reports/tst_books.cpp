@@ -94,9 +94,33 @@ class TestBooks : public QObject {
     }
     BookFilters book(bool all = true) const { return {S1, kDay, kDay, 110001, all}; }
 
+    // The daily vouchers' lines on kDay: cash payments numbered 1, 9 and 10, an inventory voucher,
+    // another session's voucher and one at midnight after kDay.
+    void dailyVoucherLines()
+    {
+        post("CR-1", at(kDay, 9), {{110001, "1000"}, {410001, "-1000"}});
+        post("CP-1", at(kDay, 10), {{510001, "300"}, {110001, "-300"}});
+        post("CP-9", at(kDay, 10), {{511001, "30"}, {110001, "-30"}});
+        post("CP-10", at(kDay, 10), {{510001, "3.5"}, {110001, "-3.5"}});
+        post("SI-1", at(kDay, 23, 59), {{120001, "500"}, {410001, "-500"}}, 1);
+        post("JV-1", at(kDay, 12), {{510001, "200"}, {110001, "-200"}}, 0, S2);
+        post("JV-2", at(kDay.addDays(1), 0), {{510001, "1"}, {110001, "-1"}});
+    }
+
+    // Test functions whose rows only read one fixture share it: a fresh database per row costs
+    // more than the rows themselves on PostgreSQL.
+    QByteArray m_shared;
+
 private slots:
+    void initTestCase() { m_shared.clear(); }
+
     void init()
     {
+        const QByteArray function = QTest::currentTestFunction();
+        const bool reads = function == "dailyVouchers" || function == "dayBook" || function == "dayBookSubreports";
+        if (reads && m_shared == function)
+            return;
+        m_shared = reads ? function : QByteArray();
         c = &testdb::fresh();
         c->exec("UPDATE SessionInfo SET SessionTitle = 'S1', SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
                 {QDateTime(kStart, QTime(0, 0)), QDateTime(QDate(2027, 6, 30), QTime(0, 0)), S1});
@@ -109,6 +133,10 @@ private slots:
         account(511000, "Staff Costs", 510000, "General");
         account(511001, "Staff Meals", 511000);
         c->exec("DELETE FROM SessionBalances");
+        if (function == "dailyVouchers")
+            dailyVoucherLines();
+        else if (reads)
+            dayBookVouchers();
     }
 
     // ---- openings ----
@@ -251,7 +279,6 @@ private slots:
         QFETCH(QStringList, sixth);
         QFETCH(QStringList, seventh);
         QFETCH(int, columns);
-        dayBookVouchers();
         const Recordset rs = cashBookSQL(book(), BookStyle(style)).run(*c);
         QCOMPARE(rs.columnCount(), columns);
         QCOMPARE(column(rs, 2), (QStringList{"CR-1", "CP-1", "SI-1", "JV-1"}));
@@ -275,7 +302,6 @@ private slots:
     {
         QFETCH(int, style);
         QFETCH(int, position);
-        dayBookVouchers();
         const int other = position == 5 ? 6 : 5;
         const Recordset income = incomeSQL(book(), BookStyle(style)).run(*c), expense = expenseSQL(book(), BookStyle(style)).run(*c);
         QCOMPARE(amountsAt(income, position), (QStringList{"1000", "500"}));
@@ -362,13 +388,6 @@ private slots:
         QFETCH(qint64, account);
         QFETCH(bool, ledger);
         QFETCH(QStringList, rows);
-        post("CR-1", at(kDay, 9), {{110001, "1000"}, {410001, "-1000"}});
-        post("CP-1", at(kDay, 10), {{510001, "300"}, {110001, "-300"}});
-        post("CP-9", at(kDay, 10), {{511001, "30"}, {110001, "-30"}});
-        post("CP-10", at(kDay, 10), {{510001, "3.5"}, {110001, "-3.5"}});
-        post("SI-1", at(kDay, 23, 59), {{120001, "500"}, {410001, "-500"}}, 1);
-        post("JV-1", at(kDay, 12), {{510001, "200"}, {110001, "-200"}}, 0, S2);
-        post("JV-2", at(kDay.addDays(1), 0), {{510001, "1"}, {110001, "-1"}});
         DailyFilters f{session ? std::optional<qint32>(S1) : std::nullopt, parent ? std::optional<qint64>(parent) : std::nullopt,
                        account ? std::optional<qint64>(account) : std::nullopt, type, Kinds(kinds), kDay, kDay};
         const Recordset rs = ledger ? dailyLedgerSQL(f, 110001).run(*c) : dailyListSQL(f).run(*c);
