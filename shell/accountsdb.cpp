@@ -128,14 +128,14 @@ QDateTime GetSessionDate(qint32 sessionId, bool endDate)
     return QDateTime(d, QTime(0, 0));
 }
 
-namespace {
+namespace accounts {
 
-// Opening balance of the session (0 without a session-balance row) + debits - credits. The
-// account's lines are read through its index between the session's first and last document,
+// The account's lines are read through its index between the session's first and last document,
 // so the cost follows the session's postings of the account, not the years kept.
-Decimal balance(qint64 accountNo, const QDate *before, qint32 sessionId)
+BalanceQuery balanceQuery(qint64 accountNo, const QDate *before, qint32 sessionId)
 {
-    QString sql = QStringLiteral(
+    BalanceQuery q;
+    q.sql = QStringLiteral(
         "SELECT (SELECT COALESCE(SUM(OpeningBal), 0) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?) AS OpeningBal, "
         "COALESCE(SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Amount, 0) ELSE 0 END), 0) AS Debit, "
         "COALESCE(SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN COALESCE(d.Amount, 0) ELSE 0 END), 0) AS Credit "
@@ -143,14 +143,29 @@ Decimal balance(qint64 accountNo, const QDate *before, qint32 sessionId)
         "WHERE v.VoucherID = d.VoucherID AND v.SessionID = ? AND d.AccountNo = ? "
         "AND d.VoucherID >= (SELECT MIN(VoucherID) FROM Voucher WHERE SessionID = ?) "
         "AND d.VoucherID <= (SELECT MAX(VoucherID) FROM Voucher WHERE SessionID = ?)");
-    QVariantList params{sessionId, accountNo, sessionId, accountNo, sessionId, sessionId};
+    q.binds = {sessionId, accountNo, sessionId, accountNo, sessionId, sessionId};
     if (before)
-        sql += db::DateRange::before(*before).condition(QStringLiteral("v.VoucherDate"), params);
-    const Recordset rs = gConnection().query(sql, params);
+        q.sql += db::DateRange::before(*before).condition(QStringLiteral("v.VoucherDate"), q.binds);
+    return q;
+}
+
+Decimal balanceOf(const Recordset &rs)
+{
     if (rs.isEmpty())
         return Decimal(0);
     return rs.decimal(0, QStringLiteral("OpeningBal")) + rs.decimal(0, QStringLiteral("Debit"))
         - rs.decimal(0, QStringLiteral("Credit"));
+}
+
+} // namespace accounts
+
+namespace {
+
+// Opening balance of the session (0 without a session-balance row) + debits - credits.
+Decimal balance(qint64 accountNo, const QDate *before, qint32 sessionId)
+{
+    const accounts::BalanceQuery q = accounts::balanceQuery(accountNo, before, sessionId);
+    return accounts::balanceOf(gConnection().query(q.sql, q.binds));
 }
 
 } // namespace
