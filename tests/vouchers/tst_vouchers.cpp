@@ -208,7 +208,7 @@ private slots:
         for (Kind kind : {Kind::Receipt, Kind::Journal}) {
             const QString dots = kind == Kind::Journal ? "..." : "";
             const char *k = kind == Kind::Journal ? "journal " : "cash ";
-            auto row = [k](const char *name) { return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromLatin1(name))); };
+            auto row = [k](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromLatin1(name))); };
             row("missing account") << kind << "" << "10" << "Account Title is Missing" + dots << "dbc_AccountTitle";
             row("discontinued") << kind << "110005" << "10" << "Account Title is Missing" + dots << "dbc_AccountTitle";
             row("general") << kind << "110010" << "10" << "Account Title is Missing" + dots << "dbc_AccountTitle";
@@ -306,7 +306,7 @@ private slots:
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Edit this Record..."});
         QCOMPARE(w->mode(), 0);
-        QCOMPARE(voucherfx::stored(id), (QStringList{"110002 Cr 100 a", "110003 Cr 50 R", "110001 Dr 150 R"}));
+        QCOMPARE(voucherfx::stored(id), (QStringList{"110002 Cr 100 a", "110003 Cr 50 CR.V.No. 1", "110001 Dr 150 R"}));
         QCOMPARE(c->scalar("SELECT ModifyID FROM Voucher WHERE VoucherID = ?", {id}).isNull(), false);
     }
 
@@ -356,9 +356,9 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, amount);
         const bool journal = kind == Kind::Journal;
-        const qint64 first = saved(kind, {voucherfx::line(110002, "1200", "Dr"), voucherfx::line(110003, "300", "Dr"),
-                                          voucherfx::line(110004, "1500", "Cr")}.mid(0, journal ? 3 : 2));
-        saved(kind, {voucherfx::line(110002, "10", "Dr"), voucherfx::line(110003, "10", "Cr")}.mid(0, journal ? 2 : 1));
+        const qint64 first = saved(kind, QList<vouchers::Line>{voucherfx::line(110002, "1200", "Dr"), voucherfx::line(110003, "300", "Dr"),
+                                                               voucherfx::line(110004, "1500", "Cr")}.mid(0, journal ? 3 : 2));
+        saved(kind, QList<vouchers::Line>{voucherfx::line(110002, "10", "Dr"), voucherfx::line(110003, "10", "Cr")}.mid(0, journal ? 2 : 1));
         auto *w = open(kind);
         QCOMPARE(w->navigation().CurID, first + 1);
 

@@ -18,10 +18,17 @@ class TestVoucherRules : public QObject {
     Q_OBJECT
     db::Connection *c = nullptr;
     const QDate day = QDate(2024, 5, 20);
+    QString m_lastFunction;
 
 private slots:
     void init()
     {
+        // Cases that only read share their function's database; rules without one need none.
+        static const QStringList readOnly{"lineAccount", "amounts", "validateLine", "validateEntry"};
+        const QString function = QString::fromLatin1(QTest::currentTestFunction());
+        if (c && readOnly.contains(function) && function == m_lastFunction)
+            return;
+        m_lastFunction = function;
         c = &testdb::fresh();
         voucherfx::accounts();
     }
