@@ -63,7 +63,7 @@ const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD
                         "rpt_TrialBalanceDetail", "rpt_ProfitAndLossReport2", "rpt_ProfitAndLossReport3",
                         "rpt_BalanceSheetReport5", "rpt_BalanceSheetReport6", "rpt_AccPrint", "rpt_CPV_Stlyle2_Report",
                         "rpt_InvoiceA", "rpt_BarCode", "rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC",
-                        "rpt_CPV_Stlyle1_Report"};
+                        "rpt_CPV_Stlyle1_Report", "rpt_JV_Stlyle1_Report"};
 
 QByteArray logoPng()
 {
@@ -273,6 +273,10 @@ private slots:
             "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
             "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
             "CompanyLogo:picture"} << 3;
+        QTest::newRow("rpt_JV_Stlyle1_Report") << "rpt_JV_Stlyle1_Report" << QStringList{
+            "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
+            "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
+            "CompanyLogo:picture"} << 3;
     }
     void fieldContracts()
     {
@@ -392,6 +396,10 @@ private slots:
             << QVariantList{"O'Neil's Inn", "Dated: 05-Mar-2024", "Mall Road"} << 12
             << QStringList{"ADVANCE / CASH RECEIPT VOUCHER", "O'Neil's Inn", "CS-7", "Guests Ledger", "1,500.00",
                            "Guest: 5- Ahmed Raza - Raza Khan", "Company: Raza Traders", "Room No: 101, Room Rent: 4500.00"};
+        QTest::newRow("journal voucher") << "rpt_JV_Stlyle1_Report" << "JOURNAL VOUCHER"
+            << QVariantList{"Marlo Grand Hotel", "Dated: 05-Mar-2024", "Mall Road"} << 13
+            << QStringList{"JOURNAL VOUCHER", "Marlo Grand Hotel", "JV-21", "Guests Ledger", "Room Rent", "Laundry Income",
+                           "4,500.00", "4,250.00", "250.00", "Rent of room 101", "Narration:"};
     }
     void templatesRenderToPdf()
     {
@@ -455,6 +463,14 @@ private slots:
                                1500, "Guest: 5- Ahmed Raza - Raza Khan\r\nCompany: Raza Traders\r\n Room No: 101, "
                                "Room Rent: 4500.00, Type: Guest Receipts", logoPng()}});
             break;
+        case 13: {
+            const QVector<QVariant> head{"2024", "Marlo", when, "JV-21", "Room 101 transferred to the guest's bill"};
+            rows = Recordset(QStringList(11, QStringLiteral("c")),
+                             {head + QVector<QVariant>{120001, "Guests Ledger", "Dr", 4500, QVariant(), logoPng()},
+                              head + QVector<QVariant>{410001, "Room Rent", "Cr", 4250, "Rent of room 101", logoPng()},
+                              head + QVector<QVariant>{410002, "Laundry Income", "Cr", 250, "", logoPng()}});
+            break;
+        }
         }
         const Cls_Marlo lib;
         const auto r = lib.byPosition(positionOf(name));
