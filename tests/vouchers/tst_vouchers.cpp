@@ -435,6 +435,30 @@ private slots:
         QCOMPARE(r.dataSource().text(0, "AccountTitle"), QStringLiteral("Rent Received"));
     }
 
+    void journalPrint()
+    {
+        gCompanyName = "O'Neil's Inn";
+        saved(Kind::Journal, {voucherfx::line(110003, "300", "Dr", "b"), voucherfx::line(110002, "300", "Cr", "a")});
+        auto *w = open(Kind::Journal);
+        MessageAnswerer answers;
+        printing::ReportCapture capture;
+        QVERIFY(!field<QComboBox>(w, "cbo_PrintStyle")->isVisible());
+        button(w, "cmd_Print")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(capture.count(), 1);
+        const report::Report &r = *capture.last().report;
+        QCOMPARE(r.templateName(), QStringLiteral("rpt_JV_Stlyle1_Report"));
+        QCOMPARE(r.reportTitle(), QStringLiteral("JOURNAL VOUCHER"));
+        QCOMPARE(r.parameterValue(1).toString(), QStringLiteral("O'Neil's Inn"));
+        QCOMPARE(r.parameterValue(2).toString(),
+                 QStringLiteral("Dated: ") + QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")));
+        QCOMPARE(r.parameterValue(3).toString(), QStringLiteral("Mall Road"));
+        // Both sides, in the order entered.
+        QCOMPARE(r.dataSource().rowCount(), 2);
+        QCOMPARE(r.dataSource().text(0, "DrOrCr"), QStringLiteral("Dr"));
+        QCOMPARE(r.dataSource().text(1, "AccountNo"), QStringLiteral("110002"));
+    }
+
     void autoPrintNeedsPrintRight_data()
     {
         QTest::addColumn<QString>("rights");

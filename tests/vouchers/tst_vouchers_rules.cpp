@@ -381,7 +381,7 @@ private slots:
         QTest::newRow("voucher") << Kind::Payment << 1 << "rpt_CPV_Stlyle1_Report" << 1 << QStringList{"110002", "110003"};
         QTest::newRow("no company row") << Kind::Receipt << 1 << "rpt_CPV_Stlyle1_Report" << 0 << QStringList{"110002", "110003"};
         QTest::newRow("two company rows") << Kind::Receipt << 0 << "rpt_SlipD" << 2 << QStringList{"110002", "110003"};
-        QTest::newRow("journal every line") << Kind::Journal << 1 << "rpt_CPV_Stlyle1_Report" << 1
+        QTest::newRow("journal every line") << Kind::Journal << 1 << "rpt_JV_Stlyle1_Report" << 1
                                             << QStringList{"110003", "110002"};
     }
     void printRows()
@@ -399,7 +399,7 @@ private slots:
                                                  voucherfx::line(110002, "300", journal ? "Cr" : "", "a")},
                                           day, QStringLiteral("Owner's share"));
         const Recordset rows = vouchers::printRows(*c, kind, style, id, gCash, QStringLiteral("Marlo's Hotel"));
-        // The template's own fields, in its order (the journal's matches the account voucher's).
+        // The template's own fields, in its order.
         std::shared_ptr<report::Report> report;
         for (int p = 1; p <= Cls_Marlo::MethodCount; ++p)
             if (Cls_Marlo::methodName(p) == templateName)
