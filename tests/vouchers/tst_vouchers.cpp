@@ -238,6 +238,49 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>(focus));
     }
 
+    void voucherChecks_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        for (Kind kind : {Kind::Payment, Kind::Journal}) {
+            const char *k = kind == Kind::Journal ? "journal " : "cash ";
+            auto row = [k](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromLatin1(name))); };
+            row("tomorrow") << kind << "date +1" << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
+            row("before the session") << kind << "date -400" << "Entry Date Can't Less Than Current Session Start Date..."
+                                      << "dtp_Date";
+            row("no number") << kind << "number" << "Invalid or Missing V.No." << "";
+            row("no lines") << kind << "lines" << "Sorry, Empty Detail Of Voucher Not Allowed...." << "txt_AccountNo";
+        }
+    }
+    void voucherChecks()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        gSessionFrom = QDate::currentDate().addDays(-30);
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        if (change != QLatin1String("lines")) {
+            addLine(w, "110002", "10", "Dr");
+            addLine(w, "110003", "10", "Cr");
+        }
+        if (change.startsWith(QLatin1String("date")))
+            field<QDateEdit>(w, "dtp_Date")->setDate(QDate::currentDate().addDays(change.section(' ', 1).toInt()));
+        if (change == QLatin1String("number"))
+            field(w, "txt_VNo")->clear();
+        answers.clear();
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{message});
+        QCOMPARE(w->mode(), 2);
+        if (!focus.isEmpty())
+            QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>(focus));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
+    }
+
     void goToNumber_data()
     {
         QTest::addColumn<QString>("typed");
