@@ -1,9 +1,12 @@
 #include "frm_JournalVoucher.h"
 
+#include "ui/windowhelpers.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +45,18 @@ frm_JournalVoucher::frm_JournalVoucher(QWidget *parent)
     // The side sits between the amount and the line remark in the Enter order.
     setTabOrder(txt_Amount, Cbo_DrorCr);
     setTabOrder(Cbo_DrorCr, txt_RemarksDetail);
+    // Made after the frame set Enter up on the window's fields.
+    Cbo_DrorCr->installEventFilter(this);
+}
+
+bool frm_JournalVoucher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Cbo_DrorCr && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            MoveFocusByTabIndex(this, Cbo_DrorCr);
+    }
+    return AccountVoucherWindow::eventFilter(watched, event);
 }
 
 void frm_JournalVoucher::SetFieldState(int state)

@@ -16,6 +16,7 @@ protected:
     QString entrySide() const override;
     void setEntrySide(const QString &side) override;
     void masterRemarksTyped() override {}
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QComboBox *Cbo_DrorCr;

@@ -179,6 +179,61 @@ private slots:
         QCOMPARE(field(w, "txt_NetAmount")->text(), totals.value(0));
     }
 
+    void enterWalksTheEntryLine_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("receipt") << Kind::Receipt << "-1200";
+        QTest::newRow("journal") << Kind::Journal << "-1200";
+    }
+    void enterWalksTheEntryLine()
+    {
+        QFETCH(Kind, kind);
+        saved(Kind::Receipt, {voucherfx::line(110002, "1200")});
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        QTRY_COMPARE(QApplication::focusWidget(), field(w, "txt_AccountNo"));
+        QTest::keyClicks(QApplication::focusWidget(), "0110002");
+        QCOMPARE(field<QComboBox>(w, "dbc_AccountTitle")->currentText(), QStringLiteral("Rent Received"));
+        QTEST(field<QLabel>(w, "lbl_Balance")->text(), "balance");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), field(w, "txt_Amount"));
+        QTest::keyClicks(QApplication::focusWidget(), "250");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (kind == Kind::Journal) {
+            QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>("Cbo_DrorCr"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), field(w, "txt_RemarksDetail"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(w->lines()->rowCount(), 1);
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->lines()->value(0, 1).toString(), QStringLiteral("110002"));
+        QCOMPARE(w->lines()->value(0, 3).toString(), QStringLiteral("250"));
+        QTRY_COMPARE(QApplication::focusWidget(), field(w, "txt_AccountNo"));
+        QVERIFY(field(w, "txt_Amount")->text().isEmpty());
+    }
+
+    void deleteShowsTheNeighbour()
+    {
+        const qint64 first = saved(Kind::Receipt, {voucherfx::line(110002, "10")});
+        const qint64 second = saved(Kind::Receipt, {voucherfx::line(110002, "20")});
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        QCOMPARE(w->navigation().CurID, second);
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Delete this Record..."});
+        QCOMPARE(w->navigation().CurID, first);
+        QCOMPARE(voucherfx::stored(second), QStringList{});
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(w->statusText(), QStringLiteral("Record:0/0"));
+        QVERIFY(!button(w, "cmd_Edit")->isEnabled());
+        QVERIFY(!button(w, "cmd_Search")->isEnabled());
+        QVERIFY(!button(w, "cmd_Print")->isEnabled());
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails").toInt(), 0);
+    }
+
     void amountsTakeTwoDecimals()
     {
         auto *w = open(Kind::Journal);
