@@ -170,6 +170,7 @@ AccountVoucherWindow::AccountVoucherWindow(vouchers::Kind kind, const QList<Docu
         {QStringLiteral("Accounts"), QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
     // Read-only vouchers never; other days' vouchers only when back-dated changes are allowed.
     s.backDateRule = docrules::BackDateRule::CheckOut;
+    s.numberInSessionOnly = true;
     s.printStyles = journal ? QStringList{} : QStringList{QStringLiteral("Style-1"), QStringLiteral("Style-2")};
     s.printAfterSave = false;     // afterSave prints, after a save and after an update
     s.lineColumns = columns;

@@ -281,7 +281,8 @@ void DocumentWindow::GoToNumber()
     }
     qint64 id = 0;
     try {
-        id = docrules::findDocumentByNumber(connection(), m_settings.prefix, typed, gSessionID);
+        id = docrules::findDocumentByNumber(connection(), m_settings.prefix, typed, gSessionID,
+                                            m_settings.numberInSessionOnly);
     } catch (const std::exception &e) {
         reportFailure(e);
         return;

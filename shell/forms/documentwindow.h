@@ -70,6 +70,8 @@ struct DocumentSettings {
     docrules::BackDateRule backDateRule = docrules::BackDateRule::DateOrReadOnly;
     // The delete guard (TableRelationships) by the shown document's VoucherNo instead of its key.
     bool guardByNumber = false;
+    // Go to number finds documents of the current session only (the base query holds no others).
+    bool numberInSessionOnly = false;
     QStringList printStyles;
     int printZoom = 120;
     // Whether a save prints the saved document when "Auto Print" is ticked.

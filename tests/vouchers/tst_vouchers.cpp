@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -336,6 +337,25 @@ private slots:
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
     }
 
+    void startChecks_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no session") << "SessionInfo" << "No Accounting Session is Strarted. Please First Strart A New Session.";
+        QTest::newRow("no account") << "Accounts" << "No Account No is  Defined. Please First Make At least One Account.";
+    }
+    void startChecks()
+    {
+        QFETCH(QString, table);
+        c->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        MessageAnswerer answers;
+        QPointer<AccountVoucherWindow> w = new frm_JournalVoucher;
+        ui::showChildWindow(w);
+        QTRY_VERIFY(answers.count() > 0);
+        QTEST(answers.texts().join(" | "), "message");
+        QTRY_VERIFY(w.isNull() || !w->isVisible());
+    }
+
     void goToNumber_data()
     {
         QTest::addColumn<QString>("typed");
@@ -345,13 +365,15 @@ private slots:
         QTest::newRow("not found") << "8" << "Sorry.. Voucher No Not Found..." << "9";
         QTest::newRow("07 is not 7") << "07" << "Sorry.. Voucher No Not Found..." << "9";
         QTest::newRow("zero") << "0" << "Invalid Voucher No..." << "9";
+        QTest::newRow("only in another session") << "5" << "Sorry.. Voucher No Not Found..." << "9";
     }
     void goToNumber()
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        for (const char *no : {"CR-7", "CR-9"}) {
-            const qint64 id = testsupport::addVoucher(no, gSessionID, QDateTime::currentDateTime());
+        const qint32 old = testsupport::addSession(2, QStringLiteral("Old"));
+        for (const char *no : {"CR-5", "CR-7", "CR-9"}) {
+            const qint64 id = testsupport::addVoucher(no, no == QLatin1String("CR-5") ? old : gSessionID, QDateTime::currentDateTime());
             testsupport::ledgerLine(id, 110002, Decimal(10));
             testsupport::ledgerLine(id, gCash, Decimal(-10));
         }
