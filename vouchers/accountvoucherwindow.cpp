@@ -444,9 +444,14 @@ void AccountVoucherWindow::takeBackLine(const DocumentLines::Line &row)
 
 void AccountVoucherWindow::accountNoTyped()
 {
-    qint64 n = 0;
-    const QString t = txt_AccountNo->text().trimmed();
-    const int index = !t.isEmpty() && accounts::parseWhole(t, &n) ? dbc_AccountTitle->findData(n) : -1;
+    int index = -1;
+    try {
+        // "0110002" names 110002; the cash account and accounts no line may use name none.
+        const qint64 account = vouchers::lineAccount(connection(), txt_AccountNo->text(), gCash);
+        index = account != 0 ? dbc_AccountTitle->findData(account) : -1;
+    } catch (const std::exception &e) {
+        reportFailure(e);
+    }
     dbc_AccountTitle->setCurrentIndex(index);
     if (index < 0)
         dbc_AccountTitle->setEditText(QString());
