@@ -25,14 +25,11 @@ bool isGoToNumberValid(const QString &typed)
     return Decimal::leading(typed) > Decimal(0);
 }
 
-qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId,
-                            bool sessionOnly)
+qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId)
 {
-    const QVariant id = c.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherNo = ? ")
-                                     + (sessionOnly ? QStringLiteral("AND SessionID = ? ") : QString())
-                                     + QStringLiteral("ORDER BY CASE WHEN SessionID = ? THEN 0 ELSE 1 END, VoucherID DESC"),
-                                 sessionOnly ? QVariantList{prefix + QLatin1Char('-') + typed, sessionId, sessionId}
-                                             : QVariantList{prefix + QLatin1Char('-') + typed, sessionId});
+    const QVariant id = c.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherNo = ? "
+                                                "ORDER BY CASE WHEN SessionID = ? THEN 0 ELSE 1 END, VoucherID DESC"),
+                                 {prefix + QLatin1Char('-') + typed, sessionId});
     return id.isNull() ? 0 : id.toLongLong();
 }
 

@@ -28,11 +28,10 @@ bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &t
                     const QVariant &readOnly);
 
 // Go to number: the typed text must read as a number above 0 (else the caller says
-// "Invalid Voucher No..."). The document "<prefix>-<text as typed>" of `sessionId`, else (unless
-// `sessionOnly`) the newest of that number in any session; 0 when there is none.
+// "Invalid Voucher No..."). The document "<prefix>-<text as typed>" of `sessionId`, else the
+// newest of that number in any session; 0 when there is none.
 bool isGoToNumberValid(const QString &typed);
-qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId,
-                            bool sessionOnly = false);
+qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId);
 
 // Remarks that still read as the default text for the previewed number are rewritten for the
 // number taken at save; typed remarks stay as they are. `defaultText` maps a number to the text.

@@ -170,7 +170,6 @@ AccountVoucherWindow::AccountVoucherWindow(vouchers::Kind kind, const QList<Docu
         {QStringLiteral("Accounts"), QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};
     // Read-only vouchers never; other days' vouchers only when back-dated changes are allowed.
     s.backDateRule = docrules::BackDateRule::CheckOut;
-    s.numberInSessionOnly = true;
     s.printStyles = journal ? QStringList{} : QStringList{QStringLiteral("Style-1"), QStringLiteral("Style-2")};
     s.printAfterSave = false;     // afterSave prints, after a save and after an update
     s.lineColumns = columns;
@@ -597,6 +596,12 @@ DocumentWindow::PrintSet AccountVoucherWindow::printSet(int style) const
     db::Connection *c = &connection();
     p.rows = [c, kind, style, key] { return vouchers::printRows(*c, kind, style, key, gCash, gCompanyName); };
     return p;
+}
+
+qint64 AccountVoucherWindow::findByNumber(const QString &typed)
+{
+    // The base query holds the current session's vouchers only.
+    return vouchers::findByNumber(connection(), m_kind, typed, gSessionID);
 }
 
 // ---- search --------------------------------------------------------------------------------

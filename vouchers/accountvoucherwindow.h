@@ -38,6 +38,7 @@ protected:
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     void afterSave(qint64 key, bool inserted) override;
     PrintSet printSet(int style) const override;
+    qint64 findByNumber(const QString &typed) override;
     QDate printDate() const override;
     QWidget *firstField() const override;
     void CalcTotals() override;

@@ -246,6 +246,13 @@ Stored loadLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 cashAcco
     return s;
 }
 
+qint64 findByNumber(db::Connection &c, Kind kind, const QString &typed, qint32 sessionId)
+{
+    return c.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher WHERE VoucherNo = ? AND SessionID = ?"),
+                    {info(kind).prefix + QLatin1Char('-') + typed, sessionId}, 0)
+        .toLongLong();
+}
+
 // ---- the voucher search --------------------------------------------------------------------
 
 Recordset search(db::Connection &c, Kind kind, const SearchFilter &f, qint64 cashAccount)

@@ -113,6 +113,9 @@ struct Stored {
 // The lines of a stored voucher in the order entered, also those whose account no longer exists.
 Stored loadLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 cashAccount);
 
+// Go to number: the voucher "<prefix>-<text as typed>" of the session ("07" is not 7); 0: none.
+qint64 findByNumber(db::Connection &c, Kind kind, const QString &typed, qint32 sessionId);
+
 // ---- the voucher search ----
 struct SearchFilter {
     QVariant sessionId;                // NULL: every session
