@@ -3,6 +3,7 @@
 #include "billingwindows.h"
 #include "frontdeskwindows.h"
 #include "smswindows.h"
+#include "voucherwindows.h"
 #include "itemwindows.h"
 #include "startup.h"
 #include "partywindows.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     registerAccountingReportWindows();
     registerSmsWindows();
     registerItemWindows();
+    registerVoucherWindows();
 
     shell::Program program;
     if (!program.start())
