@@ -1,4 +1,5 @@
 #include "accountingreports.h"
+#include "adminwindows.h"
 #include "accountswindows.h"
 #include "billingwindows.h"
 #include "frontdeskwindows.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     registerAccountingReportWindows();
     registerSmsWindows();
     registerItemWindows();
+    registerAdminWindows();
 
     shell::Program program;
     if (!program.start())
