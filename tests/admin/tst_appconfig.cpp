@@ -1,11 +1,14 @@
 // The configuration editor on both engines: each value form as stored and shown, a round trip
 // through the window, what Ok saves, and the account checks.
+#include "adminwindows.h"
 #include "appconfig.h"
 #include "config.h"
 #include "db.h"
+#include "dispatch.h"
 #include "frm_ApplicationConfiguration.h"
 #include "msganswer.h"
 #include "testdb.h"
+#include "windowrights.h"
 #include "windows.h"
 
 #include <QCheckBox>
@@ -205,6 +208,21 @@ private slots:
         QCOMPARE(answers.count(), accepted ? 0 : 1);
         QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), accepted ? 1 : 0);
         QCOMPARE(button("cmd_Apply")->isEnabled(), !accepted);
+    }
+
+    void openedByItsMenuKeyUnderItsRights()
+    {
+        registerAdminWindows();
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuUtilApplications")), QStringLiteral("frm_ApplicationConfiguration"));
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuCompanyInfo")), QStringLiteral("frmCompanyInfo"));
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuSecurityEmployeeInfo")), QStringLiteral("frm_LoginInfo"));
+        QVERIFY(shell::isWindowRegistered(QStringLiteral("frm_ApplicationConfiguration")));
+        MessageAnswerer answers;
+        frm_ApplicationConfiguration w;
+        testsupport::grantRights({{QStringLiteral("mnuUtilApplications"), QStringLiteral("NOTHING")}});
+        QVERIFY(!shell::grantOpen(&w));
+        testsupport::grantRights({{QStringLiteral("mnuUtilApplications"), QStringLiteral("ALLOWED EDIT")}});
+        QVERIFY(shell::grantOpen(&w));
     }
 
     void numberBoxesAndBackupName()

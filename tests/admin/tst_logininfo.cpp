@@ -60,8 +60,11 @@ class TestLoginInfo : public QObject {
 
     void open()
     {
-        w = testsupport::openWindow<frm_LoginInfo>();
+        w = std::make_unique<frm_LoginInfo>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
+        w->show();
+        w->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTRY_VERIFY(w->isLoaded());
     }
