@@ -31,12 +31,14 @@ void rebuildRightsObjects(db::Connection &c, const QVector<MenuItemDef> &items, 
         + QStringLiteral(" SET ObjectName = ?, ObjectType = ?, MenuName = ?, ObjectLetters = ? WHERE ObjectId = ?");
     const QString insert = QStringLiteral("INSERT INTO ") + table
         + QStringLiteral(" (ObjectName, ObjectType, MenuName, ObjectLetters, ObjectId) VALUES (?, ?, ?, ?, ?)");
-    for (const MenuItemDef &item : items) {
-        const QString caption = item.type == MenuItemType::Separator ? QString() : item.caption;
+    QList<QPair<QString, QString>> objects;       // caption, key
+    for (const MenuItemDef &item : items)
+        objects.append({item.type == MenuItemType::Separator ? QString() : item.caption, item.key});
+    for (const auto &[caption, key] : objects) {
         QVariantList values = encoded ? QVariantList{EncodeText(caption, 40), EncodeText(QStringLiteral("Form"), 15),
-                                                     EncodeText(item.key, 40), EncodeText(QStringLiteral("NA"), 20)}
-                                       : QVariantList{caption, QStringLiteral("Form"), item.key, QStringLiteral("NA")};
-        QList<qint64> &ids = stored[item.key.trimmed().toUpper()];
+                                                     EncodeText(key, 40), EncodeText(QStringLiteral("NA"), 20)}
+                                       : QVariantList{caption, QStringLiteral("Form"), key, QStringLiteral("NA")};
+        QList<qint64> &ids = stored[key.trimmed().toUpper()];
         const bool known = !ids.isEmpty();
         values << (known ? ids.takeFirst() : ++highest);
         c.exec(known ? update : insert, values);

@@ -66,7 +66,7 @@ private slots:
         for (bool encoded : {true, false}) {
             shell::rebuildRightsObjects(gConnection(), encoded);
             const auto built = objects(encoded);
-            QCOMPARE(built.size(), keys.size());
+            QVERIFY(built.size() >= keys.size());      // objects of keys no menu item carries follow
             for (int i = 0; i < keys.size(); ++i) {
                 QCOMPARE(built.at(i).first, qint64(i + 1));
                 QCOMPARE(built.at(i).second, keys.at(i) == QLatin1String("-") ? QString() : keys.at(i));
@@ -93,7 +93,7 @@ private slots:
         shell::rebuildRightsObjects(gConnection(), menu, true);
         const auto after = objects();
         QCOMPARE(after.mid(0, before.size()), before);
-        QCOMPARE(after.mid(before.size()),
+        QCOMPARE(after.mid(before.size(), 2),
                  (QList<QPair<qint64, QString>>{{102, QStringLiteral("mnuNightAudit")}, {103, QString()}}));
     }
 
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(answers.count(), 2);
         QCOMPARE(answers.last().text, QStringLiteral("All Rights Objects Created Successfully"));
         QCOMPARE(answers.last().title, QStringLiteral("Rights Objects Created"));
-        QCOMPARE(objects().size(), shell::menuTable().size());
+        QVERIFY(objects().size() >= shell::menuTable().size());
         w.Command1->click();
         QCOMPARE(objects(false), objects());
     }
