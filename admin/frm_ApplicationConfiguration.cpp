@@ -138,8 +138,20 @@ frm_ApplicationConfiguration::frm_ApplicationConfiguration(QWidget *parent) : QW
         w->setObjectName(s.control);
         m_controls.append(w);
     }
+    // Two further account rows that no setting stands behind: shown, disabled, without behaviour.
+    const int spare = (accountRow + 1) / 2;
+    const char *const spareRows[2][4] = {{"New 1st A/c", "Text8", "Text7", "Command4"}, {"New 2nd A/c", "Text1", "Text2", "Command1"}};
+    for (int k = 0; k < 2; ++k) {
+        acc->addWidget(new QLabel(QLatin1String(spareRows[k][0])), spare, k * 4);
+        for (int j = 1; j < 4; ++j) {
+            QWidget *c = j == 3 ? static_cast<QWidget *>(new QPushButton) : static_cast<QWidget *>(new QLineEdit);
+            c->setObjectName(QLatin1String(spareRows[k][j]));
+            c->setEnabled(false);
+            acc->addWidget(c, spare, k * 4 + j);
+        }
+    }
     sys->setRowStretch(qMax(boxRow, listRow), 1);
-    acc->setRowStretch(accountRow / 2 + 1, 1);
+    acc->setRowStretch(spare + 1, 1);
 
     cmd_Ok = new QPushButton(QStringLiteral("&Ok"));
     cmd_Close = new QPushButton(QStringLiteral("&Cancel"));

@@ -149,7 +149,9 @@ frm_SearchWindowSystem::frm_SearchWindowSystem(QWidget *parent) : QWidget(parent
     connect(cmd_Clear, &QPushButton::clicked, this, &frm_SearchWindowSystem::Clear);
     connect(Cmd_Cancel, &QPushButton::clicked, this, [this] { CloseForm(this); });
     connect(Grid, &QTableWidget::cellClicked, this, [this] { PickVoucher(); });
-    Grid->installEventFilter(this);
+    installEnterMovesFocus(this);
+    Grid->installEventFilter(this);     // after Enter-as-Tab, so that Enter in the grid picks
+    txt_RollNo->installEventFilter(this);
     for (QComboBox *list : {dbc_Session, dbc_College, dbc_Course, dbc_Section, dbc_Student})
         list->installEventFilter(this);
 }
@@ -327,6 +329,10 @@ bool frm_SearchWindowSystem::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == Grid && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
             PickVoucher();
+            return true;
+        }
+        if (watched == txt_RollNo && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            focusIfEnabled(chosenKey(dbc_Student) == 0 ? static_cast<QWidget *>(dbc_Student) : cmd_Show);
             return true;
         }
     } else if (event->type() == QEvent::FocusIn && watched == Grid) {

@@ -1,13 +1,16 @@
 // The system search on both engines: the conditions of each kind on a small school, the date
 // rules, the login's own result vouchers, and how a pick or a cancel ends the window.
 #include "config.h"
+#include "datedbox.h"
 #include "db.h"
 #include "frm_SearchWindowSystem.h"
 #include "systemsearch.h"
 #include "testdb.h"
 #include "windows.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -150,6 +153,28 @@ private slots:
                  (QStringList{QString::number(rs.integer(0, QStringLiteral("ReceiptID"))), "20", "01-Mar-2026", "150.5",
                               "2 - Ann-Al", rs.text(0, QStringLiteral("SessionTitle")), "Maths"}));
         QVERIFY(!rs.text(0, QStringLiteral("SessionTitle")).isEmpty());
+    }
+
+    void datesAndReferenceEmptyTheGrid()
+    {
+        frm_SearchWindowSystem w;
+        w.gSelectedSearchWindow = 2;
+        w.show();
+        w.dtp_From->setDate(QDate(2026, 1, 1));
+        w.dtp_To->setDate(QDate(2026, 12, 31));
+        w.cmd_Show->click();
+        QCOMPARE(w.Grid->rowCount(), 3);
+        w.dbc_College->setCurrentIndex(1);             // a list: the grid stays
+        QCOMPARE(w.Grid->rowCount(), 3);
+        w.txt_refNo->setText(QStringLiteral("11"));
+        QCOMPARE(w.Grid->rowCount(), 0);
+        w.cmd_Show->click();
+        QCOMPARE(w.Grid->rowCount(), 1);
+        w.dtp_From->setChecked(false);                 // no From: no To either
+        QCOMPARE(w.Grid->rowCount(), 0);
+        QVERIFY(!w.dtp_To->isChecked());
+        QTest::keyClicks(w.txt_refNo, QStringLiteral("x1;"));
+        QCOMPARE(w.txt_refNo->text(), QStringLiteral("111"));
     }
 
     void pickCancelAndTheCaller()
