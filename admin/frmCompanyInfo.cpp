@@ -89,7 +89,7 @@ void frmCompanyInfo::ShowRecord()
     try {
         p = admin::readCompanyProfile(gConnection());
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
     }
     m_hasRow = p.has_value();
     if (!p) {
@@ -170,7 +170,7 @@ void frmCompanyInfo::Save()
     try {
         admin::saveCompanyProfile(gConnection(), p);
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
         return;                 // still in entry, with everything typed and chosen
     }
     m_logo.reset();
@@ -180,7 +180,7 @@ void frmCompanyInfo::Save()
     try {
         LoadConfiguration();
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "adminwindows.h"
 #include "db.h"
+#include "formhelpers.h"
 #include "msgbox.h"
 #include "rightsobjects.h"
 
@@ -36,7 +37,7 @@ void frmCreateRightsObjects::build(bool encoded)
     try {
         shell::rebuildRightsObjects(gConnection(), encoded);
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
         return;                 // the objects stay as they were
     }
     ui::message(QStringLiteral("All Rights Objects Created Successfully"), QStringLiteral("Rights Objects Created"),

@@ -236,7 +236,7 @@ void frm_ApplicationConfiguration::ShowConfiguration()
     try {
         rs = admin::readConfiguration(gConnection());
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
         return;
     }
     if (rs.isEmpty())
@@ -285,7 +285,7 @@ bool frm_ApplicationConfiguration::SaveConfiguration()
         }
         admin::saveConfiguration(gConnection(), values);
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
         return false;
     }
     return true;
@@ -299,7 +299,7 @@ bool frm_ApplicationConfiguration::ApplyConfiguration()
     try {
         LoadConfiguration();
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
     }
     return true;
 }

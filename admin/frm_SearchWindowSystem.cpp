@@ -219,7 +219,7 @@ void frm_SearchWindowSystem::FillCombo()
         for (const ListQuery &q : lists)
             fillList(q.list, gConnection().query(QLatin1String(q.sql)), QLatin1String(q.display), QLatin1String(q.key));
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
     }
     FillStudentCombo();
 }
@@ -230,7 +230,7 @@ void frm_SearchWindowSystem::FillStudentCombo()
     try {
         fillList(dbc_Student, gConnection().query(st.sql, st.params), QStringLiteral("StudentName"), QStringLiteral("StudentID"));
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
     }
 }
 
@@ -282,7 +282,7 @@ void frm_SearchWindowSystem::FillResultGrid()
     try {
         gCurrentRs = gConnection().query(st.sql, st.params);
     } catch (const db::Error &e) {
-        ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);
+        ShowErrorMessage(e);
         return;
     }
     gCurrentRow = -1;
