@@ -1,4 +1,5 @@
 #include "accountingreports.h"
+#include "adminwindows.h"
 #include "accountswindows.h"
 #include "billingwindows.h"
 #include "frontdeskwindows.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     registerSmsWindows();
     registerItemWindows();
     registerVoucherWindows();
+    registerAdminWindows();
 
     shell::Program program;
     if (!program.start())
