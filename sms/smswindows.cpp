@@ -1,6 +1,7 @@
 #include "smswindows.h"
 
 #include "dispatch.h"
+#include "frm_AccSMS.h"
 #include "frm_PortsInfo.h"
 #include "frm_SMSComposer.h"
 #include "pictures.h"
@@ -11,6 +12,7 @@ void registerSmsWindows()
 {
     shell::registerWindow<frm_SMSComposer>();       // mnuSmsSender
     shell::registerWindow<frm_PortsInfo>();         // mnuPortsInfo
+    shell::registerWindow<frm_AccSMS>();            // mnuCustomSMSComp
 }
 
 void setSmsWindowPicture(QWidget *w, const QString &key, const QColor &fallback)
