@@ -16,13 +16,14 @@
 #include <QSettings>
 #include <QStatusBar>
 
+// The printed list's template is a resource of this static library (outside any namespace).
+static void initTemplates() { Q_INIT_RESOURCE(smstemplates); }
+
 namespace {
 
 const QString kIdsKey = QStringLiteral("SC/STUDENTS IDs");
 const QString kLastSmsKey = QStringLiteral("SC/LAST SMS");
 constexpr int CellColumn = 4;
-
-void initTemplates() { Q_INIT_RESOURCE(smstemplates); }
 
 void fillList(QComboBox *box, db::Connection &c, const QString &sql)
 {
