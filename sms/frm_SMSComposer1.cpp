@@ -270,18 +270,11 @@ void frm_SMSComposer1::QueueMessages()
                 QMessageBox::Ok, this);
 }
 
-std::shared_ptr<report::Report> frm_SMSComposer1::smsListReport(const Recordset &rows, const QString &filter)
+std::shared_ptr<report::Report> frm_SMSComposer1::newSmsListReport()
 {
     initTemplates();
     static const std::shared_ptr<const report::Template> t = report::loadTemplate(QStringLiteral(":/reports/rpt_SmsList.json"));
-    auto r = std::make_shared<report::Report>(t);
-    r->setReportTitle(QStringLiteral("Students Meeting Send SMS Report"));
-    r->setDataSource(rows);
-    r->discardSavedData();
-    r->addCurrentValue(1, gCompanyName);
-    r->addCurrentValue(2, filter);
-    r->addCurrentValue(3, gLetterHeadFooter);
-    return r;
+    return std::make_shared<report::Report>(t);
 }
 
 void frm_SMSComposer1::PrintSmsList()
@@ -298,7 +291,9 @@ void frm_SMSComposer1::PrintSmsList()
         return;
     }
     printing::PrintJob job;
-    job.makeReport = [rows, filter] { return smsListReport(rows, filter); };
+    job.makeReport = &frm_SMSComposer1::newSmsListReport;
+    job.title = QStringLiteral("Students Meeting Send SMS Report");
+    job.parameters = {filter, gLetterHeadFooter};
     job.zoom = 120;
     printing::printReport(rows, job);
 }

@@ -28,8 +28,9 @@ public:
     void RemoveLine();
     void QueueMessages();
 
-    // The printed list of the rows of smsListRows() on the program's own template.
-    static std::shared_ptr<report::Report> smsListReport(const Recordset &rows, const QString &filter);
+    // A report of the printed list's own template (fields as smsListRows() gives them; parameters
+    // company name, filter line, letterhead footer).
+    static std::shared_ptr<report::Report> newSmsListReport();
 
 protected:
     void showEvent(QShowEvent *event) override;
