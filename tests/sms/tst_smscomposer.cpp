@@ -84,7 +84,7 @@ private slots:
     {
         shell::unregisterAllWindows();
         registerSmsWindows();
-        for (const char *key : {"mnuSmsSender", "mnuPortsInfo"})
+        for (const char *key : {"mnuSmsSender", "mnuPortsInfo", "mnuCustomSMSComp", "mnuPhoneBookInfo"})
             QVERIFY2(shell::isWindowRegistered(shell::windowForMenuKey(QLatin1String(key))), key);
         QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuSmsSender")), QStringLiteral("frm_SMSComposer"));
         for (const shell::MenuItemDef &item : shell::menuTable())
