@@ -23,19 +23,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-namespace {
-
-void fillList(QComboBox *box, const Recordset &rs)
-{
-    box->clear();
-    for (int i = 0; i < rs.rowCount(); ++i)
-        box->addItem(rs.value(i, 1).toString(), rs.value(i, 0));
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-}
-
-} // namespace
-
 frm_AccSMS::frm_AccSMS(QWidget *parent) : QWidget(parent), ui(new Ui::frm_AccSMS)
 {
     ui->setupUi(this);
@@ -116,7 +103,7 @@ void frm_AccSMS::FillCombo()
     ui->dtp_Date->setDate(gToday);
     ui->dtp_DueDate->setDate(gToday.addDays(7));
     try {
-        fillList(ui->dbc_Account, gConnection().query(QStringLiteral(
+        fillBoundList(ui->dbc_Account, gConnection().query(QStringLiteral(
             "SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail' "
             "AND ParentAccount = ? ORDER BY AccountTitle"), {gCustomerParentAccount}));
     } catch (const db::Error &e) {
@@ -129,7 +116,7 @@ void frm_AccSMS::FillItemCombo()
 {
     m_busy = true;
     try {
-        fillList(ui->dbc_Item, gConnection().query(QStringLiteral(
+        fillBoundList(ui->dbc_Item, gConnection().query(QStringLiteral(
             "SELECT ItemID, ItemName FROM vw_Items WHERE Discontinue = 0 AND Type = 1 ORDER BY ItemName")));
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
@@ -171,14 +158,6 @@ void frm_AccSMS::showEvent(QShowEvent *event)
 }
 
 // ---- lists ------------------------------------------------------------------------------------
-
-QVariant frm_AccSMS::boundValue(const QComboBox *box) const
-{
-    const int i = box->currentIndex();
-    if (i < 0 || box->itemText(i) != box->currentText())
-        return {};
-    return box->itemData(i);
-}
 
 void frm_AccSMS::setBoundValue(QComboBox *box, const QVariant &value)
 {
@@ -272,9 +251,7 @@ void frm_AccSMS::itemCodeEdited()
 void frm_AccSMS::pickAccountByTitle()
 {
     const picklist::Result r = AccountTitleSearch(2, {}, false, {gCustomerParentAccount}, this);
-    if (r.failed())
-        ShowErrorMessage(r.error);
-    if (!r.picked())
+    if (!pickedFrom(r))
         return;
     setBoundValue(ui->dbc_Account, r.value);
     accountChosen();
@@ -284,9 +261,7 @@ void frm_AccSMS::pickAccountByTitle()
 void frm_AccSMS::pickAccountByNo()
 {
     const picklist::Result r = AccountNoSearch(2, {}, false, {}, this);
-    if (r.failed())
-        ShowErrorMessage(r.error);
-    if (!r.picked())
+    if (!pickedFrom(r))
         return;
     ui->txt_AccountNo->setText(r.text());
     accountNoEdited();
@@ -295,9 +270,7 @@ void frm_AccSMS::pickAccountByNo()
 void frm_AccSMS::pickItemByName()
 {
     const picklist::Result r = ItemNameSearch({}, {}, this);
-    if (r.failed())
-        ShowErrorMessage(r.error);
-    if (!r.picked())
+    if (!pickedFrom(r))
         return;
     setBoundValue(ui->dbc_Item, r.value);
     itemChosen();
@@ -306,9 +279,7 @@ void frm_AccSMS::pickItemByName()
 void frm_AccSMS::pickItemByCode()
 {
     const picklist::Result r = ItemCodeSearch(1, this);
-    if (r.failed())
-        ShowErrorMessage(r.error);
-    if (!r.picked())
+    if (!pickedFrom(r))
         return;
     ui->txt_ItemCode->setText(r.text());
     itemCodeEdited();
@@ -378,10 +349,7 @@ void frm_AccSMS::ComposeBillSms()
 
 void frm_AccSMS::updateCounter()
 {
-    const sms::SmsCounter c = sms::countSms(ui->txt_Body->toPlainText());
-    m_panels[0]->setText(c.characters);
-    m_panels[1]->setText(c.left);
-    m_panels[2]->setText(c.parts);
+    showSmsCounter(ui->txt_Body->toPlainText(), m_panels[0], m_panels[2], m_panels[1]);
 }
 
 // ---- checks, save and sends -------------------------------------------------------------------

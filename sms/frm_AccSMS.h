@@ -51,7 +51,6 @@ private:
     void showBalance();
     bool firstActivationChecks();
 
-    QVariant boundValue(const QComboBox *box) const;    // invalid: nothing selected
     void setBoundValue(QComboBox *box, const QVariant &value);
 
     std::unique_ptr<Ui::frm_AccSMS> ui;

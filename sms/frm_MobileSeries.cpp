@@ -203,10 +203,7 @@ bool frm_MobileSeries::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->dbc_Network && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_F1 || ((key == Qt::Key_Return || key == Qt::Key_Enter) && chosen(ui->dbc_Network).isEmpty())) {
-            const picklist::Result r = NetworkSearch(this);
-            if (r.failed())
-                ShowErrorMessage(r.error);
-            if (r.picked())
+            if (const picklist::Result r = NetworkSearch(this); pickedFrom(r))
                 ui->dbc_Network->setCurrentIndex(ui->dbc_Network->findText(r.text()));
             return true;
         }

@@ -383,10 +383,7 @@ void frm_SMSComposer::fillFolder()
 
 void frm_SMSComposer::UpdateSmsCounter()
 {
-    const sms::SmsCounter c = sms::countSms(ui->txt_Body->toPlainText());
-    m_panels[1]->setText(c.characters);
-    m_panels[2]->setText(c.parts);
-    m_panels[3]->setText(c.left);
+    showSmsCounter(ui->txt_Body->toPlainText(), m_panels[1], m_panels[2], m_panels[3]);
     m_panels[4]->setText(QStringLiteral(" Creating SMS Body"));
 }
 

@@ -27,12 +27,7 @@ constexpr int CellColumn = 4;
 
 void fillList(QComboBox *box, db::Connection &c, const QString &sql)
 {
-    box->clear();
-    const Recordset rs = c.query(sql);
-    for (int i = 0; i < rs.rowCount(); ++i)
-        box->addItem(rs.value(i, 1).toString(), rs.value(i, 0));
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
+    fillBoundList(box, c.query(sql));
 }
 
 } // namespace
@@ -138,14 +133,6 @@ void frm_SMSComposer1::FirstLoad()
         LoadStudents(LoadBy::IdList);
 }
 
-QVariant frm_SMSComposer1::boundValue(const QComboBox *box) const
-{
-    const int i = box->currentIndex();
-    if (i < 0 || box->itemText(i) != box->currentText())
-        return {};
-    return box->itemData(i);
-}
-
 void frm_SMSComposer1::showLines(const Recordset &rs)
 {
     QTableWidget *g = ui->Grid;
@@ -220,10 +207,7 @@ void frm_SMSComposer1::RemoveLine()
 
 void frm_SMSComposer1::UpdateSmsCounter()
 {
-    const sms::SmsCounter c = sms::countSms(ui->txt_Body->toPlainText());
-    m_panels[1]->setText(c.characters);
-    m_panels[2]->setText(c.parts);
-    m_panels[3]->setText(c.left);
+    showSmsCounter(ui->txt_Body->toPlainText(), m_panels[1], m_panels[2], m_panels[3]);
     m_panels[4]->setText(QStringLiteral(" Creating SMS Body"));
 }
 

@@ -44,7 +44,6 @@ private:
     void UpdateSmsCounter();
     bool ValidateEntry();
     void showLines(const Recordset &rs);
-    QVariant boundValue(const QComboBox *box) const;
 
     std::unique_ptr<Ui::frm_SMSComposer1> ui;
     QStatusBar *stb_Message;

@@ -9,6 +9,13 @@
 #include "frm_SMSComposer.h"
 #include "pictures.h"
 
+#include "formhelpers.h"
+#include "picklist.h"
+#include "recordset.h"
+#include "smstools.h"
+
+#include <QComboBox>
+#include <QLabel>
 #include <QPalette>
 
 void registerSmsWindows()
@@ -29,4 +36,36 @@ void setSmsWindowPicture(QWidget *w, const QString &key, const QColor &fallback)
     p.setBrush(QPalette::Window, picture.isNull() ? QBrush(fallback) : QBrush(picture));
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+void fillBoundList(QComboBox *box, const Recordset &rows)
+{
+    box->clear();
+    for (int i = 0; i < rows.rowCount(); ++i)
+        box->addItem(rows.value(i, 1).toString(), rows.value(i, 0));
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+QVariant boundValue(const QComboBox *box)
+{
+    const int i = box->currentIndex();
+    if (i < 0 || box->itemText(i) != box->currentText())
+        return {};
+    return box->itemData(i);
+}
+
+void showSmsCounter(const QString &text, QLabel *characters, QLabel *parts, QLabel *left)
+{
+    const sms::SmsCounter c = sms::countSms(text);
+    characters->setText(c.characters);
+    parts->setText(c.parts);
+    left->setText(c.left);
+}
+
+bool pickedFrom(const picklist::Result &r)
+{
+    if (r.failed())
+        ShowErrorMessage(r.error);
+    return r.picked();
 }

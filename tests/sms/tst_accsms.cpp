@@ -6,6 +6,7 @@
 #include "frm_AccSMS.h"
 #include "msganswer.h"
 #include "records.h"
+#include "smsfixtures.h"
 #include "testdb.h"
 #include "windowrights.h"
 #include "windows.h"
@@ -16,18 +17,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+using namespace smsfixtures;
+
 namespace {
-const QString Sim = QStringLiteral("03001110000");
-
-QStringList column(const QString &sql)
-{
-    const Recordset rs = gConnection().query(sql);
-    QStringList out;
-    for (int i = 0; i < rs.rowCount(); ++i)
-        out << rs.value(i, 0).toString();
-    return out;
-}
-
 void addItems()
 {
     db::Connection &c = gConnection();
@@ -165,18 +157,12 @@ private slots:
         QCOMPARE(body(), text);
 
         // A message the queue refuses takes its bill with it.
-        db::Connection &c = gConnection();
-        if (c.isSQLite())
-            c.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ComRecords BEGIN SELECT RAISE(ABORT, 'queue refused'); END"));
-        else {
-            c.exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'queue refused'; END $$"));
-            c.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ComRecords FOR EACH ROW EXECUTE FUNCTION refuse()"));
-        }
+        refuseReceiver();
         enterBill();
         answers.clear();
         child<QPushButton>("Cmd_Save")->click();
         QVERIFY2(answers.last().title == QStringLiteral("Error occured"), qPrintable(answers.texts().join(QLatin1Char('|'))));
-        QVERIFY2(answers.last().text.contains(QLatin1String("queue refused")), qPrintable(answers.texts().join(QLatin1Char('|'))));
+        QVERIFY2(answers.last().text.contains(QLatin1String("injected failure")), qPrintable(answers.texts().join(QLatin1Char('|'))));
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM BillsLog")), QStringList{"1"});
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{"1"});
         QCOMPARE(child<QLineEdit>("txt_AccountNo")->text(), QStringLiteral("130001"));

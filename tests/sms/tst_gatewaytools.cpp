@@ -6,6 +6,7 @@
 #include "fakemodem.h"
 #include "frm_SMSComposer.h"
 #include "msganswer.h"
+#include "smsfixtures.h"
 #include "smstools.h"
 #include "testdb.h"
 #include "windows.h"
@@ -19,9 +20,9 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-namespace {
-const QString Sim = QStringLiteral("03001110000");
+using namespace smsfixtures;
 
+namespace {
 void addPort(const QString &comNo, bool autoStart)
 {
     gConnection().exec(QStringLiteral(
@@ -31,32 +32,7 @@ void addPort(const QString &comNo, bool autoStart)
 
 qint64 row(const QString &from, const QString &to, const QDateTime &at, int isSms, int processed, int failed)
 {
-    return gConnection().insertReturning(QStringLiteral(
-        "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
-        "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?)"), {from, to, QStringLiteral("body of ") + to, at, at, isSms, processed, failed},
-        QStringLiteral("SrNo"));
-}
-
-QStringList column(const QString &sql)
-{
-    const Recordset rs = gConnection().query(sql);
-    QStringList out;
-    for (int i = 0; i < rs.rowCount(); ++i)
-        out << rs.value(i, 0).toString();
-    return out;
-}
-
-void refuseReceiver(const QString &number)
-{
-    db::Connection &c = gConnection();
-    if (c.isSQLite()) {
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_one BEFORE INSERT ON ComRecords WHEN NEW.ToNo = '%1' "
-                              "BEGIN SELECT RAISE(ABORT, 'injected failure'); END").arg(number));
-    } else {
-        c.exec(QStringLiteral("CREATE FUNCTION refuse_one() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                              "IF NEW.ToNo = '%1' THEN RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$").arg(number));
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_one BEFORE INSERT ON ComRecords FOR EACH ROW EXECUTE FUNCTION refuse_one()"));
-    }
+    return queueRow(from, to, at, isSms, processed, failed);
 }
 } // namespace
 
@@ -68,18 +44,7 @@ class TestGatewayTools : public QObject {
 
     void open()
     {
-        w = new frm_SMSComposer;
-        sms::SmsGateway::Timing t;
-        t.initFirstMs = 20;
-        t.initStepMs = 10;
-        t.outboxFirstMs = 50;
-        t.outboxMs = 50;
-        t.pauseUnitMs = 1;
-        t.commandTimeoutMs = 600;
-        t.sendTimeoutMs = 600;
-        w->gateway().setTiming(t);
-        w->show();
-        w->activateWindow();
+        w = openGateway();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
     template <class T> T *child(const char *name) { return testsupport::findControl<T>(w, QLatin1String(name)); }
@@ -115,8 +80,7 @@ class TestGatewayTools : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        keepSettingsIn(settingsDir);
     }
     void init()
     {

@@ -10,6 +10,7 @@
 #include "printing.h"
 #include "records.h"
 #include "report.h"
+#include "smsfixtures.h"
 #include "testdb.h"
 #include "windows.h"
 
@@ -22,18 +23,9 @@
 #include <QTest>
 #include <QTextEdit>
 
+using namespace smsfixtures;
+
 namespace {
-const QString Sim = QStringLiteral("03001110000");
-
-QStringList column(const QString &sql)
-{
-    const Recordset rs = gConnection().query(sql);
-    QStringList out;
-    for (int i = 0; i < rs.rowCount(); ++i)
-        out << rs.value(i, 0).toString();
-    return out;
-}
-
 void choose(QComboBox *box, const QString &text)
 {
     box->setCurrentIndex(box->findText(text));
@@ -59,8 +51,7 @@ class TestGroupSms : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        keepSettingsIn(settingsDir);
     }
     void init()
     {

@@ -4,6 +4,7 @@
 #include "billsms.h"
 #include "db.h"
 #include "records.h"
+#include "smsfixtures.h"
 #include "smstools.h"
 #include "testdb.h"
 
@@ -11,43 +12,17 @@
 
 using namespace sms;
 
-namespace {
-const QString Sim = QStringLiteral("03001110000");
+using namespace smsfixtures;
 
-qint64 row(const QString &from, const QString &to, const QDateTime &at, int isSms, int processed, int failed,
-           const QString &body = QStringLiteral("text"))
+namespace {
+qint64 row(const QString &from, const QString &to, const QDateTime &at, int isSms, int processed, int failed)
 {
-    return gConnection().insertReturning(QStringLiteral(
-        "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
-        "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?)"), {from, to, body, at, at, isSms, processed, failed}, QStringLiteral("SrNo"));
+    return queueRow(from, to, at, isSms, processed, failed, QStringLiteral("text"));
 }
 
 int count(const QString &table, const QString &where = QStringLiteral("1 = 1"))
 {
     return gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
-}
-
-QStringList column(const QString &sql, const QVariantList &binds = {})
-{
-    const Recordset rs = gConnection().query(sql, binds);
-    QStringList out;
-    for (int i = 0; i < rs.rowCount(); ++i)
-        out << rs.value(i, 0).toString();
-    return out;
-}
-
-// A queue that refuses one receiver, as a full disk or a broken constraint would.
-void refuseReceiver(const QString &number)
-{
-    db::Connection &c = gConnection();
-    if (c.isSQLite()) {
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_one BEFORE INSERT ON ComRecords WHEN NEW.ToNo = '%1' "
-                              "BEGIN SELECT RAISE(ABORT, 'injected failure'); END").arg(number));
-    } else {
-        c.exec(QStringLiteral("CREATE FUNCTION refuse_one() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                              "IF NEW.ToNo = '%1' THEN RAISE EXCEPTION 'injected failure'; END IF; RETURN NEW; END $$").arg(number));
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_one BEFORE INSERT ON ComRecords FOR EACH ROW EXECUTE FUNCTION refuse_one()"));
-    }
 }
 } // namespace
 
@@ -55,7 +30,13 @@ class TestSmsTools : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { testdb::fresh(); }
+    void init()
+    {
+        // The rules without tables need no fresh database for each of their rows.
+        static const QList<QByteArray> pure{"counter", "series", "idList", "billMessage", "billChecks"};
+        if (!pure.contains(QByteArray(QTest::currentTestFunction())))
+            testdb::fresh();
+    }
 
     void counter_data()
     {
