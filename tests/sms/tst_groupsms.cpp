@@ -74,8 +74,8 @@ private slots:
                                   "VALUES (?, ?, ?, ?, ?, ?, 0)"), r);
         c.exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Zia', '03001112222', 4), "
                               "('Adil', '03003334444', 1), ('Bano', '0300', 4)"));
-        c.exec(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('D''Kot', 'Zong', '3150000'), "
-                              "('D''Kot', 'Zong', '45'), ('Lahore', 'Zong', '3160000'), ('D''Kot', 'Ufone', '3330000')"));
+        c.exec(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('D''Kot', 'NetOne', '3150000'), "
+                              "('D''Kot', 'NetOne', '45'), ('Lahore', 'NetOne', '3160000'), ('D''Kot', 'NetTwo', '3330000')"));
     }
 
     // ---- mobile series ----
@@ -94,8 +94,8 @@ private slots:
         choose(city, QStringLiteral("D'Kot"));
         child<QPushButton>(w.get(), "cmd_ShowReport")->click();
         QCOMPARE(answers.last().text, QStringLiteral("Please Select A Valid Network To View its Series..."));
-        choose(network, QStringLiteral("Zong"));
-        QCOMPARE(child<QLineEdit>(w.get(), "txt_FileName")->text(), QStringLiteral("Zong D'Kot"));
+        choose(network, QStringLiteral("NetOne"));
+        QCOMPARE(child<QLineEdit>(w.get(), "txt_FileName")->text(), QStringLiteral("NetOne D'Kot"));
         child<QPushButton>(w.get(), "cmd_ShowReport")->click();
         QCOMPARE(gridColumn(w.get(), 3), (QStringList{"3150000", "45"}));
         QCOMPARE(w->panelText(), QStringLiteral("Total Records Found....2"));

@@ -240,8 +240,8 @@ private slots:
     {
         db::Connection &c = gConnection();
         c.exec(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES "
-                              "('D''Kot', 'Zong', '3150000'), ('D''Kot', 'Zong', '45'), ('Lahore', 'Zong', '3160000')"));
-        const QList<SeriesRow> rows = mobileSeries(c, QStringLiteral("D'Kot"), QStringLiteral("Zong"));
+                              "('D''Kot', 'NetOne', '3150000'), ('D''Kot', 'NetOne', '45'), ('Lahore', 'NetOne', '3160000')"));
+        const QList<SeriesRow> rows = mobileSeries(c, QStringLiteral("D'Kot"), QStringLiteral("NetOne"));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].seriesCode, QStringLiteral("3150000"));
         QCOMPARE(seriesNumbers(QStringLiteral("45"), wholeRange(QStringLiteral("3"))), (QStringList{"045", "046", "047"}));
