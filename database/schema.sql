@@ -415,7 +415,8 @@ CREATE TABLE PhoneBook (
     CellNo  VARCHAR(11),
     GroupID INTEGER
 );
-CREATE INDEX IX_PhoneBook_CellNo ON PhoneBook (CellNo);
+-- A cell number belongs to one contact.
+CREATE UNIQUE INDEX UX_PhoneBook_CellNo ON PhoneBook (CellNo);
 
 -- Education records that the database holds and the system only reads ---------------------
 

@@ -62,8 +62,8 @@ void printOut(const report::Report &r)
 
 std::shared_ptr<report::Report> prepareReport(const Recordset &rows, const PrintJob &job)
 {
-    if (!job.method) throw report::Error(QStringLiteral("No report template was named."));
-    std::shared_ptr<report::Report> r = (gReportLibrary().*job.method)();
+    if (!job.method && !job.makeReport) throw report::Error(QStringLiteral("No report template was named."));
+    std::shared_ptr<report::Report> r = job.makeReport ? job.makeReport() : (gReportLibrary().*job.method)();
     r->setReportTitle(job.title);
     if (job.subreports) job.subreports(*r);
     r->setDataSource(rows);

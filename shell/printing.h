@@ -25,6 +25,8 @@ namespace printing {
 
 struct PrintJob {
     Cls_Marlo::Method method = nullptr;     // the template, e.g. &Cls_Marlo::rpt_SlipD
+    // A template of the program's own, outside the library: makes the report (method unused).
+    std::function<std::shared_ptr<report::Report>()> makeReport;
     QString title;                          // the report's title
     QVariantList parameters;                // parameters 2, 3, ...: parameter 1 is the company name
     bool companyNameFirst = true;           // false: `parameters` are numbered from 1

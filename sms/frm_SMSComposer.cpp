@@ -4,8 +4,11 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
+#include "loginrights.h"
 #include "msgbox.h"
+#include "numerickeyfilter.h"
 #include "ports.h"
+#include "smstools.h"
 #include "smswindows.h"
 
 #include <QCloseEvent>
@@ -15,6 +18,9 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -59,6 +65,25 @@ frm_SMSComposer::frm_SMSComposer(QWidget *parent)
     connect(&m_gateway, &sms::SmsGateway::runningCount, this, [this](int n) {
         m_panels[0]->setText(QStringLiteral("Total Runing Sent SMS ===> (%1)").arg(n));
     });
+    connect(ui->TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { nodeClicked(item); });
+    connect(ui->Grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == 3 && ui->Grid->item(row, column))
+            ui->Grid->setToolTip(ui->Grid->item(row, column)->text());
+    });
+    connect(ui->Cmd_InsertSMS, &QPushButton::clicked, this, &frm_SMSComposer::InsertSeries);
+    connect(ui->Command1, &QPushButton::clicked, this, &frm_SMSComposer::SendToAllStudents);
+    connect(ui->Cmd_ResendFailed, &QPushButton::clicked, this, &frm_SMSComposer::ResendFailed);
+    connect(ui->Cmd_Delete, &QPushButton::clicked, this, &frm_SMSComposer::DeleteAllSmsData);
+    connect(ui->txt_Body, &QTextEdit::textChanged, this, &frm_SMSComposer::UpdateSmsCounter);
+    // Only the user's clicks are kept: a value the program sets is not stored.
+    connect(ui->Chk_DirectSend, &QCheckBox::clicked, this, [](bool on) {
+        QSettings().setValue(QStringLiteral("SC/DSM"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(ui->Chk_DisplayGrid, &QCheckBox::clicked, this, [](bool on) {
+        QSettings().setValue(QStringLiteral("SC/DSG"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    NumericKeyFilter::install(ui->txt_Range);
+    ui->txt_Range->installEventFilter(this);
     SetupGrid();
 }
 
@@ -90,6 +115,8 @@ void frm_SMSComposer::closeEvent(QCloseEvent *event)
 
 bool frm_SMSComposer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->txt_Range && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, ui->txt_Range, &QLineEdit::selectAll);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {            // Connect is the window's cancel button
@@ -250,6 +277,8 @@ bool frm_SMSComposer::ValidateSms()
         return fail(QStringLiteral(" Please Enter The Body From Number "), ui->dbc_From);
     if (ui->txt_Body->toPlainText().trimmed().isEmpty())
         return fail(QStringLiteral(" Please Enter The SMS Body "), ui->txt_Body);
+    if (const QString p = sms::bodyProblem(ui->txt_Body->toPlainText()); !p.isEmpty())
+        return fail(p, ui->txt_Body);
     return true;
 }
 
@@ -273,9 +302,169 @@ void frm_SMSComposer::SendSmsNow()
     m_gateway.sendNow(ui->dbc_From->currentText(), ui->dbc_To->currentText(), ui->txt_Body->toPlainText(), direct,
                       [this, direct](sms::SmsGateway::Outcome o) {
                           m_sending = false;
-                          if (o == sms::SmsGateway::Outcome::Sent)
-                              m_panels[4]->setText(QStringLiteral(" sms has been sent successfully..........."));
+                          // Emptying the body runs the counter, whose status must not hide the outcome.
                           if (!direct)
                               SetComposerState(2);
+                          if (o == sms::SmsGateway::Outcome::Sent)
+                              m_panels[4]->setText(QStringLiteral(" sms has been sent successfully..........."));
                       });
+}
+
+// ---- folders ----------------------------------------------------------------------------------
+
+void frm_SMSComposer::nodeClicked(QTreeWidgetItem *item)
+{
+    const QString text = item ? item->text(0) : QString();
+    const QString head = text.left(4);
+    if (head == QLatin1String("In B") || head == QLatin1String("Out ") || head == QLatin1String("Sent")
+        || head == QLatin1String("Fail")) {
+        const QString key = item->data(0, KeyRole).toString();
+        m_folderCode = key.left(2).trimmed();
+        m_folderSim = key.mid(3).trimmed();
+        if (!m_folderSim.isEmpty())
+            LoadSmsFolder();
+        return;
+    }
+    m_folderCode.clear();
+    m_folderSim.clear();
+    ui->Grid->setRowCount(0);
+    ui->Grid->hide();
+}
+
+void frm_SMSComposer::LoadSmsFolder()
+{
+    ui->Grid->setRowCount(0);
+    ui->Grid->show();
+    sms::Folder folder;
+    if (m_folderCode.isEmpty() || !sms::folderFromCode(m_folderCode, &folder))
+        return;
+    // The In Box first takes in what waits on the SIM.
+    if (folder == sms::Folder::InBox && m_gateway.isOpen()) {
+        m_gateway.readInbox([this](int) { fillFolder(); });
+        return;
+    }
+    fillFolder();
+}
+
+void frm_SMSComposer::fillFolder()
+{
+    sms::Folder folder;
+    if (!sms::folderFromCode(m_folderCode, &folder))
+        return;
+    const bool display = ui->Chk_DisplayGrid->isChecked();
+    const qint32 limits[] = {gInBoxLimit, gOutBoxLimit, gSentLimit, gFailedLimit};
+    sms::FolderContent content;
+    try {
+        content = sms::loadFolder(gConnection(), folder, m_folderSim, QDate::currentDate(),
+                                  display ? limits[int(folder) - 11] : 0);
+    } catch (const db::Error &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    QTableWidget *g = ui->Grid;
+    g->setRowCount(0);
+    g->setRowCount(int(content.rows.size()));
+    for (int r = 0; r < content.rows.size(); ++r) {
+        const sms::FolderRow &row = content.rows[r];
+        const QStringList texts = {QString::number(r + 1), row.number, sms::folderTimeText(row.time), row.body};
+        for (int c = 0; c < texts.size(); ++c) {
+            auto *item = new QTableWidgetItem(texts[c]);
+            item->setTextAlignment(gridColumnAlignment(g, c));
+            g->setItem(r, c, item);
+        }
+    }
+    const QString name = sms::folderName(folder);
+    if (QTreeWidgetItem *n = node(QStringLiteral("%1:").arg(int(folder)) + gSimNo))
+        n->setText(0, content.count ? QStringLiteral("%1 (%2)").arg(name).arg(content.count) : name);
+    m_panels[0]->clear();
+    if (m_folderSim == gSimNo && ui->TV->currentItem())
+        m_panels[0]->setText(QStringLiteral("Total SMS in ===> ") + ui->TV->currentItem()->text(0));
+}
+
+void frm_SMSComposer::UpdateSmsCounter()
+{
+    showSmsCounter(ui->txt_Body->toPlainText(), m_panels[1], m_panels[2], m_panels[3]);
+    m_panels[4]->setText(QStringLiteral(" Creating SMS Body"));
+}
+
+// ---- queue tools ------------------------------------------------------------------------------
+
+bool frm_SMSComposer::queue(const QStringList &numbers)
+{
+    const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, ui->txt_Body->toPlainText()),
+                                               QDateTime::currentDateTime());
+    if (!problem.isEmpty()) {
+        ShowErrorMessage(problem);
+        return false;
+    }
+    ui::message(QStringLiteral("Your SMS data has been saved in databae..."), QString(), ui::Icon::Information,
+                QMessageBox::Ok, this);
+    return true;
+}
+
+void frm_SMSComposer::InsertSeries()
+{
+    if (!ValidateSms())
+        return;
+    const sms::NumberSeries series = sms::numberSeries(ui->dbc_To->currentText(), ui->txt_Range->text());
+    if (!series.problem.isEmpty()) {
+        ui::message(series.problem, QString(), ui::Icon::Information, QMessageBox::Ok, this);
+        focusIfEnabled(series.rangeMissing ? static_cast<QWidget *>(ui->txt_Range) : ui->dbc_To);
+        return;
+    }
+    if (queue(series.numbers))
+        LoadSmsFolder();
+}
+
+void frm_SMSComposer::SendToAllStudents()
+{
+    if (!ValidateSms())
+        return;
+    if (ui::message(QStringLiteral("Are you sure want to send this sms to all students"), QString(), ui::Icon::Question,
+                    QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    QStringList numbers;
+    try {
+        numbers = sms::studentNumbers(gConnection());
+    } catch (const db::Error &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    queue(numbers);
+}
+
+void frm_SMSComposer::ResendFailed()
+{
+    if (ui::message(QStringLiteral("Are you sure want to resend failed sms "), QString(), ui::Icon::Question,
+                    QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    try {
+        sms::resendFailed(gConnection(), QDate::currentDate(), QDateTime::currentDateTime());
+    } catch (const db::Error &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    LoadSmsFolder();
+    ui::message(QStringLiteral("Your Failed SMS status has been changed in Database..."), QString(),
+                ui::Icon::Information, QMessageBox::Ok, this);
+}
+
+void frm_SMSComposer::DeleteAllSmsData()
+{
+    if (!LoginRights(QString::fromLatin1(MenuKey)).contains(QLatin1String("DELETE"))) {
+        ui::message(QStringLiteral("You are not allowed to delete the SMS data."), QString(), ui::Icon::Information,
+                    QMessageBox::Ok, this);
+        return;
+    }
+    if (ui::message(QStringLiteral("Are you sure want to delete all sms data..."), QString(), ui::Icon::Question,
+                    QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    try {
+        sms::clearAllMessages(gConnection());
+    } catch (const db::Error &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    LoadSmsFolder();
+    ui::message(QStringLiteral("All SMS Data has been deleted..."), QString(), ui::Icon::Information, QMessageBox::Ok, this);
 }

@@ -34,6 +34,14 @@ public:
     bool ValidateSms();
     void SendSmsNow();
 
+    // Folders and queue tools.
+    void LoadSmsFolder();
+    void UpdateSmsCounter();
+    void InsertSeries();
+    void SendToAllStudents();
+    void ResendFailed();
+    void DeleteAllSmsData();
+
     static void SetVerticalScrollPos(QPlainTextEdit *box, double position);
     static double GetVerticalScrollPos(QPlainTextEdit *box);
 
@@ -47,6 +55,9 @@ private:
     void sendClicked();
     void portLost();
     QTreeWidgetItem *node(const QString &key) const;
+    void nodeClicked(QTreeWidgetItem *item);
+    void fillFolder();
+    bool queue(const QStringList &numbers);
 
     std::unique_ptr<Ui::frm_SMSComposer> ui;
     QStatusBar *stb_Message;
@@ -55,4 +66,5 @@ private:
     QString m_portNo;
     bool m_loaded = false;
     bool m_sending = false;
+    QString m_folderCode, m_folderSim;      // the folder chosen in the tree; empty: none
 };

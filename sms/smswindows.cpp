@@ -1,16 +1,32 @@
 #include "smswindows.h"
 
 #include "dispatch.h"
+#include "frm_AccSMS.h"
+#include "frm_MobileSeries.h"
+#include "frm_PhoneBookInfo.h"
 #include "frm_PortsInfo.h"
+#include "frm_SMSComposer1.h"
 #include "frm_SMSComposer.h"
 #include "pictures.h"
 
+#include "formhelpers.h"
+#include "picklist.h"
+#include "recordset.h"
+#include "smstools.h"
+
+#include <QComboBox>
+#include <QLabel>
 #include <QPalette>
 
 void registerSmsWindows()
 {
     shell::registerWindow<frm_SMSComposer>();       // mnuSmsSender
     shell::registerWindow<frm_PortsInfo>();         // mnuPortsInfo
+    shell::registerWindow<frm_AccSMS>();            // mnuCustomSMSComp
+    shell::registerWindow<frm_PhoneBookInfo>();     // mnuPhoneBookInfo
+    // Registered though no menu item opens them.
+    shell::registerWindow<frm_MobileSeries>();
+    shell::registerWindow<frm_SMSComposer1>();
 }
 
 void setSmsWindowPicture(QWidget *w, const QString &key, const QColor &fallback)
@@ -20,4 +36,36 @@ void setSmsWindowPicture(QWidget *w, const QString &key, const QColor &fallback)
     p.setBrush(QPalette::Window, picture.isNull() ? QBrush(fallback) : QBrush(picture));
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+void fillBoundList(QComboBox *box, const Recordset &rows)
+{
+    box->clear();
+    for (int i = 0; i < rows.rowCount(); ++i)
+        box->addItem(rows.value(i, 1).toString(), rows.value(i, 0));
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+QVariant boundValue(const QComboBox *box)
+{
+    const int i = box->currentIndex();
+    if (i < 0 || box->itemText(i) != box->currentText())
+        return {};
+    return box->itemData(i);
+}
+
+void showSmsCounter(const QString &text, QLabel *characters, QLabel *parts, QLabel *left)
+{
+    const sms::SmsCounter c = sms::countSms(text);
+    characters->setText(c.characters);
+    parts->setText(c.parts);
+    left->setText(c.left);
+}
+
+bool pickedFrom(const picklist::Result &r)
+{
+    if (r.failed())
+        ShowErrorMessage(r.error);
+    return r.picked();
 }

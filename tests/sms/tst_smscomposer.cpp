@@ -7,6 +7,7 @@
 #include "fakemodem.h"
 #include "frm_SMSComposer.h"
 #include "msganswer.h"
+#include "smsfixtures.h"
 #include "testdb.h"
 
 #include <QComboBox>
@@ -20,7 +21,7 @@
 #include <QTreeWidget>
 
 namespace {
-const QString Sim = QStringLiteral("03001110000");
+using smsfixtures::Sim;
 
 void addPort(const QString &sim, const QString &comNo, bool autoStart)
 {
@@ -46,18 +47,7 @@ class TestSmsComposer : public QObject {
 
     void open()
     {
-        w = new frm_SMSComposer;
-        sms::SmsGateway::Timing t;
-        t.initFirstMs = 20;
-        t.initStepMs = 10;
-        t.outboxFirstMs = 50;
-        t.outboxMs = 50;
-        t.pauseUnitMs = 1;
-        t.commandTimeoutMs = 600;
-        t.sendTimeoutMs = 600;
-        w->gateway().setTiming(t);
-        w->show();
-        w->activateWindow();
+        w = smsfixtures::openGateway();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
     template <class T> T *child(const char *name) { return w->findChild<T *>(QLatin1String(name)); }
@@ -65,8 +55,7 @@ class TestSmsComposer : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        smsfixtures::keepSettingsIn(settingsDir);
     }
     void init()
     {
@@ -84,7 +73,7 @@ private slots:
     {
         shell::unregisterAllWindows();
         registerSmsWindows();
-        for (const char *key : {"mnuSmsSender", "mnuPortsInfo"})
+        for (const char *key : {"mnuSmsSender", "mnuPortsInfo", "mnuCustomSMSComp", "mnuPhoneBookInfo"})
             QVERIFY2(shell::isWindowRegistered(shell::windowForMenuKey(QLatin1String(key))), key);
         QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuSmsSender")), QStringLiteral("frm_SMSComposer"));
         for (const shell::MenuItemDef &item : shell::menuTable())

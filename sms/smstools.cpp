@@ -1,0 +1,366 @@
+#include "smstools.h"
+
+#include "comrecords.h"
+#include "core/db.h"
+#include "core/decimal.h"
+#include "core/recordset.h"
+
+#include <QLocale>
+
+namespace sms {
+
+// ---- the message counter ----------------------------------------------------------------------
+
+SmsCounter countSms(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {QStringLiteral(" Character: 0 "), QStringLiteral(" SMS: 1 "), QStringLiteral(" Characters Left: 160 ")};
+    const int n = int(text.size());
+    SmsCounter c;
+    c.characters = QStringLiteral(" Character: %1").arg(n);
+    if (n > kBodyLimit)
+        c.characters += QStringLiteral(" (at most %1)").arg(kBodyLimit);
+    if (n > kPartLength) {
+        const int parts = (n + kPartLength - 1) / kPartLength;
+        c.parts = QStringLiteral(" SMS: %1").arg(parts);
+        c.left = QStringLiteral(" Characters Left: %1").arg(parts * kPartLength - n);
+    } else {
+        c.parts = QStringLiteral(" SMS: 1 ");
+        c.left = QStringLiteral(" Characters Left: %1").arg(kPartLength - n);
+    }
+    return c;
+}
+
+QString bodyProblem(const QString &text)
+{
+    if (text.size() <= kBodyLimit)
+        return {};
+    return QStringLiteral("The message is %1 characters long; at most %2 fit.").arg(text.size()).arg(kBodyLimit);
+}
+
+bool isCellNumber(const QString &number)
+{
+    if (number.size() != 11)
+        return false;
+    for (QChar ch : number)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// ---- folders ----------------------------------------------------------------------------------
+
+bool folderFromCode(const QString &code, Folder *folder)
+{
+    bool ok = false;
+    const int n = code.trimmed().toInt(&ok);
+    if (!ok || n < 11 || n > 14)
+        return false;
+    *folder = Folder(n);
+    return true;
+}
+
+QString folderName(Folder f)
+{
+    switch (f) {
+    case Folder::InBox: return QStringLiteral("In Box");
+    case Folder::OutBox: return QStringLiteral("Out Box");
+    case Folder::Sent: return QStringLiteral("Sent");
+    case Folder::Failed: return QStringLiteral("Failed");
+    }
+    return {};
+}
+
+FolderContent loadFolder(db::Connection &c, Folder f, const QString &sim, const QDate &today, int limit)
+{
+    // The In Box shows the sender and the arrival; the others the receiver and the outcome's time.
+    const bool in = f == Folder::InBox;
+    QString where = in ? QStringLiteral(" WHERE ToNo = ? AND IsSMS = 0")
+                       : QStringLiteral(" WHERE FromNo = ? AND IsSMS = 1 AND IsProcessed = ? AND IsFailed = ?");
+    where += QStringLiteral(" AND ComTime >= ? AND ComTime < ?");
+    QVariantList binds{sim};
+    if (!in)
+        binds << (f == Folder::Sent ? 1 : 0) << (f == Folder::Failed ? 1 : 0);
+    binds << QDateTime(today.addDays(-6), QTime(0, 0)) << QDateTime(today.addDays(1), QTime(0, 0));
+    FolderContent out;
+    if (limit <= 0) {
+        out.count = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords") + where, binds, 0).toInt();
+        return out;
+    }
+    const QString columns = in ? QStringLiteral("SrNo, FromNo AS SourceNo, Body, ComTime")
+                               : QStringLiteral("SrNo, ToNo AS SourceNo, Body, SentTime AS ComTime");
+    const Recordset rs = c.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ComRecords") + where
+                                     + QStringLiteral(" ORDER BY SrNo DESC LIMIT ?"),
+                                 binds << limit);
+    for (int i = 0; i < rs.rowCount(); ++i)
+        out.rows << FolderRow{rs.integer(i, QStringLiteral("SrNo")), rs.text(i, QStringLiteral("SourceNo")),
+                              rs.text(i, QStringLiteral("Body")), rs.dateTime(i, QStringLiteral("ComTime"))};
+    out.count = int(out.rows.size());
+    return out;
+}
+
+QString folderTimeText(const QDateTime &t)
+{
+    return QLocale(QLocale::English).toString(t, QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
+}
+
+// ---- queueing ----------------------------------------------------------------------------------
+
+QString queueMessages(db::Connection &c, const QString &fromNo, const QList<Outgoing> &messages,
+                      const QDateTime &now)
+{
+    try {
+        db::Transaction t(c);
+        for (const Outgoing &m : messages) {
+            QString reason;
+            if (!AddComRecord(c, fromNo, m.toNo, m.body, now, false, &reason))
+                return reason;          // the guard rolls every row of the action back
+        }
+        t.commit();
+    } catch (const db::Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
+QList<Outgoing> sameText(const QStringList &numbers, const QString &body)
+{
+    QList<Outgoing> out;
+    out.reserve(numbers.size());
+    for (const QString &n : numbers)
+        out << Outgoing{n, body};
+    return out;
+}
+
+qint64 wholeRange(const QString &rangeText)
+{
+    return Decimal::leading(rangeText).whole();
+}
+
+NumberSeries numberSeries(const QString &firstNumber, const QString &rangeText)
+{
+    NumberSeries s;
+    const qint64 range = wholeRange(rangeText);
+    if (range <= 0) {
+        s.problem = QStringLiteral("Series Range is missing....");
+        s.rangeMissing = true;
+        return s;
+    }
+    const QString first = firstNumber.trimmed();
+    if (!isCellNumber(first)) {
+        s.problem = QStringLiteral("The first number of a series must have 11 digits.");
+        return s;
+    }
+    const int counter = first.right(4).toInt();
+    if (counter + range - 1 > 9999) {
+        s.problem = QStringLiteral("The series would pass %1: at most %2 numbers follow from %3.")
+                        .arg(first.left(7) + QStringLiteral("9999")).arg(10000 - counter).arg(first);
+        return s;
+    }
+    s.numbers << first;
+    for (qint64 k = 1; k < range; ++k)
+        s.numbers << first.left(7) + QStringLiteral("%1").arg(counter + k, 4, 10, QLatin1Char('0'));
+    return s;
+}
+
+QStringList studentNumbers(db::Connection &c)
+{
+    const Recordset rs = c.query(QStringLiteral(
+        "SELECT CellNo FROM StudentsInfo WHERE LENGTH(CellNo) = 11 ORDER BY StudentID"));
+    QStringList out;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        out << rs.text(i, QStringLiteral("CellNo"));
+    return out;
+}
+
+int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now)
+{
+    db::Transaction t(c);
+    const int n = c.exec(QStringLiteral(
+        "UPDATE ComRecords SET IsFailed = 0, ComTime = ?, SentTime = ? "
+        "WHERE ComTime >= ? AND ComTime < ? AND IsSMS = 1 AND IsFailed = 1 AND LENGTH(ToNo) = 11"),
+        {now, now, QDateTime(today.addDays(-2), QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))});
+    t.commit();
+    return n;
+}
+
+void clearAllMessages(db::Connection &c)
+{
+    db::Transaction t(c);
+    if (c.isSQLite()) {
+        c.exec(QStringLiteral("DELETE FROM ComRecords"));
+        c.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE UPPER(name) = 'COMRECORDS'"));
+    } else {
+        c.exec(QStringLiteral("TRUNCATE ComRecords RESTART IDENTITY"));
+    }
+    t.commit();
+}
+
+// ---- mobile series -----------------------------------------------------------------------------
+
+QStringList distinctSeriesColumn(db::Connection &c, const QString &column)
+{
+    const QString col = c.quoteName(column);
+    const Recordset rs = c.query(QStringLiteral("SELECT DISTINCT %1 FROM MobileSeries WHERE %1 IS NOT NULL ORDER BY %1").arg(col));
+    QStringList out;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        out << rs.value(i, 0).toString();
+    return out;
+}
+
+QList<SeriesRow> mobileSeries(db::Connection &c, const QString &city, const QString &network)
+{
+    QString sql = QStringLiteral("SELECT City, Network, SeriesCode FROM MobileSeries WHERE 0 = 0");
+    QVariantList binds;
+    if (!city.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND City = ?");
+        binds << city.trimmed();
+    }
+    if (!network.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND Network = ?");
+        binds << network.trimmed();
+    }
+    const Recordset rs = c.query(sql + QStringLiteral(" ORDER BY SeriesCode"), binds);
+    QList<SeriesRow> out;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        out << SeriesRow{rs.text(i, QStringLiteral("City")), rs.text(i, QStringLiteral("Network")),
+                         rs.text(i, QStringLiteral("SeriesCode"))};
+    return out;
+}
+
+QStringList seriesNumbers(const QString &seriesCode, qint64 count)
+{
+    QString digits = seriesCode;
+    digits.remove(QLatin1Char(' '));
+    qint64 n = Decimal::leading(digits).whole();
+    QStringList out;
+    for (qint64 k = 1; k <= count; ++k, ++n)
+        out << QStringLiteral("0") + QString::number(n);
+    return out;
+}
+
+// ---- phone book --------------------------------------------------------------------------------
+
+const QStringList &phoneGroups()
+{
+    static const QStringList groups = {
+        QStringLiteral("Teachers"), QStringLiteral("Students"), QStringLiteral("Markeets"), QStringLiteral("Freinds"),
+        QStringLiteral("Business"), QStringLiteral("Group 01"), QStringLiteral("Group 02"), QStringLiteral("Group 03"),
+        QStringLiteral("Group 04"), QStringLiteral("Group 05"), QStringLiteral("Group 06"), QStringLiteral("Group 07"),
+        QStringLiteral("Group 08"), QStringLiteral("Group 09"), QStringLiteral("Group 10")};
+    return groups;
+}
+
+bool cellNoTaken(db::Connection &c, const QString &cellNo, qint64 exceptId)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM PhoneBook WHERE CellNo = ? AND ID <> ?"),
+                    {cellNo.trimmed(), exceptId}, 0).toLongLong() > 0;
+}
+
+// ---- group composer ----------------------------------------------------------------------------
+
+QList<qint64> parseIdList(const QString &text)
+{
+    QList<qint64> out;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QString t = part.trimmed();
+        bool ok = !t.isEmpty();
+        for (QChar ch : t)
+            ok = ok && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        const qint64 id = ok ? t.toLongLong(&ok) : 0;
+        if (ok && id > 0)
+            out << id;
+    }
+    return out;
+}
+
+QString idListText(const QStringList &ids)
+{
+    return ids.join(QLatin1Char(','));
+}
+
+namespace {
+
+const QString kStudentLines = QStringLiteral(
+    "SELECT StudentID, RollNo, StudentName || ' - ' || FatherName AS StudentName, CellNo FROM StudentsInfo WHERE 0 = 0");
+
+QString marks(int n)
+{
+    QStringList m;
+    for (int i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+QVariantList bound(const QList<qint64> &ids)
+{
+    QVariantList v;
+    for (qint64 id : ids)
+        v << id;
+    return v;
+}
+
+} // namespace
+
+Recordset studentsByFilter(db::Connection &c, const StudentFilter &f)
+{
+    QString sql = kStudentLines;
+    QVariantList binds;
+    const std::pair<const char *, QVariant> conditions[] = {
+        {"SessionID", f.session}, {"CollegeID", f.college}, {"CourseID", f.course}, {"SectionID", f.section}};
+    for (const auto &[column, value] : conditions)
+        if (value.isValid()) {
+            sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
+            binds << value;
+        }
+    return c.query(sql + QStringLiteral(" ORDER BY RollNo"), binds);
+}
+
+Recordset studentsByIds(db::Connection &c, const QList<qint64> &ids)
+{
+    if (ids.isEmpty())
+        return Recordset({QStringLiteral("StudentID"), QStringLiteral("RollNo"), QStringLiteral("StudentName"),
+                          QStringLiteral("CellNo")});
+    return c.query(kStudentLines + QStringLiteral(" AND StudentID IN (%1) ORDER BY RollNo").arg(marks(int(ids.size()))),
+                   bound(ids));
+}
+
+Recordset phoneBookGroup(db::Connection &c, int groupId)
+{
+    QString sql = QStringLiteral(
+        "SELECT ID AS StudentID, ID AS RollNo, Name AS StudentName, CellNo FROM PhoneBook WHERE 0 = 0");
+    QVariantList binds;
+    if (groupId >= 0) {
+        sql += QStringLiteral(" AND GroupID = ?");
+        binds << groupId;
+    }
+    return c.query(sql + QStringLiteral(" ORDER BY Name"), binds);
+}
+
+Recordset smsListRows(db::Connection &c, const QList<qint64> &ids, const QDateTime &now)
+{
+    Recordset out({QStringLiteral("AttendanceID"), QStringLiteral("AttendanceVNo"), QStringLiteral("AttendanceDate"),
+                   QStringLiteral("RollNo"), QStringLiteral("StudentName"), QStringLiteral("LeaveType")});
+    if (ids.isEmpty())
+        return out;
+    const Recordset rs = c.query(QStringLiteral(
+        "SELECT StudentID, RollNo, StudentName || ' - ' || FatherName AS StudentName, CellNo "
+        "FROM StudentsInfo WHERE StudentID IN (%1) ORDER BY RollNo").arg(marks(int(ids.size()))), bound(ids));
+    // The list's own date is the time it was printed.
+    for (int i = 0; i < rs.rowCount(); ++i)
+        out.appendRow({rs.value(i, 0), 786, now, rs.value(i, 1), rs.value(i, 2), rs.value(i, 3)});
+    return out;
+}
+
+QString smsListFilter(const QString &session, const QString &college, const QString &course,
+                      const QString &section, const QDate &today)
+{
+    const QLocale english(QLocale::English);
+    return QStringList{QStringLiteral("Session: ") + session, QStringLiteral("College: ") + college,
+                       QStringLiteral("Course: ") + course, QStringLiteral("Section: ") + section,
+                       QStringLiteral("Date: ") + english.toString(today, QStringLiteral("dd-MMM-yyyy")),
+                       QStringLiteral("Day: ") + english.toString(today, QStringLiteral("ddd"))}
+        .join(QStringLiteral(", "));
+}
+
+} // namespace sms

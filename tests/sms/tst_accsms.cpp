@@ -1,0 +1,215 @@
+// The bill window on both engines: the composed message, the checks in order with their focus,
+// a save that stores the bill and its message together or neither, the send buttons, the
+// opening checks and the rights under the bill window's own key.
+#include "config.h"
+#include "db.h"
+#include "frm_AccSMS.h"
+#include "msganswer.h"
+#include "records.h"
+#include "smsfixtures.h"
+#include "testdb.h"
+#include "windowrights.h"
+#include "windows.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace smsfixtures;
+
+namespace {
+void addItems()
+{
+    db::Connection &c = gConnection();
+    const qint64 group = c.insertReturning(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Services', 0, 1)"),
+                                           {}, QStringLiteral("GroupID"));
+    c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (7, 'Room Rent', ?, 1500, 0)"), {group});
+    c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (8, 'Laundry', ?, 100, 0)"), {group});
+}
+} // namespace
+
+class TestAccSms : public QObject {
+    Q_OBJECT
+    std::unique_ptr<frm_AccSMS> w;
+
+    template <class T = QWidget> T *child(const char *name) { return testsupport::findControl<T>(w.get(), QLatin1String(name)); }
+    void open()
+    {
+        w = testsupport::openWindow<frm_AccSMS>();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+    // A bill that passes every check.
+    void enterBill()
+    {
+        const std::pair<const char *, QString> typed[] = {
+            {"txt_AccountNo", QStringLiteral("130001")}, {"txt_ItemCode", QStringLiteral("7")}, {"txt_Amount", QStringLiteral("1500.50")}};
+        for (const auto &[name, text] : typed) {
+            auto *box = child<QLineEdit>(name);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        }
+        child<QDateEdit>("dtp_DueDate")->setDate(QDate(2024, 6, 7));
+    }
+    QString body() { return child<QPlainTextEdit>("txt_Body")->toPlainText(); }
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        testsupport::useCurrentSession();
+        gCustomerParentAccount = 130000;
+        gSimNo = Sim;
+        gSMSHeader = QStringLiteral("Marlo Hotel");
+        gSMSFooter = QStringLiteral("Thanks\r\n042-111");
+        using testsupport::Account;
+        testsupport::addAccount(Account{.no = 130001, .title = "Ali Traders", .parent = 130000, .cellNo = "03001234567"});
+        testsupport::addAccount(Account{.no = 130002, .title = "Bilal", .parent = 130000});
+        testsupport::addAccount(Account{.no = 130003, .title = "Zafar", .parent = 130000, .discontinue = true, .cellNo = "03007654321"});
+        testsupport::addAccount(Account{.no = 120009, .title = "Other", .parent = 120000, .cellNo = "03009999999"});
+        addItems();
+    }
+    void cleanup() { w.reset(); }
+
+    void composedMessage()
+    {
+        open();
+        enterBill();
+        QCOMPARE(child<QComboBox>("dbc_Account")->currentText(), QStringLiteral("Ali Traders"));
+        QCOMPARE(child<QLineEdit>("txt_CellNo")->text(), QStringLiteral("03001234567"));
+        QCOMPARE(child<QComboBox>("dbc_Item")->currentText(), QStringLiteral("Room Rent"));
+        QCOMPARE(child<QLabel>("lbl_Balance")->text(), QStringLiteral("0"));
+        // The box keeps its lines apart with plain line feeds.
+        QCOMPARE(body(), QStringLiteral("Marlo Hotel\nMr. Ali Traders\nBill: Room Rent\nAmount: 1500.5\nDue DT: 07-06-24\nThanks\n042-111"));
+        QCOMPARE(w->panelText(1), QStringLiteral(" Character: %1").arg(body().size()));
+        QCOMPARE(w->panelText(3), QStringLiteral(" SMS: 1 "));
+        QCOMPARE(w->panelText(4), QStringLiteral("Account Wise Custom SMS Composer"));
+        // An account number that is no customer leaves the list unchosen; its cell number still shows.
+        auto *no = child<QLineEdit>("txt_AccountNo");
+        no->setFocus();
+        no->selectAll();
+        QTest::keyClicks(no, QStringLiteral("120009"));
+        QCOMPARE(child<QComboBox>("dbc_Account")->currentIndex(), -1);
+        QCOMPARE(child<QLineEdit>("txt_CellNo")->text(), QStringLiteral("03009999999"));
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no account") << "account" << " Party Name is Missing" << "dbc_Account";
+        QTest::newRow("no item") << "item" << " Item Name is Missing" << "dbc_Item";
+        QTest::newRow("no amount") << "amount" << "Bill Amount is Missing" << "txt_Amount";
+        QTest::newRow("tomorrow") << "tomorrow" << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
+        QTest::newRow("before the session") << "early" << "Entry Date Can't Less Than Current Session Start Date..." << "dtp_Date";
+        QTest::newRow("short cell number") << "cell" << "Cell No is Invalid Or Wrong..." << "txt_CellNo";
+        QTest::newRow("no text") << "text" << "SMS Text is Missing..." << "txt_Body";
+        QTest::newRow("all pass at today") << "" << "Do You Want To Save This Party Bills Detail..." << "txt_AccountNo";
+    }
+    void checks()
+    {
+        QFETCH(QString, change);
+        open();
+        enterBill();
+        if (change == QLatin1String("account"))
+            child<QComboBox>("dbc_Account")->setEditText(QStringLiteral("Nobody"));
+        else if (change == QLatin1String("item"))
+            child<QComboBox>("dbc_Item")->setEditText(QString());
+        else if (change == QLatin1String("amount"))
+            child<QLineEdit>("txt_Amount")->setText(QStringLiteral("."));
+        else if (change == QLatin1String("tomorrow"))
+            child<QDateEdit>("dtp_Date")->setDate(gToday.addDays(1));
+        else if (change == QLatin1String("early"))
+            child<QDateEdit>("dtp_Date")->setDate(gSessionFrom.addDays(-1));
+        else if (change == QLatin1String("cell"))
+            child<QLineEdit>("txt_CellNo")->setText(QStringLiteral("0300123456"));
+        else if (change == QLatin1String("text"))
+            child<QPlainTextEdit>("txt_Body")->setPlainText(QStringLiteral("  "));
+        else
+            child<QDateEdit>("dtp_DueDate")->setDate(gToday.addDays(-3));     // a due date before the bill passes
+        MessageAnswerer answers;
+        answers.push(QMessageBox::No);
+        child<QPushButton>("Cmd_Save")->click();
+        QTEST(answers.last().text, "message");
+        QFETCH(QString, focus);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM BillsLog")), QStringList{"0"});
+    }
+
+    void saveKeepsBillAndMessageTogether()
+    {
+        open();
+        enterBill();
+        child<QLineEdit>("txt_Fine")->setText(QStringLiteral("50"));
+        const QString text = body();
+        MessageAnswerer answers;
+        child<QPushButton>("Cmd_Save")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(column(QStringLiteral("SELECT AccountNo FROM BillsLog WHERE Amount = 1500.5 AND Fine = 50")), QStringList{"130001"});
+        QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords WHERE FromNo = '03001110000' AND IsSMS = 1")), QStringList{"03001234567"});
+        QCOMPARE(child<QLineEdit>("txt_AccountNo")->text(), QString());
+        QCOMPARE(child<QComboBox>("dbc_Account")->currentText(), QString());
+        QCOMPARE(child<QLineEdit>("txt_Amount")->text(), QString());
+        QCOMPARE(child<QLineEdit>("txt_CellNo")->text(), QStringLiteral("03001234567"));
+        QCOMPARE(body(), text);
+
+        // A message the queue refuses takes its bill with it.
+        refuseReceiver();
+        enterBill();
+        answers.clear();
+        child<QPushButton>("Cmd_Save")->click();
+        QVERIFY2(answers.last().title == QStringLiteral("Error occured"), qPrintable(answers.texts().join(QLatin1Char('|'))));
+        QVERIFY2(answers.last().text.contains(QLatin1String("injected failure")), qPrintable(answers.texts().join(QLatin1Char('|'))));
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM BillsLog")), QStringList{"1"});
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{"1"});
+        QCOMPARE(child<QLineEdit>("txt_AccountNo")->text(), QStringLiteral("130001"));
+    }
+
+    void sendButtons()
+    {
+        open();
+        child<QPlainTextEdit>("txt_Body")->clear();
+        MessageAnswerer answers;
+        child<QPushButton>("Cmd_SendAc")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Cell No is Invalid Or Wrong..."));
+        QCOMPARE(answers.last().title, QStringLiteral("Missing Informtion"));
+        child<QPushButton>("Cmd_SendAll")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("SMS Text is Missing..."));
+        child<QLineEdit>("txt_CellNo")->setText(QStringLiteral("03005550000"));
+        child<QPlainTextEdit>("txt_Body")->setPlainText(QStringLiteral("Eid Mubarak"));
+        answers.clear();
+        child<QPushButton>("Cmd_SendAc")->click();
+        QCOMPARE(answers.texts(), (QStringList{"Are you sure want to send this sms to Selected Cell No",
+                                               "Your SMS data has been saved in outbox..."}));
+        child<QPushButton>("Cmd_SendAll")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Your SMS data has been saved in outbox..."));
+        // Customers under the parent with 11 digits, discontinued ones too; no bill.
+        QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords WHERE Body = 'Eid Mubarak' ORDER BY SrNo")),
+                 (QStringList{"03005550000", "03001234567", "03007654321"}));
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM BillsLog")), QStringList{"0"});
+    }
+
+    void opensOnlyWithItemsAndRights()
+    {
+        gConnection().exec(QStringLiteral("DELETE FROM Items"));
+        gConnection().exec(QStringLiteral("DELETE FROM Groups"));
+        MessageAnswerer answers;
+        w = testsupport::openWindow<frm_AccSMS>();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(answers.texts(), QStringList{"No Item is Defined. Please First Make At least One Item."});
+        w.reset();
+        addItems();
+        testsupport::grantRights({{QStringLiteral("mnuAccSMS"), QStringLiteral("NOTHING")}});
+        auto *refused = new frm_AccSMS;
+        QVERIFY(!shell::grantOpen(refused));
+        testsupport::grantRights({{QStringLiteral("mnuAccSMS"), QString()}});
+        QVERIFY(shell::grantOpen(refused));
+        delete refused;
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestAccSms)
+#include "tst_accsms.moc"
