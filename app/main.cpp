@@ -4,6 +4,7 @@
 #include "frontdeskwindows.h"
 #include "smswindows.h"
 #include "itemwindows.h"
+#include "listreports.h"
 #include "startup.h"
 #include "partywindows.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     registerFrontDeskWindows();
     registerBillingWindows();
     registerAccountingReportWindows();
+    registerListReportWindows();
     registerSmsWindows();
     registerItemWindows();
 
