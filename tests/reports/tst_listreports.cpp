@@ -83,8 +83,11 @@ class TestListReports : public QObject {
     }
     template <class W> std::unique_ptr<W> open()
     {
-        auto w = testsupport::openWindow<W>();
+        auto w = std::make_unique<W>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->setUserRights(testsupport::kAllRights);
+        w->show();
+        QApplication::setActiveWindow(w.get());
         QTest::qWaitFor([&] { return w->isLoaded(); }, 5000);
         return w;
     }
