@@ -301,25 +301,25 @@ private slots:
         QCOMPARE(shown(w.get())->dataSource().rowCount(), 1);   // Tea: 10 in, 8 out
     }
 
-    void numberBoxKeys_data()
-    {
-        QTest::addColumn<QString>("key");
-        for (const char *k : {"a", " ", "+", ",", "-", "$"}) QTest::newRow(k) << QString(k);
-    }
     void numberBoxKeys()
     {
-        QFETCH(QString, key);
+        // The services list's boxes refuse them; the purchase list's account box takes them and
+        // reads the number in front.
         auto sale = open<frm_rpt_SaleInvoice>();
-        for (QLineEdit *box : {sale->txt_VNo, sale->txt_AccountNo}) {
-            box->setFocus();
-            QTest::keyClicks(box, "51" + key);
-            QCOMPARE(box->text(), QString("51"));
-        }
         auto purchase = open<frm_rpt_PurchaseInvoice>();
-        purchase->txt_AccountNo->setFocus();
-        QTest::keyClicks(purchase->txt_AccountNo, "510001" + key);
-        QCOMPARE(purchase->txt_AccountNo->text(), QString("510001") + key);
-        QCOMPARE(purchase->dbc_AccountTitle->currentText(), QString("Tea Sales"));
+        for (const QString key : {"a", " ", "+", ",", "-", "$"}) {
+            for (QLineEdit *box : {sale->txt_VNo, sale->txt_AccountNo}) {
+                box->clear();
+                box->setFocus();
+                QTest::keyClicks(box, "51" + key);
+                QVERIFY2(box->text() == "51", qPrintable(box->objectName() + " took " + key));
+            }
+            purchase->txt_AccountNo->clear();
+            purchase->txt_AccountNo->setFocus();
+            QTest::keyClicks(purchase->txt_AccountNo, "510001" + key);
+            QCOMPARE(purchase->txt_AccountNo->text(), QString("510001") + key);
+            QCOMPARE(purchase->dbc_AccountTitle->currentText(), QString("Tea Sales"));
+        }
     }
 
     void invoiceFiltersAndCaption()
