@@ -209,7 +209,9 @@ void ReportWindow::addAccountSelector(const QString &labelText, bool actsOnlyWhe
     dbc_AccountTitle = new DataList(true, Frame1);
     dbc_AccountTitle->setObjectName(QStringLiteral("dbc_AccountTitle"));
     dbc_AccountTitle->setMinimumWidth(200);
-    m_grid->addWidget(label(labelText, Frame1), row, column);
+    QLabel *accountLabel = label(labelText, Frame1);
+    accountLabel->setBuddy(txt_AccountNo);   // its "&A" is a mnemonic, not a letter to print
+    m_grid->addWidget(accountLabel, row, column);
     m_grid->addWidget(txt_AccountNo, row, column + 1);
     m_grid->addWidget(dbc_AccountTitle, row, column + 2);
     connect(txt_AccountNo, &QLineEdit::textEdited, this, &ReportWindow::accountNoEdited);

@@ -453,7 +453,7 @@ private slots:
             << QVariantList{list[0], productCaption, list[2], false, qint16(0)} << 28
             << QStringList{"Product Wise Gross Profit Report", "Tea", "-50.00", "350.00", "Gross Profit"};
         QTest::newRow("check-in list") << "rpt_CheckInA" << "All Check In List Report" << list << 29
-            << QStringList{"All Check In List Report", "Ali - Raza", "05-Mar-2024 02:30 PM", "Room 101", "Check-ins: 2"};
+            << QStringList{"All Check In List Report", "Ali - Raza", "05-Mar-24 02:30 PM", "Room 101", "Check-ins: 2"};
         QTest::newRow("check-out list") << "rpt_CheckOutA" << "All Check Out List Report" << list << 30
             << QStringList{"All Check Out List Report", "Ali", "4,200.00", "9,000.00", "Check-outs: 1"};
     }

@@ -406,6 +406,13 @@ private slots:
         TestListReports::style(w)->setCurrentIndex(style);
         clickShow(w);
         QVERIFY(shown(w));
+        // To look at the window: MARLO_TEST_ARTIFACTS=<folder> keeps a picture of it there.
+        if (const QString keep = qEnvironmentVariable("MARLO_TEST_ARTIFACTS"); !keep.isEmpty()) {
+            w->showNormal();
+            w->resize(1100, 700);
+            QTest::qWait(100);
+            w->grab().save(keep + "/" + name + ".png");
+        }
         const QString file = dir.filePath(name + ".pdf");
         ui::setSaveFileHook([&](const QString &, const QString &) { return file; });
         emit w->CRViewer->exportRequested();
