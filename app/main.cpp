@@ -6,6 +6,7 @@
 #include "smswindows.h"
 #include "voucherwindows.h"
 #include "itemwindows.h"
+#include "listreports.h"
 #include "startup.h"
 #include "partywindows.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     registerFrontDeskWindows();
     registerBillingWindows();
     registerAccountingReportWindows();
+    registerListReportWindows();
     registerSmsWindows();
     registerItemWindows();
     registerVoucherWindows();

@@ -13,6 +13,7 @@
 #include "reportframe.h"
 #include "reportviewer.h"
 #include "accountsdb.h"
+#include "core/decimal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -102,7 +103,8 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &caption, const
     cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
     m_grid->addWidget(label(QStringLiteral("Session :"), Frame1), 0, 0);
     m_grid->addWidget(dbc_Session, 0, 1);
-    m_grid->addWidget(label(QStringLiteral("B-Unit :"), Frame1), 1, 0);
+    m_businessUnitLabel = label(QStringLiteral("B-Unit :"), Frame1);
+    m_grid->addWidget(m_businessUnitLabel, 1, 0);
     m_grid->addWidget(dbc_BusinessUnit, 1, 1);
     m_grid->addWidget(label(QStringLiteral("From :"), Frame1), 0, 6);
     m_grid->addWidget(dtp_From, 0, 7);
@@ -168,6 +170,14 @@ void ReportWindow::setGreyBackground(bool grey)
     setPalette(p);
 }
 
+void ReportWindow::hideBusinessUnit()
+{
+    m_grid->removeWidget(dbc_BusinessUnit);
+    m_grid->removeWidget(m_businessUnitLabel);
+    dbc_BusinessUnit->hide();
+    m_businessUnitLabel->hide();
+}
+
 QComboBox *ReportWindow::addDecimals(const QString &labelText)
 {
     cbo_Decimal = new QComboBox(Frame1);
@@ -200,7 +210,9 @@ void ReportWindow::addAccountSelector(const QString &labelText, bool actsOnlyWhe
     dbc_AccountTitle = new DataList(true, Frame1);
     dbc_AccountTitle->setObjectName(QStringLiteral("dbc_AccountTitle"));
     dbc_AccountTitle->setMinimumWidth(200);
-    m_grid->addWidget(label(labelText, Frame1), row, column);
+    QLabel *accountLabel = label(labelText, Frame1);
+    accountLabel->setBuddy(txt_AccountNo);   // its "&A" is a mnemonic, not a letter to print
+    m_grid->addWidget(accountLabel, row, column);
     m_grid->addWidget(txt_AccountNo, row, column + 1);
     m_grid->addWidget(dbc_AccountTitle, row, column + 2);
     connect(txt_AccountNo, &QLineEdit::textEdited, this, &ReportWindow::accountNoEdited);
@@ -218,7 +230,8 @@ void ReportWindow::setAccountRows(const Recordset &rows, bool selectFirst)
 void ReportWindow::accountNoEdited(const QString &text)
 {
     m_settingFromNumber = true;
-    dbc_AccountTitle->setKeyValue(text.trimmed().isEmpty() ? QVariant() : QVariant(QString::number(AccountNoIfExists(text))));
+    const QString number = m_accountNoLeading ? QString::number(Decimal::leading(text).whole()) : text;
+    dbc_AccountTitle->setKeyValue(text.trimmed().isEmpty() ? QVariant() : QVariant(QString::number(AccountNoIfExists(number))));
     m_settingFromNumber = false;
 }
 

@@ -97,12 +97,16 @@ protected:
     void setGreyBackground(bool grey);
     void setNoDataMessage(bool on) { m_noDataMessage = on; }
     void setAccountsFirst(bool on) { m_accountsFirst = on; }
+    // Windows without a business unit: its list and label are hidden, their grid cells free.
+    void hideBusinessUnit();
     QComboBox *addDecimals(const QString &label = QStringLiteral("Decimal :"));
     // A style list ("Style :"): FillCombo empties it and adds the styles, none chosen; the first
     // activation then chooses the entry equal to the configured default read at that moment
     // (none when no entry equals it). Its text is the chosen style.
     QComboBox *addStyleList(const QString &objectName, const QStringList &styles, const QString *configuredDefault);
     void addAccountSelector(const QString &label, bool actsOnlyWhenActive, int row, int column);
+    // The account number box reads the typed text's leading number ("510001a" selects 510001).
+    void setAccountNoReadsLeadingNumber(bool on) { m_accountNoLeading = on; }
     // The selector's rows: AccountNo and AccountTitle; the first is preselected when asked.
     void setAccountRows(const Recordset &rows, bool selectFirst);
 
@@ -151,6 +155,8 @@ private:
     bool m_accountsFirst = false;
     bool m_titleActsOnlyWhenActive = false;
     bool m_settingFromNumber = false;
+    bool m_accountNoLeading = false;
+    QLabel *m_businessUnitLabel = nullptr;
     bool m_building = false;
     quint64 m_run = 0;
 };

@@ -69,7 +69,10 @@ const QStringList kBuilt = kAccountBooks + QStringList{"rpt_COA_Report", "rpt_Tr
                         "rpt_TrialBalanceDetail", "rpt_ProfitAndLossReport2", "rpt_ProfitAndLossReport3",
                         "rpt_BalanceSheetReport5", "rpt_BalanceSheetReport6", "rpt_AccPrint", "rpt_CPV_Stlyle2_Report",
                         "rpt_InvoiceA", "rpt_BarCode", "rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC",
-                        "rpt_CPV_Stlyle1_Report", "rpt_JV_Stlyle1_Report", "rpt_CheckOut"};
+                        "rpt_CPV_Stlyle1_Report", "rpt_JV_Stlyle1_Report", "rpt_CheckOut",
+                        // trade and hotel lists
+                        "rpt_InvoiceAA", "rpt_InvoiceB", "rpt_InvoiceC", "rpt_InvoiceD", "rpt_ProductLedger",
+                        "rpt_ProductSummary", "rpt_InvoiceE", "rpt_InvoiceF", "rpt_ItemCost", "rpt_CheckInA", "rpt_CheckOutA"};
 
 QByteArray logoPng()
 {
@@ -365,6 +368,38 @@ private slots:
             "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
             "CompanyLogo:picture"} << 3;
         addAccountBookContracts();
+        // Trade and hotel lists.
+        const QStringList document{"VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "CustomerName:text"};
+        QTest::newRow("rpt_InvoiceAA") << "rpt_InvoiceAA" << document + QStringList{
+            "BillAmount:number", "ServiceCharges:number", "GrossAmount:number", "Discount:number", "NetBill:number"} << 3;
+        QTest::newRow("rpt_InvoiceB") << "rpt_InvoiceB" << document + QStringList{
+            "ItemID:integer", "ItemName:text", "Qty:number", "Rate:number", "ActualAmount:number", "ServiceCharges:number",
+            "Discount:number"} << 3;
+        QTest::newRow("rpt_InvoiceC") << "rpt_InvoiceC" << document + QStringList{
+            "ItemID:integer", "ItemName:text", "Qty:number", "Rate:number", "ActualAmount:number"} << 3;
+        QTest::newRow("rpt_InvoiceD") << "rpt_InvoiceD" << QStringList{
+            "VoucherDetailID:long", "VoucherDate:datetime", "VoucherNo:text", "CustomerName:text", "Qty:number",
+            "Rate:number", "ActualAmount:number"} << 3;
+        QTest::newRow("rpt_ProductLedger") << "rpt_ProductLedger" << QStringList{
+            "VoucherID:long", "VoucherNo:text", "VoucherDate:datetime", "Remarks:text", "InQty:number", "OutQty:number"} << 5;
+        QTest::newRow("rpt_ProductSummary") << "rpt_ProductSummary" << QStringList{
+            "ProductCode:integer", "ProductTitle:text", "UnitTitle:text", "Opening:number", "Purchase:number",
+            "Sales:number"} << 3;
+        QTest::newRow("rpt_InvoiceE") << "rpt_InvoiceE" << QStringList{
+            "ItemID:integer", "ItemName:text", "Qty:number", "Amount:number"} << 3;
+        QTest::newRow("rpt_InvoiceF") << "rpt_InvoiceF" << QStringList{
+            "AreaID:integer", "AreaName:text", "ItemID:integer", "ItemName:text", "Qty:number", "Amount:number"} << 3;
+        QTest::newRow("rpt_ItemCost") << "rpt_ItemCost" << QStringList{
+            "ItemID:integer", "ItemName:text", "SaleQty:number", "SaleAmount:number", "CostAmount:number",
+            "GrossProfit:number", "InUnit:text"} << 5;
+        QTest::newRow("rpt_CheckInA") << "rpt_CheckInA" << QStringList{
+            "VoucherID:long", "VoucherNo:text", "VoucherDate:datetime", "GuestID:long", "GuestName:text", "CellNo:text",
+            "NoOfPerson:number", "RoomName:text", "RoomRent:number", "CompanyLogo:picture"} << 3;
+        QTest::newRow("rpt_CheckOutA") << "rpt_CheckOutA" << QStringList{
+            "VoucherID:long", "VoucherNo:text", "RefVNo:text", "CheckInDate:datetime", "CheckOutDate:datetime",
+            "Days:number", "GuestID:long", "GuestName:text", "NoOfPerson:number", "RoomName:text", "RoomRent:number",
+            "RoomCharges:number", "ServiceCharges:number", "MiscCharges:number", "TotalCharges:number",
+            "Receipts:number", "Refunds:number", "Balance:number", "CompanyLogo:picture"} << 3;
     }
     void fieldContracts_checkOut()
     {
@@ -545,6 +580,35 @@ private slots:
             << QStringList{"CHECK OUT / HOTEL SERVICES BILL", "CO-4", "5- Ahmed Raza - Raza Khan", "0300-1234567, ",
                            "12 Hours, 2.83 Days Stay...", "2,830.00", "3,930.00", "2,200.00", "1,980.00", "CS-3", "RF-4",
                            "Guest Receipts", "SI-2", "Laundry", "800.00", "Total Services", "1,100.00"};
+        // Trade and hotel lists: rows as their windows hand them over (cases from 20 on).
+        const QVariantList list{"Marlo Grand Hotel", "A/c Title: 510001 - Tea Sales,  From: 01-Dec-2026 To 14-Dec-2026", "Mall Road"};
+        const QString productCaption = "A/c Title : 12 - Tea,  From : 01-Jul-2026 To 14-Dec-2026";
+        QTest::newRow("invoice summary") << "rpt_InvoiceAA" << "Service Invoice Summarize Report" << list << 20
+            << QStringList{"Service Invoice Summarize Report", "Tea Sales", "SI-7", "Ali - Raza", "1,350.00", "Total (2)"};
+        QTest::newRow("invoice detail") << "rpt_InvoiceB" << "Service Invoice Detail Report" << list << 21
+            << QStringList{"Service Invoice Detail Report", "SI-7", "Tea", "Laundry", "Net Bill", "1,150.00", "1,350.00"};
+        QTest::newRow("products detail") << "rpt_InvoiceC" << "Product Wise Detail Report"
+            << QVariantList{list[0], productCaption, list[2]} << 22
+            << QStringList{"Product Wise Detail Report", "A/c Title : 12 - Tea", "Total Tea", "Cocoa", "12.00", "1,500.00"};
+        QTest::newRow("product lines") << "rpt_InvoiceD" << "Product Wise Detail Report" << list << 23
+            << QStringList{"Product Wise Detail Report", "SI-7", "Walk-in", "800.00", "12.00"};
+        QTest::newRow("product ledger") << "rpt_ProductLedger" << "Product Wise Ledger Report"
+            << QVariantList{list[0], list[2], qint16(0), qint16(2), productCaption} << 24
+            << QStringList{"Product Wise Ledger Report", "A/c Title : 12 - Tea", "PI-3", "SI-7", "15.00", "Mall Road"};
+        QTest::newRow("product summary A") << "rpt_ProductSummary" << "Product Wise Summarize Report"
+            << QVariantList{list[0], productCaption, list[2]} << 25
+            << QStringList{"Product Wise Summarize Report", "Tea", "No", "17.00", "Total (2 items)"};
+        QTest::newRow("product summary B") << "rpt_InvoiceE" << "Product Wise Summarize Report" << list << 26
+            << QStringList{"Product Wise Summarize Report", "Cocoa", "1,500.00", "20.00"};
+        QTest::newRow("group summary") << "rpt_InvoiceF" << "Group Wise Summarize Report" << list << 27
+            << QStringList{"Group Wise Summarize Report", "Beverages", "Total Beverages", "Bakery", "2,660.00"};
+        QTest::newRow("gross profit") << "rpt_ItemCost" << "Product Wise Gross Profit Report"
+            << QVariantList{list[0], productCaption, list[2], false, qint16(0)} << 28
+            << QStringList{"Product Wise Gross Profit Report", "Tea", "-50.00", "350.00", "Gross Profit"};
+        QTest::newRow("check-in list") << "rpt_CheckInA" << "All Check In List Report" << list << 29
+            << QStringList{"All Check In List Report", "Ali - Raza", "05-Mar-24 02:30 PM", "Room 101", "Check-ins: 2"};
+        QTest::newRow("check-out list") << "rpt_CheckOutA" << "All Check Out List Report" << list << 30
+            << QStringList{"All Check Out List Report", "Ali", "4,200.00", "9,000.00", "Check-outs: 1"};
     }
     void templatesRenderToPdf()
     {
@@ -624,6 +688,48 @@ private slots:
                               head + QVector<QVariant>{410002, "Laundry Income", "Cr", 250, "", logoPng()}});
             break;
         }
+        // Trade and hotel lists.
+        case 20:
+            rows = Recordset(QStringList(9, "c"), {{7, when, "SI-7", "Ali - Raza", 1150, 200, 1350, 0, 1350},
+                                                   {8, when, "SI-8", "Tea Sales", 500, 0, 500, 50, 450}});
+            break;
+        case 21:
+            rows = Recordset(QStringList(11, "c"), {{7, when, "SI-7", "Ali - Raza", 1, "Tea", 10, 80, 800, 200, 0},
+                                                    {7, when, "SI-7", "Ali - Raza", QVariant(), "Laundry", 1, 350, 350, 200, 0}});
+            break;
+        case 22:
+            rows = Recordset(QStringList(9, "c"), {{5, when, "SI-5", "Walk-in", 2, "Cocoa", 20, 75, 1500},
+                                                   {7, when, "SI-7", "Walk-in", 1, "Tea", 10, 80, 800},
+                                                   {9, when, "SI-9", "Walk-in", 1, "Tea", 2, 80, 160}});
+            break;
+        case 23:
+            rows = Recordset(QStringList(7, "c"), {{31, when, "SI-7", "Walk-in", 10, 80, 800}, {32, when, "SI-9", "Walk-in", 2, 80, 160}});
+            break;
+        case 24:
+            rows = Recordset(QStringList(6, "c"), {{3, "PI-3", when, "bought", 15, 0}, {7, "SI-7", when, "sold", 0, 10}});
+            break;
+        case 25:
+            rows = Recordset(QStringList(6, "c"), {{12, "Tea", "No", 12, 15, 10}, {14, "Cocoa", "No", 0, 20, 20.5}});
+            break;
+        case 26:
+            rows = Recordset(QStringList(4, "c"), {{2, "Cocoa", 20, 1500}, {1, "Tea", 12, 960}});
+            break;
+        case 27:
+            rows = Recordset(QStringList(6, "c"), {{1, "Beverages", 2, "Cocoa", 20, 1500}, {1, "Beverages", 1, "Tea", 12, 960},
+                                                   {2, "Bakery", 3, "Cake", 4, 200}});
+            break;
+        case 28:
+            rows = Recordset(QStringList(7, "c"), {{1, "Tea", 10, 800, 450, 350, 1}, {2, "Cocoa", -1, -75, 0, -75, 1},
+                                                   {3, "Sugar", -1, -50, 0, -50, 1}});
+            break;
+        case 29:
+            rows = Recordset(QStringList(10, "c"), {{10, "10", when, 5, "Ali - Raza", "0300-1234567", 2, "Room 101", 4500, logoPng()},
+                                                    {9, "9", when, 6, "Omar - ", QVariant(), 1, "Room 102", 3000, logoPng()}});
+            break;
+        case 30:
+            rows = Recordset(QStringList(19, "c"), {{21, "4", "9", when, when.addDays(2), 2, 5, "Ali", 2, "Room 101", 4500, 9000, 0, 0,
+                                                     9000, 5000, 200, 4200, logoPng()}});
+            break;
         }
         const Cls_Marlo lib;
         const auto r = lib.byPosition(positionOf(name));

@@ -1,0 +1,14 @@
+#pragma once
+// The check-out list: the check-out bills of the range (of the chosen session), with their
+// charges, receipts, refunds and balance, on rpt_CheckOutA.
+#include "staylistwindow.h"
+
+class frm_rpt_CheckOut : public LogoListWindow {
+    Q_OBJECT
+public:
+    explicit frm_rpt_CheckOut(QWidget *parent = nullptr);
+
+protected:
+    QList<Query> ReportQueries() override;
+    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+};

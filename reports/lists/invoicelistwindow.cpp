@@ -1,0 +1,48 @@
+#include "invoicelistwindow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+
+InvoiceListWindow::InvoiceListWindow(listrows::InvoiceKind kind, const Texts &texts, QWidget *parent)
+    : ListWindow(texts.menuKey, texts.caption, texts.heading, parent), m_kind(kind), m_titles(texts.titles)
+{
+    Cbo_Style = addStyles(texts.styles);
+    m_items = new ItemSelector(Frame1, false);
+    dbc_Item = m_items->dbc_Item;
+    auto *itemLabel = new QLabel(QStringLiteral("Item :"), Frame1);
+    itemLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    filterGrid()->addWidget(itemLabel, 1, 0);
+    filterGrid()->addWidget(dbc_Item, 1, 1);
+    placeAccountSelector(1, 2);
+    setAccountNoReadsLeadingNumber(true);
+}
+
+void InvoiceListWindow::FillCombo()
+{
+    ReportWindow::FillCombo();
+    m_items->setItems(listrows::invoiceItemsSQL(m_kind).run(connection()));
+}
+
+QList<ReportWindow::Query> InvoiceListWindow::ReportQueries()
+{
+    m_detail = Cbo_Style->currentIndex() == 1;
+    const listrows::InvoiceFilters f{session(), m_items->item(),
+                                     dbc_AccountTitle->hasSelection() ? std::optional<qint64>(dbc_AccountTitle->keyValue().toLongLong())
+                                                                      : std::nullopt,
+                                     billNo(), dtp_From->date(), dtp_To->date()};
+    const listrows::Statement s = listrows::invoiceSQL(m_kind, m_detail, f);
+    return {{s.sql, s.binds}};
+}
+
+std::shared_ptr<report::Report> InvoiceListWindow::MakeReport(const QList<Recordset> &rows)
+{
+    return listReport(m_detail ? &Cls_Marlo::rpt_InvoiceB : &Cls_Marlo::rpt_InvoiceAA, m_titles.value(m_detail ? 1 : 0),
+                      rows.value(0));
+}
+
+QStringList InvoiceListWindow::ownCaptionParts() const
+{
+    return dbc_Item->hasSelection() ? QStringList{QStringLiteral("Item: ") + dbc_Item->currentText()} : QStringList{};
+}

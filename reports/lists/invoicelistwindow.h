@@ -1,0 +1,37 @@
+#pragma once
+// The services and purchase invoice lists: a summary per invoice or a detail per line of the
+// kind's invoices (services credit lines, purchases debit lines), narrowed by session, item,
+// account and dates, on rpt_InvoiceAA or rpt_InvoiceB. The account number box reads its leading number.
+#include "itemselector.h"
+#include "listrows.h"
+#include "listwindow.h"
+
+class InvoiceListWindow : public ListWindow {
+    Q_OBJECT
+public:
+    QComboBox *Cbo_Style = nullptr;
+    DataList *dbc_Item = nullptr;
+
+protected:
+    struct Texts {
+        QString menuKey, caption, heading;
+        QStringList styles;          // summary, detail
+        QStringList titles;          // their report titles
+    };
+    InvoiceListWindow(listrows::InvoiceKind kind, const Texts &texts, QWidget *parent);
+    virtual QString billNo() const { return {}; }
+
+    void FillCombo() override;
+    void PopulateAccounts() override { fillAccounts(); }
+    QList<Query> ReportQueries() override;
+    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    int ZoomPercentage() const override { return 120; }
+    QStringList ownCaptionParts() const override;
+
+    ItemSelector *m_items = nullptr;
+
+private:
+    listrows::InvoiceKind m_kind;
+    QStringList m_titles;
+    bool m_detail = false;   // the style of the run under way
+};
