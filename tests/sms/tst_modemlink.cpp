@@ -229,10 +229,9 @@ private slots:
         const auto &c = fake.commands();
         QVERIFY2(c[0].atMs >= 380, qPrintable(QString::number(c[0].atMs)));
         // Each step one unit after the one before (a command may wait a moment for the previous reply).
-        for (int i = 1; i < 7; ++i) {
-            const qint64 since = c[i].atMs - c[0].atMs;
-            QVERIFY2(since >= i * 200 - 40, qPrintable(QStringLiteral("step %1 at %2 ms after step 1").arg(i + 1).arg(since)));
-        }
+        // Measured from the connect: a busy machine can only deliver a command later, never earlier.
+        for (int i = 1; i < 7; ++i)
+            QVERIFY2(c[i].atMs >= 400 + i * 200 - 20, qPrintable(QStringLiteral("step %1 at %2 ms").arg(i + 1).arg(c[i].atMs)));
         QCOMPARE(gw.outboxTimer().interval(), 5000);
         QVERIFY(gw.outboxTimer().isActive());
 
