@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+# ctest's limit per program governs; a loaded machine can stretch one test function past QtTest's 5 minutes.
+export QTEST_FUNCTION_TIMEOUT=900000
 runtimedir=""
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   runtimedir=$(mktemp -d); chmod 700 "$runtimedir"
