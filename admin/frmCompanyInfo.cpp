@@ -123,6 +123,7 @@ void frmCompanyInfo::Browse(QLabel *box, std::optional<QByteArray> &pending)
 {
     const QString title = QStringLiteral("Open Image File....");
     const QString filter = QStringLiteral("Image Files (*.jpg)");
+    KeepInFront front(this);
     const QString file = fileDialogHook() ? fileDialogHook()(title, filter)
                                           : QFileDialog::getOpenFileName(this, title, QString(), filter);
     if (file.isEmpty())

@@ -56,6 +56,7 @@ void frm_RestoreDB::browse()
                                                                           : ui->txt_extension->text().trimmed();
     const QString filter = QStringLiteral("%1 (%2)").arg(pattern, backup::caseInsensitivePattern(pattern));
     const QString start = ui->File->text().isEmpty() ? backup::backupFolder() : QFileInfo(ui->File->text()).absolutePath();
+    KeepInFront front(this);
     const QString chosen = fileDialogHook() ? fileDialogHook()(start, filter)
                                             : QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), start, filter);
     if (!chosen.isEmpty())

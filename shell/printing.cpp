@@ -8,6 +8,8 @@
 #include "reporterror.h"
 #include "workspace.h"
 
+#include "ui/windowhelpers.h"
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -140,12 +142,14 @@ void setPrintDialogHook(PrintDialogHook hook) { printHook() = std::move(hook); }
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter)
 {
     if (saveHook()) return saveHook()(caption, suggested);
+    KeepInFront front(parent);
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
 bool execPrintDialog(QPrinter &printer, QWidget *parent)
 {
     if (printHook()) return printHook()(printer);
+    KeepInFront front(parent);
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 void CenterForm(QWidget *window, QWidget *parent)
 {
@@ -222,4 +223,56 @@ QLabel *captionLabel(const QString &text, QWidget *parent)
     label->setFont(f);
     label->setStyleSheet(QStringLiteral("color: rgb(13, 29, 66); background: transparent;"));
     return label;
+}
+
+namespace {
+QMdiSubWindow *childWindowOf(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(p))
+            return sub;
+    return nullptr;
+}
+
+void bringForward(QWidget *opener)
+{
+    QMdiSubWindow *sub = childWindowOf(opener);
+    if (!sub || !sub->mdiArea())
+        return;
+    sub->mdiArea()->setActiveSubWindow(sub);
+    sub->raise();
+}
+
+// The main window is activated again by the window manager after the dialog has gone; the work
+// area then brings forward a child of its own choosing, so the opener is brought back once more.
+class ReactivateOnce : public QObject {
+public:
+    ReactivateOnce(QWidget *top, QWidget *opener) : QObject(top), m_opener(opener)
+    {
+        top->installEventFilter(this);
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate && m_opener) {
+            QWidget *opener = m_opener;
+            QTimer::singleShot(0, opener, [opener] { bringForward(opener); });
+            deleteLater();
+        }
+        return false;
+    }
+private:
+    QPointer<QWidget> m_opener;
+};
+} // namespace
+
+KeepInFront::KeepInFront(QWidget *opener) : m_opener(opener) {}
+
+KeepInFront::~KeepInFront()
+{
+    if (!m_opener)
+        return;
+    bringForward(m_opener);
+    if (QWidget *top = m_opener->window(); top && !top->isActiveWindow())
+        new ReactivateOnce(top, m_opener);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // What every window shares: centring, Enter as Tab, grid headers, closing, focus.
+#include <QPointer>
 #include <QVariantList>
+#include <QWidget>
 #include <Qt>
 
 class QLabel;
 class QString;
-class QWidget;
 class QTableWidget;
 
 // Centres the window in the main window's workspace when it is a child window there, otherwise
@@ -38,6 +39,18 @@ void CloseForm(QWidget *window);
 
 // Gives the control the focus when it is enabled and not hidden within its window; else nothing.
 void focusIfEnabled(QWidget *control);
+
+// Held around a modal dialog (file, printer): when it closes, the child window that opened it
+// is the active one again, whatever the work area would bring forward on its own.
+class KeepInFront {
+public:
+    explicit KeepInFront(QWidget *opener);
+    ~KeepInFront();
+    KeepInFront(const KeepInFront &) = delete;
+    KeepInFront &operator=(const KeepInFront &) = delete;
+private:
+    QPointer<QWidget> m_opener;
+};
 
 // The large title of a data window ("lbl_Caption"): bold 15-point Arial in the windows' dark blue.
 QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);

@@ -8,7 +8,10 @@
 #include "windows.h"
 #include "workarea.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +72,27 @@ private slots:
         QVERIFY(work.open(w));
         testsupport::findControl<QPushButton>(w, button.toLatin1().constData())->click();
         QTRY_VERIFY(work.area()->subWindowList().isEmpty());
+    }
+
+    // The file dialog's Browse: when it closes, the Restore window is still the one in front, not
+    // another (maximised) child window.
+    void browseKeepsTheRestoreWindowInFront()
+    {
+        testsupport::WorkArea work;
+        auto *w = new frm_RestoreDB;
+        QVERIFY(work.open(w));
+        auto *other = new QWidget;
+        other->resize(300, 200);
+        QVERIFY(work.open(other));
+        QVERIFY(work.activate(w));
+        qobject_cast<QMdiSubWindow *>(other->parentWidget())->showMaximized();
+        QVERIFY(work.activate(w));
+        QTimer::singleShot(300, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) dialog->close();
+        });
+        testsupport::findControl<QPushButton>(w, "cmd_Browse")->click();
+        QTest::qWait(500);
+        QVERIFY(work.waitActive(w));
     }
 
     // After a restore the other open windows close: they showed rows the restore replaced.
