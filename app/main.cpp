@@ -5,6 +5,7 @@
 #include "smswindows.h"
 #include "itemwindows.h"
 #include "startup.h"
+#include "tradewindows.h"
 #include "partywindows.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     registerAccountingReportWindows();
     registerSmsWindows();
     registerItemWindows();
+    registerTradeWindows();
 
     shell::Program program;
     if (!program.start())

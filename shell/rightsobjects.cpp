@@ -13,14 +13,21 @@ void rebuildRightsObjects(db::Connection &c, bool encoded)
     c.exec(QStringLiteral("DELETE FROM ") + table);
     const QString insert = QStringLiteral("INSERT INTO ") + table
         + QStringLiteral(" (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters) VALUES (?, ?, ?, ?, ?)");
+    // The menu's items in order, then the keys of windows that no menu item carries (they take
+    // rights all the same), so that stored rights strings keep their positions.
+    QList<QPair<QString, QString>> objects;
+    for (const MenuItemDef &item : menuTable())
+        objects.append({item.type == MenuItemType::Separator ? QString() : item.caption, item.key});
+    objects.append({QStringLiteral("Stock Issue Invoice"), QStringLiteral("mnuStockIssue")});
+    objects.append({QStringLiteral("Sales Return Invoice"), QStringLiteral("mnuSaleInvoice")});
+    objects.append({QStringLiteral("Account Messages"), QStringLiteral("mnuAccSMS")});
     int id = 1;
-    for (const MenuItemDef &item : menuTable()) {
-        const QString caption = item.type == MenuItemType::Separator ? QString() : item.caption;
+    for (const auto &[caption, key] : objects) {
         if (encoded)
             c.exec(insert, {id, EncodeText(caption, 40), EncodeText(QStringLiteral("Form"), 15),
-                            EncodeText(item.key, 40), EncodeText(QStringLiteral("NA"), 20)});
+                            EncodeText(key, 40), EncodeText(QStringLiteral("NA"), 20)});
         else
-            c.exec(insert, {id, caption, QStringLiteral("Form"), item.key, QStringLiteral("NA")});
+            c.exec(insert, {id, caption, QStringLiteral("Form"), key, QStringLiteral("NA")});
         ++id;
     }
     t.commit();
