@@ -63,7 +63,7 @@ const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD
                         "rpt_TrialBalanceDetail", "rpt_ProfitAndLossReport2", "rpt_ProfitAndLossReport3",
                         "rpt_BalanceSheetReport5", "rpt_BalanceSheetReport6", "rpt_AccPrint", "rpt_CPV_Stlyle2_Report",
                         "rpt_InvoiceA", "rpt_BarCode", "rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC",
-                        "rpt_CPV_Stlyle1_Report"};
+                        "rpt_CPV_Stlyle1_Report", "rpt_SlipA", "rpt_SlipB", "rpt_SlipC"};
 
 QByteArray logoPng()
 {
@@ -273,6 +273,15 @@ private slots:
             "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
             "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
             "CompanyLogo:picture"} << 3;
+        const QStringList bill{"VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "CustomerName:text", "Expense:number",
+                               "Discount:number", "ItemID:integer", "ItemName:text", "Qty:number", "Rate:number",
+                               "ActualAmount:number", "CompanyLogo:picture", "Warranty:text"};
+        QTest::newRow("rpt_SlipA") << "rpt_SlipA" << bill << 2;
+        QTest::newRow("rpt_SlipC") << "rpt_SlipC" << bill << 2;
+        QTest::newRow("rpt_SlipB") << "rpt_SlipB" << QStringList{
+            "VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "CustomerName:text", "ServiceCharges:number",
+            "Discount:number", "ItemID:integer", "ItemNameUrdu:text", "Qty:number", "Rate:number", "ActualAmount:number",
+            "CompanyLogo:picture"} << 2;
     }
     void fieldContracts()
     {
@@ -392,6 +401,13 @@ private slots:
             << QVariantList{"O'Neil's Inn", "Dated: 05-Mar-2024", "Mall Road"} << 12
             << QStringList{"ADVANCE / CASH RECEIPT VOUCHER", "O'Neil's Inn", "CS-7", "Guests Ledger", "1,500.00",
                            "Guest: 5- Ahmed Raza - Raza Khan", "Company: Raza Traders", "Room No: 101, Room Rent: 4500.00"};
+        QTest::newRow("services bill A") << "rpt_SlipA" << "Service Bill Invoice" << QVariantList{"Marlo Grand Hotel", "Mall Road"} << 13
+            << QStringList{"Service Bill Invoice", "Marlo Grand Hotel", "SI-12", "Ahmed Raza", "Tea", "Sugar", "325.00", "330.00",
+                           "Goods once sold are not returned."};
+        QTest::newRow("services bill B, Urdu") << "rpt_SlipB" << "Service Bill Invoice" << QVariantList{"Marlo Grand Hotel", "Mall Road"}
+            << 14 << QStringList{"Service Bill Invoice", "SI-12", "325.00", "330.00"};
+        QTest::newRow("purchase bill C") << "rpt_SlipC" << "Purchase Invoice" << QVariantList{"Marlo Grand Hotel", "Mall Road"} << 15
+            << QStringList{"Purchase Invoice", "PI-4", "Tea Traders", "Tea", "330.00"};
     }
     void templatesRenderToPdf()
     {
@@ -455,6 +471,18 @@ private slots:
                                1500, "Guest: 5- Ahmed Raza - Raza Khan\r\nCompany: Raza Traders\r\n Room No: 101, "
                                "Room Rent: 4500.00, Type: Guest Receipts", logoPng()}});
             break;
+        case 13: case 14: case 15: {
+            // A bill of two lines, a charge of 10 and a discount of 5; the purchase bill has no warranty.
+            const QVector<QVariant> head{12, when, which == 15 ? "PI-4" : "SI-12", which == 15 ? "Tea Traders" : "Ahmed Raza", 10, 5};
+            const QVariant tea = which == 14 ? QVariant(QString::fromUtf8("چائے")) : QVariant("Tea");
+            const QVariant sugar = which == 14 ? QVariant(QString::fromUtf8("چینی")) : QVariant("Sugar");
+            QVector<QVariant> a = head + QVector<QVariant>{7, tea, 2, 12.5, 25, logoPng()};
+            QVector<QVariant> b = head + QVector<QVariant>{12, sugar, 3, 100, 300, logoPng()};
+            if (which == 13)
+                a << "Goods once sold are not returned.", b << "Goods once sold are not returned.";
+            rows = Recordset(QStringList(a.size(), QStringLiteral("c")), {a, b});
+            break;
+        }
         }
         const Cls_Marlo lib;
         const auto r = lib.byPosition(positionOf(name));
@@ -490,6 +518,10 @@ private slots:
             QFile::copy(file, keep + u'/' + name + QStringLiteral(".pdf"));
         const QString text = pdfText(file);
         for (const QString &e : expected) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
+        // The Urdu bill's item names come back from the PDF as Urdu text.
+        if (which == 14)
+            for (const char *urdu : {"چائے", "چینی"})
+                QVERIFY2(text.normalized(QString::NormalizationForm_KC).contains(QString::fromUtf8(urdu)), qPrintable(text));
         QVERIFY(text.contains(QLatin1String("Page 1 of 1")));
         compareWithGolden(name, comparable(text));
     }
