@@ -150,6 +150,11 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
             NumericKeyFilter::install(b);
     for (QObject *o : QList<QObject *>{txt_ItemCode, dbc_Item, txt_Rate, dbc_Account})
         o->installEventFilter(this);
+    // The totals boxes select their whole text on focus, as the entry fields do.
+    for (QLineEdit *b : {txt_ExpensePercent, txt_Expense, txt_DiscPercent, txt_Discount, txt_CashPaid, txt_NetQty, txt_TotalAmount,
+                         txt_GrossAmount, txt_NetAmount})
+        if (b)
+            b->installEventFilter(this);
 
     connect(txt_ItemCode, &QLineEdit::textEdited, this, &InvoiceWindow::itemCodeEdited);
     connect(dbc_Item, qOverload<int>(&QComboBox::activated), this, &InvoiceWindow::itemChosen);
@@ -1056,6 +1061,12 @@ bool InvoiceWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (event->type() == QEvent::FocusIn)
+        if (auto *b = qobject_cast<QLineEdit *>(watched); b && b->parentWidget() && b->objectName().startsWith(QLatin1String("txt_")))
+            QTimer::singleShot(0, b, [b] {
+                if (b->hasFocus())
+                    b->selectAll();
+            });
     // Leaving a data combo whose text names no entry empties it.
     if (event->type() == QEvent::FocusOut && watched == dbc_Item && selectedIndex(dbc_Item) < 0)
         dbc_Item->setEditText(QString());

@@ -572,6 +572,49 @@ private slots:
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {id}), 0);
     }
 
+    // Print per kind and style: the template, the title and the two parameters.
+    void prints_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("templ");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("party");
+        QTest::newRow("PI English") << Kind::Purchase << 0 << "rpt_SlipA" << "Purchase Invoice" << "Tea Traders";
+        QTest::newRow("PI Urdu") << Kind::Purchase << 1 << "rpt_SlipB" << "Purchase Invoice" << "Tea Traders";
+        QTest::newRow("ST English") << Kind::StockIssue << 0 << "rpt_SlipA" << "Stock Issue Invoice" << "Cost of Goods Sold";
+        QTest::newRow("SR English B") << Kind::SaleReturn << 1 << "rpt_SlipC" << "Sales Invoice" << "Dear Customer";
+        QTest::newRow("SI English A") << Kind::Services << 0 << "rpt_SlipA" << "Service Bill Invoice" << "Saleem";
+    }
+    void prints()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, style);
+        QFETCH(QString, templ);
+        QFETCH(QString, title);
+        QFETCH(QString, party);
+        saveStored(kind);
+        InvoiceWindow *w = open(kind);
+        printing::ReportCapture capture;
+        field<QComboBox>(w, "cbo_PrintStyle")->setCurrentIndex(style);
+        button(w, "cmd_Print")->click();
+        QCOMPARE(capture.count(), 1);
+        const report::Report &r = *capture.last().report;
+        QCOMPARE(r.templateName(), templ);
+        QCOMPARE(r.reportTitle(), title);
+        QCOMPARE(r.parameterValue(1).toString(), QStringLiteral("Marlo Grand Hotel"));
+        QCOMPARE(r.parameterValue(2).toString(), QStringLiteral("Mall Road"));
+        QCOMPARE(r.dataSource().rowCount(), 2);
+        QCOMPARE(r.dataSource().value(0, 3).toString(), party);
+        QVERIFY(!capture.last().autoPrint);
+        // Lines posted while another sale or purchase account was configured: nothing to print.
+        (kind == Kind::Purchase || kind == Kind::StockIssue ? gPurchaseAccount : gSaleAccount) = 999999;
+        MessageAnswerer answers;
+        button(w, "cmd_Print")->click();
+        QCOMPARE(answers.texts(), QStringList{"No Data Found To Preview Report...."});
+        QCOMPARE(capture.count(), 1);
+    }
+
     // An unset posting account names itself; a purchase without supplier is refused.
     void refusedSaves()
     {
