@@ -341,6 +341,20 @@ private slots:
         QCOMPARE(text(w, "txt_TotalAmount"), QStringLiteral("25"));
     }
 
+    // Enter in the code box: on to the quantity when the code found an item, else to the item box.
+    void enterInTheCodeBox()
+    {
+        InvoiceWindow *w = open(Kind::Purchase);
+        button(w, "cmd_New")->click();
+        type(w, "txt_ItemCode", "99");
+        QTest::keyClick(field(w, "txt_ItemCode"), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field<QComboBox>(w, "dbc_Item")));
+        type(w, "txt_ItemCode", "7");
+        QTest::keyClick(field(w, "txt_ItemCode"), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), field(w, "txt_Qty"));
+        QTRY_COMPARE(field(w, "txt_Qty")->selectedText(), QStringLiteral("1"));
+    }
+
     void amountRoundingToZeroRefused()
     {
         InvoiceWindow *w = open(Kind::SaleReturn);
