@@ -4,6 +4,7 @@
 // PostgreSQL when MARLO_TEST_PG names a server.
 // Run: bench/bench_invoices
 #include "db.h"
+#include "desks.h"
 #include "documents.h"
 #include "invoices.h"
 #include "schema.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -174,26 +174,7 @@ void BM_SaveServicesInvoice(benchmark::State &state)
 // Runs `desks` processes saving `each` invoices at once; wall-clock invoices a second.
 double saveFromDesks(Engine *e, int desks, int each, QString *failure)
 {
-    QElapsedTimer t;
-    t.start();
-    QList<QProcess *> procs;
-    for (int p = 0; p < desks; ++p) {
-        auto *proc = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MARLO_WORKER_PASSWORD"), e->settings.password);
-        proc->setProcessEnvironment(env);
-        proc->start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--save-worker"), e->settings.driver, e->c->isSQLite() ? e->settings.file : e->settings.database,
-                     e->settings.host, QString::number(e->settings.port), e->settings.user, QString::number(each)});
-        procs << proc;
-    }
-    for (QProcess *proc : procs) {
-        proc->waitForFinished(-1);
-        if (proc->exitCode() != 0 && failure)
-            *failure = QString::fromLocal8Bit(proc->readAllStandardError());
-        delete proc;
-    }
-    return double(desks) * each * 1e9 / double(t.nsecsElapsed());
+    return double(desks) * each / benchdata::runDesks(desks, e->settings, e->c->isSQLite(), {QString::number(each)}, failure);
 }
 
 void BM_SaveServicesDesks(benchmark::State &state)
@@ -219,14 +200,8 @@ void BM_SaveServicesDesks(benchmark::State &state)
 
 int saveWorker(const QStringList &a)
 {
-    db::Settings s;
-    s.driver = a.value(0);
-    s.file = a.value(1);
-    s.database = a.value(1);
-    s.host = a.value(2);
-    s.port = a.value(3).toInt();
-    s.user = a.value(4);
-    s.password = qEnvironmentVariable("MARLO_WORKER_PASSWORD");
+    QStringList extra;
+    const db::Settings s = benchdata::workerSettings(a, &extra);
     try {
         Engine e;
         e.c.reset(db::Connection::open(s));
@@ -238,7 +213,7 @@ int saveWorker(const QStringList &a)
         const Recordset items = c.query(QStringLiteral("SELECT ItemID FROM Items ORDER BY ItemID"));
         for (int r = 0; r < items.rowCount(); ++r)
             e.items << items.integer(r, QStringLiteral("ItemID"));
-        saveMany(c, e, a.value(5).toInt());
+        saveMany(c, e, extra.value(0).toInt());
     } catch (const std::exception &ex) {
         std::fprintf(stderr, "%s\n", ex.what());
         return 1;
