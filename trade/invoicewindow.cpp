@@ -265,6 +265,10 @@ void InvoiceWindow::buildFields()
         else
             put("Customer Name", txt_CustomerName, 2);
     }
+    // The number boxes stay narrow; the named fields take the width.
+    txt_VNo->setMaximumWidth(90);
+    for (int c = 2; c < g->columnCount(); ++c)
+        g->setColumnStretch(c, 1);
     for (QDateTimeEdit *d : {dtp_Date, dtp_CInDate})
         if (d) {
             d->setLocale(QLocale::c());
@@ -298,6 +302,8 @@ void InvoiceWindow::buildFields()
         e->addWidget(cells.at(c).second, 1, c);
     }
     e->setColumnStretch(1, 1);
+    for (QLineEdit *b : {txt_ItemCode, txt_Qty, txt_Rate, txt_Amount})
+        b->setMaximumWidth(90);
     e->addWidget(cmd_AddEntry, 1, 5);
     e->addWidget(cmd_ClearEntry, 1, 6);
     if (k.hasStock) {
@@ -366,6 +372,9 @@ void InvoiceWindow::buildFields()
         t->addWidget(lbl_Balance);
     }
     t->addStretch();
+    // The totals column keeps its designed width (3315 twips, the sale side 2835); the lines take the rest.
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    totals->setFixedWidth((k.saleLinesOnly ? 2835 : 3315) * dpi / 1440 + 24);
     outer->addWidget(totals);
     for (QWidget *w : QList<QWidget *>{dbc_Account, txt_GuestName, txt_CompanyName, txt_GuestID, Cbo_MOP, dbc_Room, txt_RoomRent})
         if (w)

@@ -222,6 +222,11 @@ private slots:
             QCOMPARE(text(w, "txt_Remarks"), remarks);
         QCOMPARE(field<QDateTimeEdit>(w, "dtp_Date")->date(), gToday);
         QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), first);
+        // To look at the windows: MARLO_TEST_ARTIFACTS=<folder> keeps a picture of each there.
+        if (const QString keep = qEnvironmentVariable("MARLO_TEST_ARTIFACTS"); !keep.isEmpty()) {
+            addByCode(w, "7", "2", "12.5");
+            w->grab().save(keep + u'/' + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("-invoice.png"));
+        }
         // A window holding an entry does not close.
         MessageAnswerer answers;
         QVERIFY(!w->canClose());
