@@ -8,6 +8,7 @@
 #include "itemwindows.h"
 #include "listreports.h"
 #include "startup.h"
+#include "tradewindows.h"
 #include "partywindows.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     registerItemWindows();
     registerVoucherWindows();
     registerAdminWindows();
+    registerTradeWindows();
 
     shell::Program program;
     if (!program.start())

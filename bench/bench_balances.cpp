@@ -6,6 +6,7 @@
 // grows the data.
 #include "accountsdb.h"
 #include "datagen.h"
+#include "desks.h"
 #include "db.h"
 #include "documents.h"
 #include "itemsdb.h"
@@ -226,28 +227,9 @@ void BM_SaveOneProcess(benchmark::State &state)
 // Runs `processes` desks saving `each` journal vouchers at once; wall-clock documents a second.
 double saveFromDesks(Engine *e, int processes, int each, QString *failure)
 {
-    QElapsedTimer t;
-    t.start();
-    QList<QProcess *> procs;
-    for (int p = 0; p < processes; ++p) {
-        auto *proc = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MARLO_WORKER_PASSWORD"), e->settings.password);
-        proc->setProcessEnvironment(env);
-        proc->start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--save-worker"), e->settings.driver,
-                     e->c->isSQLite() ? e->settings.file : e->settings.database, e->settings.host,
-                     QString::number(e->settings.port), e->settings.user, QString::number(e->session),
-                     QString::number(each)});
-        procs << proc;
-    }
-    for (QProcess *proc : procs) {
-        proc->waitForFinished(-1);
-        if (proc->exitCode() != 0 && failure)
-            *failure = QString::fromLocal8Bit(proc->readAllStandardError());
-        delete proc;
-    }
-    return double(processes) * each * 1e9 / double(t.nsecsElapsed());
+    const double seconds = benchdata::runDesks(processes, e->settings, e->c->isSQLite(),
+                                               {QString::number(e->session), QString::number(each)}, failure);
+    return double(processes) * each / seconds;
 }
 
 // One desk, then eight desks saving the same kind at once: their rate as a share of eight times
@@ -274,17 +256,11 @@ void BM_SaveDesks(benchmark::State &state)
 
 int saveWorker(const QStringList &a)
 {
-    db::Settings s;
-    s.driver = a.value(0);
-    s.file = a.value(1);
-    s.database = a.value(1);
-    s.host = a.value(2);
-    s.port = a.value(3).toInt();
-    s.user = a.value(4);
-    s.password = qEnvironmentVariable("MARLO_WORKER_PASSWORD");
+    QStringList extra;
+    const db::Settings s = benchdata::workerSettings(a, &extra);
     try {
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
-        saveMany(*c, a.value(5).toInt(), a.value(6).toInt());
+        saveMany(*c, extra.value(0).toInt(), extra.value(1).toInt());
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

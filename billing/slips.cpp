@@ -72,7 +72,7 @@ QList<docs::Line> postings(Kind kind, const Decimal &amount, qint64 cashAccount,
 
 bool isSettled(db::Connection &c, qint64 voucherId)
 {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE RefVoucherID = ?"), {voucherId}).toLongLong() > 0;
+    return stays::isSettled(c, voucherId);
 }
 
 void refuseIfSettled(db::Connection &c, qint64 voucherId)

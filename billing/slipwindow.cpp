@@ -349,31 +349,14 @@ bool SlipWindow::ValidateEntry()
 // A check-out's bill holds the slip's lines: the slip stays as it was settled.
 bool SlipWindow::refuseSettled()
 {
-    try {
-        if (m_nav.Rs.isEmpty() || !slips::isSettled(connection(), m_nav.CurID))
-            return false;
-        ui::message(QStringLiteral("This Slip is Settled in a CheckOut Voucher and can't be Changed..."),
-                    QStringLiteral("Dependancy Found"), ui::Icon::Critical, QMessageBox::Ok, this);
-    } catch (const std::exception &e) {
-        reportFailure(e);
-    }
-    return true;
+    return DocumentWindow::refuseSettled(&slips::isSettled,
+                                         QStringLiteral("This Slip is Settled in a CheckOut Voucher and can't be Changed..."));
 }
 
 void SlipWindow::BeginEdit()
 {
-    if (refuseSettled())
+    if (refuseSettled() || hasDependentDocuments())
         return;
-    try {
-        QString message;
-        if (!m_nav.Rs.isEmpty()
-            && HasDependentRecords(connection(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"),
-                                   QString::number(m_nav.CurID), message))
-            return;
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return;
-    }
     DocumentWindow::BeginEdit();
 }
 

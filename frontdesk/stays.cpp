@@ -51,6 +51,11 @@ Recordset stayByNumber(db::Connection &c, const QString &number, bool openOnly, 
                    {QStringLiteral("CI-") + number, sessionId});
 }
 
+bool isSettled(db::Connection &c, qint64 voucherId)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE RefVoucherID = ?"), {voucherId}).toLongLong() > 0;
+}
+
 bool isStayOpen(db::Connection &c, qint64 checkInId)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND CheckOutDate IS NULL"),

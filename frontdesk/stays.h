@@ -32,6 +32,8 @@ Recordset extraGuests(db::Connection &c, qint64 checkInId);
 // The ledger lines a check-out settled: the VW_Vouchers rows whose VoucherDetailID is among its
 // stay records, in the order of those records.
 Recordset settledLines(db::Connection &c, qint64 checkOutId);
+// Whether a check-out has settled the document (one of its lines is a stay record of a check-out).
+bool isSettled(db::Connection &c, qint64 voucherId);
 // Whether documents other than check-outs refer to the stay "CI-<number>" with that main guest
 // (advances, refunds and services invoices are selected by the stay and its guest).
 bool hasDocumentsForGuest(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId);

@@ -34,6 +34,11 @@ void rebuildRightsObjects(db::Connection &c, const QVector<MenuItemDef> &items, 
     QList<QPair<QString, QString>> objects;       // caption, key
     for (const MenuItemDef &item : items)
         objects.append({item.type == MenuItemType::Separator ? QString() : item.caption, item.key});
+    // Then the keys of windows that no menu item carries (they take rights all the same), after
+    // the menu's, so that stored rights strings keep their positions.
+    objects.append({QStringLiteral("Stock Issue Invoice"), QStringLiteral("mnuStockIssue")});
+    objects.append({QStringLiteral("Sales Return Invoice"), QStringLiteral("mnuSaleInvoice")});
+    objects.append({QStringLiteral("Account Messages"), QStringLiteral("mnuAccSMS")});
     for (const auto &[caption, key] : objects) {
         QVariantList values = encoded ? QVariantList{EncodeText(caption, 40), EncodeText(QStringLiteral("Form"), 15),
                                                      EncodeText(key, 40), EncodeText(QStringLiteral("NA"), 20)}

@@ -425,7 +425,8 @@ private:
                 op.kind = DrawOp::Text;
                 op.font = quint16(r.fonts.value(it.font));
                 op.flags = quint32(it.align) | (it.wrap ? Qt::TextWordWrap : 0)
-                         | (it.rtl ? Qt::TextForceRightToLeft : 0);
+                         // A right-to-left text keeps the alignment as written: "right" is the right edge.
+                         | (it.rtl ? Qt::TextForceRightToLeft | Qt::AlignAbsolute : 0);
                 if (it.usesPages) m_pagePatches.append({int(m_doc.pages.size()) - 1, int(page.ops.size())});
                 break;
             }

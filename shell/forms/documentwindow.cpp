@@ -335,6 +335,31 @@ bool DocumentWindow::deleteAllowed(qint64 key)
     }
 }
 
+bool DocumentWindow::refuseSettled(bool (*settled)(db::Connection &, qint64), const QString &message)
+{
+    try {
+        if (m_nav.Rs.isEmpty() || !settled(connection(), m_nav.CurID))
+            return false;
+        ui::message(message, QStringLiteral("Dependancy Found"), ui::Icon::Critical, QMessageBox::Ok, this);
+    } catch (const std::exception &e) {
+        reportFailure(e);
+    }
+    return true;
+}
+
+bool DocumentWindow::hasDependentDocuments()
+{
+    try {
+        QString message;
+        return !m_nav.Rs.isEmpty()
+            && HasDependentRecords(connection(), QStringLiteral("Voucher"), QStringLiteral("VoucherID"), QString::number(m_nav.CurID),
+                                   message);
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return true;
+    }
+}
+
 qint64 DocumentWindow::writeNew(db::Connection &c)
 {
     docs::DocumentStore store(c, gSessionID, KelvoSecurity::instance().LoginID());
@@ -497,8 +522,9 @@ void DocumentWindow::PrintVoucher()
     printing::PrintJob job;
     job.method = set.method;
     job.title = set.title;
-    job.parameters = {QStringLiteral("Dated: ") + QLocale::c().toString(printDate(), QStringLiteral("dd-MMM-yyyy")),
-                      gLetterHeadFooter};
+    job.parameters = set.parameters ? *set.parameters
+                                    : QVariantList{QStringLiteral("Dated: ") + QLocale::c().toString(printDate(), QStringLiteral("dd-MMM-yyyy")),
+                                                   gLetterHeadFooter};
     job.autoPrint = chk_AutoPrint->isChecked();
     job.zoom = m_settings.printZoom;
     job.subreports = set.subreports;

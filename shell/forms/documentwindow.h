@@ -50,6 +50,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -113,6 +114,9 @@ protected:
         QVariantList binds;
         // When set, the rows come from here instead of sql (rows the window shapes itself).
         std::function<Recordset()> rows;
+        // When set, the parameters after the company name (default: "Dated: " and the date, then
+        // the letter-head footer).
+        std::optional<QVariantList> parameters;
         // Opens the template's subreports and hands each its rows.
         std::function<void(report::Report &)> subreports;
     };
@@ -171,6 +175,12 @@ protected:
     virtual void clearEntryLine() {}
     virtual void takeBackLine(const DocumentLines::Line &line) { Q_UNUSED(line); }
     virtual QWidget *entryFirstField() const { return nullptr; }
+    // A document a check-out has settled stays as it was: true, after showing `message`, when
+    // `settled` says so of the shown document.
+    bool refuseSettled(bool (*settled)(db::Connection &, qint64), const QString &message);
+    // The delete rules (TableRelationships) of the shown document by its key: true, after their
+    // messages, when rows refer to it.
+    bool hasDependentDocuments();
     // Adds the entry row as a line (the Add button, or Enter in the entry row's last field).
     void addLine();
     void takeBackLine(int row);

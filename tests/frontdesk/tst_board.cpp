@@ -8,6 +8,7 @@
 #include "config.h"
 #include "dispatch.h"
 #include "msganswer.h"
+#include "tradewindows.h"
 #include "testdb.h"
 #include "workarea.h"
 
@@ -54,7 +55,8 @@ private slots:
         c = &testdb::fresh();
         session = currentSession(*c);
         gSessionID = session;
-        testsupport::grantRights({{"mnuCheckIn", "ADD NEW"}, {"mnuAdvances", "NOTHING"}, {"mnuServices", "ADD NEW"}});
+        testsupport::grantRights({{"mnuCheckIn", "ADD NEW"}, {"mnuAdvances", "NOTHING"}, {"mnuServices", "ADD NEW"},
+                                  {"mnuCheckOut", "ADD NEW"}});
         const qint32 old = otherSession(*c);
         guestId = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
         const qint64 a = room(*c, "A"), b = room(*c, "B"), x = room(*c, "X"), d = room(*c, "D");
@@ -132,7 +134,7 @@ private slots:
         QVERIFY(button(w, "Cmd_CheckIn")->isEnabled());
         QVERIFY(!button(w, "Cmd_Advances")->isEnabled());
         MessageAnswerer answers;
-        button(w, "Cmd_Services")->click();
+        button(w, "Cmd_CheckOut")->click();
         QCOMPARE(answers.texts(), QStringList{"This window is not available yet."});
 
         auto *other = new QWidget;
@@ -146,6 +148,21 @@ private slots:
         QTRY_COMPARE(m_work->area()->subWindowList(QMdiArea::StackingOrder).first(), board);
         Q_UNUSED(order);
         QCOMPARE(board->geometry(), m_work->area()->viewport()->rect());
+    }
+
+    void servicesButtonOpensTheServicesInvoice()
+    {
+        c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
+        c->exec("INSERT INTO Items (ItemName) VALUES ('Tea')");
+        registerTradeWindows();
+        auto *w = open();
+        MessageAnswerer answers;
+        button(w, "Cmd_Services")->click();
+        QWidget *invoice = shell::openWindow("frm_SalesInvoice");
+        QVERIFY(invoice);
+        QVERIFY(m_work->waitActive(invoice));
+        QCOMPARE(invoice->windowTitle(), QStringLiteral(" Services Invoice"));
+        QCOMPARE(answers.texts(), QStringList{});
     }
 };
 

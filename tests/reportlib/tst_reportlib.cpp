@@ -72,7 +72,9 @@ const QStringList kBuilt = kAccountBooks + QStringList{"rpt_COA_Report", "rpt_Tr
                         "rpt_CPV_Stlyle1_Report", "rpt_JV_Stlyle1_Report", "rpt_CheckOut",
                         // trade and hotel lists
                         "rpt_InvoiceAA", "rpt_InvoiceB", "rpt_InvoiceC", "rpt_InvoiceD", "rpt_ProductLedger",
-                        "rpt_ProductSummary", "rpt_InvoiceE", "rpt_InvoiceF", "rpt_ItemCost", "rpt_CheckInA", "rpt_CheckOutA"};
+                        "rpt_ProductSummary", "rpt_InvoiceE", "rpt_InvoiceF", "rpt_ItemCost", "rpt_CheckInA", "rpt_CheckOutA",
+                        // trade invoices
+                        "rpt_SlipA", "rpt_SlipB", "rpt_SlipC"};
 
 QByteArray logoPng()
 {
@@ -400,6 +402,15 @@ private slots:
             "Days:number", "GuestID:long", "GuestName:text", "NoOfPerson:number", "RoomName:text", "RoomRent:number",
             "RoomCharges:number", "ServiceCharges:number", "MiscCharges:number", "TotalCharges:number",
             "Receipts:number", "Refunds:number", "Balance:number", "CompanyLogo:picture"} << 3;
+        const QStringList bill{"VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "CustomerName:text", "Expense:number",
+                               "Discount:number", "ItemID:integer", "ItemName:text", "Qty:number", "Rate:number",
+                               "ActualAmount:number", "CompanyLogo:picture", "Warranty:text"};
+        QTest::newRow("rpt_SlipA") << "rpt_SlipA" << bill << 2;
+        QTest::newRow("rpt_SlipC") << "rpt_SlipC" << bill << 2;
+        QTest::newRow("rpt_SlipB") << "rpt_SlipB" << QStringList{
+            "VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "CustomerName:text", "ServiceCharges:number",
+            "Discount:number", "ItemID:integer", "ItemNameUrdu:text", "Qty:number", "Rate:number", "ActualAmount:number",
+            "CompanyLogo:picture"} << 2;
     }
     void fieldContracts_checkOut()
     {
@@ -609,6 +620,13 @@ private slots:
             << QStringList{"All Check In List Report", "Ali - Raza", "05-Mar-24 02:30 PM", "Room 101", "Check-ins: 2"};
         QTest::newRow("check-out list") << "rpt_CheckOutA" << "All Check Out List Report" << list << 30
             << QStringList{"All Check Out List Report", "Ali", "4,200.00", "9,000.00", "Check-outs: 1"};
+        QTest::newRow("services bill A") << "rpt_SlipA" << "Service Bill Invoice" << QVariantList{"Marlo Grand Hotel", "Mall Road"} << 15
+            << QStringList{"Service Bill Invoice", "Marlo Grand Hotel", "SI-12", "Ahmed Raza", "Tea", "Sugar", "325.00", "330.00",
+                           "Goods once sold are not returned."};
+        QTest::newRow("services bill B, Urdu") << "rpt_SlipB" << "Service Bill Invoice" << QVariantList{"Marlo Grand Hotel", "Mall Road"}
+            << 16 << QStringList{"Service Bill Invoice", "SI-12", "325.00", "330.00"};
+        QTest::newRow("purchase bill C") << "rpt_SlipC" << "Purchase Invoice" << QVariantList{"Marlo Grand Hotel", "Mall Road"} << 17
+            << QStringList{"Purchase Invoice", "PI-4", "Tea Traders", "Tea", "330.00"};
     }
     void templatesRenderToPdf()
     {
@@ -730,6 +748,18 @@ private slots:
             rows = Recordset(QStringList(19, "c"), {{21, "4", "9", when, when.addDays(2), 2, 5, "Ali", 2, "Room 101", 4500, 9000, 0, 0,
                                                      9000, 5000, 200, 4200, logoPng()}});
             break;
+        case 15: case 16: case 17: {
+            // A bill of two lines, a charge of 10 and a discount of 5; the purchase bill has no warranty.
+            const QVector<QVariant> head{12, when, which == 17 ? "PI-4" : "SI-12", which == 17 ? "Tea Traders" : "Ahmed Raza", 10, 5};
+            const QVariant tea = which == 16 ? QVariant(QString::fromUtf8("چائے")) : QVariant("Tea");
+            const QVariant sugar = which == 16 ? QVariant(QString::fromUtf8("چینی")) : QVariant("Sugar");
+            QVector<QVariant> a = head + QVector<QVariant>{7, tea, 2, 12.5, 25, logoPng()};
+            QVector<QVariant> b = head + QVector<QVariant>{12, sugar, 3, 100, 300, logoPng()};
+            if (which == 15)
+                a << "Goods once sold are not returned.", b << "Goods once sold are not returned.";
+            rows = Recordset(QStringList(a.size(), QStringLiteral("c")), {a, b});
+            break;
+        }
         }
         const Cls_Marlo lib;
         const auto r = lib.byPosition(positionOf(name));
@@ -767,6 +797,10 @@ private slots:
                  {9, 2, "LB-9", "Ali Raza", 2, "Chemistry", 12, "Glucose", "mg/dl", 1}}));
         const QString text = exportedText(*r, name);
         for (const QString &e : expected) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
+        // The Urdu bill's item names come back from the PDF as Urdu text.
+        if (which == 16)
+            for (const char *urdu : {"چائے", "چینی"})
+                QVERIFY2(text.normalized(QString::NormalizationForm_KC).contains(QString::fromUtf8(urdu)), qPrintable(text));
         QVERIFY(text.contains(QLatin1String("Page 1 of 1")));
         compareWithGolden(name, comparable(text));
     }

@@ -20,10 +20,12 @@ private slots:
         QVERIFY(shell::ensureRightsObjects(*c));
         QVERIFY(!shell::ensureRightsObjects(*c));     // a built table is left alone
         const Recordset rs = c->query(QStringLiteral("SELECT ObjectId, MenuName, ObjectType FROM sec_RightsObjects ORDER BY ObjectId"));
-        QCOMPARE(rs.rowCount(), 100);
+        QCOMPARE(rs.rowCount(), 103);
+        // The menu's items keep their positions; the keys no item carries come after them.
         const QList<QPair<int, QString>> expected{{1, "mnu_General"}, {2, "mnuGeneralCOA"}, {18, "mnuInvSystem"},
                                                   {50, ""}, {51, "mnuRptCheckIn"}, {76, "mnuAccTransfer"},
-                                                  {100, "mnuShowToolBar"}};
+                                                  {100, "mnuShowToolBar"}, {101, "mnuStockIssue"},
+                                                  {102, "mnuSaleInvoice"}, {103, "mnuAccSMS"}};
         for (const auto &[id, key] : expected) {
             QCOMPARE(rs.integer(id - 1, QStringLiteral("ObjectId")), id);
             QCOMPARE(DecodeText(rs.text(id - 1, QStringLiteral("MenuName"))), key);
@@ -35,7 +37,7 @@ private slots:
     {
         shell::rebuildRightsObjects(*c, true);
         shell::rebuildRightsObjects(*c, true);
-        QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM sec_RightsObjects")).toInt(), 100);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM sec_RightsObjects")).toInt(), 103);
         shell::rebuildRightsObjects(*c, false);
         QCOMPARE(c->scalar(QStringLiteral("SELECT MenuName FROM RightsObjects WHERE ObjectId = 3")).toString(),
                  QStringLiteral("mnuAccOpeningBal"));
@@ -54,6 +56,11 @@ private slots:
         QCOMPARE(GetRights(QStringLiteral("mnuRoomInfo"), 7), RightsText(QStringLiteral("Q")));
         QCOMPARE(GetRights(QStringLiteral("MNUGENERALCOA"), 7), RightsText(QStringLiteral("B")));
         QCOMPARE(GetRights(QStringLiteral("mnuReceiptType"), 7), QStringLiteral("NOTHING"));
+        // The stock issue's key can be granted now: position 101.
+        QCOMPARE(GetRights(QStringLiteral("mnuStockIssue"), 7), QStringLiteral("NOTHING"));
+        letters[100] = QLatin1Char('Q');
+        c->exec(QStringLiteral("UPDATE LoginInfo SET RightsString = ? WHERE LoginId = 3"), {EncodeText(letters, 500)});
+        QCOMPARE(GetRights(QStringLiteral("mnuStockIssue"), 7), RightsText(QStringLiteral("Q")));
     }
 };
 

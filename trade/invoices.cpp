@@ -1,0 +1,637 @@
+#include "invoices.h"
+
+#include "config.h"
+#include "db.h"
+#include "documentrules.h"
+#include "documents.h"
+#include "stays.h"
+
+#include <QRegularExpression>
+
+namespace invoices {
+
+namespace {
+
+const QString kSavingTitle = QStringLiteral("Saving Validation");
+// The posting remarks column.
+constexpr int kRemarksLength = 200;
+
+KindInfo make(Kind k)
+{
+    KindInfo i;
+    i.kind = k;
+    switch (k) {
+    case Kind::Purchase:
+        i.windowClass = QStringLiteral("frm_PurchaseInvoice");
+        i.prefix = QStringLiteral("PI");
+        i.windowTitle = QStringLiteral(" Purchase Invoice");
+        i.caption = QStringLiteral("Purchase Invoice");
+        i.menuKey = QStringLiteral("mnuPurchaseInvoice");
+        i.remarksPrefix = QStringLiteral("PI.No. ");
+        i.cashCaption = QStringLiteral("Cash Paid :");
+        i.printTitle = QStringLiteral("Purchase Invoice");
+        i.clearEmptiesAccount = true;
+        i.storesTotals = true;
+        i.printStyles = {QStringLiteral("English Bill"), QStringLiteral("Urdu Bill")};
+        i.gridWidths = {0, 840, 4455, 885, 945, 1635};
+        break;
+    case Kind::StockIssue:
+        i.windowClass = QStringLiteral("frm_StockIssue");
+        i.prefix = QStringLiteral("ST");
+        i.windowTitle = QStringLiteral(" Stock Issue Invoice");
+        i.caption = QStringLiteral("Stock Issue Invoice");
+        i.menuKey = QStringLiteral("mnuStockIssue");
+        i.remarksPrefix = QStringLiteral("ST.No. ");
+        i.printTitle = QStringLiteral("Stock Issue Invoice");
+        i.remarksLength = 20;
+        i.accounts = AccountList::AllDetail;
+        i.accountEnabled = false;
+        i.printStyles = {QStringLiteral("English Bill"), QStringLiteral("Urdu Bill")};
+        i.gridWidths = {0, 810, 4515, 840, 930, 1665};
+        break;
+    case Kind::SaleReturn:
+        i.windowClass = QStringLiteral("frm_SalesReturn");
+        i.prefix = QStringLiteral("SR");
+        i.windowTitle = QStringLiteral(" Sales Return Invoice");
+        i.caption = QStringLiteral("Sales Return Invoice");
+        i.menuKey = QStringLiteral("mnuSaleInvoice");
+        i.remarksPrefix = QStringLiteral("SR.No. ");
+        i.printTitle = QStringLiteral("Sales Invoice");
+        i.remarksLength = 0;
+        i.accounts = AccountList::Customers;
+        i.widthTwips = 12180;
+        i.gridWidths = {0, 810, 4515, 840, 900, 1650};
+        break;
+    case Kind::Services:
+        i.windowClass = QStringLiteral("frm_SalesInvoice");
+        i.prefix = QStringLiteral("SI");
+        i.windowTitle = QStringLiteral(" Services Invoice");
+        i.caption = QStringLiteral("Services Invoice");
+        i.menuKey = QStringLiteral("mnuServices");
+        i.remarksPrefix = QStringLiteral("SI.No. ");
+        i.printTitle = QStringLiteral("Service Bill Invoice");
+        i.accounts = AccountList::Customers;
+        i.accountEnabled = false;
+        i.hasStay = true;
+        i.hasChargePercent = true;
+        i.storesTotals = true;
+        i.widthTwips = 12180;
+        i.heightTwips = 8895;
+        i.gridWidths = {0, 840, 4440, 915, 960, 1635};
+        break;
+    }
+    if (k == Kind::SaleReturn || k == Kind::Services) {
+        i.itemCaption = k == Kind::Services ? QStringLiteral("Service &Title") : QStringLiteral("Product &Title");
+        i.chargeCaption = QStringLiteral("Service Charges :");
+        i.cashCaption = QStringLiteral("Cash Received :");
+        i.places = 0;
+        i.hasStock = i.hasDiscPercent = i.hasBalance = i.cashAlwaysEnabled = i.saleLinesOnly = true;
+        i.printStyles = {QStringLiteral("English Bill A"), QStringLiteral("English Bill B"), QStringLiteral("Urdu Bill")};
+    } else {
+        i.itemCaption = QStringLiteral("Product &Title");
+        i.chargeCaption = QStringLiteral("Expense :");
+    }
+    return i;
+}
+
+// value rounded half to even to `places` from the exact ratio numerator / denominator of units.
+Decimal exactRatio(__int128 numerator, __int128 denominator, int places)
+{
+    static const std::int64_t pow10[] = {1, 10, 100, 1000, 10000};
+    const std::int64_t scaled = roundHalfEven(numerator * pow10[places], denominator);
+    return Decimal::fromUnits(scaled * pow10[Decimal::Places - places]);
+}
+
+Failure fail(int check, const QString &message, const QString &title, bool critical, const QString &focus)
+{
+    return Failure{check, message, title, critical, focus};
+}
+
+std::optional<Item> itemFrom(const Recordset &rs)
+{
+    if (rs.isEmpty())
+        return std::nullopt;
+    Item i;
+    i.itemId = rs.integer(0, QStringLiteral("ItemID"));
+    i.code = rs.isNull(0, QStringLiteral("ItemCode")) ? QString() : QString::number(rs.integer(0, QStringLiteral("ItemCode")));
+    i.name = rs.text(0, QStringLiteral("ItemName"));
+    i.sRate = rs.decimal(0, QStringLiteral("SRate"));
+    i.pRate = rs.decimal(0, QStringLiteral("PRate"));
+    return i;
+}
+
+const QString kItemSelect = QStringLiteral("SELECT i.ItemID, i.ItemCode, i.ItemName, COALESCE(i.SRate, 0) AS SRate, "
+                                           "COALESCE(i.PRate, 0) AS PRate FROM Items i "
+                                           "INNER JOIN Groups g ON g.GroupID = i.GroupID WHERE g.Type = 1 AND ");
+
+QString cut(const QString &text)
+{
+    return text.left(kRemarksLength);
+}
+
+QString lineText(const Line &l)
+{
+    return l.name.trimmed() + QStringLiteral(" - ") + writeNumber(l.qty) + QStringLiteral(" @ ") + writeNumber(l.rate);
+}
+
+// The party's account of a sale return booked to the counter account: the net goes to cash.
+constexpr qint64 kCounterSaleAccount = 130001;
+
+} // namespace
+
+const KindInfo &info(Kind kind)
+{
+    static const KindInfo kinds[] = {make(Kind::Purchase), make(Kind::StockIssue), make(Kind::SaleReturn), make(Kind::Services)};
+    return kinds[int(kind)];
+}
+
+const QList<Kind> &allKinds()
+{
+    static const QList<Kind> k{Kind::Purchase, Kind::StockIssue, Kind::SaleReturn, Kind::Services};
+    return k;
+}
+
+// ---- numbers -----------------------------------------------------------------------------
+
+Decimal readBox(const QString &text)
+{
+    QString s = text;
+    s.remove(u' ');
+    return Decimal::leading(s);
+}
+
+QString writeNumber(const Decimal &value)
+{
+    return value.toString();
+}
+
+Decimal lineAmount(const Decimal &qty, const Decimal &rate, int places)
+{
+    return exactRatio(__int128(qty.units()) * rate.units(), __int128(Decimal::Scale) * Decimal::Scale, places);
+}
+
+Decimal percentOf(const Decimal &part, const Decimal &whole)
+{
+    if (whole <= Decimal(0))
+        return Decimal(0);
+    return exactRatio(__int128(part.units()) * 100, whole.units(), 2);
+}
+
+Decimal ofPercent(const Decimal &percent, const Decimal &base, int places)
+{
+    return exactRatio(__int128(percent.units()) * base.units(), __int128(100) * Decimal::Scale * Decimal::Scale, places);
+}
+
+Decimal cappedPercent(const Decimal &typed)
+{
+    return typed > Decimal(100) ? Decimal(100) : typed;
+}
+
+Totals calcTotals(Kind kind, const QList<Decimal> &amounts, const Decimal &expense, const Decimal &discount,
+                  const Decimal &serviceChargesPercent)
+{
+    const int d = info(kind).places;
+    Totals t;
+    t.expense = expense.rounded(d);
+    t.discount = discount.rounded(d);
+    for (const Decimal &a : amounts) {
+        ++t.count;
+        t.total = (t.total + a).rounded(d);
+    }
+    if (kind == Kind::Services && serviceChargesPercent > Decimal(0))
+        t.expense = ofPercent(serviceChargesPercent, t.total, 0);
+    t.gross = (t.total + t.expense).rounded(d);
+    t.discPercent = percentOf(t.discount, t.gross);
+    t.net = (t.gross - t.discount).rounded(d);
+    return t;
+}
+
+// ---- a line ------------------------------------------------------------------------------
+
+Failure validateLine(bool itemSelected, const Decimal &qty, const Decimal &rate, const Decimal &amount)
+{
+    if (!itemSelected)
+        return fail(1, QStringLiteral(" Product Title is Missing"), {}, true, QStringLiteral("dbc_Item"));
+    if (qty <= Decimal(0))
+        return fail(2, QStringLiteral("Product Quantity is Missing"), {}, false, QStringLiteral("txt_Qty"));
+    if (rate <= Decimal(0))
+        return fail(3, QStringLiteral("Product Rate is Missing"), QStringLiteral("Missing Informtion"), true, QStringLiteral("txt_Rate"));
+    if (amount <= Decimal(0))
+        return fail(4, QStringLiteral("Product Amount is Zero. Please Correct the Quantity or Rate..."),
+                    QStringLiteral("Missing Informtion"), true, QStringLiteral("txt_Qty"));
+    return {};
+}
+
+// ---- items -------------------------------------------------------------------------------
+
+std::optional<Item> itemByCode(db::Connection &c, const QString &code)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    const QString t = code.trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    return itemFrom(c.query(kItemSelect + QStringLiteral("i.ItemCode = ? ORDER BY i.ItemID"), {t.toLongLong()}));
+}
+
+std::optional<Item> itemById(db::Connection &c, qint64 itemId)
+{
+    return itemFrom(c.query(kItemSelect + QStringLiteral("i.ItemID = ?"), {itemId}));
+}
+
+Decimal lastPurchaseRate(db::Connection &c, qint64 itemId)
+{
+    return Decimal::fromVariant(c.scalar(QStringLiteral("SELECT d.Rate FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                                                        "WHERE v.VoucherNo LIKE 'PI-%' AND d.ItemID = ? "
+                                                        "ORDER BY d.VoucherDetailID DESC LIMIT 1"),
+                                         {itemId}));
+}
+
+Decimal defaultRate(db::Connection &c, Kind kind, const Item &item)
+{
+    switch (kind) {
+    case Kind::Purchase:
+        return item.pRate;
+    case Kind::StockIssue:
+        return lastPurchaseRate(c, item.itemId);
+    default:
+        return item.sRate;
+    }
+}
+
+// ---- an invoice --------------------------------------------------------------------------
+
+Totals totalsOf(const Entry &e, const Decimal &serviceChargesPercent)
+{
+    QList<Decimal> amounts;
+    for (const Line &l : e.lines)
+        amounts << l.amount;
+    // The charge the entry carries is the one saved: the configured percent is the window's.
+    Totals t = calcTotals(e.kind, amounts, e.expense, e.discount, serviceChargesPercent);
+    return t;
+}
+
+Failure validateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom)
+{
+    const KindInfo &k = info(e.kind);
+    // The services invoice's party comes with its stay: the stay first.
+    if (e.kind == Kind::Services
+        && (e.checkInId <= 0 || e.lookedUpNo.isEmpty() || e.lookedUpNo != readBox(e.checkInNo).toString()))
+        return fail(8, QStringLiteral("Please Look Up The Check In V.No. First..."), kSavingTitle, false, QStringLiteral("txt_CVNo"));
+    if ((e.kind == Kind::SaleReturn || e.kind == Kind::Services) && e.accountNo.isNull())
+        return fail(1, QStringLiteral("Please Select The On Account of Head..."), kSavingTitle, false, QStringLiteral("dbc_Account"));
+    if (e.date > today)
+        return fail(2, QStringLiteral("Entry Date Can't Greater then Current Date..."), QStringLiteral("Date Missing"), false,
+                    QStringLiteral("dtp_Date"));
+    if (e.date < sessionFrom)
+        return fail(3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), QStringLiteral("Date Missing"),
+                    false, QStringLiteral("dtp_Date"));
+    if (readBox(e.voucherNo) <= Decimal(0))
+        return fail(4, QStringLiteral("Invalid or Missing V.No."), kSavingTitle, false, QStringLiteral("txt_ItemCode"));
+    if (e.lines.isEmpty())
+        return fail(5, QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), kSavingTitle, false,
+                    QStringLiteral("txt_ItemCode"));
+    const Totals t = totalsOf(e);
+    if (t.discount > t.gross)
+        return fail(6, QStringLiteral("Discount Can't Greater then Gross Amount..."), kSavingTitle, false,
+                    k.hasDiscPercent ? QStringLiteral("txt_DiscPercent") : QStringLiteral("txt_Discount"));
+    if (e.kind == Kind::Purchase && t.net > Decimal(0) && e.accountNo.toLongLong() <= 0)
+        return fail(7, QStringLiteral("Please Select The Supplier..."), kSavingTitle, false, QStringLiteral("dbc_Account"));
+    return {};
+}
+
+Accounts Accounts::configured()
+{
+    Accounts a;
+    a.purchase = gPurchaseAccount;
+    a.purchaseExpense = gPurchaseExpenseAccount;
+    a.purchaseDiscount = gPurchaseDiscountAccount;
+    a.sale = gSaleAccount;
+    a.saleExpense = gSaleExpenseAccount;
+    a.saleDiscount = gSaleDiscountAccount;
+    a.cgs = gCGSAccount;
+    a.cash = gCash;
+    return a;
+}
+
+QString defaultRemarks(Kind kind, const QString &number)
+{
+    return info(kind).remarksPrefix + readBox(number).toString();
+}
+
+QList<docs::Line> postings(const Entry &e, const QString &number, const Accounts &a)
+{
+    using docs::Line;
+    const Totals t = totalsOf(e);
+    const qint64 party = e.accountNo.toLongLong();
+    const QString n = readBox(number).toString();
+    QList<Line> out;
+    auto itemLine = [&](qint64 account, bool credit, const invoices::Line &l, const QString &remarks) {
+        out << Line::posting(account, credit ? l.amount : -l.amount, cut(remarks), l.itemId, l.qty, l.rate);
+    };
+    auto plain = [&](qint64 account, bool credit, const Decimal &amount, const QString &remarks) {
+        out << Line::posting(account, credit ? amount : -amount, cut(remarks));
+    };
+    switch (e.kind) {
+    case Kind::Purchase: {
+        const QString base = QStringLiteral("PI.No. ") + n;
+        for (const invoices::Line &l : e.lines)
+            if (l.amount > Decimal(0))
+                itemLine(a.purchase, false, l, base + QStringLiteral(", ") + lineText(l));
+        if (t.expense > Decimal(0))
+            plain(a.purchaseExpense, false, t.expense, base);
+        if (t.discount > Decimal(0))
+            plain(a.purchaseDiscount, true, t.discount, base);
+        if (t.net > Decimal(0)) {
+            plain(party, true, t.net, base);
+            if (e.cash.rounded(2) > Decimal(0)) {
+                plain(a.cash, true, e.cash.rounded(2), base + QStringLiteral(", CASH PAID"));
+                plain(party, false, e.cash.rounded(2), base + QStringLiteral(", CASH PAID"));
+            }
+        }
+        break;
+    }
+    case Kind::StockIssue: {
+        const QString base = QStringLiteral("ST.No. ") + n;
+        for (const invoices::Line &l : e.lines)
+            if (l.amount > Decimal(0)) {
+                const QString r = base + QStringLiteral(", ") + lineText(l);
+                itemLine(a.purchase, true, l, r);
+                plain(a.cgs, false, l.amount, r);
+            }
+        break;
+    }
+    case Kind::SaleReturn: {
+        const QString base = QStringLiteral("SR.No. ") + n + QStringLiteral(", ") + e.accountTitle;
+        for (const invoices::Line &l : e.lines)
+            if (l.amount > Decimal(0))
+                itemLine(a.sale, false, l, base + QStringLiteral(", ") + lineText(l));
+        if (t.expense > Decimal(0))
+            plain(a.saleExpense, false, t.expense, base);
+        if (t.discount > Decimal(0))
+            plain(a.saleDiscount, true, t.discount, base);
+        if (t.net > Decimal(0))
+            plain(party == kCounterSaleAccount ? a.cash : party, true, t.net, base);
+        break;
+    }
+    case Kind::Services: {
+        const QString base = e.remarks.trimmed();
+        for (const invoices::Line &l : e.lines)
+            if (l.amount > Decimal(0))
+                itemLine(a.sale, true, l, lineText(l));
+        if (t.expense > Decimal(0))
+            plain(a.saleExpense, true, t.expense, base + QStringLiteral(", Service Charges"));
+        if (t.discount > Decimal(0))
+            plain(a.saleDiscount, false, t.discount, base + QStringLiteral(", Discount"));
+        if (t.net > Decimal(0)) {
+            plain(party, false, t.net, base);
+            const Decimal cash = e.cash.rounded(0);
+            if (cash > Decimal(0)) {
+                plain(a.cash, false, cash, base + QStringLiteral(", CASH RECEIVED"));
+                plain(party, true, cash, base + QStringLiteral(", CASH RECEIVED"));
+            }
+        }
+        break;
+    }
+    }
+    return out;
+}
+
+bool isSettled(db::Connection &c, qint64 voucherId)
+{
+    return stays::isSettled(c, voucherId);
+}
+
+namespace {
+
+void refuseIfSettled(db::Connection &c, Kind kind, qint64 voucherId)
+{
+    if (kind == Kind::Services && isSettled(c, voucherId))
+        throw docrules::Refused(QStringLiteral("This Invoice is Settled in a CheckOut Voucher and can't be Changed..."),
+                                QStringLiteral("Dependancy Found"), true);
+}
+
+// Every account the invoice posts to must be set and exist: a line on account 0 or on a missing
+// account would be lost to every statement.
+void refuseMissingAccounts(db::Connection &c, const Entry &e, const Accounts &a)
+{
+    const Totals t = totalsOf(e);
+    const bool net = t.net > Decimal(0), cash = net && e.cash > Decimal(0);
+    QList<QPair<QString, qint64>> needed;
+    switch (e.kind) {
+    case Kind::Purchase:
+        needed = {{QStringLiteral("Purchase Account"), a.purchase}};
+        if (t.expense > Decimal(0))
+            needed << qMakePair(QStringLiteral("Purchase Expense Account"), a.purchaseExpense);
+        if (t.discount > Decimal(0))
+            needed << qMakePair(QStringLiteral("Purchase Discount Account"), a.purchaseDiscount);
+        break;
+    case Kind::StockIssue:
+        needed = {{QStringLiteral("Purchase Account"), a.purchase}, {QStringLiteral("Cost of Goods Sold Account"), a.cgs}};
+        break;
+    case Kind::SaleReturn:
+    case Kind::Services:
+        needed = {{QStringLiteral("Sale Account"), a.sale}};
+        if (t.expense > Decimal(0))
+            needed << qMakePair(QStringLiteral("Sale Expense Account"), a.saleExpense);
+        if (t.discount > Decimal(0))
+            needed << qMakePair(QStringLiteral("Sale Discount Account"), a.saleDiscount);
+        if (e.kind == Kind::SaleReturn && net && e.accountNo.toLongLong() == kCounterSaleAccount)
+            needed << qMakePair(QStringLiteral("Cash Account"), a.cash);
+        break;
+    }
+    if (cash && e.kind != Kind::SaleReturn)
+        needed << qMakePair(QStringLiteral("Cash Account"), a.cash);
+    for (const auto &[name, account] : needed) {
+        if (account <= 0)
+            throw docrules::Refused(QStringLiteral("The %1 is not Set in the Configuration. The Invoice can't be Saved...").arg(name),
+                                    kSavingTitle);
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}).toLongLong() == 0)
+            throw docrules::Refused(QStringLiteral("The %1 (%2) does not Exist in the Chart of Accounts. The Invoice can't be Saved...")
+                                        .arg(name)
+                                        .arg(account),
+                                    kSavingTitle);
+    }
+    const qint64 party = e.accountNo.toLongLong();
+    if (net && party > 0 && c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {party}).toLongLong() == 0)
+        throw docrules::Refused(QStringLiteral("The On Account Of Head (%1) does not Exist. The Invoice can't be Saved...").arg(party),
+                                kSavingTitle);
+}
+
+void refuseClosedStay(db::Connection &c, const Entry &e)
+{
+    if (e.kind == Kind::Services && (e.checkInId <= 0 || !stays::isStayOpen(c, e.checkInId)))
+        throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Invoice can't be Saved..."), kSavingTitle);
+}
+
+docs::Document document(const Entry &e, bool inserting)
+{
+    const KindInfo &k = info(e.kind);
+    const Totals t = totalsOf(e);
+    docs::Document d;
+    d.prefix = k.prefix;
+    d.set(QStringLiteral("VoucherDate"), e.date);
+    if (e.kind == Kind::SaleReturn) {
+        d.set(QStringLiteral("CustomerName"), e.customerName);
+        if (inserting)
+            d.set(QStringLiteral("Remarks"), QString());
+    } else {
+        d.set(QStringLiteral("Remarks"), e.remarks);
+    }
+    d.set(QStringLiteral("BankAccountID"), e.accountNo.isNull() ? qint64(0) : e.accountNo.toLongLong());
+    d.set(QStringLiteral("Expense"), t.expense.toVariant());
+    d.set(QStringLiteral("Discount"), t.discount.toVariant());
+    if (k.storesTotals) {
+        d.set(QStringLiteral("TotalAmount"), t.total.toVariant());
+        d.set(QStringLiteral("NetAmount"), t.net.toVariant());
+        d.set(QStringLiteral("Cash"), e.cash.rounded(k.places).toVariant());
+    }
+    if (e.kind == Kind::Services) {
+        d.set(QStringLiteral("GuestID"), e.guestId);
+        d.set(QStringLiteral("RoomID"), e.roomId.isNull() ? qint64(0) : e.roomId.toLongLong());
+        d.set(QStringLiteral("RoomRent"), e.roomRent.toVariant());
+        d.set(QStringLiteral("MOP"), e.mop);
+        d.set(QStringLiteral("RefVNo"), QStringLiteral("CI-") + readBox(e.checkInNo).toString());
+    }
+    if (e.kind == Kind::Purchase) {
+        // The purchase rate of each item bought, in line order: the last line's rate stands.
+        QList<QPair<qint64, Decimal>> rates;
+        for (const Line &l : e.lines)
+            if (l.amount > Decimal(0))
+                rates << qMakePair(l.itemId, l.rate);
+        d.alsoWrite = [rates](db::Connection &c, qint64) {
+            for (const auto &[item, rate] : rates)
+                c.exec(QStringLiteral("UPDATE Items SET PRate = ? WHERE ItemID = ?"), {rate.toVariant(), item});
+        };
+    }
+    return d;
+}
+
+} // namespace
+
+docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber, const Accounts &a)
+{
+    db::Transaction t(c);
+    refuseMissingAccounts(c, e, a);
+    refuseClosedStay(c, e);
+    docs::Document d = document(e, true);
+    const QString typed = e.remarks;
+    QString remarks = typed;
+    const Kind kind = e.kind;
+    d.numbered = [&](docs::Document &doc, const QString &number) {
+        if (kind == Kind::SaleReturn)
+            doc.set(QStringLiteral("Remarks"), defaultRemarks(kind, number));
+        else {
+            remarks = docrules::renumberedRemarks(typed, previewNumber, number,
+                                                  [kind](const QString &n) { return defaultRemarks(kind, n); });
+            doc.set(QStringLiteral("Remarks"), remarks);
+        }
+        Entry numberedEntry = e;
+        numberedEntry.remarks = remarks;
+        doc.lines = postings(numberedEntry, number, a);
+    };
+    const docs::Saved s = store.save(d);
+    t.commit();
+    e.voucherNo = s.number;
+    e.remarks = remarks;
+    return s;
+}
+
+void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e, const Accounts &a)
+{
+    db::Transaction t(c);
+    refuseIfSettled(c, e.kind, voucherId);
+    refuseMissingAccounts(c, e, a);
+    refuseClosedStay(c, e);
+    docs::Document d = document(e, false);
+    d.lines = postings(e, e.voucherNo, a);
+    store.update(voucherId, d);
+    t.commit();
+}
+
+void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId)
+{
+    db::Transaction t(c);
+    const QString no = c.scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {voucherId}).toString();
+    if (no.startsWith(QLatin1String("SI-")))
+        refuseIfSettled(c, Kind::Services, voucherId);
+    store.remove(voucherId);
+    t.commit();
+}
+
+// ---- showing -----------------------------------------------------------------------------
+
+QList<Line> storedLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 saleAccount)
+{
+    QString sql = QStringLiteral("SELECT d.ItemID, i.ItemCode, i.ItemName, d.Qty, d.Rate, d.Amount FROM VoucherDetails d "
+                                 "INNER JOIN Items i ON i.ItemID = d.ItemID WHERE d.VoucherID = ?");
+    QVariantList binds{voucherId};
+    if (info(kind).saleLinesOnly) {
+        sql += QStringLiteral(" AND d.AccountNo = ?");
+        binds << saleAccount;
+    }
+    sql += QStringLiteral(" ORDER BY d.VoucherDetailID");
+    const Recordset rs = c.query(sql, binds);
+    QList<Line> out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        Line l;
+        l.itemId = rs.integer(r, QStringLiteral("ItemID"));
+        l.code = rs.isNull(r, QStringLiteral("ItemCode")) ? QString() : QString::number(rs.integer(r, QStringLiteral("ItemCode")));
+        l.name = rs.text(r, QStringLiteral("ItemName"));
+        l.qty = rs.decimal(r, QStringLiteral("Qty"));
+        l.rate = rs.decimal(r, QStringLiteral("Rate"));
+        l.amount = rs.decimal(r, QStringLiteral("Amount"));
+        out << l;
+    }
+    return out;
+}
+
+Recordset stayOfInvoice(db::Connection &c, const QString &refVNo, qint64 guestId, qint32 invoiceSession)
+{
+    return c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = ? ORDER BY CASE WHEN GuestID = ? THEN 0 ELSE 1 END, "
+                                  "CASE WHEN SessionID = ? THEN 0 ELSE 1 END, VoucherID DESC"),
+                   {refVNo, guestId, invoiceSession});
+}
+
+// ---- printing ----------------------------------------------------------------------------
+
+Template printTemplate(Kind kind, int style)
+{
+    const bool sale = info(kind).saleLinesOnly;
+    if (sale)
+        return style == 1 ? Template::SlipC : style == 2 ? Template::SlipB : Template::SlipA;
+    return style == 1 ? Template::SlipB : Template::SlipA;
+}
+
+Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const Accounts &a, const QString &warranty)
+{
+    const KindInfo &k = info(kind);
+    const QString party = kind == Kind::Services ? QStringLiteral("GuestName")
+                          : kind == Kind::SaleReturn ? QStringLiteral("CustomerName")
+                                                     : QStringLiteral("BankAccountTitle");
+    const QString name = printTemplate(kind, style) == Template::SlipB ? QStringLiteral("ItemNameUrdu") : QStringLiteral("ItemName");
+    const Recordset raw = c.query(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, %1, Expense, Discount, ItemID, %2, Qty, "
+                                                 "Rate, ActualAmount FROM VW_Vouchers WHERE VoucherID = ? AND AccountNo = ? "
+                                                 "ORDER BY VoucherDetailID")
+                                      .arg(party, name),
+                                  {voucherId, k.saleLinesOnly ? a.sale : a.purchase});
+    // Named here: the server may fold the names' case.
+    QStringList columns{QStringLiteral("VoucherID"), QStringLiteral("VoucherDate"), QStringLiteral("VoucherNo"), party,
+                        QStringLiteral("Expense"), QStringLiteral("Discount"), QStringLiteral("ItemID"), name,
+                        QStringLiteral("Qty"), QStringLiteral("Rate"), QStringLiteral("ActualAmount"), QStringLiteral("CompanyLogo")};
+    if (k.saleLinesOnly)
+        columns << QStringLiteral("Warranty");
+    Recordset rows(columns);
+    if (raw.isEmpty())
+        return rows;
+    const QVariant logo = c.scalar(QStringLiteral("SELECT CompanyLogo FROM CompanyInfo ORDER BY CompanyName"));
+    for (int r = 0; r < raw.rowCount(); ++r) {
+        QVector<QVariant> row = raw.row(r);
+        row << logo;
+        if (k.saleLinesOnly)
+            row << warranty;
+        rows.appendRow(row);
+    }
+    return rows;
+}
+
+} // namespace invoices

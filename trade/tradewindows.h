@@ -1,0 +1,3 @@
+#pragma once
+// Registers the trade invoice windows with the shell.
+void registerTradeWindows();
