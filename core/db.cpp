@@ -313,6 +313,17 @@ void Connection::rollback()
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
+void Connection::lockForTransaction(const QString &name)
+{
+    if (isSQLite())
+        return;
+    quint32 h = 2166136261u;        // FNV-1a of the name: the same key on every desk
+    for (const QChar ch : name.toUpper())
+        h = (h ^ ch.unicode()) * 16777619u;
+    const qint64 key = (qint64(0x4D43) << 48) | qint64(h);
+    query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key});
+}
+
 bool Connection::tableExists(const QString &table)
 {
     if (m_dialect == Dialect::SQLite)

@@ -67,6 +67,9 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // Serialises a piece of work (such as taking the next code of a table) between desks for the
+    // rest of the current writing transaction; SQLite's writing transaction already does.
+    void lockForTransaction(const QString &name);
 
     // Dialect helpers.
     bool tableExists(const QString &table);
