@@ -19,7 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-using support::kAllRights;
+using testsupport::kAllRights;
 
 class TestItemWindows : public QObject {
     Q_OBJECT
@@ -29,14 +29,14 @@ class TestItemWindows : public QObject {
     static std::unique_ptr<QWidget> open(const QString &window)
     {
         if (window == "frm_GroupInfo1")
-            return support::openWindow<frm_GroupInfo1>();
+            return testsupport::openWindow<frm_GroupInfo1>();
         if (window == "frm_GroupInfo")
-            return support::openWindow<frm_GroupInfo>();
+            return testsupport::openWindow<frm_GroupInfo>();
         if (window == "frm_ItemsInfo")
-            return support::openWindow<frm_ItemsInfo>();
+            return testsupport::openWindow<frm_ItemsInfo>();
         if (window == "frm_AreaInfo")
-            return support::openWindow<frm_AreaInfo>();
-        return support::openWindow<frm_ShiftInfo>();
+            return testsupport::openWindow<frm_AreaInfo>();
+        return testsupport::openWindow<frm_ShiftInfo>();
     }
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
     static QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
@@ -81,7 +81,7 @@ private slots:
     void init()
     {
         c = &testdb::fresh();
-        support::grantRights({{"mnuGroupInfo1", kAllRights}, {"mnuItemsInfo", kAllRights}});
+        testsupport::grantRights({{"mnuGroupInfo1", kAllRights}, {"mnuItemsInfo", kAllRights}});
     }
 
     void reachableFromTheirMenuKeysOnly()
@@ -397,7 +397,7 @@ private slots:
         QFETCH(QString, rights);
         QFETCH(QString, enabled);
         // The windows without a menu item follow the groups window's key.
-        support::grantRights({{"mnuGroupInfo1", window == "frm_ItemsInfo" ? kAllRights : rights},
+        testsupport::grantRights({{"mnuGroupInfo1", window == "frm_ItemsInfo" ? kAllRights : rights},
                                     {"mnuItemsInfo", window == "frm_ItemsInfo" ? rights : kAllRights}});
         const qint64 g = group(0, 1, "General");
         group(1, 2, "Food");

@@ -1,7 +1,8 @@
 // The report window template and the four statement windows, driven as a user would, on both
 // engines: menu keys, first activation, the date and session rules, Enter, the account selector,
 // Show with its messages, failures and slow builds, and the reports handed to the viewer.
-#include "../frontdesk/frontdesktest.h"
+#include "windows.h"
+#include "kelvosecurity.h"
 #include "accountingreports.h"
 #include "config.h"
 #include "dispatch.h"
@@ -96,7 +97,7 @@ class TestAccountingReports : public QObject {
         c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Dr')", {id, dr, amount});
         c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Cr')", {id, cr, amount});
     }
-    template <class W> std::unique_ptr<W> open(const QString &rights = frontdesktest::kAll)
+    template <class W> std::unique_ptr<W> open(const QString &rights = testsupport::kAllRights)
     {
         auto w = std::make_unique<W>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -159,8 +160,8 @@ private slots:
     void menuKeysOpenTheirWindowsOnce()
     {
         QList<QPair<QString, QString>> rights;
-        for (const QString &k : kKeys) rights << qMakePair(k, frontdesktest::kAll);
-        frontdesktest::grantRights(rights);
+        for (const QString &k : kKeys) rights << qMakePair(k, testsupport::kAllRights);
+        testsupport::grantRights(rights);
         const QStringList names{"frm_rpt_TrialBalanceReport", "frm_rpt_SubSidiarySheetReport", "frm_rpt_ProfitLossReport",
                                 "frm_rpt_BalanceSheetReport"};
         for (int i = 0; i < kKeys.size(); ++i) {
@@ -186,7 +187,7 @@ private slots:
 
     void nothingKeepsTheWindowClosed()
     {
-        frontdesktest::grantRights({{"mnuRptAcc_TrialBalance", "NOTHING"}});
+        testsupport::grantRights({{"mnuRptAcc_TrialBalance", "NOTHING"}});
         MessageAnswerer answers;
         auto *w = shell::showWindow("frm_rpt_TrialBalanceReport");
         QCOMPARE(answers.last().text, QString("You are not allowed to open this window."));
