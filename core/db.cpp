@@ -183,8 +183,17 @@ QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &para
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);   // NUMERIC as exact text
     auto fail = [&]() {
         const QSqlError e = q.lastError();
-        return Error(e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql, e.driverText());
+        QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        // Never an empty message: name the operation that failed.
+        if (text.trimmed().isEmpty())
+            text = QStringLiteral("The database failed without saying why while running: %1")
+                       .arg(sql.simplified().section(QLatin1Char(' '), 0, 2));
+        return Error(text, sql, e.driverText());
     };
+    // PostgreSQL refuses a NUL inside a text and SQLite would cut it there: one message on both.
+    for (const QVariant &p : params)
+        if (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)))
+            throw Error(QStringLiteral("A text may not contain the NUL character (code 0)."), sql);
     if (params.isEmpty()) {
         // PostgreSQL cannot prepare DDL or transaction control: run it as it is.
         if (!q.exec(sql))

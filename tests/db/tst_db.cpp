@@ -53,6 +53,19 @@ private slots:
         QVERIFY(c->tableExists(QStringLiteral("Doc")));
     }
 
+    // A NUL is refused with the same message on both engines, and nothing is written.
+    void nulIsRefused()
+    {
+        const QString text = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+        try {
+            c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {text});
+            QFAIL("a NUL was stored");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("A text may not contain the NUL character (code 0)."));
+        }
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Doc")).toInt(), 0);
+    }
+
     void failedTransactionLeavesNothing()
     {
         try {
