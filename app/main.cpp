@@ -1,9 +1,11 @@
 #include "accountingreports.h"
 #include "accountswindows.h"
+#include "billingwindows.h"
 #include "frontdeskwindows.h"
 #include "smswindows.h"
 #include "itemwindows.h"
 #include "startup.h"
+#include "partywindows.h"
 
 #include <QApplication>
 
@@ -16,8 +18,10 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Each subsystem registers its windows with the shell here, before start-up.
+    registerPartyWindows();
     registerAccountsWindows();
     registerFrontDeskWindows();
+    registerBillingWindows();
     registerAccountingReportWindows();
     registerSmsWindows();
     registerItemWindows();

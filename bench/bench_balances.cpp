@@ -1,12 +1,15 @@
-// Balances and stock on generated data (a million ledger lines at scale 1) beside a bare SQL sum
-// over the same rows, as a ratio; and how many documents a second the store saves from one and
-// from several processes. SQLite always; PostgreSQL when MARLO_TEST_PG names a server.
-// MARLO_BENCH_SCALE shrinks or grows the data.
+// The desk on the generated hotel (a million ledger lines at scale 1), each beside its bare-SQL
+// baseline in the same run, as a ratio: balances and stock beside a bare sum over the same rows
+// (also with four more years of other sessions kept), opening the check-in window beside one key
+// lookup, and documents saved a second (wall clock) by one desk and by eight desks at once.
+// SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or
+// grows the data.
 #include "accountsdb.h"
 #include "datagen.h"
 #include "db.h"
 #include "documents.h"
 #include "itemsdb.h"
+#include "navigator.h"
 #include "schema.h"
 
 #include <QCoreApplication>
@@ -37,22 +40,24 @@ db::Settings pgServer()
     return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
 }
 
-Engine engines[2];
-bool prepared[2] = {false, false};
+// 0 SQLite, 1 PostgreSQL; 2 and 3 the same hotel keeping four more years of older sessions.
+Engine engines[4];
+bool prepared[4] = {false, false, false, false};
 
 Engine *engine(int which)
 {
     Engine &e = engines[which];
     if (!prepared[which]) {
         prepared[which] = true;
-        if (which == 1 && qEnvironmentVariableIsEmpty("MARLO_TEST_PG"))
+        const bool pg = which % 2 == 1;
+        if (pg && qEnvironmentVariableIsEmpty("MARLO_TEST_PG"))
             return nullptr;
         static QTemporaryDir dir;
-        if (which == 0) {
-            e.settings.file = QDir(dir.path()).filePath(QStringLiteral("balances.db"));
+        if (!pg) {
+            e.settings.file = QDir(dir.path()).filePath(QStringLiteral("balances%1.db").arg(which));
         } else {
             e.settings = pgServer();
-            e.pgName = QStringLiteral("bench_balances_%1").arg(QCoreApplication::applicationPid());
+            e.pgName = QStringLiteral("bench_balances_%1_%2").arg(QCoreApplication::applicationPid()).arg(which);
             std::unique_ptr<db::Connection>(db::Connection::open(e.settings))->exec(QStringLiteral("CREATE DATABASE %1").arg(e.pgName));
             e.settings.database = e.pgName;
         }
@@ -60,7 +65,13 @@ Engine *engine(int which)
         schema::create(*e.c);
         bool ok = false;
         const double scale = qEnvironmentVariable("MARLO_BENCH_SCALE").toDouble(&ok);
-        benchdata::fill(*e.c, benchdata::Volume().scaled(ok && scale > 0 ? scale : 1.0));
+        benchdata::Volume v = benchdata::Volume().scaled(ok && scale > 0 ? scale : 1.0);
+        if (which >= 2) {   // the same years, and four more before them
+            v.documents = v.documents / v.years * (v.years + 4);
+            v.lines = v.lines / v.years * (v.years + 4);
+            v.years += 4;
+        }
+        benchdata::fill(*e.c, v);
         if (!e.c->isSQLite())
             e.c->exec(QStringLiteral("ANALYZE"));
         e.session = e.c->scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1")).toInt();
@@ -72,9 +83,10 @@ Engine *engine(int which)
     return e.c ? &e : nullptr;
 }
 
-// Runs `routine` under the benchmark's loop and `bare` as often afterwards; reports the ratio.
+// Runs `routine` under the benchmark's loop and `bare` as often afterwards; reports the ratio of
+// wall-clock times.
 template <class Routine, class Bare>
-void againstBareSum(benchmark::State &state, Engine *e, Routine routine, Bare bare)
+void againstBare(benchmark::State &state, Engine *e, Routine routine, Bare bare, const std::string &name = "bare_sum")
 {
     setGConnection(e->c.get());
     QElapsedTimer t;
@@ -89,16 +101,17 @@ void againstBareSum(benchmark::State &state, Engine *e, Routine routine, Bare ba
     for (qint64 i = 0; i < n; ++i)
         benchmark::DoNotOptimize(bare());
     const qint64 bareNs = t.nsecsElapsed();
-    state.counters["ratio_to_bare_sum"] = bareNs > 0 ? double(routineNs) / double(bareNs) : 0.0;
-    state.counters["bare_sum_us"] = n > 0 ? double(bareNs) / n / 1000.0 : 0.0;
+    state.counters["ratio_to_" + name] = bareNs > 0 ? double(routineNs) / double(bareNs) : 0.0;
+    state.counters[name + "_us"] = n > 0 ? double(bareNs) / n / 1000.0 : 0.0;
 }
 
+// The same over the current session of the busiest account; engines 2 and 3 keep four more years.
 void BM_GetAccountBalance(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
     const QDate today = QDate::currentDate();
-    againstBareSum(state, e,
+    againstBare(state, e,
         [&] { return GetAccountBalance(Account, today, e->session, true); },
         [&] {
             return e->c->scalar(QStringLiteral("SELECT SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE -d.Amount END) "
@@ -109,12 +122,53 @@ void BM_GetAccountBalance(benchmark::State &state)
     state.counters["balance"] = GetAccountBalance(Account, today, e->session, true).toDouble();
 }
 
+// The session-balance view for one session, every account.
+void BM_CurrentAccountsBalance(benchmark::State &state)
+{
+    Engine *e = engine(int(state.range(0)));
+    if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
+    againstBare(state, e,
+        [&] {
+            return e->c->scalar(QStringLiteral("SELECT SUM(CurrentBalance) FROM CurrentAccountsBalance WHERE SessionID = ?"),
+                                {e->session});
+        },
+        [&] {
+            return e->c->scalar(QStringLiteral("SELECT SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE -d.Amount END) "
+                                               "FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                                               "WHERE v.SessionID = ?"),
+                                {e->session});
+        });
+}
+
+// Opening the check-in window: its newest check-in shown (the counts come later), beside one
+// key lookup of a document.
+void BM_OpenCheckIn(benchmark::State &state)
+{
+    Engine *e = engine(int(state.range(0)));
+    if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
+    const QString columns = QStringLiteral("SELECT VoucherID, VoucherNo, VoucherDate, GuestID, RoomID, RoomRent, CheckOutDate FROM Voucher");
+    const qint64 newest = e->c->scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong();
+    qint64 key = 1;
+    againstBare(state, e,
+        [&] {
+            NavState s;
+            s.BaseSQL = columns + QStringLiteral(" WHERE VoucherKind = 'CI'");
+            NavigateRecord(*e->c, s, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), nav::Newest, NavCounts::Later);
+            return s.CurID;
+        },
+        [&] {
+            key = key % newest + 7919;
+            return e->c->query(columns + QStringLiteral(" WHERE VoucherID = ?"), {key}).rowCount();
+        },
+        "key_lookup");
+}
+
 void BM_GetItemStock(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
     const QDate today = QDate::currentDate();
-    againstBareSum(state, e,
+    againstBare(state, e,
         [&] { return GetItemStock(e->item, today, e->session, true, PurchaseAccount, SaleAccount); },
         [&] {
             return e->c->scalar(QStringLiteral("SELECT SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Qty ELSE -d.Qty END) "
@@ -144,44 +198,78 @@ int saveMany(db::Connection &c, qint32 session, int count)
     return count;
 }
 
+// A bare save of the same document: header and four lines in one transaction, no numbering.
+void bareSave(db::Connection &c, qint32 session, int i)
+{
+    db::Transaction t(c);
+    const qint64 id = c.insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, LoginID, VoucherDate, Remarks) "
+                                                       "VALUES (?, ?, 1, ?, ?)"),
+                                       {QStringLiteral("ZZ-%1").arg(i), session, QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                        QStringLiteral("bench %1").arg(i)},
+                                       QStringLiteral("VoucherID"));
+    for (const docs::Line &l : journal(i).lines)
+        c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) VALUES (?, ?, ?, ?, ?)"),
+               {id, l.accountNo, l.amount.toVariant(), l.side, l.remarks});
+    t.commit();
+}
+
 void BM_SaveOneProcess(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
-    qint64 saved = 0;
-    for (auto _ : state)
-        saved += saveMany(*e->c, e->session, 1);
-    state.counters["documents_per_s"] = benchmark::Counter(double(saved), benchmark::Counter::kIsRate);
+    int bare = e->c->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherKind = 'ZZ'")).toInt();
+    againstBare(state, e, [&] { return saveMany(*e->c, e->session, 1); },
+                [&] { bareSave(*e->c, e->session, ++bare); return bare; }, "bare_save");
+    state.counters["documents_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_SaveSeveralProcesses(benchmark::State &state)
+// Runs `processes` desks saving `each` journal vouchers at once; wall-clock documents a second.
+double saveFromDesks(Engine *e, int processes, int each, QString *failure)
+{
+    QElapsedTimer t;
+    t.start();
+    QList<QProcess *> procs;
+    for (int p = 0; p < processes; ++p) {
+        auto *proc = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARLO_WORKER_PASSWORD"), e->settings.password);
+        proc->setProcessEnvironment(env);
+        proc->start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--save-worker"), e->settings.driver,
+                     e->c->isSQLite() ? e->settings.file : e->settings.database, e->settings.host,
+                     QString::number(e->settings.port), e->settings.user, QString::number(e->session),
+                     QString::number(each)});
+        procs << proc;
+    }
+    for (QProcess *proc : procs) {
+        proc->waitForFinished(-1);
+        if (proc->exitCode() != 0 && failure)
+            *failure = QString::fromLocal8Bit(proc->readAllStandardError());
+        delete proc;
+    }
+    return double(processes) * each * 1e9 / double(t.nsecsElapsed());
+}
+
+// One desk, then eight desks saving the same kind at once: their rate as a share of eight times
+// one desk, and the duplicate numbers found afterwards.
+void BM_SaveDesks(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
-    const int processes = int(state.range(1)), each = 200;
+    const int desks = int(state.range(1)), each = 200;
+    double one = 0, many = 0;
+    QString failure;
     for (auto _ : state) {
-        QList<QProcess *> procs;
-        for (int p = 0; p < processes; ++p) {
-            auto *proc = new QProcess;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("MARLO_WORKER_PASSWORD"), e->settings.password);
-            proc->setProcessEnvironment(env);
-            proc->start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--save-worker"), e->settings.driver,
-                         e->c->isSQLite() ? e->settings.file : e->settings.database, e->settings.host,
-                         QString::number(e->settings.port), e->settings.user, QString::number(e->session),
-                         QString::number(each)});
-            procs << proc;
-        }
-        for (QProcess *proc : procs) {
-            proc->waitForFinished(-1);
-            if (proc->exitCode() != 0)
-                state.SkipWithError(proc->readAllStandardError().constData());
-            delete proc;
-        }
+        one = saveFromDesks(e, 1, each * 2, &failure);
+        many = saveFromDesks(e, desks, each, &failure);
     }
-    state.counters["documents_per_s"] =
-        benchmark::Counter(double(processes * each) * double(state.iterations()), benchmark::Counter::kIsRate);
+    if (!failure.isEmpty())
+        state.SkipWithError(failure.toLocal8Bit().constData());
+    state.counters["one_desk_per_s"] = one;
+    state.counters["desks_per_s"] = many;
+    state.counters["ratio_to_desks_x_one"] = one > 0 ? many / (desks * one) : 0.0;
+    state.counters["duplicates"] = e->c->scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT VoucherNo) FROM Voucher WHERE SessionID = ?"),
+                                                {e->session}).toDouble();
 }
 
 int saveWorker(const QStringList &a)
@@ -206,11 +294,13 @@ int saveWorker(const QStringList &a)
 
 } // namespace
 
-BENCHMARK(BM_GetAccountBalance)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetItemStock)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveOneProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveSeveralProcesses)->Args({1, 1})->Args({1, 4})->Args({1, 8})->Iterations(1)->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Engine argument: 0 SQLite, 1 PostgreSQL, 2 and 3 the same with four more years kept.
+BENCHMARK(BM_GetAccountBalance)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CurrentAccountsBalance)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetItemStock)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCheckIn)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveOneProcess)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveDesks)->Args({0, 8})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -223,12 +313,14 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     setGConnection(nullptr);
-    engines[0].c.reset();
-    if (engines[1].c) {
-        engines[1].c.reset();
+    for (Engine &e : engines) {
+        const bool pg = e.c && !e.c->isSQLite();
+        e.c.reset();
+        if (!pg)
+            continue;
         try {
             std::unique_ptr<db::Connection>(db::Connection::open(pgServer()))
-                ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(engines[1].pgName));
+                ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(e.pgName));
         } catch (const db::Error &) {
         }
     }

@@ -81,11 +81,14 @@ void BM_PrimaryKeyLookup(benchmark::State &state)
     }
 }
 
+// A window moving to a record; counts:0 counts at once, counts:1 shows the record first and
+// leaves the counts to CountRecords (what a window opening on a million rows waits for).
 void BM_Navigate(benchmark::State &state)
 {
     db::Connection *c = engine(int(state.range(0)));
     if (!c) { state.SkipWithError("no PostgreSQL server named"); return; }
     const qint64 mode = state.range(1);
+    const NavCounts counts = state.range(2) ? NavCounts::Later : NavCounts::Now;
     NavState s;
     s.BaseSQL = QString::fromLatin1(kBase);
     NavigateRecord(*c, s, QStringLiteral("BenchRows"), QStringLiteral("RowID"), 0);
@@ -96,8 +99,22 @@ void BM_Navigate(benchmark::State &state)
             NavigateRecord(*c, s, QStringLiteral("BenchRows"), QStringLiteral("RowID"), kRows / 2);
             state.ResumeTiming();
         }
-        NavigateRecord(*c, s, QStringLiteral("BenchRows"), QStringLiteral("RowID"), mode);
+        NavigateRecord(*c, s, QStringLiteral("BenchRows"), QStringLiteral("RowID"), mode, counts);
         benchmark::DoNotOptimize(s.CurID);
+    }
+}
+
+// The counts a window fills in a moment after its record is shown.
+void BM_CountRecords(benchmark::State &state)
+{
+    db::Connection *c = engine(int(state.range(0)));
+    if (!c) { state.SkipWithError("no PostgreSQL server named"); return; }
+    NavState s;
+    s.BaseSQL = QString::fromLatin1(kBase);
+    NavigateRecord(*c, s, QStringLiteral("BenchRows"), QStringLiteral("RowID"), 0, NavCounts::Later);
+    for (auto _ : state) {
+        CountRecords(*c, s, QStringLiteral("BenchRows"), QStringLiteral("RowID"));
+        benchmark::DoNotOptimize(s.FilteredCount);
     }
 }
 
@@ -127,8 +144,8 @@ public:
                 continue;
             std::printf("%s: one key lookup %.1f us\n", engine[3] == '0' ? "SQLite" : "PostgreSQL", lookup / 1e3);
             for (const auto &[name, ns] : m_times)
-                if (name.find("Navigate") != std::string::npos && name.find(std::string(engine) + "/") != std::string::npos)
-                    std::printf("  %-32s %8.1f ms = %8.0f x key lookup\n", name.c_str(), ns / 1e6, ns / lookup);
+                if (name.find("PrimaryKeyLookup") == std::string::npos && name.find(std::string(engine) + "/") != std::string::npos)
+                    std::printf("  %-40s %10.3f ms = %8.1f x key lookup\n", name.c_str(), ns / 1e6, ns / lookup);
         }
     }
 private:
@@ -137,8 +154,10 @@ private:
 
 } // namespace
 
-BENCHMARK(BM_PrimaryKeyLookup)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Navigate)->ArgNames({"pg", "mode"})->ArgsProduct({{0, 1}, {0, -2, -3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrimaryKeyLookup)->ArgName("pg")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Navigate)->ArgNames({"pg", "mode", "counts"})->ArgsProduct({{0, 1}, {0, -2, -3}, {0, 1}})->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountRecords)->ArgName("pg")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 #include "decimal.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -71,9 +72,17 @@ namespace {
 int &connectionCounter() { static int n = 0; return n; }
 }
 
+// Statements with bound values stay prepared on the connection and run again with new values:
+// on PostgreSQL one round trip instead of prepare, run and deallocate.
+struct Connection::Statements {
+    QHash<QString, QSqlQuery> prepared;
+    std::unique_ptr<QSqlQuery> plain;   // the last statement without values
+};
+
 Connection::Connection(const QString &name, const Settings &s, Dialect d)
     : m_name(name), m_settings(s), m_dialect(d)
 {
+    m_statements = std::make_unique<Statements>();
 }
 
 Connection *Connection::open(const Settings &s, const QString &connectionName)
@@ -131,6 +140,7 @@ Connection *Connection::open(const Settings &s, const QString &connectionName)
 
 Connection::~Connection()
 {
+    m_statements.reset();   // every statement finalised before the connection closes
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
@@ -175,13 +185,11 @@ QVariant Connection::bindValue(const QVariant &v)
     }
 }
 
-QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &params)
+QSqlQuery &Connection::prepareAndRun(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (m_dialect == Dialect::PostgreSQL)
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);   // NUMERIC as exact text
-    auto fail = [&]() {
+    if (m_observer)
+        m_observer(sql, params);
+    auto fail = [&sql](const QSqlQuery &q) {
         const QSqlError e = q.lastError();
         QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         // Never an empty message: name the operation that failed.
@@ -194,30 +202,57 @@ QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &para
     for (const QVariant &p : params)
         if (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)))
             throw Error(QStringLiteral("A text may not contain the NUL character (code 0)."), sql);
-    if (params.isEmpty()) {
-        // PostgreSQL cannot prepare DDL or transaction control: run it as it is.
-        if (!q.exec(sql))
-            throw fail();
+    auto fresh = [this] {
+        auto q = std::make_unique<QSqlQuery>(database());
+        q->setForwardOnly(true);
+        if (m_dialect == Dialect::PostgreSQL)
+            q->setNumericalPrecisionPolicy(QSql::HighPrecision);   // NUMERIC as exact text
         return q;
+    };
+    Statements &st = *m_statements;
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (params.isEmpty() && !select.match(sql).hasMatch()) {
+        // PostgreSQL cannot prepare DDL or transaction control: run it as it is. A changed table
+        // must not meet a statement prepared for its old columns.
+        static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (ddl.match(sql).hasMatch())
+            st.prepared.clear();
+        st.plain = fresh();
+        if (!st.plain->exec(sql))
+            throw fail(*st.plain);
+        return *st.plain;
     }
-    if (!q.prepare(sql))
-        throw fail();
-    for (const QVariant &p : params)
-        q.addBindValue(bindValue(p));
-    if (!q.exec())
-        throw fail();
+    auto it = st.prepared.find(sql);
+    if (it == st.prepared.end()) {
+        std::unique_ptr<QSqlQuery> q = fresh();
+        if (!q->prepare(sql))
+            throw fail(*q);
+        if (st.prepared.size() >= 256)    // statements built from data: keep the cache bounded
+            st.prepared.clear();
+        it = st.prepared.insert(sql, std::move(*q));
+    }
+    QSqlQuery &q = it.value();
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindValue(params.at(i)));
+    if (!q.exec()) {
+        const Error e = fail(q);
+        st.prepared.erase(it);
+        throw e;
+    }
     return q;
 }
 
 int Connection::exec(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = prepareAndRun(sql, params);
-    return q.numRowsAffected();
+    QSqlQuery &q = prepareAndRun(sql, params);
+    const int rows = q.numRowsAffected();
+    q.finish();
+    return rows;
 }
 
 Recordset Connection::query(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = prepareAndRun(sql, params);
+    QSqlQuery &q = prepareAndRun(sql, params);
     const QSqlRecord rec = q.record();
     QStringList cols;
     for (int i = 0; i < rec.count(); ++i)
@@ -229,16 +264,16 @@ Recordset Connection::query(const QString &sql, const QVariantList &params)
             row[i] = q.value(i);
         rs.appendRow(row);
     }
+    q.finish();
     return rs;
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &params, const QVariant &ifNone)
 {
-    QSqlQuery q = prepareAndRun(sql, params);
-    if (!q.next())
-        return ifNone;
-    const QVariant v = q.value(0);
-    return v.isNull() ? ifNone : v;
+    QSqlQuery &q = prepareAndRun(sql, params);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return v.isValid() && !v.isNull() ? v : ifNone;
 }
 
 qint64 Connection::insertReturning(const QString &insertSql, const QVariantList &params, const QString &keyColumn)
@@ -246,10 +281,14 @@ qint64 Connection::insertReturning(const QString &insertSql, const QVariantList 
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plain.match(keyColumn).hasMatch())
         throw Error(QStringLiteral("Invalid key column name."), insertSql);
-    QSqlQuery q = prepareAndRun(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
-    if (!q.next())
+    QSqlQuery &q = prepareAndRun(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
+    if (!q.next()) {
+        q.finish();
         throw Error(QStringLiteral("The new row's key was not returned."), insertSql);
-    return q.value(0).toLongLong();
+    }
+    const qint64 key = q.value(0).toLongLong();
+    q.finish();
+    return key;
 }
 
 void Connection::execScript(const QString &script)

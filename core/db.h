@@ -7,7 +7,11 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+
+class QSqlQuery;
 
 namespace db {
 
@@ -80,9 +84,17 @@ public:
     // Current date and time as the engine's canonical form (bound from the program, not the server).
     static QVariant bindValue(const QVariant &v);
 
+    // Sees every statement before it runs (tests explain what the routines run); empty: none.
+    using StatementObserver = std::function<void(const QString &sql, const QVariantList &params)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+
 private:
     Connection(const QString &name, const Settings &s, Dialect d);
-    QSqlQuery prepareAndRun(const QString &sql, const QVariantList &params);
+    // The query that ran; valid until the next statement. The caller finishes it after reading.
+    QSqlQuery &prepareAndRun(const QString &sql, const QVariantList &params);
+    struct Statements;
+    std::unique_ptr<Statements> m_statements;   // prepared once per text, reused on this connection
+    StatementObserver m_observer;
     QString m_name;
     Settings m_settings;
     Dialect m_dialect;

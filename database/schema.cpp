@@ -83,6 +83,13 @@ QString scriptFor(db::Dialect d, const QString &script, const QDate &today)
     s.replace(QLatin1String("{BLOB}"), lite ? QLatin1String("BLOB") : QLatin1String("BYTEA"));
     s.replace(QLatin1String("{NOW}"), lite ? QLatin1String("(datetime('now', 'localtime'))")
                                            : QLatin1String("LOCALTIMESTAMP(0)"));
+    // The digits after "XX-" as a number; NULL when anything else follows, so a stray text
+    // cannot stop numbering.
+    s.replace(QLatin1String("{VOUCHER_SERIAL}"),
+              lite ? QLatin1String("CASE WHEN SUBSTR(VoucherNo, 3, 1) = '-' AND SUBSTR(VoucherNo, 4) <> '' "
+                                   "AND SUBSTR(VoucherNo, 4) NOT GLOB '*[^0-9]*' THEN CAST(SUBSTR(VoucherNo, 4) AS INTEGER) END")
+                   : QLatin1String("CASE WHEN SUBSTR(VoucherNo, 3, 1) = '-' AND SUBSTR(VoucherNo, 4) ~ '^[0-9]{1,18}$' "
+                                   "THEN CAST(SUBSTR(VoucherNo, 4) AS BIGINT) END"));
     s.replace(QLatin1String("{YEAR}"), QString::number(today.year()));
     s.replace(QLatin1String("{NEXT_YEAR}"), QString::number(today.year() + 1));
     return s;

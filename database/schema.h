@@ -23,7 +23,7 @@ QString schemaScript();
 QString seedScript();
 
 // A script with its tokens replaced for the engine ({ID}, {BIGID}, {MONEY}, {DATETIME}, {BLOB},
-// {NOW}, and {YEAR}/{NEXT_YEAR} taken from `today`).
+// {NOW}, {VOUCHER_SERIAL}, and {YEAR}/{NEXT_YEAR} taken from `today`).
 QString scriptFor(db::Dialect d, const QString &script, const QDate &today = QDate::currentDate());
 
 // The statements of a script, comments dropped: each ends with ';' at the end of a line.

@@ -43,7 +43,7 @@ CREATE TABLE AppConfig (
     DefaultCustomerForm                 SMALLINT,
     SMSHeader                           VARCHAR(160),
     SMSFooter                           VARCHAR(160),
-    Warranty                            VARCHAR(250),
+    Warranty                            VARCHAR(786),
     BarCode                             VARCHAR(20),
     LabReportTopMargin                  INTEGER,
     LabReportBotttomMargin              INTEGER,
@@ -274,10 +274,18 @@ CREATE TABLE Voucher (
     ReceiptNo      VARCHAR(20),
     DateDelivery   {DATETIME},
     MonthRent      {MONEY},
-    Security       {MONEY}
+    Security       {MONEY},
+    -- The kind ("CI") and the running number (12) of "CI-12", kept by the engine, so that
+    -- numbering and the windows of one kind find their rows through an index.
+    VoucherKind    VARCHAR(2) GENERATED ALWAYS AS (CASE WHEN SUBSTR(VoucherNo, 3, 1) = '-' THEN SUBSTR(VoucherNo, 1, 2) END) STORED,
+    VoucherSerial  BIGINT GENERATED ALWAYS AS ({VOUCHER_SERIAL}) STORED
 );
 -- Numbers never repeat within a session, whatever two workstations do at once.
 CREATE UNIQUE INDEX UX_Voucher_Session_VoucherNo ON Voucher (SessionID, VoucherNo);
+CREATE INDEX IX_Voucher_Session_Kind_Serial ON Voucher (SessionID, VoucherKind, VoucherSerial);
+CREATE INDEX IX_Voucher_Kind ON Voucher (VoucherKind, VoucherID);
+-- The first and last document of a session bound the ledger lines a balance has to read.
+CREATE INDEX IX_Voucher_Session_ID ON Voucher (SessionID, VoucherID);
 CREATE INDEX IX_Voucher_Session_Date ON Voucher (SessionID, VoucherDate);
 CREATE INDEX IX_Voucher_VoucherNo ON Voucher (VoucherNo);
 CREATE INDEX IX_Voucher_VoucherDate ON Voucher (VoucherDate);
@@ -394,7 +402,7 @@ CREATE TABLE BillsLog (
 CREATE TABLE Ports (
     PortID             {ID},
     PortName           VARCHAR(50),
-    ComNo              VARCHAR(10),
+    ComNo              VARCHAR(255),
     SimNo              VARCHAR(100),
     BuadRate           INTEGER,
     AutoStartonStartup SMALLINT DEFAULT 0
@@ -482,19 +490,21 @@ FROM VoucherDetails d
      LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo;
 
 -- One row per session-balance row; CurrentBalance adds the session's postings to the opening
--- balance (debit positive).
+-- balance (debit positive). The postings are summed per row, so a query for one session reads
+-- only that session's lines of each account (its first and last document bound them).
 CREATE VIEW CurrentAccountsBalance AS
 SELECT sb.SessionID, sb.AccountNo,
        COALESCE(sb.OpeningBal, 0) AS OpeningBal,
-       COALESCE(sb.OpeningBal, 0) + COALESCE(m.Movement, 0) AS CurrentBalance
-FROM SessionBalances sb
-     LEFT JOIN (SELECT v.SessionID, d.AccountNo,
-                       SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Amount, 0)
-                                WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN -COALESCE(d.Amount, 0)
-                                ELSE 0 END) AS Movement
-                FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
-                GROUP BY v.SessionID, d.AccountNo) m
-            ON m.SessionID = sb.SessionID AND m.AccountNo = sb.AccountNo;
+       COALESCE(sb.OpeningBal, 0)
+       + COALESCE((SELECT SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Amount, 0)
+                                   WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN -COALESCE(d.Amount, 0)
+                                   ELSE 0 END)
+                   FROM VoucherDetails d CROSS JOIN Voucher v
+                   WHERE v.VoucherID = d.VoucherID AND v.SessionID = sb.SessionID AND d.AccountNo = sb.AccountNo
+                     AND d.VoucherID >= (SELECT MIN(f.VoucherID) FROM Voucher f WHERE f.SessionID = sb.SessionID)
+                     AND d.VoucherID <= (SELECT MAX(l.VoucherID) FROM Voucher l WHERE l.SessionID = sb.SessionID)), 0)
+         AS CurrentBalance
+FROM SessionBalances sb;
 
 -- Items with their group; code and rates are never NULL for their readers. Opening is the item's stock in the current session: quantity in
 -- minus quantity out on the item lines of the configured purchase and sale accounts; 0 when

@@ -4,10 +4,10 @@
 -- writes them with bound values), the zero session balances (sp_InsertIntoSessionBalances),
 -- and no login or password: the program asks for the administrator at first start.
 
--- The current accounting session: the calendar year of creation, titled the way the program
--- titles a session it has to assume.
+-- The current accounting session: the calendar year of creation, titled by that year as its
+-- dates run.
 INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession, SessionFrom, SessionTo)
-VALUES (1, '{YEAR} - {NEXT_YEAR}', '', 0, 1, '{YEAR}-01-01 00:00:00', '{YEAR}-12-31 00:00:00');
+VALUES (1, '{YEAR}', '', 0, 1, '{YEAR}-01-01 00:00:00', '{YEAR}-12-31 00:00:00');
 
 -- Level-1 headings: their trailing zeros give the step of the headings under them.
 INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, Discontinue, ThroughSystemOnly)

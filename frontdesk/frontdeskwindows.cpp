@@ -3,6 +3,7 @@
 #include "dispatch.h"
 #include "frm_CheckIn.h"
 #include "frm_GuestInfo.h"
+#include "frm_MainScreenA.h"
 #include "frm_ReceiptType.h"
 #include "frm_RoomInfo.h"
 
@@ -12,4 +13,5 @@ void registerFrontDeskWindows()
     shell::registerWindow<frm_ReceiptType>();       // mnuReceiptType
     shell::registerWindow<frm_GuestInfo>();         // mnuGuestInfo
     shell::registerWindow<frm_CheckIn>();           // mnuCheckIn
+    shell::registerWindow<frm_MainScreenA>();       // the board, at the main window's first activation
 }

@@ -42,12 +42,13 @@ Recordset guestStays(db::Connection &c, qint64 guestId, qint32 sessionId)
                    {sessionId, guestId});
 }
 
-Recordset stayByNumber(db::Connection &c, const QString &number, bool openOnly)
+Recordset stayByNumber(db::Connection &c, const QString &number, bool openOnly, qint32 sessionId)
 {
     return c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = ?")
                        + (openOnly ? QStringLiteral(" AND CheckOutDate IS NULL") : QString())
-                       + QStringLiteral(" ORDER BY VoucherID"),
-                   {QStringLiteral("CI-") + number});
+                       + QStringLiteral(" ORDER BY CASE WHEN CheckOutDate IS NULL THEN 0 ELSE 1 END, "
+                                        "CASE WHEN SessionID = ? THEN 0 ELSE 1 END, VoucherID DESC"),
+                   {QStringLiteral("CI-") + number, sessionId});
 }
 
 bool isStayOpen(db::Connection &c, qint64 checkInId)

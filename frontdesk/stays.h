@@ -21,8 +21,9 @@ Recordset vacantRooms(db::Connection &c);
 // occupiedRooms.
 Recordset guestStays(db::Connection &c, qint64 guestId, qint32 sessionId);
 // The Voucher rows of check-in "CI-<number>" (any session, the number compared as typed); only
-// open stays when `openOnly` (a new advance, refund or check-out accepts no other).
-Recordset stayByNumber(db::Connection &c, const QString &number, bool openOnly);
+// open stays when `openOnly` (a new advance, refund or check-out accepts no other). The stay a
+// lookup takes comes first: an open one, of session `sessionId`, the newest.
+Recordset stayByNumber(db::Connection &c, const QString &number, bool openOnly, qint32 sessionId);
 // True while the check-in exists and its stay has not been closed.
 bool isStayOpen(db::Connection &c, qint64 checkInId);
 // The extra guests of a check-in: its VoucherDetails2 rows joined to the guests that still exist,

@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (unity build on CI, where every machine starts cold).
+#   build.sh run   only the program, with what running it needs (tests and benchmarks are
+#                  left out on a first build)
+#   build.sh       the program, the tests and the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+mode=${1:-all}
+bash scripts/deps.sh "$mode"
 extra=()
 if [ "${CI:-}" = "true" ]; then
   extra+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DMARLO_USE_CCACHE=OFF)
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug "${extra[@]}" >/dev/null
-cmake --build build -j "$(nproc)"
+if [ "$mode" = "run" ]; then
+  # A build that already has the tests keeps them; the first one leaves them out.
+  [ -f build/CMakeCache.txt ] || extra+=(-DBUILD_TESTING=OFF -DMARLO_BENCH=OFF)
+  echo "Configuring..."
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug "${extra[@]}" >/dev/null
+  echo "Building the program..."
+  cmake --build build -j "$(nproc)" --target Marlo
+else
+  echo "Configuring..."
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DMARLO_BENCH=ON "${extra[@]}" >/dev/null
+  echo "Building the program and the tests..."
+  cmake --build build -j "$(nproc)"
+fi

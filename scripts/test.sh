@@ -5,10 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}; chmod 700 "$XDG_RUNTIME_DIR"
+runtimedir=""
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtimedir=$(mktemp -d); chmod 700 "$runtimedir"
+  export XDG_RUNTIME_DIR=$runtimedir
+fi
 pgdir=$(mktemp -d /tmp/marlo-pg-XXXXXX)
 xdir=$(mktemp -d /tmp/marlo-x-XXXXXX)
-trap 'bash scripts/pgcluster.sh stop "$pgdir"; bash scripts/xserver.sh stop "$xdir"' EXIT
+trap 'bash scripts/pgcluster.sh stop "$pgdir"; bash scripts/xserver.sh stop "$xdir"; [ -z "$runtimedir" ] || rm -rf "$runtimedir"' EXIT
 port=$(bash scripts/pgcluster.sh start "$pgdir")
 export MARLO_TEST_PG="host=127.0.0.1 port=$port user=postgres"
 echo "PostgreSQL test server on port $port"
@@ -24,5 +28,12 @@ if [ -x build/tests/shell/tst_screenshot ]; then
   QT_QPA_PLATFORM=xcb timeout 120 \
     build/tests/shell/tst_screenshot build/artifacts/main-window.png >/dev/null 2>&1 \
     || echo "screenshot not taken"
+fi
+# The same with the front-desk board behind an open advance slip.
+if [ -x build/tests/billing/tst_screenshot_slips ]; then
+  mkdir -p build/artifacts
+  QT_QPA_PLATFORM=xcb timeout 120 \
+    build/tests/billing/tst_screenshot_slips build/artifacts/board-and-slip.png >/dev/null 2>&1 \
+    || echo "board screenshot not taken"
 fi
 exit $status

@@ -42,14 +42,10 @@ QString NextVoucherNo(db::Connection &c, const QString &prefix, qint32 sessionId
     static const QRegularExpression kind(QStringLiteral("^[A-Z]{2}$"));
     if (!kind.match(prefix).hasMatch())
         throw db::Error(QStringLiteral("\"%1\" is not a document kind.").arg(prefix));
-    // Only numbers made of digits count, so a stray text after the prefix cannot stop numbering.
-    const QString digitsOnly = c.isSQLite()
-        ? QStringLiteral("SUBSTR(VoucherNo, 4) <> '' AND SUBSTR(VoucherNo, 4) NOT GLOB '*[^0-9]*'")
-        : QStringLiteral("SUBSTR(VoucherNo, 4) ~ '^[0-9]+$'");
-    const QVariant v = c.scalar(QStringLiteral("SELECT MAX(CAST(SUBSTR(VoucherNo, 4) AS BIGINT)) FROM Voucher "
-                                               "WHERE SessionID = ? AND SUBSTR(VoucherNo, 1, 3) = ? AND ")
-                                    + digitsOnly,
-                                {sessionId, QString(prefix + QLatin1Char('-'))});
+    // The kind and the running number are their own indexed columns (only numbers made of
+    // digits count), so this is one index lookup however many documents the session holds.
+    const QVariant v = c.scalar(QStringLiteral("SELECT MAX(VoucherSerial) FROM Voucher WHERE SessionID = ? AND VoucherKind = ?"),
+                                {sessionId, prefix});
     if (v.isNull())
         return QStringLiteral("1");
     return QString::number(v.toLongLong() + 1);
@@ -121,16 +117,22 @@ QDateTime GetSessionDate(qint32 sessionId, bool endDate)
 
 namespace {
 
-// Opening balance of the session (0 without a session-balance row) + debits - credits.
+// Opening balance of the session (0 without a session-balance row) + debits - credits. The
+// account's lines are read through its index between the session's first and last document,
+// so the cost follows the session's postings of the account, not the years kept.
 Decimal balance(qint64 accountNo, const QDate *before, qint32 sessionId)
 {
     QString sql = QStringLiteral(
         "SELECT (SELECT COALESCE(SUM(OpeningBal), 0) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?) AS OpeningBal, "
-        "COALESCE(SUM(Debit), 0) AS Debit, COALESCE(SUM(Credit), 0) AS Credit "
-        "FROM vw_VouchersDetail WHERE SessionID = ? AND AccountNo = ?");
-    QVariantList params{sessionId, accountNo, sessionId, accountNo};
+        "COALESCE(SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Amount, 0) ELSE 0 END), 0) AS Debit, "
+        "COALESCE(SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN COALESCE(d.Amount, 0) ELSE 0 END), 0) AS Credit "
+        "FROM VoucherDetails d CROSS JOIN Voucher v "
+        "WHERE v.VoucherID = d.VoucherID AND v.SessionID = ? AND d.AccountNo = ? "
+        "AND d.VoucherID >= (SELECT MIN(VoucherID) FROM Voucher WHERE SessionID = ?) "
+        "AND d.VoucherID <= (SELECT MAX(VoucherID) FROM Voucher WHERE SessionID = ?)");
+    QVariantList params{sessionId, accountNo, sessionId, accountNo, sessionId, sessionId};
     if (before)
-        sql += db::DateRange::before(*before).condition(QStringLiteral("VoucherDate"), params);
+        sql += db::DateRange::before(*before).condition(QStringLiteral("v.VoucherDate"), params);
     const Recordset rs = gConnection().query(sql, params);
     if (rs.isEmpty())
         return Decimal(0);

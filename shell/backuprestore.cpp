@@ -155,6 +155,19 @@ QString backupFilePath(const QString &alias, QString *problem)
     return QDir(backupFolder()).filePath(file);
 }
 
+QString datedBackupPath(const QString &alias, const QDateTime &at, QString *problem)
+{
+    const QFileInfo device(backupFilePath(alias, problem));
+    if (device.fileName().isEmpty())
+        return {};
+    const QString stem = device.completeBaseName() + QLatin1Char(' ') + at.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
+    const QString suffix = QLatin1Char('.') + device.suffix();
+    QString file = device.dir().filePath(stem + suffix);
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = device.dir().filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
+    return file;
+}
+
 void backUpDatabase(db::Connection &c, const QString &file)
 {
     if (c.inTransaction())
@@ -222,7 +235,8 @@ DatabaseBackup::DatabaseBackup(db::Connection &c) : m_c(c) {}
 
 QString DatabaseBackup::configuredDevice()
 {
-    return m_c.scalar(QStringLiteral("SELECT BackUpAlias FROM AppConfig")).toString();
+    const QString configured = m_c.scalar(QStringLiteral("SELECT BackUpAlias FROM AppConfig")).toString().trimmed();
+    return configured.isEmpty() ? QString::fromLatin1(backup::kDefaultDevice) : configured;
 }
 
 bool DatabaseBackup::run(const QString &device)
@@ -232,7 +246,7 @@ bool DatabaseBackup::run(const QString &device)
         return false;
     }
     QString problem;
-    const QString file = backup::backupFilePath(device, &problem);
+    const QString file = backup::datedBackupPath(device, QDateTime::currentDateTime(), &problem);
     try {
         if (file.isEmpty())
             throw backup::Failure{0, problem};
@@ -242,7 +256,9 @@ bool DatabaseBackup::run(const QString &device)
                     ui::Icon::Critical);
         return false;
     }
-    ui::message(QStringLiteral("Backup of Accounts Data Base Completed Successfully"), {}, ui::Icon::Information);
+    m_written = file;
+    ui::message(QStringLiteral("Backup of Accounts Data Base Completed Successfully\n\n%1").arg(QDir::toNativeSeparators(file)), {},
+                ui::Icon::Information);
     return true;
 }
 
@@ -266,7 +282,8 @@ bool DatabaseRestore::run(const QString &file)
     }
     const QString question = QStringLiteral("Restoring replaces every record of the database with the records of the backup\n%1\n\n"
                                             "Do you want to restore it?").arg(QDir::toNativeSeparators(file));
-    if (ui::message(question, QStringLiteral("Restore Database"), ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
+    if (ui::message(question, QStringLiteral("Restore Database"), ui::Icon::Question, QMessageBox::Yes | QMessageBox::No,
+                    nullptr, QMessageBox::No)
         != QMessageBox::Yes)
         return false;
     try {

@@ -3,6 +3,7 @@
 // (VACUUM INTO); PostgreSQL runs pg_dump and pg_restore with an argument list, no shell.
 // The backup device of the configuration (AppConfig.BackUpAlias) names a file in the backup
 // folder of the user's settings.
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -24,6 +25,14 @@ void setBackupFolder(const QString &folder);
 // extension. Empty, with *problem set, when the alias cannot name a file of that folder.
 QString backupFilePath(const QString &alias, QString *problem = nullptr);
 
+// The device name used when the configuration names none.
+inline constexpr const char *kDefaultDevice = "Hotel Data";
+
+// The file one backup under a device name is written to: the device's file with the moment of
+// the backup in its name ("<folder>/Hotel Data 2026-12-14 143005.bak"), so that each backup
+// keeps the earlier ones; " (2)" and so on when that name is taken. Empty as backupFilePath.
+QString datedBackupPath(const QString &alias, const QDateTime &at, QString *problem = nullptr);
+
 // Writes a complete copy of the database to the file (replacing an earlier backup only once
 // the new one is complete). Throws Failure.
 void backUpDatabase(db::Connection &c, const QString &file);
@@ -41,12 +50,15 @@ QString caseInsensitivePattern(const QString &pattern);
 class DatabaseBackup {
 public:
     explicit DatabaseBackup(db::Connection &c);
-    // The device name of the configuration ("" when none).
+    // The device name of the configuration; the default name when it names none.
     QString configuredDevice();
-    // Checks the device, backs up, reports; true when the backup was written.
+    // Checks the device, backs up into a new dated file, reports it; true when it was written.
     bool run(const QString &device);
+    // The file the last successful run wrote.
+    QString writtenFile() const { return m_written; }
 private:
     db::Connection &m_c;
+    QString m_written;
 };
 
 // The rules of the restore window's Restore button; the rights text is the login's rights

@@ -16,11 +16,12 @@ bool closeAllowedInMode(bool browsing, QWidget *window, const QString &title)
     return false;
 }
 
-bool closeChildWindows(QMdiArea *area)
+bool closeChildWindows(QMdiArea *area, QMdiSubWindow *keep)
 {
     if (!area)
         return true;
-    const auto subs = area->subWindowList(QMdiArea::StackingOrder);
+    auto subs = area->subWindowList(QMdiArea::StackingOrder);
+    subs.removeAll(keep);
     // Ask first, so that a refusal leaves every window as it was.
     for (QMdiSubWindow *sub : subs) {
         if (auto *guard = dynamic_cast<CloseGuard *>(sub->widget()); guard && !guard->canClose())

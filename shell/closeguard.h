@@ -3,6 +3,7 @@
 // canClose() from its closeEvent too, so that closing it by itself and shutting the program
 // down both go through the same rule.
 class QMdiArea;
+class QMdiSubWindow;
 class QString;
 class QWidget;
 
@@ -20,7 +21,7 @@ public:
 bool closeAllowedInMode(bool browsing, QWidget *window, const QString &title);
 
 // Asks each open child window of the area in turn (those implementing CloseGuard) and stops at
-// the first refusal. Then closes them all; false when any child stayed open.
-bool closeChildWindows(QMdiArea *area);
+// the first refusal. Then closes them all (but `keep`); false when any child stayed open.
+bool closeChildWindows(QMdiArea *area, QMdiSubWindow *keep = nullptr);
 
 } // namespace shell

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSysInfo>
+#include <algorithm>
 
 namespace docs {
 
@@ -114,21 +115,35 @@ public:
     Writing &operator=(const Writing &) = delete;
 };
 
-void insertLine(db::Connection &c, qint64 voucherId, const Line &l)
+// Several lines to a statement: one round trip for a usual document, well inside both engines'
+// limits on bound values.
+void insertLines(db::Connection &c, qint64 voucherId, const QList<Line> &lines)
 {
-    if (l.side != QLatin1String("Dr") && l.side != QLatin1String("Cr"))
-        throw db::Error(QStringLiteral("A ledger line must be \"Dr\" or \"Cr\"."));
-    if (l.amount < Decimal(0))
-        throw db::Error(QStringLiteral("A ledger line's amount is stored without sign."));
-    if (l.remarks.size() > 200)
-        throw db::Error(QStringLiteral("The narration of a ledger line may hold at most 200 characters."));
+    for (const Line &l : lines) {
+        if (l.side != QLatin1String("Dr") && l.side != QLatin1String("Cr"))
+            throw db::Error(QStringLiteral("A ledger line must be \"Dr\" or \"Cr\"."));
+        if (l.amount < Decimal(0))
+            throw db::Error(QStringLiteral("A ledger line's amount is stored without sign."));
+        if (l.remarks.size() > 200)
+            throw db::Error(QStringLiteral("The narration of a ledger line may hold at most 200 characters."));
+    }
     auto num = [](const QVariant &v) {
         return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : Decimal::fromVariant(v).toVariant();
     };
-    c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-           {voucherId, l.accountNo, l.amount.toVariant(), l.side, nonNull(l.remarks),
-            l.itemId.isNull() ? nullInt() : l.itemId, num(l.qty), num(l.rate)});
+    const int perStatement = 50;
+    for (qsizetype first = 0; first < lines.size(); first += perStatement) {
+        const qsizetype n = std::min<qsizetype>(perStatement, lines.size() - first);
+        QVariantList params;
+        params.reserve(n * 8);
+        for (qsizetype i = first; i < first + n; ++i) {
+            const Line &l = lines.at(i);
+            params << voucherId << l.accountNo << l.amount.toVariant() << l.side << nonNull(l.remarks)
+                   << (l.itemId.isNull() ? nullInt() : l.itemId) << num(l.qty) << num(l.rate);
+        }
+        c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate) VALUES ")
+                   + QStringList(n, QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", ")),
+               params);
+    }
 }
 
 // What is stored for the document, not what the caller meant to write: a line from any path
@@ -158,7 +173,7 @@ void addLine(db::Connection &c, qint64 voucherId, const Line &line)
 {
     for (const OpenDocument &d : openDocuments)
         if (d.c == &c && d.voucherId == voucherId) {
-            insertLine(c, voucherId, line);
+            insertLines(c, voucherId, {line});
             return;
         }
     throw db::Error(QStringLiteral("A ledger line is written only with its document, through the document store."));
@@ -192,8 +207,7 @@ void DocumentStore::lockNumbering(const QString &prefix)
 void DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document &d)
 {
     const Writing writing(m_c, voucherId);
-    for (const Line &l : d.lines)
-        insertLine(m_c, voucherId, l);
+    insertLines(m_c, voucherId, d.lines);
     for (const StayLink &k : d.links)
         m_c.exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) "
                                 "VALUES (?, ?, ?, ?, ?)"),

@@ -17,7 +17,7 @@ frm_BackUpDB::frm_BackUpDB(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     setFixedSize(sizeHint().expandedTo(size()));
     ui->StatusBar1->showMessage(QStringLiteral("Please Select The One of Backup Option."));
     connect(ui->cmd_Ok, &QPushButton::clicked, this, &frm_BackUpDB::okClicked);
-    connect(ui->cmd_Cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cmd_Cancel, &QPushButton::clicked, this, [this] { CloseForm(this); });
     shell::onActivatedAgain(this, [this] { activated(); });
 }
 
@@ -57,5 +57,5 @@ void frm_BackUpDB::okClicked()
     const bool done = StartBackUp();
     ui->StatusBar1->showMessage(QStringLiteral("Please Select The One of Backup Option."));
     if (done)
-        close();
+        CloseForm(this);
 }

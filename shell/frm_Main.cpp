@@ -105,7 +105,6 @@ QStyle::StandardPixmap toolIcon(const QString &key)
         {QStringLiteral("Purchaseinvoice"), QStyle::SP_ArrowDown},
         {QStringLiteral("Sale"), QStyle::SP_ArrowUp},
         {QStringLiteral("TestDetail"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("CPV"), QStyle::SP_DialogDiscardButton},
         {QStringLiteral("CRV"), QStyle::SP_DialogApplyButton},
         {QStringLiteral("rptPurchase"), QStyle::SP_FileIcon},
         {QStringLiteral("rptSales"), QStyle::SP_FileLinkIcon},
@@ -114,6 +113,25 @@ QStyle::StandardPixmap toolIcon(const QString &key)
         {QStringLiteral("DP"), QStyle::SP_ComputerIcon},
     };
     return icons.value(key, QStyle::SP_FileIcon);
+}
+
+// The payment button's picture: a banknote handed over (the style has no payment picture).
+QIcon paymentIcon()
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(20, 90, 40), 1.5));
+    g.setBrush(QColor(120, 190, 110));
+    g.drawRoundedRect(QRectF(3, 8, 26, 15), 2, 2);
+    g.setBrush(QColor(230, 245, 225));
+    g.drawEllipse(QPointF(16, 15.5), 4.5, 4.5);
+    g.setPen(QPen(QColor(20, 90, 40), 2));
+    g.drawLine(QPointF(8, 27), QPointF(24, 27));       // the arrow of the money going out
+    g.drawLine(QPointF(24, 27), QPointF(20, 24.5));
+    g.drawLine(QPointF(24, 27), QPointF(20, 29.5));
+    return QIcon(p);
 }
 
 void processPendingEvents()
@@ -147,11 +165,19 @@ frm_Main::frm_Main(QWidget *parent) : QMainWindow(parent)
         QMdiSubWindow *sub = m_mdi->addSubWindow(w, own);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(windowIcon());
+        // The child's own menu gives up the keys the main menu has (its Close takes Ctrl+W too,
+        // and an ambiguous key does nothing at all).
+        for (QAction *a : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction *>{}) {
+            QList<QKeySequence> keys = a->shortcuts();
+            keys.removeIf([this](const QKeySequence &k) { return m_menuKeys.contains(k); });
+            a->setShortcuts(keys);
+        }
         sub->show();
         CenterForm(w, this);
         m_mdi->setActiveSubWindow(sub);
     });
     setWindowState(windowState() | Qt::WindowMaximized);
+    qApp->installEventFilter(this);
 }
 
 frm_Main::~frm_Main()
@@ -195,6 +221,7 @@ void frm_Main::buildMenu()
             action = parents[def.level - 1]->addAction(def.caption);
             if (!def.shortcut.isEmpty()) {
                 action->setShortcut(QKeySequence::fromString(def.shortcut, QKeySequence::PortableText));
+                m_menuKeys << action->shortcut();
                 action->setShortcutContext(Qt::ApplicationShortcut);
             }
             break;
@@ -220,7 +247,8 @@ void frm_Main::buildToolbar()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     for (const shell::ToolButtonDef &def : shell::toolbarTable()) {
-        QAction *action = m_toolbar->addAction(style()->standardIcon(toolIcon(def.key)), def.caption);
+        const QIcon icon = def.key == QLatin1String("CPV") ? paymentIcon() : style()->standardIcon(toolIcon(def.key));
+        QAction *action = m_toolbar->addAction(icon, def.caption);
         action->setObjectName(def.key);
         action->setToolTip(def.toolTip);
         action->setStatusTip(def.description);
@@ -270,6 +298,18 @@ void frm_Main::setStatusText(const QString &text)
 {
     if (frm_Main *w = instance())
         w->setPanelText(2, text);
+}
+
+// A text box claims keys such as Ctrl+E for itself; the menu's keys win in this window's controls.
+bool frm_Main::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (m_menuKeys.contains(QKeySequence(k->keyCombination())))
+            return true;   // not accepted: the shortcut runs instead of the control's own key
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 bool frm_Main::event(QEvent *e)

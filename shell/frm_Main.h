@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the frame every data, report and viewer window lives in, with the menu bar
 // and toolbar built from the menu table, and the status bar other windows write into.
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QPixmap>
 #include <functional>
@@ -55,6 +57,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -65,6 +68,7 @@ private:
     void showModalThenCascade(QDialog *dialog);
 
     QMdiArea *m_mdi = nullptr;
+    QList<QKeySequence> m_menuKeys;   // the menu's shortcuts, which act from any control
     QToolBar *m_toolbar = nullptr;
     QList<QLabel *> m_panels;
     QTimer *m_clock = nullptr;

@@ -1,6 +1,7 @@
 #include "frm_RestoreDB.h"
 
 #include "backuprestore.h"
+#include "closeguard.h"
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 frm_RestoreDB::FileDialogHook &fileDialogHook()
@@ -33,7 +36,7 @@ frm_RestoreDB::frm_RestoreDB(QWidget *parent) : QWidget(parent), ui(std::make_un
     m_rights = LoginRights(QStringLiteral("mnuUtilRestoreDatabase"));
     connect(ui->cmd_Browse, &QPushButton::clicked, this, &frm_RestoreDB::browse);
     connect(ui->cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);
-    connect(ui->cmd_Close, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cmd_Close, &QPushButton::clicked, this, [this] { CloseForm(this); });
     // A new pattern is a new choice of file.
     connect(ui->txt_extension, &QLineEdit::textChanged, ui->File, &QLineEdit::clear);
 }
@@ -62,7 +65,13 @@ void frm_RestoreDB::browse()
 void frm_RestoreDB::restore()
 {
     DatabaseRestore rules(gConnection(), m_rights);
-    rules.reloadConfiguration = [] { LoadConfiguration(); };
+    rules.reloadConfiguration = [this] {
+        LoadConfiguration();
+        // The other open windows show rows the restore replaced: they close (an entry still
+        // open keeps its window, which says so).
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            shell::closeChildWindows(sub->mdiArea(), sub);
+    };
     if (rules.run(QDir::fromNativeSeparators(ui->File->text())))
-        close();
+        CloseForm(this);
 }

@@ -47,6 +47,34 @@ BaseParts split(const QString &sql)
     return p;
 }
 
+// The top-level " FROM " of a query (not one of a sub-select), or -1.
+qsizetype topLevelFrom(const QString &sql)
+{
+    static const QString keyword = QStringLiteral(" FROM ");
+    for (qsizetype i = sql.indexOf(keyword, 0, Qt::CaseInsensitive); i >= 0;
+         i = sql.indexOf(keyword, i + 1, Qt::CaseInsensitive)) {
+        const QStringView rest = QStringView(sql).mid(i);
+        if (rest.count(QLatin1Char('(')) == rest.count(QLatin1Char(')')))
+            return i;
+    }
+    return -1;
+}
+
+// The base query reads the table alone (no join): its rows are the table's rows under its WHERE.
+bool readsTableAlone(const BaseParts &base, const QString &table)
+{
+    const qsizetype from = topLevelFrom(base.head);
+    return from >= 0 && base.head.mid(from + 6).trimmed().compare(table, Qt::CaseInsensitive) == 0;
+}
+
+// The base query B: the window's query, restricted to the keys of FilterSQL when there is one.
+QString filteredBase(const NavState &s, const QString &TK, const QString &K)
+{
+    if (s.FilterSQL.trimmed().isEmpty())
+        return s.BaseSQL;
+    return split(s.BaseSQL).with(QStringLiteral("%1 IN (SELECT %2 FROM (%3) ZirTempTable)").arg(TK, K, s.FilterSQL));
+}
+
 } // namespace
 
 QString NavigationEndText(qint64 mode)
@@ -60,7 +88,8 @@ bool NavigateRecord(NavState &s, const QString &table, const QString &keyField, 
     return NavigateRecord(gConnection(), s, table, keyField, mode);
 }
 
-bool NavigateRecord(db::Connection &c, NavState &s, const QString &table, const QString &keyField, qint64 mode)
+bool NavigateRecord(db::Connection &c, NavState &s, const QString &table, const QString &keyField, qint64 mode,
+                    NavCounts counts)
 {
     const QString T = c.quoteName(table);
     const QString K = c.quoteName(keyField);
@@ -111,36 +140,56 @@ bool NavigateRecord(db::Connection &c, NavState &s, const QString &table, const 
     }
 
     s.RecNo = s.MaxID = s.MinID = s.CurID = 0;
+    s.FilteredCount = s.TotalCount = 0;
+    s.AnyRecord = false;
+    s.CountsPending = true;
 
-    s.TotalCount = c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1%2")
-                                .arg(T, table_.hasWhere() ? QStringLiteral(" WHERE ") + table_.condition : QString()),
-                            {}, 0).toLongLong();
-
-    const BaseParts base = split(s.BaseSQL);
-    const QString B = filtered
-        ? base.with(QStringLiteral("%1 IN (SELECT %2 FROM (%3) ZirTempTable)").arg(TK, K, s.FilterSQL))
-        : s.BaseSQL;
+    const QString B = filteredBase(s, TK, K);
     QString P = B;
     if (!keyCondition.isEmpty())
-        P = filtered ? B + QStringLiteral(" AND ") + keyCondition : base.with(keyCondition);
+        P = filtered ? B + QStringLiteral(" AND ") + keyCondition : split(s.BaseSQL).with(keyCondition);
 
-    s.FilteredCount = c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM (%1) ZirTempTable").arg(B), {}, 0).toLongLong();
-    s.Rs = c.query(P, keyParams);
-
-    if (s.FilteredCount > 0) {
-        // ORDER BY ... LIMIT 1 walks the key's index on both engines, also when the base query is a join.
-        s.MaxID = c.scalar(QStringLiteral("SELECT %1 AS MxID FROM (%2) ZirTempTable ORDER BY %1 DESC LIMIT 1").arg(K, B), {}, 0).toLongLong();
-        s.MinID = c.scalar(QStringLiteral("SELECT %1 AS MnID FROM (%2) ZirTempTable ORDER BY %1 LIMIT 1").arg(K, B), {}, 0).toLongLong();
-        if (s.Rs.rowCount() > 0) {
-            s.CurID = s.Rs.integer(0, keyField);
-            // Every key of the query is at or below the highest one: no need to count them again.
-            s.RecNo = s.CurID == s.MaxID
-                ? s.FilteredCount
-                : c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM (%1) ZirTempTable WHERE %2 <= ?").arg(B, K),
-                           {s.CurID}, 0).toLongLong();
-        }
-        // A key that is gone (deleted from another workstation, or outside the query) shows no
-        // record: CurID and RecNo stay 0 and the window shows empty fields.
+    // Both ends in one statement; ORDER BY ... LIMIT 1 walks the key's index on both engines,
+    // also when the base query is a join (one MIN and one MAX together would scan on SQLite).
+    const Recordset ends = c.query(QStringLiteral("SELECT (SELECT %1 FROM (%2) ZirTempTable ORDER BY %1 DESC LIMIT 1) AS MxID, "
+                                                  "(SELECT %1 FROM (%2) ZirTempTable ORDER BY %1 LIMIT 1) AS MnID").arg(K, B));
+    s.AnyRecord = !ends.isEmpty() && !ends.isNull(0, QStringLiteral("MxID"));
+    if (s.AnyRecord) {
+        s.MaxID = ends.integer(0, QStringLiteral("MxID"));
+        s.MinID = ends.integer(0, QStringLiteral("MnID"));
     }
+    s.Rs = c.query(P, keyParams);
+    // A key that is gone (deleted from another workstation, or outside the query) shows no
+    // record: CurID and RecNo stay 0 and the window shows empty fields.
+    if (s.AnyRecord && s.Rs.rowCount() > 0)
+        s.CurID = s.Rs.integer(0, keyField);
+    if (counts == NavCounts::Now)
+        CountRecords(c, s, table, keyField);
     return true;
+}
+
+void CountRecords(db::Connection &c, NavState &s, const QString &table, const QString &keyField)
+{
+    const QString T = c.quoteName(table);
+    const QString K = c.quoteName(keyField);
+    const BaseParts base = split(s.BaseSQL);
+    const QString tableCount = QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1%2")
+                                   .arg(T, base.hasWhere() ? QStringLiteral(" WHERE ") + base.condition : QString());
+    s.TotalCount = c.scalar(tableCount, {}, 0).toLongLong();
+    const bool filtered = !s.FilterSQL.trimmed().isEmpty();
+    const QString B = filteredBase(s, T + QLatin1Char('.') + K, K);
+    s.FilteredCount = !filtered && readsTableAlone(base, T)
+        ? s.TotalCount
+        : c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM (%1) ZirTempTable").arg(B), {}, 0).toLongLong();
+    // The ends need no count: every key of the query lies between them.
+    if (s.CurID == 0 || s.FilteredCount == 0)
+        s.RecNo = 0;
+    else if (s.CurID == s.MaxID)
+        s.RecNo = s.FilteredCount;
+    else if (s.CurID == s.MinID)
+        s.RecNo = 1;
+    else
+        s.RecNo = c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM (%1) ZirTempTable WHERE %2 <= ?").arg(B, K),
+                           {s.CurID}, 0).toLongLong();
+    s.CountsPending = false;
 }

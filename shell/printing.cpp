@@ -68,8 +68,9 @@ std::shared_ptr<report::Report> prepareReport(const Recordset &rows, const Print
     if (job.subreports) job.subreports(*r);
     r->setDataSource(rows);
     r->discardSavedData();
-    r->addCurrentValue(1, gCompanyName);
-    for (int i = 0; i < job.parameters.size(); ++i) r->addCurrentValue(i + 2, job.parameters[i]);
+    const int first = job.companyNameFirst ? 2 : 1;
+    if (job.companyNameFirst) r->addCurrentValue(1, gCompanyName);
+    for (int i = 0; i < job.parameters.size(); ++i) r->addCurrentValue(i + first, job.parameters[i]);
     return r;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The printing sequence that every window which prints follows: rows, "No Data Found" when
-// there are none, a new report of the template, its data, title and parameters (1 is always the
-// company name), then printed at once (Auto Print) or shown in a new report viewer window.
+// there are none, a new report of the template, its data, title and parameters (1 is the company
+// name unless the job numbers its own from 1), then printed at once (Auto Print) or shown in a new
+// report viewer window.
 // Also the dialogs of printing (save file, printer), replaceable in tests like message boxes,
 // and a capturing sink that keeps what a window hands its report instead of printing it.
 #include "cls_marlo.h"
@@ -26,6 +27,7 @@ struct PrintJob {
     Cls_Marlo::Method method = nullptr;     // the template, e.g. &Cls_Marlo::rpt_SlipD
     QString title;                          // the report's title
     QVariantList parameters;                // parameters 2, 3, ...: parameter 1 is the company name
+    bool companyNameFirst = true;           // false: `parameters` are numbered from 1
     bool autoPrint = false;                 // the window's "Auto Print" box is ticked
     int zoom = 100;                         // the routine's own zoom percentage
     // Opens the template's subreports and hands each its rows (and parameters).

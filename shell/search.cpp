@@ -120,7 +120,7 @@ picklist::Result RoomSearch(bool includeOccupied, QWidget *parent)
     // NOT EXISTS, not NOT IN: a check-in without a room must not hide every room.
     if (!includeOccupied)
         r.sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Voucher v WHERE v.RoomID = Room.RoomID "
-                                "AND v.VoucherNo LIKE 'CI-%' AND v.CheckOutDate IS NULL)");
+                                "AND v.VoucherKind = 'CI' AND v.CheckOutDate IS NULL)");
     r.columns = {{QStringLiteral("RoomName"), 7500}, {QStringLiteral("RoomCode"), 2500}, {QStringLiteral("Rent"), 2500},
                  {QStringLiteral("RoomID"), 0}};
     fields(r, QStringLiteral("RoomID"), QStringLiteral("RoomName"), QStringLiteral("RoomName"));

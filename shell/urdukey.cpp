@@ -88,6 +88,6 @@ void installUrduKeyboard(QLineEdit *box)
                    QStringLiteral("Noto Sans Arabic")});
     box->setFont(f);
     box->setLayoutDirection(Qt::RightToLeft);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);   // not mirrored to the left by the RTL direction
     box->installEventFilter(new UrduKeyFilter(box));
 }

@@ -285,7 +285,7 @@ FillResult fill(db::Connection &c, const Volume &v, quint32 seed)
     {
         db::Transaction tx(c);
         const qint64 keepOpenFrom = openStays.isEmpty() ? v0 + v.documents + 1 : openStays.first();
-        c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = VoucherDate WHERE VoucherNo LIKE 'CI-%' AND VoucherID > ? AND VoucherID < ?"),
+        c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = VoucherDate WHERE VoucherKind = 'CI' AND VoucherID > ? AND VoucherID < ?"),
                {v0, keepOpenFrom});
         tx.commit();
     }

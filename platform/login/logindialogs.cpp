@@ -6,11 +6,13 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -109,6 +111,9 @@ LoginDialog::LoginDialog(KelvoSecurity &sec) : m_sec(sec)
     form->addRow(tr("Login Name :"), m_name);
     form->addRow(tr("Password :"), m_password);
     auto *ok = layOutDialog(this, form);
+    // Enter in the boxes is handled by them alone: a default button would make one Enter a
+    // second attempt (a second box and a second failure counted).
+    ok->setDefault(false);
     connect(m_name, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
     connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::tryLogin);
     connect(ok, &QPushButton::clicked, this, &LoginDialog::tryLogin);
@@ -126,7 +131,11 @@ void LoginDialog::tryLogin()
 {
     QString why;
     bool ok = false;
-    if (!guarded([&] { ok = m_sec.Authenticate(m_name->text(), m_password->text(), &why); }))
+    if (!guarded([&] {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);   // the password check takes a while
+            const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+            ok = m_sec.Authenticate(m_name->text(), m_password->text(), &why);
+        }))
         return;
     m_password->clear();
     if (!ok) {

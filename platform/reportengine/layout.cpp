@@ -264,6 +264,7 @@ private:
         }
         const int levels = int(t.groups.size());
         QVector<Value> keys(levels);
+        int column = 0;
         const double detailHeight = t.detail.isEmpty() ? 0 : t.detail.first().height;
         for (int row = 0; row < n; ++row) {
             r.row = row;
@@ -289,7 +290,12 @@ private:
             keys = now;
             bool counted = false;
             const std::function<void()> count = [&] { if (!counted) { counted = true; accumulate(r); } };
-            for (const Band &b : t.detail) placeBand(b, r, count);
+            if (t.detailColumns > 1) {
+                placeAcross(t, r, count, column);
+                column = (column + 1) % t.detailColumns;
+            } else {
+                for (const Band &b : t.detail) placeBand(b, r, count);
+            }
             count();
         }
         if (n > 0) {
@@ -299,6 +305,24 @@ private:
         }
         if (withHeaderAndFooter)
             for (const Band &b : t.reportFooter) placeBand(b, r);
+    }
+
+    // One row in its column of a line of rows: the line's room is taken by its first row, the
+    // others go back to the line's top, shifted right.
+    void placeAcross(const Template &t, Run &r, const std::function<void()> &before, int column)
+    {
+        double height = 0;
+        for (const Band &b : t.detail) height += b.height;
+        if (column == 0) {
+            ensureSpace(height);
+            m_lineTop = m_y;
+        }
+        const double x0 = r.x0;
+        m_y = m_lineTop;
+        r.x0 = x0 + column * t.columnWidth;
+        for (const Band &b : t.detail) placeBand(b, r, before);
+        r.x0 = x0;
+        m_y = m_lineTop + height;
     }
 
     void runSubreport(const Band &b, const Run &parent)
@@ -428,7 +452,7 @@ private:
     Document m_doc;
     Run *m_mainRun = nullptr;
     QVector<Run *> m_active;
-    double m_y = 0, m_bodyTop = 0, m_bottom = 0, m_footerHeight = 0;
+    double m_y = 0, m_bodyTop = 0, m_bottom = 0, m_footerHeight = 0, m_lineTop = 0;
     bool m_inReportHeader = false, m_headerDone = false;
     QVector<std::pair<int, int>> m_pagePatches;
     QHash<QByteArray, int> m_imageCache;

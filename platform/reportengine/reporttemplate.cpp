@@ -82,6 +82,13 @@ public:
         m_t.reportHeader = bands(o.value(QLatin1String("reportHeader")));
         m_t.pageHeader = bands(o.value(QLatin1String("pageHeader")));
         m_t.detail = bands(o.value(QLatin1String("detail")));
+        if (o.contains(QLatin1String("columns"))) {
+            const QJsonObject cols = o.value(QLatin1String("columns")).toObject();
+            m_t.detailColumns = cols.value(QLatin1String("count")).toInt(1);
+            m_t.columnWidth = cols.value(QLatin1String("width")).toDouble();
+            if (m_t.detailColumns < 1 || (m_t.detailColumns > 1 && m_t.columnWidth <= 0))
+                fail(QStringLiteral("columns need a count of at least 1 and a width"));
+        }
         m_t.pageFooter = bands(o.value(QLatin1String("pageFooter")));
         m_t.reportFooter = bands(o.value(QLatin1String("reportFooter")));
     }

@@ -93,6 +93,10 @@ struct Template {
     QVector<TotalDef> totals;
     QVector<GroupDef> groups;
     QVector<Band> reportHeader, pageHeader, detail, pageFooter, reportFooter;
+    // Detail rows side by side (label sheets): this many across, each `columnWidth` mm to the
+    // right of the one before, then the next line of rows.
+    int detailColumns = 1;
+    double columnWidth = 0;
     QVector<QImage> images;
     QMap<QString, std::shared_ptr<const Template>> subreports;   // by file name, as given
 

@@ -150,10 +150,12 @@ void DocumentWindow::setLinesView(QTableView *grid)
     SetupGrid();
 }
 
-void DocumentWindow::highlight(const QList<QWidget *> &fields)
+void DocumentWindow::highlight(const QList<QWidget *> &fields, const QColor &rest)
 {
     for (QWidget *w : fields) {
         m_highlighted.append(w);
+        if (rest.isValid())
+            m_restColours.insert(w, rest);
         w->installEventFilter(this);
         HighlightFocus(w, false);
     }
@@ -382,7 +384,7 @@ void DocumentWindow::afterSave(qint64 key, bool inserted)
 {
     RecordWindow::afterSave(key, inserted);
     LayoutGrid();
-    if (inserted && chk_AutoPrint->isChecked())
+    if (inserted && m_settings.printAfterSave && chk_AutoPrint->isChecked())
         PrintVoucher();
 }
 
@@ -451,7 +453,7 @@ void DocumentWindow::takeBackLine(int row)
 
 void DocumentWindow::HighlightFocus(QWidget *field, bool focused)
 {
-    const QString style = colourStyle(focused ? m_settings.focusColour : m_settings.restColour);
+    const QString style = colourStyle(focused ? m_settings.focusColour : m_restColours.value(field, m_settings.restColour));
     if (auto *box = qobject_cast<QLineEdit *>(field)) {
         box->setStyleSheet(style);
         if (focused)
@@ -500,7 +502,10 @@ void DocumentWindow::PrintVoucher()
     job.autoPrint = chk_AutoPrint->isChecked();
     job.zoom = m_settings.printZoom;
     try {
-        printing::printReport(set.sql, set.binds, job);
+        if (set.rows)
+            printing::printReport(set.rows(), job);
+        else
+            printing::printReport(set.sql, set.binds, job);
     } catch (const std::exception &e) {
         reportFailure(e);
     }

@@ -42,6 +42,7 @@
 #include "cls_marlo.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -71,6 +72,8 @@ struct DocumentSettings {
     bool guardByNumber = false;
     QStringList printStyles;
     int printZoom = 120;
+    // Whether a save prints the saved document when "Auto Print" is ticked.
+    bool printAfterSave = true;
     // Lines: the model's columns, the column compared by IsDuplicateLine and its message, and how
     // many lines the grid shows before LayoutGrid scrolls.
     QList<DocumentLines::Column> lineColumns;
@@ -106,6 +109,8 @@ protected:
         QString title;
         QString sql;
         QVariantList binds;
+        // When set, the rows come from here instead of sql (rows the window shapes itself).
+        std::function<Recordset()> rows;
     };
 
     // From the concrete window's constructor, once its own fields exist (Enter as Tab is set up
@@ -116,8 +121,8 @@ protected:
     void setNumberBox(QLineEdit *numberBox, QPushButton *goButton);
     // The grid that shows lines(); double click takes a line back.
     void setLinesView(QTableView *grid);
-    // Fields that take the focus colours.
-    void highlight(const QList<QWidget *> &fields);
+    // Fields that take the focus colours; `rest`, when given, is their own resting colour.
+    void highlight(const QList<QWidget *> &fields, const QColor &rest = {});
 
     // ---- roles of the template ----
     bool StartChecks() override;
@@ -185,5 +190,6 @@ private:
     QWidget *m_ownArea = nullptr;
     DocumentLines *m_lines = nullptr;
     QList<QWidget *> m_highlighted;
+    QHash<QWidget *, QColor> m_restColours;
     QString m_preview;
 };

@@ -52,6 +52,7 @@ class TestBackup : public QObject {
         c->exec(QStringLiteral("INSERT INTO AppConfig (BackUpAlias) VALUES (?)"), {QStringLiteral("Hotel Data")});
     }
     QString backupFile() { return QDir(folder).filePath(QStringLiteral("Hotel Data.bak")); }
+    QStringList backups() { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
 private slots:
     void initTestCase()
@@ -66,7 +67,7 @@ private slots:
     void init()
     {
         c = &testdb::fresh();
-        QFile::remove(backupFile());
+        QDir(folder).removeRecursively();
     }
 
     void backupThenRestoreGivesBackTheRows()
@@ -74,9 +75,11 @@ private slots:
         someData();
         const QStringList before = snapshot();
         MessageAnswerer answers;
-        QVERIFY(DatabaseBackup(*c).run(DatabaseBackup(*c).configuredDevice()));
-        QCOMPARE(answers.last().text, QStringLiteral("Backup of Accounts Data Base Completed Successfully"));
-        QVERIFY(QFileInfo(backupFile()).size() > 0);
+        DatabaseBackup b(*c);
+        QVERIFY(b.run(b.configuredDevice()));
+        const QString written = b.writtenFile();
+        QCOMPARE(answers.last().text, "Backup of Accounts Data Base Completed Successfully\n\n" + QDir::toNativeSeparators(written));
+        QVERIFY(QFileInfo(written).size() > 0);
 
         // Changes after the backup.
         docs::DocumentStore store(*c, 1, 1);
@@ -90,9 +93,10 @@ private slots:
         DatabaseRestore restore(*c, QStringLiteral("ALLOWED"));
         restore.reloadConfiguration = [&] { ++reloads; };
         answers.clear();
-        QVERIFY(restore.run(backupFile()));
+        QVERIFY(restore.run(written));
         QCOMPARE(answers.count(), 2);
         QCOMPARE(answers.seen().first().icon, ui::Icon::Question);
+        QCOMPARE(answers.seen().first().defaultButton, QMessageBox::No);
         QCOMPARE(answers.last().text, QStringLiteral("Restore Operation was Successful"));
         QCOMPARE(reloads, 1);
         QCOMPARE(snapshot(), before);
@@ -111,7 +115,9 @@ private slots:
     {
         someData();
         MessageAnswerer answers;
-        QVERIFY(DatabaseBackup(*c).run(QStringLiteral("Hotel Data")));
+        DatabaseBackup b(*c);
+        QVERIFY(b.run(QStringLiteral("Hotel Data")));
+        const QString written = b.writtenFile();
         c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
         const QStringList after = snapshot();
         int reloads = 0;
@@ -120,7 +126,7 @@ private slots:
         allowed.reloadConfiguration = [&] { ++reloads; };
         answers.clear();
         answers.push(QMessageBox::No);
-        QVERIFY(!allowed.run(backupFile()));
+        QVERIFY(!allowed.run(written));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(snapshot(), after);
 
@@ -131,7 +137,7 @@ private slots:
 
         DatabaseRestore refused(*c, QStringLiteral("NOTHING"));
         answers.clear();
-        QVERIFY(!refused.run(backupFile()));
+        QVERIFY(!refused.run(written));
         QCOMPARE(answers.count(), 1);   // told, never asked
         QCOMPARE(answers.last().icon, ui::Icon::Warning);
         QCOMPARE(snapshot(), after);
@@ -174,16 +180,48 @@ private slots:
             QVERIFY(!problem.isEmpty());
     }
 
-    void backupWindowRefusesEmptyDevice()
+    // A new database has no configuration row: the default device applies, and each backup
+    // is a new file, so the first one can still be restored.
+    void newDatabaseBacksUpTwiceUnderTheDefaultName()
     {
         MessageAnswerer answers;
         frm_BackUpDB w;
         w.show();
-        QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("Cbo_BackUpDevice"))->currentText(), QString());
+        auto *device = w.findChild<QComboBox *>(QStringLiteral("Cbo_BackUpDevice"));
+        QCOMPARE(device->currentText(), QString::fromLatin1(backup::kDefaultDevice));
+        w.findChild<QPushButton *>(QStringLiteral("cmd_Ok"))->click();
+        QCOMPARE(backups().size(), 1);
+        const QString first = QDir(folder).filePath(backups().first());
+        QVERIFY(answers.last().text.endsWith(QDir::toNativeSeparators(first)));
+        QVERIFY(backups().first().startsWith(QStringLiteral("Hotel Data ")));
+        QVERIFY(backups().first().endsWith(QStringLiteral(".bak")));
+
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        w.show();
+        w.findChild<QPushButton *>(QStringLiteral("cmd_Ok"))->click();
+        QCOMPARE(backups().size(), 2);
+
+        QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(first));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
+
+        answers.clear();
+        device->setCurrentText(QStringLiteral("  "));
         w.findChild<QPushButton *>(QStringLiteral("cmd_Ok"))->click();
         QCOMPARE(answers.last().text, QStringLiteral("Please. Select A Valid Back Up Device From Combo Box....."));
-        QVERIFY(w.isVisible());
-        QVERIFY(!QFile::exists(backupFile()));
+        QCOMPARE(backups().size(), 2);
+    }
+
+    void datedNames()
+    {
+        const QDateTime at(QDate(2026, 12, 14), QTime(14, 30, 5));
+        QCOMPARE(backup::datedBackupPath(QStringLiteral("Hotel"), at), QDir(folder).filePath(QStringLiteral("Hotel 2026-12-14 143005.bak")));
+        QCOMPARE(backup::datedBackupPath(QStringLiteral("Hotel.dump"), at), QDir(folder).filePath(QStringLiteral("Hotel 2026-12-14 143005.dump")));
+        QVERIFY(QDir().mkpath(folder));
+        QFile taken(QDir(folder).filePath(QStringLiteral("Hotel 2026-12-14 143005.bak")));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        QCOMPARE(backup::datedBackupPath(QStringLiteral("Hotel"), at), QDir(folder).filePath(QStringLiteral("Hotel 2026-12-14 143005 (2).bak")));
+        QVERIFY(backup::datedBackupPath(QStringLiteral("../x"), at).isEmpty());
     }
 
     void captionsAsGiven()

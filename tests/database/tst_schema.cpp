@@ -68,8 +68,20 @@ private slots:
         for (db::Dialect d : {db::Dialect::SQLite, db::Dialect::PostgreSQL}) {
             const QString all = schema::scriptFor(d, schema::schemaScript() + schema::seedScript(), QDate(2026, 3, 9));
             QVERIFY2(!all.contains(QRegularExpression(QStringLiteral("\\{[A-Z_]+\\}"))), "a token is left");
-            QVERIFY(all.contains(QStringLiteral("'2026 - 2027'")));
+            QVERIFY(all.contains(QStringLiteral("(1, '2026', '', 0, 1, '2026-01-01 00:00:00', '2026-12-31 00:00:00')")));
         }
+    }
+
+    // Text columns hold what their boxes accept: the configuration's warranty text and a serial
+    // device path.
+    void textColumnsHoldWhatTheBoxesAccept()
+    {
+        const QString warranty(786, QLatin1Char('w'));
+        c->exec(QStringLiteral("INSERT INTO AppConfig (Warranty) VALUES (?)"), {warranty});
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Warranty FROM AppConfig")).toString(), warranty);
+        const QString device = QStringLiteral("/dev/serial/by-id/usb-Modem_GSM_0123456789-if00-port0");
+        c->exec(QStringLiteral("INSERT INTO Ports (PortName, ComNo) VALUES ('Modem', ?)"), {device});
+        QCOMPARE(c->scalar(QStringLiteral("SELECT ComNo FROM Ports")).toString(), device);
     }
 
     void seedRows()
@@ -99,10 +111,11 @@ private slots:
         QCOMPARE(cash.integer(0, QStringLiteral("AccountLevel")), 3);
         QCOMPARE(cash.integer(0, QStringLiteral("ParentLevel")), 2);
 
-        // One current session, dated, titled by this year and the next.
+        // One current session, the calendar year, titled as its dates run.
         const Recordset s = c->query(QStringLiteral("SELECT SessionTitle, SessionFrom, SessionTo FROM SessionInfo WHERE CurrentSession = 1"));
         QCOMPARE(s.rowCount(), 1);
-        QVERIFY(s.text(0, QStringLiteral("SessionTitle")).contains(QStringLiteral(" - ")));
+        QCOMPARE(s.text(0, QStringLiteral("SessionTitle")), QString::number(s.date(0, QStringLiteral("SessionFrom")).year()));
+        QCOMPARE(s.date(0, QStringLiteral("SessionTo")), QDate(s.date(0, QStringLiteral("SessionFrom")).year(), 12, 31));
         QCOMPARE(s.date(0, QStringLiteral("SessionFrom")).month(), 1);
         QCOMPARE(s.date(0, QStringLiteral("SessionFrom")).day(), 1);
         QVERIFY(s.date(0, QStringLiteral("SessionTo")) > s.date(0, QStringLiteral("SessionFrom")));

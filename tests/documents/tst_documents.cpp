@@ -161,6 +161,24 @@ private slots:
         QCOMPARE(store.save(cashPayment(QStringLiteral("ok"), Decimal(5))).voucherNo, QStringLiteral("CP-1"));
     }
 
+    void deletedLastNumberComesBack()
+    {
+        DocumentStore store(*c, Session, Login);
+        QList<docs::Saved> saved;
+        for (int i = 0; i < 3; ++i)
+            saved << store.save(cashPayment(QStringLiteral("x"), Decimal(5)));
+        store.remove(saved.at(1).voucherId);   // a number below the highest stays a gap
+        QCOMPARE(store.save(cashPayment(QStringLiteral("x"), Decimal(5))).voucherNo, QStringLiteral("CP-4"));
+        store.remove(saved.at(2).voucherId);
+        const docs::Saved last = store.save(cashPayment(QStringLiteral("x"), Decimal(5)));
+        QCOMPARE(last.voucherNo, QStringLiteral("CP-5"));
+        store.remove(last.voucherId);          // the highest number is free again
+        QCOMPARE(store.save(cashPayment(QStringLiteral("x"), Decimal(5))).voucherNo, QStringLiteral("CP-5"));
+        // A number with a stray text after the prefix does not stop numbering.
+        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CP-77x', 1), ('CPX99', 1)"));
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CP"), Session), QStringLiteral("6"));
+    }
+
     // Whatever path writes the lines, the store checks what is stored just before the commit.
     void unbalancedDocumentIsRefused_data()
     {
@@ -365,6 +383,8 @@ private slots:
                     numbers.insert(QString::fromLatin1(line));
         }
         QCOMPARE(numbers.size(), workers * each);
+        for (int n = 1; n <= workers * each; ++n)   // no gap
+            QVERIFY2(numbers.contains(QStringLiteral("CP-%1").arg(n)), qPrintable(QString::number(n)));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher WHERE SessionID = 1")), workers * each);
         QCOMPARE(NextVoucherNo(*c, QStringLiteral("CP"), Session), QString::number(workers * each + 1));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 2 * workers * each);

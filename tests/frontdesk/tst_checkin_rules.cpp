@@ -166,10 +166,17 @@ private slots:
         const qint64 oldStay = voucher(*c, QStringLiteral("CI-5"), old, r, g);
         const qint64 closed = voucher(*c, QStringLiteral("CI-5"), session, r, g, QDateTime::currentDateTime(), true);
         voucher(*c, QStringLiteral("CI-6"), session, r, e1);
-        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), false).rowCount(), 2);
-        const Recordset open = stays::stayByNumber(*c, QStringLiteral("5"), true);
+        // The open stay first, whatever the session; then this session's, then the newest.
+        const Recordset any = stays::stayByNumber(*c, QStringLiteral("5"), false, session);
+        QCOMPARE(any.rowCount(), 2);
+        QCOMPARE(any.integer(0, QStringLiteral("VoucherID")), oldStay);
+        const Recordset open = stays::stayByNumber(*c, QStringLiteral("5"), true, session);
         QCOMPARE(open.rowCount(), 1);
         QCOMPARE(open.integer(0, QStringLiteral("VoucherID")), oldStay);
+        const qint64 newer = voucher(*c, QStringLiteral("CI-5"), otherSession(*c), r, g);
+        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), true, old).integer(0, QStringLiteral("VoucherID")), oldStay);
+        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), true, session).integer(0, QStringLiteral("VoucherID")), newer);
+        c->exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {newer});
         QVERIFY(stays::isStayOpen(*c, oldStay) && !stays::isStayOpen(*c, closed) && !stays::isStayOpen(*c, 9999));
         const Recordset mine = stays::guestStays(*c, g, session);
         QCOMPARE(mine.rowCount(), 1);

@@ -174,6 +174,40 @@ private slots:
         shell::unregisterAllWindows();
     }
 
+    // Log off from the administrator with Rooms open: the next login's rights set its buttons,
+    // and the administrator's come back at the log-on after.
+    void openRoomsFollowsEachLogOn()
+    {
+        shell::unregisterAllWindows();
+        registerFrontDeskWindows();
+        addRoom("Room 1", "500");
+        testsupport::WorkArea work;
+        QWidget *rooms = shell::showWindow("frm_RoomInfo");
+        QVERIFY(rooms);
+        auto logOnWith = [&](const QString &roomRights) {
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+            testsupport::grantRights({{"mnuRoomInfo", roomRights}, {"mnuReceiptType", kAll}});
+            shell::applyLoginRights(work.area());
+        };
+        auto buttons = [&] {
+            QString s;
+            for (const char *name : {"cmd_New", "cmd_Edit", "cmd_Delete"})
+                s += button(rooms, name)->isEnabled() ? '1' : '0';
+            return s;
+        };
+        QCOMPARE(buttons(), QString("111"));
+        logOnWith("ALLOWED");
+        QVERIFY(shell::openWindow("frm_RoomInfo"));
+        QCOMPARE(buttons(), QString("000"));
+        logOnWith(kAll);
+        QCOMPARE(buttons(), QString("111"));
+        logOnWith("NOTHING");
+        QTRY_VERIFY(!shell::openWindow("frm_RoomInfo"));
+        QVERIFY(work.area()->subWindowList().isEmpty());
+        shell::unregisterAllWindows();
+    }
+
     void rentValidation_data()
     {
         QTest::addColumn<QString>("rent");       // "." is typed over a selected "5"

@@ -12,7 +12,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -91,6 +93,7 @@ private slots:
     void storedPasswordIsNeverTheTypedText();
     void failuresAreSlowedDown();
     void startupLoginShowsMainWindow();
+    void enterInPasswordIsOneAttempt();
     void startupLoginGivenUpEndsProgram();
     void logOffThenCancelledLoginEndsProgram();
     void logOffThenAnotherLogin();
@@ -328,6 +331,39 @@ void TestLogin::startupLoginShowsMainWindow()
     QCOMPARE(done.count(), 1);
     QVERIFY(!sec().LoginCancelled());
     QCOMPARE(m_quits, 0);
+}
+
+// One wrong password and one Enter: one box, one failure counted (so two of them leave the
+// right password unpaused); the check runs under a busy cursor.
+void TestLogin::enterInPasswordIsOneAttempt()
+{
+    prepared();
+    sec().setStartupMode(true);
+    QWidget mainForm;
+    sec().setMainForm(&mainForm);
+    QVERIFY(sec().Connect());
+    QDialog *login = sec().LoginForm();
+    login->show();
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    bool busyWhileChecking = false;
+    sec().setClock([&] {
+        busyWhileChecking = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        return m_now;
+    });
+    MessageAnswerer answers;
+    type(login, "txt_LoginName", QStringLiteral("clerk"));
+    for (int i = 1; i <= 2; ++i) {
+        type(login, "txt_Password", QStringLiteral("guess"));
+        QTest::keyClick(child<QLineEdit>(login, "txt_Password"), Qt::Key_Return);
+        QCOMPARE(answers.count(), i);
+    }
+    QVERIFY(busyWhileChecking);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    type(login, "txt_Password", kClerkPassword);
+    QTest::keyClick(child<QLineEdit>(login, "txt_Password"), Qt::Key_Return);
+    QCOMPARE(answers.count(), 2);
+    QCOMPARE(sec().LoginID(), 2);
+    QVERIFY(!login->isVisible());
 }
 
 void TestLogin::startupLoginGivenUpEndsProgram()

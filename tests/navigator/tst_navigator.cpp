@@ -86,6 +86,32 @@ private slots:
         QCOMPARE(s.MinID, qint64(2));
         QCOMPARE(s.FilteredCount, qint64(5));
         QCOMPARE(s.TotalCount, qint64(5));
+        QVERIFY(!s.CountsPending);
+
+        // The record first, the counts a moment later: the same result.
+        NavState later = at(base, from);
+        QVERIFY(NavigateRecord(*c, later, QStringLiteral("Rows"), QStringLiteral("ID"), mode, NavCounts::Later));
+        QVERIFY(later.CountsPending && later.AnyRecord);
+        QCOMPARE(later.CurID, key);
+        QCOMPARE(later.MaxID, qint64(20));
+        QCOMPARE(later.MinID, qint64(2));
+        CountRecords(*c, later, QStringLiteral("Rows"), QStringLiteral("ID"));
+        QVERIFY(!later.CountsPending);
+        QCOMPARE(later.RecNo, recNo);
+        QCOMPARE(later.FilteredCount, qint64(5));
+        QCOMPARE(later.TotalCount, qint64(5));
+    }
+
+    void joinCountsItsOwnRows()
+    {
+        // A row without its owner is in the table's count, not in the inner join's.
+        c->exec(QStringLiteral("INSERT INTO Rows VALUES (30, 'orphan', 1, 9)"));
+        NavState s = at(QStringLiteral("SELECT Rows.ID, Owner.Title FROM Rows JOIN Owner ON Owner.OwnerID = Rows.OwnerID "
+                                       "WHERE Rows.Kind = 1"), 12);
+        QCOMPARE(s.TotalCount, qint64(6));
+        QCOMPARE(s.FilteredCount, qint64(5));
+        QCOMPARE(s.RecNo, qint64(4));
+        QCOMPARE(s.MaxID, qint64(20));
     }
 
     void noWhereCountsWholeTable()

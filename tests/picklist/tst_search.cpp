@@ -54,10 +54,10 @@ private slots:
                         "Discontinue SMALLINT DEFAULT 0)").arg(id));
         c->exec("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) VALUES (1, 'Room 101', 1000, 0), "
                 "(2, 'Room 102', 1500, 0), (3, 'Room 103', 2000, 0), (4, 'Room 104', 900, 1)");
-        c->exec(QString("CREATE TABLE Voucher (VoucherID %1, VoucherNo VARCHAR(16), RoomID INTEGER, CheckOutDate %2)")
+        c->exec(QString("CREATE TABLE Voucher (VoucherID %1, VoucherNo VARCHAR(16), VoucherKind VARCHAR(2), RoomID INTEGER, CheckOutDate %2)")
                     .arg(id, c->isSQLite() ? "TEXT" : "TIMESTAMP(0)"));
-        c->exec("INSERT INTO Voucher (VoucherNo, RoomID, CheckOutDate) VALUES ('CI-1', 2, NULL), ('CI-2', 3, ?), "
-                "('CI-3', NULL, NULL), ('CS-1', 1, NULL)", {QDateTime(QDate(2024, 1, 2), QTime(12, 0))});
+        c->exec("INSERT INTO Voucher (VoucherNo, VoucherKind, RoomID, CheckOutDate) VALUES ('CI-1', 'CI', 2, NULL), ('CI-2', 'CI', 3, ?), "
+                "('CI-3', 'CI', NULL, NULL), ('CS-1', 'CS', 1, NULL)", {QDateTime(QDate(2024, 1, 2), QTime(12, 0))});
 
         c->exec(QString("CREATE TABLE ReceiptType (RTypeID %1, RTypeCode INTEGER, RTypeName VARCHAR(50), RAccountNo INTEGER, "
                         "Discontinue SMALLINT DEFAULT 0)").arg(id));

@@ -62,7 +62,8 @@ int positionOf(const QString &name)
 const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn",
                         "rpt_TrialBalanceDetail", "rpt_ProfitAndLossReport2", "rpt_ProfitAndLossReport3",
                         "rpt_BalanceSheetReport5", "rpt_BalanceSheetReport6", "rpt_AccPrint", "rpt_CPV_Stlyle2_Report",
-                        "rpt_InvoiceA"};
+                        "rpt_InvoiceA", "rpt_BarCode", "rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC",
+                        "rpt_CPV_Stlyle1_Report"};
 
 QByteArray logoPng()
 {
@@ -264,6 +265,14 @@ private slots:
             "PatientName:text", "Age:number", "Gender:byte", "CellNo:text", "Address:text", "Amount:number",
             "Discount:number", "TotalAmount:number", "CashReceived:number", "Balance:number", "GroupID:integer",
             "GroupName:text", "TestRate:number"} << 2;
+        const QStringList label{"SRate:text", "ItemName:text", "ItemCode:text"};
+        QTest::newRow("rpt_BarCode") << "rpt_BarCode" << label << 2;     // the sheet's place, then the company
+        for (const char *name : {"rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC"})
+            QTest::newRow(name) << QString(name) << label << 1;
+        QTest::newRow("rpt_CPV_Stlyle1_Report") << "rpt_CPV_Stlyle1_Report" << QStringList{
+            "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
+            "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
+            "CompanyLogo:picture"} << 3;
     }
     void fieldContracts()
     {
@@ -379,6 +388,10 @@ private slots:
             << QStringList{"BILL", "BL-3", "Raza Traders", "Panaflex", "2,000.00", "1,950.00", "STN-1"};
         QTest::newRow("test invoice") << "rpt_InvoiceA" << "TEST INVOICE" << QVariantList{"Marlo Grand Hotel", "Mall Road"} << 11
             << QStringList{"TEST INVOICE", "LB-9", "Ali Raza", "Haematology", "Chemistry", "1,400.00", "CBC", "Glucose"};
+        QTest::newRow("advance voucher") << "rpt_CPV_Stlyle1_Report" << "ADVANCE / CASH RECEIPT VOUCHER"
+            << QVariantList{"O'Neil's Inn", "Dated: 05-Mar-2024", "Mall Road"} << 12
+            << QStringList{"ADVANCE / CASH RECEIPT VOUCHER", "O'Neil's Inn", "CS-7", "Guests Ledger", "1,500.00",
+                           "Guest: 5- Ahmed Raza - Raza Khan", "Company: Raza Traders", "Room No: 101, Room Rent: 4500.00"};
     }
     void templatesRenderToPdf()
     {
@@ -436,6 +449,12 @@ private slots:
                                                     head + QVector<QVariant>{2, "Chemistry", 600}});
             break;
         }
+        case 12:
+            rows = Recordset(QStringList(11, QStringLiteral("c")),
+                             {{"2024", "O'Neil's Inn", when, "CS-7", "Cash Receipt Slip No. 7", 120001, "Guests Ledger", "Cr",
+                               1500, "Guest: 5- Ahmed Raza - Raza Khan\r\nCompany: Raza Traders\r\n Room No: 101, "
+                               "Room Rent: 4500.00, Type: Guest Receipts", logoPng()}});
+            break;
         }
         const Cls_Marlo lib;
         const auto r = lib.byPosition(positionOf(name));

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
@@ -25,8 +26,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 
@@ -253,6 +256,36 @@ private slots:
         QCOMPARE(ended, 1);
     }
 
+    // The menu's keys act from a text box of a child window: Ctrl+E is not the box's own key, and
+    // Ctrl+W is not the child window's Close.
+    void menuKeysFromATextBox_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("shortcut");
+        QTest::newRow("chart of accounts") << "mnuGeneralCOA" << "Ctrl+E";
+        QTest::newRow("shut down") << "mnu_General_ShutDown" << "Ctrl+W";
+    }
+    void menuKeysFromATextBox()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, shortcut);
+        showMain();
+        EntryWindow *w = openEntryWindow(false);
+        auto *text = new QLineEdit(w);
+        text->show();
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        auto *action = main->findChild<QAction *>(key);
+        QVERIFY(action);
+        QSignalSpy triggered(action, &QAction::triggered);
+        MessageAnswerer answers;
+        answers.push(QMessageBox::No);
+        const QKeySequence seq = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
+        QTest::keySequence(text, seq);
+        QCOMPARE(triggered.count(), 1);
+        QVERIFY(w->isVisible());
+    }
+
     void logOffWithoutDatabase()
     {
         showMain();
@@ -344,6 +377,17 @@ private slots:
         QCOMPARE(gShowMyToolBar, qint16(tick ? 1 : 0));
         QCOMPARE(!main->Toolbar1()->isHidden(), tick);
         QTRY_VERIFY(!alive || !alive->isVisible());
+    }
+
+    // The payment button shows a picture of its own, not the style's dustbin.
+    void paymentButtonPicture()
+    {
+        showMain();
+        auto *payment = main->Toolbar1()->findChild<QAction *>(QStringLiteral("CPV"));
+        QVERIFY(payment);
+        const QImage shown = payment->icon().pixmap(32, 32).toImage();
+        QVERIFY(!shown.isNull());
+        QVERIFY(shown != main->style()->standardIcon(QStyle::SP_DialogDiscardButton).pixmap(32, 32).toImage());
     }
 
     void aboutBox()

@@ -3,6 +3,7 @@
 #include "urdukey.h"
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 class TestUrduKey : public QObject {
@@ -80,6 +81,7 @@ private slots:
         const QString expected = QString(QChar(0x0628)) + QChar(0x0627) + QChar(')') + QChar(0x0691) + QChar('7');
         QCOMPARE(box.text(), expected);
         QCOMPARE(box.layoutDirection(), Qt::RightToLeft);
+        QVERIFY(QStyle::visualAlignment(box.layoutDirection(), box.alignment()) & Qt::AlignRight);   // shown at the right
         QVERIFY(QFontMetrics(box.font()).inFont(QChar(0x06BE)));
     }
 };

@@ -1,0 +1,206 @@
+#include "slips.h"
+
+#include "accountsdb.h"
+#include "config.h"
+#include "db.h"
+#include "documentrules.h"
+#include "documents.h"
+#include "guests.h"
+#include "stays.h"
+
+namespace slips {
+
+const KindInfo &info(Kind kind)
+{
+    static const KindInfo advance{QStringLiteral("CS"), QStringLiteral(" Cash Receipt Slip"), QStringLiteral("Cash Receipt Slip"),
+                                  QStringLiteral("mnuAdvances"), QStringLiteral("Cash Receipt Slip No. "),
+                                  QStringLiteral("ADVANCE / CASH RECEIPT SLIP"), QStringLiteral("ADVANCE / CASH RECEIPT VOUCHER")};
+    static const KindInfo refund{QStringLiteral("RF"), QStringLiteral(" Cash Refund Slip"), QStringLiteral("Cash Refund Slip"),
+                                 QStringLiteral("mnuAdjustments"), QStringLiteral("Cash Refund Slip No. "),
+                                 QStringLiteral("ADJUSTMENT / CASH REFUND SLIP"), QStringLiteral("ADJUSTMENT / CASH REFUND VOUCHER")};
+    return kind == Kind::Advance ? advance : refund;
+}
+
+QString defaultRemarks(Kind kind, const QString &number)
+{
+    return info(kind).remarksText + Decimal::leading(number).toString();
+}
+
+Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom)
+{
+    const QString saving = QStringLiteral("Saving Validation"), date = QStringLiteral("Date Missing");
+    if (Decimal::leading(e.voucherNo) <= Decimal(0))
+        return {1, QStringLiteral("Invalid or Missing V.No."), saving, false, QStringLiteral("txt_NIC")};
+    if (e.date > today)
+        return {2, QStringLiteral("Entry Date Can't Greater then Current Date..."), date, false, QStringLiteral("dtp_Date")};
+    if (e.date < sessionFrom)
+        return {3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), date, false, QStringLiteral("dtp_Date")};
+    if (e.accountNo.isNull())
+        return {4, QStringLiteral("Please Select The On Account of Head..."), saving, false, QStringLiteral("dbc_Account")};
+    if (e.nic.trimmed().isEmpty() || e.nic.length() != guests::NicLength)
+        return {5, QStringLiteral("NIC No is Missing OR Invalid..."), {}, false, QStringLiteral("txt_NIC")};
+    if (e.guestName.trimmed().isEmpty())
+        return {6, QStringLiteral("Guest Name is Missing..."), {}, false, QStringLiteral("txt_GuestName")};
+    if (e.fatherName.trimmed().isEmpty())
+        return {7, QStringLiteral("Guest Father Name is Missing..."), {}, false, QStringLiteral("txt_FatherName")};
+    if (e.cellNo.trimmed().isEmpty())
+        return {8, QStringLiteral("Guest Cell No is Missing..."), {}, false, QStringLiteral("txt_CellNo")};
+    if (e.amount.trimmed().isEmpty())
+        return {9, QStringLiteral("Amount is Missing..."), {}, false, QStringLiteral("txt_Amount")};
+    if (e.roomId.isNull())
+        return {10, QStringLiteral(" Room No is Missing..."), {}, true, QStringLiteral("dbc_Room")};
+    if (Decimal::leading(e.roomRent) <= Decimal(0))
+        return {11, QStringLiteral("Room Rent is Missing..."), {}, false, QStringLiteral("txt_RoomRent")};
+    if (e.rTypeId.isNull() || e.rTypeId.toLongLong() <= 0)
+        return {12, QStringLiteral("Please Select The Receipt Type..."), saving, false, QStringLiteral("dbc_RType")};
+    return {};
+}
+
+QString narration(const QString &remarks, const QString &roomName)
+{
+    return remarks.trimmed() + QStringLiteral(", R#") + roomName.trimmed();
+}
+
+QList<docs::Line> postings(Kind kind, const Decimal &amount, qint64 cashAccount, qint64 receiptAccount, const QString &text)
+{
+    if (amount <= Decimal(0))
+        return {};
+    // The posting form: a negative amount is a debit.
+    const Decimal cash = kind == Kind::Advance ? -amount : amount;
+    return {docs::Line::posting(cashAccount, cash, text), docs::Line::posting(receiptAccount, -cash, text)};
+}
+
+bool isSettled(db::Connection &c, qint64 voucherId)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE RefVoucherID = ?"), {voucherId}).toLongLong() > 0;
+}
+
+void refuseIfSettled(db::Connection &c, qint64 voucherId)
+{
+    if (isSettled(c, voucherId))
+        throw docrules::Refused(QStringLiteral("This Slip is Settled in a CheckOut Voucher and can't be Changed..."),
+                                QStringLiteral("Dependancy Found"), true);
+}
+
+namespace {
+
+void refuseClosedStay(db::Connection &c, const Entry &e)
+{
+    if (e.checkInId <= 0 || !stays::isStayOpen(c, e.checkInId))
+        throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Slip can't be Saved..."),
+                                QStringLiteral("Saving Validation"), false);
+}
+
+qint64 receiptAccount(db::Connection &c, const Entry &e)
+{
+    try {
+        return GetReceiptTypeAccount(c, qint32(e.rTypeId.toLongLong()));
+    } catch (const db::Error &) {
+        throw docrules::Refused(QStringLiteral("The Receipt Type has no Account to Post to. Please Correct the Receipt Type..."),
+                                QStringLiteral("Saving Validation"), false);
+    }
+}
+
+docs::Document document(db::Connection &c, Kind kind, const Entry &e)
+{
+    const Decimal amount = Decimal::leading(e.amount);
+    docs::Document d;
+    d.prefix = info(kind).prefix;
+    d.set(QStringLiteral("VoucherDate"), e.date);
+    d.set(QStringLiteral("Remarks"), e.remarks);
+    d.set(QStringLiteral("BankAccountID"), e.accountNo.toLongLong());
+    d.set(QStringLiteral("GuestID"), e.guestId);
+    d.set(QStringLiteral("RoomID"), e.roomId.toLongLong());
+    d.set(QStringLiteral("RoomRent"), Decimal::leading(e.roomRent).toVariant());
+    d.set(QStringLiteral("MOP"), e.mop);
+    for (const char *column : {"Amount", "TotalAmount", "NetAmount"})
+        d.set(QString::fromLatin1(column), amount.toVariant());
+    d.set(QStringLiteral("RTypeID"), e.rTypeId.toLongLong());
+    d.set(QStringLiteral("RefVNo"), QStringLiteral("CI-") + Decimal::leading(e.checkInNo).toString());
+    d.lines = postings(kind, amount, gCash, receiptAccount(c, e), narration(e.remarks, e.roomName));
+    return d;
+}
+
+} // namespace
+
+docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Kind kind, Entry &e, const QString &previewNumber)
+{
+    db::Transaction t(c);
+    refuseClosedStay(c, e);
+    docs::Document d = document(c, kind, e);
+    const QString typed = e.remarks;
+    QString remarks = typed;
+    // The lines' narration names the remarks as saved.
+    d.numbered = [&](docs::Document &doc, const QString &number) {
+        remarks = docrules::renumberedRemarks(typed, previewNumber, number, [kind](const QString &n) { return defaultRemarks(kind, n); });
+        doc.set(QStringLiteral("Remarks"), remarks);
+        for (docs::Line &l : doc.lines)
+            l.remarks = narration(remarks, e.roomName);
+    };
+    const docs::Saved s = store.save(d);
+    t.commit();
+    e.voucherNo = s.number;
+    e.remarks = remarks;
+    return s;
+}
+
+void update(db::Connection &c, docs::DocumentStore &store, Kind kind, qint64 voucherId, const Entry &e)
+{
+    db::Transaction t(c);
+    refuseIfSettled(c, voucherId);
+    refuseClosedStay(c, e);
+    store.update(voucherId, document(c, kind, e));
+    t.commit();
+}
+
+void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId)
+{
+    db::Transaction t(c);
+    refuseIfSettled(c, voucherId);
+    store.remove(voucherId);
+    t.commit();
+}
+
+Recordset printRows(db::Connection &c, int style, qint64 voucherId, qint64 cashAccount, const QString &companyName)
+{
+    const QString where = QStringLiteral(" FROM VW_Vouchers w LEFT JOIN CompanyInfo ci ON 1 = 1 "
+                                         "WHERE (w.VoucherID = ?) AND w.AccountNo <> ? ORDER BY w.AccountTitle");
+    if (style == 0)
+        return c.query(QStringLiteral("SELECT w.VoucherID, w.VoucherDate, w.VoucherNo, w.MasterRemarks, w.AccountNo, "
+                                      "w.AccountTitle, w.ActualAmount AS Amount, w.GuestID, "
+                                      "w.GuestName || ' - ' || w.FatherName AS GuestName, w.CompanyName, w.RoomName, "
+                                      "w.RoomRent, w.RTypeName, ci.CompanyLogo")
+                           + where,
+                       {voucherId, cashAccount});
+    const Recordset raw = c.query(QStringLiteral("SELECT w.SessionTitle, w.VoucherDate, w.VoucherNo, w.MasterRemarks, w.AccountNo, "
+                                                 "w.AccountTitle, w.DrOrCr, w.ActualAmount, w.GuestID, w.GuestName, "
+                                                 "w.FatherName, w.CompanyName, w.RoomName, w.RoomRent, w.RTypeName, "
+                                                 "ci.CompanyLogo")
+                                      + where,
+                                  {voucherId, cashAccount});
+    Recordset rows({QStringLiteral("SessionTitle"), QStringLiteral("BusinessUnitTitle"), QStringLiteral("VoucherDate"),
+                    QStringLiteral("VoucherNo"), QStringLiteral("MasterRemarks"), QStringLiteral("AccountNo"),
+                    QStringLiteral("AccountTitle"), QStringLiteral("DrOrCr"), QStringLiteral("ActualAmount"),
+                    QStringLiteral("DetailRemarks"), QStringLiteral("CompanyLogo")});
+    for (int r = 0; r < raw.rowCount(); ++r) {
+        // Any missing part leaves the row without a detail text, as a concatenation with NULL does.
+        QVariant detail;
+        bool complete = true;
+        for (const char *part : {"GuestID", "GuestName", "FatherName", "CompanyName", "RoomName", "RoomRent", "RTypeName"})
+            complete = complete && !raw.isNull(r, QString::fromLatin1(part));
+        if (complete)
+            detail = QStringLiteral("Guest: %1- %2 - %3\r\nCompany: %4\r\n Room No: %5, Room Rent: %6, Type: %7")
+                         .arg(raw.integer(r, QStringLiteral("GuestID")))
+                         .arg(raw.text(r, QStringLiteral("GuestName")), raw.text(r, QStringLiteral("FatherName")),
+                              raw.text(r, QStringLiteral("CompanyName")), raw.text(r, QStringLiteral("RoomName")),
+                              raw.decimal(r, QStringLiteral("RoomRent")).toString(2), raw.text(r, QStringLiteral("RTypeName")));
+        rows.appendRow({raw.value(r, QStringLiteral("SessionTitle")), companyName, raw.value(r, QStringLiteral("VoucherDate")),
+                        raw.value(r, QStringLiteral("VoucherNo")), raw.value(r, QStringLiteral("MasterRemarks")),
+                        raw.value(r, QStringLiteral("AccountNo")), raw.value(r, QStringLiteral("AccountTitle")),
+                        raw.value(r, QStringLiteral("DrOrCr")), raw.value(r, QStringLiteral("ActualAmount")), detail,
+                        raw.value(r, QStringLiteral("CompanyLogo"))});
+    }
+    return rows;
+}
+
+} // namespace slips

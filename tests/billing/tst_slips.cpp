@@ -1,0 +1,357 @@
+// The advance and refund slip windows on both engines, as child windows of a work area under a
+// real window system: menu keys, the check-in lookup, the checks before a save, postings of a
+// save and an update, settled slips, an edit-only login, and the two print styles.
+#include "frm_CashRefund.h"
+#include "frm_CashSlip.h"
+#include "billingwindows.h"
+#include "slipfixture.h"
+#include "../frontdesk/frontdesktest.h"
+
+#include "dispatch.h"
+#include "frm_ReportViewer.h"
+#include "msganswer.h"
+#include "printing.h"
+#include "report.h"
+#include "testdb.h"
+#include "workarea.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using frontdesktest::kAll;
+
+class TestSlips : public QObject {
+    Q_OBJECT
+    db::Connection *c = nullptr;
+    slipfx::Stay s;
+    std::unique_ptr<testsupport::WorkArea> m_work;
+
+    SlipWindow *open(slips::Kind kind)
+    {
+        SlipWindow *w = kind == slips::Kind::Advance ? static_cast<SlipWindow *>(new frm_CashSlip) : new frm_CashRefund;
+        m_work->open(w);
+        return w;
+    }
+    template <class T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
+    static QPushButton *button(QWidget *w, const char *name) { return field<QPushButton>(w, name); }
+    // New, the stay looked up, an amount, the guests' receipt type: ready to save.
+    void newSlip(QWidget *w, const QString &checkIn, const QString &amount)
+    {
+        button(w, "cmd_New")->click();
+        field(w, "txt_CVNo")->setText(checkIn);
+        button(w, "cmd_GOC")->click();
+        field(w, "txt_Amount")->setText(amount);
+        auto *type = field<QComboBox>(w, "dbc_RType");
+        type->setCurrentIndex(type->findData(s.ledgerType));
+    }
+    QStringList postings(const QString &voucherNo)
+    {
+        const Recordset l = c->query("SELECT d.AccountNo, d.DrOrCr, d.Amount, d.Remarks FROM VoucherDetails d "
+                                     "JOIN Voucher v ON v.VoucherID = d.VoucherID WHERE v.VoucherNo = ? ORDER BY d.VoucherDetailID",
+                                     {voucherNo});
+        QStringList out;
+        for (int r = 0; r < l.rowCount(); ++r)
+            out << QStringLiteral("%1 %2 %3 %4").arg(l.integer(r, "AccountNo")).arg(l.text(r, "DrOrCr"),
+                                                    l.decimal(r, "Amount").toString(), l.text(r, "Remarks"));
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        s = slipfx::stay(*c);
+        frontdesktest::openDesk(*c, s.session);
+        frontdesktest::grantRights({{"mnuAdvances", kAll}, {"mnuAdjustments", kAll}});
+        m_work = std::make_unique<testsupport::WorkArea>();
+        QVERIFY(m_work->isActive());
+    }
+    void cleanup()
+    {
+        m_work.reset();
+        frontdesktest::closeViewers();
+    }
+
+    void menuKeysOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("advance") << "mnuAdvances" << "frm_CashSlip" << " Cash Receipt Slip";
+        QTest::newRow("refund") << "mnuAdjustments" << "frm_CashRefund" << " Cash Refund Slip";
+    }
+    void menuKeysOpenTheirWindows()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        shell::unregisterAllWindows();
+        registerBillingWindows();
+        QCOMPARE(shell::windowForMenuKey(key), window);
+        QWidget *w = shell::showWindow(window);
+        QVERIFY(w);
+        QVERIFY(m_work->waitActive(w));
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(static_cast<SlipWindow *>(w)->rightsKey(), key);
+        QCOMPARE(shell::showWindow(window), w);     // one instance
+        shell::unregisterAllWindows();
+    }
+
+    void postingsOfSaveAndUpdate_data()
+    {
+        QTest::addColumn<slips::Kind>("kind");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("advance 1500") << slips::Kind::Advance << "1500"
+                                      << QStringList{"110001 Dr 1500 Cash Receipt Slip No. 7, R#101",
+                                                     "120001 Cr 1500 Cash Receipt Slip No. 7, R#101"};
+        QTest::newRow("refund 500") << slips::Kind::Refund << "500"
+                                    << QStringList{"110001 Cr 500 Cash Refund Slip No. 7, R#101",
+                                                   "120001 Dr 500 Cash Refund Slip No. 7, R#101"};
+        QTest::newRow("advance 0") << slips::Kind::Advance << "0" << QStringList{};
+    }
+    void postingsOfSaveAndUpdate()
+    {
+        QFETCH(slips::Kind, kind);
+        QFETCH(QString, amount);
+        QFETCH(QStringList, lines);
+        const QString prefix = slips::info(kind).prefix;
+        for (int n = 1; n <= 6; ++n)
+            checkinfx::voucher(*c, prefix + "-" + QString::number(n), s.session, 0, 0);
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        gAutoPrintSales = true;
+        printing::ReportCapture capture;
+        newSlip(w, "3", amount);
+        QCOMPARE(field(w, "txt_Remarks")->text(), slips::defaultRemarks(kind, "7"));
+        QCOMPARE(field(w, "txt_NIC")->text(), QStringLiteral("35202-1234567-1"));
+        field<QCheckBox>(w, "chk_AutoPrint")->setChecked(true);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(capture.count(), 0);       // a save prints nothing, Auto Print or not
+        QCOMPARE(postings(prefix + "-7"), lines);
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("7"));
+
+        // An update to 0 removes the lines.
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        field(w, "txt_Amount")->setText("0");
+        button(w, "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(postings(prefix + "-7"), QStringList{});
+        QCOMPARE(c->scalar("SELECT ModifyID FROM Voucher WHERE VoucherNo = ?", {prefix + "-7"}).isNull(), false);
+    }
+
+    void numberTakenAtSave()
+    {
+        auto *w = open(slips::Kind::Advance);
+        newSlip(w, "3", "100");
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        checkinfx::voucher(*c, "CS-1", s.session, 0, 0);     // another desk
+        button(w, "cmd_New")->click();
+        QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherNo = 'CS-2'").toString(), QStringLiteral("Cash Receipt Slip No. 2"));
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
+    }
+
+    void checkInLookup()
+    {
+        const qint64 closed = checkinfx::voucher(*c, "CI-4", s.session, s.roomId, s.guestId, QDateTime::currentDateTime(), true);
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        field(w, "txt_CVNo")->setText("4");
+        button(w, "cmd_GOC")->click();
+        QCOMPARE(answers.texts(), QStringList{"Sorry.. This Check In Voucher No Not Found..."});
+        QCOMPARE(field(w, "txt_NIC")->text(), QString());
+        QCOMPARE(field<QComboBox>(w, "dbc_Room")->currentIndex(), -1);
+        // Save without a stay.
+        field(w, "txt_Amount")->setText("10");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("NIC No is Missing OR Invalid..."));
+        QCOMPARE(w->mode(), 2);
+
+        // A stored slip of a stay closed since shows its stay.
+        w->close();
+        m_work.reset();
+        m_work = std::make_unique<testsupport::WorkArea>();
+        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RTypeID, Amount, BankAccountID) "
+                "VALUES ('CS-1', ?, ?, 'CI-4', ?, ?, 1, 100, 120001)",
+                {s.session, QDateTime::currentDateTime(), s.guestId, s.roomId});
+        Q_UNUSED(closed);
+        auto *v = open(slips::Kind::Advance);
+        QCOMPARE(field(v, "txt_CVNo")->text(), QStringLiteral("4"));
+        QCOMPARE(field<QComboBox>(v, "dbc_Room")->currentText(), QStringLiteral("101"));
+        QCOMPARE(field(v, "txt_GuestName")->text(), QStringLiteral("Saleem"));
+    }
+
+    void newThenSaveWithoutLookup()
+    {
+        auto *w = open(slips::Kind::Refund);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"NIC No is Missing OR Invalid..."});
+        QCOMPARE(w->mode(), 2);
+    }
+
+    void checksBeforeSave_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");       // the control that has the focus after the box
+        QTest::newRow("1 number") << "txt_VNo" << "" << "Invalid or Missing V.No." << "";
+        QTest::newRow("2 date") << "dtp_Date" << "+1" << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
+        QTest::newRow("3 date") << "dtp_Date" << "-800" << "Entry Date Can't Less Than Current Session Start Date..." << "dtp_Date";
+        QTest::newRow("4 account") << "dbc_Account" << "" << "Please Select The On Account of Head..." << "";
+        QTest::newRow("5 NIC") << "txt_NIC" << "3520212345671" << "NIC No is Missing OR Invalid..." << "";
+        QTest::newRow("6 name") << "txt_GuestName" << "" << "Guest Name is Missing..." << "";
+        QTest::newRow("7 father") << "txt_FatherName" << "" << "Guest Father Name is Missing..." << "";
+        QTest::newRow("8 cell") << "txt_CellNo" << "" << "Guest Cell No is Missing..." << "";
+        QTest::newRow("9 amount") << "txt_Amount" << "" << "Amount is Missing..." << "txt_Amount";
+        QTest::newRow("10 room") << "dbc_Room" << "" << " Room No is Missing..." << "";
+        QTest::newRow("11 rent") << "txt_RoomRent" << "" << "Room Rent is Missing..." << "";
+        QTest::newRow("12 receipt type") << "dbc_RType" << "" << "Please Select The Receipt Type..." << "dbc_RType";
+    }
+    void checksBeforeSave()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        newSlip(w, "3", "100");
+        QWidget *f = w->findChild<QWidget *>(field);
+        if (auto *box = qobject_cast<QLineEdit *>(f))
+            box->setText(value);
+        else if (auto *combo = qobject_cast<QComboBox *>(f))
+            combo->setCurrentIndex(-1);
+        else if (auto *date = qobject_cast<QDateTimeEdit *>(f))
+            date->setDate(QDate::currentDate().addDays(value.toInt()));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{message});
+        QCOMPARE(w->mode(), 2);
+        if (!focus.isEmpty())
+            QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>(focus));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'").toInt(), 0);
+    }
+
+    void settledSlipsStayAsSettled()
+    {
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        newSlip(w, "3", "1500");
+        button(w, "cmd_New")->click();
+        QVERIFY(button(w, "cmd_Edit")->isEnabled());
+        button(w, "cmd_Edit")->click();      // unsettled: the edit starts
+        QCOMPARE(w->mode(), 1);
+        button(w, "cmd_Close")->setFocus();
+        button(w, "cmd_Close")->click();
+        QCOMPARE(w->mode(), 0);
+        const qint64 id = w->navigation().CurID;
+        const qint64 co = checkinfx::voucher(*c, "CO-1", s.session, s.roomId, s.guestId);
+        const qint64 line = c->scalar("SELECT MAX(VoucherDetailID) FROM VoucherDetails WHERE VoucherID = ?", {id}).toLongLong();
+        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) VALUES (?, ?, 1, ?, ?)",
+                {co, s.guestId, id, line});
+        answers.clear();
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 0);
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(answers.texts(), (QStringList{"This Slip is Settled in a CheckOut Voucher and can't be Changed...",
+                                               "This Slip is Settled in a CheckOut Voucher and can't be Changed..."}));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {id}).toInt(), 1);
+    }
+
+    void editOnlyLoginSavesAnEdit()
+    {
+        c->exec("DELETE FROM LoginInfo");
+        c->exec("DELETE FROM sec_RightsObjects");
+        frontdesktest::grantRights({{"mnuAdvances", "EDIT"}});
+        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RoomRent, RTypeID, Amount, "
+                "BankAccountID, Remarks) VALUES ('CS-1', ?, ?, 'CI-3', ?, ?, 2500, 1, 100, 120001, 'first')",
+                {s.session, QDateTime::currentDateTime(), s.guestId, s.roomId});
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        QVERIFY(!button(w, "cmd_New")->isEnabled());
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        QVERIFY(button(w, "cmd_New")->isEnabled());
+        field(w, "txt_Amount")->setText("250");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Edit this Record..."});
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(postings("CS-1").size(), 2);
+    }
+
+    void prints_data()
+    {
+        QTest::addColumn<slips::Kind>("kind");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("side");
+        QTest::newRow("advance slip") << slips::Kind::Advance << 0 << "rpt_SlipD" << "ADVANCE / CASH RECEIPT SLIP" << "Cr";
+        QTest::newRow("refund slip") << slips::Kind::Refund << 0 << "rpt_SlipD" << "ADJUSTMENT / CASH REFUND SLIP" << "Dr";
+        QTest::newRow("advance voucher") << slips::Kind::Advance << 1 << "rpt_CPV_Stlyle1_Report"
+                                         << "ADVANCE / CASH RECEIPT VOUCHER" << "Cr";
+        QTest::newRow("refund voucher") << slips::Kind::Refund << 1 << "rpt_CPV_Stlyle1_Report"
+                                        << "ADJUSTMENT / CASH REFUND VOUCHER" << "Dr";
+    }
+    void prints()
+    {
+        QFETCH(slips::Kind, kind);
+        QFETCH(int, style);
+        QFETCH(QString, templateName);
+        QFETCH(QString, title);
+        QFETCH(QString, side);
+        gCompanyName = "O'Neil's Inn";
+        c->exec("UPDATE Guest SET CompanyName = 'Indus Traders'");
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        newSlip(w, "3", "500");
+        button(w, "cmd_New")->click();
+        printing::ReportCapture capture;
+        field<QComboBox>(w, "cbo_PrintStyle")->setCurrentIndex(style);
+        button(w, "cmd_Print")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(capture.count(), 1);
+        const report::Report &r = *capture.last().report;
+        QCOMPARE(r.templateName(), templateName);
+        QCOMPARE(r.reportTitle(), title);
+        QCOMPARE(r.parameterValue(1).toString(), QStringLiteral("O'Neil's Inn"));
+        QCOMPARE(r.dataSource().rowCount(), 1);
+        if (style == 0) {
+            QCOMPARE(r.dataSource().decimal(0, "Amount"), Decimal(500));
+        } else {
+            QCOMPARE(r.dataSource().text(0, "DrOrCr"), side);
+            QCOMPARE(r.dataSource().text(0, "BusinessUnitTitle"), QStringLiteral("O'Neil's Inn"));
+            QCOMPARE(r.dataSource().text(0, "DetailRemarks").split("\r\n").size(), 3);
+        }
+    }
+
+    void receiptTypeOnTheCashAccountPrintsNothing()
+    {
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        newSlip(w, "3", "500");
+        auto *type = field<QComboBox>(w, "dbc_RType");
+        type->setCurrentIndex(type->findData(s.cashType));
+        button(w, "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        printing::ReportCapture capture;
+        button(w, "cmd_Print")->click();
+        QCOMPARE(capture.count(), 0);
+        QCOMPARE(answers.texts(), QStringList{"No Data Found To Preview Report...."});
+        QCOMPARE(answers.last().title, QStringLiteral("Preview Report"));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestSlips)
+#include "tst_slips.moc"

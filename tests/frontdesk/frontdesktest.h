@@ -1,0 +1,50 @@
+#pragma once
+// What the front-desk and billing window tests share: the login's rights under the menu keys, a
+// desk ready for the document windows.
+#include "db.h"
+#include "windows.h"
+
+#include "config.h"
+#include "frm_ReportViewer.h"
+#include "kelvosecurity.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QWidget>
+
+#include <QMap>
+#include <QString>
+
+namespace frontdesktest {
+
+// The login's rights per menu key (the shared helper's).
+inline void grantRights(const QList<QPair<QString, QString>> &rightsByKey) { testsupport::grantRights(rightsByKey); }
+
+// A desk ready for the document windows: a salesman and an item (their opening checks), the
+// configuration of this session, no auto print.
+inline void openDesk(db::Connection &c, qint32 session)
+{
+    c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')"));
+    c.exec(QStringLiteral("INSERT INTO Items (ItemName) VALUES ('Tea')"));
+    gSessionID = session;
+    gSessionFrom = QDate(QDate::currentDate().year(), 1, 1);
+    gToday = QDate::currentDate();
+    gCustomerParentAccount = 120000;
+    gSalemanParentAccount = 0;
+    gModifyBackDateVouchers = false;
+    gAutoPrintSales = false;
+    gCompanyName = QStringLiteral("Marlo Grand Hotel");
+    gLetterHeadFooter = QStringLiteral("Mall Road");
+}
+
+// Report viewer windows a test left open.
+inline void closeViewers()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<frm_ReportViewer *>(w))
+            delete w;
+}
+
+inline const QString kAll = testsupport::kAllRights;
+
+} // namespace frontdesktest

@@ -1,0 +1,218 @@
+// Rules of the supplier and customer accounts on both engines: the parent check, numbering
+// inside the parent's range, the one-transaction insert, the title checks, updates and deletes.
+#include "config.h"
+#include "db.h"
+#include "parties.h"
+#include "partiestest.h"
+#include "testdb.h"
+
+#include <QTest>
+
+using parties::Kind;
+using partiestest::account;
+using partiestest::count;
+
+class TestParties : public QObject {
+    Q_OBJECT
+
+    db::Connection *c = nullptr;
+
+    static parties::Entry entry(const QString &title, const QString &no = "1")
+    {
+        return {no, title, " 0300 ", "042-1", " Mall Road "};
+    }
+
+private slots:
+    void init()
+    {
+        c = &partiestest::freshWithHeadings();
+    }
+
+    void parentCheck_data()
+    {
+        QTest::addColumn<int>("parent");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("not set") << 0 << "The Parent Account (SupplierParentAccount) is not set";
+        QTest::newRow("a posting account") << 110001 << "The Parent Account (SupplierParentAccount) 110001 is not a General Account";
+        QTest::newRow("no such account") << 777000 << "The Parent Account (SupplierParentAccount) 777000 is not a General Account";
+        QTest::newRow("a heading") << 210000 << "";
+    }
+    void parentCheck()
+    {
+        QFETCH(int, parent);
+        QFETCH(QString, refusal);
+        const parties::Refusal r = parties::checkParent(*c, Kind::Supplier, parent);
+        QCOMPARE(r.refused(), !refusal.isEmpty());
+        QVERIFY2(refusal.isEmpty() || r.message.startsWith(refusal), qPrintable(r.message));
+        QVERIFY(parties::checkParent(*c, Kind::Customer, 0).message.contains("CustomerParentAccount"));
+    }
+
+    void ranges_data()
+    {
+        QTest::addColumn<qint64>("parent");
+        QTest::addColumn<qint64>("low");
+        QTest::addColumn<qint64>("high");
+        QTest::newRow("level 2") << qint64(210000) << qint64(210001) << qint64(219999);
+        QTest::newRow("level 1") << qint64(100000) << qint64(100001) << qint64(199999);
+        QTest::newRow("one zero") << qint64(210010) << qint64(210011) << qint64(210019);
+        QTest::newRow("no zero") << qint64(210005) << qint64(210006) << qint64(210005);
+    }
+    void ranges()
+    {
+        QFETCH(qint64, parent);
+        QFETCH(qint64, low);
+        QFETCH(qint64, high);
+        const parties::Range r = parties::numberRange(parent);
+        QCOMPARE(r.low, low);
+        QCOMPARE(r.high, high);
+    }
+
+    // New numbers go on above the highest party, pass numbers others hold, and stop at the range.
+    void numbering()
+    {
+        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210001));
+        for (const char *t : {"A", "B", "C"})
+            parties::insertParty(*c, Kind::Supplier, 210000, entry(t), gSessionID);
+        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210004));
+        parties::deleteParty(*c, 210003);
+        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210003));
+        parties::insertParty(*c, Kind::Supplier, 210000, entry("C again"), gSessionID);
+        parties::deleteParty(*c, 210002);
+        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210004));   // the gap below stays
+
+        // An account of another parent already holding the next number is passed over.
+        account(210004, "Stray", "Detail", 110000, 3);
+        account(210005, "Stray 2", "Detail", 110000, 3);
+        QCOMPARE(parties::insertParty(*c, Kind::Supplier, 210000, entry("D"), gSessionID), qint64(210006));
+
+        // A party numbered beyond the range (old data) does not push numbering out of it.
+        account(220001, "Beyond", "Detail", 210000, 3);
+        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210007));
+    }
+
+    void fullRange()
+    {
+        account(210010, "Small Heading", "General", 210000, 2);
+        for (int i = 1; i <= 8; ++i)
+            parties::insertParty(*c, Kind::Supplier, 210010, entry(QString("P%1").arg(i)), gSessionID);
+        account(210019, "Taken", "Detail", 110000, 3);     // the last number, held by another parent
+        QCOMPARE(parties::nextPartyNo(*c, 210010), qint64(0));
+        const qint64 before = count("SELECT COUNT(*) FROM Accounts");
+        try {
+            parties::insertParty(*c, Kind::Supplier, 210010, entry("P9"), gSessionID);
+            QFAIL("a full range took a number");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), parties::rangeFull(210010).message);
+            QVERIFY(e.message().contains("210010 (210011 to 210019)"));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Accounts"), before);
+    }
+
+    void insertedRow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("parent");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("supplier") << int(Kind::Supplier) << qint64(210000) << "LIABILITIES";
+        QTest::newRow("customer") << int(Kind::Customer) << qint64(130000) << "ASSETS";
+    }
+    void insertedRow()
+    {
+        QFETCH(int, kind);
+        QFETCH(qint64, parent);
+        QFETCH(QString, type);
+        const qint64 no = parties::insertParty(*c, Kind(kind), parent, entry("  Ali's Traders "), gSessionID);
+        QCOMPARE(no, parent + 1);
+        const Recordset rs = c->query("SELECT * FROM Accounts WHERE AccountNo = ?", {no});
+        QCOMPARE(rs.text(0, "AccountTitle"), QString("Ali's Traders"));
+        QCOMPARE(rs.text(0, "AccountType"), type);
+        QCOMPARE(rs.text(0, "AccountNature"), QString("Detail"));
+        QCOMPARE(rs.integer(0, "ParentAccount"), parent);
+        QCOMPARE(rs.integer(0, "AccountLevel"), qint64(3));
+        QCOMPARE(rs.integer(0, "ReadOnly"), qint64(1));
+        QCOMPARE(rs.integer(0, "ThroughSystemOnly"), qint64(1));
+        QCOMPARE(rs.integer(0, "Discontinue"), qint64(0));
+        QCOMPARE(rs.text(0, "CellNo"), QString("0300"));
+        QCOMPARE(rs.text(0, "Remarks"), QString("Mall Road"));
+        const Recordset sb = c->query("SELECT * FROM SessionBalances WHERE AccountNo = ?", {no});
+        QCOMPARE(sb.rowCount(), 1);
+        QCOMPARE(sb.integer(0, "SessionID"), qint64(gSessionID));
+        for (const char *col : {"OpeningBal", "DrAmount", "CrAmount"})
+            QVERIFY(sb.decimal(0, col).isZero());
+    }
+
+    // The balance row that cannot be written takes the account with it.
+    void insertIsOneTransaction()
+    {
+        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 210001, 0)", {gSessionID});
+        QVERIFY_THROWS_EXCEPTION(db::Error, parties::insertParty(*c, Kind::Supplier, 210000, entry("Ali"), gSessionID));
+        QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 210001"), qint64(0));
+    }
+
+    // Two desks that both saw 210001 proposed: the second save takes the next free number.
+    void twoDesks()
+    {
+        auto other = testdb::second();
+        QCOMPARE(parties::nextPartyNo(*other, 210000), qint64(210001));
+        QCOMPARE(parties::insertParty(*c, Kind::Supplier, 210000, entry("First"), gSessionID), qint64(210001));
+        QCOMPARE(parties::insertParty(*other, Kind::Supplier, 210000, entry("Second"), gSessionID), qint64(210002));
+    }
+
+    void titleChecks()
+    {
+        const qint64 no = parties::insertParty(*c, Kind::Customer, 130000, entry("Ali Traders"), gSessionID);
+        QCOMPARE(parties::checkNew(*c, entry("  cash IN hand ")).message, QString("Account Name or Title Already Exists"));
+        QCOMPARE(parties::checkNew(*c, entry("ALI TRADERS")).title, QString("Repetation Discouraged"));   // a customer's
+        QVERIFY(!parties::checkNew(*c, entry("Ali Traders 2")).refused());
+        QVERIFY(!parties::checkUpdate(*c, no, entry("ali traders ")).refused());                   // itself
+        QVERIFY(parties::checkUpdate(*c, no, entry("Cash in Hand")).refused());
+        QCOMPARE(parties::checkNew(*c, entry("   ")).message, QString(" Please Enter The Account Title "));
+        QCOMPARE(parties::checkNew(*c, entry("X", "")).message, QString(" Please Enter The Account Code "));
+        // Taken meanwhile by another desk: the insert itself refuses.
+        QVERIFY_THROWS_EXCEPTION(db::Error, parties::insertParty(*c, Kind::Supplier, 210000, entry("ALI traders"), gSessionID));
+    }
+
+    void updates()
+    {
+        const qint64 a = parties::insertParty(*c, Kind::Supplier, 210000, entry("A"), gSessionID);
+        const qint64 b = parties::insertParty(*c, Kind::Supplier, 210000, entry("B"), gSessionID);
+        c->exec("DELETE FROM SessionBalances WHERE AccountNo IN (?, ?)", {a, b});
+        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (0, 'Earlier', 0)");
+        const qint64 earlier = count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 0");
+        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, 0)", {earlier, b});
+
+        parties::updateParty(*c, a, entry("A Renamed"), gSessionID);
+        parties::updateParty(*c, b, entry("B Renamed"), gSessionID);
+        QCOMPARE(c->scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {a}).toString(), QString("A Renamed"));
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND SessionID = ?", {a, gSessionID}), qint64(1));
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {b}), qint64(1));   // the earlier one only
+
+        // A party deleted at another desk meanwhile gets no orphan balance row.
+        c->exec("DELETE FROM SessionBalances WHERE AccountNo = ?", {a});
+        c->exec("DELETE FROM Accounts WHERE AccountNo = ?", {a});
+        QVERIFY_THROWS_EXCEPTION(db::Error, parties::updateParty(*c, a, entry("A"), gSessionID));
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {a}), qint64(0));
+    }
+
+    // The delete removes the balance rows of every session; a posting made meanwhile at another
+    // desk stops it inside its transaction (the window's own checks ran before it).
+    void deletes()
+    {
+        const qint64 no = parties::insertParty(*c, Kind::Supplier, 210000, entry("Ali Traders"), gSessionID);
+        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (0, 'Earlier', 0)");
+        const qint64 earlier = count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 0");
+        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, 0)", {earlier, no});
+        QVERIFY(!parties::deleteRefusal(*c, no, "Ali Traders").refused());
+        const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('JV-1', ?)", {gSessionID}, "VoucherID");
+        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 10, 'Dr')", {v, no});
+        QVERIFY_THROWS_EXCEPTION(db::Error, parties::deleteParty(*c, no));
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(2));
+        c->exec("DELETE FROM VoucherDetails");
+        parties::deleteParty(*c, no);
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(0));
+        QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {no}), qint64(0));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestParties)
+#include "tst_parties.moc"
