@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (unity build on CI, where every machine starts cold).
+# Configures and builds into build/ (the same plain build on CI as on a desk).
 #   build.sh run   only the program, with what running it needs (tests and benchmarks are
 #                  left out on a first build)
 #   build.sh       the program, the tests and the benchmarks
@@ -9,7 +9,7 @@ mode=${1:-all}
 bash scripts/deps.sh "$mode"
 extra=()
 if [ "${CI:-}" = "true" ]; then
-  extra+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DMARLO_USE_CCACHE=OFF)
+  extra+=(-DMARLO_USE_CCACHE=OFF)
 fi
 if [ "$mode" = "run" ]; then
   # A build that already has the tests keeps them; the first one leaves them out.
