@@ -76,9 +76,7 @@ frm_MainScreenA::frm_MainScreenA(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral(" Search Window -"));
     setStyleSheet(QStringLiteral("QGroupBox, QPushButton { background: rgb(235, 235, 235); }"));
 
-    lbl_Caption = new QLabel(QStringLiteral(" Search Window -"));
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    lbl_Caption->setStyleSheet(QStringLiteral("color: rgb(13, 29, 66); font: bold 15pt Arial;"));
+    lbl_Caption = captionLabel(QStringLiteral(" Search Window -"));
     cmd_Show = new QPushButton(QStringLiteral("Sho&w"));
     cmd_Show->setObjectName(QStringLiteral("cmd_Show"));
     txt_NIC = new QLineEdit;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -205,4 +206,15 @@ void focusIfEnabled(QWidget *control)
 {
     if (control && control->isEnabled() && control->isVisibleTo(control->window()))
         control->setFocus(Qt::OtherFocusReason);
+}
+
+QLabel *captionLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("lbl_Caption"));
+    QFont f(QStringLiteral("Arial"), 15);
+    f.setBold(true);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: rgb(13, 29, 66); background: transparent;"));
+    return label;
 }

@@ -3,6 +3,8 @@
 #include <QVariantList>
 #include <Qt>
 
+class QLabel;
+class QString;
 class QWidget;
 class QTableWidget;
 
@@ -36,3 +38,6 @@ void CloseForm(QWidget *window);
 
 // Gives the control the focus when it is enabled and not hidden within its window; else nothing.
 void focusIfEnabled(QWidget *control);
+
+// The large title of a data window ("lbl_Caption"): bold 15-point Arial in the windows' dark blue.
+QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);

@@ -59,12 +59,7 @@ DocumentWindow::DocumentWindow(QWidget *parent) : RecordWindow(parent)
 {
     setStyleSheet(QStringLiteral("DocumentWindow { background: rgb(235, 235, 235); }"));
     auto *outer = new QVBoxLayout(this);
-    lbl_Caption = new QLabel(this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont cf(QStringLiteral("Arial"), 15);
-    cf.setBold(true);
-    lbl_Caption->setFont(cf);
-    lbl_Caption->setStyleSheet(QStringLiteral("color: rgb(13, 29, 66);"));
+    lbl_Caption = captionLabel(QString(), this);
     outer->addWidget(lbl_Caption);
     m_ownArea = new QWidget(this);
     m_ownArea->setObjectName(QStringLiteral("ownFields"));

@@ -3,6 +3,7 @@
 #include "db.h"
 #include "decimal.h"
 #include "formhelpers.h"
+#include "ui/windowhelpers.h"
 #include "msgbox.h"
 #include "urdukey.h"
 
@@ -48,12 +49,7 @@ MasterDataForm::MasterDataForm(QWidget *parent) : RecordWindow(parent)
 {
     auto *outer = new QVBoxLayout(this);
 
-    lbl_Caption = new QLabel(this);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont cf(QStringLiteral("Arial"), 15);
-    cf.setBold(true);
-    lbl_Caption->setFont(cf);
-    lbl_Caption->setStyleSheet(QStringLiteral("color: rgb(13, 29, 66);"));
+    lbl_Caption = captionLabel(QString(), this);
     outer->addWidget(lbl_Caption);
 
     auto *middle = new QHBoxLayout;
@@ -350,22 +346,28 @@ bool MasterDataForm::ValidateNew()
 {
     if (!ValidateEntry())
         return false;
-    db::Connection &c = connection();
-    qint64 taken = 0;
     try {
-        // Names compare without letter case and surrounding blanks.
-        taken = c.scalar(scoped(QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2")
-                                    .arg(c.quoteName(m_settings.table), db::Connection::sameText(c.quoteName(m_settings.nameColumn)))),
-                         {txt_Title->text().trimmed()}, 0).toLongLong();
+        return !nameTaken(connection(), {});
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;
     }
-    if (taken > 0) {
-        ui::message(m_settings.nameTaken, kRepetition, ui::Icon::Information, QMessageBox::Ok, this);
-        focusIfEnabled(txt_Title);
-        return false;
+}
+
+bool MasterDataForm::nameTaken(db::Connection &c, const QVariant &exceptKey)
+{
+    // Names compare without letter case and surrounding blanks.
+    QString sql = QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2")
+                      .arg(c.quoteName(m_settings.table), db::Connection::sameText(c.quoteName(m_settings.nameColumn)));
+    QVariantList binds{txt_Title->text().trimmed()};
+    if (exceptKey.isValid()) {
+        sql += QStringLiteral(" AND %1 <> ?").arg(c.quoteName(m_settings.keyColumn));
+        binds << exceptKey;
     }
+    if (c.scalar(scoped(sql), binds, 0).toLongLong() == 0)
+        return false;
+    ui::message(m_settings.nameTaken, kRepetition, ui::Icon::Information, QMessageBox::Ok, this);
+    focusIfEnabled(txt_Title);
     return true;
 }
 
@@ -391,14 +393,8 @@ bool MasterDataForm::ValidateUpdate()
             focusIfEnabled(txt_Code);
             return false;
         }
-        const qint64 names = c.scalar(scoped(QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2 <> ? AND %3")
-                                                 .arg(T, K, db::Connection::sameText(c.quoteName(m_settings.nameColumn)))),
-                                      {m_nav.CurID, txt_Title->text().trimmed()}, 0).toLongLong();
-        if (names > 0) {
-            ui::message(m_settings.nameTaken, kRepetition, ui::Icon::Information, QMessageBox::Ok, this);
-            focusIfEnabled(txt_Title);
+        if (nameTaken(c, m_nav.CurID))
             return false;
-        }
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;

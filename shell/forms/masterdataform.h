@@ -141,6 +141,8 @@ private:
     void openGridRow(int row);
     void selectGridRowOfKey(qint64 key);
     QString scoped(const QString &sql) const;       // sql + " AND scope"
+    // Shows "name taken" and puts the focus on the title when another row has its name.
+    bool nameTaken(db::Connection &c, const QVariant &exceptKey);
     // The template's columns and ownValues(), inside the saving transaction.
     QList<QPair<QString, QVariant>> entryValues(db::Connection &c, bool inserting);
 

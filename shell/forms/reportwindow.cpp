@@ -4,6 +4,7 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
+#include "ui/windowhelpers.h"
 #include "frm_Main.h"
 #include "msgbox.h"
 #include "printing.h"
@@ -74,12 +75,7 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &caption, const
     Img1->setObjectName(QStringLiteral("Img1"));
     Img1->setScaledContents(true);
     Img1->setFixedHeight(38);
-    lbl_Caption = new QLabel(heading, Img1);
-    lbl_Caption->setObjectName(QStringLiteral("lbl_Caption"));
-    QFont f(QStringLiteral("Arial"), 15);
-    f.setBold(true);
-    lbl_Caption->setFont(f);
-    lbl_Caption->setStyleSheet(QStringLiteral("color: rgb(13, 29, 66); background: transparent;"));
+    lbl_Caption = captionLabel(heading, Img1);
     lbl_Caption->move(12, 4);
     lbl_Caption->adjustSize();
     outer->addWidget(Img1);

@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 
-using frontdesktest::kAll;
+using testsupport::kAllRights;
 
 class TestSlips : public QObject {
     Q_OBJECT
@@ -67,7 +67,7 @@ private slots:
         c = &testdb::fresh();
         s = slipfx::stay(*c);
         frontdesktest::openDesk(*c, s.session);
-        frontdesktest::grantRights({{"mnuAdvances", kAll}, {"mnuAdjustments", kAll}});
+        testsupport::grantRights({{"mnuAdvances", kAllRights}, {"mnuAdjustments", kAllRights}});
         m_work = std::make_unique<testsupport::WorkArea>();
         QVERIFY(m_work->isActive());
     }
@@ -273,7 +273,7 @@ private slots:
     {
         c->exec("DELETE FROM LoginInfo");
         c->exec("DELETE FROM sec_RightsObjects");
-        frontdesktest::grantRights({{"mnuAdvances", "EDIT"}});
+        testsupport::grantRights({{"mnuAdvances", "EDIT"}});
         c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RoomRent, RTypeID, Amount, "
                 "BankAccountID, Remarks) VALUES ('CS-1', ?, ?, 'CI-3', ?, ?, 2500, 1, 100, 120001, 'first')",
                 {s.session, QDateTime::currentDateTime(), s.guestId, s.roomId});

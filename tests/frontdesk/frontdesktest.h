@@ -1,6 +1,5 @@
 #pragma once
-// What the front-desk and billing window tests share: the login's rights under the menu keys, a
-// desk ready for the document windows.
+// What the front-desk and billing window tests share: a desk ready for the document windows.
 #include "db.h"
 #include "windows.h"
 
@@ -16,9 +15,6 @@
 #include <QString>
 
 namespace frontdesktest {
-
-// The login's rights per menu key (the shared helper's).
-inline void grantRights(const QList<QPair<QString, QString>> &rightsByKey) { testsupport::grantRights(rightsByKey); }
 
 // A desk ready for the document windows: a salesman and an item (their opening checks), the
 // configuration of this session, no auto print.
@@ -44,7 +40,5 @@ inline void closeViewers()
         if (qobject_cast<frm_ReportViewer *>(w))
             delete w;
 }
-
-inline const QString kAll = testsupport::kAllRights;
 
 } // namespace frontdesktest

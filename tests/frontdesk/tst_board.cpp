@@ -54,7 +54,7 @@ private slots:
         c = &testdb::fresh();
         session = currentSession(*c);
         gSessionID = session;
-        frontdesktest::grantRights({{"mnuCheckIn", "ADD NEW"}, {"mnuAdvances", "NOTHING"}, {"mnuServices", "ADD NEW"}});
+        testsupport::grantRights({{"mnuCheckIn", "ADD NEW"}, {"mnuAdvances", "NOTHING"}, {"mnuServices", "ADD NEW"}});
         const qint32 old = otherSession(*c);
         guestId = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
         const qint64 a = room(*c, "A"), b = room(*c, "B"), x = room(*c, "X"), d = room(*c, "D");

@@ -27,7 +27,7 @@
 #include <QTest>
 
 using namespace checkinfx;
-using frontdesktest::kAll;
+using testsupport::kAllRights;
 
 class TestCheckIn : public QObject {
     Q_OBJECT
@@ -73,7 +73,7 @@ private slots:
         c = &testdb::fresh();
         session = currentSession(*c);
         frontdesktest::openDesk(*c, session);
-        frontdesktest::grantRights({{"mnuCheckIn", kAll}});
+        testsupport::grantRights({{"mnuCheckIn", kAllRights}});
         roomId = room(*c, QStringLiteral("Room 12"), QStringLiteral("2750"));
         m_work = std::make_unique<testsupport::WorkArea>();
         QVERIFY(m_work->isActive());
@@ -102,7 +102,7 @@ private slots:
         QTest::newRow("nothing: does not open") << "NOTHING" << "";
         QTest::newRow("edit only: an edit can be saved") << "EDIT" << "01001";
         QTest::newRow("add only") << "ADD NEW" << "10000";
-        QTest::newRow("all") << kAll << "11111";
+        QTest::newRow("all") << kAllRights << "11111";
     }
     void menuKeyAndRights()
     {
@@ -115,7 +115,7 @@ private slots:
         shell::unregisterAllWindows();
         c->exec("DELETE FROM LoginInfo");
         c->exec("DELETE FROM sec_RightsObjects");
-        frontdesktest::grantRights({{"mnuCheckIn", rights}});
+        testsupport::grantRights({{"mnuCheckIn", rights}});
         voucher(*c, "CI-1", session, roomId, 0);
         MessageAnswerer answers;
         QPointer<frm_CheckIn> w = open();
@@ -472,12 +472,12 @@ private slots:
         QTest::addColumn<QString>("rights");
         QTest::addColumn<QString>("editDelete");
         const QVariant null;
-        QTest::newRow("today, all") << false << null << true << kAll << "11";
-        QTest::newRow("today, read-only") << false << QVariant(1) << true << kAll << "11";
-        QTest::newRow("yesterday, no flag") << false << QVariant(0) << false << kAll << "00";
-        QTest::newRow("yesterday, flag, NULL") << true << null << false << kAll << "11";
-        QTest::newRow("yesterday, flag, 0") << true << QVariant(0) << false << kAll << "11";
-        QTest::newRow("yesterday, flag, read-only") << true << QVariant(1) << false << kAll << "00";
+        QTest::newRow("today, all") << false << null << true << kAllRights << "11";
+        QTest::newRow("today, read-only") << false << QVariant(1) << true << kAllRights << "11";
+        QTest::newRow("yesterday, no flag") << false << QVariant(0) << false << kAllRights << "00";
+        QTest::newRow("yesterday, flag, NULL") << true << null << false << kAllRights << "11";
+        QTest::newRow("yesterday, flag, 0") << true << QVariant(0) << false << kAllRights << "11";
+        QTest::newRow("yesterday, flag, read-only") << true << QVariant(1) << false << kAllRights << "00";
         QTest::newRow("today, edit only") << false << null << true << "EDIT" << "10";
         QTest::newRow("yesterday, flag, delete only") << true << null << false << "DELETE" << "01";
     }
@@ -489,7 +489,7 @@ private slots:
         QFETCH(QString, rights);
         c->exec("DELETE FROM LoginInfo");
         c->exec("DELETE FROM sec_RightsObjects");
-        frontdesktest::grantRights({{"mnuCheckIn", rights}});
+        testsupport::grantRights({{"mnuCheckIn", rights}});
         gModifyBackDateVouchers = flag;
         const QDateTime when(QDate::currentDate().addDays(today ? 0 : -1), QTime(8, 0));
         const qint64 id = voucher(*c, "CI-1", session, roomId, 0, when);
