@@ -327,7 +327,8 @@ qint64 MasterDataForm::codeAtSave(db::Connection &c)
 
 bool MasterDataForm::ValidateEntry()
 {
-    if (hasCode() && codeValue() <= 0) {
+    // A new record's code is taken at save (the box may be empty when the server was away at New).
+    if (hasCode() && Mode != New && codeValue() <= 0) {
         ui::message(m_settings.codeMissing, kSaveValidation, ui::Icon::Information, QMessageBox::Ok, this);
         focusIfEnabled(txt_Code);
         return false;

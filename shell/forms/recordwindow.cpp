@@ -153,6 +153,7 @@ void RecordWindow::start()
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
+    keepWholeCharacters(this);
     if (!m_hasRights && !shell::grantOpen(this)) {
         closeWindowLater();
         return;

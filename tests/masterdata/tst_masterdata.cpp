@@ -370,6 +370,45 @@ private slots:
         QCOMPARE(w->box("txt_Title")->text(), QString("Alpha"));
     }
 
+    // The server goes away while a new record is entered and comes back: a plain message
+    // meanwhile, the entry stays in its window, and the same entry saves once, without logging off.
+    void serverAwayWhileEntering()
+    {
+        if (c->isSQLite())
+            QSKIP("an embedded database has no server to lose");
+        add("Alpha");
+        auto w = open();
+        MessageAnswerer answers;
+        std::unique_ptr<db::Connection> admin(db::Connection::open(db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"))));
+        const QString name = c->scalar("SELECT current_database()").toString();
+        auto serverAway = [&](bool away) {
+            if (away)
+                admin->query("SELECT pg_terminate_backend(CAST(? AS INTEGER))", {c->scalar("SELECT pg_backend_pid()")});
+            admin->exec(QString("ALTER DATABASE %1 ALLOW_CONNECTIONS %2").arg(name, away ? "false" : "true"));
+        };
+        const QString lost = QString::fromLatin1(db::kConnectionLostText);
+        serverAway(true);
+        w->button("cmd_New")->click();              // the next code cannot be read
+        QCOMPARE(answers.texts(), QStringList{lost});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(w->box("txt_Code")->text(), QString());
+        QTest::keyClicks(w->box("txt_Title"), "Gamma");
+        w->txt_Rate->setText("3");
+        w->button("cmd_New")->click();              // saved while the server is away
+        QCOMPARE(answers.texts(), QStringList({lost, lost}));
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(w->box("txt_Title")->text(), QString("Gamma"));
+
+        serverAway(false);
+        w->button("cmd_New")->click();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->scalar("SELECT ThingCode FROM Thing WHERE ThingName = 'Gamma'").toInt(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Thing").toInt(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM ThingLog").toInt(), 1);
+        QCOMPARE(w->box("txt_Code")->text(), QString("2"));
+    }
+
     void escapeAndClose_data()
     {
         QTest::addColumn<bool>("groupsStyle");
