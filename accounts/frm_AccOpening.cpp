@@ -157,6 +157,11 @@ void frm_AccOpening::UpdateOpeningBalance()
     }
     if (!allowed(QStringLiteral("EDIT")))
         return;
+    if (!Decimal::exact(ui->txt_Balance->text())) {
+        ui::message(opening::kAmountTooLarge, {}, ui::Icon::Warning, QMessageBox::Ok, this);
+        focusIfEnabled(ui->txt_Balance);
+        return;
+    }
     {
         MainWindowLock lock;
         try {

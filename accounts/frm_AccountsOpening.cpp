@@ -319,6 +319,11 @@ void frm_AccountsOpening::UpdateRecord()
     QList<opening::GridEntry> entries;
     for (int r = 0; r < m_rows.size() && r < ui->Grid->rowCount(); ++r)
         entries.append({m_rows.at(r), ui->Grid->item(r, ColDebit)->text(), ui->Grid->item(r, ColCredit)->text()});
+    if (const opening::GridEntry *e = opening::inexactEntry(entries)) {
+        ui::message(opening::kAmountTooLarge + QStringLiteral("\n") + QString::number(e->loaded.accountNo) + QStringLiteral(" - ")
+                        + e->loaded.title, {}, ui::Icon::Warning, QMessageBox::Ok, this);
+        return;   // nothing written; the typed amounts stay to be corrected
+    }
 
     opening::UpdateResult result;
     {

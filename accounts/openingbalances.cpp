@@ -163,6 +163,14 @@ bool GridEntry::unchanged() const
     return Decimal::leading(debitText) == loaded.stored.debit.abs() && Decimal::leading(creditText) == loaded.stored.credit.abs();
 }
 
+const GridEntry *inexactEntry(const QList<GridEntry> &entries)
+{
+    for (const GridEntry &e : entries)
+        if (!Decimal::exact(e.debitText) || !Decimal::exact(e.creditText))
+            return &e;
+    return nullptr;
+}
+
 UpdateResult updateBalances(qint32 sessionId, const QList<GridEntry> &entries)
 {
     UpdateResult result;

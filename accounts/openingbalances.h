@@ -67,6 +67,11 @@ struct GridEntry {
     // The cells still read as what was shown.
     bool unchanged() const;
 };
+// Our wording: an amount the books cannot keep exactly is refused, never cut.
+inline const QString kAmountTooLarge = QStringLiteral("This Amount Is Too Large. An Amount Can Have At Most 15 Digits.");
+// The first entry with a debit or credit the books cannot keep exactly; nullptr when none.
+const GridEntry *inexactEntry(const QList<GridEntry> &entries);
+
 struct UpdateResult {
     int written = 0;
     QList<qint64> refused;                 // changed on another workstation since loading

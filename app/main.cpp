@@ -1,8 +1,10 @@
 #include "accountingreports.h"
+#include "adminwindows.h"
 #include "accountswindows.h"
 #include "billingwindows.h"
 #include "frontdeskwindows.h"
 #include "smswindows.h"
+#include "voucherwindows.h"
 #include "itemwindows.h"
 #include "startup.h"
 #include "partywindows.h"
@@ -25,6 +27,8 @@ int main(int argc, char **argv)
     registerAccountingReportWindows();
     registerSmsWindows();
     registerItemWindows();
+    registerVoucherWindows();
+    registerAdminWindows();
 
     shell::Program program;
     if (!program.start())

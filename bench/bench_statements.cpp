@@ -1,20 +1,25 @@
 // The trial balance on generated data (a million ledger lines at scale 1): from the filters to
 // the rows handed to the report, beside a bare GROUP BY of the session's ledger lines by account
-// in the same run, as a ratio (goal: within 2x). SQLite always; PostgreSQL when MARLO_TEST_PG
-// names a server. MARLO_BENCH_SCALE shrinks or grows the data.
+// in the same run, as a ratio (goal: within 2x). The cash account's ledger (the busiest account)
+// from its statements to the laid-out report, beside the bare SELECT of its lines (goal: within
+// 3x); and a 1,000-page ledger saved as PDF (goals: under 5 s and 200 MB). SQLite always;
+// PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or grows the data.
+#include "books.h"
 #include "cls_marlo.h"
 #include "datagen.h"
+#include "layout.h"
 #include "db.h"
 #include "report.h"
 #include "schema.h"
 #include "statements.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -92,13 +97,82 @@ void BM_TrialBalance(benchmark::State &state)
     state.counters["accounts"] = double(rows);
 }
 
+// Show's work for the ledger of the cash account over the whole session: the lines and the
+// opening, the report with its rows laid out into pages.
+void BM_CashLedger(benchmark::State &state)
+{
+    Engine *e = engine(int(state.range(0)));
+    if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
+    const books::LedgerFilters f{e->session, 110001, e->from, e->to};
+    const Cls_Marlo lib;
+    QElapsedTimer t;
+    t.start();
+    qint64 n = 0, rows = 0, pages = 0;
+    for (auto _ : state) {
+        QList<Recordset> opening;
+        for (const books::Statement &s : books::openingSQL(f.account, f.session, f.from, e->from, books::WithoutRow::Zero))
+            opening << s.run(*e->c);
+        const auto report = lib.rpt_AccountLedgerReport();
+        report->setDataSource(books::ledgerSQL(f).run(*e->c));
+        report->addCurrentValue(3, QVariant::fromValue(books::openingOf(opening)));
+        report->addCurrentValue(5, 2.0);
+        pages = report->layout().pageCount();
+        rows = report->dataSource().rowCount();
+        ++n;
+    }
+    const qint64 routineNs = t.nsecsElapsed();
+    t.restart();
+    for (qint64 i = 0; i < n; ++i)
+        benchmark::DoNotOptimize(e->c->query(QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, d.Amount,"
+                                                            " d.DrOrCr, d.Remarks FROM VoucherDetails d"
+                                                            " INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"
+                                                            " WHERE v.SessionID = ? AND d.AccountNo = 110001"),
+                                             {e->session}));
+    const qint64 bareNs = t.nsecsElapsed();
+    state.counters["ratio_to_bare_select"] = bareNs > 0 ? double(routineNs) / double(bareNs) : 0.0;
+    state.counters["bare_select_ms"] = n > 0 ? double(bareNs) / n / 1e6 : 0.0;
+    state.counters["lines"] = double(rows);
+    state.counters["pages"] = double(pages);
+}
+
+// A ledger of 1,000 pages saved as PDF with the real template; the peak memory of the process.
+void BM_LedgerPdf(benchmark::State &state)
+{
+    Recordset rows(QStringList(10, QStringLiteral("c")));
+    const QDateTime day(QDate(2026, 7, 1), QTime(10, 0));
+    for (int i = 0; i < 40000; ++i)
+        rows.appendRow({i + 1, day.addSecs(i * 600), QStringLiteral("CR-%1").arg(i + 1), 110001, QStringLiteral("Cash in Hand"), 0,
+                        i % 2 ? 0 : 1250.5, i % 2 ? 300.25 : 0, i % 2 ? QStringLiteral("Cr") : QStringLiteral("Dr"),
+                        QStringLiteral("Room rent received from guest %1").arg(i)});
+    const Cls_Marlo lib;
+    QTemporaryDir dir;
+    int pages = 0;
+    for (auto _ : state) {
+        const auto report = lib.rpt_AccountLedgerReport();
+        report->setDataSource(rows);
+        report->addCurrentValue(1, QStringLiteral("Marlo Grand Hotel"));
+        report->addCurrentValue(3, 5000.0);
+        report->addCurrentValue(5, 2.0);
+        report->exportPdf(QDir(dir.path()).filePath(QStringLiteral("ledger.pdf")));
+        state.PauseTiming();
+        pages = report->layout().pageCount();
+        state.ResumeTiming();
+    }
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    state.counters["pages"] = pages;
+    state.counters["peak_rss_mb"] = double(use.ru_maxrss) / 1024.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_TrialBalance)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashLedger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);   // the PDF needs fonts
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -514,6 +514,16 @@ QString Connection::sameText(const QString &column)
     return QStringLiteral("UPPER(TRIM(%1)) = UPPER(TRIM(?))").arg(column);
 }
 
+QString Connection::amount(const QString &expression)
+{
+    return QStringLiteral("ROUND(%1, 4)").arg(expression);
+}
+
+QString Connection::serverNow() const
+{
+    return isSQLite() ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+}
+
 Transaction::Transaction(Connection &c, bool write) : m_c(c)
 {
     m_c.begin(write);

@@ -92,6 +92,11 @@ public:
     QString quoteName(const QString &name) const;        // a checked identifier, quoted
     // The statement fragment "UPPER(TRIM(col)) = UPPER(TRIM(?))": compare without letter case.
     static QString sameText(const QString &column);
+    // An amount expression as SQL compares it: rounded to four places, so that sums of binary
+    // floating-point amounts on SQLite (0.1 + 0.1 + 0.1 - 0.3) compare as the exact sums do.
+    static QString amount(const QString &expression);
+    // The database server's current local time, for stamps that several desks must order alike.
+    QString serverNow() const;
     // Current date and time as the engine's canonical form (bound from the program, not the server).
     static QVariant bindValue(const QVariant &v);
 

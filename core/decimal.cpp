@@ -19,7 +19,7 @@ std::int64_t roundHalfEven(__int128 num, __int128 den)
     return std::int64_t(q);
 }
 
-static bool parseDigits(const QString &t, qsizetype &i, Decimal *out, bool requireAll)
+static bool parseDigits(const QString &t, qsizetype &i, Decimal *out, bool requireAll, bool *overflow = nullptr)
 {
     const qsizetype n = t.size();
     bool neg = false;
@@ -45,7 +45,10 @@ static bool parseDigits(const QString &t, qsizetype &i, Decimal *out, bool requi
     if (requireAll && i != n)
         return false;
     __int128 units = whole * Decimal::Scale + roundHalfEven(frac * Decimal::Scale, fracScale);
-    if (units > __int128(INT64_MAX)) units = INT64_MAX;   // beyond NUMERIC(19,4): saturate
+    if (units > __int128(INT64_MAX)) {   // beyond NUMERIC(19,4): capped, and said so to who asks
+        units = INT64_MAX;
+        if (overflow) *overflow = true;
+    }
     *out = Decimal::fromUnits(std::int64_t(neg ? -units : units));
     return true;
 }
@@ -55,9 +58,30 @@ bool Decimal::parse(const QString &text, Decimal *out)
     const QString t = text.trimmed();
     qsizetype i = 0;
     Decimal d;
-    if (!parseDigits(t, i, &d, true)) { if (out) *out = Decimal(); return false; }
+    bool overflow = false;
+    if (!parseDigits(t, i, &d, true, &overflow) || overflow) { if (out) *out = Decimal(); return false; }
     if (out) *out = d;
     return true;
+}
+
+bool Decimal::exact(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    Decimal d;
+    bool overflow = false;
+    if (!parseDigits(text, i, &d, false, &overflow))
+        return true;   // no number: reads as 0
+    if (overflow)
+        return false;
+    std::int64_t u = d.units() < 0 ? -d.units() : d.units();
+    while (u != 0 && u % 10 == 0)
+        u /= 10;
+    int digits = 0;
+    for (; u != 0; u /= 10)
+        ++digits;
+    return digits <= MaxDigits;
 }
 
 Decimal Decimal::leading(const QString &text)

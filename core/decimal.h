@@ -17,10 +17,14 @@ public:
     static constexpr Decimal fromUnits(std::int64_t units) { Decimal d; d.m_units = units; return d; }
 
     // Parses plain decimal text ("-12.345", "7", ".5"); more than four places round half to even.
-    // Returns false (and 0) on anything else.
+    // Returns false (and 0) on anything else, and on a number beyond this type's range.
     static bool parse(const QString &text, Decimal *out);
     // The leading number of typed text: blanks and tabs skipped, longest numeric prefix, else 0.
     static Decimal leading(const QString &text);
+    // Whether the leading number of typed text is kept exactly by both engines: within this type's
+    // range and at most 15 significant digits (what SQLite's binary amounts hold). Boxes refuse the rest.
+    static bool exact(const QString &text);
+    static constexpr int MaxDigits = 15;
     // A database or report value: NUMERIC text, integer, double (rounded to four places) or NULL (0).
     static Decimal fromVariant(const QVariant &v);
     // Only for values that come from outside as binary floating point (never in business rules).

@@ -114,9 +114,13 @@ CREATE TABLE LoginInfo (
     LoginType              VARCHAR(50),
     RightsString           VARCHAR(500),
     Discontinue            SMALLINT DEFAULT 0,
-    BackDateWorkingAllowed SMALLINT DEFAULT 0
+    BackDateWorkingAllowed SMALLINT DEFAULT 0,
+    LoginNameKey           VARCHAR(64)
 );
-CREATE INDEX IX_LoginInfo_EmployeeCode ON LoginInfo (EmployeeCode);
+-- One login per employee, and login names unique without regard to case or surrounding blanks
+-- (the stored name carries random filler, so its key is a digest of the plain name).
+CREATE UNIQUE INDEX UX_LoginInfo_EmployeeCode ON LoginInfo (EmployeeCode);
+CREATE UNIQUE INDEX UX_LoginInfo_LoginNameKey ON LoginInfo (LoginNameKey);
 
 CREATE TABLE LoginTypes (
     LoginTypeID  INTEGER NOT NULL PRIMARY KEY,
@@ -145,7 +149,7 @@ CREATE TABLE Employees (
     EmployeeCode INTEGER,
     EmployeeName VARCHAR(50)
 );
-CREATE INDEX IX_Employees_EmployeeCode ON Employees (EmployeeCode);
+CREATE UNIQUE INDEX UX_Employees_EmployeeCode ON Employees (EmployeeCode);
 
 -- Chart of accounts and balances ----------------------------------------------------------
 

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace accounts {
 
 bool parseWhole(const QString &text, qint64 *out)
@@ -29,8 +31,17 @@ QVariant firstValue(const QString &sql, const QVariantList &params)
     return gConnection().scalar(sql, params);
 }
 
+// Account numbers are 32-bit columns; a longer number a box let through names no account,
+// and PostgreSQL would refuse to compare it.
+bool accountColumnHolds(qint64 accountNo)
+{
+    return accountNo >= std::numeric_limits<qint32>::min() && accountNo <= std::numeric_limits<qint32>::max();
+}
+
 QString textOf(const QString &sql, qint64 key, const QString &ifNone = {})
 {
+    if (!accountColumnHolds(key))
+        return ifNone;
     const QVariant v = firstValue(sql, {key});
     return v.isNull() ? ifNone : v.toString();
 }
@@ -73,7 +84,7 @@ qint64 GetReceiptTypeAccount(db::Connection &c, qint32 rTypeId)
 qint32 AccountNoIfExists(const QString &accountNoText)
 {
     qint64 n = 0;
-    if (!accounts::parseWhole(accountNoText, &n))
+    if (!accounts::parseWhole(accountNoText, &n) || !accountColumnHolds(n))
         return 0;
     return qint32(firstValue(QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"), {n}).toLongLong());
 }
@@ -95,6 +106,8 @@ QString GetAccountCellNo(qint64 accountNo)
 
 QString GetAccountLevel(qint64 accountNo)
 {
+    if (!accountColumnHolds(accountNo))
+        return QStringLiteral("2");
     const QVariant v = firstValue(QStringLiteral("SELECT AccountLevel FROM Accounts WHERE AccountNo = ?"), {accountNo});
     return v.isNull() ? QStringLiteral("2") : QString::number(v.toLongLong());
 }
@@ -115,14 +128,14 @@ QDateTime GetSessionDate(qint32 sessionId, bool endDate)
     return QDateTime(d, QTime(0, 0));
 }
 
-namespace {
+namespace accounts {
 
-// Opening balance of the session (0 without a session-balance row) + debits - credits. The
-// account's lines are read through its index between the session's first and last document,
+// The account's lines are read through its index between the session's first and last document,
 // so the cost follows the session's postings of the account, not the years kept.
-Decimal balance(qint64 accountNo, const QDate *before, qint32 sessionId)
+BalanceQuery balanceQuery(qint64 accountNo, const QDate *before, qint32 sessionId)
 {
-    QString sql = QStringLiteral(
+    BalanceQuery q;
+    q.sql = QStringLiteral(
         "SELECT (SELECT COALESCE(SUM(OpeningBal), 0) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?) AS OpeningBal, "
         "COALESCE(SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Amount, 0) ELSE 0 END), 0) AS Debit, "
         "COALESCE(SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN COALESCE(d.Amount, 0) ELSE 0 END), 0) AS Credit "
@@ -130,14 +143,29 @@ Decimal balance(qint64 accountNo, const QDate *before, qint32 sessionId)
         "WHERE v.VoucherID = d.VoucherID AND v.SessionID = ? AND d.AccountNo = ? "
         "AND d.VoucherID >= (SELECT MIN(VoucherID) FROM Voucher WHERE SessionID = ?) "
         "AND d.VoucherID <= (SELECT MAX(VoucherID) FROM Voucher WHERE SessionID = ?)");
-    QVariantList params{sessionId, accountNo, sessionId, accountNo, sessionId, sessionId};
+    q.binds = {sessionId, accountNo, sessionId, accountNo, sessionId, sessionId};
     if (before)
-        sql += db::DateRange::before(*before).condition(QStringLiteral("v.VoucherDate"), params);
-    const Recordset rs = gConnection().query(sql, params);
+        q.sql += db::DateRange::before(*before).condition(QStringLiteral("v.VoucherDate"), q.binds);
+    return q;
+}
+
+Decimal balanceOf(const Recordset &rs)
+{
     if (rs.isEmpty())
         return Decimal(0);
     return rs.decimal(0, QStringLiteral("OpeningBal")) + rs.decimal(0, QStringLiteral("Debit"))
         - rs.decimal(0, QStringLiteral("Credit"));
+}
+
+} // namespace accounts
+
+namespace {
+
+// Opening balance of the session (0 without a session-balance row) + debits - credits.
+Decimal balance(qint64 accountNo, const QDate *before, qint32 sessionId)
+{
+    const accounts::BalanceQuery q = accounts::balanceQuery(accountNo, before, sessionId);
+    return accounts::balanceOf(gConnection().query(q.sql, q.binds));
 }
 
 } // namespace

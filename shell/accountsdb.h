@@ -55,6 +55,15 @@ qint64 NextDetailAccountNo(qint64 parentAccount);
 qint64 NextGeneralAccountNo(qint64 parentAccount);
 
 namespace accounts {
+// The statement behind GetAccountBalance, for callers that run it on a connection of their own
+// (`before` null: the whole session), and its result read as the balance.
+struct BalanceQuery {
+    QString sql;
+    QVariantList binds;
+};
+BalanceQuery balanceQuery(qint64 accountNo, const QDate *before, qint32 sessionId);
+Decimal balanceOf(const Recordset &rs);
+
 // Whole number typed into a box: blanks around it allowed; false for anything else.
 bool parseWhole(const QString &text, qint64 *out);
 }

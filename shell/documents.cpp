@@ -38,16 +38,6 @@ bool isDuplicateNumber(const db::Error &e)
     return t.contains(QLatin1String("unique")) && t.contains(QLatin1String("voucherno"));
 }
 
-void stampCheckIn(db::Connection &c, const Document &d)
-{
-    const QVariant ref = d.value(QStringLiteral("RefVNo")), checkIn = d.value(QStringLiteral("CheckOutDate")),
-                   guest = d.value(QStringLiteral("GuestID")), checkOut = d.value(QStringLiteral("VoucherDate"));
-    if (ref.isNull() || checkIn.isNull() || guest.isNull() || checkOut.isNull())
-        return;   // no stay was looked up: nothing to close
-    c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherNo = ? AND VoucherDate = ? AND GuestID = ?"),
-           {db::toDateTime(checkOut), ref, db::toDateTime(checkIn), guest});
-}
-
 } // namespace
 
 Line Line::posting(qint64 accountNo, Decimal signedAmount, const QString &remarks, qint64 itemId, Decimal qty, Decimal rate)
@@ -254,8 +244,6 @@ Saved DocumentStore::save(const Document &input)
                                                   .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                               params, QStringLiteral("VoucherID"));
             writeLinesAndLinks(s.voucherId, d);
-            if (d.prefix == QLatin1String("CO"))
-                stampCheckIn(m_c, d);
             t.commit();
             return s;
         } catch (const db::Error &e) {
@@ -286,26 +274,17 @@ void DocumentStore::update(qint64 voucherId, const Document &d)
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails2 WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
     writeLinesAndLinks(voucherId, d);
-    m_c.exec(QStringLiteral("UPDATE Voucher SET ModifyDateTime = ?, ModifyHostName = ? WHERE VoucherID = ?"),
-             {QDateTime::currentDateTime(), QSysInfo::machineHostName().left(50), voucherId});
+    m_c.exec(QStringLiteral("UPDATE Voucher SET ModifyDateTime = %1, ModifyHostName = ? WHERE VoucherID = ?").arg(m_c.serverNow()),
+             {QSysInfo::machineHostName().left(50), voucherId});
     t.commit();
 }
 
 void DocumentStore::remove(qint64 voucherId)
 {
     db::Transaction t(m_c);
-    const Recordset r = m_c.query(QStringLiteral("SELECT VoucherNo, RefVNo, CheckOutDate, GuestID FROM Voucher WHERE VoucherID = ?"),
-                                  {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails2 WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (!r.isEmpty() && r.text(0, QStringLiteral("VoucherNo")).startsWith(QLatin1String("CO-"))
-        && !r.isNull(0, QStringLiteral("RefVNo")) && !r.isNull(0, QStringLiteral("CheckOutDate"))) {
-        // The check-in this check-out closed: its number, its check-in time and its guest.
-        m_c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherNo = ? AND VoucherDate = ? AND GuestID = ?"),
-                 {r.text(0, QStringLiteral("RefVNo")), r.dateTime(0, QStringLiteral("CheckOutDate")),
-                  r.value(0, QStringLiteral("GuestID"))});
-    }
     t.commit();
 }
 

@@ -76,12 +76,12 @@ public:
     DocumentStore(db::Connection &c, qint32 sessionId, qint32 loginId);
 
     // New document: the number is taken inside the transaction under a lock, so several
-    // workstations never get the same one; header, lines, links; a "CO" closes its check-in.
+    // workstations never get the same one; header, lines, links.
     Saved save(const Document &d);
     // Rewrites the header with ModifyID, replaces links and lines, stamps host name and time.
-    // The check-in of a "CO" is left as it is. Throws when the document no longer exists.
+    // Throws when the document no longer exists.
     void update(qint64 voucherId, const Document &d);
-    // Links, lines, header; deleting a "CO" opens its check-in again.
+    // Links, lines, header.
     void remove(qint64 voucherId);
 
 private:

@@ -173,6 +173,8 @@ frm_Main::frm_Main(QWidget *parent) : QMainWindow(parent)
             a->setShortcuts(keys);
         }
         sub->show();
+        if ((own & Qt::CustomizeWindowHint) && !(own & Qt::WindowMaximizeButtonHint))
+            sub->setFixedSize(sub->size());   // fixed border
         CenterForm(w, this);
         m_mdi->setActiveSubWindow(sub);
     });

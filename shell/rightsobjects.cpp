@@ -4,24 +4,44 @@
 #include "encodedtext.h"
 #include "menutable.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace shell {
 
 void rebuildRightsObjects(db::Connection &c, bool encoded)
 {
+    rebuildRightsObjects(c, menuTable(), encoded);
+}
+
+void rebuildRightsObjects(db::Connection &c, const QVector<MenuItemDef> &items, bool encoded)
+{
     const QString table = encoded ? QStringLiteral("sec_RightsObjects") : QStringLiteral("RightsObjects");
     db::Transaction t(c);
-    c.exec(QStringLiteral("DELETE FROM ") + table);
+    QHash<QString, QList<qint64>> stored;          // menu key (upper case) -> its ObjectIds
+    qint64 highest = 0;
+    const Recordset rs = c.query(QStringLiteral("SELECT ObjectId, MenuName FROM ") + table + QStringLiteral(" ORDER BY ObjectId"));
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString key = rs.text(r, QStringLiteral("MenuName"));
+        const qint64 id = rs.integer(r, QStringLiteral("ObjectId"));
+        stored[(encoded ? DecodeText(key) : key).trimmed().toUpper()].append(id);
+        highest = std::max(highest, id);
+    }
+    const QString update = QStringLiteral("UPDATE ") + table
+        + QStringLiteral(" SET ObjectName = ?, ObjectType = ?, MenuName = ?, ObjectLetters = ? WHERE ObjectId = ?");
     const QString insert = QStringLiteral("INSERT INTO ") + table
-        + QStringLiteral(" (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters) VALUES (?, ?, ?, ?, ?)");
-    int id = 1;
-    for (const MenuItemDef &item : menuTable()) {
-        const QString caption = item.type == MenuItemType::Separator ? QString() : item.caption;
-        if (encoded)
-            c.exec(insert, {id, EncodeText(caption, 40), EncodeText(QStringLiteral("Form"), 15),
-                            EncodeText(item.key, 40), EncodeText(QStringLiteral("NA"), 20)});
-        else
-            c.exec(insert, {id, caption, QStringLiteral("Form"), item.key, QStringLiteral("NA")});
-        ++id;
+        + QStringLiteral(" (ObjectName, ObjectType, MenuName, ObjectLetters, ObjectId) VALUES (?, ?, ?, ?, ?)");
+    QList<QPair<QString, QString>> objects;       // caption, key
+    for (const MenuItemDef &item : items)
+        objects.append({item.type == MenuItemType::Separator ? QString() : item.caption, item.key});
+    for (const auto &[caption, key] : objects) {
+        QVariantList values = encoded ? QVariantList{EncodeText(caption, 40), EncodeText(QStringLiteral("Form"), 15),
+                                                     EncodeText(key, 40), EncodeText(QStringLiteral("NA"), 20)}
+                                       : QVariantList{caption, QStringLiteral("Form"), key, QStringLiteral("NA")};
+        QList<qint64> &ids = stored[key.trimmed().toUpper()];
+        const bool known = !ids.isEmpty();
+        values << (known ? ids.takeFirst() : ++highest);
+        c.exec(known ? update : insert, values);
     }
     t.commit();
 }

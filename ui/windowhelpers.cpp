@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QTableWidget>
@@ -147,9 +148,13 @@ void installEnterMovesFocus(QWidget *form)
         return;
     auto *filter = new EnterFilter(form);
     const auto children = form->findChildren<QWidget *>();
-    for (QWidget *w : children)
+    for (QWidget *w : children) {
         if (!insideOwnEnter(w, form))
             w->installEventFilter(filter);
+        // Outside a dialog a push button ignores Enter unless it is an auto-default one.
+        if (auto *b = qobject_cast<QPushButton *>(w))
+            b->setAutoDefault(true);
+    }
 }
 
 Qt::Alignment gridAlignment(int code)

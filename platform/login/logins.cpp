@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <stdexcept>
 
@@ -115,6 +116,14 @@ QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
     return RightsText(letters.mid(position - 1, 1));
 }
 
+QVariant loginNameKey(const QString &loginName)
+{
+    const QString name = loginName.trimmed().toCaseFolded();
+    if (name.isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));
+    return QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 bool hasLogins(db::Connection &c)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo"), {}, 0).toLongLong() > 0;
@@ -140,8 +149,8 @@ void createAdministrator(db::Connection &c, const QString &loginName, const QStr
         c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, ?)"),
                {QStringLiteral("Administrator")});
     c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
-                          " Discontinue, BackDateWorkingAllowed) VALUES (1, ?, 1, ?, ?, ?, 0, 0)"),
-           {stored(loginName), hash, typeName, rightsString});
+                          " Discontinue, BackDateWorkingAllowed, LoginNameKey) VALUES (1, ?, 1, ?, ?, ?, 0, 0, ?)"),
+           {stored(loginName), hash, typeName, rightsString, loginNameKey(loginName)});
     t.commit();
 }
 

@@ -4,6 +4,7 @@
 #include "db.h"
 
 #include <QList>
+#include <QVariant>
 #include <QString>
 
 namespace logins {
@@ -20,6 +21,10 @@ QString defaultTypeRights();
 QString plainRights(const QString &stored);
 // The rights text of a menu key for a login number (its EmployeeCode).
 QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber);
+
+// The key that keeps login names unique (LoginInfo.LoginNameKey): a digest of the name without
+// regard to case or surrounding blanks; an empty name has none (NULL).
+QVariant loginNameKey(const QString &loginName);
 
 // First run: whether any login exists, and the administrator (employee code 1).
 bool hasLogins(db::Connection &c);

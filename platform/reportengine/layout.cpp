@@ -8,7 +8,10 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLocale>
+#include <QTextLayout>
+#include <algorithm>
 #include <deque>
+#include <numeric>
 #include <functional>
 
 namespace report {
@@ -350,35 +353,67 @@ private:
         return out;
     }
 
-    double bandHeight(const Band &b, const Scope &s, const Run &r) const
+    // Growing texts push what lies below them down, as banded reports do: an item starting below
+    // a grower's middle moves by that grower's growth (and by what moved the grower itself).
+    struct Growth { QVector<double> shift, grow; double extra = 0; };
+
+    Growth growth(const Band &b, const Scope &s, const Run &r) const
     {
-        double h = b.height;
-        for (const Item &it : b.items) {
+        Growth g;
+        QVector<int> growers;
+        for (int i = 0; i < b.items.size(); ++i) {
+            const Item &it = b.items[i];
             if (!it.canGrow || it.kind != Item::Text) continue;
             if (it.visibleIf.isValid() && !it.visibleIf.eval(s).truthy()) continue;
             const QString text = itemText(it, s);
             if (text.isEmpty()) continue;
-            const double need = measureHeight(m_doc.fonts[r.fonts.value(it.font)], it.rect.width(), text);
-            h = qMax(h, b.height + need - it.rect.height());
+            const double more = measureHeight(m_doc.fonts[r.fonts.value(it.font)], it.rect.width(), text)
+                              - it.rect.height();
+            if (more <= 0) continue;
+            if (g.grow.isEmpty()) { g.grow.fill(0, b.items.size()); g.shift.fill(0, b.items.size()); }
+            g.grow[i] = more;
+            growers.append(i);
         }
-        return h;
+        if (growers.isEmpty()) return g;
+        QVector<int> order(b.items.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            return b.items[x].rect.normalized().top() < b.items[y].rect.normalized().top();
+        });
+        for (int j : order) {
+            const double top = b.items[j].rect.normalized().top();
+            for (int i : growers) {
+                const QRectF gr = b.items[i].rect;
+                if (i != j && gr.top() + gr.height() / 2 <= top)
+                    g.shift[j] = qMax(g.shift[j], g.shift[i] + g.grow[i]);
+            }
+        }
+        for (int i : growers) g.extra = qMax(g.extra, g.shift[i] + g.grow[i]);
+        return g;
+    }
+
+    double bandHeight(const Band &b, const Scope &s, const Run &r) const
+    {
+        return b.height + growth(b, s, r).extra;
     }
 
     void emitBand(const Band &b, const Scope &s, const Run &r, double height)
     {
         Page &page = m_doc.pages.last();
-        const double grow = height - b.height;
-        for (const Item &it : b.items) {
+        const Growth g = height > b.height ? growth(b, s, r) : Growth();
+        for (int i = 0; i < b.items.size(); ++i) {
+            const Item &it = b.items[i];
             if (it.visibleIf.isValid() && !it.visibleIf.eval(s).truthy()) continue;
             DrawOp op;
-            op.rect = it.rect.translated(r.x0, m_y);
+            op.rect = it.rect.translated(r.x0, m_y + (g.shift.isEmpty() ? 0 : g.shift[i]));
             op.color = it.color.rgba();
             op.pen = float(it.pen);
             if (it.fill.isValid()) op.fill = it.fill.rgba();
             switch (it.kind) {
             case Item::Text: {
                 op.text = itemText(it, s);
-                if (it.canGrow) op.rect.setHeight(it.rect.height() + grow);
+                if (!g.grow.isEmpty()) op.rect.setHeight(it.rect.height() + g.grow[i]);
+                if (!it.canGrow) op.text = fitted(m_doc.fonts[r.fonts.value(it.font)], it.rect.size(), op.text, it.wrap);
                 if (it.border || it.fill.isValid()) {
                     DrawOp box = op;
                     box.kind = DrawOp::Rect;
@@ -438,6 +473,40 @@ private:
         const double k = referenceDpi() / 25.4;
         const QRectF br = fm.boundingRect(QRectF(0, 0, widthMm * k, 1e7), Qt::TextWordWrap | Qt::AlignLeft, text);
         return br.height() / k;
+    }
+
+    // A text that cannot grow ends at the last whole word (or line) its box holds, never a cut
+    // glyph; a single word or number wider than the box stays whole rather than change meaning.
+    QString fitted(const FontSpec &f, const QSizeF &boxMm, const QString &text, bool wrap) const
+    {
+        const QFontMetricsF &fm = metrics(f);
+        const double k = referenceDpi() / 25.4, width = boxMm.width() * k;
+        if (!wrap && !text.contains(u'\n')) {
+            if (fm.horizontalAdvance(text) <= width) return text;
+            int cut = -1;
+            for (int at = text.indexOf(u' '); at > 0; at = text.indexOf(u' ', at + 1)) {
+                if (fm.horizontalAdvance(text.left(at)) > width) break;
+                cut = at;
+            }
+            return cut > 0 ? text.left(cut).trimmed() : text;
+        }
+        QString laid = text;
+        laid.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(laid, makeFont(f, 1.0), referenceDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double used = 0;
+        int lines = 0, cut = -1;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines > 0 && used + line.height() > boxMm.height() * k + 0.5) { cut = line.textStart(); break; }
+            used += line.height();
+            ++lines;
+        }
+        layout.endLayout();
+        return cut > 0 ? text.left(cut).trimmed() : text;
     }
 
     const QFontMetricsF &metrics(const FontSpec &f) const

@@ -70,7 +70,7 @@ QString amounts(bool openingAtFrom)
 
 QString closingIsNotZero()
 {
-    return QStringLiteral(" AND ROUND(%1 + %2 - %3, 4) <> 0").arg(openingAt(true), kDebit, kCredit);
+    return QStringLiteral(" AND %1 <> 0").arg(db::Connection::amount(QStringLiteral("%1 + %2 - %3").arg(openingAt(true), kDebit, kCredit)));
 }
 
 // The trial balances' shared body: Detail accounts with their opening at From and their range.

@@ -281,7 +281,7 @@ void DocumentWindow::GoToNumber()
     }
     qint64 id = 0;
     try {
-        id = docrules::findDocumentByNumber(connection(), m_settings.prefix, typed, gSessionID);
+        id = findByNumber(typed);
     } catch (const std::exception &e) {
         reportFailure(e);
         return;
@@ -294,6 +294,11 @@ void DocumentWindow::GoToNumber()
     navigate(id);
     ShowRecord();
     focusIfEnabled(cmd_New);
+}
+
+qint64 DocumentWindow::findByNumber(const QString &typed)
+{
+    return docrules::findDocumentByNumber(connection(), m_settings.prefix, typed, gSessionID);
 }
 
 // ---- new, save, update, delete -----------------------------------------------------------
@@ -496,6 +501,7 @@ void DocumentWindow::PrintVoucher()
                       gLetterHeadFooter};
     job.autoPrint = chk_AutoPrint->isChecked();
     job.zoom = m_settings.printZoom;
+    job.subreports = set.subreports;
     try {
         if (set.rows)
             printing::printReport(set.rows(), job);

@@ -15,7 +15,8 @@
 //    (opening, New/Save by "ADD NEW", Edit/Update by "EDIT", Delete, Print) are the frame's.
 //  - Browsing: First, Previous, Next, Last by key order; go to number (the number box and its go
 //    button): a number that does not read above 0 gives "Invalid Voucher No...", a number not
-//    found "Sorry.. Voucher No Not Found..."; the document of the current session, else the newest.
+//    found "Sorry.. Voucher No Not Found..."; the document of the current session, else the newest
+//    (findByNumber; the check-out keeps to the current session).
 //    ShowRecord clears, writes "Record:n/m", asks showDocument, then applies the back-date lock.
 //  - New: the number of the session's next document is previewed in the number box
 //    (previewNumber()), then BeginNewDocument sets the window's defaults. The number is taken again
@@ -58,6 +59,7 @@ class QLineEdit;
 class QStatusBar;
 class QTableView;
 namespace docs { class DocumentStore; struct Document; struct Saved; }
+namespace report { class Report; }
 
 struct DocumentSettings {
     QString windowTitle;                // " Check In Entry"
@@ -111,6 +113,8 @@ protected:
         QVariantList binds;
         // When set, the rows come from here instead of sql (rows the window shapes itself).
         std::function<Recordset()> rows;
+        // Opens the template's subreports and hands each its rows.
+        std::function<void(report::Report &)> subreports;
     };
 
     // From the concrete window's constructor, once its own fields exist (Enter as Tab is set up
@@ -151,6 +155,9 @@ protected:
     virtual docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store);
     virtual void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key);
     virtual PrintSet printSet(int style) const = 0;
+    // Go to number: the document of that typed number the window may show (0: none). Default:
+    // docrules::findDocumentByNumber for the current session, else the newest.
+    virtual qint64 findByNumber(const QString &typed);
     virtual QDate printDate() const;                        // default: the shown document's date
     virtual void SetupGrid();
     virtual void LayoutGrid();

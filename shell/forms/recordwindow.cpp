@@ -15,6 +15,9 @@
 RecordWindow::RecordWindow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // A data window keeps its size: a fixed border, no minimise or maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     shell::onActivatedAgain(this, [this] {
         if (Loaded && !m_closing)
             Activated();

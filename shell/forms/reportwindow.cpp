@@ -154,6 +154,7 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &caption, const
         dtp_To->setDate(r.to);
     });
     CenterForm(this, frm_Main::instance());
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);   // a report window sizes to its page
     setWindowState(Qt::WindowMaximized);
 }
 

@@ -355,6 +355,36 @@ private slots:
         QCOMPARE(fx::stored(session, 120001), (Amounts{0, 0, 0}));
     }
 
+    // The grid's 18 characters: an amount the books keep exactly is stored as typed, one they
+    // cannot is refused with a message and nothing written.
+    void longAmountsStoredOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("13 digits and 2 places") << "9999999999999.99" << true;
+        QTest::newRow("18 digits") << "123456789012345678" << false;
+        QTest::newRow("16 significant") << "12345678901234.56" << false;
+    }
+    void longAmountsStoredOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, stored);
+        MessageAnswerer answers;
+        auto w = openGrid();
+        button(w.get(), "cmd_Edit")->click();
+        grid(w.get())->item(0, 3)->setText(typed);
+        button(w.get(), "cmd_New")->click();
+        if (stored) {
+            QCOMPARE(fx::stored(session, 110001).debit.toString(), typed);
+            return;
+        }
+        QVERIFY(answers.last().text.startsWith(opening::kAmountTooLarge));
+        QVERIFY(answers.last().text.contains("110001"));
+        QCOMPARE(w->mode(), 1);
+        QCOMPARE(cell(w.get(), 0, 3), typed);
+        QCOMPARE(fx::stored(session, 110001), (Amounts{0, 0, 0}));
+    }
+
     void refusedRowIsReportedAndShownAgain()
     {
         MessageAnswerer answers;

@@ -30,6 +30,38 @@ private slots:
         QCOMPARE(Decimal::leading(typed).toString(), value);
     }
 
+    // What the books keep exactly: 15 significant digits within the type's range; beyond, refused.
+    void exactAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("15 digits") << "999999999999999" << false;   // beyond the type's range
+        QTest::newRow("15 digits in range") << "922337203685477" << true;
+        QTest::newRow("13 and 2 places") << "9999999999999.99" << true;
+        QTest::newRow("16 significant") << "99999999999999.99" << false;
+        QTest::newRow("18 digits") << "123456789012345678" << false;
+        QTest::newRow("type's largest") << "922337203685477.5807" << false;
+        QTest::newRow("trailing zeros do not count") << "100000000000000.0000" << true;
+        QTest::newRow("negative") << "-9999999999999.99" << true;
+        QTest::newRow("not a number") << "abc" << true;
+        QTest::newRow("empty") << "" << true;
+    }
+    void exactAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exact);
+        QCOMPARE(Decimal::exact(typed), exact);
+    }
+
+    void parseRefusesWhatTheTypeCannotHold()
+    {
+        Decimal d = Decimal(7);
+        QVERIFY(!Decimal::parse(QStringLiteral("99999999999999999999"), &d));
+        QCOMPARE(d, Decimal());
+        QVERIFY(Decimal::parse(QStringLiteral("922337203685477.5807"), &d));
+        QCOMPARE(d.units(), INT64_MAX);
+    }
+
     void halfToEven_data()
     {
         QTest::addColumn<QString>("value");

@@ -123,6 +123,38 @@ private slots:
         QCOMPARE(Decimal::fromVariant(c->scalar(QStringLiteral("SELECT SUM(Amount) FROM Doc"))).toString(), QStringLiteral("1234562.6901"));
     }
 
+    // Amounts the boxes let through are kept exactly on both engines; sums compare as exact ones.
+    void largestAmountsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("15 digits, two places") << "9999999999999.99";
+        QTest::newRow("15 digits, whole") << "922337203685477";
+        QTest::newRow("15 digits, four places") << "-12345678901.2345";
+    }
+    void largestAmountsRoundTrip()
+    {
+        QFETCH(QString, amount);
+        QVERIFY(Decimal::exact(amount));
+        c->exec(QStringLiteral("INSERT INTO Doc (Title, Amount) VALUES (?, ?)"), {amount, QVariant::fromValue(Decimal::leading(amount))});
+        QCOMPARE(Decimal::fromVariant(c->scalar(QStringLiteral("SELECT Amount FROM Doc"))).toString(), amount);
+    }
+
+    void sumsCompareAsExactAmounts()
+    {
+        for (const char *a : {"0.1", "0.1", "0.1", "-0.3"})
+            c->exec(QStringLiteral("INSERT INTO Doc (Title, Amount) VALUES ('x', ?)"), {QVariant::fromValue(Decimal::leading(QLatin1String(a)))});
+        const QString sum = db::Connection::amount(QStringLiteral("SUM(Amount)"));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Doc HAVING %1 = 0").arg(sum), {}, 0).toInt(), 4);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Doc HAVING %1 <> 0").arg(sum), {}, 0).toInt(), 0);
+    }
+
+    void serverTimeStamps()
+    {
+        c->exec(QStringLiteral("INSERT INTO Doc (Title, Stamp) VALUES ('x', %1)").arg(c->serverNow()));
+        const QDateTime stamp = c->query(QStringLiteral("SELECT Stamp FROM Doc")).dateTime(0, QStringLiteral("Stamp"));
+        QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
     // The half-open day range: a stamp late on the last day counts, midnight after it does not.
     void dateRange_data()
     {

@@ -317,43 +317,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, store.update(t.voucherId, jv));
     }
 
-    void checkOutClosesAndItsDeleteReopensTheStay()
+    // Closing and reopening a stay belongs to the check-out's own rules (frontdesk/checkout).
+    void checkInLinksGoWithTheirDocument()
     {
         DocumentStore store(*c, Session, Login);
-        const QDateTime in(QDate(2024, 3, 1), QTime(14, 30, 5)), out(QDate(2024, 3, 3), QTime(11, 0, 0));
         Document ci;
         ci.prefix = QStringLiteral("CI");
-        ci.set(QStringLiteral("VoucherDate"), in);
+        ci.set(QStringLiteral("VoucherDate"), QDateTime(QDate(2024, 3, 1), QTime(14, 30, 5)));
         ci.set(QStringLiteral("GuestID"), 41);
         ci.set(QStringLiteral("RoomID"), 3);
         ci.links << docs::StayLink{42, 0, {}, {}} << docs::StayLink{43, 0, {}, {}};
         const docs::Saved checkIn = store.save(ci);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ? AND Type = 0"), {checkIn.voucherId}), 2);
-        auto occupied = [&] {
-            return count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE SUBSTR(VoucherNo, 1, 3) = 'CI-' AND RoomID = 3 "
-                                        "AND CheckOutDate IS NULL"));
-        };
-        QCOMPARE(occupied(), 1);
-
-        Document co;
-        co.prefix = QStringLiteral("CO");
-        co.set(QStringLiteral("VoucherDate"), out);
-        co.set(QStringLiteral("CheckOutDate"), in);
-        co.set(QStringLiteral("GuestID"), 41);
-        co.set(QStringLiteral("RoomID"), 3);
-        co.set(QStringLiteral("RefVNo"), checkIn.voucherNo);
-        co.lines << Line::posting(120001, Decimal(-5000), QStringLiteral("room")) << Line::posting(410001, Decimal(5000), QStringLiteral("room"));
-        co.links << docs::StayLink{41, 1, 17, 23};
-        const docs::Saved checkOut = store.save(co);
-        QCOMPARE(occupied(), 0);
-        QCOMPARE(db::toDateTime(c->scalar(QStringLiteral("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?"), {checkIn.voucherId})), out);
-
-        store.remove(checkOut.voucherId);
-        QCOMPARE(occupied(), 1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?"), {checkOut.voucherId}), 0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?"), {checkOut.voucherId}), 0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ?"), {checkOut.voucherId}), 0);
-
         store.remove(checkIn.voucherId);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2")), 0);

@@ -144,6 +144,10 @@ private slots:
         QCOMPARE(AccountNoIfExists("110003"), 0);
         QCOMPARE(AccountNoIfExists("1 OR 1=1"), 0);   // typed text is never part of the statement
         QCOMPARE(AccountNoIfExists("abc"), 0);
+        // Ten digits fit the boxes but not the column: no such account, not a database error.
+        QCOMPARE(AccountNoIfExists("9999999999"), 0);
+        QCOMPARE(AccountNoTextIfExists(9999999999LL), QString());
+        QCOMPARE(GetAccountTitle(-9999999999LL), QString());
         QCOMPARE(AccountNoTextIfExists(110002), QStringLiteral("110002"));
         QCOMPARE(AccountNoTextIfExists(110003), QString());
         QCOMPARE(GetAccountTitle(110002), QStringLiteral("acc110002"));

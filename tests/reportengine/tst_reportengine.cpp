@@ -337,6 +337,56 @@ private slots:
         QCOMPARE(second.rect.top(), first.rect.bottom());
     }
 
+    // Items below a growing text move down with it; those beside it stay.
+    void growingTextPushesItemsBelowItInTheBand()
+    {
+        const auto t = parse(R"({"fields": [["Note", "text"]],
+            "detail": {"height": 12, "items": [{"text": "Label", "at": [0,0,20,5]},
+                                                {"field": "Note", "grow": true, "at": [20,0,30,5]},
+                                                {"line": [20,4.6,50,4.6]},
+                                                {"text": "Below", "at": [0,6,20,5]}]}})");
+        Report r(t);
+        r.setDataSource(Recordset({QStringLiteral("n")}, {{QStringLiteral("a long remark that needs several lines in a narrow column")}}));
+        const Document doc = r.layout();
+        const auto &ops = doc.pages[0].ops;
+        QCOMPARE(ops.size(), 4);
+        const double grow = ops[1].rect.height() - 5;
+        QVERIFY(grow > 4);
+        QCOMPARE(ops[0].rect.top(), ops[1].rect.top());
+        QVERIFY(qAbs(ops[2].rect.top() - ops[0].rect.top() - (4.6 + grow)) < 0.01);
+        QVERIFY(ops[3].rect.top() >= ops[1].rect.bottom());
+    }
+
+    // A text that cannot grow ends at a whole word or line; one word wider than its box stays whole.
+    void textThatCannotGrowEndsAtAWord_data()
+    {
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda");
+        QTest::newRow("fits") << false << QStringLiteral("alpha beta") << QStringLiteral("alpha beta");
+        QTest::newRow("one line") << false << words << QString();
+        QTest::newRow("one long word") << false << QStringLiteral("1234567890123456789012345678901234567890")
+                                        << QStringLiteral("1234567890123456789012345678901234567890");
+        QTest::newRow("wrapped, two lines") << true << words << QString();
+    }
+
+    void textThatCannotGrowEndsAtAWord()
+    {
+        QFETCH(bool, wrap);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const QByteArray json = QByteArrayLiteral(R"({"fields": [["Note", "text"]], "detail": {"height": 9, "items": [{"field": "Note", "at": [0,0,30,)")
+            + (wrap ? "9], \"wrap\": true" : "5]") + "}]}}";
+        Report r(parse(json.constData()));
+        r.setDataSource(Recordset({QStringLiteral("n")}, {{text}}));
+        const QString out = allTexts(r.layout()).value(0);
+        if (!shown.isEmpty()) { QCOMPARE(out, shown); return; }
+        QVERIFY(out.size() < text.size());
+        QVERIFY2(text.startsWith(out) && text.at(out.size()) == u' ', qPrintable(out));
+        if (wrap) QVERIFY(out.contains(u' '));   // whole lines, more than one word
+    }
+
     void barCodeReadsBack()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()

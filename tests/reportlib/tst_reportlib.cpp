@@ -1,6 +1,7 @@
 // The report library: its 43 methods in interface order, fresh objects per call, the templates'
 // field contracts, and the built templates rendered to PDF and read back with pdftotext.
 #include "cls_marlo.h"
+#include "decimal.h"
 #include "layout.h"
 #include "report.h"
 #include "reporterror.h"
@@ -59,11 +60,16 @@ int positionOf(const QString &name)
     return 0;
 }
 
-const QStringList kBuilt{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn",
+// The account books: ledgers, cash and day books, daily vouchers.
+const QStringList kAccountBooks{"rpt_AccountLedgerReport", "rpt_LedgerB", "rpt_TransactionBookReport", "rpt_CashBookReport",
+                                "rpt_CashBookReportA", "rpt_CashBookReportB", "rpt_DailyVouchersReports",
+                                "rpt_DailyVoucherReport", "rpt_DailyVoucherReport3", "rpt_DailyVoucherReport4"};
+
+const QStringList kBuilt = kAccountBooks + QStringList{"rpt_COA_Report", "rpt_TrialBalanceReport2", "rpt_SlipD", "rpt_CheckIn",
                         "rpt_TrialBalanceDetail", "rpt_ProfitAndLossReport2", "rpt_ProfitAndLossReport3",
                         "rpt_BalanceSheetReport5", "rpt_BalanceSheetReport6", "rpt_AccPrint", "rpt_CPV_Stlyle2_Report",
                         "rpt_InvoiceA", "rpt_BarCode", "rpt_BarCodeA", "rpt_BarCodeB", "rpt_BarCodeC",
-                        "rpt_CPV_Stlyle1_Report"};
+                        "rpt_CPV_Stlyle1_Report", "rpt_JV_Stlyle1_Report", "rpt_CheckOut"};
 
 QByteArray logoPng()
 {
@@ -161,6 +167,87 @@ Recordset balanceRows()
                       {210001, "Supplier A", 0, 40, 0, 210000, "Payables", "LIABILITIES"},
                       {290099, "Current (Profit) / Loss", -525, 200.25, 340, 300000, "Current (Profit) / Loss", "LIABILITIES"},
                       {310001, "Owner Capital", -1000, 0, 0, 310000, "Capital", "EQUITY"}});
+}
+
+// The report saved as PDF and read back (MARLO_TEST_ARTIFACTS=<folder> keeps a copy of each PDF there).
+QString exportedText(Report &r, const QString &name)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name + QStringLiteral(".pdf"));
+    r.exportPdf(file);
+    if (const QString keep = qEnvironmentVariable("MARLO_TEST_ARTIFACTS"); !keep.isEmpty())
+        QFile::copy(file, keep + u'/' + name + QStringLiteral(".pdf"));
+    return pdfText(file);
+}
+
+QStringList fieldList(const Report &r)
+{
+    QStringList got;
+    for (const auto &f : r.definition().fields) got << f.name + u':' + report::fieldTypeName(f.type);
+    return got;
+}
+
+// ---- the account books ----
+
+const QStringList kVoucherLine{"VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "AccountNo:long", "AccountTitle:text"};
+
+void addAccountBookContracts()
+{
+    const QStringList creditFirst{"Credit:number", "Debit:number", "DrOrCr:text", "Remarks:text"};
+    const QStringList debitFirst{"Debit:number", "Credit:number", "DrOrCr:text"};
+    QTest::newRow("rpt_AccountLedgerReport") << "rpt_AccountLedgerReport"
+        << kVoucherLine + QStringList{"Opening:number", "Debit:number", "Credit:number", "DrOrCr:text", "Description:text"} << 5;
+    QTest::newRow("rpt_LedgerB") << "rpt_LedgerB" << QStringList{
+        "VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "BankAccountID:long", "AccountTitle:text", "NameUrdu:text",
+        "WaldUrdu:text", "QOM:text", "WorkType:text", "CustomerAddress:text", "ZaminName1:text", "ZaminWald1:text",
+        "ZaminQOM1:text", "ZaminWork1:text", "ZaminAddress1:text", "ZaminName2:text", "ZaminWald2:text", "ZaminQOM2:text",
+        "ZaminWork2:text", "ZaminAddress2:text", "TotalAmount:number", "SerialNo:text", "ModelNo:text", "ReceiptNo:text",
+        "DateDelivery:datetime", "MonthRent:number", "Security:number", "ItemID:integer", "ItemNameUrdu:text", "Debit:number",
+        "Credit:number", "CompanyLogo:picture", "Day:long", "MonthNo:text", "Warranty:text"} << 2;
+    QTest::newRow("rpt_TransactionBookReport") << "rpt_TransactionBookReport" << kVoucherLine + creditFirst << 5;
+    QTest::newRow("rpt_CashBookReport") << "rpt_CashBookReport" << kVoucherLine + creditFirst << 5;
+    QTest::newRow("rpt_CashBookReportA") << "rpt_CashBookReportA"
+        << kVoucherLine + debitFirst + QStringList{"Remarks:text", "SalesVNo:text"} << 5;
+    QTest::newRow("rpt_CashBookReportB") << "rpt_CashBookReportB" << kVoucherLine + creditFirst + QStringList{"SalesVNo:text"} << 5;
+    QTest::newRow("rpt_DailyVouchersReports") << "rpt_DailyVouchersReports" << kVoucherLine + debitFirst + QStringList{"Description:text"} << 4;
+    QTest::newRow("rpt_DailyVoucherReport") << "rpt_DailyVoucherReport" << kVoucherLine + debitFirst + QStringList{"Description:text"} << 4;
+    QTest::newRow("rpt_DailyVoucherReport3") << "rpt_DailyVoucherReport3"
+        << kVoucherLine + debitFirst + QStringList{"Remarks:text", "SalesVNo:text"} << 4;
+    QTest::newRow("rpt_DailyVoucherReport4") << "rpt_DailyVoucherReport4"
+        << kVoucherLine + debitFirst + QStringList{"Remarks:text", "SalesVNo:text"} << 4;
+}
+
+// The day book's lines: CR 1000 and an SI's cash 500 received, CP 300 and a JV's cash 200 paid,
+// receipts at position 6 or 7 and SalesVNo (empty) when asked.
+Recordset bookRows(bool receiptsFirst, bool salesNo)
+{
+    const QDateTime day(QDate(2026, 12, 14), QTime(10, 0));
+    const QList<std::tuple<int, const char *, int, const char *, double, double, const char *>> lines{
+        {1, "CR-1", 410001, "Room Rent", 1000, 0, "Cr"}, {2, "CP-1", 510001, "Salaries", 0, 300, "Dr"},
+        {3, "SI-1", 110001, "Cash in Hand", 500, 0, "Dr"}, {4, "JV-1", 110001, "Cash in Hand", 0, 200.25, "Cr"}};
+    Recordset rs(QStringList(salesNo ? 10 : 9, "c"));
+    for (const auto &[id, no, account, title, in, out, side] : lines) {
+        QVector<QVariant> row{id, day, no, account, title, receiptsFirst ? in : out, receiptsFirst ? out : in, side, "daily"};
+        if (salesNo) row << QVariant();
+        rs.appendRow(row);
+    }
+    return rs;
+}
+
+// One subreport's rows: its amount at position 6 or 7, 0 at the other.
+Recordset bookSubreportRows(bool income, bool atSixth, bool salesNo)
+{
+    Recordset rs(QStringList(salesNo ? 10 : 9, "c"));
+    const Recordset all = bookRows(true, salesNo);
+    for (const auto &row : all.rows()) {
+        const QVariant amount = income ? row[5] : row[6];
+        if (amount.toDouble() == 0) continue;
+        QVector<QVariant> r = row;
+        r[5] = atSixth ? amount : QVariant(0);
+        r[6] = atSixth ? QVariant(0) : amount;
+        rs.appendRow(r);
+    }
+    return rs;
 }
 
 } // namespace
@@ -273,7 +360,36 @@ private slots:
             "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
             "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
             "CompanyLogo:picture"} << 3;
+        QTest::newRow("rpt_JV_Stlyle1_Report") << "rpt_JV_Stlyle1_Report" << QStringList{
+            "SessionTitle:text", "BusinessUnitTitle:text", "VoucherDate:datetime", "VoucherNo:text", "Remarks:text",
+            "AccountNo:long", "AccountTitle:text", "DrOrCr:text", "Amount:number", "DetailRemarks:text",
+            "CompanyLogo:picture"} << 3;
+        addAccountBookContracts();
     }
+    void fieldContracts_checkOut()
+    {
+        const auto r = Cls_Marlo().rpt_CheckOut();
+        const QStringList bill{"VoucherID:long", "VoucherDate:datetime", "CheckOutDate:datetime", "VoucherNo:text", "Remarks:text",
+                               "BankAccountID:long", "BankAccountTitle:text", "NIC:text", "GuestID:long", "GuestName:text",
+                               "FatherName:text", "GuestCellNo:text", "CompanyName:text", "NoOfPerson:number", "Address:text",
+                               "RoomName:text", "RoomRent:number", "StayType:byte", "Days:text", "VoucherAmount:number",
+                               "RoomCharges:number", "ServiceCharges:number", "MiscCharges:number", "TotalCharges:number",
+                               "ReceiptsAdvances:number", "Refunds:number", "Balance:number", "CompanyLogo:picture"};
+        const QStringList settled{"VoucherID:long", "VoucherDate:datetime", "VoucherNo:text", "GroupName:text", "NetAmount:number"};
+        auto fieldsOf = [](const report::Report &rep) {
+            QStringList got;
+            for (const auto &f : rep.definition().fields) got << f.name + u':' + report::fieldTypeName(f.type);
+            return got;
+        };
+        QCOMPARE(fieldsOf(*r), bill);
+        QCOMPARE(r->parameterCount(), 3);
+        for (const char *sub : {"rpt1.rpt", "rpt2.rpt"}) {
+            report::Report &s = r->openSubreport(QString::fromLatin1(sub));
+            QCOMPARE(fieldsOf(s), settled);
+            QCOMPARE(s.parameterCount(), 0);
+        }
+    }
+
     void fieldContracts()
     {
         QFETCH(QString, name);
@@ -343,6 +459,34 @@ private slots:
         for (const QString &t : all) QVERIFY2(!t.contains(QLatin1String("0.00")), qPrintable(t));   // no rent, no persons
     }
 
+    // A long address wraps within its box, the rows below it move down, and the PDF holds it whole.
+    void longAddressPrintsWholeAndPushesTheRowsBelowDown()
+    {
+        const auto r = Cls_Marlo().rpt_CheckIn();
+        const QString address = QStringLiteral("House 1234, Street 56, Block C, Phase 10, Defence Housing Authority, "
+                                               "near Grand Mosque, Lahore 54000");
+        QCOMPARE(address.size(), 100);
+        QVector<QVariant> row(29);
+        row[0] = 17; row[4] = 17; row[5] = "Ahmed Raza"; row[7] = 17; row[8] = "Ahmed Raza";
+        row[21] = address; row[3] = "late arrival"; row[28] = logoPng();
+        r->setDataSource(Recordset(QStringList(29, QStringLiteral("c")), {row}));
+        const report::Document doc = r->layout();
+        QRectF addressBox, remarksLabel;
+        for (const report::DrawOp &op : doc.pages[0].ops) {
+            if (op.text == address) addressBox = op.rect;
+            if (op.text == QLatin1String("Remarks")) remarksLabel = op.rect;
+        }
+        QVERIFY2(addressBox.isValid(), "the address is laid out whole");
+        QVERIFY(remarksLabel.isValid());
+        QVERIFY(remarksLabel.top() >= addressBox.bottom() - 0.01);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("slip.pdf"));
+        r->exportPdf(file);
+        QString printed = pdfText(file);
+        printed.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        QVERIFY2(printed.contains(address), qPrintable(printed));
+    }
+
     void templatesRenderToPdf_data()
     {
         QTest::addColumn<QString>("name");
@@ -392,6 +536,15 @@ private slots:
             << QVariantList{"O'Neil's Inn", "Dated: 05-Mar-2024", "Mall Road"} << 12
             << QStringList{"ADVANCE / CASH RECEIPT VOUCHER", "O'Neil's Inn", "CS-7", "Guests Ledger", "1,500.00",
                            "Guest: 5- Ahmed Raza - Raza Khan", "Company: Raza Traders", "Room No: 101, Room Rent: 4500.00"};
+        QTest::newRow("journal voucher") << "rpt_JV_Stlyle1_Report" << "JOURNAL VOUCHER"
+            << QVariantList{"Marlo Grand Hotel", "Dated: 05-Mar-2024", "Mall Road"} << 13
+            << QStringList{"JOURNAL VOUCHER", "Marlo Grand Hotel", "JV-21", "Guests Ledger", "Room Rent", "Laundry Income",
+                           "4,500.00", "4,250.00", "250.00", "Rent of room 101", "Narration:"};
+        QTest::newRow("check-out bill") << "rpt_CheckOut" << "CHECK OUT / HOTEL SERVICES BILL"
+            << QVariantList{"Marlo Grand Hotel", "Dated: 12-Dec-2026", "Mall Road"} << 14
+            << QStringList{"CHECK OUT / HOTEL SERVICES BILL", "CO-4", "5- Ahmed Raza - Raza Khan", "0300-1234567, ",
+                           "12 Hours, 2.83 Days Stay...", "2,830.00", "3,930.00", "2,200.00", "1,980.00", "CS-3", "RF-4",
+                           "Guest Receipts", "SI-2", "Laundry", "800.00", "Total Services", "1,100.00"};
     }
     void templatesRenderToPdf()
     {
@@ -455,6 +608,22 @@ private slots:
                                1500, "Guest: 5- Ahmed Raza - Raza Khan\r\nCompany: Raza Traders\r\n Room No: 101, "
                                "Room Rent: 4500.00, Type: Guest Receipts", logoPng()}});
             break;
+        case 14: {
+            const QDateTime in(QDate(2026, 12, 10), QTime(23, 0)), out(QDate(2026, 12, 12), QTime(9, 0));
+            rows = Recordset(QStringList(28, QStringLiteral("c")),
+                             {{4, out, in, "CO-4", "CheckOut / Hotel Services V.No. 4", 130001, "Walk-in Guests", "35202-1234567-1",
+                               5, "Ahmed Raza", "Raza Khan", "0300-1234567, ", "Raza Traders", 2, "12 Mall Road", "101", 1000, 0,
+                               "2.83 Days Stay...", 3930, 2830, 1100, 0, 3930, 2200, 250, 1980, logoPng()}});
+            break;
+        }
+        case 13: {
+            const QVector<QVariant> head{"2024", "Marlo", when, "JV-21", "Room 101 transferred to the guest's bill"};
+            rows = Recordset(QStringList(11, QStringLiteral("c")),
+                             {head + QVector<QVariant>{120001, "Guests Ledger", "Dr", 4500, QVariant(), logoPng()},
+                              head + QVector<QVariant>{410001, "Room Rent", "Cr", 4250, "Rent of room 101", logoPng()},
+                              head + QVector<QVariant>{410002, "Laundry Income", "Cr", 250, "", logoPng()}});
+            break;
+        }
         }
         const Cls_Marlo lib;
         const auto r = lib.byPosition(positionOf(name));
@@ -478,19 +647,123 @@ private slots:
             for (const char *sub : {"rpt_ProfitLoss.rpt", "rpt_Assests.rpt", "rpt_Liabilities.rpt"})
                 r->openSubreport(QString::fromLatin1(sub)).addCurrentValue(1, 2.0);
         }
+        if (which == 14) {
+            const QDate d(2026, 12, 10);
+            r->openSubreport("rpt1.rpt").setDataSource(Recordset(QStringList(5, "c"),
+                {{31, d, "CS-3", "Guest Receipts", 1500}, {33, d.addDays(1), "RF-4", "Guest Receipts", 250},
+                 {32, d.addDays(2), "CS-12", "Guest Receipts", 700}}));
+            r->openSubreport("rpt2.rpt").setDataSource(Recordset(QStringList(5, "c"),
+                {{41, d.addDays(1), "SI-2", "Laundry", 800}, {42, d.addDays(2), "SI-5", "Pressing", 300}}));
+        }
         if (which == 11)
             r->openSubreport("rpt_InvoiceA_Tests.rpt").setDataSource(Recordset(QStringList(10, "c"),
                 {{9, 1, "LB-9", "Ali Raza", 1, "Haematology", 11, "CBC", "cells", 1},
                  {9, 2, "LB-9", "Ali Raza", 2, "Chemistry", 12, "Glucose", "mg/dl", 1}}));
-        QTemporaryDir dir;
-        const QString file = dir.filePath(name + QStringLiteral(".pdf"));
-        r->exportPdf(file);
-        // To look at the forms: MARLO_TEST_ARTIFACTS=<folder> keeps a copy of each PDF there.
-        if (const QString keep = qEnvironmentVariable("MARLO_TEST_ARTIFACTS"); !keep.isEmpty())
-            QFile::copy(file, keep + u'/' + name + QStringLiteral(".pdf"));
-        const QString text = pdfText(file);
+        const QString text = exportedText(*r, name);
         for (const QString &e : expected) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
         QVERIFY(text.contains(QLatin1String("Page 1 of 1")));
+        compareWithGolden(name, comparable(text));
+    }
+
+    // ---- the account books ----
+
+    void cashBookSubreports_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("rpt_CashBookReport") << "rpt_CashBookReport"
+            << kVoucherLine + QStringList{"Debit:number", "Credit:number", "DrOrCr:text", "Remarks:text"};
+        QTest::newRow("rpt_CashBookReportB") << "rpt_CashBookReportB"
+            << kVoucherLine + QStringList{"Credit:number", "Debit:number", "DrOrCr:text", "Remarks:text", "SalesVNo:text"};
+    }
+    void cashBookSubreports()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, fields);
+        const auto r = Cls_Marlo().byPosition(positionOf(name));
+        for (const char *file : {"Sub_Income.rpt", "Sub_Expense.rpt"}) {
+            report::Report &sub = r->openSubreport(QString::fromLatin1(file));
+            QCOMPARE(fieldList(sub), fields);
+            QCOMPARE(sub.parameterCount(), 1);
+        }
+    }
+
+    void accountBooksRenderToPdf_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QVariantList>("parameters");
+        QTest::addColumn<QStringList>("expected");
+        const QString caption = "Cash Book Report, Session : S1,  Dated: 14-Dec-2026";
+        const QVariantList book{"Marlo Grand Hotel", caption, "Mall Road", QVariant::fromValue(Decimal::fromUnits(1000000)), 2.0};
+        // Opening 100 + receipts 1,500.00 - payments 500.25 = closing 1,099.75.
+        const QStringList cash{"Marlo Grand Hotel", "Cash Book Report, Session : S1", "Dated: 14-Dec-2026", "Opening Cash", "100.00", "1,500.00", "500.25", "1,099.75",
+                               "Receipts", "Payments", "Room Rent"};
+        QTest::newRow("ledger A") << "rpt_AccountLedgerReport" << "Account Ledger Report"
+            << QVariantList{"Marlo Grand Hotel", "Mall Road", QVariant::fromValue(Decimal(5000)),
+                            "Account Title : 110001 - Cash in Hand,  Dated :14-Dec-2026", 2.0}
+            << QStringList{"Account Ledger Report", "Marlo Grand Hotel", "Cash in Hand, Dated :14-Dec-2026", "Opening Balance", "5,000.00",
+                           "6,000.00", "5,699.75", "Closing Balance"};
+        QTest::newRow("ledger B") << "rpt_LedgerB" << "Account Ledger Report" << QVariantList{"Marlo Grand Hotel", "Mall Road"}
+            << QStringList{"Account Ledger Report", "Raza Traders", "07-July", "12-December", "Pankha", "900.00", "649.50",
+                           "O'Neil's warranty: one year", "Guarantors: Guarantor One"};
+        QTest::newRow("day book A") << "rpt_TransactionBookReport" << "Day Book Report" << book << QStringList{"Day Book Report"} + cash;
+        QTest::newRow("cash book B") << "rpt_CashBookReport" << "Cash Book Report" << book
+            << QStringList{"Cash Book Report", "Total Receipts", "Total Payments"} + cash;
+        QTest::newRow("day book C") << "rpt_CashBookReportA" << "Day Book Report" << book << QStringList{"Day Book Report"} + cash;
+        QTest::newRow("cash book D") << "rpt_CashBookReportB" << "Cash Book Report" << book
+            << QStringList{"Cash Book Report", "Total Receipts", "Total Payments"} + cash;
+        const QVariantList list{"Marlo Grand Hotel", QDate(2026, 12, 1), QDate(2026, 12, 14), "Mall Road"};
+        const QStringList lines{"Daily Vouchers Report", "Marlo Grand Hotel", "CR-1", "Room Rent", "1,500.00", "500.25"};
+        QTest::newRow("daily A") << "rpt_DailyVouchersReports" << "Daily Vouchers Report" << list
+            << QStringList{"From : 01-Dec-2026 To 14-Dec-2026", "Total CP-1"} + lines;
+        QTest::newRow("daily B") << "rpt_DailyVoucherReport" << "Daily Vouchers Report" << list
+            << QStringList{"From : 01-Dec-2026 To 14-Dec-2026"} + lines;
+        QTest::newRow("daily C") << "rpt_DailyVoucherReport3" << "Daily Vouchers Report"
+            << QVariantList{"Marlo Grand Hotel", "Session : S1,  Dated: 14-Dec-2026", "Mall Road", QVariant::fromValue(qint16(2))}
+            << QStringList{"Session : S1, Dated: 14-Dec-2026"} + lines;
+        QTest::newRow("daily D") << "rpt_DailyVoucherReport4" << "Daily Vouchers Report"
+            << QVariantList{"Marlo Grand Hotel", "Account Wise Transaction Ledger, Session : S1,  Dated: 14-Dec-2026", "Mall Road",
+                            QVariant::fromValue(qint16(2))}
+            << QStringList{"Account Wise Transaction Ledger, Session : S1", "110001 - Cash in Hand", "Total Cash in Hand"} + lines;
+    }
+    void accountBooksRenderToPdf()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QVariantList, parameters);
+        QFETCH(QStringList, expected);
+        const auto r = Cls_Marlo().byPosition(positionOf(name));
+        r->setReportTitle(title);
+        const bool salesNo = name == "rpt_CashBookReportA" || name == "rpt_CashBookReportB" || name.endsWith("3") || name.endsWith("4");
+        if (name == "rpt_AccountLedgerReport") {
+            const QDateTime day(QDate(2026, 12, 14), QTime(23, 30));
+            r->setDataSource(Recordset(QStringList(10, "c"), {{1, day, "CR-1", 110001, "Cash in Hand", 0, 1000, 0, "Dr", "rent"},
+                                                              {2, day, "CP-1", 110001, "Cash in Hand", 0, 0, 300.25, "Cr", "salary"}}));
+        } else if (name == "rpt_LedgerB") {
+            QVector<QVariant> sale(35), receipt(35);
+            sale[0] = 1; sale[1] = QDateTime(QDate(2026, 7, 5), QTime(10, 0)); sale[2] = "SI-1"; sale[3] = 610001;
+            sale[4] = "Raza Traders"; sale[9] = "Mall Road"; sale[10] = "Guarantor One"; sale[20] = 900; sale[27] = 7;
+            sale[28] = "Pankha"; sale[29] = 900; sale[30] = 0; sale[31] = logoPng(); sale[32] = 5; sale[33] = "07-July";
+            sale[34] = "O'Neil's warranty: one year";
+            receipt[0] = 2; receipt[1] = QDateTime(QDate(2026, 12, 14), QTime(10, 0)); receipt[2] = "CR-1"; receipt[29] = 0;
+            receipt[30] = 250.5; receipt[31] = logoPng(); receipt[32] = 14; receipt[33] = "12-December";
+            receipt[34] = sale[34];
+            r->setDataSource(Recordset(QStringList(35, "c"), {sale, receipt}));
+        } else {
+            // Style A takes payments first; the daily vouchers take Debit (received cash) first.
+            r->setDataSource(bookRows(name != "rpt_TransactionBookReport", salesNo));
+        }
+        r->discardSavedData();
+        for (int i = 0; i < parameters.size(); ++i) r->addCurrentValue(i + 1, parameters[i]);
+        if (name == "rpt_CashBookReport" || name == "rpt_CashBookReportB") {
+            const bool sixth = name == "rpt_CashBookReport";
+            r->openSubreport("Sub_Income.rpt").setDataSource(bookSubreportRows(true, sixth, salesNo));
+            r->openSubreport("Sub_Expense.rpt").setDataSource(bookSubreportRows(false, sixth, salesNo));
+            for (const char *sub : {"Sub_Income.rpt", "Sub_Expense.rpt"}) r->openSubreport(QString::fromLatin1(sub)).addCurrentValue(1, 2.0);
+        }
+        const QString text = exportedText(*r, name);
+        for (const QString &e : expected) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
         compareWithGolden(name, comparable(text));
     }
 };

@@ -82,6 +82,11 @@ private slots:
         QTest::keyClick(ok, Qt::Key_Space);
         QCOMPARE(clicks, 1);   // a button keeps its own keys
         QVERIFY(ok->hasFocus());
+        QTest::keyClick(ok, Qt::Key_Return);   // and Enter presses it
+        QCOMPARE(clicks, 2);
+        QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(clicks, 3);
+        QVERIFY(ok->hasFocus());
     }
 
     void gridColumns()

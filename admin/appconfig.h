@@ -1,0 +1,63 @@
+#pragma once
+// The settings row AppConfig as the configuration editor writes it: the 39 settings in the
+// order of the save statement, each in one of six value forms, and the checks of the account
+// settings. Plain functions; no widgets.
+#include "db.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace admin {
+
+enum class SettingForm { Text, ListText, Position, Number, Flag, Account };
+
+struct SettingDef {
+    QString column;
+    QString control;            // object name of the box, list or check box
+    QString caption;
+    SettingForm form;
+    int maxLength = 0;          // text and number boxes
+    QStringList items;          // lists, in order
+    QString nature;             // accounts: "General" or "Detail"
+    bool whole = false;         // number settings of whole-number columns
+};
+
+// The 39 settings in statement order.
+const QVector<SettingDef> &configSettings();
+
+// What a control holds: a box's text, a list's selected position and text, a check box's tick.
+struct ControlValue {
+    QString text;
+    int position = -1;
+    bool ticked = false;
+    bool operator==(const ControlValue &) const = default;
+};
+
+// The value a control's content is stored as (a null QVariant is SQL NULL).
+QVariant storedValue(const SettingDef &s, const ControlValue &v);
+// What a control shows for a stored value (for a list: the position to select, -1 none, and its text).
+ControlValue shownValue(const SettingDef &s, const QVariant &stored);
+
+// The stored row (empty when the table has none).
+Recordset readConfiguration(db::Connection &c);
+
+// The first account setting whose number is no account of its nature: its index in
+// configSettings() and the message; index -1 when all are sound.
+struct AccountCheck {
+    int index = -1;
+    QString message;
+};
+AccountCheck checkAccounts(db::Connection &c, const QList<QVariant> &storedValues);
+
+// Writes the values (statement order) in one transaction: an insert when the table has no row,
+// else an update of every row.
+void saveConfiguration(db::Connection &c, const QList<QVariant> &storedValues);
+
+// The backup device name: at most 20 characters, each a letter, digit, blank, ".", "_" or "-".
+bool isBackupName(const QString &text);
+
+} // namespace admin

@@ -1,0 +1,140 @@
+#include "employees.h"
+
+#include "encodedtext.h"
+#include "logins.h"
+
+namespace admin {
+
+namespace {
+
+const QString kAdministrator = QStringLiteral("Administrator");
+
+// The Part's value preparation: trimmed, line breaks removed; apostrophes stay as typed.
+QString plainValue(const QString &text)
+{
+    QString t = text;
+    t.remove(QStringLiteral("\r\n"));
+    return t.trimmed();
+}
+
+QString encodedLogin(const QString &text) { return EncodeText(text, encoded::LoginWidth); }
+
+qint64 codeOf(db::Connection &c, qint64 employeeId)
+{
+    const QVariant code = c.scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {employeeId});
+    if (code.isNull())
+        throw db::Error(QStringLiteral("The employee is no longer in the database."));
+    return code.toLongLong();
+}
+
+void refuseTakenName(db::Connection &c, const EmployeeEntry &e, qint64 code)
+{
+    if (loginNameTaken(c, e.loginName, code))
+        throw db::Error(kLoginNameTaken);
+}
+
+} // namespace
+
+QList<LoginTypeChoice> loginTypeChoices(db::Connection &c)
+{
+    QList<LoginTypeChoice> out;
+    for (const logins::LoginType &t : logins::loginTypes(c))
+        out.append({t.id, t.name});
+    return out;
+}
+
+EntryCheck checkEntry(const EmployeeEntry &e)
+{
+    if (e.code.trimmed().isEmpty())
+        return {EntryCheck::Code, QStringLiteral(" Please Enter The Ref. No ")};
+    if (e.loginTypeName.trimmed().isEmpty() || e.loginTypeId == 0)
+        return {EntryCheck::LoginType, QStringLiteral(" Please Enter The Department ")};
+    if (e.loginName.trimmed().isEmpty())
+        return {EntryCheck::LoginName, QStringLiteral(" Please Enter The Login Name")};
+    return {};
+}
+
+qint64 nextEmployeeCode(db::Connection &c)
+{
+    const QVariant max = c.scalar(QStringLiteral("SELECT MAX(EmployeeCode) FROM Employees"));
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+bool loginNameTaken(db::Connection &c, const QString &loginName, qint64 exceptEmployeeCode)
+{
+    const QVariant key = logins::loginNameKey(loginName);
+    if (key.isNull())
+        return false;
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE LoginNameKey = ? AND EmployeeCode <> ?"),
+                    {key, exceptEmployeeCode}, 0).toLongLong() > 0;
+}
+
+qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e)
+{
+    const QString hash = logins::hashPassword(e.password);
+    // Taken again inside the transaction; the unique index refuses a code another desk took meanwhile.
+    const qint64 code = nextEmployeeCode(c);
+    refuseTakenName(c, e, code);
+    const qint64 id = c.insertReturning(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (?, ?)"),
+                                        {code, plainValue(e.name)}, QStringLiteral("EmployeeID"));
+    c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
+                          " Discontinue, BackDateWorkingAllowed, LoginNameKey) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?)"),
+           {code, encodedLogin(e.loginName), code, hash, encodedLogin(e.loginTypeName),
+            logins::loginTypeRights(c, QString::number(e.loginTypeId)), logins::loginNameKey(e.loginName)});
+    return id;
+}
+
+void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e)
+{
+    const qint64 code = codeOf(c, employeeId);
+    refuseTakenName(c, e, code);
+    c.exec(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeID = ?"), {plainValue(e.name), employeeId});
+    const QString rights = logins::loginTypeRights(c, QString::number(e.loginTypeId));
+    const bool hasLogin = c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = ?"), {code}, 0)
+                              .toLongLong() > 0;
+    if (!hasLogin) {
+        c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
+                              " Discontinue, BackDateWorkingAllowed, LoginNameKey) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?)"),
+               {code, encodedLogin(e.loginName), code, logins::hashPassword(e.password), encodedLogin(e.loginTypeName),
+                rights, logins::loginNameKey(e.loginName)});
+        return;
+    }
+    c.exec(QStringLiteral("UPDATE LoginInfo SET LoginName = ?, LoginNameKey = ?, LoginType = ?, RightsString = ?"
+                          " WHERE EmployeeCode = ?"),
+           {encodedLogin(e.loginName), logins::loginNameKey(e.loginName), encodedLogin(e.loginTypeName), rights, code});
+    if (!e.password.isEmpty())
+        c.exec(QStringLiteral("UPDATE LoginInfo SET Password = ? WHERE EmployeeCode = ?"),
+               {logins::hashPassword(e.password), code});
+}
+
+void deleteEmployee(db::Connection &c, qint64 employeeId)
+{
+    const qint64 code = codeOf(c, employeeId);
+    c.exec(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = ?"), {code});
+    c.exec(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), {employeeId});
+}
+
+StoredLogin storedLogin(db::Connection &c, qint64 employeeCode)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT LoginName, LoginType FROM LoginInfo WHERE EmployeeCode = ?"),
+                                 {employeeCode});
+    StoredLogin out;
+    if (rs.isEmpty())
+        return out;
+    out.exists = true;
+    out.loginName = rs.isNull(0, QStringLiteral("LoginName")) ? QString() : DecodeText(rs.text(0, QStringLiteral("LoginName")));
+    out.loginTypeName = rs.isNull(0, QStringLiteral("LoginType")) ? kAdministrator
+                                                                  : DecodeText(rs.text(0, QStringLiteral("LoginType")));
+    return out;
+}
+
+bool isAdministratorLogin(db::Connection &c, qint64 employeeId)
+{
+    const QVariant code = c.scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {employeeId});
+    if (code.isNull())
+        return false;
+    const StoredLogin login = storedLogin(c, code.toLongLong());
+    return login.exists && login.loginTypeName.trimmed().compare(kAdministrator, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace admin

@@ -1,0 +1,60 @@
+#pragma once
+// Employees and their logins: one Employees row and one LoginInfo row per employee, the login
+// numbered by the employee code. Plain functions over a connection; the writing ones run inside
+// the caller's transaction.
+#include "db.h"
+
+#include <QList>
+#include <QString>
+
+namespace admin {
+
+struct LoginTypeChoice {
+    int id = 0;
+    QString name;                   // decoded
+};
+// The login types in LoginTypeID order; each list entry keeps its own id.
+QList<LoginTypeChoice> loginTypeChoices(db::Connection &c);
+
+struct EmployeeEntry {
+    QString code;                   // as the locked code box shows it
+    QString name;
+    int loginTypeId = 0;            // 0: none chosen
+    QString loginTypeName;
+    QString loginName;
+    QString password;               // typed; empty on an update keeps the stored one
+};
+
+// The first failure of an entry, in the window's order of checks.
+struct EntryCheck {
+    enum Field { None, Code, LoginType, LoginName };
+    Field field = None;
+    QString message;
+    bool ok() const { return field == None; }
+};
+EntryCheck checkEntry(const EmployeeEntry &e);
+inline const QString kLoginNameTaken = QStringLiteral("This Login Name Already Exists.");
+
+// The highest code plus one (1 for none).
+qint64 nextEmployeeCode(db::Connection &c);
+// Whether another employee's login has this name (without regard to case or surrounding blanks).
+bool loginNameTaken(db::Connection &c, const QString &loginName, qint64 exceptEmployeeCode);
+
+// Inside the caller's transaction. The code is taken here; returns the new EmployeeID.
+qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e);
+// Rewrites the employee and his login (inserted when missing); the code stays.
+void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e);
+void deleteEmployee(db::Connection &c, qint64 employeeId);
+
+// The administrator login (its login type is the administrator's, or none), whatever the
+// employee's name; the employee window neither edits nor deletes it.
+bool isAdministratorLogin(db::Connection &c, qint64 employeeId);
+
+struct StoredLogin {
+    bool exists = false;
+    QString loginName;              // decoded
+    QString loginTypeName;          // decoded; "Administrator" for none
+};
+StoredLogin storedLogin(db::Connection &c, qint64 employeeCode);
+
+} // namespace admin

@@ -1,0 +1,280 @@
+#include "books.h"
+
+#include "reportframe.h"
+#include "core/daterange.h"
+#include "shell/accountsdb.h"
+
+#include <QLocale>
+
+namespace books {
+
+namespace {
+
+const QString kDebit = QStringLiteral("CASE WHEN UPPER(TRIM(%1DrOrCr)) = 'DR' THEN COALESCE(%1Amount, 0) ELSE 0 END");
+const QString kCredit = QStringLiteral("CASE WHEN UPPER(TRIM(%1DrOrCr)) = 'CR' THEN COALESCE(%1Amount, 0) ELSE 0 END");
+const QString kLineColumns = QStringLiteral("VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle");
+// Cash payments and receipts by their number's prefix, the same on both engines.
+const QString kCashVoucher = QStringLiteral("SUBSTR(VoucherNo, 1, 3) IN ('CP-', 'CR-')");
+
+void dayRange(Statement &s, const QString &column, const QDate &from, const QDate &to)
+{
+    s.sql += db::DateRange::days(from, to).condition(column, s.binds);
+}
+
+} // namespace
+
+// ---- openings ------------------------------------------------------------------------------
+
+QList<Statement> openingSQL(qint64 account, qint32 session, const QDate &from, const QDate &sessionFrom, WithoutRow without)
+{
+    QList<Statement> out;
+    if (from == sessionFrom) {
+        out << Statement{QStringLiteral("SELECT COALESCE(OpeningBal, 0) AS OpeningBal, 0 AS Debit, 0 AS Credit"
+                                        " FROM CurrentAccountsBalance WHERE AccountNo = ? AND SessionID = ?"),
+                         {account, session}};
+        if (without == WithoutRow::Zero)
+            return out;
+    }
+    const accounts::BalanceQuery q = accounts::balanceQuery(account, &from, session);
+    out << Statement{q.sql, q.binds};
+    return out;
+}
+
+Decimal openingOf(const QList<Recordset> &rows)
+{
+    for (const Recordset &rs : rows)
+        if (!rs.isEmpty())
+            return accounts::balanceOf(rs);
+    return Decimal(0);
+}
+
+// ---- the ledger ----------------------------------------------------------------------------
+
+Statement ledgerAccountsSQL()
+{
+    return detailAccountsSQL();
+}
+
+Statement ledgerSQL(const LedgerFilters &f)
+{
+    Statement s{QStringLiteral("SELECT %1, 0 AS Opening, Debit, Credit, DrOrCr, Remarks FROM vw_VouchersDetail"
+                               " WHERE SessionID = ? AND AccountNo = ?")
+                    .arg(kLineColumns),
+                {f.session, f.account}};
+    dayRange(s, QStringLiteral("VoucherDate"), f.from, f.to);
+    s.sql += QStringLiteral(" ORDER BY VoucherDate, VoucherID");
+    return s;
+}
+
+Statement ledgerBSQL(const LedgerFilters &f)
+{
+    Statement s{QStringLiteral(
+                    "SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, v.BankAccountID, a.AccountTitle,"
+                    " a.NameUrdu, a.WaldUrdu, a.QOM, a.WorkType, a.Remarks AS CustomerAddress,"
+                    " a.ZaminName1, a.ZaminWald1, a.ZaminQOM1, a.ZaminWork1, a.ZaminAddress1,"
+                    " a.ZaminName2, a.ZaminWald2, a.ZaminQOM2, a.ZaminWork2, a.ZaminAddress2,"
+                    " v.Amount AS TotalAmount, v.SerialNo, v.ModelNo, v.ReceiptNo, v.DateDelivery, v.MonthRent,"
+                    " v.Security, d.ItemID, i.ItemNameUrdu, %1 AS Debit, %2 AS Credit"
+                    " FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"
+                    " LEFT JOIN Items i ON i.ItemID = d.ItemID"
+                    " LEFT JOIN Accounts a ON a.AccountNo = v.BankAccountID"
+                    " WHERE v.SessionID = ? AND d.AccountNo = ?")
+                    .arg(kDebit.arg(QStringLiteral("d.")), kCredit.arg(QStringLiteral("d."))),
+                {f.session, f.account}};
+    dayRange(s, QStringLiteral("v.VoucherDate"), f.from, f.to);
+    s.sql += QStringLiteral(" ORDER BY v.VoucherDate, v.VoucherID");
+    return s;
+}
+
+Statement companyLogoSQL()
+{
+    return {QStringLiteral("SELECT CompanyLogo FROM CompanyInfo"), {}};
+}
+
+QString monthNo(const QDate &d)
+{
+    return QStringLiteral("%1-%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(QLocale(QLocale::English).monthName(d.month()));
+}
+
+Recordset ledgerBRows(const Recordset &lines, const QVariant &logo, const QString &warranty)
+{
+    QStringList columns = lines.columns();
+    columns << QStringLiteral("CompanyLogo") << QStringLiteral("Day") << QStringLiteral("MonthNo") << QStringLiteral("Warranty");
+    Recordset out(columns);
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const QDate day = lines.date(r, QStringLiteral("VoucherDate"));
+        QVector<QVariant> row = lines.row(r);
+        row << logo << (day.isValid() ? QVariant(day.day()) : QVariant()) << (day.isValid() ? QVariant(monthNo(day)) : QVariant())
+            << warranty;
+        out.appendRow(row);
+    }
+    return out;
+}
+
+QString ledgerCaption(const QString &accountNo, const QString &title, const QDate &from, const QDate &to)
+{
+    const QString dates = from == to ? QStringLiteral(" Dated :") + reportframe::dayText(from)
+                                     : QStringLiteral(" From : %1 To %2").arg(reportframe::dayText(from), reportframe::dayText(to));
+    return QStringLiteral("Account Title : %1 - %2, %3").arg(accountNo, title, dates);
+}
+
+// ---- the cash and day book -----------------------------------------------------------------
+
+namespace {
+
+// The book's lines as Receipt and Payment: the cash vouchers' lines on other accounts (a credit
+// there is cash received) and, in the day book, the cash lines of every other voucher (a debit
+// of cash is cash received). `contra` and `cash` narrow each part.
+Statement bookLines(const BookFilters &f, bool readOnlyLeftOut, const QString &contra, const QString &cash)
+{
+    const QString part =
+        QStringLiteral("SELECT %1, %2 AS Receipt, %3 AS Payment, DrOrCr, Remarks, VoucherDetailID FROM VW_Vouchers WHERE ");
+    Statement s{part.arg(kLineColumns, QStringLiteral("Credit"), QStringLiteral("Debit")) + QStringLiteral("AccountNo <> ? AND ")
+                    + kCashVoucher + contra + (readOnlyLeftOut ? QStringLiteral(" AND ReadOnly = 0") : QString())
+                    + QStringLiteral(" AND SessionID = ?"),
+                {f.cash, f.session}};
+    dayRange(s, QStringLiteral("VoucherDate"), f.from, f.to);
+    if (f.allVouchers) {
+        s.sql += QStringLiteral(" UNION ALL ") + part.arg(kLineColumns, QStringLiteral("Debit"), QStringLiteral("Credit"))
+            + QStringLiteral("AccountNo = ? AND NOT ") + kCashVoucher + cash + QStringLiteral(" AND SessionID = ?");
+        s.binds << f.cash << f.session;
+        dayRange(s, QStringLiteral("VoucherDate"), f.from, f.to);
+    }
+    return s;
+}
+
+QString salesVNo(BookStyle style)
+{
+    return style == BookStyle::D ? QStringLiteral(", CAST(NULL AS VARCHAR(6)) AS SalesVNo")
+                                 : QStringLiteral(", CAST(NULL AS VARCHAR(33)) AS SalesVNo");
+}
+
+// The outer SELECT: columns 1 to 5, the two amounts in the order given, DrOrCr and Remarks, and
+// SalesVNo in Styles C and D.
+Statement ordered(const Statement &lines, BookStyle style, const QString &sixth, const QString &seventh)
+{
+    const bool withSalesNo = style == BookStyle::C || style == BookStyle::D;
+    return {QStringLiteral("SELECT %1, %2, %3, DrOrCr, Remarks%4 FROM (%5) t ORDER BY VoucherDate, VoucherID, VoucherDetailID")
+                .arg(kLineColumns, sixth, seventh, withSalesNo ? salesVNo(style) : QString(), lines.sql),
+            lines.binds};
+}
+
+bool leavesOutReadOnly(BookStyle style) { return style == BookStyle::C || style == BookStyle::D; }
+
+} // namespace
+
+Statement cashBookSQL(const BookFilters &f, BookStyle style)
+{
+    const Statement lines = bookLines(f, leavesOutReadOnly(style), {}, {});
+    if (style == BookStyle::A)
+        return ordered(lines, style, QStringLiteral("Payment AS Debit"), QStringLiteral("Receipt AS Credit"));
+    return ordered(lines, style, QStringLiteral("Receipt AS Credit"), QStringLiteral("Payment AS Debit"));
+}
+
+namespace {
+
+// A subreport's lines: the contra lines on one side and the cash lines moving the other way; the
+// amount at position 6 in Style B, 7 in Style D, the line's other side beside it.
+Statement subreportSQL(const BookFilters &f, BookStyle style, bool receipts)
+{
+    const Statement lines = bookLines(f, leavesOutReadOnly(style),
+                                      receipts ? QStringLiteral(" AND UPPER(TRIM(DrOrCr)) = 'CR'") : QStringLiteral(" AND UPPER(TRIM(DrOrCr)) = 'DR'"),
+                                      receipts ? QStringLiteral(" AND Debit <> 0") : QStringLiteral(" AND Credit <> 0"));
+    QString amount = QStringLiteral("Receipt AS Credit"), other = QStringLiteral("Payment AS Debit");
+    if (!receipts)
+        std::swap(amount, other);
+    return style == BookStyle::D ? ordered(lines, style, other, amount) : ordered(lines, style, amount, other);
+}
+
+} // namespace
+
+Statement incomeSQL(const BookFilters &f, BookStyle style)
+{
+    return subreportSQL(f, style, true);
+}
+
+Statement expenseSQL(const BookFilters &f, BookStyle style)
+{
+    return subreportSQL(f, style, false);
+}
+
+// ---- the daily vouchers --------------------------------------------------------------------
+
+Statement parentAccountsSQL()
+{
+    return {QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0"
+                           " AND UPPER(TRIM(AccountNature)) = 'GENERAL' AND ParentAccount <> 0 ORDER BY AccountTitle"),
+            {}};
+}
+
+Statement detailAccountsSQL()
+{
+    return {QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0"
+                           " AND UPPER(TRIM(AccountNature)) = 'DETAIL' ORDER BY AccountTitle"),
+            {}};
+}
+
+QString voucherType(const QString &typed)
+{
+    return typed.trimmed().toUpper();
+}
+
+namespace {
+
+// The filters both daily statements share, in the order given.
+void dailyFilters(Statement &s, const DailyFilters &f)
+{
+    if (f.kinds != Kinds::All) {
+        s.sql += QStringLiteral(" AND ReadOnly = ?");
+        s.binds << (f.kinds == Kinds::Accounts ? 0 : 1);
+    }
+    if (f.session) {
+        s.sql += QStringLiteral(" AND SessionID = ?");
+        s.binds << *f.session;
+    }
+    if (f.parent) {
+        s.sql += QStringLiteral(" AND AccountNo IN (SELECT AccountNo FROM Accounts WHERE ParentAccount = ?)");
+        s.binds << *f.parent;
+    }
+    // The type is a literal prefix: "%" and "_" stand for themselves.
+    if (const QString type = voucherType(f.type); !type.isEmpty()) {
+        const QString prefix = type + u'-';
+        s.sql += QStringLiteral(" AND SUBSTR(VoucherNo, 1, %1) = ?").arg(prefix.size());
+        s.binds << prefix;
+    }
+    if (f.account) {
+        s.sql += QStringLiteral(" AND AccountNo = ?");
+        s.binds << *f.account;
+    }
+    dayRange(s, QStringLiteral("VoucherDate"), f.from, f.to);
+}
+
+} // namespace
+
+Statement dailyListSQL(const DailyFilters &f)
+{
+    Statement s{QStringLiteral("SELECT %1, Debit, Credit, DrOrCr, Remarks FROM VW_Vouchers WHERE AccountNo IS NOT NULL")
+                    .arg(kLineColumns),
+                {}};
+    dailyFilters(s, f);
+    s.sql += QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID");
+    return s;
+}
+
+Statement dailyLedgerSQL(const DailyFilters &f, qint64 cash)
+{
+    Statement s{QStringLiteral("SELECT %1, Debit, Credit, DrOrCr, Remarks, CAST(NULL AS VARCHAR(33)) AS SalesVNo"
+                               " FROM VW_Vouchers WHERE AccountNo IS NOT NULL")
+                    .arg(kLineColumns),
+                {}};
+    const QString type = voucherType(f.type);
+    if (type == QLatin1String("CP") || type == QLatin1String("CR")) {
+        s.sql += QStringLiteral(" AND AccountNo <> ?");
+        s.binds << cash;
+    }
+    dailyFilters(s, f);
+    s.sql += QStringLiteral(" ORDER BY VoucherDate, VoucherNo, VoucherDetailID");
+    return s;
+}
+
+} // namespace books

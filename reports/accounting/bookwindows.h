@@ -1,0 +1,9 @@
+#pragma once
+// What the account books' windows share beyond the report window.
+class ReportWindow;
+
+// Show's check of the books that cannot run without a session: the message, the focus on the
+// session list, false.
+bool sessionChosen(ReportWindow *w);
+// F1 in a book's account list: the Detail accounts' pick list; the pick becomes the list's key.
+void pickDetailAccount(ReportWindow *w);

@@ -1,0 +1,82 @@
+#include "frm_rpt_AccountLedgerReport.h"
+
+#include "config.h"
+#include "msgbox.h"
+#include "reportframe.h"
+#include "bookwindows.h"
+#include "ui/windowhelpers.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+const QString kLedgerA = QStringLiteral("Ledger A");
+const QString kTitle = QStringLiteral("Account Ledger Report");
+} // namespace
+
+frm_rpt_AccountLedgerReport::frm_rpt_AccountLedgerReport(QWidget *parent)
+    : ReportWindow(QStringLiteral("mnuRptAcc_AccLedgerPartyWise"), QStringLiteral(" Account Ledger Report"), kTitle, parent)
+{
+    addDecimals(QStringLiteral("Decimal"));
+    Cbo_Style = addStyleList(QStringLiteral("Cbo_Style"), {kLedgerA, QStringLiteral("Ledger B")}, &kLedgerA);
+    addAccountSelector(QStringLiteral("&A/c No :"), true, 1, 3);
+    setAccountsFirst(true);
+}
+
+void frm_rpt_AccountLedgerReport::PopulateAccounts()
+{
+    setAccountRows(books::ledgerAccountsSQL().run(connection()), false);
+}
+
+// Every activation, the first included, ends in the account list.
+void frm_rpt_AccountLedgerReport::Activated()
+{
+    focusIfEnabled(dbc_AccountTitle);
+}
+
+void frm_rpt_AccountLedgerReport::PickAccount()
+{
+    pickDetailAccount(this);
+}
+
+// Without a session the lines of every session would stand against no opening at all.
+bool frm_rpt_AccountLedgerReport::CheckShow()
+{
+    if (!dbc_AccountTitle->hasSelection()) {
+        ui::message(reportframe::NoAccountText, QString(), ui::Icon::Information, QMessageBox::Ok, this);
+        focusIfEnabled(dbc_AccountTitle);
+        return false;
+    }
+    return sessionChosen(this);
+}
+
+QList<ReportWindow::Query> frm_rpt_AccountLedgerReport::ReportQueries()
+{
+    const books::LedgerFilters f{*session(), dbc_AccountTitle->keyValue().toLongLong(), dtp_From->date(), dtp_To->date()};
+    m_ledgerB = Cbo_Style->currentIndex() == 1;
+    m_caption = books::ledgerCaption(txt_AccountNo->text(), dbc_AccountTitle->currentText(), f.from, f.to);
+    QList<books::Statement> s;
+    if (m_ledgerB)
+        s = {books::ledgerBSQL(f), books::companyLogoSQL()};
+    else
+        s = QList<books::Statement>{books::ledgerSQL(f)}
+            + books::openingSQL(f.account, f.session, f.from, gSessionFrom, books::WithoutRow::Zero);
+    QList<Query> out;
+    for (const auto &q : s)
+        out << Query{q.sql, q.binds};
+    return out;
+}
+
+std::shared_ptr<report::Report> frm_rpt_AccountLedgerReport::MakeReport(const QList<Recordset> &rows)
+{
+    if (m_ledgerB) {
+        const Recordset logo = rows.value(1);
+        const QVariant picture = logo.isEmpty() ? QVariant() : logo.value(0, 0);
+        return newReport(&Cls_Marlo::rpt_LedgerB, kTitle, books::ledgerBRows(rows.value(0), picture, gWarranty),
+                         {gLetterHeadFooter});
+    }
+    const Decimal opening = books::openingOf(rows.mid(1));
+    return newReport(&Cls_Marlo::rpt_AccountLedgerReport, kTitle, rows.value(0),
+                     {gLetterHeadFooter, QVariant::fromValue(opening), m_caption, double(decimals())});
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The daily vouchers: the voucher lines of a date range, narrowed at will to a voucher type (the
+// number's prefix), account or inventory vouchers, the accounts under one parent, one account and
+// one session. Styles A and B list them by entry; C and D by voucher number, without the cash
+// lines of cash payments and receipts.
+#include "books.h"
+#include "reportwindow.h"
+
+class frm_rpt_DailyVouchersReport : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit frm_rpt_DailyVouchersReport(QWidget *parent = nullptr);
+
+    QComboBox *Cbo_Style = nullptr;
+    QComboBox *Cbo_Type = nullptr;
+    QComboBox *Cbo_ReadOnly = nullptr;
+    DataList *dbc_Sector = nullptr;
+
+protected:
+    void FillCombo() override;
+    void PopulateAccounts() override;
+    void AfterFirstLoad() override;
+    void Activated() override;
+    QList<Query> ReportQueries() override;
+    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    int ZoomPercentage() const override { return 120; }
+    void PickAccount() override;
+
+private:
+    int m_style = 0;   // the run under way
+};

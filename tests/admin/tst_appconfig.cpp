@@ -1,0 +1,244 @@
+// The configuration editor on both engines: each value form as stored and shown, a round trip
+// through the window, what Ok saves, and the account checks.
+#include "adminwindows.h"
+#include "appconfig.h"
+#include "config.h"
+#include "db.h"
+#include "dispatch.h"
+#include "frm_ApplicationConfiguration.h"
+#include "msganswer.h"
+#include "testdb.h"
+#include "windowrights.h"
+#include "windows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using admin::ControlValue;
+
+namespace {
+
+const admin::SettingDef &setting(const QString &column)
+{
+    for (const admin::SettingDef &s : admin::configSettings())
+        if (s.column == column)
+            return s;
+    qFatal("no setting %s", qPrintable(column));
+}
+
+QVariant stored(const char *column)
+{
+    return gConnection().scalar(QStringLiteral("SELECT %1 FROM AppConfig").arg(QLatin1String(column)));
+}
+
+} // namespace
+
+class TestAppConfig : public QObject {
+    Q_OBJECT
+    std::unique_ptr<frm_ApplicationConfiguration> w;
+
+    void open()
+    {
+        w = testsupport::openWindow<frm_ApplicationConfiguration>();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    template <class T = QLineEdit> T *control(const char *name) { return testsupport::findControl<T>(w.get(), QLatin1String(name)); }
+    QPushButton *button(const char *name) { return control<QPushButton>(name); }
+    // Typing as a person does, so that the window sees an edit.
+    void retype(const char *name, const QString &text)
+    {
+        QLineEdit *box = control(name);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+
+private slots:
+    void init() { testdb::fresh(); }
+    void cleanup() { w.reset(); }
+
+    void storedForms_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QVariant>("expected");
+        const QVariant null(QMetaType(QMetaType::QString));
+        QTest::newRow("empty text") << "SMSHeader" << "" << -1 << false << null;
+        QTest::newRow("blank text") << "SMSHeader" << "   " << -1 << false << null;
+        QTest::newRow("spaces trimmed") << "SMSHeader" << "  x  " << -1 << false << QVariant(QStringLiteral("x"));
+        QTest::newRow("apostrophe kept") << "Warranty" << "Guest's own" << -1 << false << QVariant(QStringLiteral("Guest's own"));
+        QTest::newRow("line breaks kept") << "SMSFooter" << "a\nb\n" << -1 << false << QVariant(QStringLiteral("a\nb\n"));
+        QTest::newRow("unselected list text") << "DefaultCashBookReportStyle" << "" << -1 << false << QVariant(QString(""));
+        QTest::newRow("list text") << "DefaultCashBookReportStyle" << "Style C" << 2 << false << QVariant(QStringLiteral("Style C"));
+        QTest::newRow("unselected position") << "DefaultSaleVoucher" << "" << -1 << false << QVariant(-1);
+        QTest::newRow("position") << "DefaultSaleVoucher" << "Style C" << 2 << false << QVariant(2);
+        QTest::newRow("empty number") << "LabReportTopMargin" << "" << -1 << false << QVariant(qint64(0));
+        QTest::newRow("whole number") << "LabReportTopMargin" << "15" << -1 << false << QVariant(qint64(15));
+        QTest::newRow("percent") << "ServiceChargesPercent" << "12.5" << -1 << false << QVariant(QStringLiteral("12.5"));
+        QTest::newRow("empty percent") << "ServiceChargesPercent" << "" << -1 << false << QVariant(QStringLiteral("0"));
+        QTest::newRow("tick") << "AutoPrintSales" << "" << -1 << true << QVariant(1);
+        QTest::newRow("no tick") << "AutoPrintSales" << "" << -1 << false << QVariant(0);
+        QTest::newRow("account 0") << "Cash" << "0" << -1 << false << QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow("empty account") << "Cash" << "" << -1 << false << QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow("account") << "Cash" << "110001" << -1 << false << QVariant(qint64(110001));
+    }
+    void storedForms()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(bool, ticked);
+        QFETCH(QVariant, expected);
+        const QVariant v = admin::storedValue(setting(column), ControlValue{text, position, ticked});
+        QCOMPARE(v.isNull(), expected.isNull());
+        if (!expected.isNull())
+            QCOMPARE(v.toString(), expected.toString());
+    }
+
+    void shownForms_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        const QVariant null;
+        QTest::newRow("null position: the first item") << "DefaultSalePrintStyle" << null << "English Bill A" << 0;
+        QTest::newRow("-1: none") << "DefaultSalePrintStyle" << QVariant(-1) << "" << -1;
+        QTest::newRow("out of range: none") << "DefaultSalePrintStyle" << QVariant(9) << "" << -1;
+        QTest::newRow("unknown list text: none") << "DefaultOpeiningPrintStyle" << QVariant(QStringLiteral("Style-9")) << "" << -1;
+        QTest::newRow("list text") << "DefaultOpeiningPrintStyle" << QVariant(QStringLiteral("Style-2")) << "Style-2" << 1;
+        QTest::newRow("null margin") << "LabReportBotttomMargin" << null << "0" << -1;
+        QTest::newRow("null account") << "SaleAccount" << null << "" << -1;
+        QTest::newRow("null text") << "BarCode" << null << "" << -1;
+    }
+    void shownForms()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        const ControlValue v = admin::shownValue(setting(column), stored);
+        QCOMPARE(v.text, text);
+        QCOMPARE(v.position, position);
+    }
+
+    void roundTripThroughInsertAndReopen()
+    {
+        open();
+        QVERIFY(!button("cmd_Apply")->isEnabled());
+        QVERIFY(control<QComboBox>("Cbo_DefaultSaleVoucher")->currentIndex() < 0);
+        retype("txt_BarCode", QStringLiteral("MH"));
+        retype("txt_ServiceChargesPercent", QStringLiteral("7.5"));
+        retype("txt_CashAccount", QStringLiteral("110001"));
+        QCOMPARE(control("txt_CashAccountTitle")->text(), QStringLiteral("Cash in Hand"));
+        control<QCheckBox>("Chk_AutoPrintSales")->click();
+        control<QPlainTextEdit>("txt_SMSHeader")->setPlainText(QStringLiteral("Dear guest's family"));
+        QVERIFY(button("cmd_Apply")->isEnabled());
+        button("cmd_Apply")->click();
+        QVERIFY(!button("cmd_Apply")->isEnabled());
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), 1);
+        QCOMPARE(stored("DefaultSaleVoucher").toInt(), -1);
+        QCOMPARE(stored("DefaultCashBookReportStyle").toString(), QString());
+        QVERIFY(stored("SaleAccount").isNull());
+        QCOMPARE(stored("LabReportTopMargin").toInt(), 0);
+        QCOMPARE(gSMSHeader, QStringLiteral("Dear guest's family"));    // reloaded at once
+        QCOMPARE(gServiceChargesPercent.toString(), QStringLiteral("7.5"));
+        QVERIFY(gAutoPrintSales);
+        w.reset();
+
+        open();
+        QCOMPARE(control("txt_BarCode")->text(), QStringLiteral("MH"));
+        QCOMPARE(control("txt_ServiceChargesPercent")->text(), QStringLiteral("7.5"));
+        QCOMPARE(control("txt_CashAccount")->text(), QStringLiteral("110001"));
+        QCOMPARE(control("txt_CashAccountTitle")->text(), QStringLiteral("Cash in Hand"));
+        QVERIFY(control<QCheckBox>("Chk_AutoPrintSales")->isChecked());
+        QCOMPARE(control<QPlainTextEdit>("txt_SMSHeader")->toPlainText(), QStringLiteral("Dear guest's family"));
+        QCOMPARE(control<QComboBox>("Cbo_DefaultSaleVoucher")->currentIndex(), -1);
+        QCOMPARE(control("txt_LabReportTopMargin")->text(), QStringLiteral("0"));
+        QVERIFY(!button("cmd_Apply")->isEnabled());
+    }
+
+    void okSavesWhateverChangedEvenAClearedBox()
+    {
+        gConnection().exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader, BarCode, Cash) VALUES ('Hi', 'AB', 110001)"));
+        LoadConfiguration();
+        QCOMPARE(gSMSHeader, QStringLiteral("Hi"));
+        open();
+        retype("txt_BarCode", QStringLiteral("ZZ"));
+        control<QPlainTextEdit>("txt_SMSHeader")->clear();
+        QVERIFY(button("cmd_Apply")->isEnabled());
+        button("cmd_Ok")->click();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(stored("BarCode").toString(), QStringLiteral("ZZ"));
+        QVERIFY(stored("SMSHeader").isNull());
+        // The emptied header is not kept from the earlier load: it takes its default.
+        QCOMPARE(gSMSHeader, QStringLiteral("Alert!"));
+        QCOMPARE(gBarCode, QStringLiteral("ZZ"));
+        w.reset();
+        open();
+        QVERIFY(control<QPlainTextEdit>("txt_SMSHeader")->toPlainText().isEmpty());
+    }
+
+    void accountsMustExistWithTheirNature_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("no such account") << "txt_CashAccount" << "999999" << false;
+        QTest::newRow("a heading as cash") << "txt_CashAccount" << "110000" << false;
+        QTest::newRow("a detail account as equity") << "txt_EquityAccount" << "110001" << false;
+        QTest::newRow("a heading as equity") << "txt_EquityAccount" << "300000" << true;
+        QTest::newRow("a detail account as sales") << "txt_SaleAccount" << "120001" << true;
+    }
+    void accountsMustExistWithTheirNature()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, number);
+        QFETCH(bool, accepted);
+        open();
+        MessageAnswerer answers;
+        retype(qPrintable(box), number);
+        button("cmd_Apply")->click();
+        QCOMPARE(answers.count(), accepted ? 0 : 1);
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), accepted ? 1 : 0);
+        QCOMPARE(button("cmd_Apply")->isEnabled(), !accepted);
+    }
+
+    void openedByItsMenuKeyUnderItsRights()
+    {
+        registerAdminWindows();
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuUtilApplications")), QStringLiteral("frm_ApplicationConfiguration"));
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuCompanyInfo")), QStringLiteral("frmCompanyInfo"));
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuSecurityEmployeeInfo")), QStringLiteral("frm_LoginInfo"));
+        QVERIFY(shell::isWindowRegistered(QStringLiteral("frm_ApplicationConfiguration")));
+        MessageAnswerer answers;
+        frm_ApplicationConfiguration w;
+        testsupport::grantRights({{QStringLiteral("mnuUtilApplications"), QStringLiteral("NOTHING")}});
+        QVERIFY(!shell::grantOpen(&w));
+        testsupport::grantRights({{QStringLiteral("mnuUtilApplications"), QStringLiteral("ALLOWED EDIT")}});
+        QVERIFY(shell::grantOpen(&w));
+    }
+
+    void numberBoxesAndBackupName()
+    {
+        open();
+        QLineEdit *margin = control("txt_LabReportTopMargin");
+        margin->clear();
+        QTest::keyClicks(margin, QStringLiteral("1.2.-, 3"));
+        QCOMPARE(margin->text(), QStringLiteral("1.23"));
+        QLineEdit *alias = control("txt_BackupAlias");
+        QTest::keyClicks(alias, QStringLiteral("Night/Copy 2026 long name"));
+        QCOMPARE(alias->text(), QStringLiteral("NightCopy 2026 long "));
+        QVERIFY(admin::isBackupName(alias->text()));
+        QVERIFY(!admin::isBackupName(QStringLiteral("..\\x")));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestAppConfig)
+#include "tst_appconfig.moc"

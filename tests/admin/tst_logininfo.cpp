@@ -1,0 +1,307 @@
+// Employees and their logins on both engines: the rules of a save (codes, login names, login
+// types, passwords, the administrator) and the window's wiring around them.
+#include "db.h"
+#include "employees.h"
+#include "encodedtext.h"
+#include "frm_LoginInfo.h"
+#include "logins.h"
+#include "msganswer.h"
+#include "testdb.h"
+#include "windows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using testsupport::button;
+using testsupport::box;
+
+namespace {
+
+qint64 addEmployee(qint64 code, const QString &name)
+{
+    return gConnection().insertReturning(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (?, ?)"),
+                                         {code, name}, QStringLiteral("EmployeeID"));
+}
+
+admin::EmployeeEntry entry(const QString &name, const QString &login, const QString &password, int typeId = 2,
+                           const QString &typeName = QStringLiteral("Operator"))
+{
+    admin::EmployeeEntry e;
+    e.code = QStringLiteral("1");
+    e.name = name;
+    e.loginTypeId = typeId;
+    e.loginTypeName = typeName;
+    e.loginName = login;
+    e.password = password;
+    return e;
+}
+
+qint64 saved(const admin::EmployeeEntry &e)
+{
+    db::Transaction t(gConnection());
+    const qint64 id = admin::insertEmployee(gConnection(), e);
+    t.commit();
+    return id;
+}
+
+qint64 count(const char *sql)
+{
+    return gConnection().scalar(QLatin1String(sql)).toLongLong();
+}
+
+} // namespace
+
+class TestLoginInfo : public QObject {
+    Q_OBJECT
+    std::unique_ptr<frm_LoginInfo> w;
+
+    void open()
+    {
+        w = std::make_unique<frm_LoginInfo>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(w->isLoaded());
+    }
+    QString status() const { return w->statusText(); }
+    void type(const QString &name, const QString &login, const QString &password)
+    {
+        box(w.get(), "txt_EmpName")->setText(name);
+        box(w.get(), "txt_LoginName")->setText(login);
+        box(w.get(), "txt_Password")->setText(password);
+    }
+
+private slots:
+    void init() { testdb::fresh(); }
+    void cleanup() { w.reset(); }
+
+    // ---- rules ----
+
+    void checksInOrder_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("typeId");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no code") << " " << 2 << "desk" << " Please Enter The Ref. No ";
+        QTest::newRow("no type") << "4" << 0 << "" << " Please Enter The Department ";
+        QTest::newRow("no login") << "4" << 2 << "  " << " Please Enter The Login Name";
+        QTest::newRow("complete, name and password empty") << "4" << 2 << "desk" << "";
+    }
+    void checksInOrder()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, typeId);
+        QFETCH(QString, login);
+        QFETCH(QString, message);
+        admin::EmployeeEntry e = entry(QString(), login, QString(), typeId, typeId ? QStringLiteral("Operator") : QString());
+        e.code = code;
+        QCOMPARE(admin::checkEntry(e).message, message);
+    }
+
+    void codeIsTakenAtSaveAndUnique()
+    {
+        QCOMPARE(admin::nextEmployeeCode(gConnection()), 1);
+        for (qint64 code : {1, 2, 4, 7})
+            addEmployee(code, QStringLiteral("E%1").arg(code));
+        QCOMPARE(admin::nextEmployeeCode(gConnection()), 8);
+        const qint64 id = saved(entry(QStringLiteral("O'Brien"), QStringLiteral("obrien"), QStringLiteral("pw")));
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {id}).toInt(), 8);
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT EmployeeName FROM Employees WHERE EmployeeID = ?"), {id}).toString(),
+                 QStringLiteral("O'Brien"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, addEmployee(8, QStringLiteral("twin")));
+    }
+
+    void passwordIsHashedAndLogsIn()
+    {
+        const QString password = QString(60, QLatin1Char('p')) + QStringLiteral("!end");
+        saved(entry(QStringLiteral("Ann"), QStringLiteral(" Ann.Desk "), password));
+        const QString stored = gConnection().scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = 1")).toString();
+        QVERIFY(stored.startsWith(QLatin1String("$argon2id$")));
+        QVERIFY(!stored.contains(password.left(20)));
+        // The whole password counts: nothing is cut at 50 characters.
+        QCOMPARE(logins::checkLogin(gConnection(), QStringLiteral("ann.desk"), password).outcome, logins::Outcome::Ok);
+        QCOMPARE(logins::checkLogin(gConnection(), QStringLiteral("ann.desk"), password.left(50)).outcome, logins::Outcome::Refused);
+    }
+
+    void listEntriesKeepTheirLoginTypeIds()
+    {
+        gConnection().exec(QStringLiteral("UPDATE LoginTypes SET LoginTypeID = 5 WHERE LoginTypeID = 3"));
+        const QList<admin::LoginTypeChoice> types = admin::loginTypeChoices(gConnection());
+        QCOMPARE(types.size(), 3);
+        QCOMPARE(types.at(2).id, 5);
+        saved(entry(QStringLiteral("Vi"), QStringLiteral("viewer"), QStringLiteral("pw"), types.at(2).id, types.at(2).name));
+        const QString rights = gConnection().scalar(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = 1")).toString();
+        QCOMPARE(logins::plainRights(rights), QString(500, QLatin1Char('E')));
+        QCOMPARE(admin::storedLogin(gConnection(), 1).loginTypeName, QStringLiteral("Viewer"));
+    }
+
+    void duplicateLoginNameRefused()
+    {
+        saved(entry(QStringLiteral("Ann"), QStringLiteral("desk"), QStringLiteral("pw")));
+        QVERIFY(admin::loginNameTaken(gConnection(), QStringLiteral(" DESK "), -1));
+        QVERIFY(!admin::loginNameTaken(gConnection(), QStringLiteral("desk"), 1));   // his own
+        QVERIFY_THROWS_EXCEPTION(db::Error, saved(entry(QStringLiteral("Bob"), QStringLiteral("Desk"), QStringLiteral("pw"))));
+        QCOMPARE(count("SELECT COUNT(*) FROM Employees"), 1);
+    }
+
+    void updateKeepsOrReplacesThePasswordAndAddsAMissingLogin()
+    {
+        const qint64 id = saved(entry(QStringLiteral("Ann"), QStringLiteral("desk"), QStringLiteral("old")));
+        auto update = [&](qint64 key, const admin::EmployeeEntry &e) {
+            db::Transaction t(gConnection());
+            admin::updateEmployee(gConnection(), key, e);
+            t.commit();
+        };
+        update(id, entry(QStringLiteral("Ann B"), QStringLiteral("desk2"), QString()));
+        QCOMPARE(logins::checkLogin(gConnection(), QStringLiteral("desk2"), QStringLiteral("old")).outcome, logins::Outcome::Ok);
+        update(id, entry(QStringLiteral("Ann B"), QStringLiteral("desk2"), QStringLiteral("new")));
+        QCOMPARE(logins::checkLogin(gConnection(), QStringLiteral("desk2"), QStringLiteral("new")).outcome, logins::Outcome::Ok);
+
+        const qint64 bare = addEmployee(9, QStringLiteral("No Login"));
+        update(bare, entry(QStringLiteral("No Login"), QStringLiteral("late"), QStringLiteral("pw")));
+        QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 9 AND LoginId = 9"), 1);
+        QCOMPARE(logins::checkLogin(gConnection(), QStringLiteral("late"), QStringLiteral("pw")).loginId, 9);
+    }
+
+    void administratorByLoginType()
+    {
+        logins::createAdministrator(gConnection(), QStringLiteral("admin"), QStringLiteral("secret"));
+        const qint64 adminId = gConnection().scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE EmployeeCode = 1")).toLongLong();
+        gConnection().exec(QStringLiteral("UPDATE Employees SET EmployeeName = 'Boss ' WHERE EmployeeID = ?"), {adminId});
+        QVERIFY(admin::isAdministratorLogin(gConnection(), adminId));
+        const qint64 other = saved(entry(QStringLiteral("ADMINISTRATOR"), QStringLiteral("op"), QStringLiteral("pw")));
+        QVERIFY(!admin::isAdministratorLogin(gConnection(), other));
+    }
+
+    // ---- the window ----
+
+    void emptyTableThenNewProposesTheNextCode()
+    {
+        open();
+        QCOMPARE(status(), QStringLiteral("Record(s) : 0/0"));
+        QVERIFY(button(w.get(), "cmd_New")->isEnabled());
+        QVERIFY(button(w.get(), "cmd_Close")->isEnabled());
+        for (const char *name : {"cmd_Edit", "cmd_Delete", "cmd_First", "cmd_Previous", "cmd_Next", "cmd_Last"})
+            QVERIFY2(!button(w.get(), name)->isEnabled(), name);
+        QCOMPARE(testsupport::findControl<QTableWidget>(w.get(), "Grid")->rowCount(), 0);
+        w.reset();
+
+        for (qint64 code : {1, 2, 5, 7})
+            addEmployee(code, QStringLiteral("E%1").arg(code));
+        open();
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(box(w.get(), "txt_EmpCode")->text(), QStringLiteral("8"));
+        QVERIFY(!box(w.get(), "txt_EmpCode")->isEnabled());
+    }
+
+    void saveShowsNoPasswordAndRefusesDuplicates()
+    {
+        open();
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        type(QStringLiteral("O'Brien"), QString(), QStringLiteral("pw1"));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.last().text, QStringLiteral(" Please Enter The Login Name"));
+        QCOMPARE(answers.last().title, QStringLiteral("Save Validation"));
+        QCOMPARE(w->mode(), 2);
+
+        box(w.get(), "txt_LoginName")->setText(QStringLiteral("obrien"));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("O'Brien"));
+        QCOMPARE(box(w.get(), "txt_LoginName")->text(), QStringLiteral("obrien"));
+        QVERIFY(box(w.get(), "txt_Password")->text().isEmpty());
+        QCOMPARE(box(w.get(), "txt_Password")->echoMode(), QLineEdit::Password);
+        QCOMPARE(logins::checkLogin(gConnection(), QStringLiteral("obrien"), QStringLiteral("pw1")).outcome, logins::Outcome::Ok);
+
+        answers.clear();
+        button(w.get(), "cmd_New")->click();
+        type(QStringLiteral("Other"), QStringLiteral("OBRIEN"), QStringLiteral("pw2"));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.last().text, admin::kLoginNameTaken);
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM Employees"), 1);
+    }
+
+    void failedLoginInsertLeavesNoEmployee()
+    {
+        // A stray login already numbered 1: the employee's login row cannot go in.
+        gConnection().exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password) VALUES (1, 'x', NULL, '')"));
+        open();
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        type(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw"));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("Ann"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Employees"), 0);
+    }
+
+    void administratorCannotBeEditedOrDeleted()
+    {
+        logins::createAdministrator(gConnection(), QStringLiteral("admin"), QStringLiteral("secret"));
+        gConnection().exec(QStringLiteral("UPDATE Employees SET EmployeeName = 'Administrator ' WHERE EmployeeCode = 1"));
+        open();
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Can Not Edit the Administrator Account."));
+        QCOMPARE(answers.last().title, QStringLiteral("Edit Validation"));
+        QCOMPARE(w->mode(), 0);
+        button(w.get(), "cmd_Delete")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Can Not Delete the Administrator Account."));
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo"), 1);
+    }
+
+    void deleteMovesToTheNeighbour()
+    {
+        const qint64 a = saved(entry(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("pw")));
+        const qint64 b = saved(entry(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("pw")));
+        saved(entry(QStringLiteral("C"), QStringLiteral("c"), QStringLiteral("pw")));
+        open();
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Delete")->click();                 // C, the newest: to the previous, B
+        QCOMPARE(w->navigation().CurID, b);
+        QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 3"), 0);
+        button(w.get(), "cmd_First")->click();
+        QCOMPARE(w->navigation().CurID, a);
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Delete")->click();                 // the lowest: to the next
+        QCOMPARE(w->navigation().CurID, b);
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Delete")->click();                 // the only one
+        QCOMPARE(status(), QStringLiteral("Record(s) : 0/0"));
+        QCOMPARE(testsupport::findControl<QTableWidget>(w.get(), "Grid")->rowCount(), 0);
+    }
+
+    void escapeAsksBeforeDroppingTheEntry()
+    {
+        saved(entry(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("pw")));
+        open();
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        box(w.get(), "txt_EmpName")->setText(QStringLiteral("typed"));
+        answers.push(QMessageBox::No);
+        QTest::keyClick(box(w.get(), "txt_EmpName"), Qt::Key_Escape);
+        QCOMPARE(answers.last().text, QStringLiteral("Do you want to Cancel Current Operation"));
+        QCOMPARE(answers.last().title, QStringLiteral("Cancel Confirmation"));
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("typed"));
+        answers.push(QMessageBox::Yes);
+        QTest::keyClick(box(w.get(), "txt_EmpName"), Qt::Key_Escape);
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("A"));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestLoginInfo)
+#include "tst_logininfo.moc"

@@ -1,0 +1,432 @@
+// The check-out's rules without its window, on both engines: the day count and the bill, the
+// documents a bill settles, the checks, the save with its postings and the stay it closes, two
+// desks on one stay, update and delete that reopen the right stay, and the rows of the prints.
+#include "checkoutfixture.h"
+
+#include "db.h"
+#include "documentrules.h"
+#include "documents.h"
+#include "stays.h"
+#include "testdb.h"
+
+#include <QTest>
+
+using namespace checkoutfx;
+
+namespace {
+
+QStringList rowsOf(const QList<checkout::Linked> &rows)
+{
+    QStringList out;
+    for (const checkout::Linked &l : rows)
+        out << QStringLiteral("%1 %2 %3").arg(l.voucherNo, l.date.toString(QStringLiteral("dd")), l.amount.toString());
+    return out;
+}
+
+} // namespace
+
+class TestCheckOutRules : public QObject {
+    Q_OBJECT
+    db::Connection *c = nullptr;
+    Stay s;
+
+    docs::DocumentStore store() { return docs::DocumentStore(*c, s.session, 1); }
+    qint64 count(const QString &sql, const QVariantList &binds = {}) { return checkinfx::count(*c, sql, binds); }
+    bool stayOpen(qint64 id) { return count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND CheckOutDate IS NULL", {id}) == 1; }
+
+    // The entry the window holds after the lookup of CI-7, checked out at `out`.
+    checkout::Entry entry(const QDateTime &out, const QString &misc = QStringLiteral("0"))
+    {
+        const auto stay = checkout::findStay(*c, Decimal(7), true, s.session);
+        checkout::Entry e;
+        e.voucherNo = QStringLiteral("1");
+        e.date = out;
+        e.stayType = checkout::TwentyFourHours;
+        e.remarks = checkout::defaultRemarks("1");
+        if (stay) {
+            e.stayId = stay->voucherId;
+            e.checkInNo = stay->number;
+            e.checkInDate = stay->checkIn;
+            e.accountNo = stay->accountNo;
+            e.guestId = stay->guestId;
+            e.roomId = stay->roomId;
+            e.roomName = stay->roomName;
+            e.roomRent = stay->roomRent;
+            e.mop = stay->mop;
+            e.noOfPerson = stay->noOfPerson;
+        }
+        e.guestName = QStringLiteral("Saleem");
+        e.linked = checkout::linkedDocuments(*c, e.checkInNo, e.guestId, e.checkInDate.date(), out.date(), 0);
+        e.bill = checkout::computeBill(e.stayType, e.checkInDate, out, e.roomRent, checkout::total(e.linked.services),
+                                       Decimal::leading(misc), checkout::total(e.linked.receipts), checkout::total(e.linked.refunds));
+        return e;
+    }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        s = stay(*c);
+    }
+
+    void dayCount_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QDateTime>("in");
+        QTest::addColumn<QDateTime>("out");
+        QTest::addColumn<QString>("days");
+        const int h24 = checkout::TwentyFourHours, h12 = checkout::TwelveHours;
+        QTest::newRow("24 h: 23:00 to 01:00 next day") << h24 << dec(10, 23) << dec(11, 1) << "1";
+        QTest::newRow("24 h: same day") << h24 << dec(10, 9) << dec(10, 18) << "1";
+        QTest::newRow("24 h: out before in") << h24 << dec(10, 9) << dec(8, 9) << "1";
+        QTest::newRow("24 h: three nights") << h24 << dec(10, 23) << dec(13, 8) << "3";
+        QTest::newRow("12 h: 11 hours") << h12 << dec(10, 8) << dec(10, 19) << "1";
+        QTest::newRow("12 h: 12 hours") << h12 << dec(10, 8) << dec(10, 20) << "1";
+        QTest::newRow("12 h: 13 hours") << h12 << dec(10, 8) << dec(10, 21) << "1.08";
+        QTest::newRow("12 h: 18 hours") << h12 << dec(10, 8) << dec(11, 2) << "1.5";
+        QTest::newRow("12 h: 24 hours") << h12 << dec(10, 23) << dec(11, 23) << "2";
+        QTest::newRow("12 h: 30 hours") << h12 << dec(10, 23) << dec(12, 5) << "2.5";
+        QTest::newRow("12 h: 34 hours") << h12 << dec(10, 23) << dec(12, 9) << "2.83";
+        QTest::newRow("12 h: whole hours, 10:59 to 23:01") << h12 << dec(10, 10, 59) << dec(10, 23, 1) << "1.08";
+        QTest::newRow("no stay type") << -1 << dec(10, 8) << dec(14, 8) << "1";
+    }
+    void dayCount()
+    {
+        QFETCH(int, type);
+        QFETCH(QDateTime, in);
+        QFETCH(QDateTime, out);
+        QFETCH(QString, days);
+        QCOMPARE(checkout::dayCount(type, in, out).toString(), days);
+    }
+
+    void bill_data()
+    {
+        QTest::addColumn<QString>("rent");
+        QTest::addColumn<QDateTime>("out");
+        QTest::addColumn<QString>("misc");
+        QTest::addColumn<QStringList>("expected");   // days, room, total, balance
+        QTest::newRow("1005 x 1.5") << "1005" << dec(11, 17) << "0" << QStringList{"1.5", "1508", "1508", "1208"};
+        QTest::newRow("1003 x 1.5") << "1003" << dec(11, 17) << "0" << QStringList{"1.5", "1504", "1504", "1204"};
+        QTest::newRow("1000 x 2.5 and misc") << "1000" << dec(12, 5) << "99.5" << QStringList{"2.5", "2500", "2599.5", "2299.5"};
+        QTest::newRow("misc only, before any lookup") << "0" << dec(10, 23) << "100" << QStringList{"1", "0", "100", "100"};
+    }
+    void bill()
+    {
+        QFETCH(QString, rent);
+        QFETCH(QDateTime, out);
+        QFETCH(QString, misc);
+        QFETCH(QStringList, expected);
+        const bool lookedUp = rent != "0";
+        const checkout::Bill b = checkout::computeBill(checkout::TwelveHours, dec(10, 23), out, Decimal::leading(rent), 0,
+                                                       Decimal::leading(misc), lookedUp ? 500 : 0, lookedUp ? 200 : 0);
+        QCOMPARE((QStringList{b.days.toString(), b.roomCharges.toString(), b.total.toString(), b.balance.toString()}), expected);
+        // A typed room charge moves the total and balance only; the next recomputation replaces it.
+        const checkout::Bill typed = checkout::withRoomCharges(b, 5000);
+        QCOMPARE(typed.days, b.days);
+        QCOMPARE(typed.total, Decimal(5000) + Decimal::leading(misc));
+        QCOMPARE(typed.balance, (typed.total - b.receipts + b.refunds).rounded(2));
+    }
+
+    void linkedDocumentsOfTheStay()
+    {
+        const int y = QDate::currentDate().year();
+        slip(*c, s, "CS-3", QDate(y, 12, 10), "1500");
+        slip(*c, s, "CS-12", QDate(y, 12, 12), "700");
+        slip(*c, s, "CS-9", QDate(y, 12, 12), "300");
+        slip(*c, s, "CS-14", QDate(y, 12, 13), "900");                // after the check-out day
+        slip(*c, s, "CS-2", QDate(y, 12, 9), "100");                  // before the check-in day
+        slip(*c, s, "CS-5", QDate(y, 12, 11), "400", s.otherGuest);   // another guest on the stay
+        slip(*c, s, "CS-6", QDate(y, 12, 11), "400", 0, "CI-8");      // another stay
+        slip(*c, s, "RF-4", QDate(y, 12, 11), "250");
+        invoice(*c, s, "SI-2", QDate(y, 12, 11), "1000", "200", "50");
+        invoice(*c, s, "SI-3", QDate(y, 12, 11), "600", "600");        // paid wholly in cash
+        const checkout::LinkedSet l = checkout::linkedDocuments(*c, "7", s.guestId, dec(10).date(), dec(12).date(), 0);
+        QCOMPARE(rowsOf(l.receipts), (QStringList{"CS-3 10 1500", "CS-12 12 700", "CS-9 12 300"}));
+        QCOMPARE(rowsOf(l.services), QStringList{"SI-2 11 800"});
+        QCOMPARE(rowsOf(l.refunds), QStringList{"RF-4 11 250"});
+        QCOMPARE(l.receipts.first().remarks, QStringLiteral("Guest Receipts"));
+        // The invoice stands on its party line.
+        QCOMPARE(l.services.first().voucherDetailId,
+                 count("SELECT VoucherDetailID FROM VoucherDetails WHERE Remarks = 'party SI-2'"));
+        QCOMPARE(l.services.first().partyAccount, qint64(130001));
+    }
+
+    void saveEndToEnd()
+    {
+        const int y = QDate::currentDate().year();
+        const qint64 cs = slip(*c, s, "CS-3", QDate(y, 12, 10), "1500");
+        const qint64 si = invoice(*c, s, "SI-2", QDate(y, 12, 11), "1000", "200", "50");
+        const qint64 rf = slip(*c, s, "RF-4", QDate(y, 12, 11), "250");
+        checkout::Entry e = entry(dec(12, 9), "120");
+        QCOMPARE(e.bill.days.toString(), QStringLiteral("2"));
+        docs::DocumentStore st = store();
+        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        QCOMPARE(saved.voucherNo, QStringLiteral("CO-1"));
+        QCOMPARE(e.remarks, checkout::defaultRemarks("1"));
+
+        const Recordset v = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {saved.voucherId});
+        QCOMPARE(v.dateTime(0, "VoucherDate"), dec(12, 9));
+        QCOMPARE(v.dateTime(0, "CheckOutDate"), s.checkIn);
+        QCOMPARE(v.text(0, "RefVNo"), QStringLiteral("CI-7"));
+        QCOMPARE(v.integer(0, "BankAccountID"), 130001);
+        QCOMPARE(v.integer(0, "StayType"), 1);
+        QStringList figures;
+        for (const char *col : {"Days", "RoomCharges", "Expense", "MiscCharges", "TotalAmount", "Discount", "NetAmount", "RoomRent",
+                                "NoOfPerson"})
+            figures << v.decimal(0, col).toString();
+        QCOMPARE(figures, (QStringList{"2", "2000", "800", "120", "2920", "1500", "250", "1000", "2"}));
+
+        const Recordset l = c->query("SELECT AccountNo, DrOrCr, Amount, Remarks FROM VoucherDetails WHERE VoucherID = ? "
+                                     "ORDER BY VoucherDetailID", {saved.voucherId});
+        QStringList got;
+        Decimal dr, cr;
+        for (int r = 0; r < l.rowCount(); ++r) {
+            got << QStringLiteral("%1 %2 %3 %4").arg(l.integer(r, "AccountNo")).arg(l.text(r, "DrOrCr"),
+                                                       l.decimal(r, "Amount").toString(), l.text(r, "Remarks"));
+            (l.text(r, "DrOrCr") == "Dr" ? dr : cr) += l.decimal(r, "Amount");
+        }
+        const QString n = QString::number(s.guestId) + " - Saleem, # 101";
+        QCOMPARE(got, (QStringList{"410001 Cr 2000 " + n, "120001 Dr 2000 " + n + ", R/C", "130001 Cr 800 " + n,
+                                   "120001 Dr 800 " + n + ", S/C", "410002 Cr 120 " + n, "120001 Dr 120 " + n + ", M/C"}));
+        QCOMPARE(dr, cr);
+
+        const Recordset links = c->query("SELECT Type, RefVoucherID, GuestID FROM VoucherDetails2 WHERE VoucherID = ? "
+                                         "ORDER BY VoucherDetailID2", {saved.voucherId});
+        QCOMPARE(links.rowCount(), 3);
+        const qint64 expected[3][2] = {{1, cs}, {2, si}, {3, rf}};
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(links.integer(r, "Type"), expected[r][0]);
+            QCOMPARE(links.integer(r, "RefVoucherID"), expected[r][1]);
+            QCOMPARE(links.integer(r, "GuestID"), s.guestId);
+        }
+        QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId})), dec(12, 9));
+
+        // Shown again, the stored check-out settles the same rows at the same amounts.
+        const checkout::LinkedSet shown = checkout::settledDocuments(*c, saved.voucherId);
+        QCOMPARE(shown.receipts, e.linked.receipts);
+        QCOMPARE(rowsOf(shown.services), rowsOf(e.linked.services));
+        QCOMPARE(rowsOf(shown.refunds), rowsOf(e.linked.refunds));
+        // The stay's own check-out does not bill the invoice twice; another one does not see it.
+        QVERIFY(checkout::linkedDocuments(*c, "7", s.guestId, dec(10).date(), dec(12).date(), saved.voucherId).services.size() == 1);
+        QVERIFY(checkout::linkedDocuments(*c, "7", s.guestId, dec(10).date(), dec(12).date(), 0).services.isEmpty());
+    }
+
+    void servicesAreBilledOnce()
+    {
+        invoice(*c, s, "SI-2", dec(11).date(), "1000", "200", "50");
+        checkout::Entry e = entry(dec(12, 9));
+        QCOMPARE(e.bill.services, Decimal(800));
+        docs::DocumentStore st = store();
+        checkout::saveNew(*c, st, e, "1");
+        auto side = [&](qint64 account, const char *drOrCr) {
+            return Decimal::fromVariant(c->scalar("SELECT COALESCE(SUM(Amount), 0) FROM VoucherDetails WHERE AccountNo = ? AND DrOrCr = ?",
+                                                  {account, drOrCr}));
+        };
+        QCOMPARE(side(410003, "Cr"), Decimal(1050));          // the sale, once, as the invoice booked it
+        QCOMPARE(side(410003, "Dr"), Decimal(0));
+        QCOMPARE(side(130001, "Dr") - side(130001, "Cr"), Decimal(0));   // the receivable moved onto the bill
+        QCOMPARE(side(120001, "Dr"), Decimal(2000 + 800));
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("check");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("complete") << "" << 0 << "" << "";
+        QTest::newRow("1 tomorrow") << "tomorrow" << 1 << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
+        QTest::newRow("2 before the session") << "old" << 2 << "Entry Date Can't Less Than Current Session Start Date..." << "dtp_Date";
+        QTest::newRow("3 number") << "number" << 3 << "Invalid or Missing V.No." << "txt_VNo";
+        QTest::newRow("4 no stay looked up") << "stay" << 4 << "Please Enter The Check In V.No and Press ? To Find The Stay..."
+                                             << "txt_CVNo";
+        QTest::newRow("5 no guest") << "guest" << 5 << "This Check In has no Guest..." << "txt_CVNo";
+        QTest::newRow("6 no room") << "room" << 6 << "This Check In has no Room..." << "txt_CVNo";
+        QTest::newRow("7 no account") << "account" << 7 << "This Check In has no On Account Of Head..." << "txt_CVNo";
+    }
+    void validation()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, check);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        checkout::Entry e = entry(dec(12, 9));
+        const QDate today = dec(14).date();
+        if (field == "tomorrow") e.date = dec(15, 1);
+        if (field == "old") e.date = QDateTime(QDate(2000, 1, 1), QTime(9, 0));
+        if (field == "number") e.voucherNo = "0";
+        if (field == "stay") e.stayId = 0;
+        if (field == "guest") e.guestId = 0;
+        if (field == "room") e.roomId = QVariant();
+        if (field == "account") e.accountNo = QVariant();
+        const checkout::Failure f = checkout::ValidateEntry(e, today, QDate(today.year(), 1, 1));
+        QCOMPARE(f.check, check);
+        QCOMPARE(f.message, message);
+        QCOMPARE(f.focus, focus);
+    }
+
+    void lookupTakesTheOpenStayThenThisSessions()
+    {
+        const qint32 old = checkinfx::otherSession(*c);
+        const qint64 oldOpen = checkIn(*c, "CI-7", old, s.roomId, s.otherGuest, dec(1, 10));
+        QCOMPARE(checkout::findStay(*c, 7, true, s.session)->voucherId, s.checkInId);
+        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {dec(12), s.checkInId});
+        QCOMPARE(checkout::findStay(*c, 7, false, s.session)->voucherId, oldOpen);     // the open one first
+        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {dec(2), oldOpen});
+        QCOMPARE(checkout::findStay(*c, 7, false, s.session)->voucherId, s.checkInId); // then this session's
+        QVERIFY(!checkout::findStay(*c, 7, true, s.session));
+        const auto found = checkout::findStay(*c, 7, false, s.session);
+        QCOMPARE(found->accountTitle, QStringLiteral("Walk-in Guests"));
+        QCOMPARE(found->roomName, QStringLiteral("101"));
+        QCOMPARE(found->checkIn, s.checkIn);
+    }
+
+    void twoDesksOnOneStay()
+    {
+        checkout::Entry first = entry(dec(12, 9)), second = entry(dec(12, 10), "50");
+        docs::DocumentStore st = store();
+        checkout::saveNew(*c, st, first, "1");
+        const std::unique_ptr<db::Connection> desk2 = testdb::second();
+        docs::DocumentStore other(*desk2, s.session, 2);
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, checkout::saveNew(*desk2, other, second, "2"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = 410002"), 0);
+        QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId})), dec(12, 9));
+    }
+
+    void failureLeavesNothing()
+    {
+        slip(*c, s, "CS-3", dec(10).date(), "1500");
+        checkout::Entry e = entry(dec(12, 9));
+        checkinfx::refuseInsertsInto(*c, "VoucherDetails2");
+        docs::DocumentStore st = store();
+        QVERIFY_THROWS_EXCEPTION(db::Error, checkout::saveNew(*c, st, e, "1"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = 410001"), 0);
+        QVERIFY(stayOpen(s.checkInId));
+    }
+
+    void receiptTypeOneIsRequired()
+    {
+        c->exec("UPDATE ReceiptType SET RAccountNo = NULL WHERE RTypeID = 1");
+        checkout::Entry e = entry(dec(12, 9));
+        docs::DocumentStore st = store();
+        try {
+            checkout::saveNew(*c, st, e, "1");
+            QFAIL("saved without receipt type 1's account");
+        } catch (const docrules::Refused &r) {
+            QVERIFY(r.message.contains("Receipt Type 1"));
+        }
+        QVERIFY(stayOpen(s.checkInId));
+    }
+
+    void deleteReopensItsOwnStay()
+    {
+        // Another session holds a stay of the same number, closed, in the same room.
+        const qint32 old = checkinfx::otherSession(*c);
+        const qint64 oldStay = checkIn(*c, "CI-7", old, s.roomId, s.guestId, dec(1, 10), dec(3, 10));
+        checkout::Entry e = entry(dec(12, 9));
+        docs::DocumentStore st = store();
+        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        QVERIFY(!stayOpen(s.checkInId));
+        checkout::remove(*c, st, saved.voucherId);
+        QVERIFY(stayOpen(s.checkInId));
+        QVERIFY(!stayOpen(oldStay));
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {saved.voucherId}), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?", {saved.voucherId}), 0);
+        QVERIFY(stays::vacantRooms(*c).isEmpty());   // room 101 is occupied again
+    }
+
+    void updateMovesTheStamp()
+    {
+        const qint64 second = checkIn(*c, "CI-8", s.session, s.roomId, s.guestId, dec(11, 8));
+        checkout::Entry e = entry(dec(12, 9));
+        docs::DocumentStore st = store();
+        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        // A later time re-stamps the same stay.
+        e.date = dec(12, 11);
+        checkout::update(*c, st, saved.voucherId, e);
+        QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId})), dec(12, 11));
+        // Another check-in: the first is open again, the second closed.
+        const auto other = checkout::findStay(*c, 8, false, s.session);
+        e.stayId = other->voucherId;
+        e.checkInNo = "8";
+        e.checkInDate = other->checkIn;
+        checkout::update(*c, st, saved.voucherId, e);
+        QVERIFY(stayOpen(s.checkInId));
+        QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {second})), dec(12, 11));
+        QCOMPARE(c->scalar("SELECT RefVNo FROM Voucher WHERE VoucherID = ?", {saved.voucherId}).toString(), QStringLiteral("CI-8"));
+        // An update onto a stay closed by another check-out is refused and changes nothing.
+        checkout::Entry mine = entry(dec(12, 9));
+        checkout::saveNew(*c, st, mine, "2");
+        e.stayId = s.checkInId;
+        e.checkInNo = "7";
+        e.checkInDate = s.checkIn;
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, checkout::update(*c, st, saved.voucherId, e));
+        QVERIFY(!stayOpen(second));
+    }
+
+    void printRows()
+    {
+        const int y = QDate::currentDate().year();
+        slip(*c, s, "CS-12", QDate(y, 12, 12), "700");
+        slip(*c, s, "CS-3", QDate(y, 12, 10), "1500");
+        slip(*c, s, "RF-4", QDate(y, 12, 11), "250");
+        invoice(*c, s, "SI-2", QDate(y, 12, 11), "1000", "200", "50");
+        invoice(*c, s, "SI-5", QDate(y, 12, 12), "300");
+        checkout::Entry e = entry(dec(12, 9));
+        e.stayType = checkout::TwelveHours;
+        e.bill = checkout::computeBill(e.stayType, e.checkInDate, e.date, e.roomRent, checkout::total(e.linked.services), 0,
+                                       checkout::total(e.linked.receipts), checkout::total(e.linked.refunds));
+        QCOMPARE(e.bill.days.toString(), QStringLiteral("2.83"));
+        docs::DocumentStore st = store();
+        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+
+        const Recordset a = checkout::billRows(*c, saved.voucherId);
+        QCOMPARE(a.rowCount(), 1);
+        QCOMPARE(a.columnCount(), 28);
+        QCOMPARE(a.text(0, "Days"), QStringLiteral("2.83 Days Stay..."));
+        QCOMPARE(a.text(0, "GuestCellNo"), QStringLiteral("0300-5550001, "));
+        QCOMPARE(a.decimal(0, "TotalCharges"), Decimal(2830 + 1100));
+        QCOMPARE(a.decimal(0, "Balance"), Decimal(2830 + 1100 - 2200 + 250));
+        QCOMPARE(a.text(0, "BankAccountTitle"), QStringLiteral("Walk-in Guests"));
+        QCOMPARE(a.text(0, "RoomName"), QStringLiteral("101"));
+
+        const Recordset r1 = checkout::receiptRows(*c, saved.voucherId);
+        QStringList got;
+        for (int r = 0; r < r1.rowCount(); ++r)
+            got << r1.text(r, "VoucherNo") + " " + r1.text(r, "GroupName") + " " + r1.decimal(r, "NetAmount").toString();
+        QCOMPARE(got, (QStringList{"CS-3 Guest Receipts 1500", "RF-4 Guest Receipts 250", "CS-12 Guest Receipts 700"}));
+        const Recordset r2 = checkout::serviceRows(*c, saved.voucherId);
+        got.clear();
+        for (int r = 0; r < r2.rowCount(); ++r)
+            got << r2.text(r, "VoucherNo") + " " + r2.text(r, "GroupName") + " " + r2.decimal(r, "NetAmount").toString();
+        QCOMPARE(got, (QStringList{"SI-2 Laundry SI-2 800", "SI-5 Laundry SI-5 300"}));
+
+        // B: the debit lines off cash; C: every line off cash.
+        const Recordset b = checkout::voucherRows(*c, 1, saved.voucherId, 110001, "O'Neil's Inn");
+        const Recordset cc = checkout::voucherRows(*c, 2, saved.voucherId, 110001, "O'Neil's Inn");
+        QCOMPARE(b.columnCount(), 11);
+        QCOMPARE(b.rowCount(), 2);
+        QCOMPARE(cc.rowCount(), 5);
+        for (int r = 0; r < b.rowCount(); ++r)
+            QCOMPARE(b.text(r, "DrOrCr"), QStringLiteral("Dr"));
+        QCOMPARE(b.text(0, "BusinessUnitTitle"), QStringLiteral("O'Neil's Inn"));
+    }
+
+    void billWithEveryLineOnCash()
+    {
+        // The room income posted to the very account the bill is charged to, and that is the cash account.
+        gRoomIncomeAccount = 120001;
+        checkout::Entry e = entry(dec(12, 9));
+        docs::DocumentStore st = store();
+        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?", {saved.voucherId}), 2);
+        QVERIFY(checkout::voucherRows(*c, 1, saved.voucherId, 120001, "x").isEmpty());
+        QVERIFY(checkout::voucherRows(*c, 2, saved.voucherId, 120001, "x").isEmpty());
+        QCOMPARE(checkout::billRows(*c, saved.voucherId).rowCount(), 1);
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestCheckOutRules)
+#include "tst_checkout_rules.moc"

@@ -1,0 +1,411 @@
+// The account books' windows driven as a user would, on both engines: menu keys, defaults, the
+// checks before Show, the report and parameters each style hands the viewer, a slow ledger, and
+// the books saved as PDF.
+#include "windows.h"
+#include "kelvosecurity.h"
+#include "accountingreports.h"
+#include "config.h"
+#include "decimal.h"
+#include "dispatch.h"
+#include "frm_Main.h"
+#include "frm_rpt_AccountLedgerReport.h"
+#include "frm_rpt_DailyVouchersReport.h"
+#include "frm_rpt_DayBookReport.h"
+#include "msganswer.h"
+#include "printing.h"
+#include "report.h"
+#include "reportframe.h"
+#include "reportviewer.h"
+#include "testdb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QDate kStart(2026, 7, 1), kDay(2026, 12, 14);
+
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList column(const Recordset &rs, int c)
+{
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r) out << rs.value(r, c).toString();
+    return out;
+}
+
+QStringList amountsAt(const Recordset &rs, int c)
+{
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r) out << Decimal::fromVariant(rs.value(r, c)).toString();
+    return out;
+}
+
+} // namespace
+
+class TestBookWindows : public QObject {
+    Q_OBJECT
+
+    db::Connection *c = nullptr;
+    QTemporaryDir dir;
+    qint32 S1 = 1;
+
+    void post(const QString &no, const QDateTime &when, qint64 dr, qint64 cr, const QString &amount, int readOnly = 0)
+    {
+        const qint64 id = c->insertReturning("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, ReadOnly) VALUES (?, ?, ?, ?)",
+                                             {no, when, S1, readOnly}, "VoucherID");
+        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Dr')", {id, dr, amount});
+        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Cr')", {id, cr, amount});
+    }
+    template <class W> std::unique_ptr<W> open()
+    {
+        auto w = std::make_unique<W>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setUserRights(testsupport::kAllRights);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        [&] { QTRY_VERIFY(w->isLoaded()); }();
+        return w;
+    }
+    static std::shared_ptr<report::Report> shown(ReportWindow *w) { return w->CRViewer->reportSource(); }
+    static void clickShow(ReportWindow *w)
+    {
+        w->cmd_Show->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isBuilding(), 20000);
+    }
+    static void chooseAccount(ReportWindow *w, const QString &no)
+    {
+        w->txt_AccountNo->setFocus();
+        w->txt_AccountNo->clear();
+        QTest::keyClicks(w->txt_AccountNo, no);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        registerAccountingReportWindows();
+    }
+
+    void init()
+    {
+        c = &testdb::fresh();
+        KelvoSecurity::instance().useConnection(c);
+        c->exec("UPDATE SessionInfo SET SessionTitle = 'S1', SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                {QDateTime(kStart, QTime(0, 0)), QDateTime(QDate(2027, 6, 30), QTime(0, 0)), S1});
+        gSessionFrom = kStart;
+        gToday = kDay;
+        gCompanyName = "Marlo Grand Hotel";
+        gLetterHeadFooter = "Mall Road";
+        gCash = 110001;
+        gDefaultCashBookReportStyle = "Style B";
+        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Discontinue)"
+                " VALUES (410001, 'Room Rent', 'REVENUES', 'Detail', 400000, 3, 0), (510001, 'Salaries', 'EXPENSES', 'Detail', 500000, 3, 0)");
+        c->exec("DELETE FROM SessionBalances");
+        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 110001, 5000)", {S1});
+        post("JV-1", QDateTime(kStart, QTime(10, 0)), 110001, 410001, "250");       // before a later From
+        post("CR-1", QDateTime(kDay, QTime(9, 0)), 110001, 410001, "1000");
+        post("CP-1", QDateTime(kDay, QTime(10, 0)), 510001, 110001, "300");
+        post("CP-2", QDateTime(kDay, QTime(10, 30)), 510001, 110001, "75", 1);
+        post("SI-1", QDateTime(kDay, QTime(11, 0)), 110001, 410001, "500");
+        post("CO-1", QDateTime(kDay, QTime(23, 30)), 110001, 410001, "40.5");
+        post("CO-2", QDateTime(kDay.addDays(1), QTime(0, 0)), 110001, 410001, "99");
+        ReportWindow::setBuildDelayForTests(0);
+    }
+
+    void cleanup() { ui::setSaveFileHook({}); }
+
+    void menuKeysOpenTheirWindows()
+    {
+        const QStringList keys{"mnuRptAcc_AccLedgerPartyWise", "mnuRptAcc_CashBook", "mnuRptAcc_DailyVouchers"};
+        const QStringList names{"frm_rpt_AccountLedgerReport", "frm_rpt_DayBookReport", "frm_rpt_DailyVouchersReport"};
+        const QStringList captions{" Account Ledger Report", " Cash Book Report", "  Daily Vouchers Report."};
+        QList<QPair<QString, QString>> rights;
+        for (const QString &k : keys) rights << qMakePair(k, testsupport::kAllRights);
+        testsupport::grantRights(rights);
+        for (int i = 0; i < keys.size(); ++i) {
+            QCOMPARE(shell::windowForMenuKey(keys[i]), names[i]);
+            auto *w = qobject_cast<ReportWindow *>(shell::showWindow(names[i]));
+            QVERIFY2(w, qPrintable(names[i]));
+            QTRY_VERIFY(w->isLoaded());
+            QCOMPARE(w->windowTitle(), captions[i]);
+            w->close();
+        }
+    }
+
+    void ledgerChecksBeforeShow()
+    {
+        MessageAnswerer answers;
+        auto w = open<frm_rpt_AccountLedgerReport>();
+        QTRY_COMPARE(QApplication::focusWidget(), w->dbc_AccountTitle);
+        QCOMPARE(w->Cbo_Style->currentText(), QString("Ledger A"));
+        QCOMPARE(w->dtp_From->date(), kStart);
+        w->cmd_Show->click();
+        QCOMPARE(answers.last().text, QString("Pleases Select A Valid Account Title To View its Transactions."));
+        QCOMPARE(answers.last().icon, ui::Icon::Information);
+        QCOMPARE(QApplication::focusWidget(), w->dbc_AccountTitle);
+        chooseAccount(w.get(), "110001");
+        w->dbc_Session->setCurrentIndex(-1);
+        w->cmd_Show->click();
+        QCOMPARE(answers.last().text, QString("Please Select A Valid Session To View its Transactions."));
+        QCOMPARE(QApplication::focusWidget(), w->dbc_Session);
+        QVERIFY(!w->isBuilding());
+        QVERIFY(!shown(w.get()));
+    }
+
+    void ledgerA_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("from the session start") << kStart << "5000"
+            << "Account Title : 110001 - Cash in Hand,  From : 01-Jul-2026 To 14-Dec-2026";
+        QTest::newRow("one day") << kDay << "5250" << "Account Title : 110001 - Cash in Hand,  Dated :14-Dec-2026";
+    }
+    void ledgerA()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QString, opening);
+        QFETCH(QString, caption);
+        MessageAnswerer answers;
+        auto w = open<frm_rpt_AccountLedgerReport>();
+        chooseAccount(w.get(), "110001");
+        w->dtp_From->setDate(from);
+        w->dtp_To->setDate(kDay);
+        w->cbo_Decimal->setCurrentIndex(2);
+        clickShow(w.get());
+        QCOMPARE(answers.count(), 0);
+        const auto r = shown(w.get());
+        QVERIFY(r);
+        QCOMPARE(r->templateName(), QString("rpt_AccountLedgerReport"));
+        QCOMPARE(r->reportTitle(), QString("Account Ledger Report"));
+        QCOMPARE(Decimal::fromVariant(r->parameterValue(3)).toString(), opening);
+        QCOMPARE(r->parameterValue(4).toString(), caption);
+        QCOMPARE(r->parameterValue(5).toDouble(), 2.0);
+        // The check-out at 23:30 on To is listed, the one at midnight after it not.
+        QStringList expected{"CR-1", "CP-1", "CP-2", "SI-1", "CO-1"};
+        if (from == kStart) expected.prepend("JV-1");
+        QCOMPARE(column(r->dataSource(), 2), expected);
+    }
+
+    void ledgerB()
+    {
+        gWarranty = "O'Neil's warranty";
+        auto w = open<frm_rpt_AccountLedgerReport>();
+        chooseAccount(w.get(), "110001");
+        w->dtp_From->setDate(kDay);
+        w->Cbo_Style->setCurrentIndex(1);
+        clickShow(w.get());
+        const auto r = shown(w.get());
+        QCOMPARE(r->templateName(), QString("rpt_LedgerB"));
+        QCOMPARE(r->dataSource().columnCount(), 35);
+        QCOMPARE(column(r->dataSource(), 33), QStringList(5, "12-December"));
+        QCOMPARE(column(r->dataSource(), 34).first(), QString("O'Neil's warranty"));
+        QVERIFY(!r->parameterValue(3).isValid());
+    }
+
+    void slowLedgerKeepsPainting()
+    {
+        frm_Main main;
+        ReportWindow::setBuildDelayForTests(500);
+        auto w = open<frm_rpt_AccountLedgerReport>();
+        chooseAccount(w.get(), "110001");
+        w->cmd_Show->click();
+        QVERIFY(w->isBuilding());
+        QVERIFY(!w->cmd_Show->isEnabled());
+        QCOMPARE(main.panelText(2), reportframe::WaitText);
+        int paints = 0;
+        struct Counter : QObject {
+            int *n;
+            explicit Counter(int *n) : n(n) {}
+            bool eventFilter(QObject *, QEvent *e) override { if (e->type() == QEvent::Paint) ++*n; return false; }
+        } counter(&paints);
+        w->Frame1->installEventFilter(&counter);
+        w->Frame1->update();
+        QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 400);
+        QVERIFY(!shown(w.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isBuilding(), 20000);
+        QCOMPARE(main.panelText(2), reportframe::ReadyText);
+        QVERIFY(w->cmd_Show->isEnabled());
+        QVERIFY(shown(w.get()));
+    }
+
+    void dayBookDefaults_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QString>("style");
+        QTest::newRow("configured") << "Style C" << "Style C";
+        QTest::newRow("unmatched") << "Style Z" << "Style A";
+    }
+    void dayBookDefaults()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, style);
+        gDefaultCashBookReportStyle = configured;
+        auto w = open<frm_rpt_DayBookReport>();
+        QCOMPARE(w->Cbo_Style->currentText(), style);
+        QVERIFY(w->ChK_AllVouchers->isChecked());
+        QCOMPARE(w->dtp_From->date(), kDay);
+        QCOMPARE(w->dtp_To->date(), kDay);
+        QCOMPARE(w->cbo_Decimal->currentText(), QString("0"));
+    }
+
+    void dayBook_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("numbers");
+        const QStringList every{"CR-1", "CP-1", "CP-2", "SI-1", "CO-1"};
+        QTest::newRow("A, day book") << "Style A" << true << "rpt_TransactionBookReport" << "Day Book Report"
+                                     << "Session : S1,  Dated: 14-Dec-2026" << every;
+        QTest::newRow("B, cash book") << "Style B" << false << "rpt_CashBookReport" << "Cash Book Report"
+                                      << "Cash Book Report, Session : S1,  Dated: 14-Dec-2026" << QStringList{"CR-1", "CP-1", "CP-2"};
+        QTest::newRow("C, day book") << "Style C" << true << "rpt_CashBookReportA" << "Day Book Report"
+                                     << "Session : S1,  Dated: 14-Dec-2026" << QStringList{"CR-1", "CP-1", "SI-1", "CO-1"};
+        QTest::newRow("D, day book") << "Style D" << true << "rpt_CashBookReportB" << "Day Book Report"
+                                     << "Cash Book Report, Session : S1,  Dated: 14-Dec-2026" << QStringList{"CR-1", "CP-1", "SI-1", "CO-1"};
+    }
+    void dayBook()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, all);
+        QFETCH(QString, templateName);
+        QFETCH(QString, title);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, numbers);
+        MessageAnswerer answers;
+        auto w = open<frm_rpt_DayBookReport>();
+        w->Cbo_Style->setCurrentText(style);
+        w->ChK_AllVouchers->setChecked(all);
+        w->cbo_Decimal->setCurrentIndex(2);
+        clickShow(w.get());
+        QCOMPARE(answers.count(), 0);
+        const auto r = shown(w.get());
+        QVERIFY(r);
+        QCOMPARE(r->templateName(), templateName);
+        QCOMPARE(r->reportTitle(), title);
+        QCOMPARE(column(r->dataSource(), 2), numbers);
+        QCOMPARE(r->parameterValue(2).toString(), caption);
+        QCOMPARE(r->parameterValue(3).toString(), QString("Mall Road"));
+        // The session's 5000 plus the first day's 250 before the 14th.
+        QCOMPARE(Decimal::fromVariant(r->parameterValue(4)).toString(), QString("5250"));
+        QCOMPARE(r->parameterValue(5).toDouble(), 2.0);
+        if (style == "Style B" || style == "Style D") {
+            const int at = style == "Style B" ? 5 : 6;
+            report::Report &income = r->openSubreport("Sub_Income.rpt");
+            report::Report &expense = r->openSubreport("Sub_Expense.rpt");
+            QCOMPARE(income.parameterValue(1).toDouble(), 2.0);
+            QCOMPARE(expense.parameterValue(1).toDouble(), 2.0);
+            QCOMPARE(amountsAt(income.dataSource(), at), (all ? QStringList{"1000", "500", "40.5"} : QStringList{"1000"}));
+            QCOMPARE(amountsAt(expense.dataSource(), at), (style == "Style B" ? QStringList{"300", "75"} : QStringList{"300"}));
+        }
+    }
+
+    void dayBookNeedsASession()
+    {
+        MessageAnswerer answers;
+        auto w = open<frm_rpt_DayBookReport>();
+        w->dbc_Session->setCurrentIndex(-1);
+        w->cmd_Show->click();
+        QCOMPARE(answers.last().text, QString("Please Select A Valid Session To View its Transactions."));
+        QCOMPARE(QApplication::focusWidget(), w->dbc_Session);
+        QVERIFY(!shown(w.get()));
+    }
+
+    void dailyVouchersDefaults()
+    {
+        auto w = open<frm_rpt_DailyVouchersReport>();
+        QCOMPARE(w->Cbo_Style->currentText(), QString("Style A"));
+        QCOMPARE(w->Cbo_ReadOnly->currentText(), QString("All"));
+        QCOMPARE(w->Cbo_Type->currentText(), QString());
+        QCOMPARE(w->Cbo_Type->count(), 10);
+        QVERIFY(!w->dbc_Sector->hasSelection());
+        QVERIFY(!w->dbc_AccountTitle->hasSelection());
+        QCOMPARE(w->dbc_Session->currentText(), QString("S1"));
+        QCOMPARE(w->dtp_From->date(), kDay);
+        QTRY_COMPARE(QApplication::focusWidget(), w->dbc_AccountTitle);
+        clickShow(w.get());
+        const auto r = shown(w.get());
+        QCOMPARE(r->templateName(), QString("rpt_DailyVouchersReports"));
+        QCOMPARE(r->reportTitle(), QString("Daily Vouchers Report"));
+        QCOMPARE(r->dataSource().rowCount(), 10);
+        QCOMPARE(r->parameterValue(2).toDate(), kDay);
+        QCOMPARE(r->parameterValue(3).toDate(), kDay);
+        QCOMPARE(r->parameterValue(4).toString(), QString("Mall Road"));
+    }
+
+    void dailyVouchersTypePickedOrTyped()
+    {
+        auto w = open<frm_rpt_DailyVouchersReport>();
+        w->Cbo_Style->setCurrentText("Style C");
+        w->Cbo_Type->setCurrentIndex(0);
+        clickShow(w.get());
+        const Recordset picked = shown(w.get())->dataSource();
+        QCOMPARE(column(picked, 2), (QStringList{"CP-1", "CP-2"}));
+        w->Cbo_Type->setCurrentIndex(-1);
+        w->Cbo_Type->setEditText(" cp");
+        clickShow(w.get());
+        QCOMPARE(column(shown(w.get())->dataSource(), 3), column(picked, 3));
+        w->Cbo_Type->setEditText("C'");
+        clickShow(w.get());
+        QCOMPARE(shown(w.get())->dataSource().rowCount(), 0);
+        QCOMPARE(shown(w.get())->templateName(), QString("rpt_DailyVoucherReport3"));
+        QCOMPARE(shown(w.get())->parameterValue(4).toInt(), 2);
+        w->Cbo_Style->setCurrentText("Style D");
+        clickShow(w.get());
+        QCOMPARE(shown(w.get())->parameterValue(2).toString(),
+                 QString("Account Wise Transaction Ledger, Session : S1,  Dated: 14-Dec-2026"));
+        QCOMPARE(shown(w.get())->parameterValue(4).typeId(), QMetaType::Short);
+    }
+
+    void booksAsPdf()
+    {
+        MessageAnswerer answers;
+        const QString file = dir.filePath("book.pdf");
+        ui::setSaveFileHook([&](const QString &, const QString &) { return file; });
+        auto ledger = open<frm_rpt_AccountLedgerReport>();
+        chooseAccount(ledger.get(), "110001");
+        ledger->dtp_From->setDate(kDay);
+        ledger->cbo_Decimal->setCurrentIndex(2);
+        clickShow(ledger.get());
+        emit ledger->CRViewer->exportRequested();
+        // 5,250.00 + 1,000 + 500 + 40.50 - 300 - 75 = 6,415.50
+        QString text = pdfText(file);
+        for (const QString &e : {QString("Account Ledger Report"), QString("Marlo Grand Hotel"), QString("5,250.00"), QString("6,415.50")})
+            QVERIFY2(text.contains(e), qPrintable(e + " not in:\n" + text));
+        auto book = open<frm_rpt_DayBookReport>();
+        book->cbo_Decimal->setCurrentIndex(2);
+        clickShow(book.get());
+        emit book->CRViewer->exportRequested();
+        text = pdfText(file);
+        for (const QString &e : {QString("Day Book Report"), QString("Marlo Grand Hotel"), QString("5,250.00"), QString("6,415.50")})
+            QVERIFY2(text.contains(e), qPrintable(e + " not in:\n" + text));
+        auto daily = open<frm_rpt_DailyVouchersReport>();
+        clickShow(daily.get());
+        emit daily->CRViewer->exportRequested();
+        text = pdfText(file);
+        for (const QString &e : {QString("Daily Vouchers Report"), QString("Marlo Grand Hotel"), QString("1,915.50")})
+            QVERIFY2(text.contains(e), qPrintable(e + " not in:\n" + text));
+        QCOMPARE(answers.count(), 0);
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestBookWindows)
+#include "tst_bookwindows.moc"

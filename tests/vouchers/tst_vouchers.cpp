@@ -1,0 +1,614 @@
+// The cash receipt, cash payment and journal voucher windows on both engines, as child windows of
+// a work area under a real window system: menu keys, postings typed through the entry line, the
+// line and voucher checks as the window shows them, go to number, the back-date lock, rights,
+// editing, the voucher search as a modal pick, and the prints.
+#include "frm_CashPaymentVoucher.h"
+#include "frm_CashReceiptVoucher.h"
+#include "frm_JournalVoucher.h"
+#include "frm_SearchWindowAccounts.h"
+#include "voucherfixture.h"
+#include "voucherwindows.h"
+
+#include "dispatch.h"
+#include "frm_ReportViewer.h"
+#include "msganswer.h"
+#include "printing.h"
+#include "report.h"
+#include "testdb.h"
+#include "windows.h"
+#include "workarea.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using testsupport::kAllRights;
+using vouchers::Kind;
+
+Q_DECLARE_METATYPE(vouchers::Kind)
+
+class TestVouchers : public QObject {
+    Q_OBJECT
+    db::Connection *c = nullptr;
+    std::unique_ptr<testsupport::WorkArea> m_work;
+
+    AccountVoucherWindow *open(Kind kind)
+    {
+        AccountVoucherWindow *w = kind == Kind::Receipt ? static_cast<AccountVoucherWindow *>(new frm_CashReceiptVoucher)
+            : kind == Kind::Payment                      ? static_cast<AccountVoucherWindow *>(new frm_CashPaymentVoucher)
+                                                         : new frm_JournalVoucher;
+        m_work->open(w);
+        return w;
+    }
+    template <class T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
+    static QPushButton *button(QWidget *w, const char *name) { return field<QPushButton>(w, name); }
+    // One line through the entry line, typed as a user types it.
+    static void addLine(QWidget *w, const QString &account, const QString &amount, const QString &side = {})
+    {
+        field(w, "txt_AccountNo")->setFocus();
+        QTest::keyClicks(field(w, "txt_AccountNo"), account);
+        QTest::keyClicks(field(w, "txt_Amount"), amount);
+        if (auto *sides = field<QComboBox>(w, "Cbo_DrorCr"); sides && !side.isEmpty())
+            sides->setCurrentText(side);
+        button(w, "cmd_AddEntry")->click();
+    }
+    // Runs `work` on the search window once it is shown modal.
+    static void onSearchWindow(std::function<void(frm_SearchWindowAccounts *)> work)
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [timer, work] {
+            auto *d = qobject_cast<frm_SearchWindowAccounts *>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            work(d);
+        });
+        timer->start();
+    }
+    qint64 saved(Kind kind, const QList<vouchers::Line> &lines, const QDate &date = QDate::currentDate())
+    {
+        return voucherfx::save(kind, lines, date);
+    }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        voucherfx::accounts();
+        gSessionFrom = QDate(QDate::currentDate().year(), 1, 1);
+        gToday = QDate::currentDate();
+        gModifyBackDateVouchers = false;
+        gAllowDuplicateInAccountsVouchers = false;
+        gAddEachDetailEntryInAccountVouchers = false;
+        gAutoPrintAccount = false;
+        gCompanyName = QStringLiteral("Marlo Grand Hotel");
+        gLetterHeadFooter = QStringLiteral("Mall Road");
+        testsupport::grantRights({{"mnuAccCRV", kAllRights}, {"mnuAccCPV", kAllRights}, {"mnuAccJV", kAllRights}});
+        m_work = std::make_unique<testsupport::WorkArea>();
+        QVERIFY(m_work->isActive());
+    }
+    void cleanup()
+    {
+        m_work.reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frm_ReportViewer *>(w))
+                delete w;
+    }
+
+    void keysOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("receipt") << "mnuAccCRV" << "CRV" << "frm_CashReceiptVoucher" << " Cash Receipt Voucher";
+        QTest::newRow("payment") << "mnuAccCPV" << "CPV" << "frm_CashPaymentVoucher" << " Cash Payment Voucher";
+        QTest::newRow("journal") << "mnuAccJV" << "" << "frm_JournalVoucher" << " Journal Voucher";
+    }
+    void keysOpenTheirWindows()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, toolbar);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        shell::unregisterAllWindows();
+        registerVoucherWindows();
+        QCOMPARE(shell::windowForMenuKey(key), window);
+        if (!toolbar.isEmpty())
+            QCOMPARE(shell::windowForToolbarKey(toolbar), window);
+        QWidget *w = shell::showWindow(window);
+        QVERIFY(w);
+        QVERIFY(m_work->waitActive(w));
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(static_cast<AccountVoucherWindow *>(w)->rightsKey(), key);
+        QCOMPARE(shell::showWindow(window), w);
+        shell::unregisterAllWindows();
+    }
+
+    void savesPostAsEntered_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("typed");     // account amount [side]
+        QTest::addColumn<QStringList>("posted");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("receipt") << Kind::Receipt << QStringList{"110002 1200", "110003 300"}
+                                 << QStringList{"110002 Cr 1200 CR.V.No. 1", "110003 Cr 300 CR.V.No. 1", "110001 Dr 1500 CR.V.No. 1"}
+                                 << QStringList{"1500"};
+        QTest::newRow("payment") << Kind::Payment << QStringList{"110002 1200", "110003 300"}
+                                 << QStringList{"110002 Dr 1200 CP.V.No. 1", "110003 Dr 300 CP.V.No. 1", "110001 Cr 1500 CP.V.No. 1"}
+                                 << QStringList{"1500"};
+        QTest::newRow("journal") << Kind::Journal << QStringList{"110002 500 Dr", "110003 300 Cr", "110004 200 Cr"}
+                                 << QStringList{"110002 Dr 500 JV.No. 1", "110003 Cr 300 JV.No. 1", "110004 Cr 200 JV.No. 1"}
+                                 << QStringList{"500", "500"};
+    }
+    void savesPostAsEntered()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, totals);
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QCOMPARE(field(w, "txt_RemarksMaster")->text(), vouchers::defaultRemarks(kind, "1"));
+        for (const QString &t : typed)
+            addLine(w, t.section(' ', 0, 0), t.section(' ', 1, 1), t.section(' ', 2, 2));
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(field(w, "txt_NetAmount")->text(), totals.value(0));
+        if (kind == Kind::Journal)
+            QCOMPARE(field(w, "txt_NetCredit")->text(), totals.value(1));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->mode(), 0);
+        const qint64 id = w->navigation().CurID;
+        QTEST(voucherfx::stored(id), "posted");
+        // Shown again: the lines entered, not the cash leg.
+        QCOMPARE(w->lines()->rowCount(), typed.size());
+        QCOMPARE(field(w, "txt_NetAmount")->text(), totals.value(0));
+    }
+
+    void enterWalksTheEntryLine_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("receipt") << Kind::Receipt << "-1200";
+        QTest::newRow("journal") << Kind::Journal << "-1200";
+    }
+    void enterWalksTheEntryLine()
+    {
+        QFETCH(Kind, kind);
+        saved(Kind::Receipt, {voucherfx::line(110002, "1200")});
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        QTRY_COMPARE(QApplication::focusWidget(), field(w, "txt_AccountNo"));
+        QTest::keyClicks(QApplication::focusWidget(), "0110002");
+        QCOMPARE(field<QComboBox>(w, "dbc_AccountTitle")->currentText(), QStringLiteral("Rent Received"));
+        QTEST(field<QLabel>(w, "lbl_Balance")->text(), "balance");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), field(w, "txt_Amount"));
+        QTest::keyClicks(QApplication::focusWidget(), "250");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (kind == Kind::Journal) {
+            QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>("Cbo_DrorCr"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), field(w, "txt_RemarksDetail"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(w->lines()->rowCount(), 1);
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->lines()->value(0, 1).toString(), QStringLiteral("110002"));
+        QCOMPARE(w->lines()->value(0, 3).toString(), QStringLiteral("250"));
+        QTRY_COMPARE(QApplication::focusWidget(), field(w, "txt_AccountNo"));
+        QVERIFY(field(w, "txt_Amount")->text().isEmpty());
+    }
+
+    void deleteShowsTheNeighbour()
+    {
+        const qint64 first = saved(Kind::Receipt, {voucherfx::line(110002, "10")});
+        const qint64 second = saved(Kind::Receipt, {voucherfx::line(110002, "20")});
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        QCOMPARE(w->navigation().CurID, second);
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Delete this Record..."});
+        QCOMPARE(w->navigation().CurID, first);
+        QCOMPARE(voucherfx::stored(second), QStringList{});
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(w->statusText(), QStringLiteral("Record:0/0"));
+        QVERIFY(!button(w, "cmd_Edit")->isEnabled());
+        QVERIFY(!button(w, "cmd_Search")->isEnabled());
+        QVERIFY(!button(w, "cmd_Print")->isEnabled());
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails").toInt(), 0);
+    }
+
+    void amountsTakeTwoDecimals()
+    {
+        auto *w = open(Kind::Journal);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        field(w, "txt_Amount")->setFocus();
+        QTest::keyClicks(field(w, "txt_Amount"), "0.125");
+        QCOMPARE(field(w, "txt_Amount")->text(), QStringLiteral("0.12"));
+        field(w, "txt_Amount")->clear();
+        addLine(w, "110002", "100.01", "Dr");
+        addLine(w, "110003", "100", "Cr");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Total Debit And Total Credit Amount Must Be Equal..."});
+        QCOMPARE(answers.last().title, QStringLiteral("Saving Validation"));
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
+    }
+
+    void lineChecks_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        // The grid holds 110002 already.
+        for (Kind kind : {Kind::Receipt, Kind::Journal}) {
+            const QString dots = kind == Kind::Journal ? "..." : "";
+            const char *k = kind == Kind::Journal ? "journal " : "cash ";
+            auto row = [k](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromLatin1(name))); };
+            row("missing account") << kind << "" << "10" << "Account Title is Missing" + dots << "dbc_AccountTitle";
+            row("discontinued") << kind << "110005" << "10" << "Account Title is Missing" + dots << "dbc_AccountTitle";
+            row("general") << kind << "110010" << "10" << "Account Title is Missing" + dots << "dbc_AccountTitle";
+            row("cash account") << kind << "110001" << "10" << "Account Title is Missing" + dots << "dbc_AccountTitle";
+            row("zero amount") << kind << "110003" << "0" << "Account Amount is Missing" + dots << "txt_Amount";
+            row("duplicate") << kind << "110002" << "10" << "This Account Name Transiction has Been Already Entered..."
+                             << "dbc_AccountTitle";
+            row("leading zero duplicate") << kind << "0110002" << "10"
+                                          << "This Account Name Transiction has Been Already Entered..." << "dbc_AccountTitle";
+        }
+    }
+    void lineChecks()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, account);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        addLine(w, "0110002", "5", "Dr");
+        QCOMPARE(w->lines()->value(0, 1).toString(), QStringLiteral("110002"));    // stored normalised
+        addLine(w, account, amount, "Cr");
+        QCOMPARE(answers.texts(), QStringList{message});
+        QCOMPARE(w->lines()->rowCount(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>(focus));
+    }
+
+    void voucherChecks_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        for (Kind kind : {Kind::Payment, Kind::Journal}) {
+            const char *k = kind == Kind::Journal ? "journal " : "cash ";
+            auto row = [k](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromLatin1(name))); };
+            row("tomorrow") << kind << "date +1" << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
+            row("before the session") << kind << "date -400" << "Entry Date Can't Less Than Current Session Start Date..."
+                                      << "dtp_Date";
+            row("no number") << kind << "number" << "Invalid or Missing V.No." << "";
+            row("no lines") << kind << "lines" << "Sorry, Empty Detail Of Voucher Not Allowed...." << "txt_AccountNo";
+        }
+    }
+    void voucherChecks()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        gSessionFrom = QDate::currentDate().addDays(-30);
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        if (change != QLatin1String("lines")) {
+            addLine(w, "110002", "10", "Dr");
+            addLine(w, "110003", "10", "Cr");
+        }
+        if (change.startsWith(QLatin1String("date")))
+            field<QDateEdit>(w, "dtp_Date")->setDate(QDate::currentDate().addDays(change.section(' ', 1).toInt()));
+        if (change == QLatin1String("number"))
+            field(w, "txt_VNo")->clear();
+        answers.clear();
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{message});
+        QCOMPARE(w->mode(), 2);
+        if (!focus.isEmpty())
+            QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>(focus));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
+    }
+
+    void startChecks_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no session") << "SessionInfo" << "No Accounting Session is Strarted. Please First Strart A New Session.";
+        QTest::newRow("no account") << "Accounts" << "No Account No is  Defined. Please First Make At least One Account.";
+    }
+    void startChecks()
+    {
+        QFETCH(QString, table);
+        c->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        MessageAnswerer answers;
+        QPointer<AccountVoucherWindow> w = new frm_JournalVoucher;
+        ui::showChildWindow(w);
+        QTRY_VERIFY(answers.count() > 0);
+        QTEST(answers.texts().join(" | "), "message");
+        QTRY_VERIFY(w.isNull() || !w->isVisible());
+    }
+
+    void goToNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("found") << "7" << "" << "7";
+        QTest::newRow("not found") << "8" << "Sorry.. Voucher No Not Found..." << "9";
+        QTest::newRow("07 is not 7") << "07" << "Sorry.. Voucher No Not Found..." << "9";
+        QTest::newRow("zero") << "0" << "Invalid Voucher No..." << "9";
+        QTest::newRow("only in another session") << "5" << "Sorry.. Voucher No Not Found..." << "9";
+    }
+    void goToNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const qint32 old = testsupport::addSession(2, QStringLiteral("Old"));
+        for (const char *no : {"CR-5", "CR-7", "CR-9"}) {
+            const qint64 id = testsupport::addVoucher(no, no == QLatin1String("CR-5") ? old : gSessionID, QDateTime::currentDateTime());
+            testsupport::ledgerLine(id, 110002, Decimal(10));
+            testsupport::ledgerLine(id, gCash, Decimal(-10));
+        }
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("9"));
+        field(w, "txt_VNo")->setText(typed);
+        button(w, "cmd_GO")->click();
+        QCOMPARE(answers.texts().join(" | "), message);
+        QTEST(w->navigation().Rs.text(0, "VoucherNo").mid(3), "shown");
+    }
+
+    void backDateLock_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("modifyBackDate");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("today") << false << 0 << false << true;
+        QTest::newRow("yesterday") << false << 1 << false << false;
+        QTest::newRow("yesterday, back dates allowed") << false << 1 << true << true;
+        QTest::newRow("read-only today") << true << 0 << false << false;
+        QTest::newRow("read-only, back dates allowed") << true << 1 << true << false;
+    }
+    void backDateLock()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, age);
+        QFETCH(bool, modifyBackDate);
+        gModifyBackDateVouchers = modifyBackDate;
+        const qint64 id = saved(Kind::Payment, {voucherfx::line(110002, "10")}, QDate::currentDate().addDays(-age));
+        c->exec("UPDATE Voucher SET ReadOnly = ? WHERE VoucherID = ?", {readOnly ? 1 : 0, id});
+        auto *w = open(Kind::Payment);
+        QTEST(button(w, "cmd_Edit")->isEnabled(), "editable");
+        QTEST(button(w, "cmd_Delete")->isEnabled(), "editable");
+    }
+
+    void editOnlyLoginSavesAnEdit()
+    {
+        c->exec("DELETE FROM LoginInfo");
+        c->exec("DELETE FROM sec_RightsObjects");
+        testsupport::grantRights({{"mnuAccCRV", "EDIT"}});
+        const qint64 id = saved(Kind::Receipt, {voucherfx::line(110002, "100", {}, "a")});
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        QVERIFY(!button(w, "cmd_New")->isEnabled());
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        addLine(w, "110003", "50");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Edit this Record..."});
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(voucherfx::stored(id), (QStringList{"110002 Cr 100 a", "110003 Cr 50 CR.V.No. 1", "110001 Dr 150 R"}));
+        QCOMPARE(c->scalar("SELECT ModifyID FROM Voucher WHERE VoucherID = ?", {id}).isNull(), false);
+    }
+
+    void unfaithfulVoucherIsNotEdited_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deleted account") << "delete"
+                                         << "This Voucher has a line on an Account that no longer exists. It can be shown and printed but not edited.";
+        QTest::newRow("cash account changed") << "cash"
+                                              << "The cash lines of this Voucher are not on the current Cash Account. It can be shown and printed but not edited.";
+    }
+    void unfaithfulVoucherIsNotEdited()
+    {
+        QFETCH(QString, change);
+        const qint64 id = saved(Kind::Receipt, {voucherfx::line(110002, "100"), voucherfx::line(110003, "20")});
+        if (change == QLatin1String("delete"))
+            c->exec("DELETE FROM Accounts WHERE AccountNo = 110003");
+        else
+            gCash = 110004;
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        QCOMPARE(w->lines()->rowCount(), change == QLatin1String("delete") ? 2 : 3);
+        button(w, "cmd_Edit")->click();
+        QTEST(answers.texts().join(" | "), "message");
+        QCOMPARE(w->mode(), 0);
+        printing::ReportCapture capture;
+        button(w, "cmd_Print")->click();
+        QCOMPARE(capture.count(), 1);
+        QCOMPARE(voucherfx::stored(id).size(), 3);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("receipt") << Kind::Receipt << "Search Window - Cash Receipt Vouchers" << "CR-" << "1500";
+        QTest::newRow("payment") << Kind::Payment << "Search Window - Cash Payment Vouchers" << "CP-" << "1500";
+        QTest::newRow("journal") << Kind::Journal << "Search Window - Journal Vouchers" << "JV-" << "1500";
+    }
+    void search()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, caption);
+        QFETCH(QString, prefix);
+        QFETCH(QString, amount);
+        const bool journal = kind == Kind::Journal;
+        const qint64 first = saved(kind, QList<vouchers::Line>{voucherfx::line(110002, "1200", "Dr"), voucherfx::line(110003, "300", "Dr"),
+                                                               voucherfx::line(110004, "1500", "Cr")}.mid(0, journal ? 3 : 2));
+        saved(kind, QList<vouchers::Line>{voucherfx::line(110002, "10", "Dr"), voucherfx::line(110003, "10", "Cr")}.mid(0, journal ? 2 : 1));
+        auto *w = open(kind);
+        QCOMPARE(w->navigation().CurID, first + 1);
+
+        // Cancel keeps the caller on its voucher.
+        onSearchWindow([&](frm_SearchWindowAccounts *d) {
+            QCOMPARE(d->windowTitle(), caption);
+            QCOMPARE(field(d, "txt_VNo")->text(), prefix);
+            QVERIFY(!field(d, "txt_VNo")->isEnabled());
+            QCOMPARE(field<QDateEdit>(d, "dtp_From")->date(), gSessionFrom);
+            QCOMPARE(field<QDateEdit>(d, "dtp_To")->date(), gToday);
+            QVERIFY(field<QCheckBox>(d, "chk_From")->isChecked());
+            QCOMPARE(field<QComboBox>(d, "dbc_Session")->currentData().toLongLong(), qint64(gSessionID));
+            QCOMPARE(field<QTableWidget>(d, "Grid")->rowCount(), 0);
+            QCOMPARE(field<QLabel>(d, "Panel1")->text(), QStringLiteral("Ready"));
+            field(d, "txt_refNo")->setText("99");
+            button(d, "cmd_Show")->click();
+            QCOMPARE(field<QLabel>(d, "Panel1")->text(), QStringLiteral("0 Items Found."));
+            button(d, "Cmd_Cancel")->click();
+        });
+        button(w, "cmd_Search")->click();
+        QCOMPARE(w->navigation().CurID, first + 1);
+
+        // Unticking From unticks To; Space picks; the caller shows the pick.
+        onSearchWindow([&](frm_SearchWindowAccounts *d) {
+            field<QCheckBox>(d, "chk_From")->setChecked(false);
+            QVERIFY(!field<QCheckBox>(d, "chk_To")->isChecked());
+            button(d, "cmd_Show")->click();
+            QCOMPARE(field<QLabel>(d, "Panel1")->text(), QStringLiteral("2 Items Found."));
+            auto *grid = field<QTableWidget>(d, "Grid");
+            QCOMPARE(grid->item(0, 4)->text(), amount);
+            QCOMPARE(grid->item(0, 2)->text(), prefix + "1");
+            grid->setCurrentCell(0, 2);
+            QTest::keyClick(grid, Qt::Key_Space);
+        });
+        button(w, "cmd_Search")->click();
+        QCOMPARE(w->navigation().CurID, first);
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+    }
+
+    void prints_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("receipt slip") << Kind::Receipt << 0 << "rpt_SlipD" << "CASH RECEIPT SLIP";
+        QTest::newRow("receipt voucher") << Kind::Receipt << 1 << "rpt_CPV_Stlyle1_Report" << "CASH RECEIPT VOUCHER";
+        QTest::newRow("payment slip") << Kind::Payment << 0 << "rpt_SlipD" << "CASH PAYMENT SLIP";
+        QTest::newRow("payment voucher") << Kind::Payment << 1 << "rpt_CPV_Stlyle1_Report" << "CASH PAYMENT VOUCHER";
+    }
+    void prints()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, style);
+        gCompanyName = "O'Neil's Inn";
+        c->exec("DELETE FROM CompanyInfo");
+        saved(kind, {voucherfx::line(110003, "300"), voucherfx::line(110002, "1200")}, QDate::currentDate());
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        printing::ReportCapture capture;
+        QCOMPARE(field<QComboBox>(w, "cbo_PrintStyle")->currentText(), QStringLiteral("Style-2"));
+        field<QComboBox>(w, "cbo_PrintStyle")->setCurrentIndex(style);
+        button(w, "cmd_Print")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(capture.count(), 1);
+        const report::Report &r = *capture.last().report;
+        QTEST(r.templateName(), "templateName");
+        QTEST(r.reportTitle(), "title");
+        QCOMPARE(r.parameterValue(1).toString(), QStringLiteral("O'Neil's Inn"));
+        QCOMPARE(r.parameterValue(2).toString(),
+                 QStringLiteral("Dated: ") + QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")));
+        QCOMPARE(r.parameterValue(3).toString(), QStringLiteral("Mall Road"));
+        QCOMPARE(r.dataSource().rowCount(), 2);       // no company row, no cash leg
+        QCOMPARE(r.dataSource().text(0, "AccountTitle"), QStringLiteral("Rent Received"));
+    }
+
+    void journalPrint()
+    {
+        gCompanyName = "O'Neil's Inn";
+        saved(Kind::Journal, {voucherfx::line(110003, "300", "Dr", "b"), voucherfx::line(110002, "300", "Cr", "a")});
+        auto *w = open(Kind::Journal);
+        MessageAnswerer answers;
+        printing::ReportCapture capture;
+        QVERIFY(!field<QComboBox>(w, "cbo_PrintStyle")->isVisible());
+        button(w, "cmd_Print")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(capture.count(), 1);
+        const report::Report &r = *capture.last().report;
+        QCOMPARE(r.templateName(), QStringLiteral("rpt_JV_Stlyle1_Report"));
+        QCOMPARE(r.reportTitle(), QStringLiteral("JOURNAL VOUCHER"));
+        QCOMPARE(r.parameterValue(1).toString(), QStringLiteral("O'Neil's Inn"));
+        QCOMPARE(r.parameterValue(2).toString(),
+                 QStringLiteral("Dated: ") + QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")));
+        QCOMPARE(r.parameterValue(3).toString(), QStringLiteral("Mall Road"));
+        // Both sides, in the order entered.
+        QCOMPARE(r.dataSource().rowCount(), 2);
+        QCOMPARE(r.dataSource().text(0, "DrOrCr"), QStringLiteral("Dr"));
+        QCOMPARE(r.dataSource().text(1, "AccountNo"), QStringLiteral("110002"));
+    }
+
+    void autoPrintNeedsPrintRight_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("print") << kAllRights << 2;
+        QTest::newRow("no print") << "ADD NEW EDIT" << 0;
+    }
+    void autoPrintNeedsPrintRight()
+    {
+        QFETCH(QString, rights);
+        c->exec("DELETE FROM LoginInfo");
+        c->exec("DELETE FROM sec_RightsObjects");
+        testsupport::grantRights({{"mnuAccCPV", rights}});
+        gAutoPrintAccount = true;
+        auto *w = open(Kind::Payment);
+        MessageAnswerer answers;
+        printing::ReportCapture capture;
+        QVERIFY(field<QCheckBox>(w, "chk_AutoPrint")->isChecked());
+        button(w, "cmd_New")->click();
+        addLine(w, "110002", "10");
+        button(w, "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        button(w, "cmd_Edit")->click();
+        button(w, "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QTEST(capture.count(), "printed");
+        if (capture.count() > 0)
+            QCOMPARE(capture.last().report->reportTitle(), QStringLiteral("CASH PAYMENT VOUCHER"));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestVouchers)
+#include "tst_vouchers.moc"
