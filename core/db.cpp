@@ -15,10 +15,39 @@
 
 namespace db {
 
-Error::Error(const QString &message, const QString &statement, const QString &driverText)
+Error::Error(const QString &message, const QString &statement, const QString &driverText, bool lost)
     : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement),
-      m_driverText(driverText)
+      m_driverText(driverText), m_lost(lost)
 {
+}
+
+bool makePrivateFolder(const QString &folder)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo::exists(path);) {
+        missing.prepend(path);
+        const QString up = QFileInfo(path).absolutePath();
+        if (up == path)
+            break;
+        path = up;
+    }
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const QString &path : std::as_const(missing))
+        if (!QDir().mkdir(path, ownerOnly) && !QFileInfo(path).isDir())
+            return false;
+    return QFileInfo(folder).isDir();
+}
+
+bool createPrivateFile(const QString &file)
+{
+    if (QFileInfo::exists(file))
+        return true;
+    if (!makePrivateFolder(QFileInfo(file).absolutePath()))
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        return QFileInfo::exists(file);     // made by another process meanwhile
+    return true;
 }
 
 QString canonical(const QDateTime &dt)
@@ -101,8 +130,8 @@ Connection *Connection::open(const Settings &s, const QString &connectionName)
         if (sqlite) {
             if (s.file.isEmpty())
                 failure = QStringLiteral("no file is named");
-            else
-                QDir().mkpath(QFileInfo(s.file).absolutePath());
+            else if (!createPrivateFile(s.file))    // SQLite gives its journal files the file's permissions
+                failure = QStringLiteral("the file cannot be created");
             db.setDatabaseName(s.file);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         } else {
@@ -123,13 +152,15 @@ Connection *Connection::open(const Settings &s, const QString &connectionName)
     auto *c = new Connection(name, s, sqlite ? Dialect::SQLite : Dialect::PostgreSQL);
     try {
         if (sqlite) {
-            c->query(QStringLiteral("PRAGMA journal_mode=WAL"));
+            // A file that is not a database only shows itself on the first read.
+            const bool empty = c->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() == 0;
             c->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
             c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            // A file that is not a database only shows itself on the first read.
-            c->query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            // A file with contents keeps its journal mode until it is known to be ours.
+            if (empty)
+                c->useWriteAheadLog();
         } else {
-            c->exec(QStringLiteral("SET client_min_messages TO WARNING"));
+            c->setUp();
         }
     } catch (const Error &e) {
         delete c;
@@ -189,9 +220,88 @@ QSqlQuery &Connection::prepareAndRun(const QString &sql, const QVariantList &par
 {
     if (m_observer)
         m_observer(sql, params);
+    // PostgreSQL refuses a NUL inside a text and SQLite would cut it there: one message on both.
+    for (const QVariant &p : params)
+        if (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)))
+            throw Error(QStringLiteral("A text may not contain the NUL character (code 0)."), sql);
+    if (m_broken) {
+        if (m_depth > 0)        // the transaction ended with the connection: nothing of it stays
+            throw Error(QString::fromLatin1(kConnectionLostText), sql, {}, true);
+        reconnect(sql);
+    }
+    try {
+        return run(sql, params);
+    } catch (const Error &e) {
+        if (m_dialect != Dialect::PostgreSQL || !lostConnection())
+            throw;
+        // Only a statement that writes nothing runs again on the new connection; inside a
+        // transaction the whole save fails and stays in its window to be saved again.
+        static const QRegularExpression repeatable(QStringLiteral("^\\s*(SELECT|BEGIN|SET|SHOW)\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        if (m_depth > 0 || !repeatable.match(sql).hasMatch()) {
+            m_broken = true;
+            throw Error(QString::fromLatin1(kConnectionLostText), sql, e.driverText(), true);
+        }
+        reconnect(sql);
+        return run(sql, params);
+    }
+}
+
+bool Connection::lostConnection()
+{
+    QSqlQuery probe(database());
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    // A failed statement inside a transaction only aborts the transaction.
+    return probe.lastError().nativeErrorCode() != QLatin1String("25P02");
+}
+
+void Connection::reconnect(const QString &sql)
+{
+    m_statements->prepared.clear();
+    m_statements->plain.reset();
+    m_depth = 0;
+    m_rollbackOnly = false;
+    m_broken = true;
+    QSqlDatabase db = database();
+    db.close();
+    if (!db.open())
+        throw Error(QString::fromLatin1(kConnectionLostText), sql, db.lastError().text(), true);
+    try {
+        setUp();
+    } catch (const Error &e) {
+        throw Error(QString::fromLatin1(kConnectionLostText), sql, e.driverText(), true);
+    }
+    m_broken = false;
+}
+
+void Connection::setUp()
+{
+    if (m_dialect != Dialect::PostgreSQL)
+        return;
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("SET client_min_messages TO WARNING")))
+        throw Error(q.lastError().text(), q.lastQuery(), q.lastError().driverText());
+}
+
+QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
+{
     auto fail = [&sql](const QSqlQuery &q) {
         const QSqlError e = q.lastError();
-        return Error(e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql, e.driverText());
+        QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        // A text longer than its column: the same words on both engines (SQLite checks the
+        // length by the column's CHECK, PostgreSQL by its type).
+        static const QRegularExpression tooLong(
+            QStringLiteral("CHECK constraint failed: length\\(\\w+\\) <= (\\d+)|value too long for type character varying\\((\\d+)\\)"));
+        if (const QRegularExpressionMatch m = tooLong.match(text); m.hasMatch())
+            return Error(QStringLiteral("A text is too long: its field holds at most %1 characters.")
+                             .arg(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)),
+                         sql, e.driverText());
+        // Never an empty message: name the operation that failed.
+        if (text.trimmed().isEmpty())
+            text = QStringLiteral("The database failed without saying why while running: %1")
+                       .arg(sql.simplified().section(QLatin1Char(' '), 0, 2));
+        return Error(text, sql, e.driverText());
     };
     auto fresh = [this] {
         auto q = std::make_unique<QSqlQuery>(database());
@@ -305,18 +415,17 @@ void Connection::execScript(const QString &script)
 
 void Connection::begin(bool write)
 {
-    if (m_depth++ > 0)
+    if (m_depth > 0) {
+        ++m_depth;
         return;
-    m_rollbackOnly = false;
-    try {
-        if (m_dialect == Dialect::SQLite)
-            exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-        else
-            exec(QStringLiteral("BEGIN"));
-    } catch (...) {
-        m_depth = 0;
-        throw;
     }
+    m_rollbackOnly = false;
+    // Still outside the transaction while it begins: a lost connection is opened again here.
+    if (m_dialect == Dialect::SQLite)
+        exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        exec(QStringLiteral("BEGIN"));
+    m_depth = 1;
 }
 
 void Connection::commit()
@@ -350,6 +459,23 @@ void Connection::rollback()
     m_rollbackOnly = false;
     QSqlQuery q(database());
     q.exec(QStringLiteral("ROLLBACK"));
+}
+
+void Connection::useWriteAheadLog()
+{
+    if (isSQLite())
+        query(QStringLiteral("PRAGMA journal_mode=WAL"));
+}
+
+void Connection::lockForTransaction(const QString &name)
+{
+    if (isSQLite())
+        return;
+    quint32 h = 2166136261u;        // FNV-1a of the name: the same key on every desk
+    for (const QChar ch : name.toUpper())
+        h = (h ^ ch.unicode()) * 16777619u;
+    const qint64 key = (qint64(0x4D43) << 48) | qint64(h);
+    query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key});
 }
 
 bool Connection::tableExists(const QString &table)

@@ -20,13 +20,21 @@ enum class Dialect { SQLite, PostgreSQL };
 // A failed statement: what was run and what the driver said.
 class Error : public std::runtime_error {
 public:
-    Error(const QString &message, const QString &statement = {}, const QString &driverText = {});
+    Error(const QString &message, const QString &statement = {}, const QString &driverText = {}, bool lost = false);
     QString message() const { return m_message; }       // for the user: the driver's description
     QString statement() const { return m_statement; }
     QString driverText() const { return m_driverText; }
+    // The connection to the server was lost; the next statement outside a transaction connects again.
+    bool connectionLost() const { return m_lost; }
 private:
     QString m_message, m_statement, m_driverText;
+    bool m_lost = false;
 };
+
+// What the user reads when the database server cannot be reached.
+inline constexpr const char *kConnectionLostText =
+    "The connection to the database server has been lost.\n"
+    "Please try again when the server is running again.";
 
 struct Settings {
     QString driver = QStringLiteral("QSQLITE");   // QSQLITE or QPSQL
@@ -71,6 +79,12 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // Serialises a piece of work (such as taking the next code of a table) between desks for the
+    // rest of the current writing transaction; SQLite's writing transaction already does.
+    void lockForTransaction(const QString &name);
+    // SQLite: switches the file to write-ahead logging, so that desks read while one writes.
+    // A new file gets it at open; a file with contents once it is known to be ours.
+    void useWriteAheadLog();
 
     // Dialect helpers.
     bool tableExists(const QString &table);
@@ -94,6 +108,12 @@ private:
     Connection(const QString &name, const Settings &s, Dialect d);
     // The query that ran; valid until the next statement. The caller finishes it after reading.
     QSqlQuery &prepareAndRun(const QString &sql, const QVariantList &params);
+    QSqlQuery &run(const QString &sql, const QVariantList &params);
+    // After a failed statement on PostgreSQL: whether the server is gone (a probe fails too).
+    bool lostConnection();
+    // Opens the connection again outside a transaction; throws the lost-connection Error.
+    void reconnect(const QString &sql);
+    void setUp();   // per-connection settings, after every open
     struct Statements;
     std::unique_ptr<Statements> m_statements;   // prepared once per text, reused on this connection
     StatementObserver m_observer;
@@ -102,6 +122,7 @@ private:
     Dialect m_dialect;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    bool m_broken = false;       // lost inside a transaction, or not yet back
     friend class Transaction;
 };
 
@@ -119,6 +140,11 @@ private:
     Connection &m_c;
     bool m_done = false;
 };
+
+// Database files and backups hold guests' identity numbers and password hashes: they are created
+// readable by their owner only, in folders only the owner can enter. False when it cannot be done.
+bool makePrivateFolder(const QString &folder);   // the missing folders of the path, each owner-only
+bool createPrivateFile(const QString &file);     // an empty owner-only file (with its folders) when missing
 
 // Canonical timestamp text "yyyy-MM-dd HH:mm:ss" and back (also reads PostgreSQL's QDateTime).
 QString canonical(const QDateTime &dt);

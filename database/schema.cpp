@@ -90,6 +90,13 @@ QString scriptFor(db::Dialect d, const QString &script, const QDate &today)
                                    "AND SUBSTR(VoucherNo, 4) NOT GLOB '*[^0-9]*' THEN CAST(SUBSTR(VoucherNo, 4) AS INTEGER) END")
                    : QLatin1String("CASE WHEN SUBSTR(VoucherNo, 3, 1) = '-' AND SUBSTR(VoucherNo, 4) ~ '^[0-9]{1,18}$' "
                                    "THEN CAST(SUBSTR(VoucherNo, 4) AS BIGINT) END"));
+    // PostgreSQL refuses a text longer than its VARCHAR; SQLite checks the same length (both in
+    // characters), so data made on one engine moves to the other.
+    if (lite) {
+        static const QRegularExpression text(QStringLiteral("^([ \\t]+)(\\w+)([ \\t]+)VARCHAR\\((\\d+)\\)"),
+                                             QRegularExpression::MultilineOption);
+        s.replace(text, QStringLiteral("\\1\\2\\3VARCHAR(\\4) CHECK (length(\\2) <= \\4)"));
+    }
     s.replace(QLatin1String("{YEAR}"), QString::number(today.year()));
     s.replace(QLatin1String("{NEXT_YEAR}"), QString::number(today.year() + 1));
     return s;
@@ -139,6 +146,25 @@ bool isInitialised(db::Connection &c)
         if (!c.tableExists(t))
             return false;
     return !names.isEmpty();
+}
+
+void prepare(db::Connection &c)
+{
+    const Recordset rs = c.query(c.isSQLite()
+        ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")
+        : QStringLiteral("SELECT table_name AS name FROM information_schema.tables WHERE table_schema = current_schema()"));
+    QStringList ours;
+    for (const QString &t : tableNames())
+        ours << t.toLower();
+    bool anyOurs = false;
+    for (int r = 0; r < rs.rowCount() && !anyOurs; ++r)
+        anyOurs = ours.contains(rs.text(r, QStringLiteral("name")).toLower());
+    if (rs.rowCount() > 0 && !anyOurs)
+        throw db::Error(QStringLiteral("It belongs to another program: it holds none of this system's tables. "
+                                       "It was left unchanged."));
+    if (!isInitialised(c))
+        create(c);      // refuses a partly set-up database before writing anything
+    c.useWriteAheadLog();
 }
 
 void runScripts(db::Connection &c, const QStringList &scripts)

@@ -18,6 +18,11 @@ bool isInitialised(db::Connection &c);
 // nothing is left behind.
 void create(db::Connection &c);
 
+// Makes the database the program was pointed at ready: creates the schema in an empty one and
+// switches ours to the engine's settings. Refuses (db::Error), leaving it untouched, a database
+// that holds tables of another program and none of ours, or only some of ours.
+void prepare(db::Connection &c);
+
 // The creation scripts as embedded, before token replacement.
 QString schemaScript();
 QString seedScript();

@@ -71,6 +71,7 @@ CREATE TABLE SessionInfo (
     SessionFrom    {DATETIME},
     SessionTo      {DATETIME}
 );
+CREATE UNIQUE INDEX UX_SessionInfo_SessionCode ON SessionInfo (SessionCode);
 
 -- Message queue ---------------------------------------------------------------------------
 
@@ -221,6 +222,7 @@ CREATE TABLE Room (
     Rent         {MONEY},
     Discontinue  SMALLINT DEFAULT 0
 );
+CREATE UNIQUE INDEX UX_Room_RoomCode ON Room (RoomCode);
 
 CREATE TABLE ReceiptType (
     RTypeID       {ID},
@@ -230,6 +232,7 @@ CREATE TABLE ReceiptType (
     RAccountNo    INTEGER,
     Discontinue   SMALLINT DEFAULT 0
 );
+CREATE UNIQUE INDEX UX_ReceiptType_RTypeCode ON ReceiptType (RTypeCode);
 
 -- Documents and ledger lines --------------------------------------------------------------
 

@@ -46,19 +46,6 @@ bool otherRowMatches(db::Connection &c, const MasterTable &t, const Scope &s, co
     return c.scalar(sql, params, 0).toLongLong() > 0;
 }
 
-// Serialises the code taking of one table between desks for the rest of the transaction.
-void lockCodes(db::Connection &c, const QString &table)
-{
-    // SQLite: the writing transaction began IMMEDIATE and already excludes other writers.
-    if (c.isSQLite())
-        return;
-    quint32 h = 2166136261u;        // FNV-1a of the table name: the same key on every desk
-    for (const QChar ch : table.toUpper())
-        h = (h ^ ch.unicode()) * 16777619u;
-    const qint64 key = (qint64(0x4D43) << 48) | qint64(h);
-    c.query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key});
-}
-
 } // namespace
 
 MasterTable groupsTable(int type)
@@ -101,7 +88,7 @@ qint64 nextCode(db::Connection &c, const MasterTable &t)
 
 qint64 takeCode(db::Connection &c, const MasterTable &t)
 {
-    lockCodes(c, t.table);
+    c.lockForTransaction(t.table);
     qint64 code = nextCode(c, t);
     // Rows outside the code scope (an item of a general group) may already hold it.
     if (otherRowMatches(c, t, t.uniqueCodes, c.quoteName(t.code) + QStringLiteral(" = ?"), code, 0))

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -36,17 +37,21 @@ QString tool(const QString &name)
     throw Failure{0, QStringLiteral("The PostgreSQL program %1 is not installed.").arg(name)};
 }
 
-// Runs a PostgreSQL tool against the connection's server; never through a shell, never asking
-// for a password (libpq's own password file serves).
-void runTool(const db::Connection &c, const QString &name, QStringList args)
+// Runs a PostgreSQL tool against the connection's server (or, without c, on a file alone);
+// never through a shell, never asking for a password (libpq's own password file serves).
+// What the tool wrote.
+QString runTool(const db::Connection *c, const QString &name, QStringList args)
 {
-    const db::Settings &s = c.settings();
-    QStringList common{QStringLiteral("--no-password")};
-    if (!s.host.isEmpty())
-        common << QStringLiteral("--host=") + s.host;
-    common << QStringLiteral("--port=") + QString::number(s.port);
-    if (!s.user.isEmpty())
-        common << QStringLiteral("--username=") + s.user;
+    const db::Settings s = c ? c->settings() : db::Settings{};
+    QStringList common;
+    if (c) {
+        common << QStringLiteral("--no-password");
+        if (!s.host.isEmpty())
+            common << QStringLiteral("--host=") + s.host;
+        common << QStringLiteral("--port=") + QString::number(s.port);
+        if (!s.user.isEmpty())
+            common << QStringLiteral("--username=") + s.user;
+    }
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!s.password.isEmpty())
@@ -61,6 +66,32 @@ void runTool(const db::Connection &c, const QString &name, QStringList args)
         throw Failure{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                       words.isEmpty() ? QStringLiteral("%1 failed.").arg(name) : words};
     }
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// A restore replaces the tables of this database and adds none: another program's archive is
+// refused before anything is restored. The archive's tables come from pg_restore's own listing.
+void checkArchive(db::Connection &c, const QString &file)
+{
+    QStringList theirs;
+    // "214; 1259 18098 TABLE public voucher owner": a table's entry (its rows are "TABLE DATA").
+    static const QRegularExpression entry(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+(\\S+)\\s+(\\S+)\\s+\\S+\\s*$"));
+    for (const QString &line : runTool(nullptr, QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = entry.match(line);
+        if (m.hasMatch())
+            theirs << m.captured(2).toLower();
+    }
+    QStringList ours;
+    const Recordset rs = c.query(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        ours << rs.text(r, QStringLiteral("table_name")).toLower();
+    for (const QString &t : std::as_const(theirs))
+        if (!ours.contains(t))
+            throw Failure{0, QStringLiteral("The file is not a backup of this database: it holds a table %1 of another program.").arg(t)};
+    for (const QString &t : std::as_const(ours))
+        if (!theirs.contains(t))
+            throw Failure{0, QStringLiteral("The file is not a backup of this database: it holds no table %1.").arg(t)};
 }
 
 QStringList sqliteTables(db::Connection &c, const QString &schemaName)
@@ -173,16 +204,19 @@ void backUpDatabase(db::Connection &c, const QString &file)
     if (c.inTransaction())
         throw Failure{0, QStringLiteral("A backup cannot be taken while changes are being saved.")};
     const QFileInfo target(file);
-    if (!QDir().mkpath(target.absolutePath()))
+    if (!db::makePrivateFolder(target.absolutePath()))
         throw Failure{0, QStringLiteral("The backup folder %1 cannot be created.").arg(target.absolutePath())};
     // Written beside the target and moved over it once complete: a failed backup keeps the last good one.
     const QString part = target.absoluteFilePath() + QStringLiteral(".part");
     QFile::remove(part);
+    // Owner-only from the start; both engines' tools write into an empty file and keep its permissions.
+    if (!db::createPrivateFile(part))
+        throw Failure{0, QStringLiteral("The backup could not be written to %1.").arg(part)};
     try {
         if (c.isSQLite())
             c.exec(QStringLiteral("VACUUM INTO ?"), {part});
         else
-            runTool(c, QStringLiteral("pg_dump"),
+            runTool(&c, QStringLiteral("pg_dump"),
                     {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part,
                      QStringLiteral("--dbname=") + c.settings().database});
     } catch (const db::Error &e) {
@@ -207,11 +241,13 @@ void restoreDatabase(db::Connection &c, const QString &file)
     try {
         if (c.isSQLite())
             restoreSQLite(c, f.absoluteFilePath());
-        else
-            runTool(c, QStringLiteral("pg_restore"),
+        else {
+            checkArchive(c, f.absoluteFilePath());
+            runTool(&c, QStringLiteral("pg_restore"),
                     {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
                      QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
                      QStringLiteral("--dbname=") + c.settings().database, f.absoluteFilePath()});
+        }
     } catch (const db::Error &e) {
         throw fromDb(e);
     }

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QValidator>
 
 void CenterForm(QWidget *window, QWidget *parent)
 {
@@ -275,4 +276,43 @@ KeepInFront::~KeepInFront()
     bringForward(m_opener);
     if (QWidget *top = m_opener->window(); top && !top->isActiveWindow())
         new ReactivateOnce(top, m_opener);
+}
+
+QString wholeCharacters(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += ch;
+            out += text.at(++i);
+        } else if (!ch.isSurrogate()) {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+namespace {
+class WholeCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const QString whole = wholeCharacters(input);
+        if (whole.size() != input.size()) {
+            pos -= int(input.left(pos).size() - wholeCharacters(input.left(pos)).size());
+            input = whole;
+        }
+        return Acceptable;
+    }
+};
+} // namespace
+
+void keepWholeCharacters(QWidget *form)
+{
+    for (QLineEdit *box : form->findChildren<QLineEdit *>())
+        if (!box->validator())
+            box->setValidator(new WholeCharacters(box));
 }

@@ -54,3 +54,9 @@ private:
 
 // The large title of a data window ("lbl_Caption"): bold 15-point Arial in the windows' dark blue.
 QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);
+
+// The text without halves of a character: a box that cuts at its length (typed, pasted or set)
+// may leave the first half of an emoji; that half is dropped.
+QString wholeCharacters(const QString &text);
+// Gives every text box of the form without a validator of its own one that keeps whole characters.
+void keepWholeCharacters(QWidget *form);

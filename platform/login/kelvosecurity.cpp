@@ -105,12 +105,9 @@ bool KelvoSecurity::Connect()
     }
     const db::Settings s = m_haveSettings ? m_settings : connectionSettings();
     try {
-        if (s.driver == QLatin1String("QSQLITE"))
-            QDir().mkpath(QFileInfo(s.file).absolutePath());
         static int serial = 0;
         std::unique_ptr<db::Connection> c(db::Connection::open(s, QStringLiteral("kelvo%1").arg(++serial)));
-        if (!schema::isInitialised(*c))
-            schema::create(*c);
+        schema::prepare(*c);
         m_owned.push_back(std::move(c));
         m_connection = m_owned.back().get();
         setGConnection(m_connection);

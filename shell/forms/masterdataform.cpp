@@ -30,6 +30,7 @@ namespace {
 
 const QString kSaveValidation = QStringLiteral("Save Validation");
 const QString kRepetition = QStringLiteral("Repetation Discouraged");
+const QString kRecordGone = QStringLiteral("This record no longer exists; it may have been deleted on another workstation.");
 
 QString number(qint64 n) { return QString::number(n); }
 
@@ -306,21 +307,28 @@ void MasterDataForm::BeginNew()
 
 qint64 MasterDataForm::NextCode()
 {
-    db::Connection &c = connection();
-    const QVariant mx = c.scalar(scoped(QStringLiteral("SELECT MAX(%1) AS MxVNo FROM %2 WHERE 0 = 0")
-                                            .arg(c.quoteName(m_settings.codeColumn), c.quoteName(m_settings.table))));
-    return mx.isNull() || !mx.isValid() ? 1 : mx.toLongLong() + 1;
+    return highestCode(connection()) + 1;
 }
 
+qint64 MasterDataForm::highestCode(db::Connection &c) const
+{
+    const QVariant mx = c.scalar(scoped(QStringLiteral("SELECT MAX(%1) AS MxVNo FROM %2 WHERE 0 = 0")
+                                            .arg(c.quoteName(m_settings.codeColumn), c.quoteName(m_settings.table))));
+    return mx.isNull() || !mx.isValid() ? 0 : mx.toLongLong();
+}
+
+// The code shown at New may have been taken by another desk since; the insert takes the next
+// one again while other desks' saves of the table wait (the unique index backs it).
 qint64 MasterDataForm::codeAtSave(db::Connection &c)
 {
-    Q_UNUSED(c);
-    return codeValue();
+    c.lockForTransaction(m_settings.table);
+    return highestCode(c) + 1;
 }
 
 bool MasterDataForm::ValidateEntry()
 {
-    if (hasCode() && codeValue() <= 0) {
+    // A new record's code is taken at save (the box may be empty when the server was away at New).
+    if (hasCode() && Mode != New && codeValue() <= 0) {
         ui::message(m_settings.codeMissing, kSaveValidation, ui::Icon::Information, QMessageBox::Ok, this);
         focusIfEnabled(txt_Code);
         return false;
@@ -372,9 +380,15 @@ bool MasterDataForm::ValidateUpdate()
     const QString T = c.quoteName(m_settings.table);
     const QString K = c.quoteName(m_settings.keyColumn);
     try {
-        const qint64 codes = c.scalar(scoped(QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2 <> ? AND %3 = ?")
-                                                 .arg(T, K, c.quoteName(m_settings.codeColumn))),
-                                      {m_nav.CurID, codeValue()}, 0).toLongLong();
+        // Only a changed code is checked: two rows that came to share a code stay updatable.
+        const QString C = hasCode() ? c.quoteName(m_settings.codeColumn) : QString();
+        const QVariant stored = hasCode() ? c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(C, T, K), {m_nav.CurID})
+                                          : QVariant(codeValue());
+        // A row deleted on another desk has no code to compare; the update says it is gone.
+        const bool changed = !stored.isNull() && stored.toLongLong() != codeValue();
+        const qint64 codes = !changed ? 0
+            : c.scalar(scoped(QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2 <> ? AND %3 = ?").arg(T, K, C)),
+                       {m_nav.CurID, codeValue()}, 0).toLongLong();
         if (codes > 0) {
             ui::message(m_settings.codeTaken, kRepetition, ui::Icon::Information, QMessageBox::Ok, this);
             focusIfEnabled(txt_Code);
@@ -427,9 +441,12 @@ void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
         values << v.second;
     }
     values << key;
-    c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-               .arg(c.quoteName(m_settings.table), sets.join(QStringLiteral(", ")), c.quoteName(m_settings.keyColumn)),
-           values);
+    const int rows = c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                .arg(c.quoteName(m_settings.table), sets.join(QStringLiteral(", ")),
+                                     c.quoteName(m_settings.keyColumn)),
+                            values);
+    if (rows == 0)
+        throw db::Error(kRecordGone);
     afterWrite(c, key, false);
 }
 

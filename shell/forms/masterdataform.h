@@ -113,8 +113,10 @@ protected:
     virtual bool validateOwnFields() { return true; }          // between the code and the title checks
     QWidget *firstField() const override;                      // focus at New and Edit
     virtual void fillOwnLists() {}                             // before the first record opens
-    // The code an insert writes, asked inside the saving transaction. Default: the code shown.
+    // The code an insert writes, asked inside the saving transaction. Default: the highest code
+    // of the scope plus 1, taken again there.
     virtual qint64 codeAtSave(db::Connection &c);
+    qint64 highestCode(db::Connection &c) const;      // 0 when the scope has none
     // Runs inside the saving transaction after the row is written (key of the row).
     virtual void afterWrite(db::Connection &c, qint64 key, bool inserted) { Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(inserted); }
     // Runs inside the deleting transaction before the row goes (throw to roll the delete back).

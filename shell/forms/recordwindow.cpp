@@ -156,6 +156,7 @@ void RecordWindow::start()
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
+    keepWholeCharacters(this);
     if (!m_hasRights && !shell::grantOpen(this)) {
         closeWindowLater();
         return;
@@ -280,9 +281,24 @@ void RecordWindow::UpdateRecord()
     if (!allowed(QStringLiteral("EDIT")) || !ValidateUpdate())
         return;
     const qint64 key = m_nav.CurID;
-    if (!inTransaction([&](db::Connection &c) { writeUpdate(c, key); }))
-        return;
+    if (!inTransaction([&](db::Connection &c) { writeUpdate(c, key); })) {
+        // Deleted on another desk meanwhile: the message was shown; the list as it now is.
+        if (recordGone(key))
+            afterDelete(key);
+        return;             // else the entry stays as typed, to be saved again
+    }
     afterSave(key, false);
+}
+
+bool RecordWindow::recordGone(qint64 key)
+{
+    try {
+        db::Connection &c = connection();
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(c.quoteName(m_table), c.quoteName(m_keyColumn)),
+                        {key}, 0).toLongLong() == 0;
+    } catch (const std::exception &) {
+        return false;       // unknown (the server may be away): keep the entry
+    }
 }
 
 void RecordWindow::afterSave(qint64 key, bool inserted)

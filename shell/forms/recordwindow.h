@@ -136,6 +136,7 @@ protected:
     // After the commit. Defaults: show the record saved (by its key), or the neighbour of the one
     // deleted, in browse mode.
     virtual void afterSave(qint64 key, bool inserted);
+    bool recordGone(qint64 key);                 // the table holds no row of the key
     virtual void afterDelete(qint64 deletedKey);
 
     void showEvent(QShowEvent *event) override;

@@ -80,6 +80,9 @@ private slots:
         const QString written = b.writtenFile();
         QCOMPARE(answers.last().text, "Backup of Accounts Data Base Completed Successfully\n\n" + QDir::toNativeSeparators(written));
         QVERIFY(QFileInfo(written).size() > 0);
+        // Guests' data: the backup and its folder are for their owner only.
+        QCOMPARE(int(QFile::permissions(written) & 0x7077), int(QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(int(QFile::permissions(folder) & 0x7077), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
         // Changes after the backup.
         docs::DocumentStore store(*c, 1, 1);
@@ -155,6 +158,27 @@ private slots:
         QCOMPARE(snapshot(), after);
         QCOMPARE(reloads, 0);
         QVERIFY(!c->inTransaction());
+    }
+
+    // Another program's backup, valid for its engine, is refused before anything is restored.
+    void foreignBackupIsRefused()
+    {
+        db::Connection &foreign = testdb::freshEmpty();
+        foreign.exec(QStringLiteral("CREATE TABLE Patients (PatientID INTEGER, PatientName VARCHAR(50))"));
+        foreign.exec(QStringLiteral("INSERT INTO Patients VALUES (1, 'Someone')"));
+        const QString file = QDir(folder).filePath(QStringLiteral("other program.bak"));
+        backup::backUpDatabase(foreign, file);
+        c = &testdb::fresh();
+        someData();
+        const QStringList before = snapshot();
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        DatabaseRestore restore(*c, QStringLiteral("ALLOWED"));
+        QVERIFY(!restore.run(file));
+        QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
+        QVERIFY2(answers.last().text.contains(QStringLiteral("not a backup of this database")), qPrintable(answers.last().text));
+        QCOMPARE(snapshot(), before);
+        QVERIFY(!c->tableExists(QStringLiteral("Patients")));
     }
 
     void backupDevice_data()

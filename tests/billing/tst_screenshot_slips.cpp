@@ -48,7 +48,7 @@ int main(int argc, char **argv)
         const QVariant session = c->scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1"));
         for (const char *name : {"101", "102", "103"}) {
             const qint64 room = c->insertReturning(QStringLiteral("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) "
-                                                                  "VALUES (1, ?, 2500, 0)"),
+                                                                  "VALUES ((SELECT COALESCE(MAX(RoomCode), 0) + 1 FROM Room), ?, 2500, 0)"),
                                                    {QString::fromLatin1(name)}, QStringLiteral("RoomID"));
             if (QLatin1String(name) == QLatin1String("101"))
                 c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RoomID, GuestID, BankAccountID, "

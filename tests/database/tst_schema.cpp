@@ -376,6 +376,45 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Accounts WHERE AccountLevel = 1")), 5);
     }
 
+    // A text longer than its column is refused with the same words on both engines. Lengths
+    // count characters, so a text of emoji up to the length is kept whole on both.
+    void textLongerThanItsColumn()
+    {
+        const QString insert = QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks) VALUES (?, 'x', ?)");
+        try {
+            c->exec(insert, {99, QString(10000, QLatin1Char('r'))});
+            QFAIL("a 10,000-character remark was stored");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("A text is too long: its field holds at most 100 characters."));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SessionInfo WHERE SessionCode = 99")), 0);
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(100);
+        c->exec(insert, {98, emoji});
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM SessionInfo WHERE SessionCode = 98")).toString(), emoji);
+        QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(insert, {97, emoji + QLatin1Char('!')}));
+    }
+
+    // Another program's database (its tables, none of ours) is refused and left as it was; an
+    // empty one is set up, and ours is taken as it is.
+    void foreignDatabaseIsRefusedUntouched()
+    {
+        db::Connection &foreign = testdb::freshEmpty();
+        foreign.exec(QStringLiteral("CREATE TABLE Patients (PatientID INTEGER, PatientName VARCHAR(50))"));
+        try {
+            schema::prepare(foreign);
+            QFAIL("another program's database was taken");
+        } catch (const db::Error &err) {
+            QVERIFY2(err.message().contains(QStringLiteral("another program")), qPrintable(err.message()));
+        }
+        QVERIFY(!foreign.tableExists(QStringLiteral("Voucher")));
+
+        db::Connection &empty = testdb::freshEmpty();
+        schema::prepare(empty);
+        QVERIFY(schema::isInitialised(empty));
+        schema::prepare(empty);
+        QCOMPARE(empty.scalar(QStringLiteral("SELECT count(*) FROM Accounts WHERE AccountLevel = 1")).toInt(), 5);
+    }
+
     void halfMadeDatabaseIsRefusedUntouched()
     {
         db::Connection &e = testdb::freshEmpty();

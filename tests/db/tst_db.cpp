@@ -3,7 +3,13 @@
 #include "decimal.h"
 #include "testdb.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
+#include <functional>
+
+// The permission bits of owner, group and others (the "user" bits repeat the owner's).
+constexpr int kOwnerGroupOther = 0x7077;
 
 // The database layer on both engines, on a small table of its own.
 class TestDb : public QObject {
@@ -51,6 +57,19 @@ private slots:
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {text});
         QCOMPARE(c->scalar(QStringLiteral("SELECT Title FROM Doc")).toString(), text);
         QVERIFY(c->tableExists(QStringLiteral("Doc")));
+    }
+
+    // A NUL is refused with the same message on both engines, and nothing is written.
+    void nulIsRefused()
+    {
+        const QString text = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+        try {
+            c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {text});
+            QFAIL("a NUL was stored");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("A text may not contain the NUL character (code 0)."));
+        }
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Doc")).toInt(), 0);
     }
 
     void failedTransactionLeavesNothing()
@@ -198,6 +217,94 @@ private slots:
         } catch (const db::Error &e) {
             QVERIFY2(e.message().contains(testdb::isPostgres() ? s.database : s.file), qPrintable(e.message()));
         }
+    }
+
+    // The server ends the connection (a restart, an administrator): a plain message, never a
+    // raw driver text; outside a transaction the next statement connects again by itself.
+    void lostConnectionComesBack()
+    {
+        if (c->isSQLite())
+            QSKIP("an embedded database has no server to lose");
+        // The server's own database: connections to this one are switched off and on from there.
+        std::unique_ptr<db::Connection> admin(db::Connection::open(db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"))));
+        const QString name = c->scalar(QStringLiteral("SELECT current_database()")).toString();
+        auto cut = [&] {
+            const QVariant pid = c->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+            admin->query(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {pid});
+        };
+        auto serverAway = [&](bool away) {
+            admin->exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2").arg(name, away ? "false" : "true"));
+        };
+        auto lost = [&](const std::function<void()> &work) {
+            try {
+                work();
+            } catch (const db::Error &e) {
+                QVERIFY(e.connectionLost());
+                QCOMPARE(e.message(), QString::fromLatin1(db::kConnectionLostText));
+                return;
+            }
+            QFAIL("the lost connection went unnoticed");
+        };
+        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('before')"));
+
+        // A read is simply run again on the new connection.
+        cut();
+        QCOMPARE(count(), 1);
+
+        // A write outside a transaction is not repeated blindly; the next one works.
+        cut();
+        lost([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('lost')")); });
+        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('again')"));
+        QCOMPARE(count(), 2);
+
+        // Inside a transaction the whole of it fails, and nothing of it stays.
+        {
+            db::Transaction tx(*c);
+            c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('half')"));
+            cut();
+            lost([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('rest')")); });
+            lost([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('more')")); });
+        }
+        QVERIFY(!c->inTransaction());
+
+        // While the server is away every statement says so; once it is back the work goes on.
+        cut();
+        serverAway(true);
+        lost([&] { count(); });
+        lost([&] { db::Transaction tx(*c); });
+        serverAway(false);
+        {
+            db::Transaction tx(*c);
+            c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('after')"));
+            tx.commit();
+        }
+        const Recordset rs = testdb::second()->query(QStringLiteral("SELECT Title FROM Doc ORDER BY DocID"));
+        QStringList titles;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            titles << rs.text(r, QStringLiteral("Title"));
+        QCOMPARE(titles, QStringList({"before", "again", "after"}));
+    }
+
+    // New files and folders of the database are for their owner only, the journal files too.
+    void databaseFilesAreOwnerOnly()
+    {
+        if (!c->isSQLite())
+            QSKIP("the server keeps its own files");
+        const QString folder = QFileInfo(c->settings().file).absoluteDir().filePath(QStringLiteral("new/inner"));
+        db::Settings s;
+        s.file = QDir(folder).filePath(QStringLiteral("hotel.db"));
+        {
+            std::unique_ptr<db::Connection> made(db::Connection::open(s));
+            made->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+            made->exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+                QVERIFY2(QFileInfo::exists(s.file + suffix), qPrintable(suffix));
+                QCOMPARE(int(QFile::permissions(s.file + suffix) & kOwnerGroupOther), int(QFile::ReadOwner | QFile::WriteOwner));
+            }
+        }
+        for (const QString &dir : {folder, QFileInfo(folder).absolutePath()})
+            QCOMPARE(int(QFile::permissions(dir) & kOwnerGroupOther), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QDir(QFileInfo(folder).absolutePath()).removeRecursively();
     }
 
     void badNamesAreRefused()

@@ -20,7 +20,8 @@ inline guests::Guest guest(const QString &nic, const QString &name)
 
 inline qint64 room(db::Connection &c, const QString &name, const QString &rent = QStringLiteral("2500"), int discontinue = 0)
 {
-    return c.insertReturning(QStringLiteral("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) VALUES (1, ?, ?, ?)"),
+    return c.insertReturning(QStringLiteral("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) "
+                                            "VALUES ((SELECT COALESCE(MAX(RoomCode), 0) + 1 FROM Room), ?, ?, ?)"),
                              {name, rent, discontinue}, QStringLiteral("RoomID"));
 }
 

@@ -12,6 +12,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
@@ -87,6 +90,7 @@ private slots:
     void firstStartAsksForAdministratorThenLogsIn();
     void firstStartGivenUp();
     void unreachableDatabaseIsNamed();
+    void foreignDatabaseIsRefusedUntouched();
     void connectionSettings();
     void loginOutcomes_data();
     void loginOutcomes();
@@ -200,6 +204,38 @@ void TestLogin::unreachableDatabaseIsNamed()
     QVERIFY2(sec().LastError().contains(name), qPrintable(sec().LastError()));
     QCOMPARE(answers.count(), 1);
     QCOMPARE(answers.last().icon, ui::Icon::Critical);
+}
+
+// Pointed at another program's database: refused with a message naming it, and left as it was
+// (a SQLite file keeps its bytes and its journal mode).
+void TestLogin::foreignDatabaseIsRefusedUntouched()
+{
+    db::Connection &made = testdb::freshEmpty();
+    made.exec(QStringLiteral("CREATE TABLE Patients (PatientID INTEGER, PatientName VARCHAR(50))"));
+    made.exec(QStringLiteral("INSERT INTO Patients VALUES (1, 'Someone')"));
+    const db::Settings where = testdb::currentSettings();
+    auto checksum = [&] {
+        QFile f(where.file);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    };
+    QByteArray before;
+    if (made.isSQLite()) {
+        made.query(QStringLiteral("PRAGMA journal_mode=DELETE"));   // as another program would leave it
+        before = checksum();
+    }
+    sec().setConnectionSettings(where);
+    MessageAnswerer answers;
+    QVERIFY(!sec().Connect());
+    QCOMPARE(answers.count(), 1);
+    const QString name = made.isSQLite() ? QDir::toNativeSeparators(where.file) : where.database;
+    QVERIFY2(answers.last().text.contains(name) && answers.last().text.contains(QStringLiteral("another program")),
+             qPrintable(answers.last().text));
+    sec().reset();
+    QVERIFY(!made.tableExists(QStringLiteral("Voucher")));
+    if (made.isSQLite()) {
+        QCOMPARE(checksum(), before);
+        QCOMPARE(made.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    }
 }
 
 void TestLogin::connectionSettings()

@@ -304,6 +304,111 @@ private slots:
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM ThingLog").toInt(), 1);
     }
 
+    // Another desk saved the code shown at New meanwhile: the save takes the next one.
+    void newTakesTheCodeAgainAtSave()
+    {
+        add("Alpha");
+        auto w = open();
+        MessageAnswerer answers;
+        w->button("cmd_New")->click();
+        QCOMPARE(w->box("txt_Code")->text(), QString("2"));
+        QTest::keyClicks(w->box("txt_Title"), "Gamma");
+        w->txt_Rate->setText("3");
+        auto other = testdb::second();
+        other->exec("INSERT INTO Thing (ThingCode, ThingName, Discontinue, Rate, Kind) VALUES (2, 'Other desk', 0, 1, 1)");
+        w->button("cmd_New")->click();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->scalar("SELECT ThingCode FROM Thing WHERE ThingName = 'Gamma'").toInt(), 3);
+        QCOMPARE(w->box("txt_Code")->text(), QString("3"));
+    }
+
+    // Rows that came to share a code can still be updated; taking another's code is refused.
+    void updateChecksOnlyAChangedCode()
+    {
+        add("Alpha");
+        c->exec("INSERT INTO Thing (ThingCode, ThingName, Discontinue, Rate, Kind) VALUES (1, 'Twin', 0, 1, 1)");
+        c->exec("INSERT INTO Thing (ThingCode, ThingName, Discontinue, Rate, Kind) VALUES (5, 'Five', 0, 1, 1)");
+        auto w = open();
+        MessageAnswerer answers;
+        w->findChild<QTableWidget *>("Grid")->setCurrentCell(2, 1);      // by name: Alpha, Five, Twin
+        QCOMPARE(w->box("txt_Title")->text(), QString("Twin"));
+        answers.push(QMessageBox::Yes);
+        w->button("cmd_Edit")->click();
+        w->txt_Rate->setText("8");
+        w->button("cmd_New")->click();
+        QCOMPARE(answers.count(), 1);       // only the edit question
+        QCOMPARE(c->scalar("SELECT Rate FROM Thing WHERE ThingName = 'Twin'").toInt(), 8);
+
+        answers.push(QMessageBox::Yes);
+        w->button("cmd_Edit")->click();
+        w->box("txt_Code")->setEnabled(true);
+        w->box("txt_Code")->setText("5");
+        w->button("cmd_New")->click();
+        QCOMPARE(answers.last().text, QString("Thing Code Already Exists"));
+        QCOMPARE(w->mode(), 1);
+    }
+
+    // The record was deleted on another desk while it was being edited.
+    void updateOfARecordDeletedElsewhere()
+    {
+        add("Alpha");
+        add("Beta");
+        auto w = open();
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        w->button("cmd_Edit")->click();
+        QCOMPARE(w->box("txt_Title")->text(), QString("Beta"));
+        w->txt_Rate->setText("9");
+        testdb::second()->exec("DELETE FROM Thing WHERE ThingName = 'Beta'");
+        w->button("cmd_New")->click();
+        QCOMPARE(answers.last().text, QString("This record no longer exists; it may have been deleted on another workstation."));
+        QCOMPARE(count(), qint64(1));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM ThingLog").toInt(), 0);      // nothing written
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(w->findChild<QTableWidget *>("Grid")->rowCount(), 1);       // the list as it now is
+        QCOMPARE(w->box("txt_Title")->text(), QString("Alpha"));
+    }
+
+    // The server goes away while a new record is entered and comes back: a plain message
+    // meanwhile, the entry stays in its window, and the same entry saves once, without logging off.
+    void serverAwayWhileEntering()
+    {
+        if (c->isSQLite())
+            QSKIP("an embedded database has no server to lose");
+        add("Alpha");
+        auto w = open();
+        MessageAnswerer answers;
+        std::unique_ptr<db::Connection> admin(db::Connection::open(db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"))));
+        const QString name = c->scalar("SELECT current_database()").toString();
+        auto serverAway = [&](bool away) {
+            if (away)
+                admin->query("SELECT pg_terminate_backend(CAST(? AS INTEGER))", {c->scalar("SELECT pg_backend_pid()")});
+            admin->exec(QString("ALTER DATABASE %1 ALLOW_CONNECTIONS %2").arg(name, away ? "false" : "true"));
+        };
+        const QString lost = QString::fromLatin1(db::kConnectionLostText);
+        serverAway(true);
+        w->button("cmd_New")->click();              // the next code cannot be read
+        QCOMPARE(answers.texts(), QStringList{lost});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(w->box("txt_Code")->text(), QString());
+        QTest::keyClicks(w->box("txt_Title"), "Gamma");
+        w->txt_Rate->setText("3");
+        w->button("cmd_New")->click();              // saved while the server is away
+        QCOMPARE(answers.texts(), QStringList({lost, lost}));
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(w->box("txt_Title")->text(), QString("Gamma"));
+
+        serverAway(false);
+        w->button("cmd_New")->click();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->scalar("SELECT ThingCode FROM Thing WHERE ThingName = 'Gamma'").toInt(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Thing").toInt(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM ThingLog").toInt(), 1);
+        QCOMPARE(w->box("txt_Code")->text(), QString("2"));
+    }
+
     void escapeAndClose_data()
     {
         QTest::addColumn<bool>("groupsStyle");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -120,6 +121,35 @@ private slots:
         sub->resize(inner.width() + 40, 100);
         CenterForm(w, &area);
         QCOMPARE(sub->pos().x(), -20);
+    }
+
+    // A 25-character box cut at its length (pasted, typed or shown) never keeps half an emoji.
+    void boxesKeepWholeCharacters()
+    {
+        const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QCOMPARE(wholeCharacters(QString("ab") + smile.at(0) + "c" + smile.at(1) + smile), QString("abc") + smile);
+        QWidget form;
+        auto *box = new QLineEdit(&form);
+        box->setMaxLength(25);
+        auto *number = new QLineEdit(&form);
+        auto *digits = new QIntValidator(number);
+        number->setValidator(digits);
+        keepWholeCharacters(&form);
+        QCOMPARE(number->validator(), digits);      // a box's own validator stays
+
+        const QString filled(24, QLatin1Char('a'));
+        box->setText(filled + smile);
+        QCOMPARE(box->text(), filled);
+        box->clear();
+        box->insert(filled.left(20) + smile + smile + smile);     // a paste
+        QCOMPARE(box->text(), filled.left(20) + smile + smile);
+        box->setText(filled.left(23));
+        box->setCursorPosition(1);
+        box->insert(smile);                                        // typed in the middle
+        QCOMPARE(box->text(), QString("a") + smile + filled.left(22));
+        box->insert(smile);
+        QCOMPARE(box->text(), QString("a") + smile + filled.left(22));
+        QCOMPARE(box->cursorPosition(), 3);
     }
 };
 
