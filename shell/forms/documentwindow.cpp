@@ -201,7 +201,7 @@ int DocumentWindow::SetMode(int mode)
 {
     const int m = RecordWindow::SetMode(mode);
     if (m == Browse) {
-        const bool any = m_nav.FilteredCount > 0;
+        const bool any = hasRecords();
         for (QPushButton *b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last})
             b->setEnabled(any);
         cmd_Search->setEnabled(any || m_nav.TotalCount != 0);
@@ -236,10 +236,25 @@ void DocumentWindow::SetFieldState(int state)
     }
 }
 
+void DocumentWindow::showPosition()
+{
+    if (!m_nav.CountsPending)
+        setStatus(QStringLiteral("Record:%1/%2").arg(m_nav.RecNo).arg(m_nav.FilteredCount));
+}
+
+void DocumentWindow::ShowCounts()
+{
+    // The document is on screen already; only what depends on the counts is written again.
+    if (Mode != Browse)
+        return;
+    Mode = SetMode(Browse);
+    showPosition();
+}
+
 void DocumentWindow::ShowRecord()
 {
     SetFieldState(2);
-    setStatus(QStringLiteral("Record:%1/%2").arg(m_nav.RecNo).arg(m_nav.FilteredCount));
+    showPosition();
     if (m_nav.Rs.isEmpty())
         return;
     try {

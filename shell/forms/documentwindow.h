@@ -139,6 +139,7 @@ protected:
     int SetMode(int mode) override;
     void SetFieldState(int state) override;      // the number box, go button and lines; windows add theirs
     void ShowRecord() override;
+    void ShowCounts() override;
     void BeginNew() override;
     bool deleteAllowed(qint64 key) override;
     qint64 writeNew(db::Connection &c) override;
@@ -199,6 +200,7 @@ protected:
     QTableView *m_grid = nullptr;
 
 private:
+    void showPosition();     // "Record:n/m"; the loading text stays while the counts are pending
     void moveTo(qint64 mode);
     void applyBackDateLock();
     void printClicked();

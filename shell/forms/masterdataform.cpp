@@ -218,7 +218,7 @@ void MasterDataForm::FirstLoad()
         reportFailure(e);
     }
     SetBaseQuery();
-    navigate(nav::Newest);
+    navigate(nav::Newest, NavCounts::Later);
     Mode = SetMode(Browse);
     ShowRecord();
     FillGrid();
@@ -278,7 +278,8 @@ void MasterDataForm::SetFieldState(int state)
 void MasterDataForm::ShowRecord()
 {
     SetFieldState(2);
-    setStatus(QStringLiteral("Record(s) : ") + number(m_nav.RecNo) + QLatin1Char('/') + number(m_nav.FilteredCount));
+    if (!m_nav.CountsPending)   // else the loading text stays until the counts arrive
+        setStatus(QStringLiteral("Record(s) : ") + number(m_nav.RecNo) + QLatin1Char('/') + number(m_nav.FilteredCount));
     const Recordset &rs = m_nav.Rs;
     if (rs.rowCount() == 0)
         return;
@@ -484,7 +485,7 @@ void MasterDataForm::CancelEntry()
     if (!ConfirmCancel())
         return;
     SetBaseQuery();
-    navigate(nav::Newest);
+    navigate(nav::Newest, NavCounts::Later);
     Mode = SetMode(Browse);
     ShowRecord();
     FillGrid();

@@ -100,11 +100,14 @@ db::Connection &RecordWindow::connection() const { return gConnection(); }
 
 void RecordWindow::reportFailure(const std::exception &e) { ShowErrorMessage(e); }
 
-bool RecordWindow::navigate(qint64 mode)
+bool RecordWindow::navigate(qint64 mode, NavCounts counts)
 {
     try {
-        if (NavigateRecord(connection(), m_nav, m_table, m_keyColumn, mode))
+        if (NavigateRecord(connection(), m_nav, m_table, m_keyColumn, mode, counts)) {
+            if (m_nav.CountsPending)
+                QTimer::singleShot(0, this, &RecordWindow::fillCounts);
             return true;
+        }
         if (const QString end = NavigationEndText(mode); !end.isEmpty())
             ui::message(end, {}, ui::Icon::Information);
         return false;
@@ -112,6 +115,30 @@ bool RecordWindow::navigate(qint64 mode)
         reportFailure(e);
         return false;
     }
+}
+
+void RecordWindow::fillCounts()
+{
+    // A navigation meanwhile has counted already (or left its own counts pending: same state).
+    if (!m_nav.CountsPending)
+        return;
+    try {
+        CountRecords(connection(), m_nav, m_table, m_keyColumn);
+    } catch (const std::exception &e) {
+        m_nav.CountsPending = false;
+        reportFailure(e);
+        return;
+    }
+    ShowCounts();
+}
+
+void RecordWindow::ShowCounts()
+{
+    // An entry begun meanwhile keeps what it shows.
+    if (Mode != Browse)
+        return;
+    Mode = SetMode(Browse);
+    ShowRecord();
 }
 
 bool RecordWindow::inTransaction(const std::function<void(db::Connection &)> &work)
@@ -172,7 +199,7 @@ void RecordWindow::start()
 void RecordWindow::FirstLoad()
 {
     SetBaseQuery();
-    navigate(nav::Newest);
+    navigate(nav::Newest, NavCounts::Later);
     Mode = SetMode(Browse);
     SetFieldState(1);
     ShowRecord();

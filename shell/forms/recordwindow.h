@@ -19,7 +19,8 @@
 //    button. The close button closes in browse mode and cancels an entry (CancelEntry) in the
 //    others; a window holding an entry refuses to close (canClose).
 //  - Navigation: setNavigationTable names the table and key; navigate() moves m_nav and shows
-//    a failure without changing anything.
+//    a failure without changing anything. Opening shows the newest record first: its counts
+//    (RecNo, FilteredCount, TotalCount) follow from the event loop, then ShowCounts runs.
 //  - Save, update, delete: SaveNewRecord, UpdateRecord and DeleteRecord validate, then run the
 //    writing hook (writeNew, writeUpdate, writeDelete) inside one transaction. On any failure
 //    the transaction rolls back, the error is shown, and the mode and the typed entry stay.
@@ -92,7 +93,8 @@ protected:
     db::Connection &connection() const;
     // Moves to a record (mode as NavigateRecord takes it); false when not, with the reason shown
     // ("You are at the First Record..." and the like, or the failed statement).
-    bool navigate(qint64 mode);
+    // With NavCounts::Later the counts run once the current event is done, then ShowCounts.
+    bool navigate(qint64 mode, NavCounts counts = NavCounts::Now);
     // Runs the work in one transaction and commits; on failure rolls back, shows the error and
     // returns false.
     bool inTransaction(const std::function<void(db::Connection &)> &work);
@@ -109,7 +111,9 @@ protected:
     virtual int SetMode(int mode);
     virtual void SetFieldState(int state) { Q_UNUSED(state); }   // 0 open for entry, 1 lock, 2 clear
     virtual void ShowRecord() {}
-    virtual bool hasRecords() const { return m_nav.FilteredCount > 0; }
+    virtual bool hasRecords() const { return m_nav.AnyRecord; }   // known before the counts
+    // The counts of a later navigation have arrived. Default, in browse mode: SetMode and ShowRecord again.
+    virtual void ShowCounts();
     virtual void BeginNew();
     virtual void SaveNewRecord();
     virtual bool ValidateNew() { return ValidateEntry(); }
@@ -157,6 +161,7 @@ private:
     void newClicked();
     void closeClicked();
     void start();
+    void fillCounts();
 
     QString m_rightsKey;
     QString m_rights;

@@ -109,7 +109,7 @@ private slots:
         w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
         w.show();
         MessageAnswerer answers;
-        QCOMPARE(w.statusText(), QStringLiteral("Record:0/0"));
+        QTRY_COMPARE(w.statusText(), QStringLiteral("Record:0/0"));
         w.findChild<QPushButton *>("cmd_New")->click();
         QCOMPARE(w.txt_VNo->text(), QStringLiteral("1"));
         QVERIFY(!w.txt_VNo->isEnabled());
@@ -138,6 +138,34 @@ private slots:
         w.findChild<QPushButton *>("cmd_New")->click();
         QCOMPARE(w.mode(), 0);
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?", {v.integer(0, "VoucherID")}).toInt(), 6);
+        w.close();
+    }
+
+    // Opening shows the newest document before anything is counted; the position text follows.
+    void showsTheRecordBeforeTheCounts()
+    {
+        for (const char *no : {"CS-1", "CS-2", "CS-3"})
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, Remarks) VALUES (?, ?, ?, ?)",
+                    {QString(no), gSessionID, QDateTime::currentDateTime(), QString(no)});
+        QStringList statements;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) { statements << sql; });
+        TestSlip w;
+        w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+        w.show();
+        c->setStatementObserver({});
+        QCOMPARE(w.txt_VNo->text(), QStringLiteral("3"));
+        QCOMPARE(w.txt_Remarks->text(), QStringLiteral("CS-3"));
+        QVERIFY(w.findChild<QPushButton *>("cmd_Previous")->isEnabled());
+        QVERIFY(w.findChild<QPushButton *>("cmd_Edit")->isEnabled());
+        QCOMPARE(w.statusText(), QStringLiteral("Please wait while loading Information..."));
+        QVERIFY(!statements.filter("FROM VoucherDetails").isEmpty());   // the document's lines were read
+        QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QTRY_COMPARE(w.statusText(), QStringLiteral("Record:3/3"));
+        QCOMPARE(w.navigation().FilteredCount, 3);
+        QVERIFY(!w.navigation().CountsPending);
+        // A later move counts at once.
+        w.findChild<QPushButton *>("cmd_Previous")->click();
+        QCOMPARE(w.statusText(), QStringLiteral("Record:2/3"));
         w.close();
     }
 
