@@ -266,6 +266,9 @@ void RecordWindow::newClicked()
 
 void RecordWindow::BeginNew()
 {
+    // The new record's position text needs the counts of the list.
+    if (m_nav.CountsPending)
+        fillCounts();
     Mode = SetMode(New);
     SetFieldState(0);
     SetFieldState(2);

@@ -3,6 +3,7 @@
 #include "db.h"
 #include "msganswer.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -78,6 +79,7 @@ class TestMasterData : public QObject {
         auto w = std::make_unique<ThingForm>(groupsStyle);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
+        testsupport::runQueued(w.get());
         return w;
     }
 
@@ -133,6 +135,7 @@ private slots:
         if (!rights.isEmpty())
             w->setUserRights(rights);
         w->show();
+        testsupport::runQueued(w.get());
         if (action == "new") {
             w->button("cmd_New")->click();
             QCOMPARE(w->box("txt_Code")->text(), QString::number(rows + 1));

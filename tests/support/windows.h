@@ -25,15 +25,19 @@ template <class T = QWidget> T *findControl(const QWidget *window, const QString
 inline QPushButton *button(const QWidget *window, const QString &name) { return findControl<QPushButton>(window, name); }
 inline QLineEdit *box(const QWidget *window, const QString &name) { return findControl<QLineEdit>(window, name); }
 
-// A window shown and made active, owned by the test (closing it does not delete it). Calls the
-// window queued to itself while opening (its counts, a refusal's close) have run.
+// Runs the calls a window queued to itself while opening, as the desk's event loop would before
+// anyone can click: the counts that follow its first record, or a refusal's close.
+inline void runQueued(QWidget *w) { QCoreApplication::sendPostedEvents(w, QEvent::MetaCall); }
+
+// A window shown and made active, owned by the test (closing it does not delete it), its queued
+// calls run.
 template <class W, class... Args> std::unique_ptr<W> openWindow(Args &&...args)
 {
     auto w = std::make_unique<W>(std::forward<Args>(args)...);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
     QApplication::setActiveWindow(w.get());
-    QCoreApplication::sendPostedEvents(w.get(), QEvent::MetaCall);
+    runQueued(w.get());
     return w;
 }
 

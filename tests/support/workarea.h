@@ -3,6 +3,7 @@
 // window system, answerWithRealBoxes() makes every message box a real modal box that closes as
 // soon as it has the focus, so activation moves away from the work area and back as on a desk.
 #include "msgbox.h"
+#include "windows.h"
 #include "workspace.h"
 
 #include <QList>
@@ -42,11 +43,13 @@ public:
     bool isActive() const { return m_active; }
     QMdiArea *area() const { return m_area; }
 
-    // Opens the window as a child and waits until it is the active child window.
+    // Opens the window as a child, waits until it is the active child window and runs its queued calls.
     bool open(QWidget *w)
     {
         ui::showChildWindow(w);
-        return waitActive(w);
+        const bool active = waitActive(w);
+        runQueued(w);
+        return active;
     }
     // Makes the window the active child window (as a click on it would) and waits for it.
     bool activate(QWidget *w)
