@@ -6,6 +6,7 @@
 #include "kelvosecurity.h"
 #include "msgbox.h"
 #include "rightsobjects.h"
+#include "ui/windowhelpers.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -26,6 +27,7 @@ Program::~Program()
 
 bool Program::start()
 {
+    installReadOnlyLook();
     m_splash = std::make_unique<frmSplash>();
     m_main = std::make_unique<frm_Main>();
 

@@ -135,12 +135,11 @@ void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards)
     }
     if (!target)
         return;
-    if (auto *edit = qobject_cast<QLineEdit *>(target)) {
-        edit->setFocus(Qt::TabFocusReason);
+    // Moving by Enter is moving by keyboard: the control shows its focus as after Tab.
+    target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    target->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(target))
         edit->selectAll();
-    } else {
-        target->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void installEnterMovesFocus(QWidget *form)
@@ -315,4 +314,12 @@ void keepWholeCharacters(QWidget *form)
     for (QLineEdit *box : form->findChildren<QLineEdit *>())
         if (!box->validator())
             box->setValidator(new WholeCharacters(box));
+}
+
+void installReadOnlyLook()
+{
+    static const QString rule = QStringLiteral(
+        "QLineEdit:read-only, QTextEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: palette(window); }");
+    if (!qApp->styleSheet().contains(rule))
+        qApp->setStyleSheet(qApp->styleSheet() + rule);
 }

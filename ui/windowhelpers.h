@@ -40,6 +40,10 @@ void CloseForm(QWidget *window);
 // Gives the control the focus when it is enabled and not hidden within its window; else nothing.
 void focusIfEnabled(QWidget *control);
 
+// Boxes that cannot be edited look so: the window's colour behind their text, not the white of an
+// entry box. Once, for the whole program.
+void installReadOnlyLook();
+
 // Held around a modal dialog (file, printer): when it closes, the child window that opened it
 // is the active one again, whatever the work area would bring forward on its own.
 class KeepInFront {

@@ -80,12 +80,17 @@ private slots:
     void numbersStayWhenTheMenuChanges()
     {
         shell::rebuildRightsObjects(gConnection(), true);
-        // An object of a key that is on no menu (a window opened otherwise) stays as it is.
+        // The menu's objects, then those of the windows no menu item opens (101 to 103); an object
+        // of a key the program no longer knows stays as it is.
         gConnection().exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
-                                          " VALUES (101, ?, ?, ?, ?)"),
+                                          " VALUES (104, ?, ?, ?, ?)"),
                            {EncodeText(QString(), 40), EncodeText(QStringLiteral("Form"), 15),
-                            EncodeText(QStringLiteral("mnuStockIssue"), 40), EncodeText(QStringLiteral("NA"), 20)});
+                            EncodeText(QStringLiteral("mnuRetiredWindow"), 40), EncodeText(QStringLiteral("NA"), 20)});
         const auto before = objects();
+        QCOMPARE(before.mid(100, 4), (QList<QPair<qint64, QString>>{{101, QStringLiteral("mnuStockIssue")},
+                                                                    {102, QStringLiteral("mnuSaleInvoice")},
+                                                                    {103, QStringLiteral("mnuAccSMS")},
+                                                                    {104, QStringLiteral("mnuRetiredWindow")}}));
         QVector<shell::MenuItemDef> menu = shell::menuTable();
         menu.insert(1, {2, shell::MenuItemType::Command, QStringLiteral("Night Audit"), QStringLiteral("mnuNightAudit"),
                         QString(), false, QString()});
@@ -94,7 +99,7 @@ private slots:
         const auto after = objects();
         QCOMPARE(after.mid(0, before.size()), before);
         QCOMPARE(after.mid(before.size(), 2),
-                 (QList<QPair<qint64, QString>>{{102, QStringLiteral("mnuNightAudit")}, {103, QString()}}));
+                 (QList<QPair<qint64, QString>>{{105, QStringLiteral("mnuNightAudit")}, {106, QString()}}));
     }
 
     void aFailedBuildLeavesTheOldObjects()

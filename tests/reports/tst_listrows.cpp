@@ -102,7 +102,7 @@ private slots:
         coffee = item(14, "Coffee", beverages, 50);
         cake = item(20, "Cake", bakery, QVariant());   // no purchase rate: costs 0
         sugar = item(30, "Sugar", beverages, 5);
-        roomService = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, Discontinue) VALUES (1, 'Room Service', 0)",
+        roomService = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, Discontinue) VALUES (9, 'Room Service', 0)",
                                          {}, "RTypeID");
         guestA = guest("Ali", QVariant());
         guestB = guest("Bilal", "Khan");

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -87,6 +88,48 @@ private slots:
         QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(clicks, 3);
         QVERIFY(ok->hasFocus());
+    }
+
+    // Enter onto a button is a keyboard move: the button shows its focus as after Tab.
+    void enterShowsTheFocusOfAButton()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *a = new QLineEdit(&form);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &form);
+        layout->addWidget(a);
+        layout->addWidget(ok);
+        installEnterMovesFocus(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        a->setFocus(Qt::MouseFocusReason);
+        form.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QTest::keyClick(a, Qt::Key_Return);
+        QTRY_VERIFY(ok->hasFocus());
+        QVERIFY(form.testAttribute(Qt::WA_KeyboardFocusChange));
+        QStyleOptionButton option;
+        option.initFrom(ok);
+        QVERIFY(option.state & QStyle::State_HasFocus);
+        QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
+    }
+
+    // A box that cannot be edited is drawn on the window's colour, an entry box on white.
+    void readOnlyBoxesLookSo()
+    {
+        installReadOnlyLook();
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *entry = new QLineEdit(&form);
+        auto *locked = new QLineEdit(&form);
+        locked->setReadOnly(true);
+        layout->addWidget(entry);
+        layout->addWidget(locked);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto inside = [](QLineEdit *e) { return e->grab().toImage().pixelColor(e->width() - 4, e->height() / 2); };
+        QCOMPARE(inside(locked), form.palette().color(QPalette::Window));
+        QVERIFY(inside(entry) != inside(locked));
+        qApp->setStyleSheet(QString());
     }
 
     void gridColumns()

@@ -190,7 +190,7 @@ private slots:
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("text");
-        QTest::newRow("template not built") << 0 << "Report template \"rpt_SlipA\" is not available.";
+        QTest::newRow("template missing") << 0 << "Report template \"rpt_Missing\" is not available.";
         QTest::newRow("parameter beyond the template's") << 1 << "has no parameter 3";
         QTest::newRow("a column its field cannot take") << 2 << "cannot fill the field AccountNo (long)";
         QTest::newRow("no such printer") << 3 << "No printer is available to print the report.";
@@ -201,7 +201,8 @@ private slots:
         QFETCH(QString, text);
         PrintJob job = chartJob(which == 3);
         Recordset rows = chartRows();
-        if (which == 0) job.method = &Cls_Marlo::rpt_SlipA;
+        if (which == 0)
+            job.makeReport = [] { return std::make_shared<report::Report>(report::loadTemplate(QStringLiteral(":/reports/rpt_Missing.json"))); };
         if (which == 1) job.parameters << QStringLiteral("one too many");
         if (which == 2) rows = Recordset({"AccountNo"}, {{QStringLiteral("not a number")}});
         if (which == 3) printing::setPrinterHook([](QPrinter &p) { p.setPrinterName(QStringLiteral("No Such Printer 42")); });
