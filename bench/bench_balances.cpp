@@ -5,6 +5,7 @@
 // SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or
 // grows the data.
 #include "accountsdb.h"
+#include "benchdb.h"
 #include "datagen.h"
 #include "desks.h"
 #include "db.h"
@@ -14,10 +15,7 @@
 #include "schema.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -36,11 +34,6 @@ struct Engine {
     qint32 item = 0;
 };
 
-db::Settings pgServer()
-{
-    return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
-}
-
 // 0 SQLite, 1 PostgreSQL; 2 and 3 the same hotel keeping four more years of older sessions.
 Engine engines[4];
 bool prepared[4] = {false, false, false, false};
@@ -51,31 +44,19 @@ Engine *engine(int which)
     if (!prepared[which]) {
         prepared[which] = true;
         const bool pg = which % 2 == 1;
-        if (pg && qEnvironmentVariableIsEmpty("MARLO_TEST_PG"))
+        if (pg && !benchdata::hasPgServer())
             return nullptr;
-        static QTemporaryDir dir;
-        if (!pg) {
-            e.settings.file = QDir(dir.path()).filePath(QStringLiteral("balances%1.db").arg(which));
-        } else {
-            e.settings = pgServer();
-            e.pgName = QStringLiteral("bench_balances_%1_%2").arg(QCoreApplication::applicationPid()).arg(which);
-            std::unique_ptr<db::Connection>(db::Connection::open(e.settings))->exec(QStringLiteral("CREATE DATABASE %1").arg(e.pgName));
-            e.settings.database = e.pgName;
-        }
+        e.settings = benchdata::newDatabase(QStringLiteral("balances%1").arg(which), pg, &e.pgName);
         e.c.reset(db::Connection::open(e.settings));
         schema::create(*e.c);
-        bool ok = false;
-        const double scale = qEnvironmentVariable("MARLO_BENCH_SCALE").toDouble(&ok);
-        benchdata::Volume v = benchdata::Volume().scaled(ok && scale > 0 ? scale : 1.0);
+        benchdata::Volume v = benchdata::scaledVolume();
         if (which >= 2) {   // the same years, and four more before them
             v.documents = v.documents / v.years * (v.years + 4);
             v.lines = v.lines / v.years * (v.years + 4);
             v.years += 4;
         }
-        benchdata::fill(*e.c, v);
-        if (!e.c->isSQLite())
-            e.c->exec(QStringLiteral("ANALYZE"));
-        e.session = e.c->scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1")).toInt();
+        benchdata::fillAnalyzed(*e.c, v);
+        e.session = benchdata::currentSession(*e.c);
         e.item = e.c->scalar(QStringLiteral("SELECT d.ItemID FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID "
                                             "WHERE v.SessionID = ? AND d.ItemID IS NOT NULL AND d.AccountNo IN (?, ?) "
                                             "GROUP BY d.ItemID ORDER BY COUNT(*) DESC LIMIT 1"),
@@ -290,15 +271,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     setGConnection(nullptr);
     for (Engine &e : engines) {
-        const bool pg = e.c && !e.c->isSQLite();
         e.c.reset();
-        if (!pg)
-            continue;
-        try {
-            std::unique_ptr<db::Connection>(db::Connection::open(pgServer()))
-                ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(e.pgName));
-        } catch (const db::Error &) {
-        }
+        benchdata::dropDatabase(e.pgName);
     }
     return 0;
 }

@@ -81,7 +81,7 @@ private slots:
     void cleanup()
     {
         m_work.reset();
-        frontdesktest::closeViewers();
+        testsupport::closeViewers();
     }
 
     void openingGuardOrder()

@@ -83,7 +83,7 @@ private slots:
     void cleanup()
     {
         m_work.reset();
-        frontdesktest::closeViewers();
+        testsupport::closeViewers();
         printing::setPrinterHook({});
     }
 

@@ -124,8 +124,7 @@ class TestAccountingReports : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        testsupport::keepSettingsIn(dir);
         registerAccountingReportWindows();
     }
 

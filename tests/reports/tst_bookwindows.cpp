@@ -96,8 +96,7 @@ class TestBookWindows : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        testsupport::keepSettingsIn(dir);
         registerAccountingReportWindows();
     }
 

@@ -6,6 +6,7 @@
 #include "frm_PortsInfo.h"
 #include "msganswer.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,8 +55,7 @@ class TestPortsInfo : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        testsupport::keepSettingsIn(settingsDir);
     }
     void init() { testdb::fresh(); }
     void cleanup()
