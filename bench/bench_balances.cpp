@@ -12,7 +12,6 @@
 #include "documents.h"
 #include "itemsdb.h"
 #include "navigator.h"
-#include "schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,10 +25,7 @@ namespace {
 const qint64 Account = 110001;                     // the cash account: the busiest one
 const qint64 PurchaseAccount = 510001, SaleAccount = 410001;
 
-struct Engine {
-    std::unique_ptr<db::Connection> c;
-    db::Settings settings;
-    QString pgName;
+struct Engine : benchdata::BenchDb {
     qint32 session = 0;
     qint32 item = 0;
 };
@@ -46,16 +42,13 @@ Engine *engine(int which)
         const bool pg = which % 2 == 1;
         if (pg && !benchdata::hasPgServer())
             return nullptr;
-        e.settings = benchdata::newDatabase(QStringLiteral("balances%1").arg(which), pg, &e.pgName);
-        e.c.reset(db::Connection::open(e.settings));
-        schema::create(*e.c);
         benchdata::Volume v = benchdata::scaledVolume();
         if (which >= 2) {   // the same years, and four more before them
             v.documents = v.documents / v.years * (v.years + 4);
             v.lines = v.lines / v.years * (v.years + 4);
             v.years += 4;
         }
-        benchdata::fillAnalyzed(*e.c, v);
+        e.create(QStringLiteral("balances%1").arg(which), pg, v);
         e.session = benchdata::currentSession(*e.c);
         e.item = e.c->scalar(QStringLiteral("SELECT d.ItemID FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID "
                                             "WHERE v.SessionID = ? AND d.ItemID IS NOT NULL AND d.AccountNo IN (?, ?) "
@@ -270,9 +263,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     setGConnection(nullptr);
-    for (Engine &e : engines) {
-        e.c.reset();
-        benchdata::dropDatabase(e.pgName);
-    }
+    for (Engine &e : engines)
+        e.drop();
     return 0;
 }

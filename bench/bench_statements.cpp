@@ -10,7 +10,6 @@
 #include "layout.h"
 #include "db.h"
 #include "report.h"
-#include "schema.h"
 #include "statements.h"
 
 #include <QGuiApplication>
@@ -23,9 +22,7 @@
 
 namespace {
 
-struct Engine {
-    std::unique_ptr<db::Connection> c;
-    QString pgName;
+struct Engine : benchdata::BenchDb {
     qint32 session = 0;
     QDate from, to;
 };
@@ -40,9 +37,7 @@ Engine *engine(int which)
         prepared[which] = true;
         if (which == 1 && !benchdata::hasPgServer())
             return nullptr;
-        e.c.reset(db::Connection::open(benchdata::newDatabase(QStringLiteral("statements"), which == 1, &e.pgName)));
-        schema::create(*e.c);
-        benchdata::fillAnalyzed(*e.c, benchdata::scaledVolume());
+        e.create(QStringLiteral("statements"), which == 1, benchdata::scaledVolume());
         e.session = benchdata::currentSession(*e.c);
         const Recordset span = e.c->query(QStringLiteral("SELECT MIN(VoucherDate) AS F, MAX(VoucherDate) AS T FROM Voucher WHERE SessionID = ?"),
                                           {e.session});
@@ -164,9 +159,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (Engine &e : engines) {
-        e.c.reset();
-        benchdata::dropDatabase(e.pgName);
-    }
+    for (Engine &e : engines)
+        e.drop();
     return 0;
 }

@@ -4,7 +4,6 @@
 // PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or grows the data.
 #include "benchdb.h"
 #include "db.h"
-#include "schema.h"
 #include "vouchers.h"
 
 #include <QCoreApplication>
@@ -16,9 +15,7 @@ namespace {
 
 const qint64 Cash = 110001;
 
-struct Engine {
-    std::unique_ptr<db::Connection> c;
-    QString pgName;
+struct Engine : benchdata::BenchDb {
     qint32 session = 0;
     QDate from, to;
 };
@@ -33,9 +30,7 @@ Engine *engine(int which)
         prepared[which] = true;
         if (which == 1 && !benchdata::hasPgServer())
             return nullptr;
-        e.c.reset(db::Connection::open(benchdata::newDatabase(QStringLiteral("vouchersearch"), which == 1, &e.pgName)));
-        schema::create(*e.c);
-        benchdata::fillAnalyzed(*e.c, benchdata::scaledVolume());
+        e.create(QStringLiteral("vouchersearch"), which == 1, benchdata::scaledVolume());
         const Recordset r = e.c->query(QStringLiteral("SELECT SessionID, SessionFrom, SessionTo FROM SessionInfo "
                                                       "WHERE CurrentSession = 1 ORDER BY SessionID DESC"));
         e.session = qint32(r.integer(0, QStringLiteral("SessionID")));
@@ -89,9 +84,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (Engine &e : engines) {
-        e.c.reset();
-        benchdata::dropDatabase(e.pgName);
-    }
+    for (Engine &e : engines)
+        e.drop();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "benchdb.h"
 
+#include "schema.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -50,6 +52,20 @@ FillResult fillAnalyzed(db::Connection &c, const Volume &v)
     if (!c.isSQLite())
         c.exec(QStringLiteral("ANALYZE"));
     return r;
+}
+
+void BenchDb::create(const QString &name, bool postgres, const Volume &v)
+{
+    settings = newDatabase(name, postgres, &pgName);
+    c.reset(db::Connection::open(settings));
+    schema::create(*c);
+    fillAnalyzed(*c, v);
+}
+
+void BenchDb::drop()
+{
+    c.reset();
+    dropDatabase(pgName);
 }
 
 qint32 currentSession(db::Connection &c)

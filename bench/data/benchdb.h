@@ -5,6 +5,7 @@
 #include "db.h"
 
 #include <QString>
+#include <memory>
 
 namespace benchdata {
 
@@ -23,6 +24,18 @@ void dropDatabase(const QString &pgName);
 
 // fill(), then the planner's statistics brought up to date on PostgreSQL.
 FillResult fillAnalyzed(db::Connection &c, const Volume &v);
+
+// A benchmark's own database on one engine: its connection, settings and PostgreSQL name.
+struct BenchDb {
+    std::unique_ptr<db::Connection> c;
+    db::Settings settings;
+    QString pgName;
+
+    // A new database (newDatabase) with the schema, filled with `v` (fillAnalyzed).
+    void create(const QString &name, bool postgres, const Volume &v);
+    // The connection closed and a PostgreSQL database dropped.
+    void drop();
+};
 
 // The current session (the first when several are marked).
 qint32 currentSession(db::Connection &c);
