@@ -115,9 +115,7 @@ private slots:
 
     void menuKeysOpenTheirWindowsOnce()
     {
-        QList<QPair<QString, QString>> rights;
-        for (const QString &k : kKeys) rights << qMakePair(k, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        testsupport::grantAllRights(kKeys);
         const QStringList names{"frm_rpt_TrialBalanceReport", "frm_rpt_SubSidiarySheetReport", "frm_rpt_ProfitLossReport",
                                 "frm_rpt_BalanceSheetReport"};
         for (int i = 0; i < kKeys.size(); ++i) {

@@ -92,9 +92,7 @@ private slots:
         const QStringList keys{"mnuRptAcc_AccLedgerPartyWise", "mnuRptAcc_CashBook", "mnuRptAcc_DailyVouchers"};
         const QStringList names{"frm_rpt_AccountLedgerReport", "frm_rpt_DayBookReport", "frm_rpt_DailyVouchersReport"};
         const QStringList captions{" Account Ledger Report", " Cash Book Report", "  Daily Vouchers Report."};
-        QList<QPair<QString, QString>> rights;
-        for (const QString &k : keys) rights << qMakePair(k, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        testsupport::grantAllRights(keys);
         for (int i = 0; i < keys.size(); ++i) {
             QCOMPARE(shell::windowForMenuKey(keys[i]), names[i]);
             auto *w = qobject_cast<ReportWindow *>(shell::showWindow(names[i]));

@@ -57,6 +57,12 @@ class TestListReports : public QObject {
         return testsupport::addVoucher(no, 1, when, columns);
     }
     template <class W> static std::unique_ptr<W> open() { return testsupport::openReport<W>(); }
+    static void grantMenuKeys()
+    {
+        QStringList keys;
+        for (const auto &[key, name] : kMenuKeys) keys << key;
+        testsupport::grantAllRights(keys);
+    }
     static QComboBox *style(QWidget *w) { return testsupport::findControl<QComboBox>(w, "Cbo_Style"); }
     static DataList *list(QWidget *w, const QString &name) { return testsupport::findControl<DataList>(w, name); }
 
@@ -110,9 +116,7 @@ private slots:
 
     void keysOpenTheirWindows()
     {
-        QList<QPair<QString, QString>> rights;
-        for (const auto &[key, name] : kMenuKeys) rights << qMakePair(key, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        grantMenuKeys();
         const QList<std::pair<QString, QString>> toolbar{
             {"rptItems", "frm_rpt_ProductA"}, {"rptSales", "frm_rpt_SaleInvoice"}, {"rptPurchase", "frm_rpt_PurchaseInvoice"}};
         for (const auto &[key, name] : kMenuKeys + toolbar) {
@@ -146,9 +150,7 @@ private slots:
         QFETCH(QString, style);
         QFETCH(QDate, from);
         const QString firstStyle = style;
-        QList<QPair<QString, QString>> rights;
-        for (const auto &[key, n] : kMenuKeys) rights << qMakePair(key, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        grantMenuKeys();
         auto *w = qobject_cast<ReportWindow *>(shell::showWindow(name));
         QTRY_VERIFY(w && w->isLoaded());
         QCOMPARE(w->windowTitle(), caption);
@@ -350,9 +352,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, style);
         QFETCH(QStringList, expected);
-        QList<QPair<QString, QString>> rights;
-        for (const auto &[key, n] : kMenuKeys) rights << qMakePair(key, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        grantMenuKeys();
         auto *w = qobject_cast<ReportWindow *>(shell::showWindow(name));
         QTRY_VERIFY(w && w->isLoaded());
         if (name == "frm_rpt_PurchaseInvoice") w->dtp_From->setDate(QDate(2026, 7, 1));

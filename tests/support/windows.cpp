@@ -34,6 +34,14 @@ void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
            {EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(), EncodeText(letters, 500)});
 }
 
+void grantAllRights(const QStringList &keys)
+{
+    QList<QPair<QString, QString>> rights;
+    for (const QString &key : keys)
+        rights << qMakePair(key, kAllRights);
+    grantRights(rights);
+}
+
 void closeViewers()
 {
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -62,6 +63,8 @@ inline const QString kAllRights = QStringLiteral("ADD NEW EDIT DELETE PRINT");
 // runs under, with the given rights per key: "NOTHING", or "ALLOWED" with some of "ADD NEW",
 // "EDIT", "DELETE", "PRINT" (an empty text: allowed, nothing more). Replaces earlier grants.
 void grantRights(const QList<QPair<QString, QString>> &rightsByKey);
+// All rights under each of the keys, as grantRights() does.
+void grantAllRights(const QStringList &keys);
 
 // The user's settings of the test run go to a folder of their own.
 inline void keepSettingsIn(const QTemporaryDir &dir)
