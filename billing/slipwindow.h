@@ -4,6 +4,7 @@
 // key, colours and key rules; the rules live in slips.h.
 #include "documentwindow.h"
 #include "slips.h"
+#include "stayfields.h"
 
 class QComboBox;
 class QDateTimeEdit;
@@ -18,8 +19,6 @@ public:
     void FillCombo() override;
     // The entry as the fields hold it.
     slips::Entry entry() const;
-    // Looks the check-in up (the look-up button).
-    void LookUpCheckIn();
 
 protected:
     void SetFieldState(int state) override;
@@ -37,14 +36,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool LoadCheckIn(const QString &number, bool onlyOpen);
-    void LoadGuest(qint64 guestId);
-    void ClearGuestFields();
     bool refuseSettled();
     void pickReceiptType();
 
     slips::Kind m_kind;
-    qint64 m_checkInId = 0;
+    StayFields m_stayFields;
 
     QLineEdit *txt_VNo, *txt_CVNo, *txt_GuestID, *txt_NIC, *txt_GuestName, *txt_FatherName, *txt_CellNo, *txt_Phone,
         *txt_CompanyName, *txt_RoomRent, *txt_Amount, *txt_Remarks;

@@ -53,7 +53,6 @@ private:
     void LoadExtraGuest(qint64 guestId);
     void roomChanged();
     void comboKey(QComboBox *combo, bool accounts);
-    void focusField(const QString &name);
     bool confirmGuestNumber();
 
     std::unique_ptr<Ui::frm_CheckInFields> ui;

@@ -350,6 +350,21 @@ bool DocumentWindow::deleteAllowed(qint64 key)
     }
 }
 
+bool DocumentWindow::passed(const docrules::Failure &f)
+{
+    if (f.ok())
+        return true;
+    const ui::Icon icon = f.icon == docrules::Icon::Critical ? ui::Icon::Critical
+        : f.icon == docrules::Icon::None                    ? ui::Icon::None
+                                                             : ui::Icon::Information;
+    ui::message(f.message, f.title, icon, QMessageBox::Ok, this);
+    QWidget *control = findChild<QWidget *>(f.focus);
+    if (auto *box = qobject_cast<QLineEdit *>(control); box && f.clearFocus)
+        box->clear();
+    focusIfEnabled(control);
+    return false;
+}
+
 bool DocumentWindow::refuseSettled(bool (*settled)(db::Connection &, qint64), const QString &message)
 {
     try {

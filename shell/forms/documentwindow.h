@@ -176,6 +176,9 @@ protected:
     virtual void clearEntryLine() {}
     virtual void takeBackLine(const DocumentLines::Line &line) { Q_UNUSED(line); }
     virtual QWidget *entryFirstField() const { return nullptr; }
+    // True when the check passed; otherwise tells the failure (its icon, message and title), empties
+    // the control it names when asked, gives that control the focus and returns false.
+    bool passed(const docrules::Failure &f);
     // A document a check-out has settled stays as it was: true, after showing `message`, when
     // `settled` says so of the shown document.
     bool refuseSettled(bool (*settled)(db::Connection &, qint64), const QString &message);
