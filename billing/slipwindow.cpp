@@ -5,7 +5,6 @@
 #include "documents.h"
 #include "formhelpers.h"
 #include "guests.h"
-#include "kelvosecurity.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
 #include "search.h"
@@ -131,6 +130,9 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
     s.restColour = kLightGreen;
     s.focusColour = kind == slips::Kind::Advance ? kLightYellow : kPink;
     s.defaultRemarks = [kind](const QString &n) { return slips::defaultRemarks(kind, n); };
+    // A check-out's bill holds the slip's lines: the slip stays as it was settled.
+    s.settled = &slips::isSettled;
+    s.settledMessage = QStringLiteral("This Slip is Settled in a CheckOut Voucher and can't be Changed...");
     setDocumentSettings(s);
     setNumberBox(txt_VNo, cmd_GO);
 
@@ -269,25 +271,6 @@ bool SlipWindow::ValidateEntry()
     return passed(slips::ValidateEntry(entry(), today(), gSessionFrom));
 }
 
-// A check-out's bill holds the slip's lines: the slip stays as it was settled.
-bool SlipWindow::refuseSettled()
-{
-    return DocumentWindow::refuseSettled(&slips::isSettled,
-                                         QStringLiteral("This Slip is Settled in a CheckOut Voucher and can't be Changed..."));
-}
-
-void SlipWindow::BeginEdit()
-{
-    if (refuseSettled() || hasDependentDocuments())
-        return;
-    DocumentWindow::BeginEdit();
-}
-
-bool SlipWindow::deleteAllowed(qint64 key)
-{
-    return !refuseSettled() && DocumentWindow::deleteAllowed(key);
-}
-
 docs::Saved SlipWindow::saveDocument(db::Connection &c, docs::DocumentStore &store)
 {
     slips::Entry e = entry();
@@ -299,20 +282,15 @@ void SlipWindow::updateDocument(db::Connection &c, docs::DocumentStore &store, q
     slips::update(c, store, m_kind, key, entry());
 }
 
-void SlipWindow::writeDelete(db::Connection &c, qint64 key)
+void SlipWindow::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
-    docs::DocumentStore store(c, gSessionID, KelvoSecurity::instance().LoginID());
     slips::remove(c, store, key);
 }
 
-void SlipWindow::CancelEntry()
+QWidget *SlipWindow::escapeField() const
 {
     // Esc (the Cancel button without the focus) only returns to the number box, disabled in an entry.
-    if (!cmd_Close->hasFocus()) {
-        focusIfEnabled(txt_VNo);
-        return;
-    }
-    DocumentWindow::CancelEntry();
+    return txt_VNo;
 }
 
 DocumentWindow::PrintSet SlipWindow::printSet(int style) const

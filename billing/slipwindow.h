@@ -25,18 +25,15 @@ protected:
     void showDocument(const Recordset &rs) override;
     void BeginNewDocument(const QString &previewNumber) override;
     bool ValidateEntry() override;
-    void BeginEdit() override;
-    bool deleteAllowed(qint64 key) override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
-    void writeDelete(db::Connection &c, qint64 key) override;
+    void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     PrintSet printSet(int style) const override;
     QWidget *firstField() const override;
-    void CancelEntry() override;
+    QWidget *escapeField() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool refuseSettled();
     void pickReceiptType();
 
     slips::Kind m_kind;

@@ -275,15 +275,18 @@ void frm_CheckIn::updateDocument(db::Connection &c, docs::DocumentStore &store, 
     checkin::update(c, store, key, e);
 }
 
+QWidget *frm_CheckIn::escapeField() const
+{
+    return ui->txt_VisitPurpose;
+}
+
 void frm_CheckIn::CancelEntry()
 {
-    // Esc in a field (the Cancel button without the focus) only moves to the purpose of visit.
-    if (!cmd_Close->hasFocus()) {
-        focusIfEnabled(ui->txt_VisitPurpose);
-        return;
-    }
+    const bool cancelling = cmd_Close->hasFocus();
     DocumentWindow::CancelEntry();
-    LayoutGrid();
+    // With no check-in to show, the entry row is hidden here.
+    if (cancelling)
+        LayoutGrid();
 }
 
 DocumentWindow::PrintSet frm_CheckIn::printSet(int style) const

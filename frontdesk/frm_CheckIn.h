@@ -36,6 +36,7 @@ protected:
     QWidget *firstField() const override;
     void LayoutGrid() override;
     void CancelEntry() override;
+    QWidget *escapeField() const override;
 
     bool ValidateLine() override;
     QString entryKeyText() const override;

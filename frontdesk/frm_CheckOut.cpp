@@ -4,7 +4,6 @@
 #include "config.h"
 #include "db.h"
 #include "documents.h"
-#include "kelvosecurity.h"
 #include "numerickeyfilter.h"
 #include "report.h"
 
@@ -508,9 +507,8 @@ void frm_CheckOut::updateDocument(db::Connection &c, docs::DocumentStore &store,
     checkout::update(c, store, key, entry());
 }
 
-void frm_CheckOut::writeDelete(db::Connection &c, qint64 key)
+void frm_CheckOut::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
-    docs::DocumentStore store(c, gSessionID, KelvoSecurity::instance().LoginID());
     checkout::remove(c, store, key);
 }
 

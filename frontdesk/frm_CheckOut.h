@@ -32,7 +32,7 @@ protected:
     void BeginEdit() override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
-    void writeDelete(db::Connection &c, qint64 key) override;
+    void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     PrintSet printSet(int style) const override;
     qint64 findByNumber(const QString &typed) override;
     QWidget *firstField() const override;

@@ -5,7 +5,6 @@
 #include "documents.h"
 #include "formhelpers.h"
 #include "itemsdb.h"
-#include "kelvosecurity.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
 #include "search.h"
@@ -129,6 +128,11 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
     s.focusColour = kind == Kind::Purchase ? kLightGreen : kLightYellow;
     if (kind != Kind::SaleReturn)
         s.defaultRemarks = [kind](const QString &n) { return invoices::defaultRemarks(kind, n); };
+    if (kind == Kind::Services) {
+        // A check-out's bill holds the services invoice: it stays as it was settled.
+        s.settled = &invoices::isSettled;
+        s.settledMessage = QStringLiteral("This Invoice is Settled in a CheckOut Voucher and can't be Changed...");
+    }
     setDocumentSettings(s);
     setNumberBox(txt_VNo, cmd_GO);
     setLinesView(Grid);
@@ -830,19 +834,8 @@ QWidget *InvoiceWindow::firstField() const
     return nullptr;
 }
 
-// A check-out's bill holds the services invoice: it stays as it was settled.
-bool InvoiceWindow::refuseSettled()
-{
-    return m_kind == Kind::Services
-        && DocumentWindow::refuseSettled(&invoices::isSettled,
-                                         QStringLiteral("This Invoice is Settled in a CheckOut Voucher and can't be Changed..."));
-}
-
 void InvoiceWindow::BeginEdit()
 {
-    // The services invoice asks the delete rules before an edit too.
-    if (refuseSettled() || (m_kind == Kind::Services && hasDependentDocuments()))
-        return;
     DocumentWindow::BeginEdit();
     if (Mode != Edit)
         return;
@@ -854,7 +847,7 @@ void InvoiceWindow::BeginEdit()
 bool InvoiceWindow::deleteAllowed(qint64 key)
 {
     // Only the services invoice asks the delete rules.
-    return m_kind != Kind::Services || (!refuseSettled() && DocumentWindow::deleteAllowed(key));
+    return m_kind != Kind::Services || DocumentWindow::deleteAllowed(key);
 }
 
 invoices::Entry InvoiceWindow::entry() const
@@ -901,9 +894,8 @@ void InvoiceWindow::updateDocument(db::Connection &c, docs::DocumentStore &store
     invoices::update(c, store, key, entry(), invoices::Accounts::configured());
 }
 
-void InvoiceWindow::writeDelete(db::Connection &c, qint64 key)
+void InvoiceWindow::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
-    docs::DocumentStore store(c, gSessionID, KelvoSecurity::instance().LoginID());
     invoices::remove(c, store, key);
 }
 
@@ -915,11 +907,12 @@ void InvoiceWindow::CancelEntry()
         focusIfEnabled(txt_ItemCode);
         return;
     }
-    if (!cmd_Close->hasFocus()) {
-        focusIfEnabled(txt_DiscPercent ? txt_DiscPercent : txt_Expense);
-        return;
-    }
     DocumentWindow::CancelEntry();
+}
+
+QWidget *InvoiceWindow::escapeField() const
+{
+    return txt_DiscPercent ? txt_DiscPercent : txt_Expense;
 }
 
 // ---- printing ----------------------------------------------------------------------------

@@ -35,10 +35,11 @@ protected:
     bool deleteAllowed(qint64 key) override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
-    void writeDelete(db::Connection &c, qint64 key) override;
+    void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     PrintSet printSet(int style) const override;
     QWidget *firstField() const override;
     void CancelEntry() override;
+    QWidget *escapeField() const override;
     void CalcTotals() override;
     void LayoutGrid() override;
     bool ValidateLine() override;
@@ -68,7 +69,6 @@ private:
     void discPercentEdited();
     void cashEdited();
     void writeGrossAndNet();
-    bool refuseSettled();
     int places() const { return kindInfo().places; }
     QList<invoices::Line> gridLines() const;
 
