@@ -196,6 +196,7 @@ void create(db::Connection &c)
     db::Transaction tx(c);
     for (const QString &statement : statements(scriptFor(c.dialect(), schemaScript(), today)))
         c.exec(statement);
+    markViews(c);
     for (const QString &statement : statements(scriptFor(c.dialect(), seedScript(), today)))
         c.exec(statement);
     seedLoginTypes(c);

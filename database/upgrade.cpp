@@ -2,6 +2,7 @@
 
 #include "schema.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 namespace schema {
@@ -106,6 +107,16 @@ Model parseModel(db::Dialect d)
     return m;
 }
 
+// What a view of this script says about itself: SQLite keeps the statement (with its blanks
+// as typed), PostgreSQL a digest of it in the view's comment.
+QString viewNote(db::Dialect d, const View &v)
+{
+    if (d == db::Dialect::SQLite)
+        return v.create.simplified();
+    return QStringLiteral("schema ")
+        + QString::fromLatin1(QCryptographicHash::hash(v.create.simplified().toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 const Model &model(db::Dialect d)
 {
     static const Model lite = parseModel(db::Dialect::SQLite);
@@ -113,12 +124,12 @@ const Model &model(db::Dialect d)
     return d == db::Dialect::SQLite ? lite : pg;
 }
 
-// The statements that bring a database with this catalogue up to the script, views aside.
+// What a database with this catalogue lacks of the script.
 struct Plan {
     QStringList tablesAndColumns;
     QList<Index> indexes;
-    bool viewMissing = false;
-    bool isEmpty() const { return tablesAndColumns.isEmpty() && indexes.isEmpty() && !viewMissing; }
+    bool viewsStale = false;
+    bool isEmpty() const { return tablesAndColumns.isEmpty() && indexes.isEmpty() && !viewsStale; }
 };
 
 Plan planFor(db::Dialect d, const Catalogue &cat)
@@ -139,8 +150,8 @@ Plan planFor(db::Dialect d, const Catalogue &cat)
             } else if (d == db::Dialect::PostgreSQL && col.textLength > 0) {
                 // PostgreSQL holds a text to its declared length; a column the script has made
                 // wider since takes the longer texts (SQLite's length checks came later).
-                const auto m = pgText.match(*have);
-                if (m.hasMatch() && m.captured(1).toInt() < col.textLength)
+                const auto declared = pgText.match(*have);
+                if (declared.hasMatch() && declared.captured(1).toInt() < col.textLength)
                     p.tablesAndColumns << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)")
                                               .arg(t.name, col.name).arg(col.textLength);
             }
@@ -149,8 +160,10 @@ Plan planFor(db::Dialect d, const Catalogue &cat)
     for (const Index &i : m.indexes)
         if (!cat.indexes.contains(i.name.toLower()))
             p.indexes << i;
-    for (const View &v : m.views)
-        p.viewMissing = p.viewMissing || !cat.views.contains(v.name.toLower());
+    for (const View &v : m.views) {
+        const auto have = cat.views.constFind(v.name.toLower());
+        p.viewsStale = p.viewsStale || have == cat.views.cend() || have->simplified() != viewNote(d, v);
+    }
     return p;
 }
 
@@ -185,8 +198,8 @@ void refuseRepeats(db::Connection &c, const Index &i)
 void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
 {
     const Model &m = model(c.dialect());
-    // Views keep no rows: they are made again from the script, so a database made before a view
-    // changed gets its present form, and a column they show can be widened.
+    // Views keep no rows: all are made again from the script, so a column they show can be
+    // widened and one that depends on another is made after it.
     for (auto v = m.views.crbegin(); v != m.views.crend(); ++v)
         if (cat.views.contains(v->name.toLower()))
             c.exec(QStringLiteral("DROP VIEW %1").arg(v->name));
@@ -199,6 +212,7 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
     }
     for (const View &v : m.views)
         c.exec(v.create);
+    markViews(c);
 }
 
 } // namespace
@@ -207,21 +221,23 @@ Catalogue readCatalogue(db::Connection &c)
 {
     // One statement: every table with its columns, every index and view.
     const Recordset rs = c.query(c.isSQLite()
-        ? QStringLiteral("SELECT m.type AS kind, m.name AS name, p.name AS col, p.type AS coltype "
+        ? QStringLiteral("SELECT m.type AS kind, m.name AS name, p.name AS col, p.type AS coltype, m.sql AS note "
                          "FROM sqlite_master m LEFT JOIN pragma_table_xinfo(m.name) p ON m.type = 'table' "
                          "WHERE m.name NOT LIKE 'sqlite%'")
-        : QStringLiteral("SELECT CASE WHEN k.relkind IN ('r', 'p') THEN 'table' WHEN k.relkind IN ('v', 'm') THEN 'view' "
-                         "ELSE 'index' END AS kind, k.relname AS name, a.attname AS col, "
-                         "format_type(a.atttypid, a.atttypmod) AS coltype "
+        : QStringLiteral("SELECT CASE WHEN k.relkind IN ('r', 'p') THEN 'table' "
+                         "WHEN k.relkind = 'v' THEN 'view' ELSE 'index' END AS kind, k.relname AS name, a.attname AS col, "
+                         "format_type(a.atttypid, a.atttypmod) AS coltype, "
+                         "CASE WHEN k.relkind = 'v' THEN obj_description(k.oid, 'pg_class') END AS note "
                          "FROM pg_class k LEFT JOIN pg_attribute a ON a.attrelid = k.oid AND k.relkind IN ('r', 'p') "
                          "AND a.attnum > 0 AND NOT a.attisdropped "
                          "WHERE k.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
-                         "AND k.relkind IN ('r', 'p', 'v', 'm', 'i')"));
+                         "AND k.relkind IN ('r', 'p', 'v', 'i')"));
     Catalogue cat;
     const int kind = rs.columnIndex(QStringLiteral("kind"));
     const int name = rs.columnIndex(QStringLiteral("name"));
     const int col = rs.columnIndex(QStringLiteral("col"));
     const int type = rs.columnIndex(QStringLiteral("coltype"));
+    const int note = rs.columnIndex(QStringLiteral("note"));
     for (const auto &row : rs.rows()) {
         const QString k = row.at(kind).toString();
         const QString n = row.at(name).toString().toLower();
@@ -232,7 +248,7 @@ Catalogue readCatalogue(db::Connection &c)
         } else if (k == QLatin1String("index")) {
             cat.indexes.insert(n);
         } else if (k == QLatin1String("view")) {
-            cat.views.insert(n);
+            cat.views.insert(n, row.at(note).toString());
         }
     }
     return cat;
@@ -265,6 +281,14 @@ void upgrade(db::Connection &c, const Catalogue &cat)
                                        "It was left unchanged.").arg(e.message()),
                         e.statement(), e.driverText(), e.connectionLost());
     }
+}
+
+void markViews(db::Connection &c)
+{
+    if (c.isSQLite())
+        return;
+    for (const View &v : model(c.dialect()).views)    // a digest of our own script: no outside text
+        c.exec(QStringLiteral("COMMENT ON VIEW %1 IS '%2'").arg(v.name, viewNote(c.dialect(), v)));
 }
 
 } // namespace schema

@@ -13,7 +13,7 @@ namespace schema {
 struct Catalogue {
     QHash<QString, QHash<QString, QString>> tables;   // table -> column -> declared type
     QSet<QString> indexes;
-    QSet<QString> views;
+    QHash<QString, QString> views;                     // view -> what tells its definition
     bool isEmpty() const { return tables.isEmpty() && views.isEmpty(); }
 };
 
@@ -24,9 +24,13 @@ QStringList ourTablesIn(const Catalogue &cat);
 
 // Adds what the script has and the database lacks: tables, columns (on SQLite a stored computed
 // column is added as a virtual one), wider texts on PostgreSQL, indexes; the views are made again
-// from the script. One transaction; nothing is written when nothing is missing. Refuses
+// from the script when one is missing or made from another text. One transaction; nothing is written when nothing is missing. Refuses
 // (db::Error), leaving the database unchanged, when stored rows repeat a value a new unique
 // index forbids.
 void upgrade(db::Connection &c, const Catalogue &cat);
+
+// Marks the views just made from the script so a later start sees they are current (PostgreSQL
+// keeps no text of a view's statement; SQLite does).
+void markViews(db::Connection &c);
 
 } // namespace schema

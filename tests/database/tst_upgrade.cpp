@@ -2,6 +2,7 @@
 #include "db.h"
 #include "schema.h"
 #include "testdb.h"
+#include "upgrade.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -88,8 +89,7 @@ private slots:
                                                                      "CREATE INDEX IX_PhoneBook_CellNo ON PhoneBook (CellNo)"} << false;
         QTest::newRow("a table") << QStringList{"DROP TABLE ReceiptInfo"} << false;
         QTest::newRow("a view") << QStringList{"DROP VIEW vw_StudentsInfo"} << false;
-        // The views changed with the numbering columns.
-        QTest::newRow("an earlier view") << beforeNumberingColumns() + QStringList{"DROP VIEW vw_Items",
+        QTest::newRow("an earlier view") << QStringList{"DROP VIEW vw_Items",
                                                          "CREATE VIEW vw_Items AS SELECT i.ItemID, i.ItemCode, i.ItemName FROM Items i"} << false;
         QTest::newRow("a narrower text") << QStringList{"ALTER TABLE AppConfig ALTER COLUMN Warranty TYPE VARCHAR(250)"} << true;
         QTest::newRow("all of these at once") << beforeNumberingColumns() + QStringList{
@@ -165,6 +165,21 @@ private slots:
         QVERIFY2(!fullScan.match(all).hasMatch() && all.contains(QStringLiteral("voucherkind"), Qt::CaseInsensitive)
                      && all.contains(QStringLiteral("index"), Qt::CaseInsensitive),
                  qPrintable(all));
+    }
+
+    // Two desks opening an older database together: the one that comes second finds it brought
+    // up to date by the first between its look at the catalogue and its transaction.
+    void desksStartingTogether()
+    {
+        c = &testdb::fresh();
+        makeOlder(beforeNumberingColumns());
+        const schema::Catalogue seen = schema::readCatalogue(*c);
+        std::unique_ptr<db::Connection> first = testdb::second();
+        schema::prepare(*first);
+        const QString upgraded = snapshot(true);
+        schema::upgrade(*c, seen);
+        QCOMPARE(snapshot(true), upgraded);
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), session()), QStringLiteral("1"));
     }
 
     // Rows that repeat what a new unique index forbids: refused with the table, the columns and
