@@ -100,7 +100,7 @@ private slots:
     {
         QFETCH(QStringList, older);
         QFETCH(bool, postgresOnly);
-        if (postgresOnly && testdb::isPostgres() == false)
+        if (postgresOnly && !testdb::isPostgres())
             QSKIP("SQLite holds a text to its length by a check, which the earlier versions did not add");
         c = &testdb::fresh();
         const QString current = snapshot();
