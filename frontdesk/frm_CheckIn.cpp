@@ -282,9 +282,9 @@ QWidget *frm_CheckIn::escapeField() const
 
 void frm_CheckIn::CancelEntry()
 {
+    // Cancel itself (not Esc in a field): with no check-in to show, the entry row is hidden here.
     const bool cancelling = cmd_Close->hasFocus();
     DocumentWindow::CancelEntry();
-    // With no check-in to show, the entry row is hidden here.
     if (cancelling)
         LayoutGrid();
 }

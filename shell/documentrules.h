@@ -1,7 +1,7 @@
 #pragma once
 // Rules every document window follows, kept apart from its widgets so they are tested directly:
-// the failed check of an entry or a line, refusals inside a save, the back-date lock, going to a number, and remarks that name the number
-// taken at save.
+// the failed check of an entry or a line, refusals inside a save, the back-date lock, going to a
+// number, and remarks that name the number taken at save.
 #include <QDate>
 #include <QString>
 #include <QVariant>
