@@ -68,7 +68,7 @@ class TestLoginInfo : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTRY_VERIFY(w->isLoaded());
     }
-    QString status() const { return w->statusText(); }
+    QString status() const { return testsupport::statusAfterCounts(w); }
     void type(const QString &name, const QString &login, const QString &password)
     {
         box(w.get(), "txt_EmpName")->setText(name);
