@@ -261,6 +261,22 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo"), 1);
     }
 
+    // The window opens on the newest employee before anything is counted; the position text follows.
+    void showsTheEmployeeBeforeTheCounts()
+    {
+        saved(entry(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("pw")));
+        saved(entry(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("pw")));
+        w = std::make_unique<frm_LoginInfo>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
+        const QStringList statements = testdb::statementsOf(gConnection(), [&] { w->show(); });
+        QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("B"));
+        QCOMPARE(w->statusText(), QStringLiteral("Please Wait while loading Previously Feeded data..."));
+        QVERIFY(button(w.get(), "cmd_Previous")->isEnabled());
+        QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(status(), QStringLiteral("Record(s) : 2/2"));
+    }
+
     void deleteMovesToTheNeighbour()
     {
         const qint64 a = saved(entry(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("pw")));

@@ -138,6 +138,29 @@ private slots:
         QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:1/1"));
     }
 
+    // The register opens on the newest guest, and moves, before anything is counted; the position
+    // text follows a moment later, the loading text until then.
+    void showsTheGuestBeforeTheCounts()
+    {
+        add(sample("11111-1111111-1", "Other Guest"));
+        add(sample("12345-1234567-1", "Bilal Ahmed"));
+        const QString loading = "Please wait while loading Information...";
+        auto w = std::make_unique<frm_GuestInfo>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QStringList statements = testdb::statementsOf(*c, [&] { w->show(); });
+        QCOMPARE(box(w.get(), "txt_GuestName")->text(), QString("Bilal Ahmed"));
+        QCOMPARE(w->statusText(), loading);
+        QVERIFY(button(w.get(), "cmd_Previous")->isEnabled());
+        QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:2/2"));
+
+        statements = testdb::statementsOf(*c, [&] { button(w.get(), "cmd_First")->click(); });
+        QCOMPARE(box(w.get(), "txt_GuestName")->text(), QString("Other Guest"));
+        QCOMPARE(w->statusText(), loading);
+        QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:1/2"));
+    }
+
     void emptyRegister()
     {
         auto w = open();

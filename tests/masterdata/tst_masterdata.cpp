@@ -262,10 +262,12 @@ private slots:
         QCOMPARE(answers.last().defaultButton, QMessageBox::No);   // Enter on the question keeps the record
         QCOMPARE(count(), qint64(names.size() - 1));
         QCOMPARE(w->box("txt_Title")->text(), shown);
-        QCOMPARE(testsupport::statusAfterCounts(w), status);
         QCOMPARE(grid->rowCount(), names.size() - 1);
+        // The neighbour and its buttons at once; its position once the counts arrive.
         QCOMPARE(w->button("cmd_Edit")->isEnabled(), !shown.isEmpty());
         QCOMPARE(w->button("cmd_Delete")->isEnabled(), !shown.isEmpty());
+        QCOMPARE(w->statusText(), QString("Please Wait while loading Previously Feeded data..."));
+        QCOMPARE(testsupport::statusAfterCounts(w), status);
     }
 
     void dependantStopsDelete()

@@ -138,6 +138,20 @@ private slots:
         Q_UNUSED(high);
     }
 
+    // The window opens on the newest port before anything is counted; the position text follows.
+    void showsThePortBeforeTheCounts()
+    {
+        addPort(QStringLiteral("0301"));
+        addPort(QStringLiteral("0302"));
+        w = new frm_PortsInfo;
+        w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
+        const QStringList statements = testdb::statementsOf(gConnection(), [&] { w->show(); });
+        QCOMPARE(child<QLineEdit>("txt_SimNo")->text(), QStringLiteral("0302"));
+        QCOMPARE(w->statusText(), QStringLiteral("Please Wait while loading Previously Feeded data..."));
+        QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record(s) : 2/2"));
+    }
+
     void navigationAfterDelete()
     {
         const qint64 a = addPort(QStringLiteral("0301")), b = addPort(QStringLiteral("0302")), c = addPort(QStringLiteral("0303"));
