@@ -280,7 +280,7 @@ void AccountVoucherWindow::SetFieldState(int state)
 int AccountVoucherWindow::SetMode(int mode)
 {
     const int m = DocumentWindow::SetMode(mode);
-    chk_AutoPrint->setEnabled(m == Browse && m_nav.FilteredCount > 0);
+    chk_AutoPrint->setEnabled(m == Browse && hasRecords());
     return m;
 }
 

@@ -177,7 +177,7 @@ bool DocumentWindow::StartChecks()
 
 void DocumentWindow::FirstLoad()
 {
-    setStatus(QStringLiteral("Please wait while loading Information..."));
+    setLoadingText(QStringLiteral("Please wait while loading Information..."));
     cbo_PrintStyle->clear();
     cbo_PrintStyle->addItems(m_settings.printStyles);
     try {
@@ -236,25 +236,19 @@ void DocumentWindow::SetFieldState(int state)
     }
 }
 
-void DocumentWindow::showPosition()
-{
-    if (!m_nav.CountsPending)
-        setStatus(QStringLiteral("Record:%1/%2").arg(m_nav.RecNo).arg(m_nav.FilteredCount));
-}
-
 void DocumentWindow::ShowCounts()
 {
     // The document is on screen already; only what depends on the counts is written again.
     if (Mode != Browse)
         return;
     Mode = SetMode(Browse);
-    showPosition();
+    showPosition(QStringLiteral("Record:"));
 }
 
 void DocumentWindow::ShowRecord()
 {
     SetFieldState(2);
-    showPosition();
+    showPosition(QStringLiteral("Record:"));
     if (m_nav.Rs.isEmpty())
         return;
     try {

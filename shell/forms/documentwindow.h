@@ -213,7 +213,6 @@ protected:
     QTableView *m_grid = nullptr;
 
 private:
-    void showPosition();     // "Record:n/m"; the loading text stays while the counts are pending
     void moveTo(qint64 mode);
     void applyBackDateLock();
     // True, after its message, when DocumentSettings::settled says so of the shown document.
