@@ -213,7 +213,7 @@ int saveWorker(const QStringList &a)
 
 // Engine argument: 0 SQLite, 1 PostgreSQL.
 BENCHMARK(BM_SaveServicesInvoice)->Arg(0)->Arg(1)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveServicesDesks)->Args({0, 8})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveServicesDesks)->Args({0, 8})->Args({1, 2})->Args({1, 4})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
