@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "db.h"
+#include "upgrade.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -139,31 +140,38 @@ QStringList tableNames()
     return names;
 }
 
+namespace {
+
+db::Error partlySetUp(const QStringList &present)
+{
+    return db::Error(QStringLiteral("The database is partly set up: table %1 exists (%2 of %3 tables). "
+                                    "Use an empty database.")
+                         .arg(present.first()).arg(present.size()).arg(tableNames().size()));
+}
+
+} // namespace
+
 bool isInitialised(db::Connection &c)
 {
-    const QStringList names = tableNames();
-    for (const QString &t : names)
-        if (!c.tableExists(t))
-            return false;
-    return !names.isEmpty();
+    return !tableNames().isEmpty() && ourTablesIn(readCatalogue(c)).size() == tableNames().size();
 }
 
 void prepare(db::Connection &c)
 {
-    const Recordset rs = c.query(c.isSQLite()
-        ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")
-        : QStringLiteral("SELECT table_name AS name FROM information_schema.tables WHERE table_schema = current_schema()"));
-    QStringList ours;
-    for (const QString &t : tableNames())
-        ours << t.toLower();
-    bool anyOurs = false;
-    for (int r = 0; r < rs.rowCount() && !anyOurs; ++r)
-        anyOurs = ours.contains(rs.text(r, QStringLiteral("name")).toLower());
-    if (rs.rowCount() > 0 && !anyOurs)
-        throw db::Error(QStringLiteral("It belongs to another program: it holds none of this system's tables. "
-                                       "It was left unchanged."));
-    if (!isInitialised(c))
-        create(c);      // refuses a partly set-up database before writing anything
+    const Catalogue cat = readCatalogue(c);
+    if (cat.isEmpty()) {
+        create(c);
+    } else {
+        const QStringList ours = ourTablesIn(cat);
+        if (ours.isEmpty())
+            throw db::Error(QStringLiteral("It belongs to another program: it holds none of this system's tables. "
+                                           "It was left unchanged."));
+        // Every earlier version made all the tables it knew at once, and tables are only ever
+        // added, so a database of ours holds most of them; a few of our names are someone else's.
+        if (ours.size() * 2 <= tableNames().size())
+            throw partlySetUp(ours);
+        upgrade(c, cat);
+    }
     c.useWriteAheadLog();
 }
 
@@ -178,27 +186,17 @@ void runScripts(db::Connection &c, const QStringList &scripts)
 
 void create(db::Connection &c)
 {
-    const QStringList names = tableNames();
-    int present = 0;
-    QString first;
-    for (const QString &t : names) {
-        if (c.tableExists(t)) {
-            if (first.isEmpty())
-                first = t;
-            ++present;
-        }
-    }
-    if (present == names.size())
+    const QStringList present = ourTablesIn(readCatalogue(c));
+    if (present.size() == tableNames().size())
         throw db::Error(QStringLiteral("The database is already set up: it holds every table of the system."));
-    if (present > 0)
-        throw db::Error(QStringLiteral("The database is partly set up: table %1 exists (%2 of %3 tables). "
-                                       "Use an empty database.")
-                            .arg(first).arg(present).arg(names.size()));
+    if (!present.isEmpty())
+        throw partlySetUp(present);
 
     const QDate today = QDate::currentDate();
     db::Transaction tx(c);
     for (const QString &statement : statements(scriptFor(c.dialect(), schemaScript(), today)))
         c.exec(statement);
+    markViews(c);
     for (const QString &statement : statements(scriptFor(c.dialect(), seedScript(), today)))
         c.exec(statement);
     seedLoginTypes(c);

@@ -18,9 +18,12 @@ bool isInitialised(db::Connection &c);
 // nothing is left behind.
 void create(db::Connection &c);
 
-// Makes the database the program was pointed at ready: creates the schema in an empty one and
-// switches ours to the engine's settings. Refuses (db::Error), leaving it untouched, a database
-// that holds tables of another program and none of ours, or only some of ours.
+// Makes the database the program was pointed at ready: creates the schema in an empty one,
+// brings one made by an earlier version up to the schema (missing tables, columns, indexes,
+// views made again when one changed; one transaction, nothing written when nothing is missing) and switches ours
+// to the engine's settings. Refuses (db::Error), leaving it untouched, a database that holds
+// tables of another program and none of ours, or only a few of ours, and one whose rows repeat
+// a value a new unique index forbids.
 void prepare(db::Connection &c);
 
 // The creation scripts as embedded, before token replacement.

@@ -1,0 +1,294 @@
+#include "upgrade.h"
+
+#include "schema.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
+namespace schema {
+
+namespace {
+
+struct Column {
+    QString name;
+    QString definition;     // as the script writes it after the name's table, ready for ADD COLUMN
+    int textLength = 0;     // n of VARCHAR(n); 0 for other types
+};
+
+struct Table {
+    QString name;
+    QString create;
+    QList<Column> columns;
+};
+
+struct Index {
+    QString name;
+    QString table;
+    QStringList columns;
+    QString where;          // of a partial index
+    bool unique = false;
+    QString create;
+};
+
+struct View {
+    QString name;
+    QString create;
+};
+
+// The script's objects for one engine.
+struct Model {
+    QList<Table> tables;
+    QList<Index> indexes;
+    QList<View> views;
+};
+
+// The parts of a list separated by commas outside parentheses and quotes.
+QStringList splitTopLevel(const QString &text)
+{
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && ch == QLatin1Char('('))
+            ++depth;
+        else if (!quoted && ch == QLatin1Char(')'))
+            --depth;
+        if (!quoted && depth == 0 && ch == QLatin1Char(',')) {
+            parts << current.trimmed();
+            current.clear();
+        } else {
+            current += ch;
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        parts << current.trimmed();
+    return parts;
+}
+
+Model parseModel(db::Dialect d)
+{
+    static const QRegularExpression table(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)$"),
+                                          QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\s*\\(([^)]*)\\)(?:\\s+WHERE\\s+(.*))?$"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression view(QStringLiteral("^CREATE\\s+VIEW\\s+(\\w+)\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression name(QStringLiteral("^(\\w+)\\s+(.*)$"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression text(QStringLiteral("^VARCHAR\\((\\d+)\\)"), QRegularExpression::CaseInsensitiveOption);
+    // SQLite computes a column it adds to a table that holds rows when the row is read.
+    static const QRegularExpression stored(QStringLiteral("\\bSTORED$"), QRegularExpression::CaseInsensitiveOption);
+
+    Model m;
+    for (const QString &statement : statements(scriptFor(d, schemaScript()))) {
+        if (const auto t = table.match(statement); t.hasMatch()) {
+            Table tab{t.captured(1), statement, {}};
+            for (const QString &part : splitTopLevel(t.captured(2))) {
+                const auto n = name.match(part);
+                if (!n.hasMatch())
+                    continue;
+                Column col{n.captured(1), part, text.match(n.captured(2)).captured(1).toInt()};
+                if (d == db::Dialect::SQLite)
+                    col.definition.replace(stored, QStringLiteral("VIRTUAL"));
+                tab.columns << col;
+            }
+            m.tables << tab;
+        } else if (const auto i = index.match(statement); i.hasMatch()) {
+            QStringList cols;
+            for (const QString &c : i.captured(4).split(QLatin1Char(',')))
+                cols << c.trimmed();
+            m.indexes << Index{i.captured(2), i.captured(3), cols, i.captured(5).trimmed(), !i.captured(1).isEmpty(), statement};
+        } else if (const auto v = view.match(statement); v.hasMatch()) {
+            m.views << View{v.captured(1), statement};
+        }
+    }
+    return m;
+}
+
+// What a view of this script says about itself: SQLite keeps the statement (with its blanks
+// as typed), PostgreSQL a digest of it in the view's comment.
+QString viewNote(db::Dialect d, const View &v)
+{
+    if (d == db::Dialect::SQLite)
+        return v.create.simplified();
+    return QStringLiteral("schema ")
+        + QString::fromLatin1(QCryptographicHash::hash(v.create.simplified().toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+const Model &model(db::Dialect d)
+{
+    static const Model lite = parseModel(db::Dialect::SQLite);
+    static const Model pg = parseModel(db::Dialect::PostgreSQL);
+    return d == db::Dialect::SQLite ? lite : pg;
+}
+
+// What a database with this catalogue lacks of the script.
+struct Plan {
+    QStringList tablesAndColumns;
+    QList<Index> indexes;
+    bool viewsStale = false;
+    bool isEmpty() const { return tablesAndColumns.isEmpty() && indexes.isEmpty() && !viewsStale; }
+};
+
+Plan planFor(db::Dialect d, const Catalogue &cat)
+{
+    static const QRegularExpression pgText(QStringLiteral("^character varying\\((\\d+)\\)$"));
+    const Model &m = model(d);
+    Plan p;
+    for (const Table &t : m.tables) {
+        const auto found = cat.tables.constFind(t.name.toLower());
+        if (found == cat.tables.cend()) {
+            p.tablesAndColumns << t.create;
+            continue;
+        }
+        for (const Column &col : t.columns) {
+            const auto have = found->constFind(col.name.toLower());
+            if (have == found->cend()) {
+                p.tablesAndColumns << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, col.definition);
+            } else if (d == db::Dialect::PostgreSQL && col.textLength > 0) {
+                // PostgreSQL holds a text to its declared length; a column the script has made
+                // wider since takes the longer texts (SQLite's length checks came later).
+                const auto declared = pgText.match(*have);
+                if (declared.hasMatch() && declared.captured(1).toInt() < col.textLength)
+                    p.tablesAndColumns << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)")
+                                              .arg(t.name, col.name).arg(col.textLength);
+            }
+        }
+    }
+    for (const Index &i : m.indexes)
+        if (!cat.indexes.contains(i.name.toLower()))
+            p.indexes << i;
+    for (const View &v : m.views) {
+        const auto have = cat.views.constFind(v.name.toLower());
+        p.viewsStale = p.viewsStale || have == cat.views.cend() || have->simplified() != viewNote(d, v);
+    }
+    return p;
+}
+
+// A new unique index over rows that repeat a value: refused with the table, the columns and
+// one repeated value, before the engine refuses it in its own words.
+void refuseRepeats(db::Connection &c, const Index &i)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\w+$"));
+    QStringList conditions;
+    for (const QString &col : i.columns) {
+        if (!plain.match(col).hasMatch())
+            return;
+        conditions << col + QStringLiteral(" IS NOT NULL");    // NULLs never collide
+    }
+    if (!i.where.isEmpty())
+        conditions << QLatin1Char('(') + i.where + QLatin1Char(')');
+    const QString cols = i.columns.join(QStringLiteral(", "));
+    const Recordset rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1 LIMIT 1")
+                                     .arg(cols, i.table, conditions.join(QStringLiteral(" AND "))));
+    if (rs.isEmpty())
+        return;
+    QStringList values;
+    for (int k = 0; k < rs.columnCount(); ++k)
+        values << rs.value(0, k).toString();
+    const bool one = i.columns.size() == 1;
+    throw db::Error(QStringLiteral("In table %1 each row needs its own %2, but %3 %4 stored in more than one row. "
+                                   "Correct those rows and open the database again.")
+                        .arg(i.table, i.columns.join(QStringLiteral(" and ")), values.join(QStringLiteral(" and ")),
+                             one ? QStringLiteral("is") : QStringLiteral("are")));
+}
+
+void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
+{
+    const Model &m = model(c.dialect());
+    // Views keep no rows: all are made again from the script, so a column they show can be
+    // widened and one that depends on another is made after it.
+    for (auto v = m.views.crbegin(); v != m.views.crend(); ++v)
+        if (cat.views.contains(v->name.toLower()))
+            c.exec(QStringLiteral("DROP VIEW %1").arg(v->name));
+    for (const QString &statement : p.tablesAndColumns)
+        c.exec(statement);
+    for (const Index &i : p.indexes) {
+        if (i.unique)
+            refuseRepeats(c, i);
+        c.exec(i.create);
+    }
+    for (const View &v : m.views)
+        c.exec(v.create);
+    markViews(c);
+}
+
+} // namespace
+
+Catalogue readCatalogue(db::Connection &c)
+{
+    // One statement: every table with its columns, every index and view.
+    const Recordset rs = c.query(c.isSQLite()
+        ? QStringLiteral("SELECT m.type AS kind, m.name AS name, p.name AS col, p.type AS coltype, m.sql AS note "
+                         "FROM sqlite_master m LEFT JOIN pragma_table_xinfo(m.name) p ON m.type = 'table' "
+                         "WHERE m.name NOT LIKE 'sqlite%'")
+        : QStringLiteral("SELECT CASE WHEN k.relkind IN ('r', 'p') THEN 'table' "
+                         "WHEN k.relkind = 'v' THEN 'view' ELSE 'index' END AS kind, k.relname AS name, a.attname AS col, "
+                         "format_type(a.atttypid, a.atttypmod) AS coltype, "
+                         "CASE WHEN k.relkind = 'v' THEN obj_description(k.oid, 'pg_class') END AS note "
+                         "FROM pg_class k LEFT JOIN pg_attribute a ON a.attrelid = k.oid AND k.relkind IN ('r', 'p') "
+                         "AND a.attnum > 0 AND NOT a.attisdropped "
+                         "WHERE k.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+                         "AND k.relkind IN ('r', 'p', 'v', 'i')"));
+    Catalogue cat;
+    const int kind = rs.columnIndex(QStringLiteral("kind"));
+    const int name = rs.columnIndex(QStringLiteral("name"));
+    const int col = rs.columnIndex(QStringLiteral("col"));
+    const int type = rs.columnIndex(QStringLiteral("coltype"));
+    const int note = rs.columnIndex(QStringLiteral("note"));
+    for (const auto &row : rs.rows()) {
+        const QString k = row.at(kind).toString();
+        const QString n = row.at(name).toString().toLower();
+        if (k == QLatin1String("table")) {
+            auto &columns = cat.tables[n];
+            if (!row.at(col).isNull())
+                columns.insert(row.at(col).toString().toLower(), row.at(type).toString());
+        } else if (k == QLatin1String("index")) {
+            cat.indexes.insert(n);
+        } else if (k == QLatin1String("view")) {
+            cat.views.insert(n, row.at(note).toString());
+        }
+    }
+    return cat;
+}
+
+QStringList ourTablesIn(const Catalogue &cat)
+{
+    QStringList out;
+    for (const QString &t : tableNames())
+        if (cat.tables.contains(t.toLower()))
+            out << t;
+    return out;
+}
+
+void upgrade(db::Connection &c, const Catalogue &cat)
+{
+    if (planFor(c.dialect(), cat).isEmpty())
+        return;
+    try {
+        db::Transaction tx(c);
+        // Desks starting together: the first brings it up to date, the others then find it so.
+        c.lockForTransaction(QStringLiteral("schema upgrade"));
+        const Catalogue now = readCatalogue(c);
+        const Plan plan = planFor(c.dialect(), now);
+        if (!plan.isEmpty())
+            apply(c, plan, now);
+        tx.commit();
+    } catch (const db::Error &e) {
+        throw db::Error(QStringLiteral("It was made by an earlier version of the program and cannot be brought up to date: %1\n"
+                                       "It was left unchanged.").arg(e.message()),
+                        e.statement(), e.driverText(), e.connectionLost());
+    }
+}
+
+void markViews(db::Connection &c)
+{
+    if (c.isSQLite())
+        return;
+    for (const View &v : model(c.dialect()).views)    // a digest of our own script: no outside text
+        c.exec(QStringLiteral("COMMENT ON VIEW %1 IS '%2'").arg(v.name, viewNote(c.dialect(), v)));
+}
+
+} // namespace schema

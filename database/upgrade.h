@@ -1,0 +1,36 @@
+#pragma once
+// What a database holds, read in one statement, and the step that brings a database made by an
+// earlier version of the program up to the schema script. Used by schema.cpp only.
+#include "db.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+namespace schema {
+
+// Names folded to lower case (PostgreSQL folds unquoted names).
+struct Catalogue {
+    QHash<QString, QHash<QString, QString>> tables;   // table -> column -> declared type
+    QSet<QString> indexes;
+    QHash<QString, QString> views;                     // view -> what tells its definition
+    bool isEmpty() const { return tables.isEmpty() && views.isEmpty(); }
+};
+
+Catalogue readCatalogue(db::Connection &c);
+
+// The schema's tables the catalogue holds, in script order.
+QStringList ourTablesIn(const Catalogue &cat);
+
+// Adds what the script has and the database lacks: tables, columns (on SQLite a stored computed
+// column is added as a virtual one), wider texts on PostgreSQL, indexes; the views are made again
+// from the script when one is missing or made from another text. One transaction; nothing is written when nothing is missing. Refuses
+// (db::Error), leaving the database unchanged, when stored rows repeat a value a new unique
+// index forbids.
+void upgrade(db::Connection &c, const Catalogue &cat);
+
+// Marks the views just made from the script so a later start sees they are current (PostgreSQL
+// keeps no text of a view's statement; SQLite does).
+void markViews(db::Connection &c);
+
+} // namespace schema

@@ -1,0 +1,248 @@
+#include "accountsdb.h"
+#include "db.h"
+#include "schema.h"
+#include "testdb.h"
+#include "upgrade.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+// A database made by an earlier version of the program is brought up to the schema when it is
+// opened: on both engines, all or nothing, and at no cost once it is up to date.
+class TestUpgrade : public QObject {
+    Q_OBJECT
+
+    db::Connection *c = nullptr;
+
+    // The tables, views and their columns and the indexes, by name (and type on PostgreSQL, where
+    // a text column holds its declared length); with `definitions`, every statement that made them.
+    QString snapshot(bool definitions = false)
+    {
+        const QString sql = c->isSQLite()
+            ? QStringLiteral("SELECT m.type || ' ' || m.name || ' ' || COALESCE(p.name, '') || %1 AS line "
+                             "FROM sqlite_master m LEFT JOIN pragma_table_xinfo(m.name) p ON m.type IN ('table', 'view') "
+                             "WHERE m.name NOT LIKE 'sqlite%' ORDER BY 1")
+                  .arg(definitions ? QStringLiteral("' ' || COALESCE(m.sql, '')") : QStringLiteral("''"))
+            : QStringLiteral("SELECT k.relkind::text || ' ' || k.relname || ' ' "
+                             "|| COALESCE(a.attname || ' ' || format_type(a.atttypid, a.atttypmod), '') || %1 AS line "
+                             "FROM pg_class k LEFT JOIN pg_attribute a ON a.attrelid = k.oid AND k.relkind IN ('r', 'v') "
+                             "AND a.attnum > 0 AND NOT a.attisdropped "
+                             "WHERE k.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+                             "AND k.relkind IN ('r', 'v', 'i') ORDER BY 1")
+                  .arg(definitions ? QStringLiteral("' ' || CASE k.relkind WHEN 'i' THEN pg_get_indexdef(k.oid) "
+                                                    "WHEN 'v' THEN pg_get_viewdef(k.oid) ELSE '' END")
+                                   : QStringLiteral("''"));
+        QStringList lines;
+        const Recordset rs = c->query(sql);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            lines << rs.text(r, QStringLiteral("line"));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    // What an earlier version made: the numbering columns came later, with their indexes.
+    static QStringList beforeNumberingColumns()
+    {
+        return {"DROP INDEX IX_Voucher_Session_Kind_Serial", "DROP INDEX IX_Voucher_Kind",
+                "ALTER TABLE Voucher DROP COLUMN VoucherSerial", "ALTER TABLE Voucher DROP COLUMN VoucherKind"};
+    }
+
+    void makeOlder(const QStringList &statements)
+    {
+        for (const QString &s : statements)
+            c->exec(s);
+    }
+
+    // The statements prepare() runs, apart from the switch to the write-ahead log.
+    QStringList prepareRuns()
+    {
+        QStringList run;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (!sql.startsWith(QLatin1String("PRAGMA journal_mode")))
+                run << sql;
+        });
+        try {
+            schema::prepare(*c);
+        } catch (...) {
+            c->setStatementObserver({});
+            throw;
+        }
+        c->setStatementObserver({});
+        return run;
+    }
+
+    int session() { return c->scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1")).toInt(); }
+
+private slots:
+    void olderDatabaseIsBroughtUpToDate_data()
+    {
+        QTest::addColumn<QStringList>("older");
+        QTest::addColumn<bool>("postgresOnly");
+        QTest::newRow("up to date") << QStringList{} << false;
+        QTest::newRow("numbering columns and their indexes") << beforeNumberingColumns() << false;
+        QTest::newRow("unique codes") << QStringList{"DROP INDEX UX_Items_ItemCode", "CREATE INDEX IX_Items_ItemCode ON Items (ItemCode)",
+                                                     "DROP INDEX UX_Room_RoomCode", "DROP INDEX UX_Groups_TypeCode",
+                                                     "DROP INDEX UX_SessionInfo_SessionCode"} << false;
+        QTest::newRow("login name key") << QStringList{"DROP INDEX UX_LoginInfo_LoginNameKey", "ALTER TABLE LoginInfo DROP COLUMN LoginNameKey",
+                                                       "DROP INDEX UX_LoginInfo_EmployeeCode",
+                                                       "CREATE INDEX IX_LoginInfo_EmployeeCode ON LoginInfo (EmployeeCode)"} << false;
+        QTest::newRow("one cell number per contact") << QStringList{"DROP INDEX UX_PhoneBook_CellNo",
+                                                                     "CREATE INDEX IX_PhoneBook_CellNo ON PhoneBook (CellNo)"} << false;
+        QTest::newRow("a table") << QStringList{"DROP TABLE ReceiptInfo"} << false;
+        QTest::newRow("a view") << QStringList{"DROP VIEW vw_StudentsInfo"} << false;
+        QTest::newRow("an earlier view") << QStringList{"DROP VIEW vw_Items",
+                                                         "CREATE VIEW vw_Items AS SELECT i.ItemID, i.ItemCode, i.ItemName FROM Items i"} << false;
+        QTest::newRow("a narrower text") << QStringList{"ALTER TABLE AppConfig ALTER COLUMN Warranty TYPE VARCHAR(250)"} << true;
+        QTest::newRow("all of these at once") << beforeNumberingColumns() + QStringList{
+            "DROP INDEX UX_Items_ItemCode", "DROP INDEX UX_PhoneBook_CellNo", "DROP TABLE ReceiptInfo", "DROP VIEW vw_Items",
+            "DROP INDEX UX_LoginInfo_LoginNameKey", "ALTER TABLE LoginInfo DROP COLUMN LoginNameKey"} << false;
+    }
+    void olderDatabaseIsBroughtUpToDate()
+    {
+        QFETCH(QStringList, older);
+        QFETCH(bool, postgresOnly);
+        if (postgresOnly && !testdb::isPostgres())
+            QSKIP("SQLite holds a text to its length by a check, which the earlier versions did not add");
+        c = &testdb::fresh();
+        const QString current = snapshot();
+        c->exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName) VALUES (NULL, 'loose')"));
+        makeOlder(older);
+        QVERIFY(older.isEmpty() || snapshot() != current);
+
+        schema::prepare(*c);
+        // Everything of the script is there; an index the earlier version had and the script
+        // no longer names stays.
+        QStringList missing;
+        const QStringList upgradedLines = snapshot().split(QLatin1Char('\n'));
+        for (const QString &line : current.split(QLatin1Char('\n')))
+            if (!upgradedLines.contains(line))
+                missing << line;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+        QVERIFY(!c->inTransaction());
+        QVERIFY(schema::isInitialised(*c));
+        // Views come from the script: an item without a code reads as code 0.
+        QCOMPARE(c->scalar(QStringLiteral("SELECT ItemCode FROM vw_Items WHERE ItemName = 'loose'")).toInt(), 0);
+
+        // Any later start finds nothing to do: one read of the catalogue, nothing written.
+        const QString upgraded = snapshot(true);
+        const QStringList run = prepareRuns();
+        QCOMPARE(run.size(), 1);
+        QVERIFY2(run.first().startsWith(QLatin1String("SELECT")), qPrintable(run.first()));
+        QCOMPARE(snapshot(true), upgraded);
+    }
+
+    // Documents saved before the numbering columns existed are numbered on from, through the index.
+    void numberingGoesOnAfterTheUpgrade()
+    {
+        c = &testdb::fresh();
+        makeOlder(beforeNumberingColumns());
+        const int s = session();
+        const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (2, 'next')"), {},
+                                                 QStringLiteral("SessionID")));
+        for (const char *no : {"CI-1", "CI-2", "CI-10", "CS-5", "CI-x"})
+            c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES (?, ?)"), {QString::fromLatin1(no), s});
+        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CI-40', ?)"), {other});
+
+        schema::prepare(*c);
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), s), QStringLiteral("11"));
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CS"), s), QStringLiteral("6"));
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("JV"), s), QStringLiteral("1"));
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), other), QStringLiteral("41"));
+        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CI-11', ?)"), {s});
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), s), QStringLiteral("12"));
+        c->exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherNo = 'CI-11'"));
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), s), QStringLiteral("11"));
+
+        // The number is one index lookup on the added columns.
+        if (!c->isSQLite())
+            c->exec(QStringLiteral("SET enable_seqscan = off"));
+        const QString query = QStringLiteral("SELECT MAX(VoucherSerial) FROM Voucher WHERE SessionID = %1 AND VoucherKind = 'CI'").arg(s);
+        const Recordset plan = c->query((c->isSQLite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + query);
+        QStringList steps;
+        for (int r = 0; r < plan.rowCount(); ++r)
+            steps << plan.value(r, plan.columnCount() - 1).toString();
+        const QString all = steps.join(QLatin1Char('\n'));
+        static const QRegularExpression fullScan(QStringLiteral("^SCAN Voucher\\b|Seq Scan"), QRegularExpression::MultilineOption);
+        QVERIFY2(!fullScan.match(all).hasMatch() && all.contains(QStringLiteral("voucherkind"), Qt::CaseInsensitive)
+                     && all.contains(QStringLiteral("index"), Qt::CaseInsensitive),
+                 qPrintable(all));
+    }
+
+    // Two desks opening an older database together: the one that comes second finds it brought
+    // up to date by the first between its look at the catalogue and its transaction.
+    void desksStartingTogether()
+    {
+        c = &testdb::fresh();
+        makeOlder(beforeNumberingColumns());
+        const schema::Catalogue seen = schema::readCatalogue(*c);
+        std::unique_ptr<db::Connection> first = testdb::second();
+        schema::prepare(*first);
+        const QString upgraded = snapshot(true);
+        schema::upgrade(*c, seen);
+        QCOMPARE(snapshot(true), upgraded);
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), session()), QStringLiteral("1"));
+    }
+
+    // Rows that repeat what a new unique index forbids: refused with the table, the columns and
+    // a repeated value; nothing of the upgrade is kept.
+    void repeatedValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("item codes") << "UX_Items_ItemCode"
+            << QStringList{"INSERT INTO Items (ItemCode, ItemName) VALUES (12, 'Tea')", "INSERT INTO Items (ItemCode, ItemName) VALUES (12, 'Soap')",
+                           "INSERT INTO Items (ItemCode, ItemName) VALUES (NULL, 'a')", "INSERT INTO Items (ItemCode, ItemName) VALUES (NULL, 'b')"}
+            << "In table Items each row needs its own ItemCode, but 12 is stored in more than one row.";
+        QTest::newRow("group codes within a type") << "UX_Groups_TypeCode"
+            << QStringList{"INSERT INTO Groups (Type, GroupCode, GroupName) VALUES (1, 5, 'a')", "INSERT INTO Groups (Type, GroupCode, GroupName) VALUES (2, 5, 'b')",
+                           "INSERT INTO Groups (Type, GroupCode, GroupName) VALUES (1, 5, 'c')"}
+            << "In table Groups each row needs its own Type and GroupCode, but 1 and 5 are stored in more than one row.";
+        QTest::newRow("cell numbers") << "UX_PhoneBook_CellNo"
+            << QStringList{"INSERT INTO PhoneBook (Name, CellNo) VALUES ('a', '03001234567')", "INSERT INTO PhoneBook (Name, CellNo) VALUES ('b', '03001234567')"}
+            << "In table PhoneBook each row needs its own CellNo, but 03001234567 is stored in more than one row.";
+    }
+    void repeatedValuesAreRefused()
+    {
+        QFETCH(QString, index);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, words);
+        c = &testdb::fresh();
+        makeOlder(beforeNumberingColumns() + QStringList{QStringLiteral("DROP INDEX ") + index} + rows);
+        const QString before = snapshot(true);
+        try {
+            schema::prepare(*c);
+            QFAIL("repeated values were taken");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().contains(words) && e.message().contains(QStringLiteral("left unchanged")), qPrintable(e.message()));
+        }
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(snapshot(true), before);
+        QVERIFY_THROWS_EXCEPTION(db::Error, c->query(QStringLiteral("SELECT MAX(VoucherKind) FROM Voucher")));
+        // Once the rows are corrected, the same database opens.
+        c->exec(QStringLiteral("DELETE FROM Items WHERE ItemName = 'Soap'"));
+        c->exec(QStringLiteral("DELETE FROM Groups WHERE GroupName = 'c'"));
+        c->exec(QStringLiteral("DELETE FROM PhoneBook WHERE Name = 'b'"));
+        schema::prepare(*c);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(VoucherKind) FROM Voucher")).toInt(), 0);
+    }
+
+    // A few of our tables are no database of ours: refused untouched, as before.
+    void fewOfOurTablesAreRefused()
+    {
+        c = &testdb::freshEmpty();
+        c->exec(QStringLiteral("CREATE TABLE Guest (GuestID INTEGER, GuestName VARCHAR(50))"));
+        c->exec(QStringLiteral("CREATE TABLE Room (RoomID INTEGER, RoomName VARCHAR(50))"));
+        const QString before = snapshot(true);
+        try {
+            schema::prepare(*c);
+            QFAIL("a partly set-up database was taken");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("partly set up")) && e.message().contains(QStringLiteral("Guest")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(snapshot(true), before);
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestUpgrade)
+#include "tst_upgrade.moc"
