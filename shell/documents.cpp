@@ -296,18 +296,29 @@ Saved DocumentStore::saveNumberedLast(const Document &input)
             sets << QStringLiteral("%1 = REPLACE(%1, ?, %2)").arg(p.first, taken);
             params << standIn;
         }
-    params << id << standIn << id << standIn;
+    params << id;
+    // The lines that carry the number, by key: the fewer rows changed while the kind is held,
+    // the sooner the next desk gets it.
+    QVariantList carrying;
+    for (qsizetype i = 0; i < early.lines.size(); ++i)
+        if (early.lines.at(i).remarks.contains(standIn))
+            carrying << lineIds.at(i);
+    QString lines;
+    if (!carrying.isEmpty()) {
+        lines = QStringLiteral(", l AS (UPDATE VoucherDetails SET Remarks = REPLACE(Remarks, ?, %1) WHERE VoucherDetailID IN (%2) "
+                               "RETURNING VoucherDetailID)")
+                    .arg(taken, QStringList(carrying.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        params << standIn << carrying;
+    }
     const qint64 n = m_c.scalar(
         QStringLiteral("WITH n AS (INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) "
                        "SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(2)), COALESCE(MAX(VoucherSerial), 0) + 1 FROM Voucher "
                        "WHERE SessionID = ? AND VoucherKind = ? "
                        "ON CONFLICT (SessionID, VoucherKind) DO UPDATE "
                        "SET LastNo = GREATEST(VoucherCounters.LastNo + 1, EXCLUDED.LastNo) RETURNING LastNo), "
-                       "h AS (UPDATE Voucher SET %1 WHERE VoucherID = ? RETURNING VoucherID), "
-                       "l AS (UPDATE VoucherDetails SET Remarks = REPLACE(Remarks, ?, %2) "
-                       "WHERE VoucherID = ? AND STRPOS(Remarks, ?) > 0 RETURNING VoucherDetailID) "
+                       "h AS (UPDATE Voucher SET %1 WHERE VoucherID = ? RETURNING VoucherID)%2 "
                        "SELECT LastNo FROM n")
-            .arg(sets.join(QStringLiteral(", ")), taken),
+            .arg(sets.join(QStringLiteral(", ")), lines),
         params).toLongLong();
     const QString number = QString::number(n);
     if (input.numbered) {
