@@ -137,7 +137,7 @@ int frm_HirearichalChartofAccounts::SetMode(int mode)
 {
     MasterDataForm::SetMode(mode);
     if (mode == Browse)
-        Cmd_Print->setEnabled(m_nav.FilteredCount > 0 && allowed(QStringLiteral("PRINT")));
+        Cmd_Print->setEnabled(hasRecords() && allowed(QStringLiteral("PRINT")));
     else if (mode == Edit || mode == New)
         Cmd_Print->setEnabled(false);
     return mode;
@@ -324,6 +324,7 @@ void frm_HirearichalChartofAccounts::BeginNew()
     Mode = SetMode(New);
     SetFieldState(0);
     SetFieldState(2);
+    countsNow();
     setStatus(QStringLiteral("New Record:") + QString::number(m_nav.FilteredCount + 1) + QLatin1Char('/')
               + QString::number(m_nav.FilteredCount + 1));
     setParentValue(p.parent);

@@ -99,22 +99,17 @@ int frm_LoginInfo::SetMode(int mode)
 
 void frm_LoginInfo::FirstLoad()
 {
-    setStatus(QStringLiteral("Please Wait while loading Previously Feeded data..."));
+    setLoadingText(QStringLiteral("Please Wait while loading Previously Feeded data..."));
     FillLoginTypes();
     ui->Cbo_LoginType->setCurrentIndex(ui->Cbo_LoginType->count() ? 0 : -1);
-    SetBaseQuery();
-    navigate(nav::Newest);
-    Mode = SetMode(Browse);
-    SetFieldState(1);
-    ShowRecord();
+    RecordWindow::FirstLoad();
     FillGrid();
-    focusIfEnabled(cmd_New);
 }
 
 void frm_LoginInfo::ShowRecord()
 {
     SetFieldState(2);
-    setStatus(QStringLiteral("Record(s) : %1/%2").arg(qint64(m_nav.RecNo)).arg(qint64(m_nav.FilteredCount)));
+    showPosition(QStringLiteral("Record(s) : "));
     const Recordset &rs = m_nav.Rs;
     if (rs.rowCount() == 0)
         return;

@@ -30,29 +30,29 @@ Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFr
 {
     const QString saving = QStringLiteral("Saving Validation"), date = QStringLiteral("Date Missing");
     if (Decimal::leading(e.voucherNo) <= Decimal(0))
-        return {1, QStringLiteral("Invalid or Missing V.No."), saving, false, QStringLiteral("txt_NIC")};
+        return {1, QStringLiteral("Invalid or Missing V.No."), saving, QStringLiteral("txt_NIC")};
     if (e.date > today)
-        return {2, QStringLiteral("Entry Date Can't Greater then Current Date..."), date, false, QStringLiteral("dtp_Date")};
+        return {2, QStringLiteral("Entry Date Can't Greater then Current Date..."), date, QStringLiteral("dtp_Date")};
     if (e.date < sessionFrom)
-        return {3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), date, false, QStringLiteral("dtp_Date")};
+        return {3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), date, QStringLiteral("dtp_Date")};
     if (e.accountNo.isNull())
-        return {4, QStringLiteral("Please Select The On Account of Head..."), saving, false, QStringLiteral("dbc_Account")};
+        return {4, QStringLiteral("Please Select The On Account of Head..."), saving, QStringLiteral("dbc_Account")};
     if (e.nic.trimmed().isEmpty() || e.nic.length() != guests::NicLength)
-        return {5, QStringLiteral("NIC No is Missing OR Invalid..."), {}, false, QStringLiteral("txt_NIC")};
+        return {5, QStringLiteral("NIC No is Missing OR Invalid..."), {}, QStringLiteral("txt_NIC")};
     if (e.guestName.trimmed().isEmpty())
-        return {6, QStringLiteral("Guest Name is Missing..."), {}, false, QStringLiteral("txt_GuestName")};
+        return {6, QStringLiteral("Guest Name is Missing..."), {}, QStringLiteral("txt_GuestName")};
     if (e.fatherName.trimmed().isEmpty())
-        return {7, QStringLiteral("Guest Father Name is Missing..."), {}, false, QStringLiteral("txt_FatherName")};
+        return {7, QStringLiteral("Guest Father Name is Missing..."), {}, QStringLiteral("txt_FatherName")};
     if (e.cellNo.trimmed().isEmpty())
-        return {8, QStringLiteral("Guest Cell No is Missing..."), {}, false, QStringLiteral("txt_CellNo")};
+        return {8, QStringLiteral("Guest Cell No is Missing..."), {}, QStringLiteral("txt_CellNo")};
     if (e.amount.trimmed().isEmpty())
-        return {9, QStringLiteral("Amount is Missing..."), {}, false, QStringLiteral("txt_Amount")};
+        return {9, QStringLiteral("Amount is Missing..."), {}, QStringLiteral("txt_Amount")};
     if (e.roomId.isNull())
-        return {10, QStringLiteral(" Room No is Missing..."), {}, true, QStringLiteral("dbc_Room")};
+        return {10, QStringLiteral(" Room No is Missing..."), {}, QStringLiteral("dbc_Room"), docrules::Icon::Critical};
     if (Decimal::leading(e.roomRent) <= Decimal(0))
-        return {11, QStringLiteral("Room Rent is Missing..."), {}, false, QStringLiteral("txt_RoomRent")};
+        return {11, QStringLiteral("Room Rent is Missing..."), {}, QStringLiteral("txt_RoomRent")};
     if (e.rTypeId.isNull() || e.rTypeId.toLongLong() <= 0)
-        return {12, QStringLiteral("Please Select The Receipt Type..."), saving, false, QStringLiteral("dbc_RType")};
+        return {12, QStringLiteral("Please Select The Receipt Type..."), saving, QStringLiteral("dbc_RType")};
     return {};
 }
 

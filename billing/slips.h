@@ -3,6 +3,7 @@
 // the checks before a save, the ledger lines, the save and update through the document store
 // with the checks that belong inside their transaction, and the rows of the two print styles.
 #include "decimal.h"
+#include "documentrules.h"
 #include "recordset.h"
 
 #include <QDate>
@@ -50,14 +51,8 @@ struct Entry {
     QString remarks;
 };
 
-// The first failing check, in their order; `focus` names the control.
-struct Failure {
-    int check = 0;                      // 0 = no failure
-    QString message, title;
-    bool critical = false;
-    QString focus;
-    bool ok() const { return check == 0; }
-};
+// The first failing check, in their order.
+using Failure = docrules::Failure;
 // The eleven checks, then a receipt type must be chosen (without one the slip would post its
 // amount to the cash account against itself).
 Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom);

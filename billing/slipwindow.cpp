@@ -5,7 +5,6 @@
 #include "documents.h"
 #include "formhelpers.h"
 #include "guests.h"
-#include "kelvosecurity.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
 #include "search.h"
@@ -131,6 +130,9 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
     s.restColour = kLightGreen;
     s.focusColour = kind == slips::Kind::Advance ? kLightYellow : kPink;
     s.defaultRemarks = [kind](const QString &n) { return slips::defaultRemarks(kind, n); };
+    // A check-out's bill holds the slip's lines: the slip stays as it was settled.
+    s.settled = &slips::isSettled;
+    s.settledMessage = QStringLiteral("This Slip is Settled in a CheckOut Voucher and can't be Changed...");
     setDocumentSettings(s);
     setNumberBox(txt_VNo, cmd_GO);
 
@@ -146,12 +148,9 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
         NumericKeyFilter::install(txt_CVNo);
     dbc_RType->installEventFilter(this);
 
-    connect(cmd_GOC, &QPushButton::clicked, this, &SlipWindow::LookUpCheckIn);
-    // Typing over a looked-up number leaves the stay on show belonging to no check-in.
-    connect(txt_CVNo, &QLineEdit::textEdited, this, [this] {
-        if (Mode != Browse)
-            ClearGuestFields();
-    });
+    m_stayFields = StayFields::of(this);
+    m_stayFields.next = txt_Amount;
+    m_stayFields.attach(this);
     resize(760, 560);
 }
 
@@ -191,7 +190,7 @@ slips::Entry SlipWindow::entry() const
     e.voucherNo = txt_VNo->text();
     e.date = dtp_Date->date();
     e.checkInNo = txt_CVNo->text();
-    e.checkInId = m_checkInId;
+    e.checkInId = m_stayFields.checkInId;
     if (dbc_Account->currentIndex() >= 0)
         e.accountNo = dbc_Account->currentData();
     e.guestId = txt_GuestID->text().trimmed().toLongLong();
@@ -226,10 +225,7 @@ void SlipWindow::SetFieldState(int state)
     case 2:
         // The account and the receipt type stay as they are.
         dtp_Date->setDateTime(QDateTime::currentDateTime());
-        txt_CVNo->clear();
-        dtp_CInDate->setDateTime(QDateTime::currentDateTime());
-        txt_GuestID->setText(QStringLiteral("0"));
-        ClearGuestFields();
+        m_stayFields.clear();
         txt_CellNo->setText(QStringLiteral("03"));
         txt_Amount->clear();
         txt_Remarks->clear();
@@ -252,79 +248,13 @@ void SlipWindow::showDocument(const Recordset &rs)
     txt_Remarks->setText(rs.text(0, QStringLiteral("Remarks")));
     txt_CVNo->setText(rs.text(0, QStringLiteral("RefVNo")).mid(3));
     // A stored slip shows its stay, closed or not, as the stay reads now.
-    LoadCheckIn(txt_CVNo->text(), false);
-    txt_GuestID->setText(QString::number(rs.integer(0, QStringLiteral("GuestID"))));
-    LoadGuest(rs.integer(0, QStringLiteral("GuestID")));
-}
-
-bool SlipWindow::LoadCheckIn(const QString &number, bool onlyOpen)
-{
-    const Recordset rs = stays::stayByNumber(connection(), Decimal::leading(number).toString(), onlyOpen, gSessionID);
-    if (rs.isEmpty())
-        return false;
-    m_checkInId = rs.integer(0, QStringLiteral("VoucherID"));
-    dtp_CInDate->setDateTime(rs.dateTime(0, QStringLiteral("VoucherDate")));
-    dbc_Account->setCurrentIndex(rs.isNull(0, QStringLiteral("BankAccountID"))
-                                     ? -1 : dbc_Account->findData(rs.integer(0, QStringLiteral("BankAccountID"))));
-    txt_GuestID->setText(rs.isNull(0, QStringLiteral("GuestID")) ? QString() : rs.text(0, QStringLiteral("GuestID")));
-    dbc_Room->setCurrentIndex(rs.isNull(0, QStringLiteral("RoomID")) ? -1 : dbc_Room->findData(rs.integer(0, QStringLiteral("RoomID"))));
-    txt_RoomRent->setText(rs.isNull(0, QStringLiteral("RoomRent")) ? QString() : rs.decimal(0, QStringLiteral("RoomRent")).toString());
-    Cbo_MOP->setCurrentIndex(qBound(0, int(rs.integer(0, QStringLiteral("MOP"))), Cbo_MOP->count() - 1));
-    return true;
-}
-
-void SlipWindow::LoadGuest(qint64 guestId)
-{
-    const std::optional<guests::Guest> g = guestId > 0 ? guests::readGuest(connection(), guestId) : std::nullopt;
-    if (!g) {
-        ClearGuestFields();
-        return;
-    }
-    txt_GuestName->setText(g->GuestName);
-    txt_FatherName->setText(g->FatherName);
-    txt_NIC->setText(g->NIC);
-    txt_CellNo->setText(g->CellNo);
-    txt_Phone->setText(g->Phone);
-    txt_CompanyName->setText(g->CompanyName);
-}
-
-void SlipWindow::ClearGuestFields()
-{
-    for (QLineEdit *b : {txt_NIC, txt_GuestName, txt_FatherName, txt_CellNo, txt_Phone, txt_CompanyName, txt_RoomRent})
-        b->clear();
-    dbc_Room->setCurrentIndex(-1);
-    Cbo_MOP->setCurrentIndex(Cbo_MOP->count() > 0 ? 0 : -1);
-}
-
-void SlipWindow::LookUpCheckIn()
-{
-    if (Mode == Browse)
-        return;
-    if (Decimal::leading(txt_CVNo->text()) == Decimal(0)) {
-        ui::message(QStringLiteral("Invalid Check In Voucher No..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
-        ClearGuestFields();
-        focusIfEnabled(txt_CVNo);
-        return;
-    }
-    try {
-        if (LoadCheckIn(txt_CVNo->text(), true)) {
-            LoadGuest(txt_GuestID->text().trimmed().toLongLong());
-            focusIfEnabled(txt_Amount);
-            return;
-        }
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return;
-    }
-    m_checkInId = 0;
-    ui::message(QStringLiteral("Sorry.. This Check In Voucher No Not Found..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
-    ClearGuestFields();
-    focusIfEnabled(txt_CVNo);
+    m_stayFields.showStayOf(stays::stayByNumber(connection(), Decimal::leading(txt_CVNo->text()).toString(), false, gSessionID),
+                            rs.integer(0, QStringLiteral("GuestID")));
 }
 
 void SlipWindow::BeginNewDocument(const QString &previewNumber)
 {
-    m_checkInId = 0;
+    m_stayFields.forget();
     txt_Remarks->setText(slips::defaultRemarks(m_kind, previewNumber));
     dtp_Date->setDate(today());
 }
@@ -338,31 +268,7 @@ QWidget *SlipWindow::firstField() const
 
 bool SlipWindow::ValidateEntry()
 {
-    const slips::Failure f = slips::ValidateEntry(entry(), today(), gSessionFrom);
-    if (f.ok())
-        return true;
-    ui::message(f.message, f.title, f.critical ? ui::Icon::Critical : ui::Icon::Information, QMessageBox::Ok, this);
-    focusIfEnabled(findChild<QWidget *>(f.focus));
-    return false;
-}
-
-// A check-out's bill holds the slip's lines: the slip stays as it was settled.
-bool SlipWindow::refuseSettled()
-{
-    return DocumentWindow::refuseSettled(&slips::isSettled,
-                                         QStringLiteral("This Slip is Settled in a CheckOut Voucher and can't be Changed..."));
-}
-
-void SlipWindow::BeginEdit()
-{
-    if (refuseSettled() || hasDependentDocuments())
-        return;
-    DocumentWindow::BeginEdit();
-}
-
-bool SlipWindow::deleteAllowed(qint64 key)
-{
-    return !refuseSettled() && DocumentWindow::deleteAllowed(key);
+    return passed(slips::ValidateEntry(entry(), today(), gSessionFrom));
 }
 
 docs::Saved SlipWindow::saveDocument(db::Connection &c, docs::DocumentStore &store)
@@ -376,20 +282,15 @@ void SlipWindow::updateDocument(db::Connection &c, docs::DocumentStore &store, q
     slips::update(c, store, m_kind, key, entry());
 }
 
-void SlipWindow::writeDelete(db::Connection &c, qint64 key)
+void SlipWindow::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
-    docs::DocumentStore store(c, gSessionID, KelvoSecurity::instance().LoginID());
     slips::remove(c, store, key);
 }
 
-void SlipWindow::CancelEntry()
+QWidget *SlipWindow::escapeField() const
 {
     // Esc (the Cancel button without the focus) only returns to the number box, disabled in an entry.
-    if (!cmd_Close->hasFocus()) {
-        focusIfEnabled(txt_VNo);
-        return;
-    }
-    DocumentWindow::CancelEntry();
+    return txt_VNo;
 }
 
 DocumentWindow::PrintSet SlipWindow::printSet(int style) const

@@ -4,6 +4,7 @@
 // key, colours and key rules; the rules live in slips.h.
 #include "documentwindow.h"
 #include "slips.h"
+#include "stayfields.h"
 
 class QComboBox;
 class QDateTimeEdit;
@@ -18,33 +19,25 @@ public:
     void FillCombo() override;
     // The entry as the fields hold it.
     slips::Entry entry() const;
-    // Looks the check-in up (the look-up button).
-    void LookUpCheckIn();
 
 protected:
     void SetFieldState(int state) override;
     void showDocument(const Recordset &rs) override;
     void BeginNewDocument(const QString &previewNumber) override;
     bool ValidateEntry() override;
-    void BeginEdit() override;
-    bool deleteAllowed(qint64 key) override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
-    void writeDelete(db::Connection &c, qint64 key) override;
+    void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     PrintSet printSet(int style) const override;
     QWidget *firstField() const override;
-    void CancelEntry() override;
+    QWidget *escapeField() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool LoadCheckIn(const QString &number, bool onlyOpen);
-    void LoadGuest(qint64 guestId);
-    void ClearGuestFields();
-    bool refuseSettled();
     void pickReceiptType();
 
     slips::Kind m_kind;
-    qint64 m_checkInId = 0;
+    StayFields m_stayFields;
 
     QLineEdit *txt_VNo, *txt_CVNo, *txt_GuestID, *txt_NIC, *txt_GuestName, *txt_FatherName, *txt_CellNo, *txt_Phone,
         *txt_CompanyName, *txt_RoomRent, *txt_Amount, *txt_Remarks;

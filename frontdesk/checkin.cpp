@@ -88,14 +88,14 @@ Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFr
 {
     const QString saving = QStringLiteral("Saving Validation"), dateTitle = QStringLiteral("Date Missing");
     if (Decimal::leading(e.voucherNo) <= Decimal(0))
-        return {1, QStringLiteral("Invalid or Missing V.No."), saving, false, QStringLiteral("txt_NIC")};
+        return {1, QStringLiteral("Invalid or Missing V.No."), saving, QStringLiteral("txt_NIC")};
     if (e.date.date() > today)
-        return {2, QStringLiteral("Entry Date Can't Greater then Current Date..."), dateTitle, false, QStringLiteral("dtp_Date")};
+        return {2, QStringLiteral("Entry Date Can't Greater then Current Date..."), dateTitle, QStringLiteral("dtp_Date")};
     if (e.date.date() < sessionFrom)
-        return {3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dateTitle, false,
+        return {3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dateTitle,
                 QStringLiteral("dtp_Date")};
     if (e.accountNo.isNull())
-        return {4, QStringLiteral("Please Select The On Account of Head..."), saving, false, QStringLiteral("dbc_Account")};
+        return {4, QStringLiteral("Please Select The On Account of Head..."), saving, QStringLiteral("dbc_Account")};
     // The guest register's checks (5 to 10, 12) with the number of persons between them.
     const guests::CheckResult g = guests::checkGuest(e.guest);
     struct Known { guests::Field field; int check; const char *focus; };
@@ -106,20 +106,20 @@ Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFr
         for (const Known &k : known)
             if (k.field == g.field) {
                 const bool lengthOnly = g.field == guests::Field::NIC && !e.guest.NIC.trimmed().isEmpty();
-                return {lengthOnly ? 6 : k.check, g.message, QString(), false, QString::fromLatin1(k.focus)};
+                return {lengthOnly ? 6 : k.check, g.message, QString(), QString::fromLatin1(k.focus)};
             }
         return {};
     };
     if (!g.ok() && g.field != guests::Field::Address)
         return guestFailure();
     if (e.noOfPerson.trimmed().isEmpty())
-        return {11, QStringLiteral("No of Persons is Missing..."), QString(), false, QStringLiteral("txt_NoOfPerson")};
+        return {11, QStringLiteral("No of Persons is Missing..."), QString(), QStringLiteral("txt_NoOfPerson")};
     if (!g.ok())
         return guestFailure();
     if (e.roomId.isNull())
-        return {13, QStringLiteral(" Room No is Missing..."), QString(), true, QStringLiteral("dbc_Room")};
+        return {13, QStringLiteral(" Room No is Missing..."), QString(), QStringLiteral("dbc_Room"), docrules::Icon::Critical};
     if (Decimal::leading(e.roomRent) <= Decimal(0))
-        return {14, QStringLiteral("Room Rent is Missing..."), QString(), false, QStringLiteral("txt_RoomRent")};
+        return {14, QStringLiteral("Room Rent is Missing..."), QString(), QStringLiteral("txt_RoomRent")};
     return {};
 }
 
@@ -127,13 +127,13 @@ Failure ValidateLine(const ExtraGuest &l)
 {
     auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
     if (blank(l.nic) || l.nic.size() != guests::NicLength)
-        return {1, QStringLiteral("Extra Guest NIC No is Missing OR Invalid..."), {}, false, QStringLiteral("txt_NICE")};
+        return {1, QStringLiteral("Extra Guest NIC No is Missing OR Invalid..."), {}, QStringLiteral("txt_NICE")};
     if (blank(l.guestName))
-        return {2, QStringLiteral("Extra Guest Name is Missing..."), {}, false, QStringLiteral("txt_GuestNameE")};
+        return {2, QStringLiteral("Extra Guest Name is Missing..."), {}, QStringLiteral("txt_GuestNameE")};
     if (blank(l.fatherName))
-        return {3, QStringLiteral("Extra Guest Father Name is Missing..."), {}, false, QStringLiteral("txt_FatherNameE")};
+        return {3, QStringLiteral("Extra Guest Father Name is Missing..."), {}, QStringLiteral("txt_FatherNameE")};
     if (blank(l.cellNo))
-        return {4, QStringLiteral("Extra Guest Cell No is Missing..."), {}, false, QStringLiteral("txt_CellNoE")};
+        return {4, QStringLiteral("Extra Guest Cell No is Missing..."), {}, QStringLiteral("txt_CellNoE")};
     return {};
 }
 

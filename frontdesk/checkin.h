@@ -2,6 +2,7 @@
 // The check-in document without its window: the entry as plain values, the defaults of a new
 // check-in, the fourteen checks before a save, the save, update and delete through the document
 // store with the guest register's writes, and the statements of the two slip styles.
+#include "documentrules.h"
 #include "guests.h"
 #include "recordset.h"
 
@@ -53,14 +54,8 @@ Entry clearedEntry(const Entry &previous, const QDateTime &now);
 // guest defaults when the register has no such row) and its extra guests.
 Entry readEntry(db::Connection &c, const Recordset &voucherRow);
 
-// The first failing check of the fourteen, in their order. `focus` names the control.
-struct Failure {
-    int check = 0;                      // 1..14; 0 = no failure
-    QString message, title;             // an empty title: the application's
-    bool critical = false;
-    QString focus;
-    bool ok() const { return check == 0; }
-};
+// The first failing check of the fourteen (numbered 1..14), in their order.
+using Failure = docrules::Failure;
 // `today` is the date at the moment of the check.
 Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom);
 

@@ -3,6 +3,7 @@
 // and refunds it settles, the bill, the checks before a save, the ledger lines, the save, update
 // and delete that close and reopen the stay in the same transaction, and the rows of the prints.
 #include "decimal.h"
+#include "documentrules.h"
 #include "recordset.h"
 
 #include <QDate>
@@ -117,12 +118,7 @@ struct Entry {
     LinkedSet linked;
 };
 
-struct Failure {
-    int check = 0;                     // 0 = no failure
-    QString message, title;
-    QString focus;
-    bool ok() const { return check == 0; }
-};
+using Failure = docrules::Failure;
 // The date against today and the session's start, the number, then a stay looked up in this
 // entry with a guest, a room and an account.
 Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom);

@@ -218,23 +218,15 @@ QWidget *frm_CheckIn::firstField() const
     return Mode == New ? static_cast<QWidget *>(ui->dtp_Date) : static_cast<QWidget *>(ui->txt_NIC);
 }
 
-void frm_CheckIn::focusField(const QString &name)
-{
-    focusIfEnabled(findChild<QWidget *>(name));
-}
-
 // ---- validation, edit, save --------------------------------------------------------------
 
 bool frm_CheckIn::ValidateEntry()
 {
     const checkin::Failure f = checkin::ValidateEntry(entry(), today(), gSessionFrom);
-    if (!f.ok()) {
+    // The checked fields are on the first page.
+    if (!f.ok())
         ui->SSTab1->setCurrentIndex(0);
-        ui::message(f.message, f.title, f.critical ? ui::Icon::Critical : ui::Icon::Information, QMessageBox::Ok, this);
-        focusField(f.focus);
-        return false;
-    }
-    return confirmGuestNumber();
+    return passed(f) && confirmGuestNumber();
 }
 
 // A register row is never given another identity-card number without the user's consent.
@@ -283,15 +275,18 @@ void frm_CheckIn::updateDocument(db::Connection &c, docs::DocumentStore &store, 
     checkin::update(c, store, key, e);
 }
 
+QWidget *frm_CheckIn::escapeField() const
+{
+    return ui->txt_VisitPurpose;
+}
+
 void frm_CheckIn::CancelEntry()
 {
-    // Esc in a field (the Cancel button without the focus) only moves to the purpose of visit.
-    if (!cmd_Close->hasFocus()) {
-        focusIfEnabled(ui->txt_VisitPurpose);
-        return;
-    }
+    // Cancel itself (not Esc in a field): with no check-in to show, the entry row is hidden here.
+    const bool cancelling = cmd_Close->hasFocus();
     DocumentWindow::CancelEntry();
-    LayoutGrid();
+    if (cancelling)
+        LayoutGrid();
 }
 
 DocumentWindow::PrintSet frm_CheckIn::printSet(int style) const
@@ -322,13 +317,8 @@ void frm_CheckIn::LayoutGrid()
 
 bool frm_CheckIn::ValidateLine()
 {
-    const checkin::Failure f = checkin::ValidateLine({0, ui->txt_NICE->text(), ui->txt_GuestNameE->text(),
-                                                      ui->txt_FatherNameE->text(), ui->txt_CellNoE->text()});
-    if (f.ok())
-        return true;
-    ui::message(f.message, {}, ui::Icon::Information, QMessageBox::Ok, this);
-    focusField(f.focus);
-    return false;
+    return passed(checkin::ValidateLine({0, ui->txt_NICE->text(), ui->txt_GuestNameE->text(), ui->txt_FatherNameE->text(),
+                                         ui->txt_CellNoE->text()}));
 }
 
 QString frm_CheckIn::entryKeyText() const { return ui->txt_NICE->text(); }

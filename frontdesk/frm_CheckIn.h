@@ -36,6 +36,7 @@ protected:
     QWidget *firstField() const override;
     void LayoutGrid() override;
     void CancelEntry() override;
+    QWidget *escapeField() const override;
 
     bool ValidateLine() override;
     QString entryKeyText() const override;
@@ -53,7 +54,6 @@ private:
     void LoadExtraGuest(qint64 guestId);
     void roomChanged();
     void comboKey(QComboBox *combo, bool accounts);
-    void focusField(const QString &name);
     bool confirmGuestNumber();
 
     std::unique_ptr<Ui::frm_CheckInFields> ui;

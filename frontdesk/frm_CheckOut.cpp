@@ -4,9 +4,6 @@
 #include "config.h"
 #include "db.h"
 #include "documents.h"
-#include "guests.h"
-#include "kelvosecurity.h"
-#include "msgbox.h"
 #include "numerickeyfilter.h"
 #include "report.h"
 
@@ -233,14 +230,22 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     for (QLineEdit *b : {txt_VNo, txt_CVNo, txt_RoomCharges, txt_MiscCharges, txt_Remarks})
         b->installEventFilter(this);
 
-    connect(cmd_GOC, &QPushButton::clicked, this, &frm_CheckOut::LookUpCheckIn);
-    connect(txt_CVNo, &QLineEdit::textEdited, this, [this] {
-        // A number typed over a looked-up one no longer names that stay.
-        if (Mode != Browse) {
-            m_stay = {};
-            ClearGuestFields();
+    m_stayFields = StayFields::of(this);
+    // In edit mode the stay this check-out closed is found too.
+    m_stayFields.find = [this](const Decimal &number) {
+        const auto stay = checkout::findStay(connection(), number, Mode == New, gSessionID);
+        if (stay) {
+            m_filling = true;
+            showStay(*stay);
+            m_filling = false;
         }
-    });
+        return stay.has_value();
+    };
+    m_stayFields.found = [this] { LoadLinkedVouchers(); };
+    m_stayFields.forgotten = [this] { m_stay = {}; };
+    m_stayFields.notFoundMessage = QStringLiteral("Sorry.. No Data Found Against This Check In No...");
+    m_stayFields.next = txt_MiscCharges;
+    m_stayFields.attach(this);
     connect(txt_MiscCharges, &QLineEdit::textEdited, this, [this] { ComputeBill(); });
     connect(txt_RoomCharges, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_bill = checkout::withRoomCharges(m_bill, Decimal::leading(text));
@@ -311,26 +316,6 @@ qint64 frm_CheckOut::findByNumber(const QString &typed)
 
 // ---- fields ------------------------------------------------------------------------------
 
-// A key the list does not hold (an account that is not a customer's, a discontinued room) still
-// shows its name: the entry carries it as the stay has it.
-void frm_CheckOut::showChoice(QComboBox *combo, const QVariant &key, const QString &text)
-{
-    const int extra = combo->findData(QStringLiteral("extra"), Qt::UserRole + 1);
-    if (extra >= 0)
-        combo->removeItem(extra);
-    if (key.isNull()) {
-        combo->setCurrentIndex(-1);
-        return;
-    }
-    int i = combo->findData(key.toLongLong());
-    if (i < 0) {
-        combo->addItem(text, key.toLongLong());
-        i = combo->count() - 1;
-        combo->setItemData(i, QStringLiteral("extra"), Qt::UserRole + 1);
-    }
-    combo->setCurrentIndex(i);
-}
-
 checkout::Entry frm_CheckOut::entry() const
 {
     checkout::Entry e;
@@ -376,7 +361,7 @@ void frm_CheckOut::SetFieldState(int state)
                              txt_RoomCharges, txt_SrvsCharges, txt_MiscCharges, txt_TotalCharges, txt_TotalReceipts,
                              txt_TotalPayments, txt_Balance})
             b->clear();
-        showChoice(dbc_Room, {}, {});
+        StayFields::choose(dbc_Room, {});
         m_stay = {};
         m_linked = {};
         m_bill = {};
@@ -393,31 +378,12 @@ void frm_CheckOut::showStay(const checkout::Stay &stay)
 {
     m_stay = stay;
     dtp_CInDate->setDateTime(stay.checkIn);
-    showChoice(dbc_Account, stay.accountNo, stay.accountTitle);
+    StayFields::choose(dbc_Account, stay.accountNo, stay.accountTitle);
     txt_GuestID->setText(QString::number(stay.guestId));
-    showChoice(dbc_Room, stay.roomId, stay.roomName);
+    StayFields::choose(dbc_Room, stay.roomId, stay.roomName);
     txt_RoomRent->setText(stay.rentKnown ? stay.roomRent.toString() : QString());
     Cbo_MOP->setCurrentIndex(stay.mop >= 0 && stay.mop < Cbo_MOP->count() ? stay.mop : 0);
     txt_NoOfPerson->setText(stay.noOfPerson);
-}
-
-void frm_CheckOut::LoadGuest(qint64 guestId)
-{
-    const std::optional<guests::Guest> g = guestId > 0 ? guests::readGuest(connection(), guestId) : std::nullopt;
-    if (!g) {
-        ClearGuestFields();
-        return;
-    }
-    txt_GuestName->setText(g->GuestName);
-    txt_CompanyName->setText(g->CompanyName);
-}
-
-void frm_CheckOut::ClearGuestFields()
-{
-    for (QLineEdit *b : {txt_GuestName, txt_CompanyName, txt_RoomRent})
-        b->clear();
-    showChoice(dbc_Room, {}, {});
-    Cbo_MOP->setCurrentIndex(Cbo_MOP->count() > 0 ? 0 : -1);
 }
 
 void frm_CheckOut::showDocument(const Recordset &rs)
@@ -427,14 +393,14 @@ void frm_CheckOut::showDocument(const Recordset &rs)
     m_linked = checkout::settledDocuments(connection(), id);
     showLinked();
     txt_GuestID->setText(rs.isNull(0, QStringLiteral("GuestID")) ? QString() : rs.text(0, QStringLiteral("GuestID")));
-    LoadGuest(rs.integer(0, QStringLiteral("GuestID")));
+    m_stayFields.LoadGuest(rs.integer(0, QStringLiteral("GuestID")));
     dtp_Date->setDateTime(rs.dateTime(0, QStringLiteral("VoucherDate")));
     txt_VNo->setText(rs.text(0, QStringLiteral("VoucherNo")).mid(3));
     const QVariant account = rs.isNull(0, QStringLiteral("BankAccountID")) ? QVariant() : QVariant(rs.integer(0, QStringLiteral("BankAccountID")));
-    showChoice(dbc_Account, account, account.isNull() ? QString() : GetAccountTitle(account.toLongLong()));
+    StayFields::choose(dbc_Account, account, account.isNull() ? QString() : GetAccountTitle(account.toLongLong()));
     const QVariant room = rs.isNull(0, QStringLiteral("RoomID")) ? QVariant() : QVariant(rs.integer(0, QStringLiteral("RoomID")));
-    showChoice(dbc_Room, room,
-               room.isNull() ? QString() : connection().scalar(QStringLiteral("SELECT RoomName FROM Room WHERE RoomID = ?"), {room}).toString());
+    StayFields::choose(dbc_Room, room,
+                       room.isNull() ? QString() : connection().scalar(QStringLiteral("SELECT RoomName FROM Room WHERE RoomID = ?"), {room}).toString());
     txt_Remarks->setText(rs.text(0, QStringLiteral("Remarks")));
     Cbo_StayType->setCurrentIndex(qBound(0, int(rs.integer(0, QStringLiteral("StayType"))), Cbo_StayType->count() - 1));
     txt_NoOfPerson->setText(plain(rs, "NoOfPerson"));
@@ -464,40 +430,6 @@ void frm_CheckOut::showDocument(const Recordset &rs)
 }
 
 // ---- the lookup and the bill -------------------------------------------------------------
-
-void frm_CheckOut::LookUpCheckIn()
-{
-    if (Mode == Browse)
-        return;
-    const Decimal number = Decimal::leading(txt_CVNo->text());
-    if (number <= Decimal(0)) {
-        ui::message(QStringLiteral("Invalid Check In Voucher No..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
-        m_stay = {};
-        ClearGuestFields();
-        focusIfEnabled(txt_CVNo);
-        return;
-    }
-    try {
-        // In edit mode the stay this check-out closed is found too.
-        if (const auto stay = checkout::findStay(connection(), number, Mode == New, gSessionID)) {
-            m_filling = true;
-            showStay(*stay);
-            m_filling = false;
-            LoadGuest(stay->guestId);
-            LoadLinkedVouchers();
-            focusIfEnabled(txt_MiscCharges);
-            return;
-        }
-    } catch (const std::exception &e) {
-        m_filling = false;
-        reportFailure(e);
-        return;
-    }
-    m_stay = {};
-    ui::message(QStringLiteral("Sorry.. No Data Found Against This Check In No..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
-    ClearGuestFields();
-    focusIfEnabled(txt_CVNo);
-}
 
 void frm_CheckOut::LoadLinkedVouchers()
 {
@@ -561,12 +493,7 @@ void frm_CheckOut::BeginEdit()
 
 bool frm_CheckOut::ValidateEntry()
 {
-    const checkout::Failure f = checkout::ValidateEntry(entry(), today(), gSessionFrom);
-    if (f.ok())
-        return true;
-    ui::message(f.message, f.title, ui::Icon::Information, QMessageBox::Ok, this);
-    focusIfEnabled(findChild<QWidget *>(f.focus));
-    return false;
+    return passed(checkout::ValidateEntry(entry(), today(), gSessionFrom));
 }
 
 docs::Saved frm_CheckOut::saveDocument(db::Connection &c, docs::DocumentStore &store)
@@ -580,9 +507,8 @@ void frm_CheckOut::updateDocument(db::Connection &c, docs::DocumentStore &store,
     checkout::update(c, store, key, entry());
 }
 
-void frm_CheckOut::writeDelete(db::Connection &c, qint64 key)
+void frm_CheckOut::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
-    docs::DocumentStore store(c, gSessionID, KelvoSecurity::instance().LoginID());
     checkout::remove(c, store, key);
 }
 

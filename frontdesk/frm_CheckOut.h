@@ -4,6 +4,7 @@
 // check-outs, on the document window template. Its rules live in checkout.h.
 #include "checkout.h"
 #include "documentwindow.h"
+#include "stayfields.h"
 
 class QComboBox;
 class QDateTimeEdit;
@@ -21,8 +22,6 @@ public:
     void FillCombo() override;
     // The entry as the fields hold it.
     checkout::Entry entry() const;
-    // The look-up button "&?".
-    void LookUpCheckIn();
 
 protected:
     void SetBaseQuery() override;
@@ -33,7 +32,7 @@ protected:
     void BeginEdit() override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
-    void writeDelete(db::Connection &c, qint64 key) override;
+    void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     PrintSet printSet(int style) const override;
     qint64 findByNumber(const QString &typed) override;
     QWidget *firstField() const override;
@@ -42,15 +41,13 @@ protected:
 private:
     void SelectAllText();
     void showStay(const checkout::Stay &stay);
-    void LoadGuest(qint64 guestId);
-    void ClearGuestFields();
     void LoadLinkedVouchers();
     void showLinked();
     void ComputeBill();
     void showBill();
-    void showChoice(QComboBox *combo, const QVariant &key, const QString &text);
 
     checkout::Stay m_stay;              // the stay of the entry or of the shown check-out
+    StayFields m_stayFields;
     checkout::LinkedSet m_linked;
     checkout::Bill m_bill;
     bool m_filling = false;             // the program is writing the fields

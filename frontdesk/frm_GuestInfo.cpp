@@ -152,14 +152,9 @@ void frm_GuestInfo::SetBaseQuery()
 void frm_GuestInfo::FirstLoad()
 {
     CenterForm(this);
-    setStatus(QStringLiteral("Please wait while loading Information..."));
+    setLoadingText(QStringLiteral("Please wait while loading Information..."));
     FillCombo();
-    SetBaseQuery();
-    navigate(nav::Newest);
-    SetFieldState(1);
-    Mode = SetMode(Browse);
-    ShowRecord();
-    focusIfEnabled(ui->cmd_New);
+    RecordWindow::FirstLoad();
 }
 
 void frm_GuestInfo::SetFieldState(int state)
@@ -191,7 +186,7 @@ int frm_GuestInfo::SetMode(int mode)
 {
     RecordWindow::SetMode(mode);
     const bool browsing = mode == Browse;
-    const bool any = m_nav.FilteredCount > 0;
+    const bool any = hasRecords();
     for (QPushButton *b : {ui->cmd_First, ui->cmd_Last, ui->cmd_Previous, ui->cmd_Next})
         b->setEnabled(browsing && any);
     ui->cmd_Print->setEnabled(browsing && any && allowed(QStringLiteral("PRINT")));
@@ -204,7 +199,7 @@ int frm_GuestInfo::SetMode(int mode)
 void frm_GuestInfo::ShowRecord()
 {
     SetFieldState(2);
-    setStatus(QStringLiteral("Record:") + number(m_nav.RecNo) + QLatin1Char('/') + number(m_nav.FilteredCount));
+    showPosition(QStringLiteral("Record:"));
     const Recordset &rs = m_nav.Rs;
     if (rs.isEmpty())
         return;
@@ -256,6 +251,8 @@ void frm_GuestInfo::afterSave(qint64 key, bool inserted)
         // An update keeps the position text's numbers.
         m_nav.RecNo = before.RecNo;
         m_nav.FilteredCount = before.FilteredCount;
+        m_nav.TotalCount = before.TotalCount;
+        m_nav.CountsPending = before.CountsPending;     // nothing to count unless they were pending
         ShowRecord();
     }
 }

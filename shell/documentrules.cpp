@@ -5,6 +5,11 @@
 
 namespace docrules {
 
+Failure::Failure(int c, const QString &m, const QString &t, const QString &f, Icon i, bool clear)
+    : check(c), message(m), title(t), focus(f), icon(i), clearFocus(clear)
+{
+}
+
 Refused::Refused(const QString &m, const QString &t, bool c)
     : std::runtime_error(m.toStdString()), message(m), title(t), critical(c)
 {

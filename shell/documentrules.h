@@ -1,7 +1,7 @@
 #pragma once
 // Rules every document window follows, kept apart from its widgets so they are tested directly:
-// refusals inside a save, the back-date lock, going to a number, and remarks that name the number
-// taken at save.
+// the failed check of an entry or a line, refusals inside a save, the back-date lock, going to a
+// number, and remarks that name the number taken at save.
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -10,6 +10,25 @@
 namespace db { class Connection; }
 
 namespace docrules {
+
+// The box a failed check is told in.
+enum class Icon { None, Information, Critical };
+
+// The first failing check of an entry or a line, in the order of its rules: the message under its
+// title (empty: the application's), and the control, by object name, that takes the focus (emptied
+// first when `clearFocus`). The window shows it with DocumentWindow::passed.
+struct Failure {
+    Failure() = default;
+    Failure(int check, const QString &message, const QString &title, const QString &focus, Icon icon = Icon::Information,
+            bool clearFocus = false);
+    int check = 0;                      // numbered from 1 in the rules' order; 0: passed
+    QString message, title;
+    QString focus;
+    Icon icon = Icon::Information;
+    bool clearFocus = false;
+    bool ok() const { return check == 0; }
+    bool critical() const { return icon == Icon::Critical; }
+};
 
 // A save, update or delete refused by a rule checked inside its transaction: the user is told the
 // message under its title, and the window keeps its entry.

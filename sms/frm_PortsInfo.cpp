@@ -82,21 +82,16 @@ void frm_PortsInfo::SetFieldState(int state)
 
 void frm_PortsInfo::FirstLoad()
 {
-    setStatus(QStringLiteral("Please Wait while loading Previously Feeded data..."));
+    setLoadingText(QStringLiteral("Please Wait while loading Previously Feeded data..."));
     FillBaudRates();
-    SetBaseQuery();
-    navigate(nav::Newest);
-    Mode = SetMode(Browse);
-    SetFieldState(1);
+    RecordWindow::FirstLoad();
     FillGrid();
-    ShowRecord();
-    focusIfEnabled(cmd_New);
 }
 
 void frm_PortsInfo::ShowRecord()
 {
     SetFieldState(2);
-    setStatus(QStringLiteral("Record(s) : %1/%2").arg(qint64(m_nav.RecNo)).arg(qint64(m_nav.FilteredCount)));
+    showPosition(QStringLiteral("Record(s) : "));
     const Recordset &rs = m_nav.Rs;
     if (rs.rowCount() == 0)
         return;

@@ -11,6 +11,8 @@
 
 namespace invoices {
 
+using docrules::Icon;
+
 namespace {
 
 const QString kSavingTitle = QStringLiteral("Saving Validation");
@@ -101,11 +103,6 @@ Decimal exactRatio(__int128 numerator, __int128 denominator, int places)
     static const std::int64_t pow10[] = {1, 10, 100, 1000, 10000};
     const std::int64_t scaled = roundHalfEven(numerator * pow10[places], denominator);
     return Decimal::fromUnits(scaled * pow10[Decimal::Places - places]);
-}
-
-Failure fail(int check, const QString &message, const QString &title, bool critical, const QString &focus)
-{
-    return Failure{check, message, title, critical, focus};
 }
 
 std::optional<Item> itemFrom(const Recordset &rs)
@@ -212,14 +209,16 @@ Totals calcTotals(Kind kind, const QList<Decimal> &amounts, const Decimal &expen
 Failure validateLine(bool itemSelected, const Decimal &qty, const Decimal &rate, const Decimal &amount)
 {
     if (!itemSelected)
-        return fail(1, QStringLiteral(" Product Title is Missing"), {}, true, QStringLiteral("dbc_Item"));
+        return Failure(1, QStringLiteral(" Product Title is Missing"), {}, QStringLiteral("dbc_Item"), Icon::Critical);
+    // A quantity not above 0 is typed again from an empty box.
     if (qty <= Decimal(0))
-        return fail(2, QStringLiteral("Product Quantity is Missing"), {}, false, QStringLiteral("txt_Qty"));
+        return Failure(2, QStringLiteral("Product Quantity is Missing"), {}, QStringLiteral("txt_Qty"), Icon::Information, true);
     if (rate <= Decimal(0))
-        return fail(3, QStringLiteral("Product Rate is Missing"), QStringLiteral("Missing Informtion"), true, QStringLiteral("txt_Rate"));
+        return Failure(3, QStringLiteral("Product Rate is Missing"), QStringLiteral("Missing Informtion"), QStringLiteral("txt_Rate"),
+                       Icon::Critical);
     if (amount <= Decimal(0))
-        return fail(4, QStringLiteral("Product Amount is Zero. Please Correct the Quantity or Rate..."),
-                    QStringLiteral("Missing Informtion"), true, QStringLiteral("txt_Qty"));
+        return Failure(4, QStringLiteral("Product Amount is Zero. Please Correct the Quantity or Rate..."),
+                       QStringLiteral("Missing Informtion"), QStringLiteral("txt_Qty"), Icon::Critical);
     return {};
 }
 
@@ -277,26 +276,26 @@ Failure validateEntry(const Entry &e, const QDate &today, const QDate &sessionFr
     // The services invoice's party comes with its stay: the stay first.
     if (e.kind == Kind::Services
         && (e.checkInId <= 0 || e.lookedUpNo.isEmpty() || e.lookedUpNo != readBox(e.checkInNo).toString()))
-        return fail(8, QStringLiteral("Please Look Up The Check In V.No. First..."), kSavingTitle, false, QStringLiteral("txt_CVNo"));
+        return Failure(8, QStringLiteral("Please Look Up The Check In V.No. First..."), kSavingTitle, QStringLiteral("txt_CVNo"));
     if ((e.kind == Kind::SaleReturn || e.kind == Kind::Services) && e.accountNo.isNull())
-        return fail(1, QStringLiteral("Please Select The On Account of Head..."), kSavingTitle, false, QStringLiteral("dbc_Account"));
+        return Failure(1, QStringLiteral("Please Select The On Account of Head..."), kSavingTitle, QStringLiteral("dbc_Account"));
     if (e.date > today)
-        return fail(2, QStringLiteral("Entry Date Can't Greater then Current Date..."), QStringLiteral("Date Missing"), false,
-                    QStringLiteral("dtp_Date"));
+        return Failure(2, QStringLiteral("Entry Date Can't Greater then Current Date..."), QStringLiteral("Date Missing"),
+                       QStringLiteral("dtp_Date"));
     if (e.date < sessionFrom)
-        return fail(3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), QStringLiteral("Date Missing"),
-                    false, QStringLiteral("dtp_Date"));
+        return Failure(3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), QStringLiteral("Date Missing"),
+                       QStringLiteral("dtp_Date"));
     if (readBox(e.voucherNo) <= Decimal(0))
-        return fail(4, QStringLiteral("Invalid or Missing V.No."), kSavingTitle, false, QStringLiteral("txt_ItemCode"));
+        return Failure(4, QStringLiteral("Invalid or Missing V.No."), kSavingTitle, QStringLiteral("txt_ItemCode"));
     if (e.lines.isEmpty())
-        return fail(5, QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), kSavingTitle, false,
-                    QStringLiteral("txt_ItemCode"));
+        return Failure(5, QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), kSavingTitle,
+                       QStringLiteral("txt_ItemCode"));
     const Totals t = totalsOf(e);
     if (t.discount > t.gross)
-        return fail(6, QStringLiteral("Discount Can't Greater then Gross Amount..."), kSavingTitle, false,
-                    k.hasDiscPercent ? QStringLiteral("txt_DiscPercent") : QStringLiteral("txt_Discount"));
+        return Failure(6, QStringLiteral("Discount Can't Greater then Gross Amount..."), kSavingTitle,
+                       k.hasDiscPercent ? QStringLiteral("txt_DiscPercent") : QStringLiteral("txt_Discount"));
     if (e.kind == Kind::Purchase && t.net > Decimal(0) && e.accountNo.toLongLong() <= 0)
-        return fail(7, QStringLiteral("Please Select The Supplier..."), kSavingTitle, false, QStringLiteral("dbc_Account"));
+        return Failure(7, QStringLiteral("Please Select The Supplier..."), kSavingTitle, QStringLiteral("dbc_Account"));
     return {};
 }
 

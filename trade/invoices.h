@@ -8,6 +8,7 @@
 // and discounts are rounded to that precision wherever they are read or computed, so that
 // net = lines + charges - discount holds exactly and the postings balance.
 #include "decimal.h"
+#include "documentrules.h"
 #include "recordset.h"
 
 #include <QDate>
@@ -86,14 +87,8 @@ struct Line {
     Decimal qty, rate, amount;
 };
 
-// The first failing check; `focus` names the control.
-struct Failure {
-    int check = 0;
-    QString message, title;
-    bool critical = false;
-    QString focus;
-    bool ok() const { return check == 0; }
-};
+// The first failing check.
+using Failure = docrules::Failure;
 // ValidateLine: item chosen, quantity above 0, rate above 0, and an amount that does not round
 // to 0 (such a line would never be posted and would vanish at save).
 Failure validateLine(bool itemSelected, const Decimal &qty, const Decimal &rate, const Decimal &amount);

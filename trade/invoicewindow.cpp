@@ -4,13 +4,10 @@
 #include "db.h"
 #include "documents.h"
 #include "formhelpers.h"
-#include "guests.h"
 #include "itemsdb.h"
-#include "kelvosecurity.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
 #include "search.h"
-#include "stays.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,6 +128,11 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
     s.focusColour = kind == Kind::Purchase ? kLightGreen : kLightYellow;
     if (kind != Kind::SaleReturn)
         s.defaultRemarks = [kind](const QString &n) { return invoices::defaultRemarks(kind, n); };
+    if (kind == Kind::Services) {
+        // A check-out's bill holds the services invoice: it stays as it was settled.
+        s.settled = &invoices::isSettled;
+        s.settledMessage = QStringLiteral("This Invoice is Settled in a CheckOut Voucher and can't be Changed...");
+    }
     setDocumentSettings(s);
     setNumberBox(txt_VNo, cmd_GO);
     setLinesView(Grid);
@@ -173,17 +175,13 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
         connect(txt_DiscPercent, &QLineEdit::textEdited, this, &InvoiceWindow::discPercentEdited);
     if (txt_ExpensePercent)
         connect(txt_ExpensePercent, &QLineEdit::textEdited, this, &InvoiceWindow::chargePercentEdited);
-    if (cmd_GOC) {
-        connect(cmd_GOC, &QPushButton::clicked, this, &InvoiceWindow::LookUpCheckIn);
-        // A retyped number belongs to no stay until it is looked up: its party goes too.
-        connect(txt_CVNo, &QLineEdit::textEdited, this, [this] {
-            if (Mode == Browse)
-                return;
-            ClearGuestFields();
-            m_checkInId = 0;
-            m_lookedUpNo.clear();
-            setBound(dbc_Account, {});
-        });
+    if (k.hasStay) {
+        m_stayFields = StayFields::of(this);
+        m_stayFields.readNumber = readBox;
+        m_stayFields.next = txt_ItemCode;
+        // The party is the stay's: a retyped number leaves none until it is looked up.
+        m_stayFields.retypeClearsParty = true;
+        m_stayFields.attach(this);
     }
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     resize(k.widthTwips * dpi / 1440, k.heightTwips * dpi / 1440);
@@ -479,13 +477,8 @@ void InvoiceWindow::SetFieldState(int state)
     if (lbl_Balance)
         lbl_Balance->clear();
     if (k.hasStay) {
-        txt_CVNo->clear();
-        dtp_CInDate->setDateTime(QDateTime::currentDateTime());
-        txt_GuestID->setText(QStringLiteral("0"));
-        ClearGuestFields();
+        m_stayFields.clear();
         txt_ExpensePercent->setText(number(gServiceChargesPercent));
-        m_checkInId = 0;
-        m_lookedUpNo.clear();
     }
 }
 
@@ -538,77 +531,9 @@ void InvoiceWindow::showDocument(const Recordset &rs)
         // The stay of this invoice: its own check-in and guest, its own session first.
         const QString ref = rs.text(0, QStringLiteral("RefVNo"));
         txt_CVNo->setText(ref.mid(3));
-        const Recordset stay = invoices::stayOfInvoice(c, ref, rs.integer(0, QStringLiteral("GuestID")),
-                                                       qint32(rs.integer(0, QStringLiteral("SessionID"))));
-        if (!stay.isEmpty())
-            LoadCheckIn(stay);
-        txt_GuestID->setText(QString::number(rs.integer(0, QStringLiteral("GuestID"))));
-        LoadGuest(rs.integer(0, QStringLiteral("GuestID")));
+        const qint64 guest = rs.integer(0, QStringLiteral("GuestID"));
+        m_stayFields.showStayOf(invoices::stayOfInvoice(c, ref, guest, qint32(rs.integer(0, QStringLiteral("SessionID")))), guest);
     }
-}
-
-// ---- the services invoice's stay ----------------------------------------------------------
-
-void InvoiceWindow::LookUpCheckIn()
-{
-    if (Mode == Browse || !txt_CVNo)
-        return;
-    const Decimal n = readBox(txt_CVNo->text());
-    if (n <= Decimal(0)) {
-        ui::message(QStringLiteral("Invalid Check In Voucher No..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
-        ClearGuestFields();
-        focusIfEnabled(txt_CVNo);
-        return;
-    }
-    try {
-        const Recordset stay = stays::stayByNumber(connection(), n.toString(), true, gSessionID);
-        if (!stay.isEmpty()) {
-            LoadCheckIn(stay);
-            LoadGuest(readBox(txt_GuestID->text()).whole());
-            focusIfEnabled(txt_ItemCode);
-            return;
-        }
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return;
-    }
-    ui::message(QStringLiteral("Sorry.. This Check In Voucher No Not Found..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
-    ClearGuestFields();
-    focusIfEnabled(txt_CVNo);
-}
-
-bool InvoiceWindow::LoadCheckIn(const Recordset &rs)
-{
-    m_checkInId = rs.integer(0, QStringLiteral("VoucherID"));
-    m_lookedUpNo = readBox(rs.text(0, QStringLiteral("VoucherNo")).mid(3)).toString();
-    dtp_CInDate->setDateTime(rs.dateTime(0, QStringLiteral("VoucherDate")));
-    setBound(dbc_Account, rs.isNull(0, QStringLiteral("BankAccountID")) ? QVariant() : QVariant(rs.integer(0, QStringLiteral("BankAccountID"))));
-    txt_GuestID->setText(rs.isNull(0, QStringLiteral("GuestID")) ? QString() : rs.text(0, QStringLiteral("GuestID")));
-    setBound(dbc_Room, rs.isNull(0, QStringLiteral("RoomID")) ? QVariant() : QVariant(rs.integer(0, QStringLiteral("RoomID"))));
-    txt_RoomRent->setText(rs.isNull(0, QStringLiteral("RoomRent")) ? QString() : number(rs.decimal(0, QStringLiteral("RoomRent"))));
-    Cbo_MOP->setCurrentIndex(qBound(0, int(rs.integer(0, QStringLiteral("MOP"))), Cbo_MOP->count() - 1));
-    return true;
-}
-
-void InvoiceWindow::LoadGuest(qint64 guestId)
-{
-    const std::optional<guests::Guest> g = guestId > 0 ? guests::readGuest(connection(), guestId) : std::nullopt;
-    if (!g) {
-        ClearGuestFields();
-        return;
-    }
-    txt_GuestName->setText(g->GuestName);
-    txt_CompanyName->setText(g->CompanyName);
-}
-
-void InvoiceWindow::ClearGuestFields()
-{
-    if (!txt_GuestName)
-        return;
-    for (QLineEdit *b : {txt_GuestName, txt_CompanyName, txt_RoomRent})
-        b->clear();
-    setBound(dbc_Room, {});
-    Cbo_MOP->setCurrentIndex(Cbo_MOP->count() > 0 ? 0 : -1);
 }
 
 // ---- entry row ---------------------------------------------------------------------------
@@ -719,18 +644,8 @@ void InvoiceWindow::pickAccount()
 
 bool InvoiceWindow::ValidateLine()
 {
-    const invoices::Failure f = invoices::validateLine(selectedIndex(dbc_Item) >= 0, readBox(txt_Qty->text()),
-                                                       readBox(txt_Rate->text()), readBox(txt_Amount->text()));
-    if (f.ok())
-        return true;
-    ui::message(f.message, f.title, f.critical ? ui::Icon::Critical : ui::Icon::Information, QMessageBox::Ok, this);
-    if (f.check == 2) {
-        txt_Qty->clear();
-        txt_Qty->setFocus();
-        return false;
-    }
-    focusIfEnabled(findChild<QWidget *>(f.focus));
-    return false;
+    return passed(invoices::validateLine(selectedIndex(dbc_Item) >= 0, readBox(txt_Qty->text()), readBox(txt_Rate->text()),
+                                         readBox(txt_Amount->text())));
 }
 
 bool InvoiceWindow::IsDuplicateLine()
@@ -919,19 +834,8 @@ QWidget *InvoiceWindow::firstField() const
     return nullptr;
 }
 
-// A check-out's bill holds the services invoice: it stays as it was settled.
-bool InvoiceWindow::refuseSettled()
-{
-    return m_kind == Kind::Services
-        && DocumentWindow::refuseSettled(&invoices::isSettled,
-                                         QStringLiteral("This Invoice is Settled in a CheckOut Voucher and can't be Changed..."));
-}
-
 void InvoiceWindow::BeginEdit()
 {
-    // The services invoice asks the delete rules before an edit too.
-    if (refuseSettled() || (m_kind == Kind::Services && hasDependentDocuments()))
-        return;
     DocumentWindow::BeginEdit();
     if (Mode != Edit)
         return;
@@ -943,7 +847,7 @@ void InvoiceWindow::BeginEdit()
 bool InvoiceWindow::deleteAllowed(qint64 key)
 {
     // Only the services invoice asks the delete rules.
-    return m_kind != Kind::Services || (!refuseSettled() && DocumentWindow::deleteAllowed(key));
+    return m_kind != Kind::Services || DocumentWindow::deleteAllowed(key);
 }
 
 invoices::Entry InvoiceWindow::entry() const
@@ -964,8 +868,8 @@ invoices::Entry InvoiceWindow::entry() const
     e.cash = m_kind == Kind::StockIssue ? Decimal(0) : readBox(txt_CashPaid->text());
     if (kindInfo().hasStay) {
         e.checkInNo = txt_CVNo->text();
-        e.lookedUpNo = m_lookedUpNo;
-        e.checkInId = m_checkInId;
+        e.lookedUpNo = m_stayFields.lookedUpNo;
+        e.checkInId = m_stayFields.checkInId;
         e.guestId = readBox(txt_GuestID->text()).whole();
         e.roomId = selectedValue(dbc_Room);
         e.roomRent = readBox(txt_RoomRent->text());
@@ -976,12 +880,7 @@ invoices::Entry InvoiceWindow::entry() const
 
 bool InvoiceWindow::ValidateEntry()
 {
-    const invoices::Failure f = invoices::validateEntry(entry(), today(), gSessionFrom);
-    if (f.ok())
-        return true;
-    ui::message(f.message, f.title, ui::Icon::Information, QMessageBox::Ok, this);
-    focusIfEnabled(findChild<QWidget *>(f.focus));
-    return false;
+    return passed(invoices::validateEntry(entry(), today(), gSessionFrom));
 }
 
 docs::Saved InvoiceWindow::saveDocument(db::Connection &c, docs::DocumentStore &store)
@@ -995,9 +894,8 @@ void InvoiceWindow::updateDocument(db::Connection &c, docs::DocumentStore &store
     invoices::update(c, store, key, entry(), invoices::Accounts::configured());
 }
 
-void InvoiceWindow::writeDelete(db::Connection &c, qint64 key)
+void InvoiceWindow::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
-    docs::DocumentStore store(c, gSessionID, KelvoSecurity::instance().LoginID());
     invoices::remove(c, store, key);
 }
 
@@ -1009,11 +907,12 @@ void InvoiceWindow::CancelEntry()
         focusIfEnabled(txt_ItemCode);
         return;
     }
-    if (!cmd_Close->hasFocus()) {
-        focusIfEnabled(txt_DiscPercent ? txt_DiscPercent : txt_Expense);
-        return;
-    }
     DocumentWindow::CancelEntry();
+}
+
+QWidget *InvoiceWindow::escapeField() const
+{
+    return txt_DiscPercent ? txt_DiscPercent : txt_Expense;
 }
 
 // ---- printing ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // invoices.h: the entry row, the totals panel, the services invoice's stay, saving and printing.
 #include "documentwindow.h"
 #include "invoices.h"
+#include "stayfields.h"
 
 class QComboBox;
 class QDateTimeEdit;
@@ -22,8 +23,6 @@ public:
     const invoices::KindInfo &kindInfo() const { return invoices::info(m_kind); }
     // The invoice as the fields hold it.
     invoices::Entry entry() const;
-    // The services invoice's look-up button.
-    void LookUpCheckIn();
     void FillCombo() override;
 
 protected:
@@ -36,10 +35,11 @@ protected:
     bool deleteAllowed(qint64 key) override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
-    void writeDelete(db::Connection &c, qint64 key) override;
+    void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     PrintSet printSet(int style) const override;
     QWidget *firstField() const override;
     void CancelEntry() override;
+    QWidget *escapeField() const override;
     void CalcTotals() override;
     void LayoutGrid() override;
     bool ValidateLine() override;
@@ -69,17 +69,12 @@ private:
     void discPercentEdited();
     void cashEdited();
     void writeGrossAndNet();
-    bool LoadCheckIn(const Recordset &stay);
-    void LoadGuest(qint64 guestId);
-    void ClearGuestFields();
-    bool refuseSettled();
     int places() const { return kindInfo().places; }
     QList<invoices::Line> gridLines() const;
 
     invoices::Kind m_kind;
-    // The stay the fields were looked up from (services invoice).
-    qint64 m_checkInId = 0;
-    QString m_lookedUpNo;
+    // The services invoice's stay.
+    StayFields m_stayFields;
     QFrame *m_itemFrame = nullptr;
     QWidget *m_entryRow = nullptr;
 

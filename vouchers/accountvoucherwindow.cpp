@@ -280,7 +280,7 @@ void AccountVoucherWindow::SetFieldState(int state)
 int AccountVoucherWindow::SetMode(int mode)
 {
     const int m = DocumentWindow::SetMode(mode);
-    chk_AutoPrint->setEnabled(m == Browse && m_nav.FilteredCount > 0);
+    chk_AutoPrint->setEnabled(m == Browse && hasRecords());
     return m;
 }
 
@@ -369,17 +369,6 @@ void AccountVoucherWindow::masterRemarksTyped()
 
 QString AccountVoucherWindow::entrySide() const { return vouchers::info(m_kind).lineSide; }
 
-void AccountVoucherWindow::showFailure(const vouchers::Failure &f)
-{
-    const ui::Icon icon = f.icon == vouchers::Icon::Critical ? ui::Icon::Critical
-        : f.icon == vouchers::Icon::None                    ? ui::Icon::None
-                                                             : ui::Icon::Information;
-    ui::message(f.message, f.title, icon, QMessageBox::Ok, this);
-    if (f.clearAmount)
-        txt_Amount->clear();
-    focusIfEnabled(findChild<QWidget *>(f.focus));
-}
-
 bool AccountVoucherWindow::ValidateLine()
 {
     vouchers::EntryLine e;
@@ -387,11 +376,7 @@ bool AccountVoucherWindow::ValidateLine()
         e.accountNo = dbc_AccountTitle->currentData().toLongLong();
     e.amount = txt_Amount->text();
     e.side = entrySide();
-    const vouchers::Failure f = vouchers::ValidateLine(m_kind, e, voucherLines(), gAllowDuplicateInAccountsVouchers);
-    if (f.ok())
-        return true;
-    showFailure(f);
-    return false;
+    return passed(vouchers::ValidateLine(m_kind, e, voucherLines(), gAllowDuplicateInAccountsVouchers));
 }
 
 DocumentLines::Line AccountVoucherWindow::entryLine() const
@@ -546,11 +531,7 @@ vouchers::Entry AccountVoucherWindow::entry() const
 
 bool AccountVoucherWindow::ValidateEntry()
 {
-    const vouchers::Failure f = vouchers::ValidateEntry(m_kind, entry(), today(), gSessionFrom);
-    if (f.ok())
-        return true;
-    showFailure(f);
-    return false;
+    return passed(vouchers::ValidateEntry(m_kind, entry(), today(), gSessionFrom));
 }
 
 docs::Saved AccountVoucherWindow::saveDocument(db::Connection &c, docs::DocumentStore &store)

@@ -67,7 +67,6 @@ protected:
                          const QColor &colour, QWidget *parent);
     Layout &layoutParts() { return m_layout; }
     vouchers::Entry entry() const;
-    void showFailure(const vouchers::Failure &f);
 
     QComboBox *dbc_Session, *dbc_BusinessUnit, *dbc_AccountTitle;
     QLineEdit *txt_RemarksMaster, *txt_Code, *txt_VNo, *txt_AccountNo, *txt_Amount, *txt_RemarksDetail, *txt_NetAmount;

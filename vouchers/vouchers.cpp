@@ -78,17 +78,6 @@ qint64 lineAccount(db::Connection &c, const QString &typed, qint64 cashAccount)
 
 namespace {
 
-Failure fail(int check, const QString &message, const QString &title, Icon icon, const QString &focus)
-{
-    Failure f;
-    f.check = check;
-    f.message = message;
-    f.title = title;
-    f.icon = icon;
-    f.focus = focus;
-    return f;
-}
-
 const QString kSaving = QStringLiteral("Saving Validation");
 const QString kDate = QStringLiteral("Date Missing");
 
@@ -107,20 +96,18 @@ Failure ValidateLine(Kind kind, const EntryLine &e, const QList<Line> &lines, bo
     const bool journal = kind == Kind::Journal;
     const QString dots = journal ? QStringLiteral("...") : QString();
     if (e.accountNo == 0)
-        return fail(1, QStringLiteral("Account Title is Missing") + dots, {}, Icon::Critical, QStringLiteral("dbc_AccountTitle"));
+        return Failure(1, QStringLiteral("Account Title is Missing") + dots, {}, QStringLiteral("dbc_AccountTitle"), Icon::Critical);
     const AmountText amount = readAmount(e.amount, nullptr);
-    if (amount == AmountText::NotAbove0) {
-        Failure f = fail(2, QStringLiteral("Account Amount is Missing") + dots, {}, Icon::Information, QStringLiteral("txt_Amount"));
-        f.clearAmount = journal;
-        return f;
-    }
+    if (amount == AmountText::NotAbove0)
+        return Failure(2, QStringLiteral("Account Amount is Missing") + dots, {}, QStringLiteral("txt_Amount"), Icon::Information,
+                       journal);
     if (amount == AmountText::TooManyDecimals)
-        return fail(2, QStringLiteral("Amount can't have more than 2 Decimals..."), {}, Icon::Information, QStringLiteral("txt_Amount"));
+        return Failure(2, QStringLiteral("Amount can't have more than 2 Decimals..."), {}, QStringLiteral("txt_Amount"));
     if (journal && e.side != QLatin1String("Dr") && e.side != QLatin1String("Cr"))
-        return fail(3, QStringLiteral("Dr or Cr Amount Choice is Missing"), {}, Icon::None, QStringLiteral("Cbo_DrorCr"));
+        return Failure(3, QStringLiteral("Dr or Cr Amount Choice is Missing"), {}, QStringLiteral("Cbo_DrorCr"), Icon::None);
     if (!allowDuplicates && duplicateOf(lines, e.accountNo) >= 0)
-        return fail(4, QStringLiteral("This Account Name Transiction has Been Already Entered..."), {}, Icon::Information,
-                    QStringLiteral("dbc_AccountTitle"));
+        return Failure(4, QStringLiteral("This Account Name Transiction has Been Already Entered..."), {},
+                       QStringLiteral("dbc_AccountTitle"));
     return {};
 }
 
@@ -139,14 +126,13 @@ Totals totals(Kind kind, const QList<Line> &lines)
 Failure ValidateEntry(Kind kind, const Entry &e, const QDate &today, const QDate &sessionFrom)
 {
     if (!e.hasSession)
-        return fail(1, QStringLiteral("Please Select The Session"), kSaving, Icon::Information, QStringLiteral("dbc_Session"));
+        return Failure(1, QStringLiteral("Please Select The Session"), kSaving, QStringLiteral("dbc_Session"));
     auto dates = [&]() -> Failure {
         if (e.date > today)
-            return fail(2, QStringLiteral("Entry Date Can't Greater then Current Date..."), kDate, Icon::Information,
-                        QStringLiteral("dtp_Date"));
+            return Failure(2, QStringLiteral("Entry Date Can't Greater then Current Date..."), kDate, QStringLiteral("dtp_Date"));
         if (e.date < sessionFrom)
-            return fail(3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), kDate, Icon::Information,
-                        QStringLiteral("dtp_Date"));
+            return Failure(3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), kDate,
+                           QStringLiteral("dtp_Date"));
         return {};
     };
     if (kind != Kind::Journal) {
@@ -154,16 +140,15 @@ Failure ValidateEntry(Kind kind, const Entry &e, const QDate &today, const QDate
             return f;
     }
     if (Decimal::leading(e.number) <= Decimal(0))
-        return fail(4, QStringLiteral("Invalid or Missing V.No."), kSaving, Icon::Information, QStringLiteral("txt_VNo"));
+        return Failure(4, QStringLiteral("Invalid or Missing V.No."), kSaving, QStringLiteral("txt_VNo"));
     if (e.lines.isEmpty())
-        return fail(5, QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), kSaving, Icon::Information,
-                    QStringLiteral("txt_AccountNo"));
+        return Failure(5, QStringLiteral("Sorry, Empty Detail Of Voucher Not Allowed...."), kSaving, QStringLiteral("txt_AccountNo"));
     if (kind == Kind::Journal) {
         // Exact: the amounts carry at most two decimals, so nothing is lost to rounding.
         const Totals t = totals(kind, e.lines);
         if (t.debit != t.credit)
-            return fail(6, QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), kSaving, Icon::Information,
-                        QStringLiteral("txt_AccountNo"));
+            return Failure(6, QStringLiteral("Total Debit And Total Credit Amount Must Be Equal..."), kSaving,
+                           QStringLiteral("txt_AccountNo"));
         return dates();
     }
     return {};

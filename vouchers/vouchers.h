@@ -5,6 +5,7 @@
 // voucher search and the rows of the prints.
 #include "core/decimal.h"
 #include "core/recordset.h"
+#include "shell/documentrules.h"
 
 #include <QDate>
 #include <QList>
@@ -60,15 +61,9 @@ struct Line {
     QString remarks;
 };
 
-enum class Icon { None, Information, Critical };
-struct Failure {
-    int check = 0;         // 0: passed
-    QString message, title;
-    Icon icon = Icon::Information;
-    QString focus;         // object name of the control that takes the focus
-    bool clearAmount = false;
-    bool ok() const { return check == 0; }
-};
+// The failed check of a line or an entry; the journal's missing amount empties the amount box.
+using Icon = docrules::Icon;
+using Failure = docrules::Failure;
 
 struct EntryLine {
     qint64 accountNo = 0;  // the chosen account, normalised; 0: none chosen

@@ -177,7 +177,7 @@ bool DocumentWindow::StartChecks()
 
 void DocumentWindow::FirstLoad()
 {
-    setStatus(QStringLiteral("Please wait while loading Information..."));
+    setLoadingText(QStringLiteral("Please wait while loading Information..."));
     cbo_PrintStyle->clear();
     cbo_PrintStyle->addItems(m_settings.printStyles);
     try {
@@ -236,25 +236,19 @@ void DocumentWindow::SetFieldState(int state)
     }
 }
 
-void DocumentWindow::showPosition()
-{
-    if (!m_nav.CountsPending)
-        setStatus(QStringLiteral("Record:%1/%2").arg(m_nav.RecNo).arg(m_nav.FilteredCount));
-}
-
 void DocumentWindow::ShowCounts()
 {
     // The document is on screen already; only what depends on the counts is written again.
     if (Mode != Browse)
         return;
     Mode = SetMode(Browse);
-    showPosition();
+    showPosition(QStringLiteral("Record:"));
 }
 
 void DocumentWindow::ShowRecord()
 {
     SetFieldState(2);
-    showPosition();
+    showPosition(QStringLiteral("Record:"));
     if (m_nav.Rs.isEmpty())
         return;
     try {
@@ -335,8 +329,26 @@ void DocumentWindow::BeginNew()
     focusIfEnabled(firstField());
 }
 
+void DocumentWindow::BeginEdit()
+{
+    if (m_settings.settled && (refuseSettled() || hasDependentDocuments()))
+        return;
+    RecordWindow::BeginEdit();
+}
+
+void DocumentWindow::CancelEntry()
+{
+    if (QWidget *field = escapeField(); field && !cmd_Close->hasFocus()) {
+        focusIfEnabled(field);
+        return;
+    }
+    RecordWindow::CancelEntry();
+}
+
 bool DocumentWindow::deleteAllowed(qint64 key)
 {
+    if (refuseSettled())
+        return false;
     if (!m_settings.guardByNumber)
         return RecordWindow::deleteAllowed(key);
     // The document shown, whatever the number box holds now.
@@ -350,12 +362,29 @@ bool DocumentWindow::deleteAllowed(qint64 key)
     }
 }
 
-bool DocumentWindow::refuseSettled(bool (*settled)(db::Connection &, qint64), const QString &message)
+bool DocumentWindow::passed(const docrules::Failure &f)
 {
+    if (f.ok())
+        return true;
+    const ui::Icon icon = f.icon == docrules::Icon::Critical ? ui::Icon::Critical
+        : f.icon == docrules::Icon::None                    ? ui::Icon::None
+                                                             : ui::Icon::Information;
+    ui::message(f.message, f.title, icon, QMessageBox::Ok, this);
+    QWidget *control = findChild<QWidget *>(f.focus);
+    if (auto *box = qobject_cast<QLineEdit *>(control); box && f.clearFocus)
+        box->clear();
+    focusIfEnabled(control);
+    return false;
+}
+
+bool DocumentWindow::refuseSettled()
+{
+    if (!m_settings.settled)
+        return false;
     try {
-        if (m_nav.Rs.isEmpty() || !settled(connection(), m_nav.CurID))
+        if (m_nav.Rs.isEmpty() || !m_settings.settled(connection(), m_nav.CurID))
             return false;
-        ui::message(message, QStringLiteral("Dependancy Found"), ui::Icon::Critical, QMessageBox::Ok, this);
+        ui::message(m_settings.settledMessage, QStringLiteral("Dependancy Found"), ui::Icon::Critical, QMessageBox::Ok, this);
     } catch (const std::exception &e) {
         reportFailure(e);
     }
@@ -389,7 +418,8 @@ void DocumentWindow::writeUpdate(db::Connection &c, qint64 key)
 
 void DocumentWindow::writeDelete(db::Connection &c, qint64 key)
 {
-    docs::DocumentStore(c, gSessionID, KelvoSecurity::instance().LoginID()).remove(key);
+    docs::DocumentStore store(c, gSessionID, KelvoSecurity::instance().LoginID());
+    removeDocument(c, store, key);
 }
 
 docs::Document DocumentWindow::documentOf() const
@@ -418,6 +448,12 @@ void DocumentWindow::updateDocument(db::Connection &c, docs::DocumentStore &stor
     docs::Document d = documentOf();
     PostDetails(c, d);
     store.update(key, d);
+}
+
+void DocumentWindow::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
+{
+    Q_UNUSED(c);
+    store.remove(key);
 }
 
 void DocumentWindow::afterSave(qint64 key, bool inserted)

@@ -28,10 +28,12 @@
 //    nothing; an entry row not empty: "First Clear the above entry...."). LayoutGrid keeps the
 //    last lines in view.
 //  - Save, update, delete: one transaction through docs::DocumentStore (saveDocument,
-//    updateDocument; delete removes links, lines and header). A docrules::Refused thrown inside
-//    is shown with its own title; any other failure as the error. The window keeps its entry and
-//    mode on failure. After a save the window shows the saved document by its key, and prints it
-//    when "Auto Print" is ticked; an update prints nothing.
+//    updateDocument, removeDocument: by default the links, lines and header). A failed check
+//    before (docrules::Failure) is told by passed(); a docrules::Refused thrown inside is shown
+//    with its own title; any other failure as the error. The window keeps its entry and mode on
+//    failure. After a save the window shows the saved document by its key, and prints it when
+//    "Auto Print" is ticked; an update prints nothing. A document a check-out has settled
+//    (DocumentSettings::settled) is neither edited nor deleted.
 //  - Print: printSet(style) gives the statement and template; parameters are the company name,
 //    "Dated: " and the document's date (dd-MMM-yyyy), the letter-head footer. Auto Print prints
 //    at once, otherwise a new viewer window opens (zoom 120, page width on small screens).
@@ -73,6 +75,10 @@ struct DocumentSettings {
     docrules::BackDateRule backDateRule = docrules::BackDateRule::DateOrReadOnly;
     // The delete guard (TableRelationships) by the shown document's VoucherNo instead of its key.
     bool guardByNumber = false;
+    // A document a check-out settles: while `settled` says so of the shown document, an edit or a
+    // delete is refused with settledMessage ("Dependancy Found"); an edit asks the delete guard too.
+    bool (*settled)(db::Connection &, qint64) = nullptr;
+    QString settledMessage;
     QStringList printStyles;
     int printZoom = 120;
     // Whether a save prints the saved document when "Auto Print" is ticked.
@@ -141,6 +147,10 @@ protected:
     void ShowRecord() override;
     void ShowCounts() override;
     void BeginNew() override;
+    void BeginEdit() override;
+    // Esc in a field (the Cancel button without the focus) only moves to escapeField(), where the
+    // window has one; otherwise the entry is cancelled.
+    void CancelEntry() override;
     bool deleteAllowed(qint64 key) override;
     qint64 writeNew(db::Connection &c) override;
     void writeUpdate(db::Connection &c, qint64 key) override;
@@ -159,6 +169,8 @@ protected:
     virtual void PostDetails(db::Connection &c, docs::Document &d) { Q_UNUSED(c); Q_UNUSED(d); }
     virtual docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store);
     virtual void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key);
+    // Deleting: the default removes the document's links, lines and header.
+    virtual void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key);
     virtual PrintSet printSet(int style) const = 0;
     // Go to number: the document of that typed number the window may show (0: none). Default:
     // docrules::findDocumentByNumber for the current session, else the newest.
@@ -176,9 +188,10 @@ protected:
     virtual void clearEntryLine() {}
     virtual void takeBackLine(const DocumentLines::Line &line) { Q_UNUSED(line); }
     virtual QWidget *entryFirstField() const { return nullptr; }
-    // A document a check-out has settled stays as it was: true, after showing `message`, when
-    // `settled` says so of the shown document.
-    bool refuseSettled(bool (*settled)(db::Connection &, qint64), const QString &message);
+    virtual QWidget *escapeField() const { return nullptr; }
+    // True when the check passed; otherwise tells the failure (its icon, message and title), empties
+    // the control it names when asked, gives that control the focus and returns false.
+    bool passed(const docrules::Failure &f);
     // The delete rules (TableRelationships) of the shown document by its key: true, after their
     // messages, when rows refer to it.
     bool hasDependentDocuments();
@@ -200,9 +213,10 @@ protected:
     QTableView *m_grid = nullptr;
 
 private:
-    void showPosition();     // "Record:n/m"; the loading text stays while the counts are pending
     void moveTo(qint64 mode);
     void applyBackDateLock();
+    // True, after its message, when DocumentSettings::settled says so of the shown document.
+    bool refuseSettled();
     void printClicked();
 
     DocumentSettings m_settings;

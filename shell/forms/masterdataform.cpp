@@ -211,14 +211,14 @@ void MasterDataForm::FirstLoad()
     if (!m_settings.urduColumn.isEmpty())
         installUrduKeyboard(txt_TitleUrdu);
     CenterForm(this);
-    setStatus(QStringLiteral("Please Wait while loading Previously Feeded data..."));
+    setLoadingText(QStringLiteral("Please Wait while loading Previously Feeded data..."));
     try {
         fillOwnLists();
     } catch (const std::exception &e) {
         reportFailure(e);
     }
     SetBaseQuery();
-    navigate(nav::Newest, NavCounts::Later);
+    navigate(nav::Newest);
     Mode = SetMode(Browse);
     ShowRecord();
     FillGrid();
@@ -278,8 +278,7 @@ void MasterDataForm::SetFieldState(int state)
 void MasterDataForm::ShowRecord()
 {
     SetFieldState(2);
-    if (!m_nav.CountsPending)   // else the loading text stays until the counts arrive
-        setStatus(QStringLiteral("Record(s) : ") + number(m_nav.RecNo) + QLatin1Char('/') + number(m_nav.FilteredCount));
+    showPosition(QStringLiteral("Record(s) : "));
     const Recordset &rs = m_nav.Rs;
     if (rs.rowCount() == 0)
         return;
@@ -485,7 +484,7 @@ void MasterDataForm::CancelEntry()
     if (!ConfirmCancel())
         return;
     SetBaseQuery();
-    navigate(nav::Newest, NavCounts::Later);
+    navigate(nav::Newest);
     Mode = SetMode(Browse);
     ShowRecord();
     FillGrid();

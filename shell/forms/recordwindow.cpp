@@ -104,8 +104,14 @@ bool RecordWindow::navigate(qint64 mode, NavCounts counts)
 {
     try {
         if (NavigateRecord(connection(), m_nav, m_table, m_keyColumn, mode, counts)) {
-            if (m_nav.CountsPending)
-                QTimer::singleShot(0, this, &RecordWindow::fillCounts);
+            // Quick moves share one waiting count: it counts where the window stands when it runs.
+            if (m_nav.CountsPending && !m_countQueued) {
+                m_countQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_countQueued = false;
+                    countsNow();
+                });
+            }
             return true;
         }
         if (const QString end = NavigationEndText(mode); !end.isEmpty())
@@ -117,9 +123,9 @@ bool RecordWindow::navigate(qint64 mode, NavCounts counts)
     }
 }
 
-void RecordWindow::fillCounts()
+void RecordWindow::countsNow()
 {
-    // A navigation meanwhile has counted already (or left its own counts pending: same state).
+    // A navigation meanwhile may have counted already.
     if (!m_nav.CountsPending)
         return;
     try {
@@ -130,6 +136,18 @@ void RecordWindow::fillCounts()
         return;
     }
     ShowCounts();
+}
+
+void RecordWindow::setLoadingText(const QString &text)
+{
+    m_loadingText = text;
+    setStatus(text);
+}
+
+void RecordWindow::showPosition(const QString &label)
+{
+    setStatus(m_nav.CountsPending ? m_loadingText
+                                  : label + QString::number(m_nav.RecNo) + QLatin1Char('/') + QString::number(m_nav.FilteredCount));
 }
 
 void RecordWindow::ShowCounts()
@@ -199,7 +217,7 @@ void RecordWindow::start()
 void RecordWindow::FirstLoad()
 {
     SetBaseQuery();
-    navigate(nav::Newest, NavCounts::Later);
+    navigate(nav::Newest);
     Mode = SetMode(Browse);
     SetFieldState(1);
     ShowRecord();
@@ -266,10 +284,8 @@ void RecordWindow::newClicked()
 
 void RecordWindow::BeginNew()
 {
-    // The new record's position text needs the counts of the list.
-    if (m_nav.CountsPending)
-        fillCounts();
     Mode = SetMode(New);
+    countsNow();            // the new record's position text needs the counts of the list
     SetFieldState(0);
     SetFieldState(2);
     focusIfEnabled(firstField());

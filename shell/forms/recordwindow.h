@@ -19,8 +19,11 @@
 //    button. The close button closes in browse mode and cancels an entry (CancelEntry) in the
 //    others; a window holding an entry refuses to close (canClose).
 //  - Navigation: setNavigationTable names the table and key; navigate() moves m_nav and shows
-//    a failure without changing anything. Opening shows the newest record first: its counts
-//    (RecNo, FilteredCount, TotalCount) follow from the event loop, then ShowCounts runs.
+//    a failure without changing anything. Every move shows its record first: the counts (RecNo,
+//    FilteredCount, TotalCount) follow from the event loop, at most one count waiting for
+//    wherever the window then stands, then ShowCounts runs. showPosition writes "Record:n/m"
+//    once they are known and the loading text until then; countsNow fills them for whatever
+//    needs them at once (New counts before it shows the new record's number).
 //  - Save, update, delete: SaveNewRecord, UpdateRecord and DeleteRecord validate, then run the
 //    writing hook (writeNew, writeUpdate, writeDelete) inside one transaction. On any failure
 //    the transaction rolls back, the error is shown, and the mode and the typed entry stay.
@@ -93,8 +96,15 @@ protected:
     db::Connection &connection() const;
     // Moves to a record (mode as NavigateRecord takes it); false when not, with the reason shown
     // ("You are at the First Record..." and the like, or the failed statement).
-    // With NavCounts::Later the counts run once the current event is done, then ShowCounts.
-    bool navigate(qint64 mode, NavCounts counts = NavCounts::Now);
+    // The counts follow once the current event is done (then ShowCounts); NavCounts::Now counts
+    // before returning.
+    bool navigate(qint64 mode, NavCounts counts = NavCounts::Later);
+    // Fills the counts of the record shown now if they are still pending (then ShowCounts).
+    void countsNow();
+    // The status text while the counts are pending; shown at once.
+    void setLoadingText(const QString &text);
+    // `label` followed by "n/m" (RecNo/FilteredCount), or the loading text while the counts are pending.
+    void showPosition(const QString &label);
     // Runs the work in one transaction and commits; on failure rolls back, shows the error and
     // returns false.
     bool inTransaction(const std::function<void(db::Connection &)> &work);
@@ -161,7 +171,6 @@ private:
     void newClicked();
     void closeClicked();
     void start();
-    void fillCounts();
 
     QString m_rightsKey;
     QString m_rights;
@@ -169,6 +178,8 @@ private:
     QString m_table, m_keyColumn, m_dependencyTable, m_dependencyKey;
     FrameTexts m_texts;
     QLabel *m_panel1 = nullptr;
+    QString m_loadingText;
+    bool m_countQueued = false;     // a count waits in the event loop
     bool m_started = false;
     bool m_escCloses = false;
     bool m_closing = false;

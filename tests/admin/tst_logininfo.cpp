@@ -68,7 +68,7 @@ class TestLoginInfo : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTRY_VERIFY(w->isLoaded());
     }
-    QString status() const { return w->statusText(); }
+    QString status() const { return testsupport::statusAfterCounts(w); }
     void type(const QString &name, const QString &login, const QString &password)
     {
         box(w.get(), "txt_EmpName")->setText(name);
@@ -259,6 +259,22 @@ private slots:
         QCOMPARE(answers.last().text, QStringLiteral("Can Not Delete the Administrator Account."));
         QCOMPARE(answers.count(), 2);
         QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo"), 1);
+    }
+
+    // The window opens on the newest employee before anything is counted; the position text follows.
+    void showsTheEmployeeBeforeTheCounts()
+    {
+        saved(entry(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("pw")));
+        saved(entry(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("pw")));
+        w = std::make_unique<frm_LoginInfo>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
+        const QStringList statements = testdb::statementsOf(gConnection(), [&] { w->show(); });
+        QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("B"));
+        QCOMPARE(w->statusText(), QStringLiteral("Please Wait while loading Previously Feeded data..."));
+        QVERIFY(button(w.get(), "cmd_Previous")->isEnabled());
+        QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(status(), QStringLiteral("Record(s) : 2/2"));
     }
 
     void deleteMovesToTheNeighbour()

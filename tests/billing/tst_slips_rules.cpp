@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(f.check, check);
         QCOMPARE(f.message, message);
         QCOMPARE(f.focus, focus);
-        QCOMPARE(f.critical, check == 10);
+        QCOMPARE(f.critical(), check == 10);
     }
 
     void postings_data()

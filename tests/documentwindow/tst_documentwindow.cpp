@@ -7,12 +7,14 @@
 #include "documents.h"
 #include "msganswer.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -95,6 +97,14 @@ class TestDocumentWindow : public QObject {
     Q_OBJECT
     db::Connection *c = nullptr;
 
+    // Slips CS-1 .. CS-n of the current session, each with its number as remarks.
+    void addSlips(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, Remarks) VALUES (?, ?, ?, ?)",
+                    {QStringLiteral("CS-%1").arg(i), gSessionID, QDateTime::currentDateTime(), QStringLiteral("CS-%1").arg(i)});
+    }
+
 private slots:
     void init()
     {
@@ -144,9 +154,7 @@ private slots:
     // Opening shows the newest document before anything is counted; the position text follows.
     void showsTheRecordBeforeTheCounts()
     {
-        for (const char *no : {"CS-1", "CS-2", "CS-3"})
-            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, Remarks) VALUES (?, ?, ?, ?)",
-                    {QString(no), gSessionID, QDateTime::currentDateTime(), QString(no)});
+        addSlips(3);
         QStringList statements;
         c->setStatementObserver([&](const QString &sql, const QVariantList &) { statements << sql; });
         TestSlip w;
@@ -163,9 +171,117 @@ private slots:
         QTRY_COMPARE(w.statusText(), QStringLiteral("Record:3/3"));
         QCOMPARE(w.navigation().FilteredCount, 3);
         QVERIFY(!w.navigation().CountsPending);
-        // A later move counts at once.
-        w.findChild<QPushButton *>("cmd_Previous")->click();
-        QCOMPARE(w.statusText(), QStringLiteral("Record:2/3"));
+        w.close();
+    }
+
+    // Every move shows its document before anything is counted; the position text follows once
+    // the event loop runs, and until then the loading text stands, never the position of the
+    // document left.
+    void movesShowTheRecordBeforeTheCounts_data()
+    {
+        QTest::addColumn<int>("from");           // the number gone to first (0: the newest)
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("shown");      // remarks of the document shown
+        QTest::addColumn<QString>("status");     // once counted
+        QTest::newRow("first") << 0 << "cmd_First" << "CS-1" << "Record:1/4";
+        QTest::newRow("previous") << 0 << "cmd_Previous" << "CS-3" << "Record:3/4";
+        QTest::newRow("next") << 2 << "cmd_Next" << "CS-3" << "Record:3/4";
+        QTest::newRow("last") << 2 << "cmd_Last" << "CS-4" << "Record:4/4";
+        QTest::newRow("go to number") << 0 << "go 2" << "CS-2" << "Record:2/4";
+        QTest::newRow("after a save") << 0 << "save" << "Cash Receipt Slip No. 5" << "Record:5/5";
+        QTest::newRow("after an update") << 2 << "update" << "CS-2" << "Record:2/4";
+        QTest::newRow("after a delete") << 2 << "delete" << "CS-1" << "Record:1/3";
+    }
+    void movesShowTheRecordBeforeTheCounts()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, move);
+        QFETCH(QString, shown);
+        QFETCH(QString, status);
+        const QString loading = QStringLiteral("Please wait while loading Information...");
+        addSlips(4);
+        MessageAnswerer answers;
+        TestSlip w;
+        w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+        w.show();
+        auto goTo = [&](int number) {
+            w.txt_VNo->setText(QString::number(number));
+            w.cmd_GO->click();
+        };
+        if (from > 0)
+            goTo(from);
+        testsupport::runQueued(&w);
+        QVERIFY(w.statusText().startsWith("Record:"));
+        if (move == "save") {
+            w.findChild<QPushButton *>("cmd_New")->click();
+            w.txt_Amount->setText("40");
+            w.addLine();
+        } else if (move == "update") {
+            w.findChild<QPushButton *>("cmd_Edit")->click();      // answered Yes
+        }
+
+        QStringList statements;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) { statements << sql; });
+        if (move.startsWith("go "))
+            goTo(move.mid(3).toInt());
+        else if (move == "save" || move == "update")
+            w.findChild<QPushButton *>("cmd_New")->click();
+        else if (move == "delete")
+            w.findChild<QPushButton *>("cmd_Delete")->click();   // answered Yes
+        else
+            w.findChild<QPushButton *>(move)->click();
+        const QStringList beforeCounts = statements;
+        const QString statusBefore = w.statusText();
+        const bool buttonsBefore = w.findChild<QPushButton *>("cmd_First")->isEnabled() && w.findChild<QPushButton *>("cmd_Edit")->isEnabled();
+        testsupport::runQueued(&w);
+        c->setStatementObserver({});
+
+        QCOMPARE(answers.texts().filter("Sorry"), QStringList());
+        QCOMPARE(w.mode(), 0);
+        QCOMPARE(w.txt_Remarks->text(), shown);
+        QCOMPARE(statusBefore, loading);
+        QVERIFY(buttonsBefore);
+        // No count from the last write on (a delete's guard counts what refers to the document before).
+        qsizetype read = 0;
+        for (qsizetype i = 0; i < beforeCounts.size(); ++i)
+            if (QRegularExpression("^\\s*(INSERT|UPDATE|DELETE)\\b", QRegularExpression::CaseInsensitiveOption).match(beforeCounts.at(i)).hasMatch())
+                read = i + 1;
+        QCOMPARE(beforeCounts.mid(read).filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(statements.mid(beforeCounts.size()).filter("RecCount").isEmpty(), false);
+        QCOMPARE(w.statusText(), status);
+        QVERIFY(!w.navigation().CountsPending);
+        w.close();
+    }
+
+    // Quick moves leave one count, for the document the window ends on: the position of a document
+    // already left is never counted nor shown.
+    void quickMovesCountOnceWhereTheWindowStands()
+    {
+        addSlips(4);
+        TestSlip w;
+        w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+        w.show();
+        testsupport::runQueued(&w);
+        QCOMPARE(w.statusText(), QStringLiteral("Record:4/4"));
+        QList<QVariantList> countBinds;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &params) {
+            if (sql.contains("RecCount"))
+                countBinds << params;
+        });
+        for (const char *b : {"cmd_First", "cmd_Next", "cmd_Next"}) {
+            w.findChild<QPushButton *>(b)->click();
+            QCOMPARE(w.statusText(), QStringLiteral("Please wait while loading Information..."));
+        }
+        QCOMPARE(w.txt_Remarks->text(), QStringLiteral("CS-3"));
+        QCOMPARE(countBinds.size(), 0);
+        testsupport::runQueued(&w);
+        c->setStatementObserver({});
+        QCOMPARE(w.statusText(), QStringLiteral("Record:3/4"));
+        // One count: the rank bound to the document shown, and nothing counted twice.
+        const qint64 shown = c->scalar("SELECT VoucherID FROM Voucher WHERE VoucherNo = 'CS-3'").toLongLong();
+        QCOMPARE(countBinds.count(QVariantList{}), 1);          // the rows of the list
+        QCOMPARE(countBinds.count(QVariantList{shown}), 1);     // the rank of the document shown
+        QCOMPARE(countBinds.size(), 2);
         w.close();
     }
 

@@ -140,7 +140,7 @@ private slots:
     {
         auto w = open();
         QCOMPARE(w->windowTitle(), QStringLiteral(" Check In Entry"));
-        QCOMPARE(w->statusText(), QStringLiteral("Record:0/0"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record:0/0"));
         for (const char *b : {"cmd_First", "cmd_Previous", "cmd_Next", "cmd_Last", "cmd_Edit", "cmd_Delete", "cmd_Print", "cmd_Search"})
             QVERIFY2(!button(w, b)->isEnabled(), b);
         QVERIFY(button(w, "cmd_New")->isEnabled());
@@ -394,7 +394,7 @@ private slots:
         MessageAnswerer answers;
         button(w, "cmd_New")->click();
         QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
-        QCOMPARE(w->statusText(), QStringLiteral("Record:2/2"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record:2/2"));
         QVERIFY(!w->close());
         QCOMPARE(answers.texts(), QStringList{"Current Entry Must be Save or Cancel ? "});
         // Esc in a field moves to the purpose of visit and keeps the entry.
@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(w->navigation().CurID, oldFive);
         field(w, "txt_VNo")->setText("7");
         button(w, "cmd_GO")->click();
-        QCOMPARE(w->statusText(), QStringLiteral("Record:1/4"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record:1/4"));
     }
 
     void backDateLock_data()

@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(f.check, check);
         QTEST(f.message, "message");
         QTEST(f.title, "title");
-        QTEST(f.critical, "critical");
+        QTEST(f.critical(), "critical");
         QTEST(f.focus, "focus");
     }
 

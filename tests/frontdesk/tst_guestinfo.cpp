@@ -135,13 +135,36 @@ private slots:
         for (const char *b : {"cmd_New", "cmd_Edit", "cmd_Delete", "cmd_Print", "cmd_First", "cmd_GO"})
             state += button(w.get(), b)->isEnabled() ? "1" : "0";
         QCOMPARE(state, enabled);
-        QCOMPARE(w->statusText(), QString("Record:1/1"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:1/1"));
+    }
+
+    // The register opens on the newest guest, and moves, before anything is counted; the position
+    // text follows a moment later, the loading text until then.
+    void showsTheGuestBeforeTheCounts()
+    {
+        add(sample("11111-1111111-1", "Other Guest"));
+        add(sample("12345-1234567-1", "Bilal Ahmed"));
+        const QString loading = "Please wait while loading Information...";
+        auto w = std::make_unique<frm_GuestInfo>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QStringList statements = testdb::statementsOf(*c, [&] { w->show(); });
+        QCOMPARE(box(w.get(), "txt_GuestName")->text(), QString("Bilal Ahmed"));
+        QCOMPARE(w->statusText(), loading);
+        QVERIFY(button(w.get(), "cmd_Previous")->isEnabled());
+        QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:2/2"));
+
+        statements = testdb::statementsOf(*c, [&] { button(w.get(), "cmd_First")->click(); });
+        QCOMPARE(box(w.get(), "txt_GuestName")->text(), QString("Other Guest"));
+        QCOMPARE(w->statusText(), loading);
+        QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:1/2"));
     }
 
     void emptyRegister()
     {
         auto w = open();
-        QCOMPARE(w->statusText(), QString("Record:0/0"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:0/0"));
         QCOMPARE(box(w.get(), "txt_GuestID")->text(), QString("0"));
         QCOMPARE(shown(w.get()), guests::newGuest());
         QVERIFY(!box(w.get(), "txt_NIC")->isEnabled());
@@ -346,7 +369,7 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(answers.count(), 0);
             QCOMPARE(w->navigation().CurID, firstId);
-            QCOMPARE(w->statusText(), QString("Record:1/2"));
+            QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:1/2"));
         } else {
             QCOMPARE(answers.count(), 1);
             QCOMPARE(answers.last().text, message);
@@ -404,10 +427,10 @@ private slots:
         QCOMPARE(answers.last().defaultButton, QMessageBox::No);
         QCOMPARE(guestCount(), qint64(1));
         QCOMPARE(w->navigation().CurID, a);
-        QCOMPARE(w->statusText(), QString("Record:1/1"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:1/1"));
         answers.push(QMessageBox::Yes);
         button(w.get(), "cmd_Delete")->click();
-        QCOMPARE(w->statusText(), QString("Record:0/0"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QString("Record:0/0"));
         QVERIFY(!button(w.get(), "cmd_Edit")->isEnabled());
     }
 

@@ -42,7 +42,7 @@ class TestItemWindows : public QObject {
     static QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
     static QComboBox *groups(QWidget *w) { return w->findChild<QComboBox *>("dbc_Group"); }
     static QTableWidget *grid(QWidget *w) { return w->findChild<QTableWidget *>("Grid"); }
-    static QString status(QWidget *w) { return static_cast<MasterDataForm *>(w)->statusText(); }
+    static QString status(QWidget *w) { return testsupport::statusAfterCounts(static_cast<MasterDataForm *>(w)); }
 
     qint64 group(int type, int code, const QString &name, const QString &urdu = {}, int discontinue = 0)
     {

@@ -154,7 +154,7 @@ private slots:
         enabled.replace(5, 1, mode == 0 ? "0" : "1");          // the title box is open exactly outside browse mode
         QCOMPARE(state, enabled);
         QVERIFY(!w->box("txt_Code")->isEnabled());
-        QCOMPARE(w->statusText(), status);
+        QCOMPARE(testsupport::statusAfterCounts(w), status);
     }
 
     void newNameAlreadyTaken_data()
@@ -262,10 +262,12 @@ private slots:
         QCOMPARE(answers.last().defaultButton, QMessageBox::No);   // Enter on the question keeps the record
         QCOMPARE(count(), qint64(names.size() - 1));
         QCOMPARE(w->box("txt_Title")->text(), shown);
-        QCOMPARE(w->statusText(), status);
         QCOMPARE(grid->rowCount(), names.size() - 1);
+        // The neighbour and its buttons at once; its position once the counts arrive.
         QCOMPARE(w->button("cmd_Edit")->isEnabled(), !shown.isEmpty());
         QCOMPARE(w->button("cmd_Delete")->isEnabled(), !shown.isEmpty());
+        QCOMPARE(w->statusText(), QString("Please Wait while loading Previously Feeded data..."));
+        QCOMPARE(testsupport::statusAfterCounts(w), status);
     }
 
     void dependantStopsDelete()

@@ -6,6 +6,7 @@
 #include "frm_PortsInfo.h"
 #include "msganswer.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +72,7 @@ private slots:
         auto *save = child<QPushButton>("cmd_New");
         save->click();                                   // New
         QCOMPARE(save->text(), QStringLiteral("&Save"));
-        QCOMPARE(w->statusText(), QStringLiteral("New Record:1/1"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("New Record:1/1"));
         struct Step { const char *text; const char *field; };
         const Step steps[] = {{" Please Enter The Port Name ", "txt_PortName"},
                               {" Please Enter The Com No ", "Cmb_PortNo"},
@@ -103,7 +104,7 @@ private slots:
         QCOMPARE(rs.value(0, QStringLiteral("SimNo")).toString(), QStringLiteral("03001110000"));
         QCOMPARE(rs.value(0, QStringLiteral("BuadRate")).toInt(), 921600);
         QCOMPARE(rs.value(0, QStringLiteral("AutoStartonStartup")).toInt(), 1);
-        QCOMPARE(w->statusText(), QStringLiteral("Record(s) : 1/1"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record(s) : 1/1"));
         // The SIM box takes no more than the queue's numbers hold.
         QCOMPARE(child<QLineEdit>("txt_SimNo")->maxLength(), 20);
     }
@@ -126,7 +127,7 @@ private slots:
         answers.push(QMessageBox::Yes);
         child<QPushButton>("cmd_Delete")->click();
         QVERIFY(gSimNo != QStringLiteral("03001111111"));
-        QCOMPARE(w->statusText(), QStringLiteral("Record(s) : 0/0"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record(s) : 0/0"));
         QVERIFY(!child<QPushButton>("cmd_Edit")->isEnabled());
         QVERIFY(!child<QPushButton>("cmd_Delete")->isEnabled());
         // Another workstation's rows: the lowest key wins however they were entered.
@@ -135,6 +136,20 @@ private slots:
         LoadConfiguration();
         QCOMPARE(gSimNo, QStringLiteral("03009999999"));
         Q_UNUSED(high);
+    }
+
+    // The window opens on the newest port before anything is counted; the position text follows.
+    void showsThePortBeforeTheCounts()
+    {
+        addPort(QStringLiteral("0301"));
+        addPort(QStringLiteral("0302"));
+        w = new frm_PortsInfo;
+        w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
+        const QStringList statements = testdb::statementsOf(gConnection(), [&] { w->show(); });
+        QCOMPARE(child<QLineEdit>("txt_SimNo")->text(), QStringLiteral("0302"));
+        QCOMPARE(w->statusText(), QStringLiteral("Please Wait while loading Previously Feeded data..."));
+        QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record(s) : 2/2"));
     }
 
     void navigationAfterDelete()
@@ -150,7 +165,7 @@ private slots:
         answers.push(QMessageBox::Yes);
         child<QPushButton>("cmd_Delete")->click();
         QCOMPARE(sim->text(), QStringLiteral("0302"));
-        QCOMPARE(w->statusText(), QStringLiteral("Record(s) : 1/2"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record(s) : 1/2"));
         // Any other: the previous one.
         answers.push(QMessageBox::Yes);
         QCOMPARE(child<QTableWidget>("Grid")->rowCount(), 2);

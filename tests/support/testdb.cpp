@@ -151,6 +151,15 @@ bool isPostgres() { return state().engine == Engine::PostgreSQL; }
 QString engineName() { return isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"); }
 
 db::Connection &fresh() { return state().make(true); }
+
+QStringList statementsOf(db::Connection &c, const std::function<void()> &run)
+{
+    QStringList statements;
+    c.setStatementObserver([&](const QString &sql, const QVariantList &) { statements << sql; });
+    run();
+    c.setStatementObserver({});
+    return statements;
+}
 db::Connection &freshEmpty() { return state().make(false); }
 
 std::unique_ptr<db::Connection> second()

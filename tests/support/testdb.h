@@ -4,6 +4,8 @@
 #include "db.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -26,6 +28,8 @@ std::unique_ptr<db::Connection> second();
 db::Settings currentSettings();
 // Settings of a database that cannot be opened, for error tests.
 db::Settings unreachable();
+// The statements `run` sends on the connection, in order.
+QStringList statementsOf(db::Connection &c, const std::function<void()> &run);
 
 } // namespace testdb
 

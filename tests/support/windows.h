@@ -29,6 +29,14 @@ inline QLineEdit *box(const QWidget *window, const QString &name) { return findC
 // anyone can click: the counts that follow its first record, or a refusal's close.
 inline void runQueued(QWidget *w) { QCoreApplication::sendPostedEvents(w, QEvent::MetaCall); }
 
+// The status text a moment after a move: the counts it left waiting have arrived. `w` points to
+// a window with statusText() (a pointer or a unique_ptr).
+template <class W> QString statusAfterCounts(const W &w)
+{
+    runQueued(&*w);
+    return w->statusText();
+}
+
 // A window shown and made active, owned by the test (closing it does not delete it), its queued
 // calls run.
 template <class W, class... Args> std::unique_ptr<W> openWindow(Args &&...args)

@@ -199,7 +199,7 @@ private slots:
         // The customers' list is in title order: Bashir Stores first.
         QCOMPARE(field<QComboBox>(w, "dbc_Account")->currentData().toLongLong(), account);
         QCOMPARE(field(w, "txt_CashPaid")->isVisible(), cashShown);
-        QCOMPARE(w->statusText(), QStringLiteral("Record:0/0"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record:0/0"));
         QVERIFY(!button(w, "cmd_Edit")->isEnabled());
         QVERIFY(!button(w, "cmd_First")->isEnabled());
         QVERIFY(!field(w, "txt_ItemCode")->isEnabled());
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(text(w, "txt_VNo"), QStringLiteral("1"));
         QCOMPARE(button(w, "cmd_New")->text(), QStringLiteral("&Save"));
         QCOMPARE(button(w, "cmd_Close")->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(w->statusText(), QStringLiteral("Record:1/1"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record:1/1"));
         QCOMPARE(text(w, "txt_Qty"), QStringLiteral("1"));
         QCOMPARE(field<QComboBox>(w, "dbc_Account")->isEnabled(), accountOpen);
         QVERIFY(field(w, "txt_ItemCode")->isEnabled());
@@ -449,7 +449,7 @@ private slots:
         Q_UNUSED(oldOne);
         InvoiceWindow *w = open(Kind::Services);
         QCOMPARE(w->navigation().CurID, newest);
-        QCOMPARE(w->statusText(), QStringLiteral("Record:3/3"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record:3/3"));
         QCOMPARE(gridRows(w), (QStringList{"7|Tea|2|12.5|25", "12|Sugar|3|100|300"}));
         QCOMPARE(text(w, "txt_VNo"), QStringLiteral("2"));
         QCOMPARE(text(w, "txt_TotalAmount"), QStringLiteral("325"));
@@ -461,7 +461,7 @@ private slots:
         QVERIFY(button(w, "cmd_Edit")->isEnabled());
         MessageAnswerer answers;
         button(w, "cmd_First")->click();
-        QCOMPARE(w->statusText(), QStringLiteral("Record:1/3"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record:1/3"));
         QVERIFY(!button(w, "cmd_Edit")->isEnabled());        // yesterday's
         QVERIFY(!button(w, "cmd_Delete")->isEnabled());
         button(w, "cmd_Previous")->click();

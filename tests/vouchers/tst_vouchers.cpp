@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(w->navigation().CurID, first);
         QCOMPARE(voucherfx::stored(second), QStringList{});
         button(w, "cmd_Delete")->click();
-        QCOMPARE(w->statusText(), QStringLiteral("Record:0/0"));
+        QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record:0/0"));
         QVERIFY(!button(w, "cmd_Edit")->isEnabled());
         QVERIFY(!button(w, "cmd_Search")->isEnabled());
         QVERIFY(!button(w, "cmd_Print")->isEnabled());

@@ -137,7 +137,7 @@ private slots:
         QTEST(f.message, "message");
         QTEST(int(f.icon), "icon");
         QTEST(f.focus, "focus");
-        QTEST(f.clearAmount, "clearAmount");
+        QTEST(f.clearFocus, "clearAmount");
         QVERIFY(f.title.isEmpty());
     }
 

@@ -1,0 +1,165 @@
+#include "stayfields.h"
+
+#include "config.h"
+#include "db.h"
+#include "formhelpers.h"
+#include "guests.h"
+#include "msgbox.h"
+#include "recordwindow.h"
+#include "stays.h"
+#include "windowhelpers.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Marks the extra entry of a key the list lacks.
+constexpr int kUnlistedRole = Qt::UserRole + 1;
+const QString kUnlisted = QStringLiteral("extra");
+
+} // namespace
+
+StayFields StayFields::of(QWidget *window)
+{
+    StayFields f;
+    auto box = [window](const char *name) { return window->findChild<QLineEdit *>(QString::fromLatin1(name)); };
+    auto list = [window](const char *name) { return window->findChild<QComboBox *>(QString::fromLatin1(name)); };
+    f.checkInNo = box("txt_CVNo");
+    f.lookUpButton = window->findChild<QPushButton *>(QStringLiteral("cmd_GOC"));
+    f.checkInDate = window->findChild<QDateTimeEdit *>(QStringLiteral("dtp_CInDate"));
+    f.account = list("dbc_Account");
+    f.room = list("dbc_Room");
+    f.mop = list("Cbo_MOP");
+    f.guestId = box("txt_GuestID");
+    f.nic = box("txt_NIC");
+    f.guestName = box("txt_GuestName");
+    f.fatherName = box("txt_FatherName");
+    f.cellNo = box("txt_CellNo");
+    f.phone = box("txt_Phone");
+    f.companyName = box("txt_CompanyName");
+    f.roomRent = box("txt_RoomRent");
+    return f;
+}
+
+void StayFields::attach(RecordWindow *window)
+{
+    QObject::connect(lookUpButton, &QPushButton::clicked, window, [this, window] {
+        if (window->mode() != RecordWindow::Browse)
+            LookUpCheckIn(window);
+    });
+    QObject::connect(checkInNo, &QLineEdit::textEdited, window, [this, window] {
+        if (window->mode() == RecordWindow::Browse)
+            return;
+        ClearGuestFields();
+        forget();
+        if (retypeClearsParty)
+            choose(account, {});
+    });
+}
+
+bool StayFields::LookUpCheckIn(QWidget *window)
+{
+    const Decimal number = readNumber ? readNumber(checkInNo->text()) : Decimal::leading(checkInNo->text());
+    try {
+        if (number <= Decimal(0)) {
+            ui::message(QStringLiteral("Invalid Check In Voucher No..."), {}, ui::Icon::Information, QMessageBox::Ok, window);
+        } else if (find ? find(number) : showCheckIn(stays::stayByNumber(gConnection(), number.toString(), true, gSessionID))) {
+            LoadGuest(guestId->text().trimmed().toLongLong());
+            if (found)
+                found();
+            focusIfEnabled(next);
+            return true;
+        } else {
+            ui::message(notFoundMessage, {}, ui::Icon::Information, QMessageBox::Ok, window);
+        }
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return false;
+    }
+    forget();
+    ClearGuestFields();
+    focusIfEnabled(checkInNo);
+    return false;
+}
+
+bool StayFields::showCheckIn(const Recordset &rs)
+{
+    if (rs.isEmpty())
+        return false;
+    auto key = [&rs](const char *column) {
+        const QString name = QString::fromLatin1(column);
+        return rs.isNull(0, name) ? QVariant() : QVariant(rs.integer(0, name));
+    };
+    checkInId = rs.integer(0, QStringLiteral("VoucherID"));
+    lookedUpNo = Decimal::leading(rs.text(0, QStringLiteral("VoucherNo")).mid(3)).toString();
+    checkInDate->setDateTime(rs.dateTime(0, QStringLiteral("VoucherDate")));
+    choose(account, key("BankAccountID"));
+    guestId->setText(rs.isNull(0, QStringLiteral("GuestID")) ? QString() : rs.text(0, QStringLiteral("GuestID")));
+    choose(room, key("RoomID"));
+    roomRent->setText(rs.isNull(0, QStringLiteral("RoomRent")) ? QString() : rs.decimal(0, QStringLiteral("RoomRent")).toString());
+    mop->setCurrentIndex(qBound(0, int(rs.integer(0, QStringLiteral("MOP"))), mop->count() - 1));
+    return true;
+}
+
+void StayFields::showStayOf(const Recordset &checkIn, qint64 documentGuestId)
+{
+    showCheckIn(checkIn);
+    guestId->setText(QString::number(documentGuestId));
+    LoadGuest(documentGuestId);
+}
+
+void StayFields::LoadGuest(qint64 id)
+{
+    const std::optional<guests::Guest> g = id > 0 ? guests::readGuest(gConnection(), id) : std::nullopt;
+    if (!g) {
+        ClearGuestFields();
+        return;
+    }
+    const std::pair<QLineEdit *, QString> values[] = {{guestName, g->GuestName}, {fatherName, g->FatherName}, {nic, g->NIC},
+                                                      {cellNo, g->CellNo},       {phone, g->Phone},           {companyName, g->CompanyName}};
+    for (const auto &[box, value] : values)
+        if (box)
+            box->setText(value);
+}
+
+void StayFields::ClearGuestFields()
+{
+    for (QLineEdit *b : {nic, guestName, fatherName, cellNo, phone, companyName, roomRent})
+        if (b)
+            b->clear();
+    choose(room, {});
+    mop->setCurrentIndex(mop->count() > 0 ? 0 : -1);
+}
+
+void StayFields::clear()
+{
+    checkInNo->clear();
+    checkInDate->setDateTime(QDateTime::currentDateTime());
+    guestId->setText(QStringLiteral("0"));
+    ClearGuestFields();
+    forget();
+}
+
+void StayFields::forget()
+{
+    checkInId = 0;
+    lookedUpNo.clear();
+    if (forgotten)
+        forgotten();
+}
+
+void StayFields::choose(QComboBox *combo, const QVariant &key, const std::optional<QString> &unlisted)
+{
+    if (const int extra = combo->findData(kUnlisted, kUnlistedRole); extra >= 0)
+        combo->removeItem(extra);
+    int i = key.isNull() ? -1 : combo->findData(key.toLongLong());
+    if (i < 0 && !key.isNull() && unlisted) {
+        combo->addItem(*unlisted, key.toLongLong());
+        i = combo->count() - 1;
+        combo->setItemData(i, kUnlisted, kUnlistedRole);
+    }
+    combo->setCurrentIndex(i);
+}
