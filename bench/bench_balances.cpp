@@ -198,32 +198,14 @@ void BM_SaveOneProcess(benchmark::State &state)
     state.counters["documents_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Runs `processes` desks saving `each` journal vouchers at once; wall-clock documents a second.
-double saveFromDesks(Engine *e, int processes, int each, QString *failure)
-{
-    const double seconds = benchdata::runDesks(processes, e->settings, e->c->isSQLite(),
-                                               {QString::number(e->session), QString::number(each)}, failure);
-    return double(processes) * each / seconds;
-}
-
-// One desk, then eight desks saving the same kind at once: their rate as a share of eight times
-// one desk, and the duplicate numbers found afterwards.
+// One desk, then eight desks saving journal vouchers at once: their rate as a share of eight
+// times one desk, and the duplicate numbers found afterwards.
 void BM_SaveDesks(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
-    const int desks = int(state.range(1)), each = 200;
-    double one = 0, many = 0;
-    QString failure;
-    for (auto _ : state) {
-        one = saveFromDesks(e, 1, each * 2, &failure);
-        many = saveFromDesks(e, desks, each, &failure);
-    }
-    if (!failure.isEmpty())
-        state.SkipWithError(failure.toLocal8Bit().constData());
-    state.counters["one_desk_per_s"] = one;
-    state.counters["desks_per_s"] = many;
-    state.counters["ratio_to_desks_x_one"] = one > 0 ? many / (desks * one) : 0.0;
+    benchdata::measureDesks(state, int(state.range(1)), 200, e->settings, e->c->isSQLite(),
+                            [e](int n) { return QStringList{QString::number(e->session), QString::number(n)}; });
     state.counters["duplicates"] = e->c->scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT VoucherNo) FROM Voucher WHERE SessionID = ?"),
                                                 {e->session}).toDouble();
 }
@@ -234,7 +216,9 @@ int saveWorker(const QStringList &a)
     const db::Settings s = benchdata::workerSettings(a, &extra);
     try {
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
+        const qint64 started = benchdata::workerReady();
         saveMany(*c, extra.value(0).toInt(), extra.value(1).toInt());
+        benchdata::workerDone(started);
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

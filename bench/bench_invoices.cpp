@@ -171,30 +171,16 @@ void BM_SaveServicesInvoice(benchmark::State &state)
     state.counters["ratio"] = bareNs > 0 ? double(rulesNs) / double(bareNs) : 0;
 }
 
-// Runs `desks` processes saving `each` invoices at once; wall-clock invoices a second.
-double saveFromDesks(Engine *e, int desks, int each, QString *failure)
-{
-    return double(desks) * each / benchdata::runDesks(desks, e->settings, e->c->isSQLite(), {QString::number(each)}, failure);
-}
-
+// One desk, then eight desks saving services invoices at once: their rate as a share of eight
+// times one desk, and the duplicate numbers found afterwards.
 void BM_SaveServicesDesks(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
-    const int desks = int(state.range(1)), each = 50;
-    double one = 0, many = 0;
-    QString failure;
-    for (auto _ : state) {
-        one = saveFromDesks(e, 1, each * 2, &failure);
-        many = saveFromDesks(e, desks, each, &failure);
-    }
-    if (!failure.isEmpty())
-        state.SkipWithError(failure.toLocal8Bit().constData());
-    state.counters["one_desk_per_s"] = one;
-    state.counters["desks_per_s"] = many;
-    state.counters["ratio_to_desks_x_one"] = one > 0 ? many / (desks * one) : 0.0;
+    benchdata::measureDesks(state, int(state.range(1)), 50, e->settings, e->c->isSQLite(),
+                            [](int n) { return QStringList{QString::number(n)}; });
     state.counters["duplicates"] = e->c->scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT VoucherNo) FROM Voucher "
-                                                               "WHERE SessionID = ? AND VoucherNo LIKE 'SI-%'"),
+                                                               "WHERE SessionID = ? AND VoucherKind = 'SI'"),
                                                 {e->session}).toDouble();
 }
 
@@ -213,7 +199,9 @@ int saveWorker(const QStringList &a)
         const Recordset items = c.query(QStringLiteral("SELECT ItemID FROM Items ORDER BY ItemID"));
         for (int r = 0; r < items.rowCount(); ++r)
             e.items << items.integer(r, QStringLiteral("ItemID"));
+        const qint64 started = benchdata::workerReady();
         saveMany(c, e, extra.value(0).toInt());
+        benchdata::workerDone(started);
     } catch (const std::exception &ex) {
         std::fprintf(stderr, "%s\n", ex.what());
         return 1;
@@ -225,7 +213,7 @@ int saveWorker(const QStringList &a)
 
 // Engine argument: 0 SQLite, 1 PostgreSQL.
 BENCHMARK(BM_SaveServicesInvoice)->Arg(0)->Arg(1)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveServicesDesks)->Args({0, 8})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveServicesDesks)->Args({0, 8})->Args({1, 2})->Args({1, 4})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

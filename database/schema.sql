@@ -303,6 +303,15 @@ CREATE INDEX IX_Voucher_CheckIns ON Voucher (VoucherID) WHERE VoucherNo LIKE 'CI
 CREATE INDEX IX_Voucher_OpenStays ON Voucher (VoucherNo, VoucherID) WHERE CheckOutDate IS NULL AND VoucherNo LIKE 'CI-%';
 CREATE INDEX IX_Voucher_OpenStayRooms ON Voucher (RoomID) WHERE CheckOutDate IS NULL AND VoucherNo LIKE 'CI-%';
 
+-- The highest number taken of each kind in a session, on PostgreSQL: a desk takes its number
+-- from this row as the last step before it commits, so other desks wait only that long.
+CREATE TABLE VoucherCounters (
+    SessionID      INTEGER NOT NULL,
+    VoucherKind    VARCHAR(2) NOT NULL,
+    LastNo         BIGINT NOT NULL,
+    PRIMARY KEY (SessionID, VoucherKind)
+);
+
 CREATE TABLE VoucherDetails (
     VoucherDetailID {ID},
     VoucherID       INTEGER NOT NULL,

@@ -77,6 +77,8 @@ Model parseModel(db::Dialect d)
         QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression view(QStringLiteral("^CREATE\\s+VIEW\\s+(\\w+)\\s"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression name(QStringLiteral("^(\\w+)\\s+(.*)$"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tableConstraint(QStringLiteral("^(PRIMARY\\s+KEY|UNIQUE|CHECK|CONSTRAINT|FOREIGN\\s+KEY)\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression text(QStringLiteral("^VARCHAR\\((\\d+)\\)"), QRegularExpression::CaseInsensitiveOption);
     // SQLite computes a column it adds to a table that holds rows when the row is read.
     static const QRegularExpression stored(QStringLiteral("\\bSTORED$"), QRegularExpression::CaseInsensitiveOption);
@@ -87,7 +89,7 @@ Model parseModel(db::Dialect d)
             Table tab{t.captured(1), statement, {}};
             for (const QString &part : splitTopLevel(t.captured(2))) {
                 const auto n = name.match(part);
-                if (!n.hasMatch())
+                if (!n.hasMatch() || tableConstraint.match(part).hasMatch())
                     continue;
                 Column col{n.captured(1), part, text.match(n.captured(2)).captured(1).toInt()};
                 if (d == db::Dialect::SQLite)

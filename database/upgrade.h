@@ -1,6 +1,6 @@
 #pragma once
 // What a database holds, read in one statement, and the step that brings a database made by an
-// earlier version of the program up to the schema script. Used by schema.cpp only.
+// earlier version of the program up to the schema script. Used by schema.cpp and the restore.
 #include "db.h"
 
 #include <QHash>

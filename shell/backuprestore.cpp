@@ -2,6 +2,8 @@
 
 #include "db.h"
 #include "msgbox.h"
+#include "schema.h"
+#include "upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace backup {
 
@@ -69,29 +73,84 @@ QString runTool(const db::Connection *c, const QString &name, QStringList args)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-// A restore replaces the tables of this database and adds none: another program's archive is
-// refused before anything is restored. The archive's tables come from pg_restore's own listing.
-void checkArchive(db::Connection &c, const QString &file)
+// A backup of this database, perhaps made by an earlier version: every version made all the
+// tables it knew at once and tables are only ever added, so it holds most of ours (the rule
+// the program opens a database by). Names in lower case.
+void checkHoldsOurs(const QStringList &theirs, const QStringList &ours)
 {
-    QStringList theirs;
+    int held = 0;
+    for (const QString &t : schema::tableNames())
+        held += theirs.contains(t.toLower()) ? 1 : 0;
+    if (held * 2 > schema::tableNames().size())
+        return;
+    for (const QString &t : ours)
+        if (!theirs.contains(t))
+            throw Failure{0, QStringLiteral("The file is not a backup of this database: it holds no table %1.").arg(t)};
+}
+
+// The tables and views of a PostgreSQL archive, from pg_restore's own listing; names in lower case.
+struct ArchiveContents {
+    QStringList tables, views;
+};
+
+// A restore replaces the tables of this database and adds none: another program's archive is
+// refused before anything is restored.
+ArchiveContents checkArchive(db::Connection &c, const QString &file)
+{
+    ArchiveContents theirs;
     // "214; 1259 18098 TABLE public voucher owner": a table's entry (its rows are "TABLE DATA").
-    static const QRegularExpression entry(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+(\\S+)\\s+(\\S+)\\s+\\S+\\s*$"));
+    static const QRegularExpression entry(
+        QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+(TABLE|VIEW)\\s+(\\S+)\\s+(\\S+)\\s+\\S+\\s*$"));
     for (const QString &line : runTool(nullptr, QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = entry.match(line);
         if (m.hasMatch())
-            theirs << m.captured(2).toLower();
+            (m.captured(1) == QLatin1String("TABLE") ? theirs.tables : theirs.views) << m.captured(3).toLower();
     }
-    QStringList ours;
-    const Recordset rs = c.query(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                                "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"));
-    for (int r = 0; r < rs.rowCount(); ++r)
-        ours << rs.text(r, QStringLiteral("table_name")).toLower();
-    for (const QString &t : std::as_const(theirs))
+    const QStringList ours = schema::readCatalogue(c).tables.keys();
+    for (const QString &t : std::as_const(theirs.tables))
         if (!ours.contains(t))
             throw Failure{0, QStringLiteral("The file is not a backup of this database: it holds a table %1 of another program.").arg(t)};
-    for (const QString &t : std::as_const(ours))
-        if (!theirs.contains(t))
-            throw Failure{0, QStringLiteral("The file is not a backup of this database: it holds no table %1.").arg(t)};
+    checkHoldsOurs(theirs.tables, ours);
+    return theirs;
+}
+
+// pg_restore replaces what the archive holds. What this database has beyond it came with a later
+// version: views go first (one that reads a restored table would stop its replacement) and are
+// made again from the script; tables go after, their rows being newer than the backup, and the
+// upgrade makes them again empty.
+void restorePostgres(db::Connection &c, const QString &file)
+{
+    const ArchiveContents theirs = checkArchive(c, file);
+    const schema::Catalogue before = schema::readCatalogue(c);
+    auto dropNotIn = [&](const QStringList &names, const QStringList &kept, const QString &kind) {
+        db::Transaction tx(c);
+        for (const QString &n : names)
+            if (!kept.contains(n))
+                c.exec(QStringLiteral("DROP %1 IF EXISTS %2 CASCADE").arg(kind, c.quoteName(n)));
+        tx.commit();
+    };
+    dropNotIn(before.views.keys(), theirs.views, QStringLiteral("VIEW"));
+    try {
+        runTool(&c, QStringLiteral("pg_restore"),
+                {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                 QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                 QStringLiteral("--dbname=") + c.settings().database, file});
+    } catch (const Failure &) {
+        try {
+            schema::prepare(c);   // the views dropped above
+        } catch (const db::Error &) {
+        }
+        throw;
+    }
+    QStringList ourTables;
+    for (const QString &t : schema::ourTablesIn(before))
+        ourTables << t.toLower();
+    dropNotIn(ourTables, theirs.tables, QStringLiteral("TABLE"));
+    try {
+        schema::prepare(c);
+    } catch (const db::Error &e) {
+        throw Failure{0, e.message(), true};
+    }
 }
 
 QStringList sqliteTables(db::Connection &c, const QString &schemaName)
@@ -113,13 +172,14 @@ QStringList sqliteColumns(db::Connection &c, const QString &schemaName, const QS
     return out;
 }
 
-void restoreSQLite(db::Connection &c, const QString &file)
+// Copies the rows of a backup, brought up to the schema, into this database's tables.
+void copySQLite(db::Connection &c, const QString &file)
 {
     const QString src = QStringLiteral("marlo_restore");
     c.exec(QStringLiteral("ATTACH DATABASE ? AS marlo_restore"), {file});
     try {
         QStringList have;
-        for (const QString &t : sqliteTables(c, src))   // the first read shows a file that is no database
+        for (const QString &t : sqliteTables(c, src))
             have << t.toUpper();
         const QStringList tables = sqliteTables(c, QStringLiteral("main"));
         for (const QString &t : tables)
@@ -151,6 +211,32 @@ void restoreSQLite(db::Connection &c, const QString &file)
         throw;
     }
     c.exec(QStringLiteral("DETACH DATABASE marlo_restore"));
+}
+
+// The backup is brought up to the schema in a copy before any row is restored, so a backup the
+// upgrade refuses leaves this database and the backup file as they were.
+void restoreSQLite(db::Connection &c, const QString &file)
+{
+    const QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("restore.db"));
+    if (!dir.isValid() || !QFile::copy(file, copy))
+        throw Failure{0, QStringLiteral("The backup file %1 cannot be copied for the restore.").arg(file)};
+    {
+        const std::unique_ptr<db::Connection> archive(db::Connection::open(db::Settings{QStringLiteral("QSQLITE"), copy}));
+        QStringList theirs;
+        for (const QString &t : sqliteTables(*archive, QStringLiteral("main")))   // the first read shows a file that is no database
+            theirs << t.toLower();
+        QStringList ours;
+        for (const QString &t : sqliteTables(c, QStringLiteral("main")))
+            ours << t.toLower();
+        checkHoldsOurs(theirs, ours);
+        try {
+            schema::prepare(*archive);
+        } catch (const db::Error &e) {
+            throw Failure{0, QStringLiteral("The backup cannot be restored; the database was not changed.\n") + e.message()};
+        }
+    }
+    copySQLite(c, copy);
 }
 
 } // namespace
@@ -241,13 +327,8 @@ void restoreDatabase(db::Connection &c, const QString &file)
     try {
         if (c.isSQLite())
             restoreSQLite(c, f.absoluteFilePath());
-        else {
-            checkArchive(c, f.absoluteFilePath());
-            runTool(&c, QStringLiteral("pg_restore"),
-                    {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-                     QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-                     QStringLiteral("--dbname=") + c.settings().database, f.absoluteFilePath()});
-        }
+        else
+            restorePostgres(c, f.absoluteFilePath());
     } catch (const db::Error &e) {
         throw fromDb(e);
     }
@@ -325,9 +406,22 @@ bool DatabaseRestore::run(const QString &file)
     try {
         backup::restoreDatabase(m_c, file);
     } catch (const backup::Failure &f) {
-        ui::message(QStringLiteral("Error# %1\n\n%2").arg(f.number).arg(f.description), QStringLiteral("Restore Error"),
-                    ui::Icon::Critical);
-        return false;
+        if (!f.restored) {
+            ui::message(QStringLiteral("Error# %1\n\n%2").arg(f.number).arg(f.description), QStringLiteral("Restore Error"),
+                        ui::Icon::Critical);
+            return false;
+        }
+        ui::message(QStringLiteral("The database was restored from the backup, but it cannot be used until it is corrected:\n")
+                        + f.description,
+                    QStringLiteral("Restore Database"), ui::Icon::Critical);
+        // The open windows show rows the restore replaced.
+        if (reloadConfiguration) {
+            try {
+                reloadConfiguration();
+            } catch (const db::Error &) {
+            }
+        }
+        return true;
     }
     if (reloadConfiguration) {
         try {

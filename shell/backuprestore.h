@@ -15,6 +15,8 @@ namespace backup {
 struct Failure {
     int number = 0;
     QString description;
+    // The backup's rows were restored, but the upgrade to the schema refused them (PostgreSQL).
+    bool restored = false;
 };
 
 // Settings "Options/BackUpFolder"; by default a folder "Backups" in the user's data folder.
@@ -36,8 +38,10 @@ QString datedBackupPath(const QString &alias, const QDateTime &at, QString *prob
 // Writes a complete copy of the database to the file (replacing an earlier backup only once
 // the new one is complete). Throws Failure.
 void backUpDatabase(db::Connection &c, const QString &file);
-// Replaces every row of the database with the rows of the backup, all at once or not at all.
-// Throws Failure.
+// Replaces every row of the database with the rows of the backup, all at once or not at all,
+// and brings a backup made by an earlier version up to the schema, as opening it would. A backup
+// the upgrade refuses: on SQLite nothing is restored; PostgreSQL's pg_restore has already
+// committed, so the Failure says `restored`. Throws Failure.
 void restoreDatabase(db::Connection &c, const QString &file);
 
 // A file pattern that matches without regard to letter case, as the pattern box means it:

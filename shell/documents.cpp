@@ -3,6 +3,7 @@
 #include "accountsdb.h"
 #include "db.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSysInfo>
@@ -137,10 +138,14 @@ void insertLines(db::Connection &c, qint64 voucherId, const QList<Line> &lines)
 }
 
 // What is stored for the document, not what the caller meant to write: a line from any path
-// counts. Exact sums of the stored amounts, compared to the cent.
-void checkStoredBalance(db::Connection &c, qint64 voucherId)
+// counts. Exact sums of the stored amounts, compared to the cent. Returns the lines' ids in the
+// order they were written.
+QList<qint64> checkStoredBalance(db::Connection &c, qint64 voucherId)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT Amount, DrOrCr FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
+    const Recordset rs = c.query(QStringLiteral("SELECT VoucherDetailID, Amount, DrOrCr FROM VoucherDetails WHERE VoucherID = ? "
+                                                "ORDER BY VoucherDetailID"),
+                                 {voucherId});
+    QList<qint64> ids;
     Decimal debits, credits;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QString side = rs.text(r, QStringLiteral("DrOrCr"));
@@ -151,10 +156,25 @@ void checkStoredBalance(db::Connection &c, qint64 voucherId)
             credits += amount;
         else
             throw db::Error(QStringLiteral("A ledger line of the document is neither a debit nor a credit of a positive amount."));
+        ids << rs.integer(r, QStringLiteral("VoucherDetailID"));
     }
     if (debits.rounded(2) != credits.rounded(2))
         throw db::Error(QStringLiteral("The document does not balance: debits %1, credits %2.")
                             .arg(debits.toString(2), credits.toString(2)));
+    return ids;
+}
+
+// A number of ten digits that stands in for the document's own until it is taken: what
+// numbering makes of it can then be turned into the real texts by replacing it.
+QString standInNumber()
+{
+    return QString::number(QRandomGenerator::global()->bounded(Q_INT64_C(1000000000), Q_INT64_C(10000000000)));
+}
+
+bool sameAmounts(const Line &a, const Line &b)
+{
+    return a.accountNo == b.accountNo && a.amount == b.amount && a.side == b.side && a.itemId == b.itemId && a.qty == b.qty
+        && a.rate == b.rate;
 }
 
 } // namespace
@@ -184,17 +204,20 @@ void DocumentStore::writeHeaderChecks(const Document &d) const
     }
 }
 
-void DocumentStore::lockNumbering(const QString &prefix)
+qint64 DocumentStore::insertHeader(const Document &d, const QString &voucherNo)
 {
-    // SQLite: the writing transaction began IMMEDIATE and already excludes other writers.
-    if (m_c.isSQLite())
-        return;
-    const qint64 key = (qint64(0x4D4C) << 48) | (qint64(prefix.at(0).unicode() & 0xFF) << 40)
-        | (qint64(prefix.at(1).unicode() & 0xFF) << 32) | qint64(quint32(m_session));
-    m_c.query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key});
+    QStringList cols{QStringLiteral("VoucherNo"), QStringLiteral("SessionID"), QStringLiteral("LoginID")};
+    QVariantList params{voucherNo, m_session, m_login};
+    for (const auto &p : d.header) {
+        cols << p.first;
+        params << p.second;
+    }
+    const QStringList marks(cols.size(), QStringLiteral("?"));
+    return m_c.insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                               params, QStringLiteral("VoucherID"));
 }
 
-void DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document &d)
+QList<qint64> DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document &d)
 {
     const Writing writing(m_c, voucherId);
     insertLines(m_c, voucherId, d.lines);
@@ -207,7 +230,7 @@ void DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document &d)
     if (d.alsoWrite)
         d.alsoWrite(m_c, voucherId);
     // A posted document balances to the cent, or nothing of it is written.
-    checkStoredBalance(m_c, voucherId);
+    return checkStoredBalance(m_c, voucherId);
 }
 
 Saved DocumentStore::save(const Document &input)
@@ -217,39 +240,124 @@ Saved DocumentStore::save(const Document &input)
     const bool joined = m_c.inTransaction();
     qint64 tried = 0;
     for (int attempt = 0;; ++attempt) {
-        Document d = input;
         try {
             db::Transaction t(m_c);
-            lockNumbering(d.prefix);
-            qint64 n = NextVoucherNo(m_c, d.prefix, m_session).toLongLong();
-            if (n <= tried)
-                n = tried + 1;
-            tried = n;
-            const QString number = QString::number(n);
-            if (d.numbered) {
-                d.numbered(d, number);
-                writeHeaderChecks(d);
-            }
-            Saved s{0, number, d.prefix + QLatin1Char('-') + number};
-            QStringList cols{QStringLiteral("VoucherNo"), QStringLiteral("SessionID"), QStringLiteral("LoginID")};
-            QVariantList params{s.voucherNo, m_session, m_login};
-            for (const auto &p : d.header) {
-                cols << p.first;
-                params << p.second;
-            }
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            s.voucherId = m_c.insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)")
-                                                  .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                              params, QStringLiteral("VoucherID"));
-            writeLinesAndLinks(s.voucherId, d);
+            const Saved s = m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input);
             t.commit();
             return s;
         } catch (const db::Error &e) {
             if (joined || attempt >= 4 || !isDuplicateNumber(e))
                 throw;
         }
+    }
+}
+
+// SQLite: the writing transaction began IMMEDIATE and already excludes other writers, so the
+// number is simply the first thing taken.
+Saved DocumentStore::saveNumberedFirst(const Document &input, qint64 &tried)
+{
+    Document d = input;
+    qint64 n = NextVoucherNo(m_c, d.prefix, m_session).toLongLong();
+    if (n <= tried)
+        n = tried + 1;
+    tried = n;
+    const QString number = QString::number(n);
+    if (d.numbered) {
+        d.numbered(d, number);
+        writeHeaderChecks(d);
+    }
+    Saved s{0, number, d.prefix + QLatin1Char('-') + number};
+    s.voucherId = insertHeader(d, s.voucherNo);
+    writeLinesAndLinks(s.voucherId, d);
+    return s;
+}
+
+// PostgreSQL: desks write at once, and the numbers of a kind must follow each other without a
+// gap, so a desk holds its kind from the moment it takes a number until it commits. Everything
+// is written first under a stand-in; one statement then takes the number from the kind's
+// counter row (which it keeps locked until the commit) and puts it in place of the stand-in.
+Saved DocumentStore::saveNumberedLast(const Document &input)
+{
+    const QString standIn = standInNumber();
+    Document early = input;
+    if (early.numbered) {
+        early.numbered(early, standIn);
+        writeHeaderChecks(early);
+    }
+    // "XX-~..." has no running number, so it never counts as the kind's highest.
+    const qint64 id = insertHeader(early, early.prefix + QStringLiteral("-~") + standIn);
+    const QList<qint64> lineIds = writeLinesAndLinks(id, early);
+
+    const QString taken = QStringLiteral("CAST((SELECT LastNo FROM n) AS VARCHAR(20))");
+    QStringList sets{QStringLiteral("VoucherNo = CAST(? AS VARCHAR(3)) || ") + taken};
+    QVariantList params{m_session, early.prefix, m_session, early.prefix, early.prefix + QLatin1Char('-')};
+    for (const auto &p : early.header)
+        if (p.second.typeId() == QMetaType::QString && p.second.toString().contains(standIn)) {
+            sets << QStringLiteral("%1 = REPLACE(%1, ?, %2)").arg(p.first, taken);
+            params << standIn;
+        }
+    params << id;
+    // The lines that carry the number, by key: the fewer rows changed while the kind is held,
+    // the sooner the next desk gets it.
+    QVariantList carrying;
+    for (qsizetype i = 0; i < early.lines.size(); ++i)
+        if (early.lines.at(i).remarks.contains(standIn))
+            carrying << lineIds.at(i);
+    QString lines;
+    if (!carrying.isEmpty()) {
+        lines = QStringLiteral(", l AS (UPDATE VoucherDetails SET Remarks = REPLACE(Remarks, ?, %1) WHERE VoucherDetailID IN (%2) "
+                               "RETURNING VoucherDetailID)")
+                    .arg(taken, QStringList(carrying.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        params << standIn << carrying;
+    }
+    const qint64 n = m_c.scalar(
+        QStringLiteral("WITH n AS (INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) "
+                       "SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(2)), COALESCE(MAX(VoucherSerial), 0) + 1 FROM Voucher "
+                       "WHERE SessionID = ? AND VoucherKind = ? "
+                       "ON CONFLICT (SessionID, VoucherKind) DO UPDATE "
+                       "SET LastNo = GREATEST(VoucherCounters.LastNo + 1, EXCLUDED.LastNo) RETURNING LastNo), "
+                       "h AS (UPDATE Voucher SET %1 WHERE VoucherID = ? RETURNING VoucherID)%2 "
+                       "SELECT LastNo FROM n")
+            .arg(sets.join(QStringLiteral(", ")), lines),
+        params).toLongLong();
+    const QString number = QString::number(n);
+    if (input.numbered) {
+        Document numbered = input;
+        numbered.numbered(numbered, number);
+        writeHeaderChecks(numbered);
+        writeWhatReplacingMissed(id, lineIds, early, numbered, standIn, number);
+    }
+    return {id, number, input.prefix + QLatin1Char('-') + number};
+}
+
+// Texts in which numbering does more than write the number (a cut, a calculation) are written
+// as numbering made them with the real number.
+void DocumentStore::writeWhatReplacingMissed(qint64 voucherId, const QList<qint64> &lineIds, const Document &early,
+                                             const Document &numbered, const QString &standIn, const QString &number)
+{
+    auto replaced = [&](const QVariant &v) {
+        return v.typeId() == QMetaType::QString ? QVariant(v.toString().replace(standIn, number)) : v;
+    };
+    QStringList sets;
+    QVariantList params;
+    for (const auto &p : numbered.header)
+        if (replaced(early.value(p.first)) != p.second) {
+            sets << p.first + QStringLiteral(" = ?");
+            params << p.second;
+        }
+    if (!sets.isEmpty()) {
+        params << voucherId;
+        m_c.exec(QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ?").arg(sets.join(QStringLiteral(", "))), params);
+    }
+    if (numbered.lines.size() != early.lines.size())
+        throw db::Error(QStringLiteral("Numbering a document may change its texts, not its lines."));
+    for (qsizetype i = 0; i < numbered.lines.size(); ++i) {
+        const Line &was = early.lines.at(i), &is = numbered.lines.at(i);
+        if (!sameAmounts(was, is))
+            throw db::Error(QStringLiteral("Numbering a document may change its texts, not its lines."));
+        if (QString(was.remarks).replace(standIn, number) != is.remarks)
+            m_c.exec(QStringLiteral("UPDATE VoucherDetails SET Remarks = ? WHERE VoucherDetailID = ?"),
+                     {nonNull(is.remarks), lineIds.at(i)});
     }
 }
 
@@ -282,9 +390,17 @@ void DocumentStore::update(qint64 voucherId, const Document &d)
 void DocumentStore::remove(qint64 voucherId)
 {
     db::Transaction t(m_c);
+    const Recordset doc = m_c.query(QStringLiteral("SELECT SessionID, VoucherKind, VoucherSerial FROM Voucher WHERE VoucherID = ?"),
+                                    {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails2 WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    // The last number of its kind comes back: the next save counts from the documents again.
+    // A counter that has moved on since (another desk's newer document) stays.
+    if (!doc.isEmpty() && !doc.isNull(0, QStringLiteral("VoucherSerial")))
+        m_c.exec(QStringLiteral("DELETE FROM VoucherCounters WHERE SessionID = ? AND VoucherKind = ? AND LastNo = ?"),
+                 {doc.value(0, QStringLiteral("SessionID")), doc.value(0, QStringLiteral("VoucherKind")),
+                  doc.value(0, QStringLiteral("VoucherSerial"))});
     t.commit();
 }
 

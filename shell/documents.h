@@ -47,8 +47,10 @@ struct Document {
     QList<QPair<QString, QVariant>> header;       // the kind's Voucher columns and values, in order
     QList<Line> lines;
     QList<StayLink> links;
-    // Called inside the saving transaction once the number is known (and again with the next
-    // number if a save has to retry): header values that carry the number, e.g. "SR.No. 12".
+    // Called inside the saving transaction with the number (it may be called more than once, with
+    // a stand-in number first; the last call has the number taken): header values and line
+    // narrations that carry the number, e.g. "SR.No. 12". It changes texts only, never the
+    // lines' accounts or amounts.
     std::function<void(Document &, const QString &number)> numbered;
     // Further statements of this document that belong in its transaction (after its lines and
     // links); runs on save and update. Lines written here (addLine, AddVoucherDetail) count in
@@ -75,8 +77,9 @@ public:
     // Documents of the session, written by the login (LoginID; ModifyID on updates).
     DocumentStore(db::Connection &c, qint32 sessionId, qint32 loginId);
 
-    // New document: the number is taken inside the transaction under a lock, so several
-    // workstations never get the same one; header, lines, links.
+    // New document: header, lines, links; the number is taken inside the transaction (on
+    // PostgreSQL as its last step), so several workstations never get the same one and the
+    // numbers of a kind follow each other without a gap.
     Saved save(const Document &d);
     // Rewrites the header with ModifyID, replaces links and lines, stamps host name and time.
     // Throws when the document no longer exists.
@@ -86,8 +89,12 @@ public:
 
 private:
     void writeHeaderChecks(const Document &d) const;
-    void writeLinesAndLinks(qint64 voucherId, const Document &d);
-    void lockNumbering(const QString &prefix);
+    qint64 insertHeader(const Document &d, const QString &voucherNo);
+    QList<qint64> writeLinesAndLinks(qint64 voucherId, const Document &d);
+    Saved saveNumberedFirst(const Document &input, qint64 &tried);
+    Saved saveNumberedLast(const Document &input);
+    void writeWhatReplacingMissed(qint64 voucherId, const QList<qint64> &lineIds, const Document &early,
+                                  const Document &numbered, const QString &standIn, const QString &number);
     db::Connection &m_c;
     qint32 m_session;
     qint32 m_login;

@@ -7,6 +7,7 @@
 #include "stays.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace invoices {
 
@@ -440,18 +441,32 @@ void refuseMissingAccounts(db::Connection &c, const Entry &e, const Accounts &a)
     }
     if (cash && e.kind != Kind::SaleReturn)
         needed << qMakePair(QStringLiteral("Cash Account"), a.cash);
+    const qint64 party = e.accountNo.toLongLong();
+    // One read for all the accounts the postings need.
+    QVariantList asked;
+    for (const auto &[name, account] : needed)
+        asked << account;
+    if (net && party > 0)
+        asked << party;
+    QSet<qint64> known;
+    if (!asked.isEmpty()) {
+        const Recordset rs = c.query(QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo IN (%1)")
+                                         .arg(QStringList(asked.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                     asked);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            known.insert(rs.integer(r, QStringLiteral("AccountNo")));
+    }
     for (const auto &[name, account] : needed) {
         if (account <= 0)
             throw docrules::Refused(QStringLiteral("The %1 is not Set in the Configuration. The Invoice can't be Saved...").arg(name),
                                     kSavingTitle);
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}).toLongLong() == 0)
+        if (!known.contains(account))
             throw docrules::Refused(QStringLiteral("The %1 (%2) does not Exist in the Chart of Accounts. The Invoice can't be Saved...")
                                         .arg(name)
                                         .arg(account),
                                     kSavingTitle);
     }
-    const qint64 party = e.accountNo.toLongLong();
-    if (net && party > 0 && c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {party}).toLongLong() == 0)
+    if (net && party > 0 && !known.contains(party))
         throw docrules::Refused(QStringLiteral("The On Account Of Head (%1) does not Exist. The Invoice can't be Saved...").arg(party),
                                 kSavingTitle);
 }

@@ -4,13 +4,16 @@
 #include "frm_BackUpDB.h"
 #include "frm_RestoreDB.h"
 #include "msganswer.h"
+#include "schema.h"
 #include "testdb.h"
+#include "upgrade.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -52,6 +55,51 @@ class TestBackup : public QObject {
         c->exec(QStringLiteral("INSERT INTO AppConfig (BackUpAlias) VALUES (?)"), {QStringLiteral("Hotel Data")});
     }
     QString backupFile() { return QDir(folder).filePath(QStringLiteral("Hotel Data.bak")); }
+
+    // A backup of a database as an earlier version made it: the current schema less what
+    // `older` takes away, with the rows of someData() and the rows `older` adds.
+    QString olderBackup(const QStringList &older)
+    {
+        c = &testdb::fresh();
+        someData();
+        for (const QString &statement : older)
+            c->exec(statement);
+        const QString file = QDir(folder).filePath(QStringLiteral("older.bak"));
+        backup::backUpDatabase(*c, file);
+        return file;
+    }
+    // What `have` holds differently from `want`: tables and their columns with types, indexes, views.
+    static QString differences(const schema::Catalogue &want, const schema::Catalogue &have)
+    {
+        auto lines = [](const schema::Catalogue &cat) {
+            QSet<QString> out;
+            for (auto t = cat.tables.cbegin(); t != cat.tables.cend(); ++t)
+                for (auto col = t->cbegin(); col != t->cend(); ++col)
+                    out << QStringLiteral("column %1.%2 %3").arg(t.key(), col.key(), col.value());
+            for (const QString &i : cat.indexes)
+                out << QStringLiteral("index ") + i;
+            for (auto v = cat.views.cbegin(); v != cat.views.cend(); ++v)
+                out << QStringLiteral("view %1: %2").arg(v.key(), v.value().left(60));
+            return out;
+        };
+        const QSet<QString> a = lines(want), b = lines(have);
+        QStringList out;
+        for (const QString &l : a - b)
+            out << QStringLiteral("missing ") + l;
+        for (const QString &l : b - a)
+            out << QStringLiteral("extra ") + l;
+        return out.join(QLatin1Char('\n'));
+    }
+    static QStringList beforeNumberingColumns()
+    {
+        return {"DROP INDEX IX_Voucher_Session_Kind_Serial", "DROP INDEX IX_Voucher_Kind",
+                "ALTER TABLE Voucher DROP COLUMN VoucherSerial", "ALTER TABLE Voucher DROP COLUMN VoucherKind"};
+    }
+    static QStringList beforeTableViewAndIndex()
+    {
+        return {"DROP TABLE ReceiptInfo", "DROP VIEW vw_StudentsInfo", "DROP VIEW vw_Items",
+                "CREATE VIEW vw_Items AS SELECT i.ItemID, i.ItemCode, i.ItemName FROM Items i", "DROP INDEX UX_Items_ItemCode"};
+    }
     QStringList backups() { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
 private slots:
@@ -160,17 +208,28 @@ private slots:
         QVERIFY(!c->inTransaction());
     }
 
-    // Another program's backup, valid for its engine, is refused before anything is restored.
+    // Another program's backup, valid for its engine, and one holding only a few of our tables
+    // are refused before anything is restored.
+    void foreignBackupIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("tables");
+        QTest::newRow("another program") << QStringList{"CREATE TABLE Patients (PatientID INTEGER, PatientName VARCHAR(50))",
+                                                        "INSERT INTO Patients VALUES (1, 'Someone')"};
+        QTest::newRow("a few of ours") << QStringList{"CREATE TABLE Guest (GuestID INTEGER, GuestName VARCHAR(50))",
+                                                      "CREATE TABLE Room (RoomID INTEGER, RoomName VARCHAR(50))"};
+    }
     void foreignBackupIsRefused()
     {
+        QFETCH(QStringList, tables);
         db::Connection &foreign = testdb::freshEmpty();
-        foreign.exec(QStringLiteral("CREATE TABLE Patients (PatientID INTEGER, PatientName VARCHAR(50))"));
-        foreign.exec(QStringLiteral("INSERT INTO Patients VALUES (1, 'Someone')"));
+        for (const QString &statement : tables)
+            foreign.exec(statement);
         const QString file = QDir(folder).filePath(QStringLiteral("other program.bak"));
         backup::backUpDatabase(foreign, file);
         c = &testdb::fresh();
         someData();
         const QStringList before = snapshot();
+        const schema::Catalogue catalogue = schema::readCatalogue(*c);
         MessageAnswerer answers;
         answers.push(QMessageBox::Yes);
         DatabaseRestore restore(*c, QStringLiteral("ALLOWED"));
@@ -178,7 +237,85 @@ private slots:
         QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
         QVERIFY2(answers.last().text.contains(QStringLiteral("not a backup of this database")), qPrintable(answers.last().text));
         QCOMPARE(snapshot(), before);
+        QVERIFY2(differences(catalogue, schema::readCatalogue(*c)).isEmpty(), qPrintable(differences(catalogue, schema::readCatalogue(*c))));
         QVERIFY(!c->tableExists(QStringLiteral("Patients")));
+    }
+
+    // A backup made by an earlier version comes back with the whole schema, as opening it would
+    // bring it: what the schema added since is there, and a table the backup lacks is empty.
+    void olderBackupIsBroughtUpToDate_data()
+    {
+        QTest::addColumn<QStringList>("older");
+        QTest::newRow("numbering columns") << beforeNumberingColumns();
+        QTest::newRow("a table, a view, an earlier view, an index") << beforeTableViewAndIndex();
+        QTest::newRow("all of these") << beforeNumberingColumns() + beforeTableViewAndIndex();
+    }
+    void olderBackupIsBroughtUpToDate()
+    {
+        QFETCH(QStringList, older);
+        const QString file = olderBackup(older + QStringList{"INSERT INTO Items (ItemCode, ItemName) VALUES (NULL, 'loose')"});
+        c = &testdb::fresh();
+        const schema::Catalogue full = schema::readCatalogue(*c);
+        c->exec(QStringLiteral("INSERT INTO ReceiptInfo (ReceiptVNo, StudentID) VALUES (7, 1)"));
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+
+        MessageAnswerer answers;
+        QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(file));
+        QCOMPARE(answers.last().text, QStringLiteral("Restore Operation was Successful"));
+        QVERIFY2(differences(full, schema::readCatalogue(*c)).isEmpty(), qPrintable(differences(full, schema::readCatalogue(*c))));
+        QVERIFY(!c->inTransaction());
+
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ReceiptInfo")).toInt(), 0);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherNo = 'JV-1'")).toString(), QStringLiteral("O'Brien's deposit"));
+        // Views from the script: an item without a code reads as code 0.
+        QCOMPARE(c->scalar(QStringLiteral("SELECT ItemCode FROM vw_Items WHERE ItemName = 'loose'")).toInt(), 0);
+        // Numbering goes on after the restored documents.
+        const docs::Saved s = docs::DocumentStore(*c, 1, 1).save([] {
+            docs::Document d;
+            d.prefix = QStringLiteral("JV");
+            d.set(QStringLiteral("VoucherDate"), QDate(2024, 2, 3));
+            return d;
+        }());
+        QCOMPARE(s.voucherNo, QStringLiteral("JV-2"));
+    }
+
+    // Rows an index added since forbids: SQLite restores nothing; PostgreSQL's restore has
+    // happened and the database waits, unchanged, for the rows to be corrected. Nothing is lost.
+    void olderBackupWithRepeatedValues()
+    {
+        const QString file = olderBackup({"DROP INDEX UX_Items_ItemCode", "INSERT INTO Items (ItemCode, ItemName) VALUES (12, 'Tea')",
+                                          "INSERT INTO Items (ItemCode, ItemName) VALUES (12, 'Soap')"});
+        c = &testdb::fresh();
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        const QStringList before = snapshot();
+        MessageAnswerer answers;
+        int reloads = 0;
+        DatabaseRestore restore(*c, QStringLiteral("ALLOWED"));
+        restore.reloadConfiguration = [&] { ++reloads; };
+        const bool restored = restore.run(file);
+        const QString words = QStringLiteral("In table Items each row needs its own ItemCode, but 12 is stored in more than one row.");
+        QVERIFY2(answers.last().text.contains(words), qPrintable(answers.last().text));
+        QCOMPARE(answers.last().icon, ui::Icon::Critical);
+        QVERIFY(!c->inTransaction());
+        if (c->isSQLite()) {
+            QVERIFY(!restored);
+            QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
+            QCOMPARE(snapshot(), before);
+            QCOMPARE(reloads, 0);
+            return;
+        }
+        QVERIFY(restored);
+        QCOMPARE(answers.last().title, QStringLiteral("Restore Database"));
+        QVERIFY2(answers.last().text.startsWith(QStringLiteral("The database was restored from the backup, but it cannot be used until it is corrected")),
+                 qPrintable(answers.last().text));
+        QCOMPARE(reloads, 1);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Items WHERE ItemCode = 12")).toInt(), 2);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
+        // Once the rows are corrected, the database opens.
+        c->exec(QStringLiteral("DELETE FROM Items WHERE ItemName = 'Soap'"));
+        schema::prepare(*c);
+        QVERIFY(schema::readCatalogue(*c).indexes.contains(QStringLiteral("ux_items_itemcode")));
     }
 
     void backupDevice_data()

@@ -88,6 +88,7 @@ private slots:
         QTest::newRow("one cell number per contact") << QStringList{"DROP INDEX UX_PhoneBook_CellNo",
                                                                      "CREATE INDEX IX_PhoneBook_CellNo ON PhoneBook (CellNo)"} << false;
         QTest::newRow("a table") << QStringList{"DROP TABLE ReceiptInfo"} << false;
+        QTest::newRow("a table with a key of two columns") << QStringList{"DROP TABLE VoucherCounters"} << false;
         QTest::newRow("a view") << QStringList{"DROP VIEW vw_StudentsInfo"} << false;
         QTest::newRow("an earlier view") << QStringList{"DROP VIEW vw_Items",
                                                          "CREATE VIEW vw_Items AS SELECT i.ItemID, i.ItemCode, i.ItemName FROM Items i"} << false;

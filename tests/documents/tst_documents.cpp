@@ -132,6 +132,8 @@ private slots:
     {
         // A writer that ignored the numbering lock took the number in the meantime: the unique
         // index refuses the second one and the save goes again with the next number.
+        if (!c->isSQLite())
+            QSKIP("PostgreSQL takes the number in the statement before the commit; only another desk can collide there");
         DocumentStore store(*c, Session, Login);
         Document d = cashPayment(QStringLiteral("mine"), Decimal(10));
         int calls = 0;
@@ -145,6 +147,57 @@ private slots:
         QCOMPARE(s.voucherNo, QStringLiteral("CP-2"));
         QCOMPARE(lines(s.voucherId).rowCount(), 2);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 2);
+    }
+
+    void numbersTakenElsewhereAreSkipped()
+    {
+        DocumentStore store(*c, Session, Login);
+        QCOMPARE(store.save(cashPayment(QStringLiteral("x"), Decimal(5))).voucherNo, QStringLiteral("CP-1"));
+        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CP-2', 1), ('CP-3', 1)"));
+        QCOMPARE(store.save(cashPayment(QStringLiteral("x"), Decimal(5))).voucherNo, QStringLiteral("CP-4"));
+    }
+
+    // Numbering may do more with the number than write it; the stored texts are what it makes of
+    // the number taken, whatever stood in for it while the document was written.
+    void numberedTextsAreThoseOfTheNumberTaken()
+    {
+        DocumentStore store(*c, Session, Login);
+        store.save(cashPayment(QStringLiteral("first"), Decimal(5)));
+        Document d = cashPayment(QStringLiteral("x"), Decimal(7));
+        d.set(QStringLiteral("CustomerName"), QStringLiteral("walk-in"));
+        d.numbered = [](Document &doc, const QString &n) {
+            doc.set(QStringLiteral("Remarks"), QStringLiteral("CP.No. ") + n);
+            doc.set(QStringLiteral("RefVNo"), n.size() > 4 ? QStringLiteral("far") : QStringLiteral("near ") + n);
+            doc.lines[0].remarks = QStringLiteral("twice %1").arg(n.toLongLong() * 2);
+            doc.lines[1].remarks = QString(196, QLatin1Char('x')) + n;
+            doc.lines[1].remarks.truncate(198);
+        };
+        const docs::Saved s = store.save(d);
+        QCOMPARE(s.voucherNo, QStringLiteral("CP-2"));
+        const Recordset h = c->query(QStringLiteral("SELECT VoucherNo, Remarks, RefVNo, CustomerName FROM Voucher WHERE VoucherID = ?"),
+                                     {s.voucherId});
+        QCOMPARE(h.text(0, "VoucherNo"), QStringLiteral("CP-2"));
+        QCOMPARE(h.text(0, "Remarks"), QStringLiteral("CP.No. 2"));
+        QCOMPARE(h.text(0, "RefVNo"), QStringLiteral("near 2"));
+        QCOMPARE(h.text(0, "CustomerName"), QStringLiteral("walk-in"));
+        const Recordset l = lines(s.voucherId);
+        QCOMPARE(l.text(0, "Remarks"), QStringLiteral("twice 4"));
+        QCOMPARE(l.text(1, "Remarks"), QString(196, QLatin1Char('x')) + QStringLiteral("2"));
+        QCOMPARE(l.decimal(0, "Amount").toString(), QStringLiteral("7"));
+        QCOMPARE(NextVoucherNo(*c, QStringLiteral("CP"), Session), QStringLiteral("3"));
+    }
+
+    // A save rolled back with its caller's transaction leaves no number behind.
+    void rolledBackSaveLeavesNoNumber()
+    {
+        DocumentStore store(*c, Session, Login);
+        store.save(cashPayment(QStringLiteral("first"), Decimal(5)));
+        {
+            db::Transaction t(*c);
+            QCOMPARE(store.save(cashPayment(QStringLiteral("undone"), Decimal(5))).voucherNo, QStringLiteral("CP-2"));
+        }
+        QCOMPARE(store.save(cashPayment(QStringLiteral("again"), Decimal(5))).voucherNo, QStringLiteral("CP-2"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE Remarks = 'undone'")), 0);
     }
 
     void failedSaveLeavesNothing()

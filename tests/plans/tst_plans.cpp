@@ -1,4 +1,5 @@
 #include "accountsdb.h"
+#include "documents.h"
 #include "navigator.h"
 #include "testdb.h"
 
@@ -23,14 +24,17 @@ class TestPlans : public QObject {
         run();
         c->setStatementObserver({});
         QStringList scans;
+        static const QRegularExpression unplanned(QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK)\\b"));
         for (const auto &[sql, params] : statements) {
+            if (unplanned.match(sql).hasMatch())
+                continue;
             const bool lite = c->isSQLite();
             // PostgreSQL explains no prepared statement: its values go in as literals here.
             const Recordset plan = lite ? c->query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params)
                                         : c->query(QStringLiteral("EXPLAIN ") + withLiterals(sql, params));
             for (int r = 0; r < plan.rowCount(); ++r) {
                 const QString step = plan.text(r, lite ? QStringLiteral("detail") : QStringLiteral("QUERY PLAN"));
-                static const QRegularExpression liteScan(QStringLiteral("^SCAN (?!CONSTANT ROW)"));
+                static const QRegularExpression liteScan(QStringLiteral("^SCAN (?!CONSTANT ROW|\\d+ CONSTANT ROWS)"));
                 static const QRegularExpression pgScan(QStringLiteral("Seq Scan on (voucher|voucherdetails|sessionbalances)\\b"));
                 if ((lite ? liteScan : pgScan).match(step).hasMatch())
                     scans << sql + QStringLiteral("\n    ") + step;
@@ -49,7 +53,8 @@ class TestPlans : public QObject {
                 continue;
             }
             const QVariant v = db::Connection::bindValue(params.at(next++));
-            out += v.metaType().id() == QMetaType::QString
+            out += v.isNull() ? QStringLiteral("NULL")
+                : v.metaType().id() == QMetaType::QString
                 ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
                 : v.toString();
         }
@@ -78,6 +83,7 @@ private slots:
         QTest::newRow("account balance") << 4;
         QTest::newRow("account balance before a date") << 5;
         QTest::newRow("session balances of an account") << 6;
+        QTest::newRow("saving a document") << 7;
     }
     void indexesServe()
     {
@@ -100,6 +106,17 @@ private slots:
                                                                        "WHERE SessionID = ? AND AccountNo = ?"), {1, 110001})).toString(),
                          QStringLiteral("-5"));
                 break;
+            case 7: {
+                docs::Document d;
+                d.prefix = QStringLiteral("CI");
+                d.numbered = [](docs::Document &doc, const QString &n) {
+                    doc.set(QStringLiteral("Remarks"), QStringLiteral("CI.No. ") + n);
+                    doc.lines[0].remarks = QStringLiteral("CI.No. ") + n;
+                };
+                d.lines << docs::Line::debit(120001, Decimal(5), QString()) << docs::Line::credit(110001, Decimal(5), QString());
+                QCOMPARE(docs::DocumentStore(*c, 1, 1).save(d).voucherNo, QStringLiteral("CI-3"));
+                break;
+            }
             }
         });
         QVERIFY2(!statements.isEmpty(), "no statement was seen");
