@@ -5,19 +5,16 @@
 // SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or
 // grows the data.
 #include "accountsdb.h"
+#include "benchdb.h"
 #include "datagen.h"
 #include "desks.h"
 #include "db.h"
 #include "documents.h"
 #include "itemsdb.h"
 #include "navigator.h"
-#include "schema.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -28,18 +25,10 @@ namespace {
 const qint64 Account = 110001;                     // the cash account: the busiest one
 const qint64 PurchaseAccount = 510001, SaleAccount = 410001;
 
-struct Engine {
-    std::unique_ptr<db::Connection> c;
-    db::Settings settings;
-    QString pgName;
+struct Engine : benchdata::BenchDb {
     qint32 session = 0;
     qint32 item = 0;
 };
-
-db::Settings pgServer()
-{
-    return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
-}
 
 // 0 SQLite, 1 PostgreSQL; 2 and 3 the same hotel keeping four more years of older sessions.
 Engine engines[4];
@@ -51,31 +40,16 @@ Engine *engine(int which)
     if (!prepared[which]) {
         prepared[which] = true;
         const bool pg = which % 2 == 1;
-        if (pg && qEnvironmentVariableIsEmpty("MARLO_TEST_PG"))
+        if (pg && !benchdata::hasPgServer())
             return nullptr;
-        static QTemporaryDir dir;
-        if (!pg) {
-            e.settings.file = QDir(dir.path()).filePath(QStringLiteral("balances%1.db").arg(which));
-        } else {
-            e.settings = pgServer();
-            e.pgName = QStringLiteral("bench_balances_%1_%2").arg(QCoreApplication::applicationPid()).arg(which);
-            std::unique_ptr<db::Connection>(db::Connection::open(e.settings))->exec(QStringLiteral("CREATE DATABASE %1").arg(e.pgName));
-            e.settings.database = e.pgName;
-        }
-        e.c.reset(db::Connection::open(e.settings));
-        schema::create(*e.c);
-        bool ok = false;
-        const double scale = qEnvironmentVariable("MARLO_BENCH_SCALE").toDouble(&ok);
-        benchdata::Volume v = benchdata::Volume().scaled(ok && scale > 0 ? scale : 1.0);
+        benchdata::Volume v = benchdata::scaledVolume();
         if (which >= 2) {   // the same years, and four more before them
             v.documents = v.documents / v.years * (v.years + 4);
             v.lines = v.lines / v.years * (v.years + 4);
             v.years += 4;
         }
-        benchdata::fill(*e.c, v);
-        if (!e.c->isSQLite())
-            e.c->exec(QStringLiteral("ANALYZE"));
-        e.session = e.c->scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1")).toInt();
+        e.create(QStringLiteral("balances%1").arg(which), pg, v);
+        e.session = benchdata::currentSession(*e.c);
         e.item = e.c->scalar(QStringLiteral("SELECT d.ItemID FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID "
                                             "WHERE v.SessionID = ? AND d.ItemID IS NOT NULL AND d.AccountNo IN (?, ?) "
                                             "GROUP BY d.ItemID ORDER BY COUNT(*) DESC LIMIT 1"),
@@ -273,16 +247,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     setGConnection(nullptr);
-    for (Engine &e : engines) {
-        const bool pg = e.c && !e.c->isSQLite();
-        e.c.reset();
-        if (!pg)
-            continue;
-        try {
-            std::unique_ptr<db::Connection>(db::Connection::open(pgServer()))
-                ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(e.pgName));
-        } catch (const db::Error &) {
-        }
-    }
+    for (Engine &e : engines)
+        e.drop();
     return 0;
 }

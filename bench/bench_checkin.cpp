@@ -5,7 +5,7 @@
 // PostgreSQL too when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or grows the volume.
 // Run it offscreen: QT_QPA_PLATFORM=offscreen bench/bench_checkin
 #include "checkin.h"
-#include "datagen.h"
+#include "benchdb.h"
 #include "db.h"
 #include "navigator.h"
 #include "schema.h"
@@ -34,17 +34,15 @@ db::Connection *engine(int which)
     static QTemporaryDir dir;
     if (!tried[which]) {
         tried[which] = true;
-        bool ok = false;
-        const double scale = qEnvironmentVariable("MARLO_BENCH_SCALE").toDouble(&ok);
-        const benchdata::Volume v = benchdata::Volume().scaled(ok && scale > 0 ? scale : 1.0);
+        const benchdata::Volume v = benchdata::scaledVolume();
         if (which == 0) {
             db::Settings s;
             s.file = QDir(dir.path()).filePath(QStringLiteral("hotel.db"));
             conns[0].reset(db::Connection::open(s, QStringLiteral("bench-sqlite")));
         } else {
-            if (qEnvironmentVariableIsEmpty("MARLO_TEST_PG"))
+            if (!benchdata::hasPgServer())
                 return nullptr;
-            db::Settings s = db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
+            db::Settings s = benchdata::pgServer();
             std::unique_ptr<db::Connection> admin(db::Connection::open(s, QStringLiteral("bench-admin")));
             admin->exec(QStringLiteral("DROP DATABASE IF EXISTS marlo_bench_checkin"));
             admin->exec(QStringLiteral("CREATE DATABASE marlo_bench_checkin"));

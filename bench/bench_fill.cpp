@@ -1,6 +1,6 @@
 // How long it takes to fill a database with five years of a 100-room hotel, on SQLite and (when
 // MARLO_TEST_PG names a server) on PostgreSQL. MARLO_BENCH_SCALE shrinks or grows the volume.
-#include "datagen.h"
+#include "benchdb.h"
 #include "db.h"
 #include "schema.h"
 
@@ -12,18 +12,6 @@
 #include <memory>
 
 namespace {
-
-benchdata::Volume volume()
-{
-    bool ok = false;
-    const double scale = qEnvironmentVariable("MARLO_BENCH_SCALE").toDouble(&ok);
-    return benchdata::Volume().scaled(ok && scale > 0 ? scale : 1.0);
-}
-
-db::Settings pgServer()
-{
-    return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
-}
 
 void report(benchmark::State &state, const benchdata::FillResult &r)
 {
@@ -37,7 +25,7 @@ void report(benchmark::State &state, const benchdata::FillResult &r)
 
 void BM_FillSQLite(benchmark::State &state)
 {
-    const benchdata::Volume v = volume();
+    const benchdata::Volume v = benchdata::scaledVolume();
     benchdata::FillResult r;
     for (auto _ : state) {
         state.PauseTiming();
@@ -54,16 +42,16 @@ void BM_FillSQLite(benchmark::State &state)
 
 void BM_FillPostgreSQL(benchmark::State &state)
 {
-    if (qEnvironmentVariableIsEmpty("MARLO_TEST_PG")) {
+    if (!benchdata::hasPgServer()) {
         state.SkipWithError("MARLO_TEST_PG not set");
         for (auto _ : state) {}
         return;
     }
-    const benchdata::Volume v = volume();
+    const benchdata::Volume v = benchdata::scaledVolume();
     benchdata::FillResult r;
     for (auto _ : state) {
         state.PauseTiming();
-        const db::Settings server = pgServer();
+        const db::Settings server = benchdata::pgServer();
         const QString name = QStringLiteral("bench_fill_%1_%2").arg(QCoreApplication::applicationPid())
                                  .arg(QRandomGenerator::global()->bounded(1000000));
         std::unique_ptr<db::Connection>(db::Connection::open(server))->exec(QStringLiteral("CREATE DATABASE %1").arg(name));

@@ -4,13 +4,12 @@
 // from its statements to the laid-out report, beside the bare SELECT of its lines (goal: within
 // 3x); and a 1,000-page ledger saved as PDF (goals: under 5 s and 200 MB). SQLite always;
 // PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or grows the data.
+#include "benchdb.h"
 #include "books.h"
 #include "cls_marlo.h"
-#include "datagen.h"
 #include "layout.h"
 #include "db.h"
 #include "report.h"
-#include "schema.h"
 #include "statements.h"
 
 #include <QGuiApplication>
@@ -23,14 +22,10 @@
 
 namespace {
 
-struct Engine {
-    std::unique_ptr<db::Connection> c;
-    QString pgName;
+struct Engine : benchdata::BenchDb {
     qint32 session = 0;
     QDate from, to;
 };
-
-db::Settings pgServer() { return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG")); }
 
 Engine engines[2];
 bool prepared[2] = {false, false};
@@ -40,32 +35,30 @@ Engine *engine(int which)
     Engine &e = engines[which];
     if (!prepared[which]) {
         prepared[which] = true;
-        if (which == 1 && qEnvironmentVariableIsEmpty("MARLO_TEST_PG"))
+        if (which == 1 && !benchdata::hasPgServer())
             return nullptr;
-        static QTemporaryDir dir;
-        db::Settings s;
-        if (which == 0) {
-            s.file = QDir(dir.path()).filePath(QStringLiteral("statements.db"));
-        } else {
-            s = pgServer();
-            e.pgName = QStringLiteral("bench_statements_%1").arg(QCoreApplication::applicationPid());
-            std::unique_ptr<db::Connection>(db::Connection::open(s))->exec(QStringLiteral("CREATE DATABASE %1").arg(e.pgName));
-            s.database = e.pgName;
-        }
-        e.c.reset(db::Connection::open(s));
-        schema::create(*e.c);
-        bool ok = false;
-        const double scale = qEnvironmentVariable("MARLO_BENCH_SCALE").toDouble(&ok);
-        benchdata::fill(*e.c, benchdata::Volume().scaled(ok && scale > 0 ? scale : 1.0));
-        if (!e.c->isSQLite())
-            e.c->exec(QStringLiteral("ANALYZE"));
-        e.session = e.c->scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1")).toInt();
+        e.create(QStringLiteral("statements"), which == 1, benchdata::scaledVolume());
+        e.session = benchdata::currentSession(*e.c);
         const Recordset span = e.c->query(QStringLiteral("SELECT MIN(VoucherDate) AS F, MAX(VoucherDate) AS T FROM Voucher WHERE SessionID = ?"),
                                           {e.session});
         e.from = span.date(0, QStringLiteral("F"));
         e.to = span.date(0, QStringLiteral("T"));
     }
     return e.c ? &e : nullptr;
+}
+
+// Runs the bare statement as often as the routine ran (n times in routineNs) and reports the
+// ratio of their wall-clock times and the bare statement's mean.
+void againstBare(benchmark::State &state, qint64 n, qint64 routineNs, db::Connection &c, const QString &bare,
+                 const QVariantList &binds, const std::string &name)
+{
+    QElapsedTimer t;
+    t.start();
+    for (qint64 i = 0; i < n; ++i)
+        benchmark::DoNotOptimize(c.query(bare, binds));
+    const qint64 bareNs = t.nsecsElapsed();
+    state.counters["ratio_to_" + name] = bareNs > 0 ? double(routineNs) / double(bareNs) : 0.0;
+    state.counters[name + "_ms"] = n > 0 ? double(bareNs) / n / 1e6 : 0.0;
 }
 
 void BM_TrialBalance(benchmark::State &state)
@@ -84,16 +77,11 @@ void BM_TrialBalance(benchmark::State &state)
         rows = report->dataSource().rowCount();
         ++n;
     }
-    const qint64 routineNs = t.nsecsElapsed();
-    t.restart();
-    for (qint64 i = 0; i < n; ++i)
-        benchmark::DoNotOptimize(e->c->query(QStringLiteral("SELECT d.AccountNo, SUM(d.Amount) AS Amount FROM VoucherDetails d"
-                                                            " INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"
-                                                            " WHERE v.SessionID = ? GROUP BY d.AccountNo"),
-                                             {e->session}));
-    const qint64 bareNs = t.nsecsElapsed();
-    state.counters["ratio_to_bare_group_by"] = bareNs > 0 ? double(routineNs) / double(bareNs) : 0.0;
-    state.counters["bare_group_by_ms"] = n > 0 ? double(bareNs) / n / 1e6 : 0.0;
+    againstBare(state, n, t.nsecsElapsed(), *e->c,
+                QStringLiteral("SELECT d.AccountNo, SUM(d.Amount) AS Amount FROM VoucherDetails d"
+                               " INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"
+                               " WHERE v.SessionID = ? GROUP BY d.AccountNo"),
+                {e->session}, "bare_group_by");
     state.counters["accounts"] = double(rows);
 }
 
@@ -120,17 +108,12 @@ void BM_CashLedger(benchmark::State &state)
         rows = report->dataSource().rowCount();
         ++n;
     }
-    const qint64 routineNs = t.nsecsElapsed();
-    t.restart();
-    for (qint64 i = 0; i < n; ++i)
-        benchmark::DoNotOptimize(e->c->query(QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, d.Amount,"
-                                                            " d.DrOrCr, d.Remarks FROM VoucherDetails d"
-                                                            " INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"
-                                                            " WHERE v.SessionID = ? AND d.AccountNo = 110001"),
-                                             {e->session}));
-    const qint64 bareNs = t.nsecsElapsed();
-    state.counters["ratio_to_bare_select"] = bareNs > 0 ? double(routineNs) / double(bareNs) : 0.0;
-    state.counters["bare_select_ms"] = n > 0 ? double(bareNs) / n / 1e6 : 0.0;
+    againstBare(state, n, t.nsecsElapsed(), *e->c,
+                QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, d.AccountNo, d.Amount,"
+                               " d.DrOrCr, d.Remarks FROM VoucherDetails d"
+                               " INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"
+                               " WHERE v.SessionID = ? AND d.AccountNo = 110001"),
+                {e->session}, "bare_select");
     state.counters["lines"] = double(rows);
     state.counters["pages"] = double(pages);
 }
@@ -176,14 +159,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    engines[0].c.reset();
-    if (engines[1].c) {
-        engines[1].c.reset();
-        try {
-            std::unique_ptr<db::Connection>(db::Connection::open(pgServer()))
-                ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(engines[1].pgName));
-        } catch (const db::Error &) {
-        }
-    }
+    for (Engine &e : engines)
+        e.drop();
     return 0;
 }

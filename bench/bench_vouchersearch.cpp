@@ -2,15 +2,12 @@
 // the session start to today) on the generated hotel of 200,000 documents, beside the bare grouped
 // SQL over the same rows in the same run, as a ratio; the goal is within 2x. SQLite always;
 // PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or grows the data.
-#include "datagen.h"
+#include "benchdb.h"
 #include "db.h"
-#include "schema.h"
 #include "vouchers.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -18,9 +15,7 @@ namespace {
 
 const qint64 Cash = 110001;
 
-struct Engine {
-    std::unique_ptr<db::Connection> c;
-    QString pgName;
+struct Engine : benchdata::BenchDb {
     qint32 session = 0;
     QDate from, to;
 };
@@ -33,25 +28,9 @@ Engine *engine(int which)
     Engine &e = engines[which];
     if (!prepared[which]) {
         prepared[which] = true;
-        db::Settings s;
-        static QTemporaryDir dir;
-        if (which == 1) {
-            if (qEnvironmentVariableIsEmpty("MARLO_TEST_PG"))
-                return nullptr;
-            s = db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
-            e.pgName = QStringLiteral("bench_vouchersearch_%1").arg(QCoreApplication::applicationPid());
-            std::unique_ptr<db::Connection>(db::Connection::open(s))->exec(QStringLiteral("CREATE DATABASE %1").arg(e.pgName));
-            s.database = e.pgName;
-        } else {
-            s.file = QDir(dir.path()).filePath(QStringLiteral("vouchersearch.db"));
-        }
-        e.c.reset(db::Connection::open(s));
-        schema::create(*e.c);
-        bool ok = false;
-        const double scale = qEnvironmentVariable("MARLO_BENCH_SCALE").toDouble(&ok);
-        benchdata::fill(*e.c, benchdata::Volume().scaled(ok && scale > 0 ? scale : 1.0));
-        if (!e.c->isSQLite())
-            e.c->exec(QStringLiteral("ANALYZE"));
+        if (which == 1 && !benchdata::hasPgServer())
+            return nullptr;
+        e.create(QStringLiteral("vouchersearch"), which == 1, benchdata::scaledVolume());
         const Recordset r = e.c->query(QStringLiteral("SELECT SessionID, SessionFrom, SessionTo FROM SessionInfo "
                                                       "WHERE CurrentSession = 1 ORDER BY SessionID DESC"));
         e.session = qint32(r.integer(0, QStringLiteral("SessionID")));
@@ -105,15 +84,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (Engine &e : engines) {
-        e.c.reset();
-        if (e.pgName.isEmpty())
-            continue;
-        try {
-            std::unique_ptr<db::Connection>(db::Connection::open(db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"))))
-                ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(e.pgName));
-        } catch (const db::Error &) {
-        }
-    }
+    for (Engine &e : engines)
+        e.drop();
     return 0;
 }

@@ -66,13 +66,7 @@ class TestChartOfAccounts : public QObject {
     }
     static QTreeWidget *tree(Window *w) { return w->findChild<QTreeWidget *>("TV"); }
     static QComboBox *combo(Window *w, const char *name) { return w->findChild<QComboBox *>(name); }
-    static QTreeWidgetItem *node(Window *w, const QString &key)
-    {
-        for (QTreeWidgetItemIterator it(tree(w)); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString() == key)
-                return *it;
-        return nullptr;
-    }
+    static QTreeWidgetItem *node(Window *w, const QString &key) { return testsupport::treeNode(tree(w), key); }
     static void click(Window *w, const QString &key)
     {
         QTreeWidgetItem *item = node(w, key);

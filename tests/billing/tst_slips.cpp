@@ -74,7 +74,7 @@ private slots:
     void cleanup()
     {
         m_work.reset();
-        frontdesktest::closeViewers();
+        testsupport::closeViewers();
     }
 
     void menuKeysOpenTheirWindows_data()

@@ -4,12 +4,9 @@
 #include "windows.h"
 
 #include "config.h"
-#include "frm_ReportViewer.h"
 #include "kelvosecurity.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QWidget>
 
 #include <QMap>
 #include <QString>
@@ -31,14 +28,6 @@ inline void openDesk(db::Connection &c, qint32 session)
     gAutoPrintSales = false;
     gCompanyName = QStringLiteral("Marlo Grand Hotel");
     gLetterHeadFooter = QStringLiteral("Mall Road");
-}
-
-// Report viewer windows a test left open.
-inline void closeViewers()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<frm_ReportViewer *>(w))
-            delete w;
 }
 
 } // namespace frontdesktest

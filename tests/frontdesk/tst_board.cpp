@@ -28,12 +28,7 @@ class TestBoard : public QObject {
     qint64 guestId = 0;
     std::unique_ptr<testsupport::WorkArea> m_work;
 
-    frm_MainScreenA *open()
-    {
-        auto *w = new frm_MainScreenA;
-        m_work->open(w);
-        return w;
-    }
+    frm_MainScreenA *open() { return m_work->openNew<frm_MainScreenA>(); }
     static QTableWidget *grid(QWidget *w, const char *name) { return w->findChild<QTableWidget *>(QString::fromLatin1(name)); }
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(QString::fromLatin1(name)); }
     // Each row as "column 1|column 7|column 9" (number, room, status) or, for the vacant rooms, "room|status".

@@ -38,12 +38,7 @@ class TestCheckIn : public QObject {
     std::unique_ptr<testsupport::WorkArea> m_work;
 
     // The window as a child of a work area, active as on a desk.
-    frm_CheckIn *open()
-    {
-        auto *w = new frm_CheckIn;
-        m_work->open(w);
-        return w;
-    }
+    frm_CheckIn *open() { return m_work->openNew<frm_CheckIn>(); }
     template <class T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
     static QPushButton *button(QWidget *w, const char *name) { return field<QPushButton>(w, name); }
     static void enterText(QWidget *w, const char *name, const QString &text)
@@ -81,7 +76,7 @@ private slots:
     void cleanup()
     {
         m_work.reset();
-        frontdesktest::closeViewers();
+        testsupport::closeViewers();
     }
 
     void openingGuardOrder()

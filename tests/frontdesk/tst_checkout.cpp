@@ -35,12 +35,7 @@ class TestCheckOut : public QObject {
     std::unique_ptr<testsupport::WorkArea> m_work;
     QDate today;
 
-    frm_CheckOut *open()
-    {
-        auto *w = new frm_CheckOut;
-        m_work->open(w);
-        return w;
-    }
+    frm_CheckOut *open() { return m_work->openNew<frm_CheckOut>(); }
     template <class T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
     static QPushButton *button(QWidget *w, const char *name) { return field<QPushButton>(w, name); }
     static QString text(QWidget *w, const char *name) { return field(w, name)->text(); }
@@ -83,7 +78,7 @@ private slots:
     void cleanup()
     {
         m_work.reset();
-        frontdesktest::closeViewers();
+        testsupport::closeViewers();
         printing::setPrinterHook({});
     }
 

@@ -100,9 +100,7 @@ private slots:
     void cleanup()
     {
         printing::setPrinterHook({});
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frm_ReportViewer *>(w))
-                delete w;
+        testsupport::closeViewers();
     }
 
     // The window asks under its own key, not under the services invoice's.

@@ -99,9 +99,7 @@ private slots:
     void cleanup()
     {
         delete shell::openWindow("frm_BarCodePrint");
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frm_ReportViewer *>(w))
-                delete w;
+        testsupport::closeViewers();
         printing::setPrinterHook({});
         QCoreApplication::processEvents();
     }

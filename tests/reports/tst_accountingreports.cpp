@@ -1,7 +1,8 @@
 // The report window template and the four statement windows, driven as a user would, on both
 // engines: menu keys, first activation, the date and session rules, Enter, the account selector,
 // Show with its messages, failures and slow builds, and the reports handed to the viewer.
-#include "windows.h"
+#include "records.h"
+#include "reportfixture.h"
 #include "kelvosecurity.h"
 #include "accountingreports.h"
 #include "config.h"
@@ -24,11 +25,17 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+using testsupport::clickShow;
+using testsupport::column;
+using testsupport::PaintCounter;
+using testsupport::pdfText;
+using testsupport::shown;
+using testsupport::waitBuilt;
 
 namespace {
 
@@ -57,23 +64,6 @@ protected:
     }
 };
 
-struct PaintCounter : QObject {
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint) ++count;
-        return false;
-    }
-};
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), QLatin1String("fi"));
-}
-
 } // namespace
 
 class TestAccountingReports : public QObject {
@@ -85,60 +75,26 @@ class TestAccountingReports : public QObject {
 
     void account(qint64 no, const QString &title, const QString &type, qint64 parent, const QString &nature = "Detail")
     {
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Discontinue)"
-                " VALUES (?, ?, ?, ?, ?, 3, 0)",
-                {no, title, type, nature, parent});
+        testsupport::addAccount({.no = no, .title = title, .parent = parent, .nature = nature, .type = type});
     }
     void post(const QDate &day, qint64 dr, qint64 cr, const QString &amount)
     {
         static int n = 0;
-        const qint64 id = c->insertReturning("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES (?, ?, ?)",
-                                             {QStringLiteral("JV-%1").arg(++n), QDateTime(day, QTime(11, 0)), S1}, "VoucherID");
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Dr')", {id, dr, amount});
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Cr')", {id, cr, amount});
+        testsupport::addPairVoucher(QStringLiteral("JV-%1").arg(++n), S1, QDateTime(day, QTime(11, 0)), dr, cr, amount);
     }
-    template <class W> std::unique_ptr<W> open(const QString &rights = testsupport::kAllRights)
-    {
-        auto w = std::make_unique<W>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights(rights);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        return w;
-    }
-    static QPushButton *show(QWidget *w) { return w->findChild<QPushButton *>("cmd_Show"); }
-    static std::shared_ptr<report::Report> shown(ReportWindow *w) { return w->CRViewer->reportSource(); }
-    static void waitBuilt(ReportWindow *w) { QTRY_VERIFY_WITH_TIMEOUT(!w->isBuilding(), 20000); }
-    static void clickShow(ReportWindow *w)
-    {
-        show(w)->click();
-        waitBuilt(w);
-    }
-    static QStringList column(const Recordset &rs, int c)
-    {
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r) out << rs.value(r, c).toString();
-        return out;
-    }
+    template <class W> static std::unique_ptr<W> open() { return testsupport::openReport<W>(); }
+    static QPushButton *show(ReportWindow *w) { return w->cmd_Show; }
 
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        testsupport::keepSettingsIn(dir);
         registerAccountingReportWindows();
     }
 
     void init()
     {
-        c = &testdb::fresh();
-        KelvoSecurity::instance().useConnection(c);
-        c->exec("UPDATE SessionInfo SET SessionTitle = 'S1', SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                {QDateTime(QDate(2026, 7, 1), QTime(0, 0)), QDateTime(QDate(2027, 6, 30), QTime(0, 0)), S1});
-        gSessionFrom = QDate(2026, 7, 1);
-        gToday = QDate(2026, 12, 14);
-        gCompanyName = "Marlo Grand Hotel";
-        gLetterHeadFooter = "Mall Road";
+        c = &testsupport::reportDesk(QDate(2026, 7, 1), QDate(2026, 12, 14), QDate(2027, 6, 30));
         gEquityAccount = 300000;
         gDefaultIncomeReportStyle = "Style A";
         gDefaultBalanceSheetReportStyle = "Style A";
@@ -159,9 +115,7 @@ private slots:
 
     void menuKeysOpenTheirWindowsOnce()
     {
-        QList<QPair<QString, QString>> rights;
-        for (const QString &k : kKeys) rights << qMakePair(k, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        testsupport::grantAllRights(kKeys);
         const QStringList names{"frm_rpt_TrialBalanceReport", "frm_rpt_SubSidiarySheetReport", "frm_rpt_ProfitLossReport",
                                 "frm_rpt_BalanceSheetReport"};
         for (int i = 0; i < kKeys.size(); ++i) {

@@ -3,11 +3,15 @@
 // vouchers' filters, with amounts exact.
 #include "books.h"
 #include "decimal.h"
+#include "records.h"
+#include "reportfixture.h"
 #include "testdb.h"
 
 #include <QTest>
 
 using namespace books;
+using testsupport::amountsAt;
+using testsupport::column;
 
 namespace {
 
@@ -35,21 +39,6 @@ QStringList rowsOf(const Recordset &rs, QList<int> amounts = {5, 6})
     return out;
 }
 
-// One column of the rows, amounts exact.
-QStringList amountsAt(const Recordset &rs, int c)
-{
-    QStringList out;
-    for (int r = 0; r < rs.rowCount(); ++r) out << Decimal::fromVariant(rs.value(r, c)).toString();
-    return out;
-}
-
-QStringList column(const Recordset &rs, int c)
-{
-    QStringList out;
-    for (int r = 0; r < rs.rowCount(); ++r) out << rs.value(r, c).toString();
-    return out;
-}
-
 } // namespace
 
 class TestBooks : public QObject {
@@ -60,25 +49,17 @@ class TestBooks : public QObject {
 
     void account(qint64 no, const QString &title, qint64 parent, const QString &nature = "Detail")
     {
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Discontinue)"
-                " VALUES (?, ?, 'ASSETS', ?, ?, 3, 0)",
-                {no, title, nature, parent});
+        testsupport::addAccount({.no = no, .title = title, .parent = parent, .nature = nature});
     }
-    void opening(qint64 account, const QVariant &amount, qint32 session = 1)
-    {
-        c->exec("DELETE FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?", {session, account});
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, ?)", {session, account, amount});
-    }
+    void opening(qint64 account, const QVariant &amount, qint32 session = 1) { testsupport::setOpening(session, account, amount); }
     qint64 post(const QString &no, const QDateTime &when, const QList<Line> &lines, int readOnly = 0, qint32 session = 1,
                 const QVariant &party = {})
     {
-        const qint64 id = c->insertReturning(
-            "INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, ReadOnly, BankAccountID, Amount, SerialNo) VALUES (?, ?, ?, ?, ?, 900, 'SN-1')",
-            {no, when, session, readOnly, party}, "VoucherID");
+        const qint64 id = testsupport::addVoucher(no, session, when, {{"ReadOnly", readOnly}, {"BankAccountID", party}, {"Amount", 900},
+                                                                      {"SerialNo", "SN-1"}});
         for (const Line &l : lines) {
             const bool debit = !l.amount.startsWith(u'-');
-            c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID) VALUES (?, ?, ?, ?, ?, ?)",
-                    {id, l.account, debit ? l.amount : l.amount.mid(1), debit ? "Dr" : "Cr", no + " line", l.item});
+            testsupport::addLine(id, l.account, debit ? "Dr" : "Cr", debit ? l.amount : l.amount.mid(1), l.item, {}, {}, no + " line");
         }
         return id;
     }

@@ -1,7 +1,8 @@
 // The account books' windows driven as a user would, on both engines: menu keys, defaults, the
 // checks before Show, the report and parameters each style hands the viewer, a slow ledger, and
 // the books saved as PDF.
-#include "windows.h"
+#include "records.h"
+#include "reportfixture.h"
 #include "kelvosecurity.h"
 #include "accountingreports.h"
 #include "config.h"
@@ -22,37 +23,20 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+using testsupport::amountsAt;
+using testsupport::clickShow;
+using testsupport::column;
+using testsupport::pdfText;
+using testsupport::shown;
+
 namespace {
 
 const QDate kStart(2026, 7, 1), kDay(2026, 12, 14);
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList column(const Recordset &rs, int c)
-{
-    QStringList out;
-    for (int r = 0; r < rs.rowCount(); ++r) out << rs.value(r, c).toString();
-    return out;
-}
-
-QStringList amountsAt(const Recordset &rs, int c)
-{
-    QStringList out;
-    for (int r = 0; r < rs.rowCount(); ++r) out << Decimal::fromVariant(rs.value(r, c)).toString();
-    return out;
-}
 
 } // namespace
 
@@ -65,27 +49,9 @@ class TestBookWindows : public QObject {
 
     void post(const QString &no, const QDateTime &when, qint64 dr, qint64 cr, const QString &amount, int readOnly = 0)
     {
-        const qint64 id = c->insertReturning("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, ReadOnly) VALUES (?, ?, ?, ?)",
-                                             {no, when, S1, readOnly}, "VoucherID");
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Dr')", {id, dr, amount});
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, 'Cr')", {id, cr, amount});
+        testsupport::addPairVoucher(no, S1, when, dr, cr, amount, readOnly);
     }
-    template <class W> std::unique_ptr<W> open()
-    {
-        auto w = std::make_unique<W>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights(testsupport::kAllRights);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        [&] { QTRY_VERIFY(w->isLoaded()); }();
-        return w;
-    }
-    static std::shared_ptr<report::Report> shown(ReportWindow *w) { return w->CRViewer->reportSource(); }
-    static void clickShow(ReportWindow *w)
-    {
-        w->cmd_Show->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->isBuilding(), 20000);
-    }
+    template <class W> static std::unique_ptr<W> open() { return testsupport::openReport<W>(); }
     static void chooseAccount(ReportWindow *w, const QString &no)
     {
         w->txt_AccountNo->setFocus();
@@ -96,21 +62,13 @@ class TestBookWindows : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        testsupport::keepSettingsIn(dir);
         registerAccountingReportWindows();
     }
 
     void init()
     {
-        c = &testdb::fresh();
-        KelvoSecurity::instance().useConnection(c);
-        c->exec("UPDATE SessionInfo SET SessionTitle = 'S1', SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                {QDateTime(kStart, QTime(0, 0)), QDateTime(QDate(2027, 6, 30), QTime(0, 0)), S1});
-        gSessionFrom = kStart;
-        gToday = kDay;
-        gCompanyName = "Marlo Grand Hotel";
-        gLetterHeadFooter = "Mall Road";
+        c = &testsupport::reportDesk(kStart, kDay, QDate(2027, 6, 30));
         gCash = 110001;
         gDefaultCashBookReportStyle = "Style B";
         c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Discontinue)"
@@ -134,9 +92,7 @@ private slots:
         const QStringList keys{"mnuRptAcc_AccLedgerPartyWise", "mnuRptAcc_CashBook", "mnuRptAcc_DailyVouchers"};
         const QStringList names{"frm_rpt_AccountLedgerReport", "frm_rpt_DayBookReport", "frm_rpt_DailyVouchersReport"};
         const QStringList captions{" Account Ledger Report", " Cash Book Report", "  Daily Vouchers Report."};
-        QList<QPair<QString, QString>> rights;
-        for (const QString &k : keys) rights << qMakePair(k, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        testsupport::grantAllRights(keys);
         for (int i = 0; i < keys.size(); ++i) {
             QCOMPARE(shell::windowForMenuKey(keys[i]), names[i]);
             auto *w = qobject_cast<ReportWindow *>(shell::showWindow(names[i]));
@@ -228,15 +184,10 @@ private slots:
         QVERIFY(w->isBuilding());
         QVERIFY(!w->cmd_Show->isEnabled());
         QCOMPARE(main.panelText(2), reportframe::WaitText);
-        int paints = 0;
-        struct Counter : QObject {
-            int *n;
-            explicit Counter(int *n) : n(n) {}
-            bool eventFilter(QObject *, QEvent *e) override { if (e->type() == QEvent::Paint) ++*n; return false; }
-        } counter(&paints);
-        w->Frame1->installEventFilter(&counter);
+        testsupport::PaintCounter paints;
+        w->Frame1->installEventFilter(&paints);
         w->Frame1->update();
-        QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 400);
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 400);
         QVERIFY(!shown(w.get()));
         QTRY_VERIFY_WITH_TIMEOUT(!w->isBuilding(), 20000);
         QCOMPARE(main.panelText(2), reportframe::ReadyText);

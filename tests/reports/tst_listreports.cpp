@@ -1,7 +1,8 @@
 // The trade and hotel list windows driven as a user would, on both engines: menu and toolbar keys,
 // the item selector and its pick list, the ledger's item check, the number boxes' keys, the filter
 // descriptions handed to the templates, a slow summary, and each report saved as PDF.
-#include "windows.h"
+#include "records.h"
+#include "reportfixture.h"
 #include "config.h"
 #include "dispatch.h"
 #include "frm_Main.h"
@@ -24,30 +25,18 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+using testsupport::addLine;
+using testsupport::clickShow;
+using testsupport::PaintCounter;
+using testsupport::pdfText;
+using testsupport::shown;
+
 namespace {
-
-struct PaintCounter : QObject {
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint) ++count;
-        return false;
-    }
-};
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), QLatin1String("fi"));
-}
 
 const QList<std::pair<QString, QString>> kMenuKeys{
     {"mnuRptProductA", "frm_rpt_ProductA"}, {"mnuRptSalelist", "frm_rpt_SaleInvoice"},
@@ -65,59 +54,29 @@ class TestListReports : public QObject {
 
     qint64 doc(const QString &no, const QDateTime &when, const QVariantMap &columns)
     {
-        QStringList names{"VoucherNo", "VoucherDate", "SessionID"};
-        QVariantList values{no, when, 1};
-        for (auto it = columns.begin(); it != columns.end(); ++it) {
-            names << it.key();
-            values << it.value();
-        }
-        return c->insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)")
-                                      .arg(names.join(", "), QStringList(names.size(), "?").join(", ")),
-                                  values, "VoucherID");
+        return testsupport::addVoucher(no, 1, when, columns);
     }
-    void line(qint64 voucher, qint64 account, const QString &side, const QString &amount, const QVariant &itemId = {},
-              const QVariant &qty = {}, const QVariant &rate = {})
+    template <class W> static std::unique_ptr<W> open() { return testsupport::openReport<W>(); }
+    static void grantMenuKeys()
     {
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {voucher, account, amount, side, itemId, qty, rate});
+        QStringList keys;
+        for (const auto &[key, name] : kMenuKeys) keys << key;
+        testsupport::grantAllRights(keys);
     }
-    template <class W> std::unique_ptr<W> open()
-    {
-        auto w = std::make_unique<W>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights(testsupport::kAllRights);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        QTest::qWaitFor([&] { return w->isLoaded(); }, 5000);
-        return w;
-    }
-    static void clickShow(ReportWindow *w)
-    {
-        testsupport::button(w, "cmd_Show")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->isBuilding(), 20000);
-    }
-    static std::shared_ptr<report::Report> shown(ReportWindow *w) { return w->CRViewer->reportSource(); }
     static QComboBox *style(QWidget *w) { return testsupport::findControl<QComboBox>(w, "Cbo_Style"); }
     static DataList *list(QWidget *w, const QString &name) { return testsupport::findControl<DataList>(w, name); }
 
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        testsupport::keepSettingsIn(dir);
         registerListReportWindows();
     }
 
     void init()
     {
-        c = &testdb::fresh();
-        KelvoSecurity::instance().useConnection(c);
-        c->exec("UPDATE SessionInfo SET SessionTitle = 'S1', SessionFrom = ? WHERE SessionID = 1", {QDateTime(QDate(2026, 7, 1), QTime(0, 0))});
-        gSessionFrom = QDate(2026, 7, 1);
-        gToday = QDate(2026, 12, 14);
+        c = &testsupport::reportDesk(QDate(2026, 7, 1), QDate(2026, 12, 14));
         gSessionID = 1;
-        gCompanyName = "Marlo Grand Hotel";
-        gLetterHeadFooter = "Mall Road";
         gPurchaseAccount = 120100;
         gSaleAccount = 510001;
         gCash = 110001;
@@ -134,18 +93,18 @@ private slots:
         c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Grand Hotel', 'Mall Road')");
 
         qint64 v = doc("PI-1", QDateTime(QDate(2026, 7, 10), QTime(0, 0)), {{"BankAccountID", 210001}, {"Expense", 15}, {"Discount", 5}});
-        line(v, 120100, "Dr", "400", tea, 10, 40);
-        line(v, 210001, "Cr", "410");
+        addLine(v, 120100, "Dr", "400", tea, 10, 40);
+        addLine(v, 210001, "Cr", "410");
         v = doc("SI-7", QDateTime(QDate(2026, 12, 14), QTime(23, 0)), {{"BankAccountID", 120001}, {"GuestID", ali}, {"Expense", 50}});
-        line(v, 120001, "Dr", "850");
-        line(v, 510001, "Cr", "640", tea, 8, 80);
-        line(v, 510001, "Cr", "160");
+        addLine(v, 120001, "Dr", "850");
+        addLine(v, 510001, "Cr", "640", tea, 8, 80);
+        addLine(v, 510001, "Cr", "160");
         doc("CI-9", QDateTime(QDate(2026, 12, 14), QTime(10, 0)), {{"GuestID", ali}, {"RoomRent", 4500}});
         doc("CO-4", QDateTime(QDate(2026, 12, 14), QTime(12, 0)), {{"GuestID", chand}, {"RefVNo", "CI-3"}, {"TotalAmount", 9000},
                                                                     {"Discount", 5000}, {"NetAmount", 200}});
         v = doc("CS-1", QDateTime(QDate(2026, 12, 14), QTime(23, 0)), {{"GuestID", chand}, {"BankAccountID", 120001}, {"Amount", 1000}});
-        line(v, 110001, "Dr", "1000");
-        line(v, 120001, "Cr", "1000");
+        addLine(v, 110001, "Dr", "1000");
+        addLine(v, 120001, "Cr", "1000");
         ReportWindow::setBuildDelayForTests(0);
     }
 
@@ -157,9 +116,7 @@ private slots:
 
     void keysOpenTheirWindows()
     {
-        QList<QPair<QString, QString>> rights;
-        for (const auto &[key, name] : kMenuKeys) rights << qMakePair(key, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        grantMenuKeys();
         const QList<std::pair<QString, QString>> toolbar{
             {"rptItems", "frm_rpt_ProductA"}, {"rptSales", "frm_rpt_SaleInvoice"}, {"rptPurchase", "frm_rpt_PurchaseInvoice"}};
         for (const auto &[key, name] : kMenuKeys + toolbar) {
@@ -193,9 +150,7 @@ private slots:
         QFETCH(QString, style);
         QFETCH(QDate, from);
         const QString firstStyle = style;
-        QList<QPair<QString, QString>> rights;
-        for (const auto &[key, n] : kMenuKeys) rights << qMakePair(key, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        grantMenuKeys();
         auto *w = qobject_cast<ReportWindow *>(shell::showWindow(name));
         QTRY_VERIFY(w && w->isLoaded());
         QCOMPARE(w->windowTitle(), caption);
@@ -397,9 +352,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, style);
         QFETCH(QStringList, expected);
-        QList<QPair<QString, QString>> rights;
-        for (const auto &[key, n] : kMenuKeys) rights << qMakePair(key, testsupport::kAllRights);
-        testsupport::grantRights(rights);
+        grantMenuKeys();
         auto *w = qobject_cast<ReportWindow *>(shell::showWindow(name));
         QTRY_VERIFY(w && w->isLoaded());
         if (name == "frm_rpt_PurchaseInvoice") w->dtp_From->setDate(QDate(2026, 7, 1));

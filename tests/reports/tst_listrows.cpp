@@ -3,6 +3,7 @@
 // styles and the advances, whole days, exact sums, and the filter descriptions.
 #include "decimal.h"
 #include "listrows.h"
+#include "records.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -55,28 +56,14 @@ class TestListRows : public QObject {
     // A document header as stored: the columns given, the rest NULL.
     qint64 doc(const QString &no, const QDateTime &when, const QVariantMap &columns = {}, qint32 session = 0)
     {
-        QStringList names{"VoucherNo", "VoucherDate", "SessionID"};
-        QVariantList values{no, when, session ? session : S1};
-        for (auto it = columns.begin(); it != columns.end(); ++it) {
-            names << it.key();
-            values << it.value();
-        }
-        return c->insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)")
-                                      .arg(names.join(", "), QStringList(names.size(), "?").join(", ")),
-                                  values, "VoucherID");
+        return testsupport::addVoucher(no, session ? session : S1, when, columns);
     }
     void line(qint64 voucher, qint64 account, const QString &side, const QString &amount, const QVariant &itemId = {},
               const QVariant &qty = {}, const QVariant &rate = {})
     {
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate, Remarks) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                {voucher, account, amount, side, itemId, qty, rate, QStringLiteral("line of ") + QString::number(voucher)});
+        testsupport::addLine(voucher, account, side, amount, itemId, qty, rate, QStringLiteral("line of ") + QString::number(voucher));
     }
-    void account(qint64 no, const QString &title)
-    {
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Discontinue)"
-                " VALUES (?, ?, 'ASSETS', 'Detail', 100000, 3, 0)",
-                {no, title});
-    }
+    void account(qint64 no, const QString &title) { testsupport::addAccount({.no = no, .title = title, .parent = 100000}); }
     qint64 guest(const QString &name, const QVariant &father)
     {
         return c->insertReturning("INSERT INTO Guest (GuestName, FatherName, CellNo) VALUES (?, ?, '0300')", {name, father}, "GuestID");

@@ -1,6 +1,7 @@
 // The financial statements' rows on a small balanced ledger, on both engines: openings at From,
 // whole days, exact sums, the accounts each statement lists, and the balance sheet balancing.
 #include "decimal.h"
+#include "records.h"
 #include "statements.h"
 #include "testdb.h"
 
@@ -44,28 +45,17 @@ class TestStatements : public QObject {
     qint32 S1 = 1, S2 = 0;
 
     void account(qint64 no, const QString &title, const QString &type, qint64 parent, const QString &nature = "Detail",
-                 const QVariant &cell = {}, const QVariant &phone = {})
+                 const QString &cell = {})
     {
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
-                " Discontinue, CellNo, Phone) VALUES (?, ?, ?, ?, ?, 3, 0, ?, ?)",
-                {no, title, type, nature, parent, cell, phone});
+        testsupport::addAccount({.no = no, .title = title, .parent = parent, .nature = nature, .type = type, .cellNo = cell});
     }
-    void opening(qint32 session, qint64 account, const QString &amount)
-    {
-        c->exec("DELETE FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?", {session, account});
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, ?)",
-                {session, account, amount});
-    }
+    void opening(qint32 session, qint64 account, const QString &amount) { testsupport::setOpening(session, account, amount); }
     // A balanced document: `amount` debited to `dr`, credited to `cr`.
     void post(const QDateTime &when, qint64 dr, qint64 cr, const QString &amount, qint32 session = 0,
               const QString &drSide = "Dr", const QString &crSide = "Cr")
     {
         static int n = 0;
-        const qint64 id = c->insertReturning("INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID) VALUES (?, ?, ?)",
-                                             {QStringLiteral("JV-%1").arg(++n), when, session ? session : S1},
-                                             "VoucherID");
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, ?)", {id, dr, amount, drSide});
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, ?, ?)", {id, cr, amount, crSide});
+        testsupport::addPairVoucher(QStringLiteral("JV-%1").arg(++n), session ? session : S1, when, dr, cr, amount, 0, drSide, crSide);
     }
     static QDateTime at(int y, int m, int d, int h = 10, int mi = 0, int s = 0) { return {QDate(y, m, d), QTime(h, mi, s)}; }
 

@@ -9,6 +9,7 @@
 #include "msganswer.h"
 #include "printerdialog.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -54,8 +55,7 @@ class TestDispatch : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        testsupport::keepSettingsIn(settingsDir);
         try {
             KelvoSecurity::instance().useConnection(&testdb::fresh());
         } catch (const db::Error &e) {

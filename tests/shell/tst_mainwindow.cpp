@@ -12,6 +12,7 @@
 #include "msganswer.h"
 #include "startup.h"
 #include "testdb.h"
+#include "windows.h"
 #include "workspace.h"
 
 #include <QApplication>
@@ -86,8 +87,7 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        testsupport::keepSettingsIn(settingsDir);
         frm_Main::setEndProgramHandler([this] { ++ended; });
     }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the message tests share: the own SIM, queue rows as stored, a column of a query, a queue
-// that refuses one receiver, the gateway window with quick timers, and settings kept apart.
+// What the message tests share: the own SIM, ports and queue rows as stored, a column of a query, a queue
+// that refuses one receiver, and the gateway window with quick timers.
 #include "db.h"
 #include "frm_SMSComposer.h"
 
@@ -21,6 +21,14 @@ inline qint64 queueRow(const QString &from, const QString &to, const QDateTime &
         "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
         "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?)"),
         {from, to, body.isNull() ? QStringLiteral("body of ") + to : body, at, at, isSms, processed, failed}, QStringLiteral("SrNo"));
+}
+
+// A modem port as stored, on the own SIM unless said.
+inline void addPort(const QString &comNo, bool autoStart, const QString &sim = Sim)
+{
+    gConnection().exec(QStringLiteral(
+        "INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate, AutoStartonStartup) VALUES ('Modem', ?, ?, 9600, ?)"),
+        {comNo, sim, autoStart ? 1 : 0});
 }
 
 inline QStringList column(const QString &sql, const QVariantList &binds = {})
@@ -48,13 +56,6 @@ inline void refuseReceiver(const QString &number = {})
                    .arg(when.isEmpty() ? QStringLiteral("TRUE") : when));
         c.exec(QStringLiteral("CREATE TRIGGER refuse_one BEFORE INSERT ON ComRecords FOR EACH ROW EXECUTE FUNCTION refuse_one()"));
     }
-}
-
-// The user's settings of the test run go to a folder of their own.
-inline void keepSettingsIn(const QTemporaryDir &dir)
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
 }
 
 // The gateway window shown, its timers and waits made short (the caller waits for it to be active).

@@ -23,13 +23,6 @@
 using namespace smsfixtures;
 
 namespace {
-void addPort(const QString &comNo, bool autoStart)
-{
-    gConnection().exec(QStringLiteral(
-        "INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate, AutoStartonStartup) VALUES ('Modem', ?, ?, 9600, ?)"),
-        {comNo, Sim, autoStart ? 1 : 0});
-}
-
 qint64 row(const QString &from, const QString &to, const QDateTime &at, int isSms, int processed, int failed)
 {
     return queueRow(from, to, at, isSms, processed, failed);
@@ -48,13 +41,7 @@ class TestGatewayTools : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
     template <class T> T *child(const char *name) { return testsupport::findControl<T>(w, QLatin1String(name)); }
-    QTreeWidgetItem *node(const QString &key)
-    {
-        for (QTreeWidgetItemIterator it(child<QTreeWidget>("TV")); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString() == key)
-                return *it;
-        return nullptr;
-    }
+    QTreeWidgetItem *node(const QString &key) { return testsupport::treeNode(child<QTreeWidget>("TV"), key); }
     void clickNode(const QString &key)
     {
         auto *tv = child<QTreeWidget>("TV");
@@ -80,7 +67,7 @@ class TestGatewayTools : public QObject {
 private slots:
     void initTestCase()
     {
-        keepSettingsIn(settingsDir);
+        testsupport::keepSettingsIn(settingsDir);
     }
     void init()
     {

@@ -51,7 +51,7 @@ class TestGroupSms : public QObject {
 private slots:
     void initTestCase()
     {
-        keepSettingsIn(settingsDir);
+        testsupport::keepSettingsIn(settingsDir);
     }
     void init()
     {

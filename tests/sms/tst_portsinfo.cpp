@@ -55,8 +55,7 @@ class TestPortsInfo : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        testsupport::keepSettingsIn(settingsDir);
     }
     void init() { testdb::fresh(); }
     void cleanup()

@@ -9,6 +9,7 @@
 #include "msganswer.h"
 #include "smsfixtures.h"
 #include "testdb.h"
+#include "windows.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -20,24 +21,9 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-namespace {
+using smsfixtures::addPort;
 using smsfixtures::Sim;
-
-void addPort(const QString &sim, const QString &comNo, bool autoStart)
-{
-    gConnection().exec(QStringLiteral(
-        "INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate, AutoStartonStartup) VALUES ('Modem', ?, ?, 9600, ?)"),
-        {comNo, sim, autoStart ? 1 : 0});
-}
-
-QTreeWidgetItem *node(QTreeWidget *tv, const QString &key)
-{
-    for (QTreeWidgetItemIterator it(tv); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return *it;
-    return nullptr;
-}
-} // namespace
+using testsupport::treeNode;
 
 class TestSmsComposer : public QObject {
     Q_OBJECT
@@ -55,7 +41,7 @@ class TestSmsComposer : public QObject {
 private slots:
     void initTestCase()
     {
-        smsfixtures::keepSettingsIn(settingsDir);
+        testsupport::keepSettingsIn(settingsDir);
     }
     void init()
     {
@@ -84,18 +70,18 @@ private slots:
 
     void portsTreeAndAutoStart()
     {
-        addPort(Sim, fake->slavePath(), true);
-        addPort(QStringLiteral("03002220000"), QStringLiteral("7"), false);
+        addPort(fake->slavePath(), true);
+        addPort(QStringLiteral("7"), false, QStringLiteral("03002220000"));
         open();
         auto *tv = child<QTreeWidget>("TV");
-        QCOMPARE(node(tv, QStringLiteral("OnPorts"))->text(0), QStringLiteral("MODEM PORTS"));
-        QTreeWidgetItem *first = node(tv, QStringLiteral("00:") + Sim);
+        QCOMPARE(treeNode(tv, QStringLiteral("OnPorts"))->text(0), QStringLiteral("MODEM PORTS"));
+        QTreeWidgetItem *first = treeNode(tv, QStringLiteral("00:") + Sim);
         QCOMPARE(first->text(0), Sim + QStringLiteral(" (ON)"));
         QCOMPARE(first->foreground(0).color(), QColor(Qt::blue));
-        QCOMPARE(node(tv, QStringLiteral("00:03002220000"))->text(0), QStringLiteral("03002220000 (OFF)"));
+        QCOMPARE(treeNode(tv, QStringLiteral("00:03002220000"))->text(0), QStringLiteral("03002220000 (OFF)"));
         const QStringList folders = {QStringLiteral("In Box"), QStringLiteral("Out Box"), QStringLiteral("Sent"), QStringLiteral("Failed")};
         for (int i = 0; i < 4; ++i) {
-            QTreeWidgetItem *f = node(tv, QStringLiteral("%1:").arg(11 + i) + Sim);
+            QTreeWidgetItem *f = treeNode(tv, QStringLiteral("%1:").arg(11 + i) + Sim);
             QVERIFY(f);
             QCOMPARE(f->text(0), folders[i]);
             QCOMPARE(f->parent(), first);
@@ -111,19 +97,19 @@ private slots:
 
     void connectByHandOnly()
     {
-        addPort(Sim, fake->slavePath(), false);
+        addPort(fake->slavePath(), false);
         open();
         auto *tv = child<QTreeWidget>("TV");
-        QCOMPARE(node(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (OFF)"));
+        QCOMPARE(treeNode(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (OFF)"));
         QVERIFY(!w->gateway().isOpen());
         QTest::keyClick(child<QComboBox>("dbc_To"), Qt::Key_Escape);      // Esc is Connect
         QVERIFY(w->gateway().isOpen());
-        QCOMPARE(node(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
+        QCOMPARE(treeNode(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
     }
 
     void sendNowChecks()
     {
-        addPort(Sim, fake->slavePath(), false);
+        addPort(fake->slavePath(), false);
         open();
         MessageAnswerer answers;
         auto *send = child<QPushButton>("cmd_Send");
@@ -158,7 +144,7 @@ private slots:
 
     void modemVanishesMidSend()
     {
-        addPort(Sim, fake->slavePath(), true);
+        addPort(fake->slavePath(), true);
         const QDateTime now = QDateTime::currentDateTime();
         gConnection().exec(QStringLiteral(
             "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
@@ -173,7 +159,7 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsProcessed = 0 AND IsFailed = 0")).toInt(), 1);
         // The node keeps " (ON)", as the port's own report does not change the tree.
-        QCOMPARE(node(child<QTreeWidget>("TV"), QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
+        QCOMPARE(treeNode(child<QTreeWidget>("TV"), QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
     }
 };
 

@@ -55,10 +55,42 @@ void useCurrentSession()
     gSalemanParentAccount = 0;
 }
 
-qint64 addVoucher(const QString &voucherNo, qint32 session, const QDateTime &date)
+qint64 addVoucher(const QString &voucherNo, qint32 session, const QDateTime &date, const QVariantMap &columns)
 {
-    return gConnection().insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)"),
-                                         {voucherNo, session, date}, QStringLiteral("VoucherID"));
+    QStringList names{QStringLiteral("VoucherNo"), QStringLiteral("SessionID"), QStringLiteral("VoucherDate")};
+    QVariantList values{voucherNo, session, date};
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        names << it.key();
+        values << it.value();
+    }
+    return gConnection().insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)")
+                                             .arg(names.join(QStringLiteral(", ")),
+                                                  QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                         values, QStringLiteral("VoucherID"));
+}
+
+void addLine(qint64 voucherId, qint64 accountNo, const QString &side, const QString &amount, const QVariant &itemId,
+             const QVariant &qty, const QVariant &rate, const QVariant &remarks)
+{
+    gConnection().exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate, Remarks)"
+                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {voucherId, accountNo, amount, side, itemId, qty, rate, remarks});
+}
+
+qint64 addPairVoucher(const QString &voucherNo, qint32 session, const QDateTime &date, qint64 dr, qint64 cr,
+                      const QString &amount, int readOnly, const QString &drSide, const QString &crSide)
+{
+    const qint64 id = addVoucher(voucherNo, session, date, {{QStringLiteral("ReadOnly"), readOnly}});
+    addLine(id, dr, drSide, amount);
+    addLine(id, cr, crSide, amount);
+    return id;
+}
+
+void setOpening(qint32 session, qint64 accountNo, const QVariant &amount)
+{
+    gConnection().exec(QStringLiteral("DELETE FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?"), {session, accountNo});
+    gConnection().exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, ?)"),
+                       {session, accountNo, amount});
 }
 
 void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const QString &remarks, qint64 itemId,

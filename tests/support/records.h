@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 
 namespace testsupport {
 
@@ -43,8 +45,19 @@ qint32 currentSession();
 // company's letterhead texts.
 void useCurrentSession();
 
-// A bare document header; returns its VoucherID.
-qint64 addVoucher(const QString &voucherNo, qint32 session, const QDateTime &date);
+// A bare document header, with the columns given (the rest NULL or their default); returns its
+// VoucherID.
+qint64 addVoucher(const QString &voucherNo, qint32 session, const QDateTime &date, const QVariantMap &columns = {});
+// A ledger line as stored, bypassing the document store: the values as given, NULL where none.
+void addLine(qint64 voucherId, qint64 accountNo, const QString &side, const QString &amount, const QVariant &itemId = {},
+             const QVariant &qty = {}, const QVariant &rate = {}, const QVariant &remarks = {});
+// A document of two lines as stored: `amount` on the `drSide` of `dr` and the `crSide` of `cr`;
+// returns its VoucherID.
+qint64 addPairVoucher(const QString &voucherNo, qint32 session, const QDateTime &date, qint64 dr, qint64 cr,
+                      const QString &amount, int readOnly = 0, const QString &drSide = QStringLiteral("Dr"),
+                      const QString &crSide = QStringLiteral("Cr"));
+// The account's opening balance in the session, replacing any it had.
+void setOpening(qint32 session, qint64 accountNo, const QVariant &amount);
 // One ledger line as stored, bypassing the document store and its balance check: only for
 // lookups that read lines (a real posting goes through the store). Positive amount = credit.
 void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const QString &remarks = {},

@@ -3,6 +3,7 @@
 #include "db.h"
 #include "encodedtext.h"
 
+#include "frm_ReportViewer.h"
 #include "kelvosecurity.h"
 
 namespace testsupport {
@@ -31,6 +32,21 @@ void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
     c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
                           " Discontinue, BackDateWorkingAllowed) VALUES (1, ?, ?, '', NULL, ?, 0, 0)"),
            {EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(), EncodeText(letters, 500)});
+}
+
+void grantAllRights(const QStringList &keys)
+{
+    QList<QPair<QString, QString>> rights;
+    for (const QString &key : keys)
+        rights << qMakePair(key, kAllRights);
+    grantRights(rights);
+}
+
+void closeViewers()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<frm_ReportViewer *>(w))
+            delete w;
 }
 
 } // namespace testsupport

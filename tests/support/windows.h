@@ -1,13 +1,19 @@
 #pragma once
 // What window tests share: opening a window as the workspace would, finding its controls by
-// object name, and the current login's rights under menu keys.
+// object name, the current login's rights under menu keys, settings kept apart, and closing the
+// report viewers a test left open.
 #include <QApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QPair>
 #include <QPushButton>
+#include <QSettings>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWidget>
 #include <memory>
 
@@ -49,6 +55,15 @@ template <class W, class... Args> std::unique_ptr<W> openWindow(Args &&...args)
     return w;
 }
 
+// The node of a tree that carries `key` as its data, or null.
+inline QTreeWidgetItem *treeNode(QTreeWidget *tree, const QString &key)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
 // All rights words of a window.
 inline const QString kAllRights = QStringLiteral("ADD NEW EDIT DELETE PRINT");
 
@@ -56,5 +71,17 @@ inline const QString kAllRights = QStringLiteral("ADD NEW EDIT DELETE PRINT");
 // runs under, with the given rights per key: "NOTHING", or "ALLOWED" with some of "ADD NEW",
 // "EDIT", "DELETE", "PRINT" (an empty text: allowed, nothing more). Replaces earlier grants.
 void grantRights(const QList<QPair<QString, QString>> &rightsByKey);
+// All rights under each of the keys, as grantRights() does.
+void grantAllRights(const QStringList &keys);
+
+// The user's settings of the test run go to a folder of their own.
+inline void keepSettingsIn(const QTemporaryDir &dir)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("MarloTests"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+}
+
+// Report viewer windows a test left open.
+void closeViewers();
 
 } // namespace testsupport

@@ -51,6 +51,13 @@ public:
         runQueued(w);
         return active;
     }
+    // A new window of that class opened as a child (see open()); the work area owns it.
+    template <class W> W *openNew()
+    {
+        auto *w = new W;
+        open(w);
+        return w;
+    }
     // Makes the window the active child window (as a click on it would) and waits for it.
     bool activate(QWidget *w)
     {

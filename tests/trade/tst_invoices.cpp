@@ -10,7 +10,6 @@
 
 #include "dispatch.h"
 #include "documents.h"
-#include "frm_ReportViewer.h"
 #include "msganswer.h"
 #include "printing.h"
 #include "report.h"
@@ -120,9 +119,7 @@ private slots:
     void cleanup()
     {
         m_work.reset();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frm_ReportViewer *>(w))
-                delete w;
+        testsupport::closeViewers();
     }
 
     void keysOpenTheirWindows_data()

@@ -10,7 +10,6 @@
 #include "voucherwindows.h"
 
 #include "dispatch.h"
-#include "frm_ReportViewer.h"
 #include "msganswer.h"
 #include "printing.h"
 #include "report.h"
@@ -102,9 +101,7 @@ private slots:
     void cleanup()
     {
         m_work.reset();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frm_ReportViewer *>(w))
-                delete w;
+        testsupport::closeViewers();
     }
 
     void keysOpenTheirWindows_data()
