@@ -3,6 +3,7 @@
 // saving at once beside one desk, with the duplicate numbers found afterwards. SQLite always;
 // PostgreSQL when MARLO_TEST_PG names a server.
 // Run: bench/bench_invoices
+#include "benchdb.h"
 #include "db.h"
 #include "desks.h"
 #include "documents.h"
@@ -10,9 +11,7 @@
 #include "schema.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -20,10 +19,8 @@
 
 namespace {
 
-struct Engine {
-    std::unique_ptr<db::Connection> c;
-    db::Settings settings;
-    QString pgName;
+// Its own database with the schema only: the invoices need no generated hotel.
+struct Engine : benchdata::BenchDb {
     qint32 session = 0;
     qint64 guest = 0, room = 0, checkIn = 0;
     QList<qint64> items;
@@ -31,11 +28,6 @@ struct Engine {
 
 Engine engines[2];
 bool prepared[2] = {false, false};
-
-db::Settings pgServer()
-{
-    return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
-}
 
 invoices::Accounts accounts()
 {
@@ -60,7 +52,7 @@ void prepare(Engine &e)
     for (int i = 1; i <= 10; ++i)
         e.items << c.insertReturning(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate) VALUES (?, ?, ?, 10, 25)"),
                                      {i, QStringLiteral("Service %1").arg(i), group}, QStringLiteral("ItemID"));
-    e.session = c.scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1")).toInt();
+    e.session = benchdata::currentSession(c);
     e.guest = c.insertReturning(QStringLiteral("INSERT INTO Guest (GuestName) VALUES ('Guest')"), {}, QStringLiteral("GuestID"));
     e.room = c.insertReturning(QStringLiteral("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) VALUES (1, '101', 2500, 0)"), {},
                                QStringLiteral("RoomID"));
@@ -74,17 +66,9 @@ Engine *engine(int which)
     Engine &e = engines[which];
     if (!prepared[which]) {
         prepared[which] = true;
-        if (which == 1 && qEnvironmentVariableIsEmpty("MARLO_TEST_PG"))
+        if (which == 1 && !benchdata::hasPgServer())
             return nullptr;
-        static QTemporaryDir dir;
-        if (which == 0) {
-            e.settings.file = QDir(dir.path()).filePath(QStringLiteral("invoices.db"));
-        } else {
-            e.settings = pgServer();
-            e.pgName = QStringLiteral("bench_invoices_%1").arg(QCoreApplication::applicationPid());
-            std::unique_ptr<db::Connection>(db::Connection::open(e.settings))->exec(QStringLiteral("CREATE DATABASE %1").arg(e.pgName));
-            e.settings.database = e.pgName;
-        }
+        e.settings = benchdata::newDatabase(QStringLiteral("invoices"), which == 1, &e.pgName);
         e.c.reset(db::Connection::open(e.settings));
         schema::create(*e.c);
         prepare(e);
@@ -192,7 +176,7 @@ int saveWorker(const QStringList &a)
         Engine e;
         e.c.reset(db::Connection::open(s));
         db::Connection &c = *e.c;
-        e.session = c.scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1")).toInt();
+        e.session = benchdata::currentSession(c);
         e.checkIn = c.scalar(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherNo = 'CI-1'")).toLongLong();
         e.guest = c.scalar(QStringLiteral("SELECT GuestID FROM Voucher WHERE VoucherID = ?"), {e.checkIn}).toLongLong();
         e.room = c.scalar(QStringLiteral("SELECT RoomID FROM Voucher WHERE VoucherID = ?"), {e.checkIn}).toLongLong();
@@ -223,16 +207,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (Engine &e : engines) {
-        const bool pg = e.c && !e.c->isSQLite();
-        e.c.reset();
-        if (!pg)
-            continue;
-        try {
-            std::unique_ptr<db::Connection>(db::Connection::open(pgServer()))
-                ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(e.pgName));
-        } catch (const db::Error &) {
-        }
-    }
+    for (Engine &e : engines)
+        e.drop();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "numerickeyfilter.h"
 #include "search.h"
 #include "stays.h"
+#include "windowhelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,18 +85,9 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
             g->addWidget(new QLabel(QString::fromUtf8(label)), row * 2, col, 1, span);
         g->addWidget(w, row * 2 + 1, col, 1, span);
     };
-    auto withButton = [](QWidget *field, QPushButton *button) {
-        auto *w = new QWidget;
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(field, 1);
-        h->addWidget(button);
-        button->setFixedWidth(32);
-        return w;
-    };
-    put(0, 0, "V.N&o :", withButton(txt_VNo, cmd_GO));
+    put(0, 0, "V.N&o :", fieldWithButton(txt_VNo, cmd_GO));
     put(0, 1, "Voucher Date", dtp_Date);
-    put(1, 0, "Check In V.N&o :", withButton(txt_CVNo, cmd_GOC));
+    put(1, 0, "Check In V.N&o :", fieldWithButton(txt_CVNo, cmd_GOC));
     put(1, 1, "Check in Date Time", dtp_CInDate);
     put(1, 2, "On Account Of", dbc_Account);
     put(2, 2, "Guest ID :", txt_GuestID);

@@ -8,6 +8,7 @@
 #include "msgbox.h"
 #include "numerickeyfilter.h"
 #include "search.h"
+#include "windowhelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -210,15 +211,6 @@ void InvoiceWindow::buildFields()
         g->addWidget(w, row * 2 + 1, col, 1, span);
         col += span;
     };
-    auto withButton = [](QWidget *field, QPushButton *button) {
-        auto *w = new QWidget;
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(field, 1);
-        h->addWidget(button);
-        button->setFixedWidth(32);
-        return w;
-    };
     dtp_Date = named(new QDateTimeEdit, "dtp_Date");
     dtp_Date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     txt_VNo = box("txt_VNo", 0, Qt::AlignCenter);
@@ -229,7 +221,7 @@ void InvoiceWindow::buildFields()
     else
         txt_CustomerName = box("txt_CustomerName", 20);
     put("Date :", dtp_Date);
-    put("V.N&o :", withButton(txt_VNo, cmd_GO));
+    put("V.N&o :", fieldWithButton(txt_VNo, cmd_GO));
     if (k.hasStay) {
         txt_CVNo = box("txt_CVNo", 0, Qt::AlignCenter);
         cmd_GOC = named(new QPushButton(QStringLiteral("&?")), "cmd_GOC");
@@ -241,7 +233,7 @@ void InvoiceWindow::buildFields()
         Cbo_MOP = named(new QComboBox, "Cbo_MOP");
         dbc_Room = named(new QComboBox, "dbc_Room");
         txt_RoomRent = box("txt_RoomRent", 9);
-        put("Check In V.N&o :", withButton(txt_CVNo, cmd_GOC));
+        put("Check In V.N&o :", fieldWithButton(txt_CVNo, cmd_GOC));
         put("Check in Date Time", dtp_CInDate);
         row = 1, col = 0;
         put("On Account Of", dbc_Account);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -212,6 +213,17 @@ void focusIfEnabled(QWidget *control)
 {
     if (control && control->isEnabled() && control->isVisibleTo(control->window()))
         control->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *fieldWithButton(QWidget *field, QPushButton *button)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(field, 1);
+    h->addWidget(button);
+    button->setFixedWidth(32);
+    return w;
 }
 
 QLabel *captionLabel(const QString &text, QWidget *parent)

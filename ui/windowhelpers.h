@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <Qt>
 
+class QPushButton;
+
 class QLabel;
 class QString;
 class QTableWidget;
@@ -55,6 +57,9 @@ public:
 private:
     QPointer<QWidget> m_opener;
 };
+
+// A box with its small button (a look-up "&?", a pick list) at its right, as one widget.
+QWidget *fieldWithButton(QWidget *field, QPushButton *button);
 
 // The large title of a data window ("lbl_Caption"): bold 15-point Arial in the windows' dark blue.
 QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);
