@@ -25,9 +25,15 @@ bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &t
     return otherDay && (!modifyBackDate || isReadOnly);
 }
 
+QString goToNumber(const QString &typed)
+{
+    Decimal d;
+    return Decimal::parse(typed, &d) && d > Decimal(0) ? d.toString() : QString();
+}
+
 bool isGoToNumberValid(const QString &typed)
 {
-    return Decimal::leading(typed) > Decimal(0);
+    return !goToNumber(typed).isEmpty();
 }
 
 qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId)

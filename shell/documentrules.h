@@ -46,10 +46,12 @@ enum class BackDateRule { DateOrReadOnly, CheckOut };
 bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &today, bool modifyBackDate,
                     const QVariant &readOnly);
 
-// Go to number: the typed text must read as a number above 0 (else the caller says
-// "Invalid Voucher No..."). The document "<prefix>-<text as typed>" of `sessionId`, else the
-// newest of that number in any session; 0 when there is none.
+// Go to number: the typed text must be a plain number above 0 (else the caller says
+// "Invalid Voucher No..."); the number it reads as ("007" reads as "7"), empty when invalid.
+// The document "<prefix>-<number>" of `sessionId`, else the newest of that number in any session;
+// 0 when there is none.
 bool isGoToNumberValid(const QString &typed);
+QString goToNumber(const QString &typed);
 qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId);
 
 // Remarks that still read as the default text for the previewed number are rewritten for the

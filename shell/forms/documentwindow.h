@@ -172,7 +172,7 @@ protected:
     // Deleting: the default removes the document's links, lines and header.
     virtual void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key);
     virtual PrintSet printSet(int style) const = 0;
-    // Go to number: the document of that typed number the window may show (0: none). Default:
+    // Go to number: the document of that number (as read from the box: "007" is "7") the window may show (0: none). Default:
     // docrules::findDocumentByNumber for the current session, else the newest.
     virtual qint64 findByNumber(const QString &typed);
     virtual QDate printDate() const;                        // default: the shown document's date
