@@ -25,10 +25,21 @@ bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &t
     return otherDay && (!modifyBackDate || isReadOnly);
 }
 
+std::optional<Decimal> typedNumber(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(u'.') && t.size() > 1 && t.at(t.size() - 2).isDigit())
+        t.chop(1);
+    Decimal d;
+    if (!Decimal::parse(t, &d))
+        return std::nullopt;
+    return d;
+}
+
 QString goToNumber(const QString &typed)
 {
-    Decimal d;
-    return Decimal::parse(typed, &d) && d > Decimal(0) ? d.toString() : QString();
+    const std::optional<Decimal> d = typedNumber(typed);
+    return d && *d > Decimal(0) ? d->toString() : QString();
 }
 
 bool isGoToNumberValid(const QString &typed)

@@ -2,9 +2,12 @@
 // Rules every document window follows, kept apart from its widgets so they are tested directly:
 // the failed check of an entry or a line, refusals inside a save, the back-date lock, going to a
 // number, and remarks that name the number taken at save.
+#include "core/decimal.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <stdexcept>
 
 namespace db { class Connection; }
@@ -52,6 +55,9 @@ bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &t
 // 0 when there is none.
 bool isGoToNumberValid(const QString &typed);
 QString goToNumber(const QString &typed);
+// The number a number box holds: blanks around, an optional sign, digits with at most one point
+// ("7." and "007" read as 7); nothing for any other text.
+std::optional<Decimal> typedNumber(const QString &text);
 qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId);
 
 // Remarks that still read as the default text for the previewed number are rewritten for the

@@ -5,6 +5,7 @@
 #include "ui/numerickeyfilter.h"
 #include "ui/windowhelpers.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QVariant>
@@ -16,6 +17,28 @@ const int kNoLimit = 32767;     // QLineEdit's own default
 const char *const kNameProperty = "numberBoxName";
 const char *const kDecimalsProperty = "numberBoxDecimals";
 const char *const kNegativeProperty = "numberBoxNegative";
+
+// The box's length limit, for typing only: a character is refused when the text after it would
+// be longer. The box's own maximum length would also cut a paste and what the program writes.
+class TypingLimit : public QObject {
+public:
+    TypingLimit(int maxChars, QObject *parent) : QObject(parent), m_max(maxChars) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (!box || typed.isEmpty() || !typed.at(0).isPrint())
+            return false;
+        return textAfterTyping(box, typed).size() > m_max;
+    }
+
+private:
+    int m_max;
+};
 
 NumberKind kindOf(const QLineEdit *box)
 {
@@ -65,17 +88,16 @@ void markNumberBox(QLineEdit *box, const QString &name, NumberKind kind)
     box->setProperty(kNameProperty, name);
     box->setProperty(kDecimalsProperty, kind.decimals);
     box->setProperty(kNegativeProperty, kind.negative);
+    if (box->maxLength() < kNoLimit) {
+        box->installEventFilter(new TypingLimit(box->maxLength(), box));
+        box->setMaxLength(kNoLimit);
+    }
 }
 
 NumericKeyFilter *installNumberBox(QLineEdit *box, const QString &name, NumberKind kind)
 {
     markNumberBox(box, name, kind);
-    auto *filter = NumericKeyFilter::install(box);
-    if (box->maxLength() < kNoLimit) {
-        filter->limitTyping(box->maxLength());
-        box->setMaxLength(kNoLimit);
-    }
-    return filter;
+    return NumericKeyFilter::install(box);
 }
 
 bool isNumberBox(const QLineEdit *box)
@@ -111,7 +133,7 @@ bool numberBoxesPlain(QWidget *form)
         if (!boxes.contains(b))
             boxes << b;
     for (QLineEdit *b : boxes)
-        if (b->isEnabled() && !b->isReadOnly() && !numberBoxPlain(b, form))
+        if (b->isEnabled() && !b->isReadOnly() && !b->isHidden() && !numberBoxPlain(b, form))
             return false;
     return true;
 }

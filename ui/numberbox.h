@@ -28,10 +28,10 @@ NumberProblem numberTextProblem(const QString &text, NumberKind kind);
 // The message naming the box: `name` is what the user reads beside it ("Amount").
 QString numberProblemMessage(NumberProblem problem, const QString &name, NumberKind kind);
 
-// Marks a box as a number box.
+// Marks a box as a number box. A maximum length the box has becomes a limit on typing only, so
+// that neither a paste nor a value the program writes is ever cut.
 void markNumberBox(QLineEdit *box, const QString &name, NumberKind kind);
-// Marks it and installs the numeric key filter. A maximum length the box has becomes the filter's
-// typing limit, so that neither a paste nor a value the program writes is ever cut.
+// Marks it and installs the numeric key filter.
 NumericKeyFilter *installNumberBox(QLineEdit *box, const QString &name, NumberKind kind);
 bool isNumberBox(const QLineEdit *box);
 // The problem of a marked box's text (None for a box not marked).
@@ -40,8 +40,8 @@ NumberProblem numberBoxProblem(const QLineEdit *box);
 // Checks the box: when its text is not a plain number of its kind, tells which box and why,
 // gives it the focus and returns false.
 bool numberBoxPlain(QLineEdit *box, QWidget *parent = nullptr);
-// The same over every marked box under `form` that takes entry (enabled, not read-only), in
-// tab order; false at the first one refused.
+// The same over every marked box under `form` that takes entry (enabled, not read-only, not
+// hidden itself: a cell editor put away), in tab order; false at the first one refused.
 bool numberBoxesPlain(QWidget *form);
 
 // The box's text as it would be after typing `typed`: the selection replaced, else inserted at

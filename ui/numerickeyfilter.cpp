@@ -58,7 +58,8 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
     const QChar ch = ke->text().at(0);
     if (ch.category() == QChar::Other_Control)
         return false;
-    if (m_maxTyped > 0 && ui::textAfterTyping(box, QString(ch)).size() > m_maxTyped)
+    const QString after = ui::textAfterTyping(box, QString(ch));
+    if (m_maxDecimals >= 0 && after.contains(u'.') && after.size() - after.indexOf(u'.') - 1 > m_maxDecimals)
         return true;
     return !NumericKeyAccepts(box->text(), ch, m_also);
 }

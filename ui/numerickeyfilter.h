@@ -24,9 +24,9 @@ public:
     // `alsoAccepted`: characters kept whatever the text (the cell number box takes "." always).
     explicit NumericKeyFilter(QLineEdit *box, const QString &alsoAccepted = {});
     static NumericKeyFilter *install(QLineEdit *box, const QString &alsoAccepted = {});
-    // A typing limit: a typed character is refused when the text after it would be longer. Unlike
-    // the box's own maximum length it never cuts what the program writes into the box.
-    NumericKeyFilter *limitTyping(int maxChars) { m_maxTyped = maxChars; return this; }
+    // A decimals limit: a typed character is refused when the text after it (the selection
+    // replaced, the character at the caret) would have more decimals.
+    NumericKeyFilter *limitDecimals(int places) { m_maxDecimals = places; return this; }
 
     // Whether the key is one of the clipboard keys.
     static bool isClipboardKey(const QKeyEvent *key);
@@ -36,5 +36,5 @@ protected:
 
 private:
     QString m_also;
-    int m_maxTyped = 0;
+    int m_maxDecimals = -1;
 };
