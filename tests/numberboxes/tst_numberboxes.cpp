@@ -216,6 +216,8 @@ private slots:
             QTest::newRow(qPrintable(tag + "12 digits")) << b.window << b.name << "" << "123456789012" << "=123456789012";
             QTest::newRow(qPrintable(tag + "over a selection")) << b.window << b.name << "500" << "750" << "=750";
         }
+        // A minus only in front: the opening balance refuses "12-" (not read as 12).
+        QTest::newRow("opening balance 12-") << OpeningBalance << "txt_Balance" << "" << "12-" << "Opening Balance" + number;
         // The account number of the transfer: a whole number; one that names no account chooses none.
         QTest::newRow("transfer 1,500") << Transfer << "txt_AccountNo" << "" << "1,500" << "A/c No From" + whole;
         QTest::newRow("transfer -100") << Transfer << "txt_AccountNo" << "" << "-100" << "A/c No From" + negative;
@@ -261,6 +263,88 @@ private slots:
             QCOMPARE(answers.texts().value(0), outcome);
             QCOMPARE(t.result(w), untouched);   // nothing stored or taken
         }
+    }
+
+    // Typing is judged on the text as it will be after the key: the selection replaced, the key at
+    // the caret. The voucher amount takes two decimals and 10 typed characters.
+    void typingJudgesTheTextAfterTheKey_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("selectFrom");     // -1: no selection
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("over the selected amount") << "50.25" << 0 << 5 << "75" << "75";
+        QTest::newRow("before the point") << "50.25" << -1 << 0 << "1" << "150.25";
+        QTest::newRow("a third decimal") << "50.25" << -1 << 5 << "1" << "50.25";
+        QTest::newRow("over the decimals") << "50.25" << 3 << 5 << "75" << "50.75";
+        QTest::newRow("typed") << "" << -1 << 0 << "1.234" << "1.23";
+        QTest::newRow("typing limit") << "" << -1 << 0 << "12345678901" << "1234567890";
+        QTest::newRow("typing limit over a selection") << "1234567890" << 0 << 10 << "5" << "5";
+        QTest::newRow("clipboard keys") << "50" << -1 << 2 << "\x16" << "50";
+    }
+    void typingJudgesTheTextAfterTheKey()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, selectFrom);
+        QFETCH(int, caret);
+        QFETCH(QString, typed);
+        QWidget *w = targets()[ReceiptVoucher].open(*m_work);
+        targets()[ReceiptVoucher].ready(w);
+        QLineEdit *b = field(w, "txt_Amount");
+        b->setText(before);
+        if (selectFrom >= 0)
+            b->setSelection(selectFrom, caret - selectFrom);
+        else
+            b->setCursorPosition(caret);
+        if (typed == QLatin1String("\x16")) {
+            QApplication::clipboard()->setText(QStringLiteral("99"));
+            QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(b, typed);
+        }
+        QTEST(b->text(), "after");
+        // What the program writes is never cut by the typing limit.
+        b->setText(QStringLiteral("123456789012.25"));
+        QCOMPARE(b->text(), QStringLiteral("123456789012.25"));
+    }
+
+    // Values the program computes are shown whole and posted as computed: a purchase line of
+    // 1.5 x 1234567.1 is 1851850.65, and totals of ten and more characters are not cut.
+    void computedValuesAreNotCut()
+    {
+        QWidget *w = targets()[PurchaseLine].open(*m_work);
+        MessageAnswerer answers;
+        click(w, "cmd_New");
+        choose(w, "dbc_Account", invoicefx::kSupplier);
+        auto enter = [&](const char *code, const char *qty, const char *rate) {
+            QTest::keyClicks(field(w, "txt_ItemCode"), QString::fromLatin1(code));
+            field(w, "txt_Qty")->clear();
+            QTest::keyClicks(field(w, "txt_Qty"), QString::fromLatin1(qty));
+            field(w, "txt_Rate")->clear();
+            QTest::keyClicks(field(w, "txt_Rate"), QString::fromLatin1(rate));
+        };
+        enter("7", "1.5", "1234567.1");
+        QCOMPARE(field(w, "txt_Amount")->text(), QStringLiteral("1851850.65"));
+        click(w, "cmd_AddEntry");
+        enter("12", "0.5", "2000000.5");
+        QCOMPARE(field(w, "txt_Amount")->text(), QStringLiteral("1000000.25"));
+        click(w, "cmd_AddEntry");
+        QCOMPARE(field(w, "txt_TotalAmount")->text(), QStringLiteral("2851850.9"));
+        QTest::keyClicks(field(w, "txt_Discount"), QStringLiteral("0.25"));
+        QCOMPARE(field(w, "txt_NetAmount")->text(), QStringLiteral("2851850.65"));
+        QTest::keyClicks(field(w, "txt_CashPaid"), QStringLiteral("1000000.2"));
+        click(w, "cmd_New");
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(newest("NetAmount", "PI"), QStringLiteral("2851850.65"));
+        QCOMPARE(newest("Cash", "PI"), QStringLiteral("1000000.2"));
+        const Recordset l = gConnection().query(QStringLiteral("SELECT d.Amount FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = "
+                                                               "d.VoucherID WHERE v.VoucherNo LIKE 'PI-%' AND d.ItemID IS NOT NULL "
+                                                               "ORDER BY d.VoucherDetailID"));
+        QStringList lines;
+        for (int r = 0; r < l.rowCount(); ++r)
+            lines << l.decimal(r, QStringLiteral("Amount")).toString();
+        QCOMPARE(lines, (QStringList{"1851850.65", "1000000.25"}));
     }
 };
 
