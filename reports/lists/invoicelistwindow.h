@@ -23,8 +23,7 @@ protected:
 
     void FillCombo() override;
     void PopulateAccounts() override { fillAccounts(); }
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    Build PrepareReport() override;
     int ZoomPercentage() const override { return 120; }
     QStringList ownCaptionParts() const override;
 
@@ -33,5 +32,4 @@ protected:
 private:
     listrows::InvoiceKind m_kind;
     QStringList m_titles;
-    bool m_detail = false;   // the style of the run under way
 };
