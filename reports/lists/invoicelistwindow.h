@@ -1,7 +1,7 @@
 #pragma once
-// The services and purchase invoice lists: a summary per invoice or a detail per line of the
-// kind's invoices (services credit lines, purchases debit lines), narrowed by session, item,
-// account and dates, on rpt_InvoiceAA or rpt_InvoiceB. The account number box reads its leading number.
+// The services and purchase invoice lists: a summary per invoice or a detail per item line of the
+// kind's invoices (the sale account's credit lines, the purchase account's debit lines), narrowed
+// by session, item, the account charged and dates, on rpt_InvoiceAA or rpt_InvoiceB.
 #include "itemselector.h"
 #include "listrows.h"
 #include "listwindow.h"

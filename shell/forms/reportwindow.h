@@ -22,17 +22,20 @@
 //    together with its queries; the queries run on a connection of their own off the window's
 //    thread while panel 2 reads "Please Wait While loading Report...", Show is disabled and the
 //    window keeps repainting, so a filter changed meanwhile shows in the next report only; then
-//    the prepared maker makes the report of the rows, into CRViewer, zoomed to the page width on a screen up to 1000 pixels wide, else to
-//    ZoomPercentage(); panel 2 "Ready..." and Show enabled again on every path. With
-//    setNoDataMessage, an empty first row set gives "No Data Found To Preview Report...." instead.
+//    the prepared maker makes the report of the rows, into CRViewer, zoomed to the page width on
+//    a screen up to 1000 pixels wide, else to ZoomPercentage(); panel 2 "Ready..." and Show
+//    enabled again on every path. With setNoDataMessage, an empty first row set gives "No Data
+//    Found To Preview Report...." instead.
 //    A failure is shown under "Error occured" and the previous report stays. Closing the window
 //    while a report is built drops the late result.
 //  - Enter clicks Show where Show is the default button (setShowIsDefault), never moves the
-//    focus and never acts while a drop-down or a pick list is open. Resizing fits the page width.
+//    focus and never acts while a drop-down or a pick list is open, nor on the Enter that picked
+//    a drop-down's entry. Resizing fits the page width.
 //  - Account selector (addAccountSelector): txt_AccountNo beside dbc_AccountTitle. The typed
-//    text's leading number selects its account ("110001x" selects 110001; "0", no selection, for none); a chosen title writes its number, or
-//    empties the box without a selection (with actsOnlyWhenActive, only changes made in the list
-//    itself); F1 in the list runs the window's PickAccount when it has one.
+//    text's leading number selects its account ("110001x" selects 110001; "0", no selection, for
+//    none); a chosen title writes its number, or empties the box without a selection (with
+//    actsOnlyWhenActive, only changes made in the list itself); F1 in the list runs the window's
+//    PickAccount when it has one, whose cancelled pick list clears the selection (takePick).
 #include "cls_marlo.h"
 #include "datalist.h"
 #include "recordwindow.h"

@@ -314,7 +314,8 @@ private slots:
         QLineEdit *typed = w->Cbo_Type->lineEdit();
         typed->setFocus();
         typed->selectAll();
-        QTest::keyClicks(typed, " cp");
+        QTest::keyClicks(typed, "CP");
+        w->dtp_From->setFocus();   // leaving the box takes no entry either
         clickShow(w.get());
         QCOMPARE(column(shown(w.get())->dataSource(), 2), (QStringList{"CP-1", "CP-1", "CP-2", "CP-2"}));
         QVERIFY(column(shown(w.get())->dataSource(), 3).contains("110001"));
