@@ -115,12 +115,12 @@ private slots:
         clickNode(QStringLiteral("14:") + Sim);
         QCOMPARE(gridColumn(1), QStringList{"03005550007"});
         clickNode(QStringLiteral("11:") + Sim);
-        QCOMPARE(gridColumn(1), QStringList{"03005550008"});
-        QCOMPARE(node(QStringLiteral("11:") + Sim)->text(0), QStringLiteral("In Box (1)"));
+        QCOMPARE(gridColumn(1), (QStringList{"03005550010", "03005550008"}));   // every received message
+        QCOMPARE(node(QStringLiteral("11:") + Sim)->text(0), QStringLiteral("In Box (2)"));
 
         // The whole message shows as the grid's tip.
         auto *grid = child<QTableWidget>("Grid");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 3)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 3)).center());
         QCOMPARE(grid->toolTip(), QStringLiteral("body of ") + Sim);
 
         // The limit applies only to a grid that shows rows.
