@@ -244,6 +244,10 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
             if (!why.isEmpty())
                 emit problem(QStringLiteral("The message was not stored:\n") + why);
         }
+        if (o == Outcome::Uncertain)
+            emit problem(direct ? QStringLiteral("The modem did not confirm the message: it may or may not have been sent.")
+                                : QStringLiteral("The modem did not confirm the message: it may or may not have been sent. "
+                                                 "It is kept under Failed, to be sent again once you know it did not arrive."));
         if (done)
             done(o);
     });

@@ -465,18 +465,21 @@ private slots:
         QTest::newRow("stored queued after three failures")
             << false << QList<Answer>{Answer::Error, Answer::CmsError, Answer::Silent} << 1 << 0 << 0;
         QTest::newRow("stored failed after a lost reply, not queued") << false << QList<Answer>{Answer::LostReply} << 1 << 0 << 1;
+        QTest::newRow("direct, lost reply") << true << QList<Answer>{Answer::LostReply} << 0 << 0 << 0;
     }
     void sendNow()
     {
         QFETCH(bool, direct);
         QFETCH(QList<Answer>, answers);
         fake->setSendAnswers(answers);
+        QSignalSpy problems(gw, &SmsGateway::problem);
         bool finished = false;
         gw->sendNow(QStringLiteral(" 03001110000 "), QStringLiteral("0300-5550000"), QStringLiteral("  It's ready  "), direct,
                     [&](SmsGateway::Outcome) { finished = true; });
         QVERIFY(QTest::qWaitFor([&] { return finished; }, 5000));
         QTEST(count(), "rows");
         QVERIFY(gw->outboxTimer().isActive());
+        QCOMPARE(problems.count(), answers.value(0) == Answer::LostReply ? 1 : 0);   // told it may have gone
         if (!direct) {
             const Recordset rs = gConnection().query(QStringLiteral("SELECT * FROM ComRecords"));
             QTEST(rs.value(0, QStringLiteral("IsProcessed")).toInt(), "processed");
