@@ -280,16 +280,34 @@ private slots:
         QTRY_VERIFY(fake->messages().isEmpty());
     }
 
-    void listingTimeoutDeletesNothing()
+    // The listing unanswered, or the modem gone in the middle of it: nothing stored or deleted.
+    void listingLostDeletesNothing_data()
     {
+        QTest::addColumn<bool>("vanish");
+        QTest::newRow("no answer") << false;
+        QTest::newRow("modem gone") << true;
+    }
+    void listingLostDeletesNothing()
+    {
+        QFETCH(bool, vanish);
         fake->addMessage(stored(QStringLiteral("0300111"), QStringLiteral("hello")));
-        connect(fake, &FakeModem::commandReceived, fake, [this](const QString &c) { fake->setSilent(c.startsWith(QLatin1String("AT+CMGL"))); });
+        fake->addMessage(stored(QStringLiteral("0300222"), QStringLiteral("there")));
+        connect(fake, &FakeModem::commandReceived, fake, [this, vanish](const QString &c) {
+            if (!c.startsWith(QLatin1String("AT+CMGL")))
+                return;
+            if (vanish)
+                fake->vanishAfter(120);   // the echo, the first message and part of the second
+            else
+                fake->setSilent(true);
+        });
         QSignalSpy done(gw, &SmsGateway::inboxFinished);
         gw->readInbox();
         QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 5000));
+        QCOMPARE(done.first().first().toInt(), 0);
         QCOMPARE(count(), 0);
-        QCOMPARE(fake->messages().size(), 1);
+        QCOMPARE(fake->messages().size(), 2);
         QCOMPARE(fake->commandTexts(), (QStringList{QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CMGL=4")}));
+        QCOMPARE(gw->isOpen(), !vanish);
     }
 
     // Gone before the prompt: not sent, the row stays queued. Gone after the text: it may

@@ -348,11 +348,24 @@ void FakeModem::flush()
         return;
     }
     while (!m_out.isEmpty()) {
-        const int len = m_chunk > 0 ? qMin(m_chunk, int(m_out.size())) : int(m_out.size());
+        int len = m_chunk > 0 ? qMin(m_chunk, int(m_out.size())) : int(m_out.size());
+        if (m_vanishAfter >= 0 && len >= m_vanishAfter) {
+            // Closed at once, the device would drop what was just written: the program reads
+            // the piece first, then the modem is gone.
+            ::write(m_fd, m_out.constData(), size_t(m_vanishAfter));
+            m_vanishAfter = -1;
+            m_out.clear();
+            m_notifier->setEnabled(false);
+            m_flushTimer->stop();
+            QTimer::singleShot(200, this, &FakeModem::vanish);
+            return;
+        }
         const ssize_t n = ::write(m_fd, m_out.constData(), size_t(len));
         if (n <= 0)
             break;                                // full: the timer tries again
         m_out.remove(0, int(n));
+        if (m_vanishAfter >= 0)
+            m_vanishAfter -= int(n);
         if (m_chunk > 0)
             break;                                // one piece per turn
     }

@@ -73,6 +73,8 @@ public:
     void clearLog() { m_commands.clear(); m_sent.clear(); }
     // Closes the device: the program's port sees the modem disappear.
     void vanish();
+    // Vanishes once this many more bytes of replies went out (in the middle of a reply).
+    void vanishAfter(int bytes) { m_vanishAfter = bytes; }
 
 signals:
     void commandReceived(const QString &command);
@@ -97,6 +99,7 @@ private:
     bool m_silent = false;
     bool m_echo = true;
     int m_chunk = 0;
+    int m_vanishAfter = -1;
     QString m_injected;
     QQueue<Answer> m_sendAnswers;
     QMap<int, Message> m_messages;
