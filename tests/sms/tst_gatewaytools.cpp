@@ -138,6 +138,27 @@ private slots:
         QVERIFY(grid->isHidden());
     }
 
+    // No port set up, a modem connected all the same: what it receives is stored without the
+    // gateway's number and shows in the In Box.
+    void receivedWithoutPortsRow()
+    {
+        FakeModem::Message m;
+        m.sender = QStringLiteral("03007654321");
+        m.body = QStringLiteral("anyone there?");
+        m.stamp = QDateTime::currentDateTime().toString(QStringLiteral("yy/MM/dd,HH:mm:ss+20"));
+        fake->addMessage(m);
+        gSimNo.clear();                               // as at a start with no port
+        QSettings().setValue(QStringLiteral("SC/DSG"), 1);
+        open();
+        QVERIFY(w->gateway().connectPort(fake->slavePath()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        QTRY_VERIFY(fake->messages().isEmpty());
+        clickNode(QStringLiteral("11:"));
+        QTRY_COMPARE(gridColumn(1), QStringList{"03007654321"});   // after the SIM is read again
+        QCOMPARE(gridColumn(3), QStringList{"anyone there?"});
+        QCOMPARE(node(QStringLiteral("11:"))->text(0), QStringLiteral("In Box (1)"));
+    }
+
     void numberSeries()
     {
         addPort(QStringLiteral("9"), false);
