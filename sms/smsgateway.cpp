@@ -3,6 +3,8 @@
 #include "comrecords.h"
 #include "db.h"
 
+#include <QRandomGenerator>
+
 namespace sms {
 
 const QStringList &SmsGateway::initCommands()
@@ -14,7 +16,9 @@ const QStringList &SmsGateway::initCommands()
     return c;
 }
 
-SmsGateway::SmsGateway(QObject *parent) : QObject(parent)
+SmsGateway::SmsGateway(QObject *parent)
+    // Not 0 at every start: two long messages to one phone soon after a restart would share it.
+    : QObject(parent), m_nextReference(quint8(QRandomGenerator::global()->bounded(256)))
 {
     m_initTimer.setSingleShot(false);
     m_outboxTimer.setSingleShot(true);

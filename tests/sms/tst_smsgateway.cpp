@@ -192,6 +192,19 @@ private slots:
         QCOMPARE(fake->arrived().first().body, body);
     }
 
+    // Two long messages to one phone: each keeps its own parts.
+    void twoLongMessagesToOnePhone()
+    {
+        const QString first = QString(200, QLatin1Char('1')), second = QString(200, QLatin1Char('2'));
+        queueRow(Sim, QStringLiteral("03005550000"), first, QDateTime::currentDateTime());
+        queueRow(Sim, QStringLiteral("03005550000"), second, QDateTime::currentDateTime());
+        runOnce();
+        QCOMPARE(fake->sent().size(), 4);
+        QCOMPARE(fake->arrived().size(), 2);
+        QCOMPARE(fake->arrived().at(0).body, first);
+        QCOMPARE(fake->arrived().at(1).body, second);
+    }
+
     // A part fails for good after others went out: the guest holds half a message, a person decides.
     void partFailsAfterOthers()
     {
