@@ -116,7 +116,7 @@ void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int 
         else
             done(failed);
     };
-    usePduMode([this, parts, part, done, failed, retry](const modem::Reply &mode) {
+    usePduMode([this, parts, part, done, retry](const modem::Reply &mode) {
         if (!m_link.isOpen()) {
             done(part > 0 ? Outcome::Uncertain : Outcome::PortLost);
             return;
@@ -323,10 +323,17 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
     int stored = 0;
     if (r.ok()) {
         const QList<modem::StoredMessage> entries = modem::parseListing(r.text);
-        for (const modem::StoredMessage &e : entries)
-            if (!e.problem.isEmpty() && e.received())
-                emit problem(QStringLiteral("The message %1 on the SIM does not read (%2) and stays there.")
-                                 .arg(e.index).arg(e.problem));
+        for (const modem::StoredMessage &e : entries) {
+            if (e.problem.isEmpty() || !e.received())
+                continue;
+            // Said once, not at every reading while it stays.
+            const QString said = QStringLiteral("The message %1 on the SIM does not read (%2) and stays there.")
+                                     .arg(e.index).arg(e.problem);
+            if (!m_reported.contains(said)) {
+                m_reported.insert(said);
+                emit problem(said);
+            }
+        }
         for (const modem::ReceivedText &m : modem::receivedTexts(entries, 500)) {
             QStringList indexes;
             for (int i : m.indexes)

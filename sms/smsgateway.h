@@ -107,6 +107,7 @@ private:
     bool m_initDone = false;
     bool m_outboxRunning = false;
     bool m_inboxRunning = false;
+    QSet<QString> m_reported;   // unreadable SIM entries already reported
     quint8 m_nextReference;   // of a long message's parts; a phone joins parts by it
     QList<QueuedRow> m_rows;
     int m_rowIndex = 0;

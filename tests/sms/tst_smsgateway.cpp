@@ -458,6 +458,9 @@ private slots:
         QCOMPARE(bodies(), QStringList{QStringLiteral("fine")});
         QCOMPARE(fake->messages().keys(), (QList<int>{bad, other}));
         QCOMPARE(problems.count(), 2);
+        readInbox();                                  // said once
+        QCOMPARE(fake->messages().keys(), (QList<int>{bad, other}));
+        QCOMPARE(problems.count(), 2);
     }
 
     // No port set up: the gateway's number is not known. A received message is stored all the
