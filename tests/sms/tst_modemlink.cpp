@@ -137,6 +137,8 @@ private slots:
                                             << true << "03001234567" << may1 << "Hi" << 2;
         QTest::newRow("international sender") << QByteArray("0004") + QByteArray("0C91292300214365") + "0000" + "11501041223302" + "01" + "31"
                                               << true << "+923200123456" << may1 << "1" << 1;
+        QTest::newRow("a name for a sender") << QByteArray("000407D0C2B07B0D0000115010412233020131")
+                                             << true << "Bank" << may1 << "1" << 1;
         QTest::newRow("a status report") << QByteArray("0006") + QByteArray(40, '0') << false << "" << QDateTime() << "" << 0;
         QTest::newRow("compressed") << QByteArray("00040B813000214365F70020115010412233020100") << false << "" << QDateTime() << "" << 0;
         QTest::newRow("cut short") << QByteArray("00040B813000214365F700001150104122330209E832") << false << "" << QDateTime() << "" << 0;
