@@ -3,8 +3,9 @@
 // in the same run, as a ratio (goal: within 2x). The cash account's ledger (the busiest account)
 // from its statements to the laid-out report, to page 1 shown in the viewer and to a PDF file,
 // each beside the bare SELECT of its lines (goals: the laid-out report within 3x; page 1 within
-// 1 s; the PDF, about 950 pages at scale 1, under 5 s and 200 MB); and a 1,000-page ledger of rows
-// made in memory, shown and saved as PDF. Times are wall-clock. SQLite always; PostgreSQL when
+// 1 s; the PDF under 5 s and 200 MB: the cash ledger is about 330 pages at scale 1 and 1,000 at
+// MARLO_BENCH_SCALE=3); and a 950-page ledger of rows made in memory, shown and saved as PDF.
+// Times are wall-clock. SQLite always; PostgreSQL when
 // MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or grows the data.
 #include "benchdb.h"
 #include "books.h"
