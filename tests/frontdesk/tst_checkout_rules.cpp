@@ -35,10 +35,14 @@ class TestCheckOutRules : public QObject {
     qint64 count(const QString &sql, const QVariantList &binds = {}) { return checkinfx::count(*c, sql, binds); }
     bool stayOpen(qint64 id) { return count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND CheckOutDate IS NULL", {id}) == 1; }
 
-    // The entry the window holds after the lookup of CI-7, checked out at `out`.
-    checkout::Entry entry(const QDateTime &out, const QString &misc = QStringLiteral("0"))
+    // The entry the window holds after the lookup of CI-7 (its open stay, or the stay `stayId`),
+    // checked out at `out`.
+    checkout::Entry entry(const QDateTime &out, const QString &misc = QStringLiteral("0"), qint64 stayId = 0)
     {
-        const auto stay = stayOpen(s.checkInId) ? checkout::stayById(*c, s.checkInId) : std::nullopt;
+        const qint64 open = stayId ? stayId
+                                   : c->scalar("SELECT MAX(VoucherID) FROM Voucher WHERE VoucherNo = 'CI-7' AND CheckOutDate IS NULL")
+                                         .toLongLong();
+        const auto stay = checkout::stayById(*c, open);
         checkout::Entry e;
         e.voucherNo = QStringLiteral("1");
         e.date = out;
@@ -351,7 +355,7 @@ private slots:
         QCOMPARE(found->roomName, QStringLiteral("101"));
         QCOMPARE(found->checkIn, s.checkIn);
         QVERIFY(!checkout::stayById(*c, 9999));
-        checkout::Entry e = entry(dec(12, 9));
+        checkout::Entry e = entry(dec(12, 9), QStringLiteral("0"), s.checkInId);
         docs::DocumentStore st = store();
         const qint64 id = checkout::saveNew(*c, st, e, "1").voucherId;
         const Recordset row = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
