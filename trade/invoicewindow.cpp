@@ -533,11 +533,9 @@ void InvoiceWindow::showDocument(const Recordset &rs)
         txt_ExpensePercent->setText(number(invoices::percentOf(expense, total)));
 
     if (kindInfo().hasStay) {
-        // The stay of this invoice: its own check-in and guest, its own session first.
-        const QString ref = rs.text(0, QStringLiteral("RefVNo"));
-        txt_CVNo->setText(ref.mid(3));
-        const qint64 guest = rs.integer(0, QStringLiteral("GuestID"));
-        m_stayFields.showStayOf(invoices::stayOfInvoice(c, ref, guest, qint32(rs.integer(0, QStringLiteral("SessionID")))), guest);
+        // The stay of this invoice, by what it stored.
+        txt_CVNo->setText(rs.text(0, QStringLiteral("RefVNo")).mid(3));
+        m_stayFields.showStayOf(rs);
     }
 }
 
@@ -820,6 +818,9 @@ void InvoiceWindow::BeginNewDocument(const QString &previewNumber)
     if (txt_Remarks)
         txt_Remarks->setText(invoices::defaultRemarks(m_kind, previewNumber));
     dtp_Date->setDate(gToday.isValid() ? gToday : today());
+    // The party comes with the stay looked up, not from the invoice shown before.
+    if (kindInfo().hasStay)
+        setBound(dbc_Account, {});
 }
 
 QWidget *InvoiceWindow::firstField() const
