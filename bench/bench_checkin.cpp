@@ -28,7 +28,7 @@
 
 namespace {
 
-// 0 SQLite, 1 PostgreSQL; 2 and 3 the same without documents (the first paint's baseline).
+// 0 SQLite, 1 PostgreSQL; 2 and 3 the same with a handful of documents (the first paint's baseline).
 db::Connection *engine(int which)
 {
     static std::unique_ptr<db::Connection> conns[4];
@@ -53,8 +53,8 @@ db::Connection *engine(int which)
             conns[which].reset(db::Connection::open(s, QStringLiteral("bench-pg") + name));
         }
         schema::create(*conns[which]);
-        if (which < 2)
-            benchdata::fill(*conns[which], v);
+        // The baseline keeps the hotel's rooms, guests and accounts, but a handful of documents.
+        benchdata::fill(*conns[which], which < 2 ? v : benchdata::Volume{}.scaled(0.0001));
         conns[which]->exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')"));
         if (which % 2 == 1)
             conns[which]->exec(QStringLiteral("ANALYZE"));
@@ -73,7 +73,7 @@ struct PaintWatch : QObject {
 };
 
 // From creating the check-in window to its first paint, on the filled hotel (0, 1) and on an
-// empty database (2, 3; goal: the filled within 1.2x of the empty), and how many openings counted
+// almost empty database (2, 3; goal: the filled within 1.2x of the empty), and how many openings counted
 // their records before that paint (goal: none).
 void BM_FirstPaintCheckIn(benchmark::State &state)
 {
