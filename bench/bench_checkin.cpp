@@ -87,7 +87,7 @@ void BM_FirstPaintCheckIn(benchmark::State &state)
         PaintWatch painted;
         bool counted = false;
         c->setStatementObserver([&](const QString &sql, const QVariantList &) {
-            counted = counted || (!painted.seen && sql.contains(QLatin1String("RecCount FROM")));   // the navigator's
+            counted = counted || (!painted.seen && sql.contains(QLatin1String("RecCount FROM")) && sql.contains(QLatin1String("Voucher")));
         });
         auto *w = new frm_CheckIn;
         w->installEventFilter(&painted);
