@@ -6,6 +6,7 @@
 #include "formhelpers.h"
 #include "guests.h"
 #include "msgbox.h"
+#include "documentquery.h"
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "search.h"
@@ -111,8 +112,7 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
     s.menuKey = k.menuKey;
     s.prefix = k.prefix;
     // All sessions' slips of the kind.
-    s.baseSQL = QStringLiteral(" SELECT * ") + QStringLiteral(" FROM Voucher") + QStringLiteral(" WHERE VoucherNo like  '")
-        + k.prefix + QStringLiteral("-%' ");
+    s.baseSQL = documentsOfKind(k.prefix);
     s.startChecks = {
         {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
         {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},

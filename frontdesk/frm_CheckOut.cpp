@@ -4,6 +4,7 @@
 #include "config.h"
 #include "db.h"
 #include "documents.h"
+#include "documentquery.h"
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "report.h"
@@ -307,7 +308,7 @@ void frm_CheckOut::FillCombo()
 void frm_CheckOut::SetBaseQuery()
 {
     // The check-outs of the current session only.
-    m_nav.BaseSQL = QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo LIKE 'CO-%' AND SessionID = ") + QString::number(gSessionID);
+    m_nav.BaseSQL = documentsOfKind(QStringLiteral("CO"), QStringLiteral(" AND SessionID = ") + QString::number(gSessionID));
     m_nav.FilterSQL.clear();
 }
 

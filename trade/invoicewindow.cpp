@@ -6,6 +6,7 @@
 #include "formhelpers.h"
 #include "itemsdb.h"
 #include "msgbox.h"
+#include "documentquery.h"
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "search.h"
@@ -113,7 +114,7 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
     s.menuKey = k.menuKey;
     s.prefix = k.prefix;
     // Every session's invoices of the kind.
-    s.baseSQL = QStringLiteral(" SELECT * FROM Voucher WHERE VoucherNo LIKE '") + k.prefix + QStringLiteral("-%' ");
+    s.baseSQL = documentsOfKind(k.prefix);
     s.startChecks = {
         {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
         {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
