@@ -1,6 +1,7 @@
 #include "frm_MobileSeries.h"
 #include "ui_frm_MobileSeries.h"
 
+#include "core/clock.h"
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
@@ -179,7 +180,7 @@ void frm_MobileSeries::QueueSeriesSms()
         QStringList numbers;
         for (const sms::SeriesRow &s : sms::mobileSeries(gConnection(), chosen(ui->dbc_City), chosen(ui->dbc_Network)))
             numbers << sms::seriesNumbers(s.seriesCode, range);
-        problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, body), QDateTime::currentDateTime());
+        problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, body), db::now());
     } catch (const db::Error &e) {
         problem = e.message();
     }

@@ -1,5 +1,6 @@
 #include "smsgateway.h"
 
+#include "core/clock.h"
 #include "comrecords.h"
 #include "db.h"
 
@@ -123,7 +124,7 @@ void SmsGateway::runOutbox()
         emit outboxRunFinished();
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = db::now();
     for (auto it = m_unmarked.begin(); it != m_unmarked.end();) {
         try {
             if (it.value())
@@ -136,7 +137,7 @@ void SmsGateway::runOutbox()
         }
     }
     try {
-        m_rows = todaysQueue(database(), m_sender, QDate::currentDate());
+        m_rows = todaysQueue(database(), m_sender, db::today());
     } catch (const db::Error &e) {
         emit problem(QStringLiteral("The queued messages could not be read:\n") + e.message());
         m_outboxTimer.start();
@@ -171,9 +172,9 @@ void SmsGateway::nextRow()
             const bool sent = o == Outcome::Sent;
             try {
                 if (sent)
-                    markSent(database(), row.srNo, QDateTime::currentDateTime());
+                    markSent(database(), row.srNo, db::now());
                 else
-                    markFailed(database(), row.srNo, QDateTime::currentDateTime());
+                    markFailed(database(), row.srNo, db::now());
             } catch (const db::Error &e) {
                 m_unmarked.insert(row.srNo, sent);
                 emit problem(QStringLiteral("Message %1 was %2, but that could not be recorded:\n%3")
@@ -203,7 +204,7 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
         startOutboxTimer();
         if (!direct) {
             const QString why = storeComposed(database(), fromNo, toNo, text, o == Outcome::Sent,
-                                              QDateTime::currentDateTime());
+                                              db::now());
             if (!why.isEmpty())
                 emit problem(QStringLiteral("The message was not stored:\n") + why);
         }
@@ -219,7 +220,7 @@ QString SmsGateway::storeReceived(const modem::StoredMessage &m)
     if (m_storer)
         return m_storer(m);
     db::Connection &c = database();
-    const QDateTime stamp = m.stamp.isValid() ? m.stamp : QDateTime::currentDateTime();
+    const QDateTime stamp = m.stamp.isValid() ? m.stamp : db::now();
     const QString body = m.body.left(500);
     // Said once, by the gateway, rather than in a box of the queue's own as well.
     const QString problem = ComRecordProblem(m.sender, m_simNo, body);

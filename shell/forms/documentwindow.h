@@ -81,6 +81,9 @@ struct DocumentSettings {
     QString settledMessage;
     QStringList printStyles;
     int printZoom = 120;
+    // The move buttons captioned "|<", "<", ">", ">|" (their tool tips say the words) instead of
+    // "&First", "Pre&vious", "Ne&xt", "&Last".
+    bool arrowMoveButtons = false;
     // Whether a save prints the saved document when "Auto Print" is ticked.
     bool printAfterSave = true;
     // Lines: the model's columns, the column compared by IsDuplicateLine and its message, and how
