@@ -44,7 +44,7 @@ private slots:
         const parties::Refusal r = parties::checkParent(*c, Kind::Supplier, parent);
         QCOMPARE(r.refused(), !refusal.isEmpty());
         QVERIFY2(refusal.isEmpty() || r.message.startsWith(refusal), qPrintable(r.message));
-        QVERIFY(parties::checkParent(*c, Kind::Customer, 0).message.contains("CustomerParentAccount"));
+        QVERIFY(parties::checkParent(*c, Kind::Customer, 0).message.contains("Customer Parent A/c"));
     }
 
     void ranges_data()
