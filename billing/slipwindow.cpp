@@ -8,8 +8,8 @@
 #include "guests.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
+#include "ui/numberbox.h"
 #include "search.h"
-#include "stays.h"
 #include "windowhelpers.h"
 
 #include <QCheckBox>
@@ -139,9 +139,9 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
     highlight({txt_CVNo, txt_Amount, txt_Remarks, dbc_RType}, kind == slips::Kind::Advance ? kPink : kLightYellow);
 
     NumericKeyFilter::install(txt_VNo);
-    NumericKeyFilter::install(txt_Amount);
+    ui::installNumberBox(txt_Amount, QStringLiteral("Amount"), ui::kAmount);
     if (kind == slips::Kind::Advance)
-        NumericKeyFilter::install(txt_CVNo);
+        ui::installNumberBox(txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber);
     dbc_RType->installEventFilter(this);
 
     m_stayFields = StayFields::of(this);
@@ -243,9 +243,8 @@ void SlipWindow::showDocument(const Recordset &rs)
     dbc_RType->setCurrentIndex(dbc_RType->findData(rs.integer(0, QStringLiteral("RTypeID"))));
     txt_Remarks->setText(rs.text(0, QStringLiteral("Remarks")));
     txt_CVNo->setText(rs.text(0, QStringLiteral("RefVNo")).mid(3));
-    // A stored slip shows its stay, closed or not, as the stay reads now.
-    m_stayFields.showStayOf(stays::stayByNumber(connection(), Decimal::leading(txt_CVNo->text()).toString(), false, gSessionID),
-                            rs.integer(0, QStringLiteral("GuestID")));
+    // A stored slip shows its own stay, closed or not, as the stay reads now.
+    m_stayFields.showStayOf(rs);
 }
 
 void SlipWindow::BeginNewDocument(const QString &previewNumber)
@@ -310,8 +309,8 @@ void SlipWindow::pickReceiptType()
         return;
     }
     dbc_RType->setFocus();
-    if (r.picked())
-        dbc_RType->setCurrentIndex(dbc_RType->findData(r.value.toLongLong()));
+    // A cancelled list leaves no type.
+    dbc_RType->setCurrentIndex(r.picked() ? dbc_RType->findData(r.value.toLongLong()) : -1);
 }
 
 bool SlipWindow::eventFilter(QObject *watched, QEvent *event)

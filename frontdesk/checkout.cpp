@@ -66,9 +66,9 @@ Stay stayOf(db::Connection &c, const Recordset &rs)
 
 } // namespace
 
-std::optional<Stay> findStay(db::Connection &c, const Decimal &number, bool openOnly, qint32 sessionId)
+std::optional<Stay> stayById(db::Connection &c, qint64 checkInId)
 {
-    const Recordset rs = stays::stayByNumber(c, number.toString(), openOnly, sessionId);
+    const Recordset rs = stays::stayById(c, checkInId);
     if (rs.isEmpty())
         return std::nullopt;
     return stayOf(c, rs);
@@ -78,10 +78,8 @@ std::optional<Stay> stayOfCheckOut(db::Connection &c, const Recordset &row)
 {
     if (row.isEmpty() || row.isNull(0, QStringLiteral("RefVNo")) || row.isNull(0, QStringLiteral("CheckOutDate")))
         return std::nullopt;
-    const Recordset rs = c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = ? AND VoucherDate = ? AND GuestID = ? "
-                                                "ORDER BY VoucherID DESC"),
-                                 {row.text(0, QStringLiteral("RefVNo")), row.dateTime(0, QStringLiteral("CheckOutDate")),
-                                  row.integer(0, QStringLiteral("GuestID"))});
+    const Recordset rs = stays::stayOfDocument(c, row.text(0, QStringLiteral("RefVNo")), row.integer(0, QStringLiteral("GuestID")),
+                                               row.dateTime(0, QStringLiteral("CheckOutDate")), row.date(0, QStringLiteral("VoucherDate")));
     if (rs.isEmpty())
         return std::nullopt;
     return stayOf(c, rs);
@@ -246,13 +244,15 @@ QList<docs::Line> postings(const Entry &e, qint64 roomIncome, qint64 miscIncome,
     if (e.bill.roomCharges > Decimal(0))
         lines << Line::posting(roomIncome, e.bill.roomCharges, n)
               << Line::posting(receiptAccount, -e.bill.roomCharges, n + QStringLiteral(", R/C"));
-    // The receivable of each invoice moves onto the guest's bill; its sale was booked by the invoice.
+    // What is left on each invoice moves onto the guest's bill, with its sign: a receivable is
+    // credited to the party, an overpayment (cash above the net) debited back to it, so that the
+    // bill equals the postings and the party nets to zero. The sale was booked by the invoice.
     const Decimal services = total(e.linked.services);
-    if (services > Decimal(0)) {
-        for (const Linked &l : e.linked.services)
+    for (const Linked &l : e.linked.services)
+        if (!l.amount.isZero())
             lines << Line::posting(l.partyAccount, l.amount, n);
+    if (!services.isZero())
         lines << Line::posting(receiptAccount, -services, n + QStringLiteral(", S/C"));
-    }
     if (e.bill.misc > Decimal(0))
         lines << Line::posting(miscIncome, e.bill.misc, n) << Line::posting(receiptAccount, -e.bill.misc, n + QStringLiteral(", M/C"));
     return lines;
@@ -302,7 +302,7 @@ docs::Document document(db::Connection &c, const Entry &e)
     };
     configured(gRoomIncomeAccount, e.bill.roomCharges, QStringLiteral("Room Income Account"));
     configured(gMiscIncomeAccount, e.bill.misc, QStringLiteral("Misc Income Account"));
-    const bool posts = e.bill.roomCharges > Decimal(0) || e.bill.misc > Decimal(0) || total(e.linked.services) > Decimal(0);
+    const bool posts = e.bill.roomCharges > Decimal(0) || e.bill.misc > Decimal(0) || !total(e.linked.services).isZero();
     d.lines = postings(e, gRoomIncomeAccount, gMiscIncomeAccount, posts ? receiptAccount(c) : 0);
     const std::pair<const QList<Linked> *, int> grids[] = {{&e.linked.receipts, 1}, {&e.linked.services, 2}, {&e.linked.refunds, 3}};
     for (const auto &[rows, type] : grids)
@@ -439,7 +439,7 @@ Recordset serviceRows(db::Connection &c, qint64 checkOutId)
 
 Recordset voucherRows(db::Connection &c, int style, qint64 checkOutId, qint64 cashAccount, const QString &companyName)
 {
-    return c.query(QStringLiteral("SELECT w.SessionTitle, CAST(? AS VARCHAR(50)) AS BusinessUnitTitle, w.VoucherDate, w.VoucherNo, "
+    return c.query(QStringLiteral("SELECT w.SessionTitle, CAST(? AS VARCHAR(60)) AS BusinessUnitTitle, w.VoucherDate, w.VoucherNo, "
                                   "w.MasterRemarks, w.AccountNo, w.AccountTitle, w.DrOrCr, w.ActualAmount, w.Remarks, ci.CompanyLogo "
                                   "FROM VW_Vouchers w LEFT JOIN CompanyInfo ci ON 1 = 1 WHERE w.VoucherID = ? AND w.AccountNo <> ?")
                        + (style == 1 ? QStringLiteral(" AND w.DrOrCr = 'Dr'") : QString())

@@ -6,6 +6,7 @@
 #include "db.h"
 #include "documents.h"
 #include "numerickeyfilter.h"
+#include "ui/numberbox.h"
 #include "report.h"
 
 #include <QCheckBox>
@@ -36,7 +37,8 @@ QLineEdit *box(const char *name, int maxLength, Qt::Alignment align = Qt::AlignL
 {
     auto *b = new QLineEdit;
     b->setObjectName(QString::fromLatin1(name));
-    b->setMaxLength(maxLength);
+    if (maxLength > 0)      // 0: a box the bill writes, never cut
+        b->setMaxLength(maxLength);
     b->setAlignment(align | Qt::AlignVCenter);
     QFont f(QStringLiteral("Times New Roman"), 12);
     f.setBold(bold);
@@ -114,14 +116,14 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     txt_RoomRent = box("txt_RoomRent", 9, centre);
     txt_Remarks = box("txt_Remarks", 150);
     txt_NoOfPerson = box("txt_NoOfPerson", 9, centre);
-    txt_Days = box("txt_Days", 9, centre);
+    txt_Days = box("txt_Days", 0, centre);
     txt_RoomCharges = box("txt_RoomCharges", 8, right, true);
-    txt_SrvsCharges = box("txt_SrvsCharges", 8, right, true);
+    txt_SrvsCharges = box("txt_SrvsCharges", 0, right, true);
     txt_MiscCharges = box("txt_MiscCharges", 8, right, true);
-    txt_TotalCharges = box("txt_TotalCharges", 8, right, true);
-    txt_TotalReceipts = box("txt_TotalReceipts", 8, right, true);
-    txt_TotalPayments = box("txt_TotalPayments", 8, right, true);
-    txt_Balance = box("txt_Balance", 8, right, true);
+    txt_TotalCharges = box("txt_TotalCharges", 0, right, true);
+    txt_TotalReceipts = box("txt_TotalReceipts", 0, right, true);
+    txt_TotalPayments = box("txt_TotalPayments", 0, right, true);
+    txt_Balance = box("txt_Balance", 0, right, true);
     for (QDateTimeEdit *d : {dtp_CInDate, dtp_Date}) {
         d->setLocale(QLocale::c());
         d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm AP"));
@@ -219,22 +221,23 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     s.backDateRule = docrules::BackDateRule::CheckOut;
     s.printStyles = checkout::printStyles();
     s.defaultRemarks = checkout::defaultRemarks;
+    s.autoPrintInBrowseOnly = true;
+    s.loadingText = QStringLiteral("Please wait while loading Products Information");
     setDocumentSettings(s);
     setNumberBox(txt_VNo, cmd_GO);
     cbo_PrintStyle->setMinimumContentsLength(16);
     cbo_PrintStyle->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     NumericKeyFilter::install(txt_VNo);
-    NumericKeyFilter::install(txt_CVNo);
-    NumericKeyFilter::install(txt_RoomCharges);
-    NumericKeyFilter::install(txt_MiscCharges);
+    ui::installNumberBox(txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber);
+    ui::installNumberBox(txt_RoomCharges, QStringLiteral("Room Charges"), ui::kAmount);
+    ui::installNumberBox(txt_MiscCharges, QStringLiteral("Misc Charges"), ui::kAmount);
     for (QLineEdit *b : {txt_VNo, txt_CVNo, txt_RoomCharges, txt_MiscCharges, txt_Remarks})
         b->installEventFilter(this);
 
     m_stayFields = StayFields::of(this);
-    // In edit mode the stay this check-out closed is found too.
-    m_stayFields.find = [this](const Decimal &number) {
-        const auto stay = checkout::findStay(connection(), number, Mode == New, gSessionID);
+    m_stayFields.find = [this](qint64 checkInId) {
+        const auto stay = checkout::stayById(connection(), checkInId);
         if (stay) {
             m_filling = true;
             showStay(*stay);
@@ -242,6 +245,8 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
         }
         return stay.has_value();
     };
+    // In edit mode the stay this check-out closed is found too.
+    m_stayFields.alsoStay = [this] { return Mode == Edit ? m_closedStay : 0; };
     m_stayFields.found = [this] { LoadLinkedVouchers(); };
     m_stayFields.forgotten = [this] { m_stay = {}; };
     m_stayFields.notFoundMessage = QStringLiteral("Sorry.. No Data Found Against This Check In No...");
@@ -425,8 +430,11 @@ void frm_CheckOut::showDocument(const Recordset &rs)
     txt_CVNo->setText(rs.text(0, QStringLiteral("RefVNo")).mid(3));
     // The stay this check-out closed, by its number, check-in time and guest.
     m_stay = {};
-    if (const auto stay = checkout::stayOfCheckOut(connection(), rs))
+    m_closedStay = 0;
+    if (const auto stay = checkout::stayOfCheckOut(connection(), rs)) {
         showStay(*stay);
+        m_closedStay = stay->voucherId;
+    }
     m_filling = false;
 }
 
@@ -490,6 +498,21 @@ void frm_CheckOut::BeginEdit()
     DocumentWindow::BeginEdit();
     if (Mode == Edit)
         SSTab1->setCurrentIndex(0);
+}
+
+void frm_CheckOut::CancelEntry()
+{
+    DocumentWindow::CancelEntry();
+    if (Mode != Browse)
+        return;     // not confirmed, or only back to the number box
+    SSTab1->setCurrentIndex(0);
+    focusIfEnabled(cmd_New);
+}
+
+void frm_CheckOut::afterDelete(qint64 deletedKey)
+{
+    DocumentWindow::afterDelete(deletedKey);
+    focusIfEnabled(cmd_New);
 }
 
 bool frm_CheckOut::ValidateEntry()

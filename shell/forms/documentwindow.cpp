@@ -6,6 +6,7 @@
 #include "db.h"
 #include "documents.h"
 #include "formhelpers.h"
+#include "ui/numberbox.h"
 #include "windowhelpers.h"
 #include <QWidget>   // before kelvosecurity.h, which holds QPointer<QWidget> members
 
@@ -189,7 +190,7 @@ bool DocumentWindow::StartChecks()
 
 void DocumentWindow::FirstLoad()
 {
-    setLoadingText(QStringLiteral("Please wait while loading Information..."));
+    setLoadingText(m_settings.loadingText);
     cbo_PrintStyle->clear();
     cbo_PrintStyle->addItems(m_settings.printStyles);
     try {
@@ -224,6 +225,8 @@ int DocumentWindow::SetMode(int mode)
         for (QPushButton *b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_Search, cmd_Print})
             b->setEnabled(false);
     }
+    if (m_settings.autoPrintInBrowseOnly)
+        chk_AutoPrint->setEnabled(m == Browse && hasRecords());
     return m;
 }
 
@@ -302,7 +305,7 @@ void DocumentWindow::GoToNumber()
     }
     qint64 id = 0;
     try {
-        id = findByNumber(typed);
+        id = findByNumber(docrules::goToNumber(typed));
     } catch (const std::exception &e) {
         reportFailure(e);
         return;
@@ -512,7 +515,7 @@ bool DocumentWindow::IsDuplicateLine()
 
 void DocumentWindow::addLine()
 {
-    if (Mode == Browse || !ValidateLine() || IsDuplicateLine())
+    if (Mode == Browse || !ui::numberBoxesPlain(this) || !ValidateLine() || IsDuplicateLine())
         return;
     m_lines->addLine(entryLine());
     clearEntryLine();
@@ -574,9 +577,13 @@ QDate DocumentWindow::printDate() const
 
 void DocumentWindow::printClicked()
 {
+    const bool autoPrint = chk_AutoPrint->isEnabled();
     cmd_Print->setEnabled(false);
+    if (m_settings.autoPrintInBrowseOnly)
+        chk_AutoPrint->setEnabled(false);
     PrintVoucher();
     cmd_Print->setEnabled(true);
+    chk_AutoPrint->setEnabled(autoPrint);
 }
 
 void DocumentWindow::PrintVoucher()
