@@ -1,6 +1,7 @@
 #include "frm_AccOpening.h"
 #include "ui_frm_AccOpening.h"
 
+#include "core/clock.h"
 #include "accountsdb.h"
 #include "balancewidgets.h"
 #include "config.h"
@@ -238,7 +239,7 @@ void frm_AccOpening::PrintVoucher()
     printing::PrintJob job;
     job.method = &Cls_Marlo::rpt_TrialBalanceReport2;
     job.title = opening::printTitle(gSessionTitle.trimmed());
-    job.parameters = {QStringLiteral("Dated:") + QLocale().toString(gToday, QLocale::ShortFormat), gLetterHeadFooter, 2};
+    job.parameters = {QStringLiteral("Dated:") + QLocale().toString(db::today(), QLocale::ShortFormat), gLetterHeadFooter, 2};
     job.zoom = 120;
     printing::printReport(opening::printSql(true, false), {gSessionID}, job);
     ui->Cmd_Print->setEnabled(true);

@@ -1,6 +1,7 @@
 #include "frm_AccountTransferData.h"
 #include "ui_frm_AccountTransferData.h"
 
+#include "core/clock.h"
 #include "accountsdb.h"
 #include "balancewidgets.h"
 #include "config.h"
@@ -144,7 +145,7 @@ void frm_AccountTransferData::InitTransferForm()
     dtp_From->setChecked(true);
     dtp_To->setChecked(true);
     dtp_From->setDate(gSessionFrom);
-    dtp_To->setDate(gToday);
+    dtp_To->setDate(db::today());
     setStatus(QStringLiteral("Accounts Data Shift..."));
 }
 
@@ -182,7 +183,7 @@ void frm_AccountTransferData::fromDateChanged()
     else if (dtp_To->isChecked() && dtp_From->date() > dtp_To->date())
         dtp_To->setDate(dtp_From->date());
     else
-        dtp_To->setDate(gToday);
+        dtp_To->setDate(db::today());
 }
 
 transfer::Criteria frm_AccountTransferData::criteria() const

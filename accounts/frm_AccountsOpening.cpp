@@ -1,6 +1,7 @@
 #include "frm_AccountsOpening.h"
 #include "ui_frm_AccountsOpening.h"
 
+#include "core/clock.h"
 #include "balancewidgets.h"
 #include "config.h"
 #include "db.h"
@@ -551,7 +552,7 @@ void frm_AccountsOpening::PrintVoucher()
     printing::PrintJob job;
     job.method = &Cls_Marlo::rpt_TrialBalanceReport2;
     job.title = opening::printTitle(ui->dbc_Session->currentText());
-    job.parameters = {QStringLiteral("Dated: ") + QLocale().toString(gToday, QLocale::ShortFormat), gLetterHeadFooter, 2};
+    job.parameters = {QStringLiteral("Dated: ") + QLocale().toString(db::today(), QLocale::ShortFormat), gLetterHeadFooter, 2};
     job.zoom = 100;
     printing::printReport(opening::printSql(session.has_value(), ui->Chk_OrderBy->isChecked()), binds, job);
     ui->cmd_Print->setEnabled(Mode == Browse);

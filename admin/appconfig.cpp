@@ -114,10 +114,11 @@ QVariant storedValue(const SettingDef &s, const ControlValue &v)
         const QString t = trimSpaces(v.text);
         return t.isEmpty() ? null() : QVariant(t);
     }
+    // A list left without a choice stores nothing: the setting keeps its default at every load.
     case SettingForm::ListText:
-        return v.position < 0 ? QString() : v.text.trimmed();
+        return v.position < 0 ? null() : QVariant(v.text.trimmed());
     case SettingForm::Position:
-        return v.position;
+        return v.position < 0 ? null() : QVariant(v.position);
     case SettingForm::Number: {
         const Decimal d = Decimal::leading(v.text);
         return s.whole ? QVariant(qint64(d.rounded(0).whole())) : d.toVariant();
@@ -140,8 +141,9 @@ ControlValue shownValue(const SettingDef &s, const QVariant &stored)
         v.text = stored.toString();
         break;
     case SettingForm::ListText:
-        // A stored text that is none of the items shows the list without a selection.
-        v.position = int(s.items.indexOf(stored.toString().trimmed()));
+        // Nothing stored shows the default (the first item); a stored text that is none of the
+        // items shows the list without a selection.
+        v.position = stored.isNull() ? 0 : int(s.items.indexOf(stored.toString().trimmed()));
         break;
     case SettingForm::Position: {
         const int p = stored.isNull() ? 0 : stored.toInt();

@@ -37,7 +37,8 @@ struct ControlValue {
     bool operator==(const ControlValue &) const = default;
 };
 
-// The value a control's content is stored as (a null QVariant is SQL NULL).
+// The value a control's content is stored as (a null QVariant is SQL NULL, which loads as the
+// setting's default: so does a list left without a choice).
 QVariant storedValue(const SettingDef &s, const ControlValue &v);
 // What a control shows for a stored value (for a list: the position to select, -1 none, and its text).
 ControlValue shownValue(const SettingDef &s, const QVariant &stored);

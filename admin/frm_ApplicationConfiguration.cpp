@@ -239,12 +239,12 @@ void frm_ApplicationConfiguration::ShowConfiguration()
         ShowErrorMessage(e);
         return;
     }
-    if (rs.isEmpty())
-        return;
+    // Without a stored row every setting shows its default.
     m_showing = true;
     const QVector<admin::SettingDef> &settings = admin::configSettings();
     for (int i = 0; i < settings.size(); ++i) {
-        const admin::ControlValue v = admin::shownValue(settings.at(i), rs.value(0, settings.at(i).column));
+        const QVariant stored = rs.isEmpty() ? QVariant() : rs.value(0, settings.at(i).column);
+        const admin::ControlValue v = admin::shownValue(settings.at(i), stored);
         QWidget *w = control(i);
         if (auto *list = qobject_cast<QComboBox *>(w))
             list->setCurrentIndex(v.position);

@@ -1,5 +1,6 @@
 #include "frm_SearchWindowSystem.h"
 
+#include "core/clock.h"
 #include "adminwindows.h"
 #include "config.h"
 #include "datedbox.h"
@@ -186,7 +187,7 @@ void frm_SearchWindowSystem::FirstLoad()
 {
     dtp_From->setDate(gSessionFrom);
     dtp_From->setChecked(true);
-    dtp_To->setDate(gToday);
+    dtp_To->setDate(db::today());
     dtp_To->setChecked(true);
     txt_VNo->setText(admin::searchPrefix(gSelectedSearchWindow));
     FillCombo();

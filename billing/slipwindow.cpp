@@ -1,5 +1,6 @@
 #include "slipwindow.h"
 
+#include "core/clock.h"
 #include "config.h"
 #include "db.h"
 #include "documents.h"
@@ -82,8 +83,11 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
     // Each field under its label, rows as on the paper slip; the tab order follows the rows.
     auto *g = new QGridLayout(ownFieldsArea());
     auto put = [g](int row, int col, const char *label, QWidget *w, int span = 1) {
-        if (label)
-            g->addWidget(new QLabel(QString::fromUtf8(label)), row * 2, col, 1, span);
+        if (label) {
+            auto *caption = new QLabel(QString::fromUtf8(label));
+            setFieldBuddy(caption, w);
+            g->addWidget(caption, row * 2, col, 1, span);
+        }
         g->addWidget(w, row * 2 + 1, col, 1, span);
     };
     put(0, 0, "V.N&o :", fieldWithButton(txt_VNo, cmd_GO));
@@ -216,7 +220,7 @@ void SlipWindow::SetFieldState(int state)
         break;
     case 2:
         // The account and the receipt type stay as they are.
-        dtp_Date->setDateTime(QDateTime::currentDateTime());
+        dtp_Date->setDateTime(db::now());
         m_stayFields.clear();
         txt_CellNo->setText(QStringLiteral("03"));
         txt_Amount->clear();

@@ -1,5 +1,6 @@
 #include "schema.h"
 
+#include "core/clock.h"
 #include "db.h"
 #include "upgrade.h"
 
@@ -69,6 +70,11 @@ QString schemaScript()
 QString seedScript()
 {
     return resourceText(QStringLiteral(":/database/seed.sql"));
+}
+
+QString startingChartScript()
+{
+    return resourceText(QStringLiteral(":/database/startingchart.sql"));
 }
 
 QString scriptFor(db::Dialect d, const QString &script, const QDate &today)
@@ -160,7 +166,7 @@ void prepare(db::Connection &c)
 {
     const Catalogue cat = readCatalogue(c);
     if (cat.isEmpty()) {
-        create(c);
+        create(c, Start::HotelChart);
     } else {
         const QStringList ours = ourTablesIn(cat);
         if (ours.isEmpty())
@@ -184,7 +190,7 @@ void runScripts(db::Connection &c, const QStringList &scripts)
     tx.commit();
 }
 
-void create(db::Connection &c)
+void create(db::Connection &c, Start start)
 {
     const QStringList present = ourTablesIn(readCatalogue(c));
     if (present.size() == tableNames().size())
@@ -192,13 +198,16 @@ void create(db::Connection &c)
     if (!present.isEmpty())
         throw partlySetUp(present);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = db::today();
     db::Transaction tx(c);
     for (const QString &statement : statements(scriptFor(c.dialect(), schemaScript(), today)))
         c.exec(statement);
     markViews(c);
     for (const QString &statement : statements(scriptFor(c.dialect(), seedScript(), today)))
         c.exec(statement);
+    if (start == Start::HotelChart)
+        for (const QString &statement : statements(scriptFor(c.dialect(), startingChartScript(), today)))
+            c.exec(statement);
     seedLoginTypes(c);
     const QVariant session = c.scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1"));
     sp_InsertIntoSessionBalances(c, session.toInt());

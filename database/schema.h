@@ -1,6 +1,7 @@
 #pragma once
 // The database of the whole system: tables, views and seed rows, created on an empty database
 // by the program at first start and by the test fixtures.
+#include "core/clock.h"
 #include "db.h"
 
 #include <QDate>
@@ -13,12 +14,17 @@ namespace schema {
 // True when every table of the schema exists.
 bool isInitialised(db::Connection &c);
 
+// What a new database holds besides the seed rows: nothing more (the test fixtures' databases),
+// or the small hotel chart and the configuration row naming it (the program's new database).
+enum class Start { Bare, HotelChart };
+
 // Creates every table, index and view and the seed rows in one transaction. Refuses (db::Error)
 // a database that already holds any of the tables, naming the first one found; on any failure
 // nothing is left behind.
-void create(db::Connection &c);
+void create(db::Connection &c, Start start = Start::Bare);
 
-// Makes the database the program was pointed at ready: creates the schema in an empty one,
+// Makes the database the program was pointed at ready: creates the schema in an empty one (with
+// the hotel chart and its configuration row),
 // brings one made by an earlier version up to the schema (missing tables, columns, indexes,
 // views made again when one changed; one transaction, nothing written when nothing is missing) and switches ours
 // to the engine's settings. Refuses (db::Error), leaving it untouched, a database that holds
@@ -29,10 +35,11 @@ void prepare(db::Connection &c);
 // The creation scripts as embedded, before token replacement.
 QString schemaScript();
 QString seedScript();
+QString startingChartScript();
 
 // A script with its tokens replaced for the engine ({ID}, {BIGID}, {MONEY}, {DATETIME}, {BLOB},
 // {NOW}, {VOUCHER_SERIAL}, and {YEAR}/{NEXT_YEAR} taken from `today`).
-QString scriptFor(db::Dialect d, const QString &script, const QDate &today = QDate::currentDate());
+QString scriptFor(db::Dialect d, const QString &script, const QDate &today = db::today());
 
 // The statements of a script, comments dropped: each ends with ';' at the end of a line.
 QStringList statements(const QString &script);

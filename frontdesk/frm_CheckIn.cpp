@@ -1,6 +1,7 @@
 #include "frm_CheckIn.h"
 #include "ui_frm_CheckIn.h"
 
+#include "core/clock.h"
 #include "accountsdb.h"
 #include "config.h"
 #include "db.h"
@@ -62,6 +63,8 @@ frm_CheckIn::frm_CheckIn(QWidget *parent) : DocumentWindow(parent), ui(std::make
     ui->Cbo_Relation->lineEdit()->setMaxLength(30);
     for (QComboBox *combo : {ui->dbc_Account, ui->dbc_Room, ui->Cbo_Relation})
         combo->setInsertPolicy(QComboBox::NoInsert);
+    for (QComboBox *combo : {ui->dbc_Account, ui->dbc_Room})
+        listOpensOnTyping(combo);
     NumericKeyFilter::install(ui->txt_VNo);
     NumericKeyFilter::install(ui->txt_CellNo, QStringLiteral("."));
     NumericKeyFilter::install(ui->txt_Phone);
@@ -189,7 +192,7 @@ void frm_CheckIn::SetFieldState(int state)
         ui->txt_GuestIDE->setEnabled(false);
         break;
     case 2: {
-        checkin::Entry cleared = checkin::clearedEntry(entry(), QDateTime::currentDateTime());
+        checkin::Entry cleared = checkin::clearedEntry(entry(), db::now());
         cleared.extras.clear();
         ui->txt_NIC->clear();
         showEntry(cleared);

@@ -1,5 +1,6 @@
 #include "frm_CheckOut.h"
 
+#include "core/clock.h"
 #include "accountsdb.h"
 #include "config.h"
 #include "db.h"
@@ -360,8 +361,8 @@ void frm_CheckOut::SetFieldState(int state)
         break;
     case 2: {
         m_filling = true;
-        dtp_Date->setDateTime(QDateTime::currentDateTime());
-        dtp_CInDate->setDateTime(QDateTime::currentDateTime());
+        dtp_Date->setDateTime(db::now());
+        dtp_CInDate->setDateTime(db::now());
         txt_GuestID->setText(QStringLiteral("0"));
         for (QLineEdit *b : {txt_CVNo, txt_GuestName, txt_CompanyName, txt_RoomRent, txt_Remarks, txt_NoOfPerson, txt_Days,
                              txt_RoomCharges, txt_SrvsCharges, txt_MiscCharges, txt_TotalCharges, txt_TotalReceipts,

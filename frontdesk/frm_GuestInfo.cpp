@@ -1,6 +1,7 @@
 #include "frm_GuestInfo.h"
 #include "ui_frm_GuestInfo.h"
 
+#include "core/clock.h"
 #include "config.h"
 #include "db.h"
 #include "decimal.h"
@@ -338,7 +339,7 @@ void frm_GuestInfo::PrintVoucher()
     printing::PrintJob job;
     job.method = styleB ? &Cls_Marlo::rpt_SlipD : &Cls_Marlo::rpt_CheckIn;
     job.title = PrintTitle;
-    job.parameters = {QStringLiteral("Dated: ") + QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")),
+    job.parameters = {QStringLiteral("Dated: ") + QLocale::c().toString(db::today(), QStringLiteral("dd-MMM-yyyy")),
                       gLetterHeadFooter};
     job.autoPrint = ui->chk_AutoPrint->isChecked();
     job.zoom = 120;

@@ -3,6 +3,8 @@
 // stays behind the other windows. It lists the occupied rooms (open check-ins of every session)
 // and the vacant rooms as of its last refresh (its first activation and "Sho&w"), a guest's stays
 // of this session by identity-card number, and opens the front-desk windows.
+#include "windowrights.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -11,7 +13,7 @@ class QPushButton;
 class QTableWidget;
 class Recordset;
 
-class frm_MainScreenA : public QWidget {
+class frm_MainScreenA : public QWidget, public shell::LoginFollower {
     Q_OBJECT
 public:
     explicit frm_MainScreenA(QWidget *parent = nullptr);
@@ -23,6 +25,8 @@ public:
     // The windows the launch buttons open: button name, rights key, window name.
     struct Launch { const char *button, *menuKey, *window; };
     static const QList<Launch> &launches();
+    // The launch buttons follow the login now on.
+    void followLogin() override { applyRights(); }
 
 protected:
     void showEvent(QShowEvent *event) override;

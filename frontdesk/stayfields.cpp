@@ -1,5 +1,6 @@
 #include "stayfields.h"
 
+#include "core/clock.h"
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
@@ -174,7 +175,7 @@ void StayFields::ClearGuestFields()
 void StayFields::clear()
 {
     checkInNo->clear();
-    checkInDate->setDateTime(QDateTime::currentDateTime());
+    checkInDate->setDateTime(db::now());
     guestId->setText(QStringLiteral("0"));
     ClearGuestFields();
     forget();

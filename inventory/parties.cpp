@@ -56,11 +56,11 @@ const WindowValues &windowValues(Kind kind)
     static const WindowValues supplier{
         QStringLiteral(" Supplier's Information"), QStringLiteral("Supplier's Information"),
         QStringLiteral("Supplier Name :"), QStringLiteral("Supplier Name"), QStringLiteral("LIABILITIES"),
-        QStringLiteral("mnuSupplierInfo"), QStringLiteral("SupplierParentAccount")};
+        QStringLiteral("mnuSupplierInfo"), QStringLiteral("Supplier Parent A/c")};
     static const WindowValues customer{
         QStringLiteral(" Customer's Information (A)"), QStringLiteral("Customer's Information"),
         QStringLiteral("Customer Name :"), QStringLiteral("Customer Name"), QStringLiteral("ASSETS"),
-        QStringLiteral("mnuCustomerInfo"), QStringLiteral("CustomerParentAccount")};
+        QStringLiteral("mnuCustomerInfo"), QStringLiteral("Customer Parent A/c")};
     return kind == Kind::Supplier ? supplier : customer;
 }
 

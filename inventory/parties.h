@@ -19,7 +19,7 @@ struct WindowValues {
     QString nameColumn;      // the list's name column: "Supplier Name"
     QString accountType;     // of a new row: "LIABILITIES" or "ASSETS"
     QString menuKey;         // "mnuSupplierInfo"
-    QString settingName;     // the configuration column naming the parent
+    QString settingName;     // the setting naming the parent, as the configuration window labels it
 };
 const WindowValues &windowValues(Kind kind);
 // The parent account the configuration names for the kind (as loaded).

@@ -1,5 +1,6 @@
 #include "accountsdb.h"
 
+#include "core/clock.h"
 #include "core/daterange.h"
 #include "documents.h"
 
@@ -124,7 +125,7 @@ QDateTime GetSessionDate(qint32 sessionId, bool endDate)
                                   {sessionId});
     const QDate d = db::toDate(v);
     if (!d.isValid())
-        return QDateTime::currentDateTime();
+        return db::now();
     return QDateTime(d, QTime(0, 0));
 }
 

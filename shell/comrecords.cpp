@@ -1,5 +1,6 @@
 #include "comrecords.h"
 
+#include "core/clock.h"
 #include "db.h"
 
 #include <QSysInfo>
@@ -52,7 +53,7 @@ bool AddComRecord(db::Connection &c, const QString &fromNo, const QString &toNo,
         "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, HostName, IsSMS, IsProcessed, IsFailed) "
         "VALUES (?, ?, ?, ?, ?, ?, 0, 0)");
     const QVariantList params{nonNull(phoneNumber(fromNo)), nonNull(phoneNumber(toNo)), nonNull(body),
-                              comTime.isValid() ? comTime : QDateTime::currentDateTime(),
+                              comTime.isValid() ? comTime : db::now(),
                               QSysInfo::machineHostName().left(50), isReceived ? 0 : 1};
     // Inside a caller's transaction a failed insert must not spoil the rest of it
     // (PostgreSQL aborts the whole transaction on an error): a savepoint keeps it apart.

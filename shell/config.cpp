@@ -1,5 +1,6 @@
 #include "config.h"
 
+#include "core/clock.h"
 #include "db.h"
 
 #include <QSettings>
@@ -23,7 +24,6 @@ Decimal gServiceChargesPercent;
 qint32 gSessionID;
 QString gSessionTitle;
 QDate gSessionFrom;
-QDate gToday;
 QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo;
 QString gSimNo;
 qint32 gInBoxLimit, gOutBoxLimit, gSentLimit, gFailedLimit;
@@ -127,7 +127,7 @@ QString yearTitle(const QDate &today)
 void LoadConfiguration()
 {
     db::Connection &c = gConnection();
-    const QDate today = QDate::currentDate();
+    const QDate today = db::today();
     {
         const Recordset rs = c.query(QStringLiteral("SELECT * FROM AppConfig"));
         const Row r(rs, QStringLiteral("AppConfig"));
@@ -184,7 +184,6 @@ void LoadConfiguration()
                 unreadable(QStringLiteral("SessionInfo"), QStringLiteral("SessionFrom"), from);
         }
     }
-    gToday = today;
     {
         const Recordset rs = c.query(QStringLiteral("SELECT * FROM CompanyInfo"));
         const Row r(rs, QStringLiteral("CompanyInfo"));

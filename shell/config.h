@@ -26,7 +26,6 @@ extern Decimal gServiceChargesPercent;
 extern qint32 gSessionID;
 extern QString gSessionTitle;
 extern QDate gSessionFrom;
-extern QDate gToday;
 // Company.
 extern QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo;
 // Modem and message folders.

@@ -94,7 +94,9 @@ QWidget *showWindow(const QString &windowName)
         return nullptr;
     if (w->objectName().isEmpty())
         w->setObjectName(windowName);
-    if (!grantOpen(w)) {       // a login with NOTHING for the window's key (it has said so)
+    auto *check = dynamic_cast<OpenCheck *>(w);
+    // A login with NOTHING for the window's key, or missing set-up: it has said so, unseen.
+    if (!grantOpen(w) || (check && !check->readyToOpen())) {
         delete w;
         return nullptr;
     }
@@ -113,6 +115,29 @@ QString windowForMenuKey(const QString &key)
     if (key == QLatin1String("mnuItemsInfo"))
         return itemsWindow();
     return menuWindows().value(key);
+}
+
+QString unsetWindowSetting(const QString &menuKey, const QString &toolbarKey)
+{
+    const auto unset = [](const QString &setting) {
+        return QStringLiteral("The %1 is not set in the Application Configuration. Please choose it there first...").arg(setting);
+    };
+    QString key = menuKey;
+    if (!toolbarKey.isEmpty()) {
+        if (toolbarKey == QLatin1String("Sale"))
+            return windowForToolbarKey(toolbarKey).isEmpty() ? unset(QStringLiteral("Default Sale Voucher")) : QString();
+        key.clear();
+        for (const ToolButtonDef &button : toolbarTable())
+            if (button.key == toolbarKey)
+                key = button.menuKey;
+    }
+    if (!windowForMenuKey(key).isEmpty())
+        return {};
+    if (key == QLatin1String("mnuCustomerInfo"))
+        return unset(QStringLiteral("Default Customer Info. Form"));
+    if (key == QLatin1String("mnuItemsInfo"))
+        return unset(QStringLiteral("Default Item Info. Form"));
+    return {};
 }
 
 QString windowForToolbarKey(const QString &key)

@@ -33,4 +33,9 @@ QWidget *openWindow(const QString &windowName);
 QString windowForMenuKey(const QString &key);
 QString windowForToolbarKey(const QString &key);
 
+// Why a menu or toolbar key whose window the configuration decides shows none: the message naming
+// the setting as the configuration window labels it; empty when the key shows its window or is
+// not one of those.
+QString unsetWindowSetting(const QString &menuKey, const QString &toolbarKey = {});
+
 } // namespace shell

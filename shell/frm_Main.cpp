@@ -1,5 +1,6 @@
 #include "frm_Main.h"
 
+#include "core/clock.h"
 #include "shellwindows.h"
 #include "appinfo.h"
 #include "closeguard.h"
@@ -277,9 +278,13 @@ void frm_Main::buildStatusBar()
     // Caps Lock, Num Lock, Insert and Scroll Lock (panels 4 to 7): the window system does not
     // tell their state here, so they stay blank.
     setPanelText(1, shell::statusContactText());
-    setPanelText(2, shell::statusDateText(QDate::currentDate()));
     m_clock = new QTimer(this);
-    auto tick = [this] { setPanelText(3, QLocale::c().toString(QTime::currentTime(), QStringLiteral("h:mm AP"))); };
+    // The date follows the clock too: a desk left running over midnight shows the new day.
+    auto tick = [this] {
+        const QDateTime now = db::now();
+        setPanelText(2, shell::statusDateText(now.date()));
+        setPanelText(3, QLocale::c().toString(now.time(), QStringLiteral("h:mm AP")));
+    };
     connect(m_clock, &QTimer::timeout, this, tick);
     tick();
     m_clock->start(1000);
@@ -369,11 +374,13 @@ void frm_Main::ItemClick(const QString &key)
         else if (key == QLatin1String("mnuwinArrange"))
             arrangeIcons();
         else if (key == QLatin1String("mnuWinNew"))
-            ui::message(shell::versionMessage(QDate::currentDate()), {}, ui::Icon::Information);
+            ui::message(shell::versionMessage(db::today()), {}, ui::Icon::Information);
         else if (key == QLatin1String("mnuSysDefaultPrinter"))
             shell::ShowPrinterDialog(this);
         else if (const QString window = shell::windowForMenuKey(key); !window.isEmpty())
             shell::showWindow(window);
+        else if (const QString unset = shell::unsetWindowSetting(key); !unset.isEmpty())
+            ui::message(unset, {}, ui::Icon::Information);
     } catch (const std::exception &e) {
         // An error nothing else trapped stops the action and is reported; the program goes on.
         ShowErrorMessage(e);
@@ -387,6 +394,8 @@ void frm_Main::ButtonClick(const QString &key)
             shell::ShowPrinterDialog(this);
         else if (const QString window = shell::windowForToolbarKey(key); !window.isEmpty())
             shell::showWindow(window);
+        else if (const QString unset = shell::unsetWindowSetting({}, key); !unset.isEmpty())
+            ui::message(unset, {}, ui::Icon::Information);
     } catch (...) {
         ui::message(QStringLiteral(" Error Found in Main Form Tool Bar Buttons...."), QStringLiteral("Main Tool Bar Error"),
                     ui::Icon::Information);

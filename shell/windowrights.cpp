@@ -33,6 +33,8 @@ void applyLoginRights(QMdiArea *area)
     if (!area)
         return;
     for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (auto *follower = dynamic_cast<LoginFollower *>(sub->widget()))
+            follower->followLogin();
         auto *guard = dynamic_cast<RightsGuard *>(sub->widget());
         if (!guard || guard->rightsKey().isEmpty())
             continue;

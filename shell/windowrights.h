@@ -17,12 +17,29 @@ public:
     virtual void setUserRights(const QString &rights) = 0;
 };
 
+// A window that refuses to open without some set-up (no product, no group, no parent account).
+// The shell asks it before the window is first shown, so a refused window is never drawn; it
+// has said why.
+class OpenCheck {
+public:
+    virtual ~OpenCheck() = default;
+    virtual bool readyToOpen() = 0;
+};
+
+// A window that follows the current login in its own way (the front-desk board's launch buttons,
+// each under its own key): told at every log-on.
+class LoginFollower {
+public:
+    virtual ~LoginFollower() = default;
+    virtual void followLogin() = 0;
+};
+
 // The window may open for the current login: it is no RightsGuard, has no key, or its key's
 // rights are not "NOTHING" (they are then handed to it). Otherwise says so and returns false.
 bool grantOpen(QWidget *window);
 
 // After a log-on: every child window of the area that follows rights takes the new login's;
-// those the new login may not use close.
+// those the new login may not use close. Login followers are told.
 void applyLoginRights(QMdiArea *area);
 
 } // namespace shell

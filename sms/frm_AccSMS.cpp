@@ -1,6 +1,7 @@
 #include "frm_AccSMS.h"
 #include "ui_frm_AccSMS.h"
 
+#include "core/clock.h"
 #include "accountsdb.h"
 #include "billsms.h"
 #include "config.h"
@@ -100,8 +101,8 @@ void frm_AccSMS::FirstLoad()
 void frm_AccSMS::FillCombo()
 {
     m_busy = true;
-    ui->dtp_Date->setDate(gToday);
-    ui->dtp_DueDate->setDate(gToday.addDays(7));
+    ui->dtp_Date->setDate(db::today());
+    ui->dtp_DueDate->setDate(db::today().addDays(7));
     try {
         fillBoundList(ui->dbc_Account, gConnection().query(QStringLiteral(
             "SELECT AccountNo, AccountTitle FROM Accounts WHERE Discontinue = 0 AND AccountNature = 'Detail' "
@@ -175,7 +176,7 @@ void frm_AccSMS::showBalance()
     Decimal balance;
     try {
         if (account.isValid())
-            balance = GetAccountBalance(account.toLongLong(), gToday, gSessionID, true);
+            balance = GetAccountBalance(account.toLongLong(), db::today(), gSessionID, true);
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
     }
@@ -222,7 +223,7 @@ void frm_AccSMS::itemChosen()
         return;
     }
     try {
-        ui->lbl_StockQty->setText(GetItemStock(qint32(item.toLongLong()), gToday, gSessionID, true).toString());
+        ui->lbl_StockQty->setText(GetItemStock(qint32(item.toLongLong()), db::today(), gSessionID, true).toString());
         ui->txt_ItemCode->setText(GetItemCode(qint32(item.toLongLong())));
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
@@ -378,7 +379,7 @@ bool frm_AccSMS::ValidateBill()
     e.billDate = ui->dtp_Date->date();
     e.cellNo = ui->txt_CellNo->text();
     e.body = messageBody();
-    const sms::BillCheck check = sms::validateBill(e, gToday, gSessionFrom);
+    const sms::BillCheck check = sms::validateBill(e, db::today(), gSessionFrom);
     if (check.passed())
         return true;
     QWidget *const focus[] = {nullptr, ui->dbc_Account, ui->dbc_Item, ui->txt_Amount, ui->dtp_Date, ui->txt_CellNo, ui->txt_Body};
@@ -407,7 +408,7 @@ void frm_AccSMS::SaveBill()
     b.amount = Decimal::leading(ui->txt_Amount->text());
     b.fine = Decimal::leading(ui->txt_Fine->text());
     const QString problem = sms::saveBill(gConnection(), b, gSimNo, ui->txt_CellNo->text(), messageBody(),
-                                          QDateTime::currentDateTime());
+                                          db::now());
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);          // the entry stays as typed
         return;
@@ -430,7 +431,7 @@ void frm_AccSMS::sendToCell()
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
     const QString problem = sms::queueMessages(gConnection(), gSimNo, {{ui->txt_CellNo->text().trimmed(), messageBody()}},
-                                               QDateTime::currentDateTime());
+                                               db::now());
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);
         return;
@@ -453,7 +454,7 @@ void frm_AccSMS::sendToAll()
     QString problem;
     try {
         problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(sms::customerNumbers(gConnection(), gCustomerParentAccount), body),
-                                     QDateTime::currentDateTime());
+                                     db::now());
     } catch (const db::Error &e) {
         problem = e.message();
     }

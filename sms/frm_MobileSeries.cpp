@@ -1,6 +1,7 @@
 #include "frm_MobileSeries.h"
 #include "ui_frm_MobileSeries.h"
 
+#include "core/clock.h"
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
@@ -177,7 +178,7 @@ void frm_MobileSeries::QueueSeriesSms()
     QString problem;
     try {
         problem = sms::queueSeries(gConnection(), gSimNo, sms::mobileSeries(gConnection(), chosen(ui->dbc_City), chosen(ui->dbc_Network)),
-                                   range, body, QDateTime::currentDateTime());
+                                   range, body, db::now());
     } catch (const db::Error &e) {
         problem = e.message();
     }

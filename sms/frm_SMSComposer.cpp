@@ -1,6 +1,7 @@
 #include "frm_SMSComposer.h"
 #include "ui_frm_SMSComposer.h"
 
+#include "core/clock.h"
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
@@ -357,7 +358,7 @@ void frm_SMSComposer::fillFolder()
     const qint32 limits[] = {gInBoxLimit, gOutBoxLimit, gSentLimit, gFailedLimit};
     sms::FolderContent content;
     try {
-        content = sms::loadFolder(gConnection(), folder, m_folderSim, QDate::currentDate(),
+        content = sms::loadFolder(gConnection(), folder, m_folderSim, db::today(),
                                   display ? limits[int(folder) - 11] : 0);
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
@@ -394,7 +395,7 @@ void frm_SMSComposer::UpdateSmsCounter()
 bool frm_SMSComposer::queue(const QStringList &numbers)
 {
     const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, ui->txt_Body->toPlainText()),
-                                               QDateTime::currentDateTime());
+                                               db::now());
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);
         return false;
@@ -441,7 +442,7 @@ void frm_SMSComposer::ResendFailed()
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
     try {
-        sms::resendFailed(gConnection(), QDate::currentDate(), QDateTime::currentDateTime());
+        sms::resendFailed(gConnection(), db::today(), db::now());
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
         return;
@@ -459,7 +460,7 @@ void frm_SMSComposer::DeleteAllSmsData()
         return;
     }
     if (ui::message(QStringLiteral("Are you sure want to delete all sms data..."), QString(), ui::Icon::Question,
-                    QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+                    QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No) != QMessageBox::Yes)
         return;
     try {
         sms::clearAllMessages(gConnection());

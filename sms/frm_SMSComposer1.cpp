@@ -1,6 +1,7 @@
 #include "frm_SMSComposer1.h"
 #include "ui_frm_SMSComposer1.h"
 
+#include "core/clock.h"
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
@@ -192,7 +193,7 @@ void frm_SMSComposer1::CollectStudentIds()
 void frm_SMSComposer1::RemoveLine()
 {
     if (ui::message(QStringLiteral("Are you sure Want to remove selected line Entry..."), QString(), ui::Icon::Information,
-                    QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+                    QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No) != QMessageBox::Yes)
         return;
     QTableWidget *g = ui->Grid;
     const int row = g->currentRow();
@@ -249,7 +250,7 @@ void frm_SMSComposer1::QueueMessages()
         return;
     }
     const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, ui->txt_Body->toPlainText()),
-                                               QDateTime::currentDateTime());
+                                               db::now());
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);
         return;
@@ -269,11 +270,11 @@ void frm_SMSComposer1::PrintSmsList()
 {
     const QString filter = sms::smsListFilter(ui->dbc_Session->currentText(), ui->dbc_College->currentText(),
                                               ui->dbc_Course->currentText(), ui->dbc_Section->currentText(),
-                                              QDate::currentDate());
+                                              db::today());
     CollectStudentIds();
     Recordset rows;
     try {
-        rows = sms::smsListRows(gConnection(), sms::parseIdList(m_ids), QDateTime::currentDateTime());
+        rows = sms::smsListRows(gConnection(), sms::parseIdList(m_ids), db::now());
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
         return;

@@ -1,5 +1,6 @@
 #include "smsgateway.h"
 
+#include "core/clock.h"
 #include "comrecords.h"
 #include "db.h"
 
@@ -160,7 +161,7 @@ void SmsGateway::runOutbox()
         emit outboxRunFinished();
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = db::now();
     for (auto it = m_unmarked.begin(); it != m_unmarked.end();) {
         try {
             if (it.value())
@@ -173,7 +174,7 @@ void SmsGateway::runOutbox()
         }
     }
     try {
-        m_rows = todaysQueue(database(), m_sender, QDate::currentDate());
+        m_rows = todaysQueue(database(), m_sender, db::today());
     } catch (const db::Error &e) {
         emit problem(QStringLiteral("The queued messages could not be read:\n") + e.message());
         m_outboxTimer.start();
@@ -211,9 +212,9 @@ void SmsGateway::nextRow()
                              .arg(row.srNo).arg(row.toNo));
             try {
                 if (sent)
-                    markSent(database(), row.srNo, QDateTime::currentDateTime());
+                    markSent(database(), row.srNo, db::now());
                 else
-                    markFailed(database(), row.srNo, QDateTime::currentDateTime());
+                    markFailed(database(), row.srNo, db::now());
             } catch (const db::Error &e) {
                 m_unmarked.insert(row.srNo, sent);
                 emit problem(QStringLiteral("Message %1 was %2, but that could not be recorded:\n%3")
@@ -244,7 +245,7 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
         if (!direct) {
             // A message that may have gone out is not queued for the sender again.
             const QString why = storeComposed(database(), fromNo, toNo, text, o == Outcome::Sent,
-                                              QDateTime::currentDateTime(), o == Outcome::Uncertain);
+                                              db::now(), o == Outcome::Uncertain);
             if (!why.isEmpty())
                 emit problem(QStringLiteral("The message was not stored:\n") + why);
         }
@@ -268,7 +269,7 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
         return why;
     }
     db::Connection &c = database();
-    const QDateTime stamp = m.stamp.isValid() ? m.stamp : QDateTime::currentDateTime();
+    const QDateTime stamp = m.stamp.isValid() ? m.stamp : db::now();
     const QString body = m.body.left(500);
     // Said once, by the gateway, rather than in a box of the queue's own as well.
     const QString problem = ComRecordProblem(m.sender, m_simNo, body);

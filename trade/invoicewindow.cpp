@@ -1,5 +1,6 @@
 #include "invoicewindow.h"
 
+#include "core/clock.h"
 #include "config.h"
 #include "db.h"
 #include "documents.h"
@@ -121,6 +122,7 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
         {QStringLiteral("Items"), QStringLiteral("No Product is Defined. Please First Make At least One Product.")}};
     s.printStyles = k.printStyles;
     s.printZoom = 150;
+    s.arrowMoveButtons = true;
     const QStringList captions{QStringLiteral("ItemID"), QStringLiteral("Code"), QStringLiteral("Item Title"),
                                QStringLiteral("Qty"), QStringLiteral("Rate"), QStringLiteral("Amount")};
     const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight};
@@ -220,7 +222,7 @@ void InvoiceWindow::buildFields()
     int col = 0, row = 0;
     auto put = [&](const char *label, QWidget *w, int span = 1) {
         auto *l = new QLabel(QString::fromUtf8(label));
-        l->setBuddy(w);
+        setFieldBuddy(l, w);
         g->addWidget(l, row * 2, col, 1, span);
         g->addWidget(w, row * 2 + 1, col, 1, span);
         col += span;
@@ -468,7 +470,7 @@ void InvoiceWindow::SetFieldState(int state)
     }
     if (state != 2)
         return;
-    dtp_Date->setDateTime(m_kind == Kind::Services ? QDateTime::currentDateTime() : QDateTime(gToday, QTime(0, 0)));
+    dtp_Date->setDateTime(m_kind == Kind::Services ? db::now() : QDateTime(today(), QTime(0, 0)));
     ClearEntryRow();
     for (QLineEdit *b : {txt_NetQty, txt_TotalAmount, txt_Expense, txt_GrossAmount, txt_Discount, txt_NetAmount, txt_CashPaid})
         b->clear();
@@ -580,7 +582,7 @@ void InvoiceWindow::showItem(const std::optional<invoices::Item> &item, bool fro
     if (!fromCode || m_kind == Kind::StockIssue)
         txt_ItemCode->setText(item->code);
     if (lbl_Stock && !fromCode)
-        lbl_Stock->setText(number(GetItemStock(qint32(item->itemId), gToday, gSessionID, true)));
+        lbl_Stock->setText(number(GetItemStock(qint32(item->itemId), db::today(), gSessionID, true)));
     txt_Rate->setText(number(invoices::defaultRate(c, m_kind, *item)));
     ComputeLineAmount();
 }
@@ -818,7 +820,7 @@ void InvoiceWindow::BeginNewDocument(const QString &previewNumber)
 {
     if (txt_Remarks)
         txt_Remarks->setText(invoices::defaultRemarks(m_kind, previewNumber));
-    dtp_Date->setDate(gToday.isValid() ? gToday : today());
+    dtp_Date->setDate(today());
     // The party comes with the stay looked up, not from the invoice shown before.
     if (kindInfo().hasStay)
         setBound(dbc_Account, {});

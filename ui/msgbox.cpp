@@ -34,7 +34,9 @@ QMessageBox::StandardButton message(const QString &text, const QString &title, I
     MessageRecord rec{text, title.isEmpty() ? applicationTitle() : title, icon, buttons, defaultButton};
     if (hook())
         return hook()(rec);
-    QMessageBox box(toQt(icon), rec.title, text, buttons, parent ? parent : QApplication::activeWindow());
+    // A window not shown yet (refusing to open) gives no place to centre on.
+    QWidget *over = parent && parent->window()->isVisible() ? parent : QApplication::activeWindow();
+    QMessageBox box(toQt(icon), rec.title, text, buttons, over);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,6 +55,28 @@ QWidget *controlOf(QWidget *w, QWidget *form)
             control = p;
     }
     return control;
+}
+
+// What setEnterOrder gave a form, kept as a child of the form.
+class EnterOrder : public QObject {
+public:
+    explicit EnterOrder(QWidget *form) : QObject(form) { setObjectName(QStringLiteral("enterOrder")); }
+    QPointer<QWidget> end;
+    QList<QPointer<QWidget>> frame;
+    bool isFrame(QWidget *w) const
+    {
+        for (const QPointer<QWidget> &f : frame)
+            if (f && (f == w || f->isAncestorOf(w)))
+                return true;
+        return false;
+    }
+};
+
+EnterOrder *enterOrderOf(QWidget *form)
+{
+    // No meta-object of its own: found by name, then checked.
+    return form ? dynamic_cast<EnterOrder *>(form->findChild<QObject *>(QStringLiteral("enterOrder"), Qt::FindDirectChildrenOnly))
+                : nullptr;
 }
 
 // The form's controls in tab order, each once.
@@ -130,6 +153,13 @@ void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards)
         for (int i = at - 1; i >= 0 && !target; --i)
             if (CanTakeFocus(order.at(i)))
                 target = order.at(i);
+    } else if (const EnterOrder *eo = enterOrderOf(form); eo && !eo->isFrame(current) && current != eo->end) {
+        // A field: on to the next field, the last one to the end (Save), never the frame's controls.
+        for (int i = at + 1; i < order.size() && !target; ++i)
+            if (CanTakeFocus(order.at(i)) && !eo->isFrame(order.at(i)) && order.at(i) != eo->end)
+                target = order.at(i);
+        if (!target && CanTakeFocus(eo->end))
+            target = eo->end;
     } else {
         for (int i = at + 1; i < order.size() && !target; ++i)
             if (CanTakeFocus(order.at(i)))
@@ -142,6 +172,24 @@ void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards)
     target->setFocus(Qt::TabFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(target))
         edit->selectAll();
+}
+
+void setEnterOrder(QWidget *form, QWidget *end, const QList<QWidget *> &frame)
+{
+    EnterOrder *eo = enterOrderOf(form);
+    if (!eo)
+        eo = new EnterOrder(form);
+    eo->end = end;
+    eo->frame.clear();
+    addEnterFrameControls(form, frame);
+}
+
+void addEnterFrameControls(QWidget *form, const QList<QWidget *> &frame)
+{
+    if (EnterOrder *eo = enterOrderOf(form))
+        for (QWidget *w : frame)
+            if (w)
+                eo->frame.append(w);
 }
 
 void installEnterMovesFocus(QWidget *form)
@@ -225,6 +273,27 @@ QWidget *fieldWithButton(QWidget *field, QPushButton *button)
     h->addWidget(button);
     button->setFixedWidth(32);
     return w;
+}
+
+void setFieldBuddy(QLabel *caption, QWidget *field)
+{
+    QWidget *target = field;
+    if (field && field->focusPolicy() == Qt::NoFocus)
+        for (QWidget *c : field->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (c->focusPolicy() != Qt::NoFocus) {
+                target = c;
+                break;
+            }
+    caption->setBuddy(target);
+}
+
+void listOpensOnTyping(QComboBox *box)
+{
+    if (!box->isEditable() || !box->completer())
+        return;
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 QLabel *captionLabel(const QString &text, QWidget *parent)

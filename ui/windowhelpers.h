@@ -7,6 +7,7 @@
 
 class QPushButton;
 
+class QComboBox;
 class QLabel;
 class QString;
 class QPlainTextEdit;
@@ -24,6 +25,13 @@ bool CanTakeFocus(QWidget *control);
 // can take it; nothing at the last one (no wrap-around). A line edit so reached has its whole
 // text selected.
 void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards = false);
+
+// The Enter order of a data window: Enter moves on through its fields in tab order but never
+// onto the frame's own controls (`frame`: the move buttons, Edit, Delete, Close or Cancel, the
+// list); from the last field it goes to `end` (Save or Update), so one more Enter saves. Tab
+// keeps the plain tab order. addEnterFrameControls names more frame controls later.
+void setEnterOrder(QWidget *form, QWidget *end, const QList<QWidget *> &frame);
+void addEnterFrameControls(QWidget *form, const QList<QWidget *> &frame);
 
 // Makes Enter (and keypad Enter) in the form's controls move the focus as above. Buttons and
 // multi-line editors keep their own Enter. The key still reaches the control afterwards.
@@ -61,6 +69,14 @@ private:
 
 // A box with its small button (a look-up "&?", a pick list) at its right, as one widget.
 QWidget *fieldWithButton(QWidget *field, QPushButton *button);
+
+// The caption's & becomes the key (Alt and the letter) that takes the focus to its field: the
+// field itself, or the box of a field with its button. The & no longer shows.
+void setFieldBuddy(QLabel *caption, QWidget *field);
+
+// A list box that takes typed text opens its list as one types, narrowed to the entries holding
+// the typed text (any letter case).
+void listOpensOnTyping(QComboBox *box);
 
 // The large title of a data window ("lbl_Caption"): bold 15-point Arial in the windows' dark blue.
 QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);

@@ -102,9 +102,13 @@ AccountVoucherWindow::AccountVoucherWindow(vouchers::Kind kind, const QList<Docu
     auto *v = new QVBoxLayout(ownFieldsArea());
     v->setContentsMargins(0, 0, 0, 0);
     auto *header = new QGridLayout;
-    auto put = [](QGridLayout *g, int col, const QString &label, QWidget *w) {
-        if (!label.isEmpty())
-            g->addWidget(new QLabel(label), 0, col);
+    // A caption's & takes the focus to the number box (the prefix box beside it is never entered).
+    auto put = [this](QGridLayout *g, int col, const QString &label, QWidget *w) {
+        if (!label.isEmpty()) {
+            auto *caption = new QLabel(label);
+            setFieldBuddy(caption, w == txt_Code ? txt_VNo : w);
+            g->addWidget(caption, 0, col);
+        }
         g->addWidget(w, 1, col);
     };
     const bool journal = kind == vouchers::Kind::Journal;
@@ -152,6 +156,7 @@ AccountVoucherWindow::AccountVoucherWindow(vouchers::Kind kind, const QList<Docu
     s.backDateRule = docrules::BackDateRule::CheckOut;
     s.printStyles = journal ? QStringList{} : QStringList{QStringLiteral("Style-1"), QStringLiteral("Style-2")};
     s.printAfterSave = false;     // afterSave prints, after a save and after an update
+    s.arrowMoveButtons = !journal;
     s.lineColumns = columns;
     s.visibleLines = 13;
     s.restColour = colour;

@@ -1,5 +1,6 @@
 #include "frm_SearchWindowAccounts.h"
 
+#include "core/clock.h"
 #include "vouchers.h"
 
 #include "core/db.h"
@@ -155,7 +156,7 @@ void frm_SearchWindowAccounts::showEvent(QShowEvent *event)
 void frm_SearchWindowAccounts::FirstLoad()
 {
     dtp_From->setDate(gSessionFrom);
-    dtp_To->setDate(gToday);
+    dtp_To->setDate(db::today());
     chk_From->setChecked(true);
     chk_To->setChecked(true);
     try {

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +80,34 @@ QPushButton *layOutDialog(QDialog *d, QFormLayout *form, QWidget *intro = nullpt
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     return ok;
 }
+
+// Enter in a box of a password form moves to the next box; only in the last one does it press
+// OK, so a password is never checked against a confirmation not yet typed.
+class EnterMovesOn : public QObject {
+public:
+    EnterMovesOn(QDialog *d, const QList<QLineEdit *> &boxes) : QObject(d), m_boxes(boxes)
+    {
+        for (QLineEdit *b : boxes)
+            b->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *ke = static_cast<QKeyEvent *>(event);
+        if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) || (ke->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        const int at = int(m_boxes.indexOf(static_cast<QLineEdit *>(watched)));
+        if (at < 0 || at + 1 >= m_boxes.size())
+            return false;
+        m_boxes.at(at + 1)->setFocus(Qt::TabFocusReason);
+        m_boxes.at(at + 1)->selectAll();
+        return true;
+    }
+
+private:
+    QList<QLineEdit *> m_boxes;
+};
 
 // A database failure inside a window: reported, the window stays as it was.
 template <typename F> bool guarded(F &&f)
@@ -170,6 +199,7 @@ AdminSetupDialog::AdminSetupDialog()
     form->addRow(tr("Password :"), m_password);
     form->addRow(tr("Password again :"), m_confirm);
     auto *ok = layOutDialog(this, form, intro);
+    new EnterMovesOn(this, {m_name, m_password, m_confirm});
     connect(ok, &QPushButton::clicked, this, &AdminSetupDialog::check);
 }
 
@@ -202,6 +232,7 @@ ChangePasswordDialog::ChangePasswordDialog(KelvoSecurity &sec) : m_sec(sec)
     form->addRow(tr("New Password :"), m_new);
     form->addRow(tr("New Password again :"), m_confirm);
     auto *ok = layOutDialog(this, form);
+    new EnterMovesOn(this, {m_old, m_new, m_confirm});
     connect(ok, &QPushButton::clicked, this, &ChangePasswordDialog::change);
 }
 

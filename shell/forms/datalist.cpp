@@ -1,17 +1,14 @@
 #include "datalist.h"
 
-#include <QCompleter>
+#include "windowhelpers.h"
+
 #include <QLineEdit>
 
 DataList::DataList(bool takesTypedText, QWidget *parent) : QComboBox(parent)
 {
     setEditable(takesTypedText);
     setInsertPolicy(QComboBox::NoInsert);
-    if (takesTypedText && completer()) {
-        completer()->setCompletionMode(QCompleter::PopupCompletion);
-        completer()->setFilterMode(Qt::MatchContains);
-        completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    }
+    listOpensOnTyping(this);
 }
 
 void DataList::setRows(const Recordset &rows, const QString &displayColumn, const QString &keyColumn)

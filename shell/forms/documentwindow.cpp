@@ -1,5 +1,6 @@
 #include "documentwindow.h"
 
+#include "core/clock.h"
 #include "accountsdb.h"
 #include "config.h"
 #include "db.h"
@@ -98,6 +99,7 @@ DocumentWindow::DocumentWindow(QWidget *parent) : RecordWindow(parent)
     attachStatusBar(stb_Message);
 
     setFrameButtons(newButton, editButton, deleteButton, closeButton);
+    addEnterFrameControls(this, {bar});
     setEscapeClicksClose(true);
     setNavigationTable(QStringLiteral("Voucher"), QStringLiteral("VoucherID"));
     connect(cmd_First, &QPushButton::clicked, this, [this] { moveTo(nav::First); });
@@ -109,7 +111,7 @@ DocumentWindow::DocumentWindow(QWidget *parent) : RecordWindow(parent)
 
 DocumentWindow::~DocumentWindow() = default;
 
-QDate DocumentWindow::today() { return QDate::currentDate(); }
+QDate DocumentWindow::today() { return db::today(); }
 
 void DocumentWindow::setDocumentSettings(const DocumentSettings &s)
 {
@@ -117,6 +119,16 @@ void DocumentWindow::setDocumentSettings(const DocumentSettings &s)
     setWindowTitle(s.windowTitle);
     lbl_Caption->setText(s.caption);
     setRightsKey(s.menuKey);
+    if (s.arrowMoveButtons) {
+        const std::pair<QPushButton *, const char *> arrows[] = {{cmd_First, "|<"}, {cmd_Previous, "<"}, {cmd_Next, ">"}, {cmd_Last, ">|"}};
+        for (const auto &[b, arrow] : arrows) {
+            b->setText(QString::fromLatin1(arrow));
+            QFont f = b->font();
+            f.setPointSize(12);
+            f.setBold(true);
+            b->setFont(f);
+        }
+    }
     if (s.guardByNumber)
         setDependency(QStringLiteral("Voucher"), QStringLiteral("VoucherNo"));
     delete m_lines;

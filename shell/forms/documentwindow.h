@@ -84,6 +84,9 @@ struct DocumentSettings {
     QString settledMessage;
     QStringList printStyles;
     int printZoom = 120;
+    // The move buttons captioned "|<", "<", ">", ">|" (their tool tips say the words) instead of
+    // "&First", "Pre&vious", "Ne&xt", "&Last".
+    bool arrowMoveButtons = false;
     // Whether a save prints the saved document when "Auto Print" is ticked.
     bool printAfterSave = true;
     // "Auto Print" enabled only in browse mode with a document shown, and off while printing

@@ -112,6 +112,7 @@ MasterDataForm::MasterDataForm(QWidget *parent) : RecordWindow(parent)
     setFrameButtons(button("cmd_New", QStringLiteral("&New")), button("cmd_Edit", QStringLiteral("&Edit")),
                     button("cmd_Delete", QStringLiteral("&Delete")), button("cmd_Close", QStringLiteral("&Close")));
     setEscapeClicksClose(true);
+    addEnterFrameControls(this, {frame2, m_listArea});
     outer->addWidget(frame2);
 
     stb_Message = new QStatusBar(this);

@@ -72,6 +72,8 @@ void RecordWindow::setFrameButtons(QPushButton *newButton, QPushButton *editButt
     cmd_Edit = editButton;
     cmd_Delete = deleteButton;
     cmd_Close = closeButton;
+    // Enter from the last field goes to Save (or Update), never to Cancel.
+    setEnterOrder(this, cmd_New, {cmd_Edit, cmd_Delete, cmd_Close});
     if (cmd_New)
         connect(cmd_New, &QPushButton::clicked, this, &RecordWindow::newClicked);
     if (cmd_Edit)
@@ -253,12 +255,18 @@ void RecordWindow::start()
         closeWindowLater();
         return;
     }
-    if (!StartChecks()) {
+    if (!m_checked && !StartChecks()) {
         closeWindowLater();
         return;
     }
     FirstLoad();
     Loaded = true;
+}
+
+bool RecordWindow::readyToOpen()
+{
+    m_checked = StartChecks();
+    return m_checked;
 }
 
 void RecordWindow::FirstLoad()
@@ -463,8 +471,9 @@ void RecordWindow::closeClicked()
 
 bool RecordWindow::ConfirmCancel()
 {
+    // No by default: one Enter too many never discards the entry.
     return ui::message(m_texts.cancelQuestion, m_texts.cancelTitle, m_texts.cancelIcon, QMessageBox::Yes | QMessageBox::No,
-                       this)
+                       this, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -44,7 +44,7 @@ class QLabel;
 class QStatusBar;
 namespace db { class Connection; }
 
-class RecordWindow : public QWidget, public shell::CloseGuard, public shell::RightsGuard {
+class RecordWindow : public QWidget, public shell::CloseGuard, public shell::RightsGuard, public shell::OpenCheck {
     Q_OBJECT
 public:
     enum { Browse = 0, Edit = 1, New = 2 };
@@ -65,6 +65,8 @@ public:
     const NavState &navigation() const { return m_nav; }
     QString statusText() const;
     bool canClose() override;
+    // StartChecks before the first show (the shell asks); passed ones are not run again.
+    bool readyToOpen() override;
 
 protected:
     // Texts of the frame's own questions; windows change the few that differ.
@@ -182,6 +184,7 @@ private:
     QString m_loadingText;
     bool m_countQueued = false;     // a count waits in the event loop
     bool m_started = false;
+    bool m_checked = false;         // StartChecks passed before the first show
     bool m_escCloses = false;
     bool m_closing = false;
 };

@@ -1,5 +1,6 @@
 #include "reportwindow.h"
 
+#include "core/clock.h"
 #include "appinfo.h"
 #include "config.h"
 #include "db.h"
@@ -149,11 +150,11 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &caption, const
     setFrameButtons(nullptr, nullptr, nullptr, cmd_Close);
     connect(cmd_Show, &QPushButton::clicked, this, &ReportWindow::showClicked);
     connect(dtp_From, &QDateEdit::dateChanged, this, [this](const QDate &from) {
-        dtp_To->setDate(reportframe::toAfterFromChange(from, dtp_To->date(), gToday));
+        dtp_To->setDate(reportframe::toAfterFromChange(from, dtp_To->date(), db::today()));
     });
     // Only a choice the user makes in the list moves the dates, never one made by code.
     connect(dbc_Session, &QComboBox::activated, this, [this] {
-        const reportframe::Range r = reportframe::sessionRange(session(), gSessionFrom, gToday);
+        const reportframe::Range r = reportframe::sessionRange(session(), gSessionFrom, db::today());
         dtp_From->setDate(r.from);
         dtp_To->setDate(r.to);
     });
@@ -313,8 +314,8 @@ void ReportWindow::FirstLoad()
     } catch (const std::exception &e) {
         reportFailure(e);
     }
-    dtp_From->setDate(m_fromDefault == FromDefault::SessionStart ? gSessionFrom : gToday);
-    dtp_To->setDate(gToday);
+    dtp_From->setDate(m_fromDefault == FromDefault::SessionStart ? gSessionFrom : db::today());
+    dtp_To->setDate(db::today());
     if (cbo_Decimal)
         cbo_Decimal->setCurrentIndex(0);
     if (m_styles)
@@ -436,7 +437,7 @@ void ReportWindow::closeEvent(QCloseEvent *e)
     RecordWindow::closeEvent(e);
     if (e->isAccepted()) {
         ++m_run;   // a report still being built is dropped
-        frm_Main::setStatusText(shell::statusDateText(QDate::currentDate()));
+        frm_Main::setStatusText(shell::statusDateText(db::today()));
     }
 }
 

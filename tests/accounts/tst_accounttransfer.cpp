@@ -1,5 +1,6 @@
 // The account transfer: which documents a criteria picks, lines moved without headers, the
 // create with its copy, and a failure that leaves nothing behind.
+#include "core/clock.h"
 #include "accounttransfer.h"
 #include "frm_AccountTransferData.h"
 #include "kelvosecurity.h"
@@ -152,7 +153,7 @@ private slots:
         const transfer::Criteria c = w->criteria();
         QCOMPARE(c.session.value(), session);
         QCOMPARE(c.from.value(), gSessionFrom);
-        QCOMPARE(c.to.value(), gToday);
+        QCOMPARE(c.to.value(), db::today());
 
         // A failure in the middle of a create: nothing stays, the window and main window are usable.
         fx::refuseUpdatesOf("VoucherDetails");
@@ -216,7 +217,7 @@ private slots:
         from->setDate(QDate(2024, 7, 1));                 // after To: To follows
         QCOMPARE(to->date(), QDate(2024, 7, 1));
         from->setDate(QDate(2024, 2, 1));                 // on or before To: To is today
-        QCOMPARE(to->date(), gToday);
+        QCOMPARE(to->date(), db::today());
         from->setChecked(false);                          // no From: no To either
         QVERIFY(!to->isChecked());
         QVERIFY(!w->criteria().from.has_value());

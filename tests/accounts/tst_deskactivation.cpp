@@ -1,5 +1,6 @@
 // Under a real window system: a message box closing gives the activation back without running
 // the windows' activation rule; switching child windows in the work area runs it.
+#include "core/clock.h"
 #include "datedbox.h"
 #include "frm_AccountTransferData.h"
 #include "frm_HirearichalChartofAccounts.h"
@@ -77,7 +78,7 @@ private slots:
         QVERIFY(work.activate(w));
         QTRY_COMPARE(from->currentIndex(), -1);
         QCOMPARE(dateFrom->date(), gSessionFrom);
-        QCOMPARE(dateTo->date(), gToday);
+        QCOMPARE(dateTo->date(), db::today());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(from));
     }
 

@@ -74,9 +74,9 @@ private slots:
         QTest::newRow("spaces trimmed") << "SMSHeader" << "  x  " << -1 << false << QVariant(QStringLiteral("x"));
         QTest::newRow("apostrophe kept") << "Warranty" << "Guest's own" << -1 << false << QVariant(QStringLiteral("Guest's own"));
         QTest::newRow("line breaks kept") << "SMSFooter" << "a\nb\n" << -1 << false << QVariant(QStringLiteral("a\nb\n"));
-        QTest::newRow("unselected list text") << "DefaultCashBookReportStyle" << "" << -1 << false << QVariant(QString(""));
+        QTest::newRow("unselected list text: its default") << "DefaultCashBookReportStyle" << "" << -1 << false << null;
         QTest::newRow("list text") << "DefaultCashBookReportStyle" << "Style C" << 2 << false << QVariant(QStringLiteral("Style C"));
-        QTest::newRow("unselected position") << "DefaultSaleVoucher" << "" << -1 << false << QVariant(-1);
+        QTest::newRow("unselected position: its default") << "DefaultSaleVoucher" << "" << -1 << false << null;
         QTest::newRow("position") << "DefaultSaleVoucher" << "Style C" << 2 << false << QVariant(2);
         QTest::newRow("empty number") << "LabReportTopMargin" << "" << -1 << false << QVariant(qint64(0));
         QTest::newRow("whole number") << "LabReportTopMargin" << "15" << -1 << false << QVariant(qint64(15));
@@ -112,6 +112,7 @@ private slots:
         QTest::newRow("-1: none") << "DefaultSalePrintStyle" << QVariant(-1) << "" << -1;
         QTest::newRow("out of range: none") << "DefaultSalePrintStyle" << QVariant(9) << "" << -1;
         QTest::newRow("unknown list text: none") << "DefaultOpeiningPrintStyle" << QVariant(QStringLiteral("Style-9")) << "" << -1;
+        QTest::newRow("null list text: the first item") << "DefaultCashBookReportStyle" << null << "Style A" << 0;
         QTest::newRow("list text") << "DefaultOpeiningPrintStyle" << QVariant(QStringLiteral("Style-2")) << "Style-2" << 1;
         QTest::newRow("null margin") << "LabReportBotttomMargin" << null << "0" << -1;
         QTest::newRow("null account") << "SaleAccount" << null << "" << -1;
@@ -132,7 +133,9 @@ private slots:
     {
         open();
         QVERIFY(!button("cmd_Apply")->isEnabled());
-        QVERIFY(control<QComboBox>("Cbo_DefaultSaleVoucher")->currentIndex() < 0);
+        // No row yet: every list shows its default.
+        QCOMPARE(control<QComboBox>("Cbo_DefaultSaleVoucher")->currentIndex(), 0);
+        QCOMPARE(control<QComboBox>("Cbo_DefaultCustomerForm")->currentIndex(), 0);
         retype("txt_BarCode", QStringLiteral("MH"));
         retype("txt_ServiceChargesPercent", QStringLiteral("7.5"));
         retype("txt_CashAccount", QStringLiteral("110001"));
@@ -143,8 +146,9 @@ private slots:
         button("cmd_Apply")->click();
         QVERIFY(!button("cmd_Apply")->isEnabled());
         QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), 1);
-        QCOMPARE(stored("DefaultSaleVoucher").toInt(), -1);
-        QCOMPARE(stored("DefaultCashBookReportStyle").toString(), QString());
+        QCOMPARE(stored("DefaultSaleVoucher").toInt(), 0);
+        QCOMPARE(stored("DefaultCustomerForm").toInt(), 0);
+        QCOMPARE(stored("DefaultCashBookReportStyle").toString(), QStringLiteral("Style A"));
         QVERIFY(stored("SaleAccount").isNull());
         QCOMPARE(stored("LabReportTopMargin").toInt(), 0);
         QCOMPARE(gSMSHeader, QStringLiteral("Dear guest's family"));    // reloaded at once
@@ -159,7 +163,7 @@ private slots:
         QCOMPARE(control("txt_CashAccountTitle")->text(), QStringLiteral("Cash in Hand"));
         QVERIFY(control<QCheckBox>("Chk_AutoPrintSales")->isChecked());
         QCOMPARE(control<QPlainTextEdit>("txt_SMSHeader")->toPlainText(), QStringLiteral("Dear guest's family"));
-        QCOMPARE(control<QComboBox>("Cbo_DefaultSaleVoucher")->currentIndex(), -1);
+        QCOMPARE(control<QComboBox>("Cbo_DefaultSaleVoucher")->currentIndex(), 0);
         QCOMPARE(control("txt_LabReportTopMargin")->text(), QStringLiteral("0"));
         QVERIFY(!button("cmd_Apply")->isEnabled());
     }
@@ -183,6 +187,28 @@ private slots:
         w.reset();
         open();
         QVERIFY(control<QPlainTextEdit>("txt_SMSHeader")->toPlainText().isEmpty());
+    }
+
+    // An earlier version stored -1 for a list left unchosen; the next save mends it to the default.
+    void aListLeftUnchosenKeepsItsDefault()
+    {
+        gConnection().exec(QStringLiteral("INSERT INTO AppConfig (DefaultCustomerForm, DefaultCashBookReportStyle, Cash) "
+                                          "VALUES (-1, '', 110001)"));
+        LoadConfiguration();
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuCustomerInfo")), QString());
+        // The menu says which setting keeps the window shut, as the configuration labels it.
+        QCOMPARE(shell::unsetWindowSetting(QStringLiteral("mnuCustomerInfo")),
+                 QStringLiteral("The Default Customer Info. Form is not set in the Application Configuration. "
+                                "Please choose it there first..."));
+        open();
+        QCOMPARE(control<QComboBox>("Cbo_DefaultCustomerForm")->currentIndex(), -1);
+        retype("txt_BarCode", QStringLiteral("ZZ"));
+        button("cmd_Apply")->click();
+        QVERIFY(stored("DefaultCustomerForm").isNull());
+        QVERIFY(stored("DefaultCashBookReportStyle").isNull());
+        QCOMPARE(gDefaultCustomerForm, qint16(0));
+        QCOMPARE(gDefaultCashBookReportStyle, QStringLiteral("Style A"));
+        QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuCustomerInfo")), QStringLiteral("frm_CustomerInfo"));
     }
 
     void accountsMustExistWithTheirNature_data()

@@ -21,7 +21,6 @@ inline void openDesk(db::Connection &c, qint32 session)
     c.exec(QStringLiteral("INSERT INTO Items (ItemName) VALUES ('Tea')"));
     gSessionID = session;
     gSessionFrom = QDate(QDate::currentDate().year(), 1, 1);
-    gToday = QDate::currentDate();
     gCustomerParentAccount = 120000;
     gSalemanParentAccount = 0;
     gModifyBackDateVouchers = false;

@@ -145,6 +145,20 @@ private slots:
         QCOMPARE(board->geometry(), m_work->area()->viewport()->rect());
     }
 
+    // After a log-off another login's rights hold: the buttons follow the current login.
+    void launchButtonsFollowTheNextLogin()
+    {
+        auto *w = open();
+        QVERIFY(!button(w, "Cmd_Advances")->isEnabled());
+        QVERIFY(button(w, "Cmd_CheckIn")->isEnabled());
+        testsupport::grantRights({{"mnuCheckIn", "NOTHING"}, {"mnuAdvances", "ADD NEW"}});
+        shell::applyLoginRights(m_work->area());
+        QVERIFY(button(w, "Cmd_Advances")->isEnabled());
+        QVERIFY(!button(w, "Cmd_CheckIn")->isEnabled());
+        QVERIFY(!button(w, "Cmd_Refunds")->isEnabled());
+        QVERIFY(w->isVisible());
+    }
+
     void servicesButtonOpensTheServicesInvoice()
     {
         c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");

@@ -32,9 +32,9 @@ private slots:
     {
         QTest::addColumn<int>("parent");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("not set") << 0 << "The Parent Account (SupplierParentAccount) is not set";
-        QTest::newRow("a posting account") << 110001 << "The Parent Account (SupplierParentAccount) 110001 is not a General Account";
-        QTest::newRow("no such account") << 777000 << "The Parent Account (SupplierParentAccount) 777000 is not a General Account";
+        QTest::newRow("not set") << 0 << "The Parent Account (Supplier Parent A/c) is not set";
+        QTest::newRow("a posting account") << 110001 << "The Parent Account (Supplier Parent A/c) 110001 is not a General Account";
+        QTest::newRow("no such account") << 777000 << "The Parent Account (Supplier Parent A/c) 777000 is not a General Account";
         QTest::newRow("a heading") << 210000 << "";
     }
     void parentCheck()
@@ -44,7 +44,7 @@ private slots:
         const parties::Refusal r = parties::checkParent(*c, Kind::Supplier, parent);
         QCOMPARE(r.refused(), !refusal.isEmpty());
         QVERIFY2(refusal.isEmpty() || r.message.startsWith(refusal), qPrintable(r.message));
-        QVERIFY(parties::checkParent(*c, Kind::Customer, 0).message.contains("CustomerParentAccount"));
+        QVERIFY(parties::checkParent(*c, Kind::Customer, 0).message.contains("Customer Parent A/c"));
     }
 
     void ranges_data()

@@ -121,11 +121,11 @@ private slots:
         QTest::addColumn<qint64>("parent");
         QTest::addColumn<QString>("message");
         QTest::newRow("parent not set") << qint64(0)
-                                        << "The Parent Account (SupplierParentAccount) is not set in the Application Configuration. "
+                                        << "The Parent Account (Supplier Parent A/c) is not set in the Application Configuration. "
                                            "Please set it to a General Account first...";
         QTest::newRow("parent is a posting account")
             << qint64(110001)
-            << "The Parent Account (SupplierParentAccount) 110001 is not a General Account of the Chart of Accounts. "
+            << "The Parent Account (Supplier Parent A/c) 110001 is not a General Account of the Chart of Accounts. "
                "Please correct it in the Application Configuration first...";
     }
     void refusesToOpen()

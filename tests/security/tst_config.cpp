@@ -63,7 +63,6 @@ void TestConfig::emptyTablesGiveDefaults()
     QVERIFY(!gSimNo.isEmpty());
     QCOMPARE(gInBoxLimit, 5000);
     QCOMPARE(gFailedLimit, 5000);
-    QCOMPARE(gToday, QDate::currentDate());
     QCOMPARE(gShowMyToolBar, qint16(0));
 }
 

@@ -205,19 +205,26 @@ private slots:
         QTest::addColumn<bool>("toolbar");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("window");   // empty: nothing opens
-        QTest::newRow("Style-2 single opening") << "Style-2" << 0 << 0 << 0 << false << "mnuAccOpeningBal" << "frm_AccOpening";
-        QTest::newRow("Style-1 grid") << "Style-1" << 0 << 0 << 0 << false << "mnuAccOpeningBal" << "frm_AccountsOpening";
-        QTest::newRow("style-2 other case") << "style-2" << 0 << 0 << 0 << false << "mnuAccOpeningBal" << "frm_AccountsOpening";
-        QTest::newRow("empty style") << "" << 0 << 0 << 0 << false << "mnuAccOpeningBal" << "frm_AccountsOpening";
-        QTest::newRow("customer form 1") << "" << 1 << 0 << 0 << false << "mnuCustomerInfo" << "frm_CustomerInfo";
-        QTest::newRow("customer form 2") << "" << 2 << 0 << 0 << false << "mnuCustomerInfo" << "";
-        QTest::newRow("item form 1 menu") << "" << 0 << 1 << 0 << false << "mnuItemsInfo" << "frm_ItemsInfo";
-        QTest::newRow("item form 2 menu") << "" << 0 << 2 << 0 << false << "mnuItemsInfo" << "";
-        QTest::newRow("item form 2 toolbar") << "" << 0 << 2 << 0 << true << "ItemsInfo" << "";
-        QTest::newRow("item form -1 toolbar") << "" << 0 << -1 << 0 << true << "ItemsInfo" << "";
-        QTest::newRow("sale voucher 2 toolbar") << "" << 0 << 0 << 2 << true << "Sale" << "frm_SalesInvoice";
-        QTest::newRow("sale voucher 3 toolbar") << "" << 0 << 0 << 3 << true << "Sale" << "";
-        QTest::newRow("sale voucher 3 menu") << "" << 0 << 0 << 3 << false << "mnuServices" << "frm_SalesInvoice";
+        QTest::addColumn<QString>("message");  // what the click says when nothing opens
+        const auto unset = [](const char *setting) {
+            return QStringLiteral("The %1 is not set in the Application Configuration. Please choose it there first...")
+                .arg(QLatin1String(setting));
+        };
+        const QString unsetCustomer = unset("Default Customer Info. Form"), unsetItem = unset("Default Item Info. Form"),
+                      unsetSale = unset("Default Sale Voucher");
+        QTest::newRow("Style-2 single opening") << "Style-2" << 0 << 0 << 0 << false << "mnuAccOpeningBal" << "frm_AccOpening" << "";
+        QTest::newRow("Style-1 grid") << "Style-1" << 0 << 0 << 0 << false << "mnuAccOpeningBal" << "frm_AccountsOpening" << "";
+        QTest::newRow("style-2 other case") << "style-2" << 0 << 0 << 0 << false << "mnuAccOpeningBal" << "frm_AccountsOpening" << "";
+        QTest::newRow("empty style") << "" << 0 << 0 << 0 << false << "mnuAccOpeningBal" << "frm_AccountsOpening" << "";
+        QTest::newRow("customer form 1") << "" << 1 << 0 << 0 << false << "mnuCustomerInfo" << "frm_CustomerInfo" << "";
+        QTest::newRow("customer form 2") << "" << 2 << 0 << 0 << false << "mnuCustomerInfo" << "" << unsetCustomer;
+        QTest::newRow("item form 1 menu") << "" << 0 << 1 << 0 << false << "mnuItemsInfo" << "frm_ItemsInfo" << "";
+        QTest::newRow("item form 2 menu") << "" << 0 << 2 << 0 << false << "mnuItemsInfo" << "" << unsetItem;
+        QTest::newRow("item form 2 toolbar") << "" << 0 << 2 << 0 << true << "ItemsInfo" << "" << unsetItem;
+        QTest::newRow("item form -1 toolbar") << "" << 0 << -1 << 0 << true << "ItemsInfo" << "" << unsetItem;
+        QTest::newRow("sale voucher 2 toolbar") << "" << 0 << 0 << 2 << true << "Sale" << "frm_SalesInvoice" << "";
+        QTest::newRow("sale voucher 3 toolbar") << "" << 0 << 0 << 3 << true << "Sale" << "" << unsetSale;
+        QTest::newRow("sale voucher 3 menu") << "" << 0 << 0 << 3 << false << "mnuServices" << "frm_SalesInvoice" << "";
     }
     // The conditions read the configuration record at the moment of the click.
     void conditions()
@@ -229,15 +236,18 @@ private slots:
         QFETCH(bool, toolbar);
         QFETCH(QString, key);
         QFETCH(QString, window);
+        QFETCH(QString, message);
         gDefaultOpeningPrintStyle = openingStyle;
         gDefaultCustomerForm = qint16(customerForm);
         gDefaultItemForm = qint16(itemForm);
         gDefaultSaleVoucher = qint16(saleVoucher);
+        MessageAnswerer answers;
         if (toolbar)
             main->ButtonClick(key);
         else
             main->ItemClick(key);
         QCOMPARE(openNames(), window.isEmpty() ? QStringList() : QStringList{window});
+        QCOMPARE(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     // Closed windows are made again at the next click.

@@ -1,6 +1,7 @@
 // The bill window on both engines: the composed message, the checks in order with their focus,
 // a save that stores the bill and its message together or neither, the send buttons, the
 // opening checks and the rights under the bill window's own key.
+#include "core/clock.h"
 #include "billsms.h"
 #include "config.h"
 #include "db.h"
@@ -122,7 +123,7 @@ private slots:
         else if (change == QLatin1String("amount"))
             child<QLineEdit>("txt_Amount")->setText(QStringLiteral("."));
         else if (change == QLatin1String("tomorrow"))
-            child<QDateEdit>("dtp_Date")->setDate(gToday.addDays(1));
+            child<QDateEdit>("dtp_Date")->setDate(db::today().addDays(1));
         else if (change == QLatin1String("early"))
             child<QDateEdit>("dtp_Date")->setDate(gSessionFrom.addDays(-1));
         else if (change == QLatin1String("cell"))
@@ -130,7 +131,7 @@ private slots:
         else if (change == QLatin1String("text"))
             child<QPlainTextEdit>("txt_Body")->setPlainText(QStringLiteral("  "));
         else
-            child<QDateEdit>("dtp_DueDate")->setDate(gToday.addDays(-3));     // a due date before the bill passes
+            child<QDateEdit>("dtp_DueDate")->setDate(db::today().addDays(-3));     // a due date before the bill passes
         MessageAnswerer answers;
         answers.push(QMessageBox::No);
         child<QPushButton>("Cmd_Save")->click();

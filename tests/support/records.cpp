@@ -54,7 +54,6 @@ void useCurrentSession()
     gSessionID = currentSession();
     gSessionTitle = gConnection().scalar(QStringLiteral("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?"), {gSessionID}).toString();
     gSessionFrom = QDate(2024, 1, 1);
-    gToday = QDate(2024, 5, 31);
     gCompanyName = QStringLiteral("Marlo Test Hotel");
     gLetterHeadFooter = QStringLiteral("Mall Road");
     gSalemanParentAccount = 0;

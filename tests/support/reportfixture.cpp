@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "reportfixture.h"
 
 #include "config.h"
@@ -19,7 +20,7 @@ db::Connection &reportDesk(const QDate &from, const QDate &today, const QDate &t
     if (to.isValid())
         c.exec(QStringLiteral("UPDATE SessionInfo SET SessionTo = ? WHERE SessionID = 1"), {QDateTime(to, QTime(0, 0))});
     gSessionFrom = from;
-    gToday = today;
+    db::setClock(QDateTime(today, QTime(12, 0)));
     gCompanyName = QStringLiteral("Marlo Grand Hotel");
     gLetterHeadFooter = QStringLiteral("Mall Road");
     return c;

@@ -53,7 +53,6 @@ inline void configure()
     gAutoPrintSales = false;
     gDefaultPurchasePrintStyle = 0;
     gDefaultSalePrintStyle = 0;
-    gToday = QDate::currentDate();
 }
 
 inline Data data(db::Connection &c)

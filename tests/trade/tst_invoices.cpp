@@ -1,6 +1,7 @@
 // The four trade invoice windows on both engines, as child windows of a work area under a real
 // window system: how each kind opens, line entry, totals, showing and moving, the services
 // invoice's stay, saving, updating and deleting, and the bills.
+#include "core/clock.h"
 #include "frm_PurchaseInvoice.h"
 #include "frm_SalesInvoice.h"
 #include "frm_SalesReturn.h"
@@ -218,7 +219,7 @@ private slots:
             QCOMPARE(text(w, "txt_CustomerName"), QStringLiteral("Dear Customer"));
         else
             QCOMPARE(text(w, "txt_Remarks"), remarks);
-        QCOMPARE(field<QDateTimeEdit>(w, "dtp_Date")->date(), gToday);
+        QCOMPARE(field<QDateTimeEdit>(w, "dtp_Date")->date(), db::today());
         QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), first);
         // To look at the windows: MARLO_TEST_ARTIFACTS=<folder> keeps a picture of each there.
         if (const QString keep = qEnvironmentVariable("MARLO_TEST_ARTIFACTS"); !keep.isEmpty()) {

@@ -2,6 +2,7 @@
 // a work area under a real window system: menu keys, postings typed through the entry line, the
 // line and voucher checks as the window shows them, go to number, the back-date lock, rights,
 // editing, the voucher search as a modal pick, and the prints.
+#include "core/clock.h"
 #include "frm_CashPaymentVoucher.h"
 #include "frm_CashReceiptVoucher.h"
 #include "frm_JournalVoucher.h"
@@ -87,7 +88,6 @@ private slots:
         c = &testdb::fresh();
         voucherfx::accounts();
         gSessionFrom = QDate(QDate::currentDate().year(), 1, 1);
-        gToday = QDate::currentDate();
         gModifyBackDateVouchers = false;
         gAllowDuplicateInAccountsVouchers = false;
         gAddEachDetailEntryInAccountVouchers = false;
@@ -487,7 +487,7 @@ private slots:
             QCOMPARE(field(d, "txt_VNo")->text(), prefix);
             QVERIFY(!field(d, "txt_VNo")->isEnabled());
             QCOMPARE(field<QDateEdit>(d, "dtp_From")->date(), gSessionFrom);
-            QCOMPARE(field<QDateEdit>(d, "dtp_To")->date(), gToday);
+            QCOMPARE(field<QDateEdit>(d, "dtp_To")->date(), db::today());
             QVERIFY(field<QCheckBox>(d, "chk_From")->isChecked());
             QCOMPARE(field<QComboBox>(d, "dbc_Session")->currentData().toLongLong(), qint64(gSessionID));
             QCOMPARE(field<QTableWidget>(d, "Grid")->rowCount(), 0);
