@@ -177,7 +177,7 @@ bool DocumentWindow::StartChecks()
 
 void DocumentWindow::FirstLoad()
 {
-    setLoadingText(QStringLiteral("Please wait while loading Information..."));
+    setLoadingText(m_settings.loadingText);
     cbo_PrintStyle->clear();
     cbo_PrintStyle->addItems(m_settings.printStyles);
     try {
@@ -522,7 +522,7 @@ void DocumentWindow::takeBackLine(int row)
     takeBackLine(m_lines->takeBack(row));
     CalcTotals();
     LayoutGrid();
-    focusIfEnabled(entryFirstField());
+    focusIfEnabled(m_settings.takeBackKeepsGridFocus ? static_cast<QWidget *>(m_grid) : entryFirstField());
 }
 
 // ---- focus colours -----------------------------------------------------------------------
@@ -563,8 +563,12 @@ QDate DocumentWindow::printDate() const
 void DocumentWindow::printClicked()
 {
     cmd_Print->setEnabled(false);
+    if (m_settings.printLocksAutoPrint)
+        chk_AutoPrint->setEnabled(false);
     PrintVoucher();
     cmd_Print->setEnabled(true);
+    if (m_settings.printLocksAutoPrint)
+        chk_AutoPrint->setEnabled(true);
 }
 
 void DocumentWindow::PrintVoucher()

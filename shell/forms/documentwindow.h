@@ -79,8 +79,11 @@ struct DocumentSettings {
     // delete is refused with settledMessage ("Dependancy Found"); an edit asks the delete guard too.
     bool (*settled)(db::Connection &, qint64) = nullptr;
     QString settledMessage;
+    QString loadingText = QStringLiteral("Please wait while loading Information...");
     QStringList printStyles;
     int printZoom = 120;
+    // Whether "Auto Print" is disabled with Print while a print runs.
+    bool printLocksAutoPrint = false;
     // Whether a save prints the saved document when "Auto Print" is ticked.
     bool printAfterSave = true;
     // Lines: the model's columns, the column compared by IsDuplicateLine and its message, and how
@@ -89,6 +92,8 @@ struct DocumentSettings {
     int duplicateColumn = -1;
     QString duplicateMessage;
     int visibleLines = 10;
+    // Whether the focus stays on the grid after a line is taken back (else the entry line's first box).
+    bool takeBackKeepsGridFocus = false;
     QColor restColour = QColor(192, 255, 192), focusColour = QColor(255, 255, 192);
     // The remark a new document starts with for its number ("Cash Receipt Slip No. 12"); the
     // default save renames it for the number taken at save. Empty: no such remark.
