@@ -4,6 +4,7 @@
 #include "closeguard.h"
 #include "db.h"
 #include "formhelpers.h"
+#include "ui/numberbox.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -293,7 +294,7 @@ void RecordWindow::BeginNew()
 
 void RecordWindow::SaveNewRecord()
 {
-    if (!allowed(QStringLiteral("ADD NEW")) || !ValidateNew())
+    if (!allowed(QStringLiteral("ADD NEW")) || !ui::numberBoxesPlain(this) || !ValidateNew())
         return;
     qint64 key = 0;
     if (!inTransaction([&](db::Connection &c) { key = writeNew(c); }))
@@ -324,7 +325,7 @@ void RecordWindow::BeginEdit()
 
 void RecordWindow::UpdateRecord()
 {
-    if (!allowed(QStringLiteral("EDIT")) || !ValidateUpdate())
+    if (!allowed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ValidateUpdate())
         return;
     const qint64 key = m_nav.CurID;
     if (!inTransaction([&](db::Connection &c) { writeUpdate(c, key); })) {
