@@ -213,6 +213,8 @@ int DocumentWindow::SetMode(int mode)
         for (QPushButton *b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_Search, cmd_Print})
             b->setEnabled(false);
     }
+    if (m_settings.autoPrintInBrowseOnly)
+        chk_AutoPrint->setEnabled(m == Browse && hasRecords());
     return m;
 }
 
@@ -563,13 +565,13 @@ QDate DocumentWindow::printDate() const
 
 void DocumentWindow::printClicked()
 {
+    const bool autoPrint = chk_AutoPrint->isEnabled();
     cmd_Print->setEnabled(false);
-    if (m_settings.printLocksAutoPrint)
+    if (m_settings.autoPrintInBrowseOnly || m_settings.printLocksAutoPrint)
         chk_AutoPrint->setEnabled(false);
     PrintVoucher();
     cmd_Print->setEnabled(true);
-    if (m_settings.printLocksAutoPrint)
-        chk_AutoPrint->setEnabled(true);
+    chk_AutoPrint->setEnabled(autoPrint);
 }
 
 void DocumentWindow::PrintVoucher()

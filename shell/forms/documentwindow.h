@@ -82,13 +82,17 @@ struct DocumentSettings {
     // delete is refused with settledMessage ("Dependancy Found"); an edit asks the delete guard too.
     bool (*settled)(db::Connection &, qint64) = nullptr;
     QString settledMessage;
-    QString loadingText = QStringLiteral("Please wait while loading Information...");
     QStringList printStyles;
     int printZoom = 120;
     // Whether "Auto Print" is disabled with Print while a print runs.
     bool printLocksAutoPrint = false;
     // Whether a save prints the saved document when "Auto Print" is ticked.
     bool printAfterSave = true;
+    // "Auto Print" enabled only in browse mode with a document shown, and off while printing
+    // (otherwise no mode touches it).
+    bool autoPrintInBrowseOnly = false;
+    // The status text while the window first loads.
+    QString loadingText = QStringLiteral("Please wait while loading Information...");
     // Lines: the model's columns, the column compared by IsDuplicateLine and its message, and how
     // many lines the grid shows before LayoutGrid scrolls.
     QList<DocumentLines::Column> lineColumns;
