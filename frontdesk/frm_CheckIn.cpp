@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 
 const QString frm_CheckIn::BaseSQL = documentsOfKind(QStringLiteral("CI"));
@@ -71,6 +72,9 @@ frm_CheckIn::frm_CheckIn(QWidget *parent) : DocumentWindow(parent), ui(std::make
     ui::installNumberBox(ui->txt_NoOfPerson, QStringLiteral("No of Persons"), ui::kWholeNumber);
     ui::installNumberBox(ui->txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     NumericKeyFilter::install(ui->txt_CellNoE, QStringLiteral("."));
+    // Identity-card numbers take digits and the card's dashes, typed or pasted.
+    for (QLineEdit *nic : {ui->txt_NIC, ui->txt_NICE})
+        nic->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), nic));
 
     highlight({ui->txt_VNo, ui->dbc_Account, ui->txt_NIC, ui->txt_GuestName, ui->txt_FatherName, ui->txt_CellNo,
                ui->txt_Phone, ui->txt_Nationality, ui->txt_PassportNo, ui->txt_PlaceIssue, ui->txt_VisitPurpose,

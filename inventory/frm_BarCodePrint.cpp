@@ -112,6 +112,9 @@ void frm_BarCodePrint::FillSheetAndGroups()
     try {
         const Recordset rs = connection().query(
             QStringLiteral("SELECT GroupID, GroupName FROM Groups WHERE Discontinue = 0 ORDER BY GroupName"));
+        // An empty first entry (no group) takes the item list back to every group.
+        if (rs.rowCount() > 0)
+            ui->dbc_Group->addItem(QString());
         for (int r = 0; r < rs.rowCount(); ++r)
             ui->dbc_Group->addItem(rs.text(r, QStringLiteral("GroupName")), rs.integer(r, QStringLiteral("GroupID")));
     } catch (const std::exception &e) {
@@ -128,7 +131,7 @@ void frm_BarCodePrint::PopulateItems()
     ui->dbc_Item->clear();
     QString sql = QStringLiteral("SELECT ItemID, ItemName FROM vw_Items WHERE Discontinue = 0 ");
     QVariantList binds;
-    if (ui->dbc_Group->currentIndex() >= 0) {
+    if (ui->dbc_Group->currentData().isValid()) {
         sql += QStringLiteral(" AND GroupID = ?");
         binds << ui->dbc_Group->currentData();
     }
@@ -228,7 +231,7 @@ void frm_BarCodePrint::itemChanged()
 void frm_BarCodePrint::pickItem()
 {
     QList<qint64> groups;
-    if (ui->dbc_Group->currentIndex() >= 0)
+    if (ui->dbc_Group->currentData().isValid())
         groups << ui->dbc_Group->currentData().toLongLong();
     const picklist::Result r = ItemNameSearch(std::nullopt, groups, this);
     if (r.failed()) {

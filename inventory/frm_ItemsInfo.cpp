@@ -156,3 +156,11 @@ void frm_ItemsInfo::afterWrite(db::Connection &c, qint64 key, bool inserted)
     Q_UNUSED(inserted);
     SetBaseQuery();     // the window comes back on the group the item was written to
 }
+
+void frm_ItemsInfo::afterSave(qint64 key, bool inserted)
+{
+    // An update comes back on the newest item of the group now selected, not on the edited one.
+    if (!inserted && navigate(nav::Newest))
+        key = m_nav.CurID;
+    CatalogueForm::afterSave(key, inserted);
+}

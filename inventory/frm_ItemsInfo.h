@@ -25,6 +25,7 @@ protected:
     void showOwnFields(const Recordset &rs) override;
     QList<QPair<QString, QVariant>> ownValues() const override;
     void afterWrite(db::Connection &c, qint64 key, bool inserted) override;
+    void afterSave(qint64 key, bool inserted) override;
 
 private:
     qint64 selectedGroup() const;      // 0 when none

@@ -21,6 +21,7 @@ frm_ShiftInfo::frm_ShiftInfo(QWidget *parent)
     s.noRecordTitle = QStringLiteral("Out of Bound");
     s.discontinueName = QStringLiteral("chk_discontinue");
     s.fillThreshold = INT_MAX;          // the list is not scrolled to its end
+    s.saveKeepsListRow = true;
     setSettings(s);
     // The template's title box is this window's shift title.
     txt_Title->setObjectName(QStringLiteral("txt_Name"));

@@ -123,7 +123,10 @@ Recordset stickerRows(db::Connection &c, const QList<LabelRow> &rows, const Stic
         // A missing rate leaves the price texts blank, as the rate text would be.
         const bool hasRate = !items.isNull(i, QStringLiteral("SRate"));
         const QString rate = hasRate ? items.decimal(i, QStringLiteral("SRate")).toString(2) : QString();
-        const QString price = hasRate ? QStringLiteral("Rs.") + rate + QStringLiteral("/-") : QString();
+        // The price text writes the rate as a plain number: Rs.150/-, Rs.150.5/-.
+        const QString price = hasRate ? QStringLiteral("Rs.") + items.decimal(i, QStringLiteral("SRate")).toString()
+                                            + QStringLiteral("/-")
+                                      : QString();
         const QString companyPrice = hasRate ? o.companyName + QStringLiteral("  ") + price : QString();
         const QString artText = QStringLiteral("Art.# : ") + article;
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 
 MasterDataSettings frm_PhoneBookInfo::phoneBookSettings()
@@ -49,6 +50,8 @@ frm_PhoneBookInfo::frm_PhoneBookInfo(QWidget *parent) : MasterDataForm(parent)
     txt_CellNo->setMaxLength(11);
     own->addRow(QStringLiteral("Cell No :"), txt_CellNo);
     NumericKeyFilter::install(txt_CellNo);
+    // A paste goes through the same rule as typing: digits and one point, or nothing is taken.
+    txt_CellNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), txt_CellNo));
     setTabOrder(Cbo_Group, txt_Title);
     setTabOrder(txt_Title, txt_CellNo);
     setTabOrder(txt_CellNo, cmd_New);

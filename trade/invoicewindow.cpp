@@ -131,6 +131,7 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
     s.duplicateColumn = 0;
     s.duplicateMessage = QStringLiteral("This Product has Been Already Entered...");
     s.visibleLines = 12;
+    s.takeBackKeepsGridFocus = true;
     s.restColour = kind == Kind::Purchase ? kLightYellow : kLightGreen;
     s.focusColour = kind == Kind::Purchase ? kLightGreen : kLightYellow;
     if (kind != Kind::SaleReturn)

@@ -155,6 +155,8 @@ AccountVoucherWindow::AccountVoucherWindow(vouchers::Kind kind, const QList<Docu
     // Read-only vouchers never; other days' vouchers only when back-dated changes are allowed.
     s.backDateRule = docrules::BackDateRule::CheckOut;
     s.printStyles = journal ? QStringList{} : QStringList{QStringLiteral("Style-1"), QStringLiteral("Style-2")};
+    s.loadingText = QStringLiteral("Please wait while loading Products Information");
+    s.printLocksAutoPrint = true;
     s.printAfterSave = false;     // afterSave prints, after a save and after an update
     s.arrowMoveButtons = !journal;
     s.lineColumns = columns;

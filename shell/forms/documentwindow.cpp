@@ -537,7 +537,7 @@ void DocumentWindow::takeBackLine(int row)
     takeBackLine(m_lines->takeBack(row));
     CalcTotals();
     LayoutGrid();
-    focusIfEnabled(entryFirstField());
+    focusIfEnabled(m_settings.takeBackKeepsGridFocus ? static_cast<QWidget *>(m_grid) : entryFirstField());
 }
 
 // ---- focus colours -----------------------------------------------------------------------
@@ -579,7 +579,7 @@ void DocumentWindow::printClicked()
 {
     const bool autoPrint = chk_AutoPrint->isEnabled();
     cmd_Print->setEnabled(false);
-    if (m_settings.autoPrintInBrowseOnly)
+    if (m_settings.autoPrintInBrowseOnly || m_settings.printLocksAutoPrint)
         chk_AutoPrint->setEnabled(false);
     PrintVoucher();
     cmd_Print->setEnabled(true);

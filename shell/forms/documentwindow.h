@@ -87,6 +87,8 @@ struct DocumentSettings {
     // The move buttons captioned "|<", "<", ">", ">|" (their tool tips say the words) instead of
     // "&First", "Pre&vious", "Ne&xt", "&Last".
     bool arrowMoveButtons = false;
+    // Whether "Auto Print" is disabled with Print while a print runs.
+    bool printLocksAutoPrint = false;
     // Whether a save prints the saved document when "Auto Print" is ticked.
     bool printAfterSave = true;
     // "Auto Print" enabled only in browse mode with a document shown, and off while printing
@@ -100,6 +102,8 @@ struct DocumentSettings {
     int duplicateColumn = -1;
     QString duplicateMessage;
     int visibleLines = 10;
+    // Whether the focus stays on the grid after a line is taken back (else the entry line's first box).
+    bool takeBackKeepsGridFocus = false;
     QColor restColour = QColor(192, 255, 192), focusColour = QColor(255, 255, 192);
     // The remark a new document starts with for its number ("Cash Receipt Slip No. 12"); the
     // default save renames it for the number taken at save. Empty: no such remark.

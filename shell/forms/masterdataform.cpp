@@ -454,12 +454,20 @@ void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
 void MasterDataForm::afterSave(qint64 key, bool inserted)
 {
     Q_UNUSED(inserted);
+    const int listRow = Grid->currentRow();
     // The record just saved, by its key (not whatever row is newest or last in the list).
     navigate(key);
     Mode = SetMode(Browse);
     SetFieldState(1);
     FillGrid();
-    selectGridRowOfKey(key);
+    if (m_settings.saveKeepsListRow) {
+        m_gridBusy = true;
+        if (listRow >= 0 && listRow < Grid->rowCount())
+            Grid->setCurrentCell(listRow, qMin(1, Grid->columnCount() - 1));
+        m_gridBusy = false;
+    } else {
+        selectGridRowOfKey(key);
+    }
     ShowRecord();
 }
 

@@ -50,6 +50,8 @@ struct MasterDataSettings {
     bool rowChangeOpensRow = true;
     int fillThreshold = 11;
     int saveThreshold = 11;
+    // Whether a save or an update leaves the list's current row where it was (else the saved row).
+    bool saveKeepsListRow = false;
     // The cancel question; reopenNewest: a confirmed cancel reopens the newest record (instead of
     // showing the current one again).
     enum class CancelIcon { Question, Critical };

@@ -154,6 +154,10 @@ private slots:
         QTest::newRow("12") << "352021111111" << "352021111111" << "none";
         QTest::newRow("14") << "35202111111111" << "35202111111111" << "none";
         QTest::newRow("15") << "35202-1111111-1" << "35202-1111111-1" << "none";
+        QTest::newRow("letters and blanks refused") << "3520a2 111b11111" << "35202-1111111-1" << "known";
+        // "paste:" marks text put in as a paste from the menu or the mouse does: all or nothing.
+        QTest::newRow("pasted with dashes") << "paste:35202-1111111-1" << "35202-1111111-1" << "none";
+        QTest::newRow("pasted with a letter") << "paste:35202-111111x-1" << "" << "none";
     }
     void identityCard()
     {
@@ -168,7 +172,12 @@ private slots:
         button(w, "cmd_New")->click();
         field(w, "txt_GuestName")->setText("typed");
         field(w, "txt_NICE")->setText("x");
-        enterText(w, "txt_NIC", typed);
+        if (typed.startsWith("paste:")) {
+            field(w, "txt_NIC")->clear();
+            field(w, "txt_NIC")->insert(typed.mid(6));
+        } else {
+            enterText(w, "txt_NIC", typed);
+        }
         pressEnter(w, "txt_NIC");
         QCOMPARE(field(w, "txt_NIC")->text(), shown);
         if (outcome == "known") {

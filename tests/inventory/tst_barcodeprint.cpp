@@ -106,12 +106,20 @@ private slots:
 
     void opensWithItsLists()
     {
+        c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (2, 'Linen', 0, 1)");
         MessageAnswerer answers;
         frm_BarCodePrint *w = open();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString(" Bar Code Stickers Printing"));
         QCOMPARE(child<QComboBox>(w, "Cbo_Sheet")->currentText(), QString("56"));
-        QCOMPARE(child<QComboBox>(w, "dbc_Group")->currentIndex(), -1);
+        auto *groups = child<QComboBox>(w, "dbc_Group");
+        QCOMPARE(groups->currentIndex(), -1);
+        QCOMPARE(child<QComboBox>(w, "dbc_Item")->count(), 10);
+        // One group narrows the items; the empty entry brings every group back.
+        groups->setCurrentIndex(groups->findText("Linen"));
+        QCOMPARE(child<QComboBox>(w, "dbc_Item")->count(), 0);
+        QCOMPARE(groups->itemText(0), QString());
+        groups->setCurrentIndex(0);
         QCOMPARE(child<QComboBox>(w, "dbc_Item")->count(), 10);
         QCOMPARE(box(w, "txt_Total")->text(), QString("0"));
         QCOMPARE(child<QWidget>(w, "Panel1")->property("text").toString(), QString("Bar Code Stickers Printing Utility..."));

@@ -226,6 +226,12 @@ private slots:
         QCOMPARE(update(w.get(), " morning  ", "txt_Name"), QStringList{"Shift Title Already Exists"});
         QCOMPARE(update(w.get(), "  Evening ", "txt_Name"), QStringList());   // its own title
         QCOMPARE(c->scalar("SELECT ShiftTitle FROM Shifts WHERE Remarks = 'late'").toString(), QString("Evening"));
+        // A save shows the saved shift and leaves the list's current row where it was.
+        grid(w.get())->setCurrentCell(0, 1);
+        QCOMPARE(saveNew(w.get(), "Night", {}, "txt_Name"), QStringList());
+        QCOMPARE(box(w.get(), "txt_Name")->text(), QString("Night"));
+        QCOMPARE(grid(w.get())->rowCount(), 3);
+        QCOMPARE(grid(w.get())->currentRow(), 0);
     }
 
     void itemGroupFiltersAndSets()
@@ -258,6 +264,14 @@ private slots:
         QCOMPARE(c->scalar("SELECT GroupID FROM Items WHERE ItemName = 'Coffee'").toLongLong(), drinks);
         QCOMPARE(grid(w.get())->rowCount(), 2);
         QCOMPARE(box(w.get(), "txt_Title")->text(), QString("Coffee"));
+        QCOMPARE(status(w.get()), QString("Record(s) : 2/2"));
+        // An update comes back on the newest item of the group, not on the item edited.
+        grid(w.get())->setCurrentCell(0, 1);
+        QCOMPARE(box(w.get(), "txt_Title")->text(), QString("Tea"));
+        QCOMPARE(update(w.get(), "Green Tea"), QStringList());
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Items WHERE ItemName = 'Green Tea'").toInt(), 1);
+        QCOMPARE(box(w.get(), "txt_Title")->text(), QString("Coffee"));
+        QCOMPARE(grid(w.get())->currentRow(), 1);
         QCOMPARE(status(w.get()), QString("Record(s) : 2/2"));
     }
 

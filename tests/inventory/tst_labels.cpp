@@ -113,15 +113,15 @@ private slots:
         QTest::addColumn<bool>("company");
         QTest::addColumn<QStringList>("cup");     // SRate, ItemName, ItemCode
         QTest::addColumn<QString>("sugarCode");
-        const QString hotel = "Marlo Grand Hotel  Rs.150.00/-";
+        const QString hotel = "Marlo Grand Hotel  Rs.150/-";
         QTest::newRow("33 with company") << "" << "33" << true << QStringList{hotel, "Art.# : A1001", "A1001"} << "102";
-        QTest::newRow("33") << "" << "33" << false << QStringList{"Rs.150.00/-", "Art.# : A1001", "A1001"} << "102";
+        QTest::newRow("33") << "" << "33" << false << QStringList{"Rs.150/-", "Art.# : A1001", "A1001"} << "102";
         QTest::newRow("56 with company") << "" << "56" << true << QStringList{"150.00", hotel, "A1001"} << "102";
-        QTest::newRow("96, one-letter prefix") << "H" << "96" << false << QStringList{"150.00", "Rs.150.00/-", "A1001"} << "102";
-        QTest::newRow("65, prefix, company ignored") << "HT" << "65" << true << QStringList{"Rs.150.00/-", "Tea Cup", "HTA1001"}
+        QTest::newRow("96, one-letter prefix") << "H" << "96" << false << QStringList{"150.00", "Rs.150/-", "A1001"} << "102";
+        QTest::newRow("65, prefix, company ignored") << "HT" << "65" << true << QStringList{"Rs.150/-", "Tea Cup", "HTA1001"}
                                                      << "HT102";
-        QTest::newRow("33, prefix") << "HT" << "33" << false << QStringList{"Rs.150.00/-", "Tea Cup", "HTA1001"} << "HT102";
-        QTest::newRow("56, prefix") << "HT" << "56" << false << QStringList{"Rs.150.00/-", "Art.# : A1001", "HTA1001"} << "HT102";
+        QTest::newRow("33, prefix") << "HT" << "33" << false << QStringList{"Rs.150/-", "Tea Cup", "HTA1001"} << "HT102";
+        QTest::newRow("56, prefix") << "HT" << "56" << false << QStringList{"Rs.150/-", "Art.# : A1001", "HTA1001"} << "HT102";
     }
     void stickerTexts()
     {
@@ -143,7 +143,8 @@ private slots:
     {
         const Recordset rs = labels::stickerRows(*c, list({{sugar, 2}, {cup, 1}, {999, 3}}), {"33", true, "", "O'Brien's"});
         QCOMPARE(column(rs, 2), QStringList({"102", "102", "A1001"}));
-        QCOMPARE(rs.value(2, 0).toString(), QString("O'Brien's  Rs.150.00/-"));
+        QCOMPARE(rs.value(2, 0).toString(), QString("O'Brien's  Rs.150/-"));
+        QCOMPARE(rs.value(0, 0).toString(), QString("O'Brien's  Rs.75.5/-"));   // the rate as a plain number
         QCOMPARE(labels::stickerRows(*c, {}, {"56", false, "", ""}).rowCount(), 0);
     }
 

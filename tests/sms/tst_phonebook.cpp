@@ -119,6 +119,10 @@ private slots:
         QTest::newRow("letters") << "0300abc12" << "030012";
         QTest::newRow("blank, signs, comma, dollar") << "0 3-0+0,1$2" << "030012";
         QTest::newRow("one point") << "12.5.3" << "12.53";
+        // "paste:" marks text put in as a paste from the menu or the mouse does.
+        QTest::newRow("pasted digits") << "paste:03001234567" << "03001234567";
+        QTest::newRow("pasted dash") << "paste:0300-1234567" << "";
+        QTest::newRow("pasted blank") << "paste:0300 123" << "";
     }
     void cellNoKeys()
     {
@@ -127,7 +131,10 @@ private slots:
         auto *cell = child<QLineEdit>("txt_CellNo");
         cell->setFocus();
         QFETCH(QString, typed);
-        QTest::keyClicks(cell, typed);
+        if (typed.startsWith("paste:"))
+            cell->insert(typed.mid(6));
+        else
+            QTest::keyClicks(cell, typed);
         QTEST(cell->text(), "kept");
     }
 };

@@ -343,6 +343,7 @@ private slots:
         QCOMPARE(text(w, "txt_Amount"), amount);
         QCOMPARE(text(w, "txt_NetQty"), QStringLiteral("1"));
         QCOMPARE(text(w, "txt_TotalAmount"), QStringLiteral("25"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));   // the focus stays on the grid
     }
 
     // Enter in the code box: on to the quantity when the code found an item, else to the item box.

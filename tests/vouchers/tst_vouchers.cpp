@@ -77,6 +77,20 @@ class TestVouchers : public QObject {
         });
         timer->start();
     }
+    // Clicks Print: true when Print and Auto Print were both disabled while the print read the
+    // voucher, and both are enabled again after it.
+    bool printLocksAutoPrint(QWidget *w)
+    {
+        QStringList whilePrinting;
+        c->setStatementObserver([&](const QString &, const QVariantList &) {
+            whilePrinting << QStringLiteral("%1 %2").arg(button(w, "cmd_Print")->isEnabled()).arg(
+                field<QCheckBox>(w, "chk_AutoPrint")->isEnabled());
+        });
+        button(w, "cmd_Print")->click();
+        c->setStatementObserver({});
+        return !whilePrinting.isEmpty() && whilePrinting.filter("1").isEmpty() && button(w, "cmd_Print")->isEnabled()
+            && field<QCheckBox>(w, "chk_AutoPrint")->isEnabled();
+    }
     qint64 saved(Kind kind, const QList<vouchers::Line> &lines, const QDate &date = QDate::currentDate())
     {
         return voucherfx::save(kind, lines, date);
@@ -125,9 +139,18 @@ private slots:
         QCOMPARE(shell::windowForMenuKey(key), window);
         if (!toolbar.isEmpty())
             QCOMPARE(shell::windowForToolbarKey(toolbar), window);
+        // The status while the first activation reads the lists.
+        QStringList loading;
+        c->setStatementObserver([&](const QString &, const QVariantList &) {
+            for (QWidget *x : QApplication::allWidgets())
+                if (auto *v = qobject_cast<AccountVoucherWindow *>(x); v && !v->statusText().isEmpty())
+                    loading << v->statusText();
+        });
         QWidget *w = shell::showWindow(window);
         QVERIFY(w);
         QVERIFY(m_work->waitActive(w));
+        c->setStatementObserver({});
+        QVERIFY2(loading.contains("Please wait while loading Products Information"), qPrintable(loading.join(" | ")));
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(static_cast<AccountVoucherWindow *>(w)->rightsKey(), key);
         QCOMPARE(shell::showWindow(window), w);
@@ -540,7 +563,7 @@ private slots:
         printing::ReportCapture capture;
         QCOMPARE(field<QComboBox>(w, "cbo_PrintStyle")->currentText(), QStringLiteral("Style-2"));
         field<QComboBox>(w, "cbo_PrintStyle")->setCurrentIndex(style);
-        button(w, "cmd_Print")->click();
+        QVERIFY(printLocksAutoPrint(w));
         QCOMPARE(answers.texts().join(" | "), QString());
         QCOMPARE(capture.count(), 1);
         const report::Report &r = *capture.last().report;
@@ -562,7 +585,7 @@ private slots:
         MessageAnswerer answers;
         printing::ReportCapture capture;
         QVERIFY(!field<QComboBox>(w, "cbo_PrintStyle")->isVisible());
-        button(w, "cmd_Print")->click();
+        QVERIFY(printLocksAutoPrint(w));
         QCOMPARE(answers.texts().join(" | "), QString());
         QCOMPARE(capture.count(), 1);
         const report::Report &r = *capture.last().report;
