@@ -32,5 +32,7 @@ QWidget *openWindow(const QString &windowName);
 // condition or an unknown key).
 QString windowForMenuKey(const QString &key);
 QString windowForToolbarKey(const QString &key);
+// The menu key whose rights open what a toolbar button shows; empty for an unknown button.
+QString rightsKeyForToolbarKey(const QString &key);
 
 } // namespace shell
