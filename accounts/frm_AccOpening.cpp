@@ -6,6 +6,8 @@
 #include "config.h"
 #include "formhelpers.h"
 #include "msgbox.h"
+#include "numerickeyfilter.h"
+#include "ui/numberbox.h"
 #include "openingbalances.h"
 #include "printing.h"
 #include "search.h"
@@ -36,6 +38,8 @@ frm_AccOpening::frm_AccOpening(QWidget *parent) : RecordWindow(parent), ui(std::
     for (QWidget *w : std::initializer_list<QWidget *>{ui->txt_AccountNo, ui->txt_Balance, ui->dbc_AccountTitle})
         w->installEventFilter(this);
 
+    ui::markNumberBox(ui->txt_AccountNo, QStringLiteral("Account No"), ui::kWholeNumber);
+    ui::markNumberBox(ui->txt_Balance, QStringLiteral("Opening Balance"), {4, true});
     connect(ui->txt_AccountNo, &QLineEdit::textEdited, this, [this] { selectTypedAccount(); });
     connect(ui->dbc_AccountTitle, &QComboBox::currentIndexChanged, this, [this] { ShowAccountBalance(); });
     connect(ui->Cmd_Update, &QPushButton::clicked, this, [this] { UpdateOpeningBalance(); });
@@ -162,6 +166,8 @@ void frm_AccOpening::UpdateOpeningBalance()
         focusIfEnabled(ui->txt_Balance);
         return;
     }
+    if (!ui::numberBoxesPlain(this))
+        return;
     {
         MainWindowLock lock;
         try {
@@ -216,6 +222,8 @@ bool frm_AccOpening::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (watched == ui->txt_Balance) {
+        if (NumericKeyFilter::isClipboardKey(k))
+            return true;
         const QString t = k->text();
         if (!enter && k->key() != Qt::Key_Backspace && !t.isEmpty() && t.at(0).isPrint()
             && !opening::balanceBoxAccepts(ui->txt_Balance->text(), t.at(0)))

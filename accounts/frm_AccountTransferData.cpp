@@ -8,6 +8,7 @@
 #include "decimal.h"
 #include "formhelpers.h"
 #include "msgbox.h"
+#include "ui/numberbox.h"
 #include "openingbalances.h"
 #include "search.h"
 
@@ -85,6 +86,8 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
                                                        ui->dbc_AccountTitleTo})
         w->installEventFilter(this);
 
+    ui::installNumberBox(ui->txt_AccountNo, QStringLiteral("A/c No From"), ui::kWholeNumber);
+    ui::installNumberBox(ui->txt_AccountNoTo, QStringLiteral("A/c No To"), ui::kWholeNumber);
     connect(ui->txt_AccountNo, &QLineEdit::textEdited, this, [this] { numberTyped(ui->txt_AccountNo, ui->dbc_AccountTitle); });
     connect(ui->txt_AccountNoTo, &QLineEdit::textEdited, this,
             [this] { numberTyped(ui->txt_AccountNoTo, ui->dbc_AccountTitleTo); });
@@ -272,6 +275,8 @@ void frm_AccountTransferData::setBusy(bool busy)
 
 void frm_AccountTransferData::onTransfer()
 {
+    if (!ui::numberBoxesPlain(this))
+        return;
     const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
     const qint64 to = balancewidgets::selectedAccount(ui->dbc_AccountTitleTo);
     if (from == 0) {
@@ -313,6 +318,8 @@ void frm_AccountTransferData::onTransfer()
 
 void frm_AccountTransferData::onCreate()
 {
+    if (!ui::numberBoxesPlain(this))
+        return;
     const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
     if (from == 0) {
         ui::message(kNoFrom, {}, ui::Icon::Critical, QMessageBox::Ok, this);

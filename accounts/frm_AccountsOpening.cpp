@@ -6,6 +6,8 @@
 #include "db.h"
 #include "formhelpers.h"
 #include "msgbox.h"
+#include "numerickeyfilter.h"
+#include "ui/numberbox.h"
 #include "printing.h"
 #include "search.h"
 
@@ -64,6 +66,8 @@ frm_AccountsOpening::frm_AccountsOpening(QWidget *parent)
     txt_Grid->setObjectName(QStringLiteral("txt_Grid"));
     txt_Grid->setFrame(false);
     txt_Grid->setMaxLength(18);
+    // Amounts are kept to three places; a negative pasted turns into 0 (below).
+    ui::markNumberBox(txt_Grid, QStringLiteral("Opening Balance"), {3, false});
     txt_Grid->setAlignment(Qt::AlignCenter);
     QFont f = txt_Grid->font();
     f.setBold(true);
@@ -483,6 +487,8 @@ bool frm_AccountsOpening::eventFilter(QObject *watched, QEvent *event)
 
     if (watched == txt_Grid) {
         auto storeAnd = [this](void (frm_AccountsOpening::*move)()) {
+            if (!ui::numberBoxPlain(txt_Grid, this))
+                return true;    // the cell keeps its value until the text is a number
             storeEditor();
             CalcTotals();
             hideEditor();
@@ -507,6 +513,8 @@ bool frm_AccountsOpening::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Backspace:
             return false;
         default:
+            if (NumericKeyFilter::isClipboardKey(k))
+                return true;
             if (isCharacterKey(k) && !opening::gridEditorAccepts(txt_Grid->text(), k->text().at(0)))
                 return true;
             return false;

@@ -4,6 +4,7 @@
 #include "db.h"
 #include "fakemodem.h"
 #include "modemlink.h"
+#include "pdu.h"
 #include "schema.h"
 #include "smsgateway.h"
 
@@ -28,6 +29,11 @@ bool spinUntil(const std::function<bool()> &done)
     return true;
 }
 
+modem::pdu::Submit roomReady()
+{
+    return modem::pdu::submitPdus(QStringLiteral("03001234567"), QStringLiteral("Your room 101 is ready"), 0).first();
+}
+
 // The modem's own part: the send conversation written and read on the raw device, no engine.
 void BM_RawSend(benchmark::State &state)
 {
@@ -44,10 +50,12 @@ void BM_RawSend(benchmark::State &state)
             return got.contains(marker);
         });
     };
+    const modem::pdu::Submit pdu = roomReady();
+    const QByteArray cmd = "AT+CMGS=" + QByteArray::number(pdu.length) + '\r', body = pdu.hex + '\x1a';
     for (auto _ : state) {
-        ::write(fd, "AT+CMGS=\"03001234567\"\r", 22);
+        ::write(fd, cmd.constData(), size_t(cmd.size()));
         if (!readUntil("> ")) { state.SkipWithError("no prompt"); break; }
-        ::write(fd, "Your room 101 is ready\x1a", 23);
+        ::write(fd, body.constData(), size_t(body.size()));
         if (!readUntil("OK\r\n")) { state.SkipWithError("no answer"); break; }
     }
     ::close(fd);
@@ -60,10 +68,10 @@ void BM_EngineSend(benchmark::State &state)
     fake.setEcho(false);
     modem::ModemLink link;
     if (!link.open(fake.slavePath())) { state.SkipWithError("port"); return; }
+    const modem::pdu::Submit pdu = roomReady();
     for (auto _ : state) {
         bool ok = false, done = false;
-        link.sendText(QStringLiteral("03001234567"), QStringLiteral("Your room 101 is ready"),
-                      [&](const modem::Reply &r) { ok = r.ok(); done = true; });
+        link.sendPdu(pdu.length, pdu.hex, [&](const modem::Reply &r) { ok = r.ok(); done = true; });
         if (!spinUntil([&] { return done; }) || !ok) { state.SkipWithError("not sent"); break; }
     }
     state.SetItemsProcessed(state.iterations());

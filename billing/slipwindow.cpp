@@ -7,6 +7,7 @@
 #include "guests.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
+#include "ui/numberbox.h"
 #include "search.h"
 #include "stays.h"
 #include "windowhelpers.h"
@@ -135,9 +136,9 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
     highlight({txt_CVNo, txt_Amount, txt_Remarks, dbc_RType}, kind == slips::Kind::Advance ? kPink : kLightYellow);
 
     NumericKeyFilter::install(txt_VNo);
-    NumericKeyFilter::install(txt_Amount);
+    ui::installNumberBox(txt_Amount, QStringLiteral("Amount"), ui::kAmount);
     if (kind == slips::Kind::Advance)
-        NumericKeyFilter::install(txt_CVNo);
+        ui::installNumberBox(txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber);
     dbc_RType->installEventFilter(this);
 
     m_stayFields = StayFields::of(this);

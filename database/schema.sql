@@ -493,10 +493,11 @@ CREATE INDEX IX_ReceiptInfo_StudentID ON ReceiptInfo (StudentID);
 
 -- One row per ledger line that belongs to a document; the account's names by an outer join,
 -- so a line whose account row is missing still counts. The four amounts are never NULL.
+-- VoucherDetailID orders the lines of one document the same on every engine.
 CREATE VIEW vw_VouchersDetail AS
 SELECT v.VoucherID, v.VoucherNo, v.VoucherDate, v.SessionID, v.BusinessUnitID,
        d.AccountNo, d.DrOrCr, d.Remarks, d.ItemID,
-       a.AccountTitle, a.ParentAccount,
+       a.AccountTitle, a.ParentAccount, d.VoucherDetailID,
        CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Debit,
        CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN COALESCE(d.Amount, 0) ELSE 0 END AS Credit,
        CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' AND d.ItemID IS NOT NULL THEN COALESCE(d.Qty, 0) ELSE 0 END AS InQty,

@@ -246,13 +246,15 @@ QList<docs::Line> postings(const Entry &e, qint64 roomIncome, qint64 miscIncome,
     if (e.bill.roomCharges > Decimal(0))
         lines << Line::posting(roomIncome, e.bill.roomCharges, n)
               << Line::posting(receiptAccount, -e.bill.roomCharges, n + QStringLiteral(", R/C"));
-    // The receivable of each invoice moves onto the guest's bill; its sale was booked by the invoice.
+    // What is left on each invoice moves onto the guest's bill, with its sign: a receivable is
+    // credited to the party, an overpayment (cash above the net) debited back to it, so that the
+    // bill equals the postings and the party nets to zero. The sale was booked by the invoice.
     const Decimal services = total(e.linked.services);
-    if (services > Decimal(0)) {
-        for (const Linked &l : e.linked.services)
+    for (const Linked &l : e.linked.services)
+        if (!l.amount.isZero())
             lines << Line::posting(l.partyAccount, l.amount, n);
+    if (!services.isZero())
         lines << Line::posting(receiptAccount, -services, n + QStringLiteral(", S/C"));
-    }
     if (e.bill.misc > Decimal(0))
         lines << Line::posting(miscIncome, e.bill.misc, n) << Line::posting(receiptAccount, -e.bill.misc, n + QStringLiteral(", M/C"));
     return lines;
@@ -302,7 +304,7 @@ docs::Document document(db::Connection &c, const Entry &e)
     };
     configured(gRoomIncomeAccount, e.bill.roomCharges, QStringLiteral("Room Income Account"));
     configured(gMiscIncomeAccount, e.bill.misc, QStringLiteral("Misc Income Account"));
-    const bool posts = e.bill.roomCharges > Decimal(0) || e.bill.misc > Decimal(0) || total(e.linked.services) > Decimal(0);
+    const bool posts = e.bill.roomCharges > Decimal(0) || e.bill.misc > Decimal(0) || !total(e.linked.services).isZero();
     d.lines = postings(e, gRoomIncomeAccount, gMiscIncomeAccount, posts ? receiptAccount(c) : 0);
     const std::pair<const QList<Linked> *, int> grids[] = {{&e.linked.receipts, 1}, {&e.linked.services, 2}, {&e.linked.refunds, 3}};
     for (const auto &[rows, type] : grids)

@@ -125,8 +125,9 @@ Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFr
 
 // "12 - Saleem, # 101": the narration of the check-out's lines.
 QString narration(const Entry &e);
-// The ledger lines: the room pair, the services (each invoice's party account credited, receipt
-// type 1's account debited with their total) and the miscellaneous pair, each when above 0.
+// The ledger lines: the room pair and the miscellaneous pair, each when above 0, and the services
+// with their signs (each invoice's party account credited with what is owed on it, debited with an
+// overpayment; receipt type 1's account takes their total), so the receipt account's debit is the bill.
 QList<docs::Line> postings(const Entry &e, qint64 roomIncome, qint64 miscIncome, qint64 receiptAccount);
 // The account of receipt type 1; refused (docrules::Refused) naming the setting when it has none.
 qint64 receiptAccount(db::Connection &c);

@@ -7,6 +7,7 @@
 #include "documents.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
+#include "ui/numberbox.h"
 #include "search.h"
 
 #include <QCheckBox>
@@ -64,8 +65,8 @@ frm_CheckIn::frm_CheckIn(QWidget *parent) : DocumentWindow(parent), ui(std::make
     NumericKeyFilter::install(ui->txt_VNo);
     NumericKeyFilter::install(ui->txt_CellNo, QStringLiteral("."));
     NumericKeyFilter::install(ui->txt_Phone);
-    NumericKeyFilter::install(ui->txt_NoOfPerson);
-    NumericKeyFilter::install(ui->txt_RoomRent);
+    ui::installNumberBox(ui->txt_NoOfPerson, QStringLiteral("No of Persons"), ui::kWholeNumber);
+    ui::installNumberBox(ui->txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     NumericKeyFilter::install(ui->txt_CellNoE, QStringLiteral("."));
 
     highlight({ui->txt_VNo, ui->dbc_Account, ui->txt_NIC, ui->txt_GuestName, ui->txt_FatherName, ui->txt_CellNo,

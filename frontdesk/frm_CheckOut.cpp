@@ -5,6 +5,7 @@
 #include "db.h"
 #include "documents.h"
 #include "numerickeyfilter.h"
+#include "ui/numberbox.h"
 #include "report.h"
 
 #include <QCheckBox>
@@ -35,7 +36,8 @@ QLineEdit *box(const char *name, int maxLength, Qt::Alignment align = Qt::AlignL
 {
     auto *b = new QLineEdit;
     b->setObjectName(QString::fromLatin1(name));
-    b->setMaxLength(maxLength);
+    if (maxLength > 0)      // 0: a box the bill writes, never cut
+        b->setMaxLength(maxLength);
     b->setAlignment(align | Qt::AlignVCenter);
     QFont f(QStringLiteral("Times New Roman"), 12);
     f.setBold(bold);
@@ -113,14 +115,14 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     txt_RoomRent = box("txt_RoomRent", 9, centre);
     txt_Remarks = box("txt_Remarks", 150);
     txt_NoOfPerson = box("txt_NoOfPerson", 9, centre);
-    txt_Days = box("txt_Days", 9, centre);
+    txt_Days = box("txt_Days", 0, centre);
     txt_RoomCharges = box("txt_RoomCharges", 8, right, true);
-    txt_SrvsCharges = box("txt_SrvsCharges", 8, right, true);
+    txt_SrvsCharges = box("txt_SrvsCharges", 0, right, true);
     txt_MiscCharges = box("txt_MiscCharges", 8, right, true);
-    txt_TotalCharges = box("txt_TotalCharges", 8, right, true);
-    txt_TotalReceipts = box("txt_TotalReceipts", 8, right, true);
-    txt_TotalPayments = box("txt_TotalPayments", 8, right, true);
-    txt_Balance = box("txt_Balance", 8, right, true);
+    txt_TotalCharges = box("txt_TotalCharges", 0, right, true);
+    txt_TotalReceipts = box("txt_TotalReceipts", 0, right, true);
+    txt_TotalPayments = box("txt_TotalPayments", 0, right, true);
+    txt_Balance = box("txt_Balance", 0, right, true);
     for (QDateTimeEdit *d : {dtp_CInDate, dtp_Date}) {
         d->setLocale(QLocale::c());
         d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy hh:mm AP"));
@@ -224,9 +226,9 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     cbo_PrintStyle->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     NumericKeyFilter::install(txt_VNo);
-    NumericKeyFilter::install(txt_CVNo);
-    NumericKeyFilter::install(txt_RoomCharges);
-    NumericKeyFilter::install(txt_MiscCharges);
+    ui::installNumberBox(txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber);
+    ui::installNumberBox(txt_RoomCharges, QStringLiteral("Room Charges"), ui::kAmount);
+    ui::installNumberBox(txt_MiscCharges, QStringLiteral("Misc Charges"), ui::kAmount);
     for (QLineEdit *b : {txt_VNo, txt_CVNo, txt_RoomCharges, txt_MiscCharges, txt_Remarks})
         b->installEventFilter(this);
 

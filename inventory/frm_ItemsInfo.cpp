@@ -5,6 +5,7 @@
 #include "decimal.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
+#include "ui/numberbox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,7 +33,10 @@ frm_ItemsInfo::frm_ItemsInfo(QWidget *parent)
     title.setPointSize(12);
     txt_Title->setFont(title);
 
-    NumericKeyFilter::install(ui->txt_SRate);
+    ui::installNumberBox(ui->txt_SRate, QStringLiteral("Service Default Rate"), ui::kAmount);
+    // The purchase rate is the purchases' to keep: a new item starts at 0, so its box takes nothing.
+    ui->txt_PRate->setReadOnly(true);
+    ui->txt_PRate->setEnabled(false);
     setTabOrder(ui->dbc_Group, txt_Code);
     setTabOrder(txt_TitleUrdu, ui->txt_PRate);
     setTabOrder(ui->txt_PRate, ui->txt_SRate);

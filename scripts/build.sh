@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
 bash scripts/deps.sh "$mode"
+if [ -e build ] && [ ! -w build ]; then
+  echo "The folder build/ is not yours to write (was it built as root?). Remove it (as its owner or" >&2
+  echo "root: rm -rf \"$PWD/build\") and run this command again as yourself." >&2
+  exit 1
+fi
 extra=()
 if [ "${CI:-}" = "true" ]; then
   extra+=(-DMARLO_USE_CCACHE=OFF)

@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
+# Every package the build and the tests use must come with the install list; on CI a miss fails the run.
+if ! bash scripts/checkdeps.sh; then
+  [ "${CI:-}" != "true" ] || exit 1
+  echo "(not failing the run outside CI)"
+fi
 export QT_QPA_PLATFORM=offscreen
 # ctest's limit per program governs; a loaded machine can stretch one test function past QtTest's 5 minutes.
 export QTEST_FUNCTION_TIMEOUT=900000

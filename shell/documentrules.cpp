@@ -25,9 +25,26 @@ bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &t
     return otherDay && (!modifyBackDate || isReadOnly);
 }
 
+std::optional<Decimal> typedNumber(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(u'.') && t.size() > 1 && t.at(t.size() - 2).isDigit())
+        t.chop(1);
+    Decimal d;
+    if (!Decimal::parse(t, &d))
+        return std::nullopt;
+    return d;
+}
+
+QString goToNumber(const QString &typed)
+{
+    const std::optional<Decimal> d = typedNumber(typed);
+    return d && *d > Decimal(0) ? d->toString() : QString();
+}
+
 bool isGoToNumberValid(const QString &typed)
 {
-    return Decimal::leading(typed) > Decimal(0);
+    return !goToNumber(typed).isEmpty();
 }
 
 qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId)

@@ -2,9 +2,12 @@
 // Rules every document window follows, kept apart from its widgets so they are tested directly:
 // the failed check of an entry or a line, refusals inside a save, the back-date lock, going to a
 // number, and remarks that name the number taken at save.
+#include "core/decimal.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <stdexcept>
 
 namespace db { class Connection; }
@@ -46,10 +49,15 @@ enum class BackDateRule { DateOrReadOnly, CheckOut };
 bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &today, bool modifyBackDate,
                     const QVariant &readOnly);
 
-// Go to number: the typed text must read as a number above 0 (else the caller says
-// "Invalid Voucher No..."). The document "<prefix>-<text as typed>" of `sessionId`, else the
-// newest of that number in any session; 0 when there is none.
+// Go to number: the typed text must be a plain number above 0 (else the caller says
+// "Invalid Voucher No..."); the number it reads as ("007" reads as "7"), empty when invalid.
+// The document "<prefix>-<number>" of `sessionId`, else the newest of that number in any session;
+// 0 when there is none.
 bool isGoToNumberValid(const QString &typed);
+QString goToNumber(const QString &typed);
+// The number a number box holds: blanks around, an optional sign, digits with at most one point
+// ("7." and "007" read as 7); nothing for any other text.
+std::optional<Decimal> typedNumber(const QString &text);
 qint64 findDocumentByNumber(db::Connection &c, const QString &prefix, const QString &typed, qint32 sessionId);
 
 // Remarks that still read as the default text for the previewed number are rewritten for the

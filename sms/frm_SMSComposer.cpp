@@ -321,7 +321,9 @@ void frm_SMSComposer::nodeClicked(QTreeWidgetItem *item)
         const QString key = item->data(0, KeyRole).toString();
         m_folderCode = key.left(2).trimmed();
         m_folderSim = key.mid(3).trimmed();
-        if (!m_folderSim.isEmpty())
+        // The In Box holds every received message, also with no port (and so no number) set up.
+        sms::Folder folder;
+        if (!m_folderSim.isEmpty() || (sms::folderFromCode(m_folderCode, &folder) && folder == sms::Folder::InBox))
             LoadSmsFolder();
         return;
     }

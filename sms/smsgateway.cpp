@@ -3,18 +3,22 @@
 #include "comrecords.h"
 #include "db.h"
 
+#include <QRandomGenerator>
+
 namespace sms {
 
 const QStringList &SmsGateway::initCommands()
 {
     static const QStringList c = {
         QStringLiteral("AT"), QStringLiteral("AT+IPR=9600"), QStringLiteral("AT+CNMI=2,1,0,0,0"),
-        QStringLiteral("AT+CLIP=1"), QStringLiteral("AT+CMGF=1"), QStringLiteral("AT+CSCS=\"GSM\""),
+        QStringLiteral("AT+CLIP=1"), QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CSCS=\"GSM\""),
         QStringLiteral("AT&W")};
     return c;
 }
 
-SmsGateway::SmsGateway(QObject *parent) : QObject(parent)
+SmsGateway::SmsGateway(QObject *parent)
+    // Not 0 at every start: two long messages to one phone soon after a restart would share it.
+    : QObject(parent), m_nextReference(quint8(QRandomGenerator::global()->bounded(256)))
 {
     m_initTimer.setSingleShot(false);
     m_outboxTimer.setSingleShot(true);
@@ -82,6 +86,13 @@ void SmsGateway::startOutboxTimer()
 
 // ---- sending ------------------------------------------------------------------------------
 
+void SmsGateway::usePduMode(modem::ReplyHandler done)
+{
+    // Asked before every read and send: a modem reset in text mode would take "AT+CMGS=<length>"
+    // for a number and the hex for a text.
+    m_link.command(QStringLiteral("AT+CMGF=0"), std::move(done));
+}
+
 void SmsGateway::sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done)
 {
     const QString number = modem::dialNumber(toNo);
@@ -90,26 +101,52 @@ void SmsGateway::sendWithTries(const QString &toNo, const QString &body, std::fu
         QMetaObject::invokeMethod(this, [done] { done(Outcome::Failed); }, Qt::QueuedConnection);
         return;
     }
-    tryOnce(number, body, Tries, std::move(done));
+    sendPart(modem::pdu::submitPdus(number, body, m_nextReference++), 0, Tries, std::move(done));
 }
 
-void SmsGateway::tryOnce(const QString &number, const QString &body, int triesLeft,
-                         std::function<void(Outcome)> done)
+void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int triesLeft,
+                          std::function<void(Outcome)> done)
 {
-    m_link.sendText(number, body, [this, number, body, triesLeft, done](const modem::Reply &r) {
-        if (r.ok()) {
-            done(Outcome::Sent);
-            return;
-        }
-        if (r.outcome == modem::Reply::Outcome::PortClosed) {
-            done(Outcome::PortLost);
-            return;
-        }
+    // Once a part went out, a failure leaves the message half sent: a person decides.
+    const Outcome failed = part > 0 ? Outcome::Uncertain : Outcome::Failed;
+    auto retry = [this, parts, part, triesLeft, done, failed] {
         emit log(QStringLiteral(">>>ERROR SENDING SMS<<<"));
         if (triesLeft > 1)
-            tryOnce(number, body, triesLeft - 1, done);
+            sendPart(parts, part, triesLeft - 1, done);
         else
-            done(Outcome::Failed);
+            done(failed);
+    };
+    usePduMode([this, parts, part, done, retry](const modem::Reply &mode) {
+        if (!m_link.isOpen()) {
+            done(part > 0 ? Outcome::Uncertain : Outcome::PortLost);
+            return;
+        }
+        if (!mode.ok()) {
+            retry();
+            return;
+        }
+        const modem::pdu::Submit &p = parts.at(part);
+        m_link.sendPdu(p.length, p.hex, [this, parts, part, done, retry](const modem::Reply &r) {
+            if (r.ok()) {
+                if (part + 1 < parts.size())
+                    sendPart(parts, part + 1, Tries, done);
+                else
+                    done(Outcome::Sent);
+                return;
+            }
+            // Written, and no final result: it may have gone out; sending it again could
+            // deliver it twice.
+            if (r.bodyWritten && r.outcome != modem::Reply::Outcome::Error) {
+                emit log(QStringLiteral(">>>SMS NOT CONFIRMED<<< (no answer after the text)"));
+                done(Outcome::Uncertain);
+                return;
+            }
+            if (r.outcome == modem::Reply::Outcome::PortClosed) {
+                done(part > 0 ? Outcome::Uncertain : Outcome::PortLost);
+                return;
+            }
+            retry();
+        });
     });
 }
 
@@ -169,6 +206,9 @@ void SmsGateway::nextRow()
                 return;
             }
             const bool sent = o == Outcome::Sent;
+            if (o == Outcome::Uncertain)
+                emit log(QStringLiteral("Message %1 to %2 may have gone out: it is marked failed for a person to check and send again.")
+                             .arg(row.srNo).arg(row.toNo));
             try {
                 if (sent)
                     markSent(database(), row.srNo, QDateTime::currentDateTime());
@@ -202,11 +242,16 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
     sendWithTries(toNo, text, [this, fromNo, toNo, text, direct, done](Outcome o) {
         startOutboxTimer();
         if (!direct) {
+            // A message that may have gone out is not queued for the sender again.
             const QString why = storeComposed(database(), fromNo, toNo, text, o == Outcome::Sent,
-                                              QDateTime::currentDateTime());
+                                              QDateTime::currentDateTime(), o == Outcome::Uncertain);
             if (!why.isEmpty())
                 emit problem(QStringLiteral("The message was not stored:\n") + why);
         }
+        if (o == Outcome::Uncertain)
+            emit problem(direct ? QStringLiteral("The modem did not confirm the message: it may or may not have been sent.")
+                                : QStringLiteral("The modem did not confirm the message: it may or may not have been sent. "
+                                                 "It is kept under Failed, to be sent again once you know it did not arrive."));
         if (done)
             done(o);
     });
@@ -214,10 +259,14 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
 
 // ---- receiving ----------------------------------------------------------------------------
 
-QString SmsGateway::storeReceived(const modem::StoredMessage &m)
+QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
 {
-    if (m_storer)
-        return m_storer(m);
+    *added = false;
+    if (m_storer) {
+        const QString why = m_storer(m);
+        *added = why.isEmpty();
+        return why;
+    }
     db::Connection &c = database();
     const QDateTime stamp = m.stamp.isValid() ? m.stamp : QDateTime::currentDateTime();
     const QString body = m.body.left(500);
@@ -227,9 +276,15 @@ QString SmsGateway::storeReceived(const modem::StoredMessage &m)
         return problem;
     try {
         db::Transaction t(c);
-        if (!AddComRecord(c, m.sender, m_simNo, body, stamp, true))
+        // Sender, time stamp and text identify a message: one stored before its deletion from
+        // the SIM was lost is not stored again.
+        const int before = c.scalar(QStringLiteral(
+            "SELECT COUNT(*) FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime = ? AND Body = ?"),
+            {m.sender, stamp, body}, 0).toInt();
+        if (before == 0 && !AddComRecord(c, m.sender, m_simNo, body, stamp, true))
             return QStringLiteral("The message could not be stored.");
         t.commit();
+        *added = before == 0;
     } catch (const db::Error &e) {
         return e.message();
     }
@@ -244,40 +299,69 @@ void SmsGateway::readInbox(std::function<void(int stored)> done)
         return;
     }
     m_inboxRunning = true;
-    m_link.listing(QStringLiteral("AT+CMGL=\"ALL\""), [this, done](const modem::Reply &r) {
-        for (const QString &u : r.unsolicited)
-            if (u.compare(QLatin1String("RING"), Qt::CaseInsensitive) == 0) {
-                m_link.command(QStringLiteral("ATH"));   // a call is coming in: hang up
-                break;
-            }
-        int stored = 0;
-        if (r.ok()) {
-            const QList<modem::StoredMessage> msgs = modem::parseListing(r.text);
-            for (const modem::StoredMessage &m : msgs) {
-                const QString crlf = QStringLiteral("\r\n");
-                emit log(QStringLiteral("Index : ") + QString::number(m.index) + crlf
-                         + QStringLiteral("R/U : ") + m.status + crlf + QStringLiteral("Mob # : ") + m.sender + crlf
-                         + QStringLiteral("CNT. : ") + m.name + crlf
-                         + QStringLiteral("Date : ") + m.stamp.toString(QStringLiteral("yy/MM/dd")) + crlf
-                         + QStringLiteral("Time : ") + m.stamp.toString(QStringLiteral("HH:mm:ss")) + crlf
-                         + QStringLiteral("Body : ") + m.body + crlf);
-                // An empty message has nothing to keep; any other is deleted only once stored.
-                const QString why = m.body.isEmpty() ? QString() : storeReceived(m);
-                if (!why.isEmpty()) {
-                    emit problem(QStringLiteral("The message %1 from %2 was not stored and stays on the SIM:\n%3")
-                                     .arg(m.index).arg(m.sender, why));
-                    continue;
-                }
-                if (!m.body.isEmpty())
-                    ++stored;
-                m_link.command(QStringLiteral("AT+CMGD=%1").arg(m.index));
+    usePduMode([this, done](const modem::Reply &mode) {
+        if (!mode.ok()) {
+            emit log(QStringLiteral(">>>THE MODEM DID NOT TAKE PDU MODE (AT+CMGF=0): NOTHING READ<<<"));
+            storeListing(mode, done);
+            return;
+        }
+        m_link.command(QStringLiteral("AT+CMGL=4"), [this, done, mode](const modem::Reply &r) {
+            modem::Reply listing = r;
+            listing.unsolicited = mode.unsolicited + r.unsolicited;
+            storeListing(listing, done);
+        });
+    });
+}
+
+void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stored)> done)
+{
+    for (const QString &u : r.unsolicited)
+        if (u.compare(QLatin1String("RING"), Qt::CaseInsensitive) == 0) {
+            m_link.command(QStringLiteral("ATH"));   // a call is coming in: hang up
+            break;
+        }
+    int stored = 0;
+    if (r.ok()) {
+        const QList<modem::StoredMessage> entries = modem::parseListing(r.text);
+        for (const modem::StoredMessage &e : entries) {
+            if (e.problem.isEmpty() || !e.received())
+                continue;
+            // Said once, not at every reading while it stays.
+            const QString said = QStringLiteral("The message %1 on the SIM does not read (%2) and stays there.")
+                                     .arg(e.index).arg(e.problem);
+            if (!m_reported.contains(said)) {
+                m_reported.insert(said);
+                emit problem(said);
             }
         }
-        m_inboxRunning = false;
-        emit inboxFinished(stored);
-        if (done)
-            done(stored);
-    });
+        for (const modem::ReceivedText &m : modem::receivedTexts(entries, 500)) {
+            QStringList indexes;
+            for (int i : m.indexes)
+                indexes << QString::number(i);
+            const QString crlf = QStringLiteral("\r\n");
+            emit log(QStringLiteral("Index : ") + indexes.join(QLatin1Char(',')) + crlf
+                     + QStringLiteral("R/U : ") + m.status + crlf + QStringLiteral("Mob # : ") + m.sender + crlf
+                     + QStringLiteral("CNT. : ") + m.name + crlf
+                     + QStringLiteral("Date : ") + m.stamp.toString(QStringLiteral("yy/MM/dd")) + crlf
+                     + QStringLiteral("Time : ") + m.stamp.toString(QStringLiteral("HH:mm:ss")) + crlf
+                     + QStringLiteral("Body : ") + m.body + crlf);
+            // An empty message has nothing to keep; any other is deleted only once stored.
+            bool added = false;
+            const QString why = m.body.isEmpty() ? QString() : storeReceived(m, &added);
+            if (!why.isEmpty()) {
+                emit problem(QStringLiteral("The message %1 from %2 was not stored and stays on the SIM:\n%3")
+                                 .arg(indexes.join(QLatin1Char(','))).arg(m.sender, why));
+                continue;
+            }
+            stored += added;
+            for (int i : m.indexes)
+                m_link.command(QStringLiteral("AT+CMGD=%1").arg(i));
+        }
+    }
+    m_inboxRunning = false;
+    emit inboxFinished(stored);
+    if (done)
+        done(stored);
 }
 
 } // namespace sms

@@ -4,6 +4,7 @@
 // one queue, so no two conversations overlap. The window shows what it reports.
 #include "listing.h"
 #include "modemlink.h"
+#include "pdu.h"
 #include "smsqueue.h"
 
 #include <QObject>
@@ -27,9 +28,13 @@ public:
         int commandTimeoutMs = 10000;
         int sendTimeoutMs = 60000;
     };
-    enum class Outcome { Sent, Failed, PortLost };
-    // Stores one received message; returns why it could not ("" when it is committed).
-    using Storer = std::function<QString(const modem::StoredMessage &)>;
+    // Failed: certainly not sent (no prompt, or an error result, at every try). Uncertain: the
+    // message (or a part) was written and no final result came, or only some parts went out:
+    // it is not sent again by the program, a person looks at it.
+    enum class Outcome { Sent, Failed, PortLost, Uncertain };
+    // Stores one received message once; returns why it could not ("" when its row is committed
+    // or was already there).
+    using Storer = std::function<QString(const modem::ReceivedText &)>;
 
     static const QStringList &initCommands();
     static constexpr int Tries = 3;
@@ -61,13 +66,16 @@ public:
     // One sender run (a tick of the outbox timer).
     void runOutbox();
     bool outboxRunning() const { return m_outboxRunning; }
-    // Lists the SIM, stores each message and deletes it from the SIM once stored.
+    // Lists the SIM, stores each received message and deletes its entries from the SIM once its
+    // row is committed. stored: rows added.
     void readInbox(std::function<void(int stored)> done = {});
+    // Puts the modem in PDU mode ("AT+CMGF=0"); ok false when it does not answer OK.
+    void usePduMode(modem::ReplyHandler done);
     // Sends the composer's message with up to three tries; unless direct, records it as sent or
     // queued. done gets the outcome.
     void sendNow(const QString &fromNo, const QString &toNo, const QString &body, bool direct,
                  std::function<void(Outcome)> done = {});
-    // Up to three tries of one message.
+    // One message, each of its parts with up to three tries while it certainly did not go out.
     void sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done);
 
 signals:
@@ -82,11 +90,12 @@ signals:
 
 private:
     db::Connection &database() const;
-    QString storeReceived(const modem::StoredMessage &m);
+    QString storeReceived(const modem::ReceivedText &m, bool *added);
+    void storeListing(const modem::Reply &r, std::function<void(int stored)> done);
     void startOutboxTimer();
     void nextRow();
     void endRun();
-    void tryOnce(const QString &number, const QString &body, int triesLeft, std::function<void(Outcome)> done);
+    void sendPart(const QList<modem::pdu::Submit> &parts, int part, int triesLeft, std::function<void(Outcome)> done);
 
     modem::ModemLink m_link;
     Timing m_timing;
@@ -98,6 +107,8 @@ private:
     bool m_initDone = false;
     bool m_outboxRunning = false;
     bool m_inboxRunning = false;
+    QSet<QString> m_reported;   // unreadable SIM entries already reported
+    quint8 m_nextReference;   // of a long message's parts; a phone joins parts by it
     QList<QueuedRow> m_rows;
     int m_rowIndex = 0;
     int m_runSent = 0;

@@ -38,7 +38,7 @@ void markFailed(db::Connection &c, qint64 srNo, const QDateTime &when)
 }
 
 QString storeComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
-                      bool sent, const QDateTime &now)
+                      bool sent, const QDateTime &now, bool failed)
 {
     auto number = [](QString n) { return n.trimmed().remove(QStringLiteral("\r\n")); };
     const QString from = number(fromNo), to = number(toNo), text = body.trimmed();
@@ -49,8 +49,8 @@ QString storeComposed(db::Connection &c, const QString &fromNo, const QString &t
         db::Transaction t(c);
         c.exec(QStringLiteral(
             "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
-            "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 0)"),
-            {from, to, text, now, now, QSysInfo::machineHostName().left(50), sent ? 1 : 0});
+            "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+            {from, to, text, now, now, QSysInfo::machineHostName().left(50), sent ? 1 : 0, failed ? 1 : 0});
         t.commit();
     } catch (const db::Error &e) {
         return e.message();

@@ -23,10 +23,11 @@ QList<QueuedRow> todaysQueue(db::Connection &c, const QString &fromNo, const QDa
 void markSent(db::Connection &c, qint64 srNo, const QDateTime &when);
 void markFailed(db::Connection &c, qint64 srNo, const QDateTime &when);
 
-// Records a message of the composer: sent (IsProcessed 1), or queued for the sender after failed
-// tries. Returns why it could not be stored ("" when stored).
+// Records a message of the composer: sent (IsProcessed 1), queued for the sender after failed
+// tries, or failed (IsFailed 1) when it may have gone out and must not be sent again unseen.
+// Returns why it could not be stored ("" when stored).
 QString storeComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
-                      bool sent, const QDateTime &now);
+                      bool sent, const QDateTime &now, bool failed = false);
 
 struct PortRow {
     qint64 portId = 0;

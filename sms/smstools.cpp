@@ -74,13 +74,15 @@ QString folderName(Folder f)
 FolderContent loadFolder(db::Connection &c, Folder f, const QString &sim, const QDate &today, int limit)
 {
     // The In Box shows the sender and the arrival; the others the receiver and the outcome's time.
+    // Every received message is the gateway's, whatever receiver it was stored with (none when
+    // no port was set up): the In Box shows them all.
     const bool in = f == Folder::InBox;
-    QString where = in ? QStringLiteral(" WHERE ToNo = ? AND IsSMS = 0")
+    QString where = in ? QStringLiteral(" WHERE IsSMS = 0")
                        : QStringLiteral(" WHERE FromNo = ? AND IsSMS = 1 AND IsProcessed = ? AND IsFailed = ?");
     where += QStringLiteral(" AND ComTime >= ? AND ComTime < ?");
-    QVariantList binds{sim};
+    QVariantList binds;
     if (!in)
-        binds << (f == Folder::Sent ? 1 : 0) << (f == Folder::Failed ? 1 : 0);
+        binds << sim << (f == Folder::Sent ? 1 : 0) << (f == Folder::Failed ? 1 : 0);
     binds << QDateTime(today.addDays(-6), QTime(0, 0)) << QDateTime(today.addDays(1), QTime(0, 0));
     FolderContent out;
     if (limit <= 0) {

@@ -226,11 +226,11 @@ Failure validateLine(bool itemSelected, const Decimal &qty, const Decimal &rate,
 
 std::optional<Item> itemByCode(db::Connection &c, const QString &code)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    const QString t = code.trimmed();
-    if (!digits.match(t).hasMatch())
+    // The number the box holds: "7." and "007" are item 7; anything else finds none.
+    const std::optional<Decimal> d = docrules::typedNumber(code);
+    if (!d || *d < Decimal(0) || d->units() % Decimal::Scale != 0 || d->whole() > 999999999)
         return std::nullopt;
-    return itemFrom(c.query(kItemSelect + QStringLiteral("i.ItemCode = ? ORDER BY i.ItemID"), {t.toLongLong()}));
+    return itemFrom(c.query(kItemSelect + QStringLiteral("i.ItemCode = ? ORDER BY i.ItemID"), {qint64(d->whole())}));
 }
 
 std::optional<Item> itemById(db::Connection &c, qint64 itemId)

@@ -7,6 +7,7 @@
 #include "itemsdb.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
+#include "ui/numberbox.h"
 #include "search.h"
 #include "windowhelpers.h"
 
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
 
 using invoices::Kind;
 using invoices::readBox;
@@ -50,9 +52,10 @@ QLineEdit *box(const char *name, int maxLength = 0, Qt::Alignment align = Qt::Al
 }
 
 // A totals box: borderless, centred, large white figures on its own ground colour.
+// A box the program fills has no length limit, so that no total is ever cut.
 QLineEdit *totalBox(const char *name, const QColor &ground, bool readOnly, int maxLength = 9)
 {
-    auto *b = box(name, maxLength, Qt::AlignCenter);
+    auto *b = box(name, readOnly ? 0 : maxLength, Qt::AlignCenter);
     b->setText(QStringLiteral("0"));
     b->setFrame(false);
     QFont f(QStringLiteral("MS Sans Serif"), 20, QFont::Bold);
@@ -145,12 +148,22 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
     highlight(entryFields);
     highlight({txt_VNo});
 
-    for (QLineEdit *b : {txt_VNo, txt_ItemCode, txt_Rate, txt_Expense, txt_Discount, txt_CashPaid})
-        NumericKeyFilter::install(b);
-    NumericKeyFilter::install(txt_Qty, QStringLiteral("."));
-    for (QLineEdit *b : {txt_CVNo, txt_ExpensePercent, txt_DiscPercent})
+    NumericKeyFilter::install(txt_VNo);
+    // The caption without its access key and colon names the box in messages.
+    const auto boxName = [](const QString &caption) { return QString(caption).remove(u'&').remove(u':').trimmed(); };
+    const QList<std::tuple<QLineEdit *, QString, ui::NumberKind>> numbers{
+        {txt_ItemCode, QStringLiteral("Item Code"), ui::kWholeNumber},
+        {txt_Qty, QStringLiteral("QTY"), ui::kAmount},
+        {txt_Rate, QStringLiteral("Rate"), ui::kAmount},
+        {txt_Expense, boxName(k.chargeCaption), ui::kAmount},
+        {txt_ExpensePercent, boxName(k.chargeCaption) + QStringLiteral(" %"), ui::kAmount},
+        {txt_Discount, QStringLiteral("Discount"), ui::kAmount},
+        {txt_DiscPercent, QStringLiteral("Discount %"), ui::kAmount},
+        {txt_CashPaid, boxName(k.cashCaption), ui::kAmount},
+        {txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber}};
+    for (const auto &[b, name, kind] : numbers)
         if (b)
-            NumericKeyFilter::install(b);
+            ui::installNumberBox(b, name, kind);
     for (QObject *o : QList<QObject *>{txt_ItemCode, dbc_Item, txt_Rate, dbc_Account})
         o->installEventFilter(this);
     // The totals boxes select their whole text on focus, as the entry fields do.
@@ -279,7 +292,7 @@ void InvoiceWindow::buildFields()
     dbc_Item->setInsertPolicy(QComboBox::NoInsert);
     txt_Qty = box("txt_Qty", 9, Qt::AlignCenter);
     txt_Rate = box("txt_Rate", 9, m_kind == Kind::SaleReturn ? Qt::AlignRight : Qt::AlignCenter);
-    txt_Amount = box("txt_Amount", 9, Qt::AlignRight);
+    txt_Amount = box("txt_Amount", 0, Qt::AlignRight);
     cmd_AddEntry = named(new QPushButton(QStringLiteral("&Add ")), "cmd_AddEntry");
     cmd_ClearEntry = named(new QPushButton(QStringLiteral("Clea&r ")), "cmd_ClearEntry");
     const QList<QPair<QString, QWidget *>> cells{{QStringLiteral("Code"), txt_ItemCode}, {k.itemCaption, dbc_Item},

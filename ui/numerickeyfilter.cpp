@@ -1,5 +1,7 @@
 #include "numerickeyfilter.h"
 
+#include "ui/numberbox.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -32,17 +34,32 @@ NumericKeyFilter *NumericKeyFilter::install(QLineEdit *box, const QString &alsoA
     return f;
 }
 
+bool NumericKeyFilter::isClipboardKey(const QKeyEvent *key)
+{
+    return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy);
+}
+
 bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    // The shortcut override comes first: refusing it there keeps the box from pasting.
+    if (event->type() == QEvent::ShortcutOverride && isClipboardKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *box = qobject_cast<QLineEdit *>(watched);
     auto *ke = static_cast<QKeyEvent *>(event);
+    if (isClipboardKey(ke))
+        return true;
     // Only typed characters are judged; editing keys, shortcuts and Backspace pass.
     if (!box || ke->text().size() != 1 || ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     const QChar ch = ke->text().at(0);
     if (ch.category() == QChar::Other_Control)
         return false;
+    const QString after = ui::textAfterTyping(box, QString(ch));
+    if (m_maxDecimals >= 0 && after.contains(u'.') && after.size() - after.indexOf(u'.') - 1 > m_maxDecimals)
+        return true;
     return !NumericKeyAccepts(box->text(), ch, m_also);
 }

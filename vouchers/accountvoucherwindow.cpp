@@ -7,6 +7,7 @@
 #include "shell/documents.h"
 #include "shell/search.h"
 #include "ui/msgbox.h"
+#include "ui/numberbox.h"
 #include "ui/numerickeyfilter.h"
 #include "ui/windowhelpers.h"
 
@@ -27,27 +28,6 @@
 namespace {
 
 const QColor kLightGreen(192, 255, 192), kLightYellow(255, 255, 192);
-
-// The amount boxes: the numeric key rule, and no third decimal.
-class AmountKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *box = qobject_cast<QLineEdit *>(watched);
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (!box || text.size() != 1)
-            return false;
-        const QChar ch = text.at(0);
-        if (ch == QChar(8) || ch == QChar(13))
-            return false;
-        return !NumericKeyAccepts(box->text(), ch) || !vouchers::withinTwoDecimals(box->text() + ch);
-    }
-};
 
 QLineEdit *box(const char *name, int maxLength, bool centred = false)
 {
@@ -188,8 +168,9 @@ AccountVoucherWindow::AccountVoucherWindow(vouchers::Kind kind, const QList<Docu
         w->setStyleSheet(style);
 
     NumericKeyFilter::install(txt_VNo);
-    NumericKeyFilter::install(txt_AccountNo);
-    txt_Amount->installEventFilter(new AmountKeyFilter(txt_Amount));
+    ui::installNumberBox(txt_AccountNo, QStringLiteral("Account No"), ui::kWholeNumber);
+    // No third decimal, judged on the text as it will be after the key.
+    ui::installNumberBox(txt_Amount, QStringLiteral("Amount"), {2, false})->limitDecimals(2);
     for (QWidget *w : QList<QWidget *>{txt_AccountNo, dbc_AccountTitle, txt_RemarksDetail})
         w->installEventFilter(this);
 

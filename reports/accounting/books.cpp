@@ -62,7 +62,9 @@ Statement ledgerSQL(const LedgerFilters &f)
                     .arg(kLineColumns),
                 {f.session, f.account}};
     dayRange(s, QStringLiteral("VoucherDate"), f.from, f.to);
-    s.sql += QStringLiteral(" ORDER BY VoucherDate, VoucherID");
+    // The line's key breaks ties, so the running balances read the same on both engines and
+    // before and after a restore.
+    s.sql += QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID");
     return s;
 }
 
@@ -82,7 +84,7 @@ Statement ledgerBSQL(const LedgerFilters &f)
                     .arg(kDebit.arg(QStringLiteral("d.")), kCredit.arg(QStringLiteral("d."))),
                 {f.session, f.account}};
     dayRange(s, QStringLiteral("v.VoucherDate"), f.from, f.to);
-    s.sql += QStringLiteral(" ORDER BY v.VoucherDate, v.VoucherID");
+    s.sql += QStringLiteral(" ORDER BY v.VoucherDate, v.VoucherID, d.VoucherDetailID");
     return s;
 }
 
@@ -267,8 +269,7 @@ Statement dailyLedgerSQL(const DailyFilters &f, qint64 cash)
                                " FROM VW_Vouchers WHERE AccountNo IS NOT NULL")
                     .arg(kLineColumns),
                 {}};
-    const QString type = voucherType(f.type);
-    if (type == QLatin1String("CP") || type == QLatin1String("CR")) {
+    if (f.typeEntry == 0 || f.typeEntry == 1) {
         s.sql += QStringLiteral(" AND AccountNo <> ?");
         s.binds << cash;
     }

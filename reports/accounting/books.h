@@ -41,7 +41,7 @@ struct LedgerFilters {
 // Active Detail accounts by title (AccountNo, AccountTitle).
 Statement ledgerAccountsSQL();
 // "Ledger A": VoucherID, VoucherDate, VoucherNo, AccountNo, AccountTitle, Opening (0), Debit,
-// Credit, DrOrCr, Remarks, by date and VoucherID.
+// Credit, DrOrCr, Remarks, by date, VoucherID and the line's key.
 Statement ledgerSQL(const LedgerFilters &f);
 // "Ledger B": the account's lines with the party of their voucher's header account, columns 1
 // to 31 of the template; ledgerBRows adds the last four.
@@ -84,6 +84,7 @@ struct DailyFilters {
     QString type;                                  // as picked or typed
     Kinds kinds = Kinds::All;
     QDate from, to;
+    int typeEntry = -1;                            // position of the entry chosen from the type list; -1: none
 };
 // Active General accounts below the top level, and active Detail accounts, by title.
 Statement parentAccountsSQL();
@@ -93,7 +94,8 @@ QString voucherType(const QString &typed);
 // Styles A and B: the lines by date and VoucherID.
 Statement dailyListSQL(const DailyFilters &f);
 // Styles C and D: SalesVNo (empty text) added, by date and VoucherNo as text; the cash lines
-// left out when the type is "CP" or "CR".
+// left out when the entry chosen from the type list is its first or second ("CP", "CR"): a type
+// typed by hand narrows the numbers but keeps the cash lines.
 Statement dailyLedgerSQL(const DailyFilters &f, qint64 cash);
 
 } // namespace books

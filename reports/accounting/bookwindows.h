@@ -5,5 +5,3 @@ class ReportWindow;
 // Show's check of the books that cannot run without a session: the message, the focus on the
 // session list, false.
 bool sessionChosen(ReportWindow *w);
-// F1 in a book's account list: the Detail accounts' pick list; the pick becomes the list's key.
-void pickDetailAccount(ReportWindow *w);

@@ -37,7 +37,7 @@ void frm_rpt_AccountLedgerReport::Activated()
 
 void frm_rpt_AccountLedgerReport::PickAccount()
 {
-    pickDetailAccount(this);
+    pickDetailAccount();
 }
 
 // Without a session the lines of every session would stand against no opening at all.
@@ -51,32 +51,23 @@ bool frm_rpt_AccountLedgerReport::CheckShow()
     return sessionChosen(this);
 }
 
-QList<ReportWindow::Query> frm_rpt_AccountLedgerReport::ReportQueries()
+ReportWindow::Build frm_rpt_AccountLedgerReport::PrepareReport()
 {
     const books::LedgerFilters f{*session(), dbc_AccountTitle->keyValue().toLongLong(), dtp_From->date(), dtp_To->date()};
-    m_ledgerB = Cbo_Style->currentIndex() == 1;
-    m_caption = books::ledgerCaption(txt_AccountNo->text(), dbc_AccountTitle->currentText(), f.from, f.to);
-    QList<books::Statement> s;
-    if (m_ledgerB)
-        s = {books::ledgerBSQL(f), books::companyLogoSQL()};
-    else
-        s = QList<books::Statement>{books::ledgerSQL(f)}
-            + books::openingSQL(f.account, f.session, f.from, gSessionFrom, books::WithoutRow::Zero);
-    QList<Query> out;
-    for (const auto &q : s)
-        out << Query{q.sql, q.binds};
-    return out;
-}
-
-std::shared_ptr<report::Report> frm_rpt_AccountLedgerReport::MakeReport(const QList<Recordset> &rows)
-{
-    if (m_ledgerB) {
-        const Recordset logo = rows.value(1);
-        const QVariant picture = logo.isEmpty() ? QVariant() : logo.value(0, 0);
-        return newReport(&Cls_Marlo::rpt_LedgerB, kTitle, books::ledgerBRows(rows.value(0), picture, gWarranty),
-                         {gLetterHeadFooter});
-    }
-    const Decimal opening = books::openingOf(rows.mid(1));
-    return newReport(&Cls_Marlo::rpt_AccountLedgerReport, kTitle, rows.value(0),
-                     {gLetterHeadFooter, QVariant::fromValue(opening), m_caption, double(decimals())});
+    if (Cbo_Style->currentIndex() == 1)
+        return {queriesOf(QList<books::Statement>{books::ledgerBSQL(f), books::companyLogoSQL()}), [this](const QList<Recordset> &rows) {
+                    const Recordset logo = rows.value(1);
+                    const QVariant picture = logo.isEmpty() ? QVariant() : logo.value(0, 0);
+                    return newReport(&Cls_Marlo::rpt_LedgerB, kTitle, books::ledgerBRows(rows.value(0), picture, gWarranty),
+                                     {gLetterHeadFooter});
+                }};
+    const QString caption = books::ledgerCaption(txt_AccountNo->text(), dbc_AccountTitle->currentText(), f.from, f.to);
+    const double places = decimals();
+    return {queriesOf(QList<books::Statement>{books::ledgerSQL(f)}
+                      + books::openingSQL(f.account, f.session, f.from, gSessionFrom, books::WithoutRow::Zero)),
+            [this, caption, places](const QList<Recordset> &rows) {
+                const Decimal opening = books::openingOf(rows.mid(1));
+                return newReport(&Cls_Marlo::rpt_AccountLedgerReport, kTitle, rows.value(0),
+                                 {gLetterHeadFooter, QVariant::fromValue(opening), caption, places});
+            }};
 }

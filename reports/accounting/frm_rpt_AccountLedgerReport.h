@@ -17,12 +17,7 @@ protected:
     void AfterFirstLoad() override { Activated(); }
     void Activated() override;
     bool CheckShow() override;
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    Build PrepareReport() override;
     int ZoomPercentage() const override { return 125; }
     void PickAccount() override;
-
-private:
-    bool m_ledgerB = false;   // the style of the run under way
-    QString m_caption;
 };

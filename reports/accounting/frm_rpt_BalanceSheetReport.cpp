@@ -1,5 +1,6 @@
 #include "frm_rpt_BalanceSheetReport.h"
 
+#include "bookwindows.h"
 #include "config.h"
 #include "report.h"
 
@@ -27,35 +28,38 @@ statements::Filters frm_rpt_BalanceSheetReport::filters() const
     return {session(), dtp_From->date(), dtp_To->date()};
 }
 
-QList<ReportWindow::Query> frm_rpt_BalanceSheetReport::ReportQueries()
+// Without a session the openings of every session would be added up.
+bool frm_rpt_BalanceSheetReport::CheckShow()
+{
+    return sessionChosen(this);
+}
+
+ReportWindow::Build frm_rpt_BalanceSheetReport::PrepareReport()
 {
     m_style = cbo_Style->currentText();
     const statements::Filters f = filters();
-    QList<statements::Statement> s;
-    if (m_style == kStyleA)
-        s = {statements::GetAllAccountsSQL(f, gCompanyName), statements::GetBalanceSheetProfitLossSQL(f, gCompanyName),
-             statements::GetAssetsSQL(f), statements::GetLiabilitiesSQL(f)};
-    else if (m_style == kStyleF)
-        s = {statements::GetReportSQL(f, gEquityAccount)};
-    QList<Query> out;
-    for (const auto &q : s)
-        out << Query{q.sql, q.binds};
-    return out;
-}
-
-std::shared_ptr<report::Report> frm_rpt_BalanceSheetReport::MakeReport(const QList<Recordset> &rows)
-{
     const QString title = QStringLiteral("Balance Sheet");
+    const QString caption = captionText();
     if (m_style == kStyleF)
-        return newReport(&Cls_Marlo::rpt_BalanceSheetReport6, title, rows.value(0), {captionText(), gLetterHeadFooter});
+        return {queriesOf(QList<statements::Statement>{statements::GetReportSQL(f, gEquityAccount)}),
+                [this, title, caption](const QList<Recordset> &rows) {
+                    return newReport(&Cls_Marlo::rpt_BalanceSheetReport6, title, rows.value(0), {caption, gLetterHeadFooter});
+                }};
+    if (m_style != kStyleA)
+        return {};
     const double places = decimals();
-    auto r = newReport(&Cls_Marlo::rpt_BalanceSheetReport5, title, rows.value(0), {captionText(), gLetterHeadFooter, places});
-    for (int i = 0; i < kSubreports.size(); ++i) {
-        report::Report &sub = r->openSubreport(kSubreports[i]);
-        sub.setDataSource(rows.value(i + 1));
-        sub.addCurrentValue(1, places);
-    }
-    return r;
+    return {queriesOf(QList<statements::Statement>{statements::GetAllAccountsSQL(f, gCompanyName),
+                                                   statements::GetBalanceSheetProfitLossSQL(f, gCompanyName),
+                                                   statements::GetAssetsSQL(f), statements::GetLiabilitiesSQL(f)}),
+            [this, title, caption, places](const QList<Recordset> &rows) {
+                auto r = newReport(&Cls_Marlo::rpt_BalanceSheetReport5, title, rows.value(0), {caption, gLetterHeadFooter, places});
+                for (int i = 0; i < kSubreports.size(); ++i) {
+                    report::Report &sub = r->openSubreport(kSubreports[i]);
+                    sub.setDataSource(rows.value(i + 1));
+                    sub.addCurrentValue(1, places);
+                }
+                return r;
+            }};
 }
 
 int frm_rpt_BalanceSheetReport::ZoomPercentage() const

@@ -2,7 +2,7 @@
 // The balance sheet window: "Style A" flows three subreports (revenue and expense accounts,
 // assets, liabilities with equity) in the template that also receives every account; "Style F"
 // lists assets, then liabilities with equity and the current result under the equity heading.
-// Enter does not press Show here.
+// Enter does not press Show here. A session is required, as for the trial balance.
 #include "reportwindow.h"
 #include "statements.h"
 
@@ -14,11 +14,11 @@ public:
     QComboBox *cbo_Style = nullptr;
 
 protected:
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    bool CheckShow() override;
+    Build PrepareReport() override;
     int ZoomPercentage() const override;
 
 private:
     statements::Filters filters() const;
-    QString m_style;   // the style of the run under way
+    QString m_style;   // the style of the run under way, for its zoom
 };

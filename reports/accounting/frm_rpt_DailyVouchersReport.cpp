@@ -33,6 +33,9 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport(QWidget *parent)
     Cbo_Type->setObjectName(QStringLiteral("Cbo_Type"));
     Cbo_Type->setEditable(true);
     Cbo_Type->setInsertPolicy(QComboBox::NoInsert);
+    // A type typed by hand is no entry chosen from the list, whatever was chosen before.
+    connect(Cbo_Type->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typeTyped = true; });
+    connect(Cbo_Type, &QComboBox::currentIndexChanged, this, [this] { m_typeTyped = false; });
     Cbo_ReadOnly = new QComboBox(Frame1);
     Cbo_ReadOnly->setObjectName(QStringLiteral("Cbo_ReadOnly"));
     dbc_Sector = new DataList(false, Frame1);
@@ -78,13 +81,13 @@ void frm_rpt_DailyVouchersReport::Activated()
 
 void frm_rpt_DailyVouchersReport::PickAccount()
 {
-    pickDetailAccount(this);
+    pickDetailAccount();
 }
 
-QList<ReportWindow::Query> frm_rpt_DailyVouchersReport::ReportQueries()
+ReportWindow::Build frm_rpt_DailyVouchersReport::PrepareReport()
 {
-    m_style = books::BookStyles.indexOf(Cbo_Style->currentText());
-    if (m_style < 0)
+    const int style = books::BookStyles.indexOf(Cbo_Style->currentText());
+    if (style < 0)
         return {};
     books::DailyFilters f;
     f.session = session();
@@ -93,26 +96,23 @@ QList<ReportWindow::Query> frm_rpt_DailyVouchersReport::ReportQueries()
     if (dbc_AccountTitle->hasSelection())
         f.account = dbc_AccountTitle->keyValue().toLongLong();
     f.type = Cbo_Type->currentText();
+    f.typeEntry = m_typeTyped ? -1 : Cbo_Type->currentIndex();
     f.kinds = books::Kinds(qMax(0, Cbo_ReadOnly->currentIndex()));
     f.from = dtp_From->date();
     f.to = dtp_To->date();
-    const books::Statement s = m_style < 2 ? books::dailyListSQL(f) : books::dailyLedgerSQL(f, gCash);
-    return {{s.sql, s.binds}};
-}
-
-std::shared_ptr<report::Report> frm_rpt_DailyVouchersReport::MakeReport(const QList<Recordset> &rows)
-{
-    const QString title = QStringLiteral("Daily Vouchers Report");
-    const QDate from = dtp_From->date(), to = dtp_To->date();
-    switch (m_style) {
-    case 0: return newReport(&Cls_Marlo::rpt_DailyVouchersReports, title, rows.value(0), {from, to, gLetterHeadFooter});
-    case 1: return newReport(&Cls_Marlo::rpt_DailyVoucherReport, title, rows.value(0), {from, to, gLetterHeadFooter});
-    case 2:
-        return newReport(&Cls_Marlo::rpt_DailyVoucherReport3, title, rows.value(0),
-                         {captionText(), gLetterHeadFooter, QVariant::fromValue(qint16(2))});
-    default:
-        return newReport(&Cls_Marlo::rpt_DailyVoucherReport4, title, rows.value(0),
-                         {captionText({}, QStringLiteral("Account Wise Transaction Ledger")), gLetterHeadFooter,
-                          QVariant::fromValue(qint16(2))});
-    }
+    const books::Statement s = style < 2 ? books::dailyListSQL(f) : books::dailyLedgerSQL(f, gCash);
+    const QString caption = style == 2 ? captionText() : captionText({}, QStringLiteral("Account Wise Transaction Ledger"));
+    return {queriesOf(QList<books::Statement>{s}), [this, style, f, caption](const QList<Recordset> &rows) {
+                const QString title = QStringLiteral("Daily Vouchers Report");
+                switch (style) {
+                case 0: return newReport(&Cls_Marlo::rpt_DailyVouchersReports, title, rows.value(0), {f.from, f.to, gLetterHeadFooter});
+                case 1: return newReport(&Cls_Marlo::rpt_DailyVoucherReport, title, rows.value(0), {f.from, f.to, gLetterHeadFooter});
+                case 2:
+                    return newReport(&Cls_Marlo::rpt_DailyVoucherReport3, title, rows.value(0),
+                                     {caption, gLetterHeadFooter, QVariant::fromValue(qint16(2))});
+                default:
+                    return newReport(&Cls_Marlo::rpt_DailyVoucherReport4, title, rows.value(0),
+                                     {caption, gLetterHeadFooter, QVariant::fromValue(qint16(2))});
+                }
+            }};
 }

@@ -21,11 +21,10 @@ protected:
     void PopulateAccounts() override;
     void AfterFirstLoad() override;
     void Activated() override;
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    Build PrepareReport() override;
     int ZoomPercentage() const override { return 120; }
     void PickAccount() override;
 
 private:
-    int m_style = 0;   // the run under way
+    bool m_typeTyped = false;   // the type box holds text typed since the last entry was chosen
 };

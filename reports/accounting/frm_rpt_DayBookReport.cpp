@@ -36,44 +36,38 @@ bool frm_rpt_DayBookReport::CheckShow()
     return sessionChosen(this);
 }
 
-QList<ReportWindow::Query> frm_rpt_DayBookReport::ReportQueries()
-{
-    const int style = books::BookStyles.indexOf(Cbo_Style->currentText());
-    if (style < 0)
-        return {};
-    m_style = books::BookStyle(style);
-    m_allVouchers = ChK_AllVouchers->isChecked();
-    const books::BookFilters f{*session(), dtp_From->date(), dtp_To->date(), gCash, m_allVouchers};
-    QList<books::Statement> s{books::cashBookSQL(f, m_style)};
-    if (m_style == books::BookStyle::B || m_style == books::BookStyle::D)
-        s << books::incomeSQL(f, m_style) << books::expenseSQL(f, m_style);
-    s += books::openingSQL(gCash, f.session, f.from, gSessionFrom, books::WithoutRow::Balance);
-    QList<Query> out;
-    for (const auto &q : s)
-        out << Query{q.sql, q.binds};
-    return out;
-}
-
-std::shared_ptr<report::Report> frm_rpt_DayBookReport::MakeReport(const QList<Recordset> &rows)
+ReportWindow::Build frm_rpt_DayBookReport::PrepareReport()
 {
     using books::BookStyle;
-    const bool withSubreports = m_style == BookStyle::B || m_style == BookStyle::D;
-    const auto method = m_style == BookStyle::A   ? &Cls_Marlo::rpt_TransactionBookReport
-                        : m_style == BookStyle::B ? &Cls_Marlo::rpt_CashBookReport
-                        : m_style == BookStyle::C ? &Cls_Marlo::rpt_CashBookReportA
-                                                  : &Cls_Marlo::rpt_CashBookReportB;
-    const QString title = m_allVouchers ? QStringLiteral("Day Book Report") : QStringLiteral("Cash Book Report");
-    const Decimal opening = books::openingOf(rows.mid(withSubreports ? 3 : 1));
+    const int index = books::BookStyles.indexOf(Cbo_Style->currentText());
+    if (index < 0)
+        return {};
+    const BookStyle style = BookStyle(index);
+    const bool allVouchers = ChK_AllVouchers->isChecked();
+    const bool withSubreports = style == BookStyle::B || style == BookStyle::D;
+    const books::BookFilters f{*session(), dtp_From->date(), dtp_To->date(), gCash, allVouchers};
+    QList<books::Statement> s{books::cashBookSQL(f, style)};
+    if (withSubreports)
+        s << books::incomeSQL(f, style) << books::expenseSQL(f, style);
+    s += books::openingSQL(gCash, f.session, f.from, gSessionFrom, books::WithoutRow::Balance);
+    const auto method = style == BookStyle::A   ? &Cls_Marlo::rpt_TransactionBookReport
+                        : style == BookStyle::B ? &Cls_Marlo::rpt_CashBookReport
+                        : style == BookStyle::C ? &Cls_Marlo::rpt_CashBookReportA
+                                                : &Cls_Marlo::rpt_CashBookReportB;
+    const QString title = allVouchers ? QStringLiteral("Day Book Report") : QStringLiteral("Cash Book Report");
     const double places = decimals();
     const QString caption = captionText({}, withSubreports ? QStringLiteral("Cash Book Report") : QString());
-    auto r = newReport(method, title, rows.value(0), {caption, gLetterHeadFooter, QVariant::fromValue(opening), places});
-    if (withSubreports) {
-        const QStringList subreports{QStringLiteral("Sub_Income.rpt"), QStringLiteral("Sub_Expense.rpt")};
-        for (int i = 0; i < subreports.size(); ++i) {
-            report::Report &sub = r->openSubreport(subreports[i]);
-            sub.setDataSource(rows.value(i + 1));
-            sub.addCurrentValue(1, places);
-        }
-    }
-    return r;
+    return {queriesOf(s), [this, method, title, places, caption, withSubreports](const QList<Recordset> &rows) {
+                const Decimal opening = books::openingOf(rows.mid(withSubreports ? 3 : 1));
+                auto r = newReport(method, title, rows.value(0), {caption, gLetterHeadFooter, QVariant::fromValue(opening), places});
+                if (withSubreports) {
+                    const QStringList subreports{QStringLiteral("Sub_Income.rpt"), QStringLiteral("Sub_Expense.rpt")};
+                    for (int i = 0; i < subreports.size(); ++i) {
+                        report::Report &sub = r->openSubreport(subreports[i]);
+                        sub.setDataSource(rows.value(i + 1));
+                        sub.addCurrentValue(1, places);
+                    }
+                }
+                return r;
+            }};
 }

@@ -17,10 +17,5 @@ public:
 protected:
     void AfterFirstLoad() override;
     bool CheckShow() override;
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
-
-private:
-    books::BookStyle m_style = books::BookStyle::A;   // the run under way
-    bool m_allVouchers = true;
+    Build PrepareReport() override;
 };

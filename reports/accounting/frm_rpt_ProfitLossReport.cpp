@@ -1,5 +1,6 @@
 #include "frm_rpt_ProfitLossReport.h"
 
+#include "bookwindows.h"
 #include "config.h"
 
 #include <QComboBox>
@@ -15,24 +16,28 @@ frm_rpt_ProfitLossReport::frm_rpt_ProfitLossReport(QWidget *parent)
     setNoDataMessage(true);
 }
 
-QList<ReportWindow::Query> frm_rpt_ProfitLossReport::ReportQueries()
+// Without a session the openings of every session would be added up.
+bool frm_rpt_ProfitLossReport::CheckShow()
 {
-    m_style.reset();
-    if (Cbo_Style->currentText() == QLatin1String("Style A"))
-        m_style = statements::IncomeStyle::A;
-    else if (Cbo_Style->currentText() == QLatin1String("Style F"))
-        m_style = statements::IncomeStyle::F;
-    else
-        return {};
-    const statements::Statement s = statements::profitLossSQL({session(), dtp_From->date(), dtp_To->date()}, *m_style);
-    return {{s.sql, s.binds}};
+    return sessionChosen(this);
 }
 
-std::shared_ptr<report::Report> frm_rpt_ProfitLossReport::MakeReport(const QList<Recordset> &rows)
+ReportWindow::Build frm_rpt_ProfitLossReport::PrepareReport()
 {
-    const QString title = QStringLiteral("Profit And Loss Report");
-    if (m_style == statements::IncomeStyle::A)
-        return newReport(&Cls_Marlo::rpt_ProfitAndLossReport2, title, rows.value(0),
-                         {captionText(), gLetterHeadFooter, double(decimals())});
-    return newReport(&Cls_Marlo::rpt_ProfitAndLossReport3, title, rows.value(0), {captionText(), gLetterHeadFooter});
+    std::optional<statements::IncomeStyle> style;
+    if (Cbo_Style->currentText() == QLatin1String("Style A"))
+        style = statements::IncomeStyle::A;
+    else if (Cbo_Style->currentText() == QLatin1String("Style F"))
+        style = statements::IncomeStyle::F;
+    else
+        return {};
+    const statements::Statement s = statements::profitLossSQL({session(), dtp_From->date(), dtp_To->date()}, *style);
+    const QString caption = captionText();
+    const double places = decimals();
+    return {queriesOf(QList<statements::Statement>{s}), [this, style, caption, places](const QList<Recordset> &rows) {
+                const QString title = QStringLiteral("Profit And Loss Report");
+                if (style == statements::IncomeStyle::A)
+                    return newReport(&Cls_Marlo::rpt_ProfitAndLossReport2, title, rows.value(0), {caption, gLetterHeadFooter, places});
+                return newReport(&Cls_Marlo::rpt_ProfitAndLossReport3, title, rows.value(0), {caption, gLetterHeadFooter});
+            }};
 }

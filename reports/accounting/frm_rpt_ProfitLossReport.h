@@ -1,7 +1,8 @@
 #pragma once
 // The profit and loss window: the revenue and expense accounts of a session and range in two
 // styles ("Style A" on the template with decimals, "Style F" with the type last). A default style
-// that is neither leaves no style chosen, and Show then builds nothing.
+// that is neither leaves no style chosen, and Show then builds nothing. A session is required, as
+// for the trial balance.
 #include "reportwindow.h"
 #include "statements.h"
 
@@ -13,9 +14,6 @@ public:
     QComboBox *Cbo_Style = nullptr;
 
 protected:
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
-
-private:
-    std::optional<statements::IncomeStyle> m_style;   // the style of the run under way
+    bool CheckShow() override;
+    Build PrepareReport() override;
 };

@@ -37,9 +37,7 @@ bool frm_rpt_SubSidiarySheetReport::CheckShow()
     return frm_rpt_TrialBalanceReport::CheckShow();
 }
 
-QList<ReportWindow::Query> frm_rpt_SubSidiarySheetReport::ReportQueries()
+statements::Statement frm_rpt_SubSidiarySheetReport::rowsSQL() const
 {
-    const statements::Statement s =
-        statements::subsidiarySheetSQL(filters(), dbc_AccountTitle->keyValue().toLongLong(), Chk_OverAll->isChecked());
-    return {{s.sql, s.binds}};
+    return statements::subsidiarySheetSQL(filters(), dbc_AccountTitle->keyValue().toLongLong(), Chk_OverAll->isChecked());
 }

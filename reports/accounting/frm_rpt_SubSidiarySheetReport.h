@@ -13,5 +13,5 @@ protected:
     QStringList captionParts() const override;
     void PopulateAccounts() override;
     bool CheckShow() override;
-    QList<Query> ReportQueries() override;
+    statements::Statement rowsSQL() const override;
 };

@@ -1,5 +1,6 @@
 #include "frm_rpt_TrialBalanceReport.h"
 
+#include "bookwindows.h"
 #include "config.h"
 #include "msgbox.h"
 #include "reportframe.h"
@@ -36,23 +37,20 @@ statements::Filters frm_rpt_TrialBalanceReport::filters() const
 
 bool frm_rpt_TrialBalanceReport::CheckShow()
 {
-    if (!session()) {
-        ui::message(reportframe::NoSessionText, QString(), ui::Icon::Information, QMessageBox::Ok, this);
-        focusIfEnabled(dbc_Session);
-        return false;
-    }
-    return true;
+    return sessionChosen(this);
 }
 
-QList<ReportWindow::Query> frm_rpt_TrialBalanceReport::ReportQueries()
+statements::Statement frm_rpt_TrialBalanceReport::rowsSQL() const
 {
-    const statements::Statement s =
-        statements::trialBalanceSQL(filters(), Chk_OverAll->isChecked(), Chk_OrderBy && Chk_OrderBy->isChecked());
-    return {{s.sql, s.binds}};
+    return statements::trialBalanceSQL(filters(), Chk_OverAll->isChecked(), Chk_OrderBy && Chk_OrderBy->isChecked());
 }
 
-std::shared_ptr<report::Report> frm_rpt_TrialBalanceReport::MakeReport(const QList<Recordset> &rows)
+ReportWindow::Build frm_rpt_TrialBalanceReport::PrepareReport()
 {
-    return newReport(&Cls_Marlo::rpt_TrialBalanceReport2, QStringLiteral("Trial Balance Report"), rows.value(0),
-                     {captionText(captionParts()), gLetterHeadFooter, double(decimals())});
+    const QString caption = captionText(captionParts());
+    const double places = decimals();
+    return {queriesOf(QList<statements::Statement>{rowsSQL()}), [this, caption, places](const QList<Recordset> &rows) {
+                return newReport(&Cls_Marlo::rpt_TrialBalanceReport2, QStringLiteral("Trial Balance Report"), rows.value(0),
+                                 {caption, gLetterHeadFooter, places});
+            }};
 }

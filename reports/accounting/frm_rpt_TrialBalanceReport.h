@@ -21,8 +21,9 @@ protected:
                                const QString &decimalsLabel, QWidget *parent);
     statements::Filters filters() const;
     virtual QStringList captionParts() const { return {}; }
+    // The rows' statement: the trial balance of every Detail account.
+    virtual statements::Statement rowsSQL() const;
 
     bool CheckShow() override;
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    Build PrepareReport() override;
 };

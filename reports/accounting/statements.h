@@ -9,8 +9,8 @@
 // - an account's opening at From is its session opening balance plus its lines of the session
 //   dated before From (lines of an account without a session-balance row count too);
 // - account nature, type and side compare without regard to case or surrounding blanks;
-// - without a session every session's openings and lines are summed (the windows that cannot
-//   make sense of that refuse to run without one).
+// - without a session every session's openings and lines are summed (the statement windows
+//   refuse to run without one).
 #include "db.h"
 
 #include <QDate>

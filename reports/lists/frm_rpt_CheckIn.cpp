@@ -10,15 +10,11 @@ frm_rpt_CheckIn::frm_rpt_CheckIn(QWidget *parent)
 {
 }
 
-QList<ReportWindow::Query> frm_rpt_CheckIn::ReportQueries()
-{
-    m_style = qMax(0, Cbo_Style->currentIndex());
-    return withLogoQuery(listrows::checkInSQL(listrows::CheckInStyle(m_style), filters()));
-}
-
-std::shared_ptr<report::Report> frm_rpt_CheckIn::MakeReport(const QList<Recordset> &rows)
+ReportWindow::Build frm_rpt_CheckIn::PrepareReport()
 {
     static const QStringList titles{QStringLiteral("All Check In List Report"), QStringLiteral("Existing Check In List Report"),
                                     QStringLiteral("Departured Check In List Report")};
-    return listReport(&Cls_Marlo::rpt_CheckInA, titles.value(m_style), rowsWithLogo(rows));
+    const int style = qMax(0, Cbo_Style->currentIndex());
+    return {withLogoQuery(listrows::checkInSQL(listrows::CheckInStyle(style), filters())),
+            listReport(&Cls_Marlo::rpt_CheckInA, titles.value(style), true)};
 }

@@ -6,12 +6,8 @@ frm_rpt_CheckOut::frm_rpt_CheckOut(QWidget *parent)
 {
 }
 
-QList<ReportWindow::Query> frm_rpt_CheckOut::ReportQueries()
+ReportWindow::Build frm_rpt_CheckOut::PrepareReport()
 {
-    return withLogoQuery(listrows::checkOutSQL(filters()));
-}
-
-std::shared_ptr<report::Report> frm_rpt_CheckOut::MakeReport(const QList<Recordset> &rows)
-{
-    return listReport(&Cls_Marlo::rpt_CheckOutA, QStringLiteral("All Check Out List Report"), rowsWithLogo(rows));
+    return {withLogoQuery(listrows::checkOutSQL(filters())),
+            listReport(&Cls_Marlo::rpt_CheckOutA, QStringLiteral("All Check Out List Report"), true)};
 }

@@ -9,6 +9,5 @@ public:
     explicit frm_rpt_CheckOut(QWidget *parent = nullptr);
 
 protected:
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    Build PrepareReport() override;
 };

@@ -81,11 +81,12 @@ bool frm_rpt_ProductA::CheckShow()
     return true;
 }
 
-QList<ReportWindow::Query> frm_rpt_ProductA::ReportQueries()
+ReportWindow::Build frm_rpt_ProductA::PrepareReport()
 {
+    using S = listrows::ProductStyle;
     if (Cbo_Style->currentIndex() < 0)
         return {};
-    m_style = listrows::ProductStyle(Cbo_Style->currentIndex());
+    const S style = S(Cbo_Style->currentIndex());
     const listrows::ProductFilters f{session(),
                                      m_items->group(),
                                      m_items->item(),
@@ -94,36 +95,34 @@ QList<ReportWindow::Query> frm_rpt_ProductA::ReportQueries()
                                      dtp_To->date(),
                                      gPurchaseAccount,
                                      gSaleAccount};
-    const auto s = listrows::productSQL(m_style, f);
+    const auto s = listrows::productSQL(style, f);
     if (!s)
         return {};
-    return {{s->sql, s->binds}};
-}
-
-std::shared_ptr<report::Report> frm_rpt_ProductA::MakeReport(const QList<Recordset> &rows)
-{
-    using S = listrows::ProductStyle;
     const QString caption = reportframe::captionText(
         {}, QString(),
-        m_items->item() ? QStringList{QStringLiteral("A/c Title : %1 - %2").arg(txt_ItemCode->text(), dbc_Item->currentText())}
-                        : QStringList{},
-        dtp_From->date(), dtp_To->date());
-    const Recordset &r = rows.value(0);
-    switch (m_style) {
-    case S::Detail: return newReport(&Cls_Marlo::rpt_InvoiceC, QStringLiteral("Product Wise Detail Report"), r, {caption, gLetterHeadFooter});
-    case S::ItemDetail: return newReport(&Cls_Marlo::rpt_InvoiceD, QStringLiteral("Product Wise Detail Report"), r, {caption, gLetterHeadFooter});
-    case S::Ledger:
-        return newReport(&Cls_Marlo::rpt_ProductLedger, QStringLiteral("Product Wise Ledger Report"), r,
-                         {gLetterHeadFooter, qint16(0), qint16(2), caption});
-    case S::SummaryA:
-        return newReport(&Cls_Marlo::rpt_ProductSummary, QStringLiteral("Product Wise Summarize Report"), r, {caption, gLetterHeadFooter});
-    case S::SummaryB:
-        return newReport(&Cls_Marlo::rpt_InvoiceE, QStringLiteral("Product Wise Summarize Report"), r, {caption, gLetterHeadFooter});
-    case S::GrossProfit:
-        return newReport(&Cls_Marlo::rpt_ItemCost, QStringLiteral("Product Wise Gross Profit Report"), r,
-                         {caption, gLetterHeadFooter, false, qint16(0)});
-    case S::GroupSummary:
-        return newReport(&Cls_Marlo::rpt_InvoiceF, QStringLiteral("Group Wise Summarize Report"), r, {caption, gLetterHeadFooter});
-    }
-    return nullptr;
+        f.item ? QStringList{QStringLiteral("A/c Title : %1 - %2").arg(txt_ItemCode->text(), dbc_Item->currentText())} : QStringList{},
+        f.from, f.to);
+    return {queriesOf(QList<listrows::Statement>{*s}), [this, style, caption](const QList<Recordset> &rows) -> std::shared_ptr<report::Report> {
+                const Recordset &r = rows.value(0);
+                switch (style) {
+                case S::Detail:
+                    return newReport(&Cls_Marlo::rpt_InvoiceC, QStringLiteral("Product Wise Detail Report"), r, {caption, gLetterHeadFooter});
+                case S::ItemDetail:
+                    return newReport(&Cls_Marlo::rpt_InvoiceD, QStringLiteral("Product Wise Detail Report"), r, {caption, gLetterHeadFooter});
+                case S::Ledger:
+                    return newReport(&Cls_Marlo::rpt_ProductLedger, QStringLiteral("Product Wise Ledger Report"), r,
+                                     {gLetterHeadFooter, qint16(0), qint16(2), caption});
+                case S::SummaryA:
+                    return newReport(&Cls_Marlo::rpt_ProductSummary, QStringLiteral("Product Wise Summarize Report"), r,
+                                     {caption, gLetterHeadFooter});
+                case S::SummaryB:
+                    return newReport(&Cls_Marlo::rpt_InvoiceE, QStringLiteral("Product Wise Summarize Report"), r, {caption, gLetterHeadFooter});
+                case S::GrossProfit:
+                    return newReport(&Cls_Marlo::rpt_ItemCost, QStringLiteral("Product Wise Gross Profit Report"), r,
+                                     {caption, gLetterHeadFooter, false, qint16(0)});
+                case S::GroupSummary:
+                    return newReport(&Cls_Marlo::rpt_InvoiceF, QStringLiteral("Group Wise Summarize Report"), r, {caption, gLetterHeadFooter});
+                }
+                return nullptr;
+            }};
 }

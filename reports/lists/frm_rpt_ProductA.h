@@ -24,11 +24,9 @@ protected:
     void AfterFirstLoad() override { Activated(); }
     void Activated() override;
     bool CheckShow() override;
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    Build PrepareReport() override;
     int ZoomPercentage() const override { return 120; }
 
 private:
     ItemSelector *m_items = nullptr;
-    listrows::ProductStyle m_style = listrows::ProductStyle::Ledger;   // the style of the run under way
 };

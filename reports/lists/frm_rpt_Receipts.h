@@ -9,10 +9,6 @@ public:
     explicit frm_rpt_Receipts(QWidget *parent = nullptr);
 
 protected:
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    Build PrepareReport() override;
     int ZoomPercentage() const override { return 120; }
-
-private:
-    int m_style = 0;   // the style of the run under way
 };

@@ -1,5 +1,7 @@
 #include "invoicelistwindow.h"
 
+#include "config.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -16,7 +18,6 @@ InvoiceListWindow::InvoiceListWindow(listrows::InvoiceKind kind, const Texts &te
     filterGrid()->addWidget(itemLabel, 1, 0);
     filterGrid()->addWidget(dbc_Item, 1, 1);
     placeAccountSelector(1, 2);
-    setAccountNoReadsLeadingNumber(true);
 }
 
 void InvoiceListWindow::FillCombo()
@@ -25,21 +26,16 @@ void InvoiceListWindow::FillCombo()
     m_items->setItems(listrows::invoiceItemsSQL(m_kind).run(connection()));
 }
 
-QList<ReportWindow::Query> InvoiceListWindow::ReportQueries()
+ReportWindow::Build InvoiceListWindow::PrepareReport()
 {
-    m_detail = Cbo_Style->currentIndex() == 1;
+    const bool detail = Cbo_Style->currentIndex() == 1;
     const listrows::InvoiceFilters f{session(), m_items->item(),
                                      dbc_AccountTitle->hasSelection() ? std::optional<qint64>(dbc_AccountTitle->keyValue().toLongLong())
                                                                       : std::nullopt,
                                      billNo(), dtp_From->date(), dtp_To->date()};
-    const listrows::Statement s = listrows::invoiceSQL(m_kind, m_detail, f);
-    return {{s.sql, s.binds}};
-}
-
-std::shared_ptr<report::Report> InvoiceListWindow::MakeReport(const QList<Recordset> &rows)
-{
-    return listReport(m_detail ? &Cls_Marlo::rpt_InvoiceB : &Cls_Marlo::rpt_InvoiceAA, m_titles.value(m_detail ? 1 : 0),
-                      rows.value(0));
+    const qint64 itemAccount = m_kind == listrows::InvoiceKind::Sale ? gSaleAccount : gPurchaseAccount;
+    return {queriesOf(QList<listrows::Statement>{listrows::invoiceSQL(m_kind, detail, f, itemAccount)}),
+            listReport(detail ? &Cls_Marlo::rpt_InvoiceB : &Cls_Marlo::rpt_InvoiceAA, m_titles.value(detail ? 1 : 0))};
 }
 
 QStringList InvoiceListWindow::ownCaptionParts() const

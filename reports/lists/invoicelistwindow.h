@@ -1,7 +1,7 @@
 #pragma once
-// The services and purchase invoice lists: a summary per invoice or a detail per line of the
-// kind's invoices (services credit lines, purchases debit lines), narrowed by session, item,
-// account and dates, on rpt_InvoiceAA or rpt_InvoiceB. The account number box reads its leading number.
+// The services and purchase invoice lists: a summary per invoice or a detail per item line of the
+// kind's invoices (the sale account's credit lines, the purchase account's debit lines), narrowed
+// by session, item, the account charged and dates, on rpt_InvoiceAA or rpt_InvoiceB.
 #include "itemselector.h"
 #include "listrows.h"
 #include "listwindow.h"
@@ -23,8 +23,7 @@ protected:
 
     void FillCombo() override;
     void PopulateAccounts() override { fillAccounts(); }
-    QList<Query> ReportQueries() override;
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override;
+    Build PrepareReport() override;
     int ZoomPercentage() const override { return 120; }
     QStringList ownCaptionParts() const override;
 
@@ -33,5 +32,4 @@ protected:
 private:
     listrows::InvoiceKind m_kind;
     QStringList m_titles;
-    bool m_detail = false;   // the style of the run under way
 };

@@ -2,7 +2,7 @@
 
 #include "itemsdb.h"
 #include "listrows.h"
-#include "msgbox.h"
+#include "reportwindow.h"
 #include "search.h"
 
 #include <QKeyEvent>
@@ -74,11 +74,7 @@ bool ItemSelector::eventFilter(QObject *watched, QEvent *event)
         QList<qint64> groups;
         if (group())
             groups << *group();
-        const picklist::Result r = ItemNameSearch({}, groups, dbc_Item->window());
-        if (r.failed())
-            ui::error(r.error);
-        else if (r.picked())
-            dbc_Item->setKeyValue(r.value);
+        ReportWindow::takePick(dbc_Item, ItemNameSearch({}, groups, dbc_Item->window()));
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -89,8 +89,10 @@ Statement summaryA(const ProductFilters &f)
     b.add(QStringLiteral(" GROUP BY ItemID) s ON s.ItemID = i.ItemID WHERE 0 = 0"))
         .filter(QStringLiteral(" AND i.GroupID = ?"), f.group)
         .filter(QStringLiteral(" AND i.ItemID = ?"), f.item);
-    return b.add(QStringLiteral(" AND COALESCE(o.Opening, 0) + COALESCE(s.InQty, 0) - COALESCE(s.OutQty, 0) <> 0"
-                                " ORDER BY i.ItemName, i.ItemID"))
+    // The rounded stock, as the trial balance compares its balances: SQLite sums quantities in
+    // binary floating point (0.1 + 0.2 - 0.3 is not 0 there).
+    return b.add(QStringLiteral(" AND %1 <> 0 ORDER BY i.ItemName, i.ItemID")
+                     .arg(db::Connection::amount(QStringLiteral("COALESCE(o.Opening, 0) + COALESCE(s.InQty, 0) - COALESCE(s.OutQty, 0)"))))
         .s;
 }
 
@@ -127,17 +129,19 @@ Statement grossProfit(const ProductFilters &f)
 
 // ---- invoice lists ----
 
-Statement invoiceLines(InvoiceKind kind, const QString &select, const InvoiceFilters &f, const QString &tail)
+// The kind's item lines (on the sale or purchase account, on its side) that pass the filters.
+Statement invoiceLines(InvoiceKind kind, const QString &select, const InvoiceFilters &f, qint64 itemAccount, const QString &tail)
 {
     const bool sale = kind == InvoiceKind::Sale;
     Builder b;
-    b.add(select + QStringLiteral(" FROM VW_Vouchers WHERE (VoucherNo LIKE '%1') AND UPPER(TRIM(DrOrCr)) = '%2'")
-                       .arg(sale ? QStringLiteral("SI-%") : QStringLiteral("PI-%"), sale ? QStringLiteral("CR") : QStringLiteral("DR")));
+    b.add(select + QStringLiteral(" FROM VW_Vouchers WHERE (VoucherNo LIKE '%1') AND UPPER(TRIM(DrOrCr)) = '%2' AND AccountNo = ?")
+                       .arg(sale ? QStringLiteral("SI-%") : QStringLiteral("PI-%"), sale ? QStringLiteral("CR") : QStringLiteral("DR")),
+          {itemAccount});
     if (sale)
         b.filter(QStringLiteral(" AND VoucherNo = ?"), billVoucherNo(f.billNo));
     b.filter(QStringLiteral(" AND SessionID = ?"), f.session)
         .filter(QStringLiteral(" AND ItemID = ?"), f.item)
-        .filter(QStringLiteral(" AND AccountNo = ?"), f.account)
+        .filter(QStringLiteral(" AND BankAccountID = ?"), f.account)
         .range(QStringLiteral("VoucherDate"), f.from, f.to);
     return b.add(tail).s;
 }
@@ -181,7 +185,7 @@ std::optional<Statement> productSQL(ProductStyle style, const ProductFilters &f)
             .filter(QStringLiteral(" AND SessionID = ?"), f.session)
             .filter(QStringLiteral(" AND ItemID = ?"), f.item)
             .range(QStringLiteral("VoucherDate"), f.from, f.to);
-        return b.add(QStringLiteral(" ORDER BY VoucherDate, VoucherID")).s;
+        return b.add(QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID")).s;
     }
     case ProductStyle::SummaryA: return summaryA(f);
     case ProductStyle::SummaryB:
@@ -217,13 +221,12 @@ QString itemCodeText(const QString &typed)
 
 // ---- invoice lists ---------------------------------------------------------------------------
 
-Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f)
+Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f, qint64 itemAccount)
 {
-    // With an item or account the lines listed are part of the invoice: its expense and
-    // discount belong to the whole invoice and would not add up with them.
-    const bool part = f.item || f.account;
-    const QString expense = part ? QStringLiteral("0") : QStringLiteral("COALESCE(Expense, 0)");
-    const QString discount = part ? QStringLiteral("0") : QStringLiteral("COALESCE(Discount, 0)");
+    // With an item the lines listed are part of the invoice: its expense and discount belong to
+    // the whole invoice and would not add up with them.
+    const QString expense = f.item ? QStringLiteral("0") : QStringLiteral("COALESCE(Expense, 0)");
+    const QString discount = f.item ? QStringLiteral("0") : QStringLiteral("COALESCE(Discount, 0)");
     const QString head = QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, COALESCE(GuestName, BankAccountTitle) AS CustomerName, ");
     if (detail)
         return invoiceLines(kind,
@@ -232,12 +235,12 @@ Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f)
                                                   " CASE WHEN COALESCE(Rate, 0) = 0 THEN ActualAmount ELSE Rate END AS Rate,"
                                                   " ActualAmount, %1 AS Expense, %2 AS Discount")
                                        .arg(expense, discount),
-                            f, QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"));
+                            f, itemAccount, QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"));
     return invoiceLines(kind,
                         head + QStringLiteral("SUM(ActualAmount) AS BillAmount, %1 AS Expense, SUM(ActualAmount) + %1 AS GrossAmount,"
                                               " %2 AS Discount, SUM(ActualAmount) + %1 - %2 AS NetBill")
                                    .arg(expense, discount),
-                        f,
+                        f, itemAccount,
                         QStringLiteral(" GROUP BY VoucherID, VoucherDate, VoucherNo, Expense, Discount, GuestName, BankAccountTitle"
                                        " ORDER BY VoucherDate, VoucherID"));
 }

@@ -55,17 +55,19 @@ QString itemCodeText(const QString &typed);
 enum class InvoiceKind { Sale, Purchase };
 struct InvoiceFilters {
     std::optional<qint32> session;
-    std::optional<qint64> item, account;
+    std::optional<qint64> item, account;   // account: the one the invoice is charged to
     QString billNo;          // services list: the bill number box as typed
     QDate from, to;
 };
 
 // Summary: VoucherID, VoucherDate, VoucherNo, CustomerName, BillAmount, Expense, GrossAmount,
 // Discount, NetBill per invoice. Detail: VoucherID, VoucherDate, VoucherNo, CustomerName, ItemID,
-// ItemName, Qty, Rate, ActualAmount, Expense, Discount per line. Only the lines of the kind on its
-// side (services credit, purchases debit) that pass the filters; with an item or account filter
-// the invoice's expense and discount read 0, so the amounts are those of the lines listed.
-Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f);
+// ItemName, Qty, Rate, ActualAmount, Expense, Discount per line. Only the item lines are listed:
+// those on `itemAccount` (the sale account for services, the purchase account for purchases) on
+// the kind's side, never the charge, discount, party or cash lines the invoice also posts. The
+// account filter takes the invoices charged to that account; with an item filter the invoice's
+// expense and discount read 0, so the amounts are those of the lines listed.
+Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f, qint64 itemAccount);
 // The voucher number a bill number box asks for: "SI-" and its leading number in plain decimals;
 // none for an empty box or 0.
 std::optional<QString> billVoucherNo(const QString &typed);

@@ -2,8 +2,6 @@
 
 #include "config.h"
 #include "listrows.h"
-#include "msgbox.h"
-#include "search.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,10 +38,18 @@ QString ListWindow::listCaptionText() const
     return listrows::listCaption(parts + ownCaptionParts(), dtp_From->date(), dtp_To->date());
 }
 
-std::shared_ptr<report::Report> ListWindow::listReport(std::shared_ptr<report::Report> (Cls_Marlo::*method)() const,
-                                                       const QString &title, const Recordset &rows) const
+ReportWindow::Maker ListWindow::listReport(std::shared_ptr<report::Report> (Cls_Marlo::*method)() const, const QString &title,
+                                          bool withLogo)
 {
-    return newReport(method, title, rows, {listCaptionText(), gLetterHeadFooter});
+    const QString caption = listCaptionText();
+    return [this, method, title, withLogo, caption](const QList<Recordset> &rows) {
+        Recordset listed = rows.value(0);
+        if (withLogo) {
+            const Recordset logo = rows.value(1);
+            listed = listrows::withLogo(listed, logo.isEmpty() ? QVariant() : logo.value(0, 0));
+        }
+        return newReport(method, title, listed, {caption, gLetterHeadFooter});
+    };
 }
 
 void ListWindow::Activated()
@@ -53,9 +59,5 @@ void ListWindow::Activated()
 
 void ListWindow::PickAccount()
 {
-    const picklist::Result pick = AccountTitleSearch(2, {}, false, {}, this);
-    if (pick.failed())
-        ui::error(pick.error);
-    else if (pick.picked())
-        dbc_AccountTitle->setKeyValue(pick.value);
+    pickDetailAccount();
 }

@@ -18,8 +18,9 @@ protected:
     QString listCaptionText() const;
     // The parts a window adds after the account (item, stay filters).
     virtual QStringList ownCaptionParts() const { return {}; }
-    std::shared_ptr<report::Report> listReport(std::shared_ptr<report::Report> (Cls_Marlo::*method)() const,
-                                               const QString &title, const Recordset &rows) const;
+    // The maker of a list on the template with the filter description as it reads now; the
+    // report's rows are the first row set, with the company logo beside each where asked.
+    Maker listReport(std::shared_ptr<report::Report> (Cls_Marlo::*method)() const, const QString &title, bool withLogo = false);
     // The first of the styles is chosen at the start.
     QComboBox *addStyles(const QStringList &styles);
 

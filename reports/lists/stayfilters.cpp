@@ -1,7 +1,7 @@
 #include "stayfilters.h"
 
 #include "listrows.h"
-#include "msgbox.h"
+#include "reportwindow.h"
 #include "search.h"
 
 #include <QKeyEvent>
@@ -53,11 +53,7 @@ QStringList StayFilters::captionParts() const
 bool StayFilters::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == dbc_Guest && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        const picklist::Result r = GuestSearch(dbc_Guest->window());
-        if (r.failed())
-            ui::error(r.error);
-        else if (r.picked())
-            dbc_Guest->setKeyValue(r.value);
+        ReportWindow::takePick(dbc_Guest, GuestSearch(dbc_Guest->window()));
         return true;
     }
     return QObject::eventFilter(watched, event);

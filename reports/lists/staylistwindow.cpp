@@ -49,9 +49,3 @@ QList<ReportWindow::Query> LogoListWindow::withLogoQuery(const listrows::Stateme
     const listrows::Statement logo = listrows::companyLogoSQL();
     return {{rows.sql, rows.binds}, {logo.sql, logo.binds}};
 }
-
-Recordset LogoListWindow::rowsWithLogo(const QList<Recordset> &rows)
-{
-    const Recordset logo = rows.value(1);
-    return listrows::withLogo(rows.value(0), logo.isEmpty() ? QVariant() : logo.value(0, 0));
-}

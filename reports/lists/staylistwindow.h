@@ -31,6 +31,6 @@ class LogoListWindow : public StayListWindow {
     Q_OBJECT
 protected:
     using StayListWindow::StayListWindow;
+    // The rows' statement and the logo's; the report takes them with listReport(..., true).
     QList<Query> withLogoQuery(const listrows::Statement &rows) const;
-    static Recordset rowsWithLogo(const QList<Recordset> &rows);
 };

@@ -5,6 +5,7 @@
 #include "db.h"
 #include "documents.h"
 #include "formhelpers.h"
+#include "ui/numberbox.h"
 #include "windowhelpers.h"
 #include <QWidget>   // before kelvosecurity.h, which holds QPointer<QWidget> members
 
@@ -290,7 +291,7 @@ void DocumentWindow::GoToNumber()
     }
     qint64 id = 0;
     try {
-        id = findByNumber(typed);
+        id = findByNumber(docrules::goToNumber(typed));
     } catch (const std::exception &e) {
         reportFailure(e);
         return;
@@ -500,7 +501,7 @@ bool DocumentWindow::IsDuplicateLine()
 
 void DocumentWindow::addLine()
 {
-    if (Mode == Browse || !ValidateLine() || IsDuplicateLine())
+    if (Mode == Browse || !ui::numberBoxesPlain(this) || !ValidateLine() || IsDuplicateLine())
         return;
     m_lines->addLine(entryLine());
     clearEntryLine();

@@ -14,9 +14,12 @@
 //    FillCombo, the base query, the newest document, browse mode. The rights of the menu key
 //    (opening, New/Save by "ADD NEW", Edit/Update by "EDIT", Delete, Print) are the frame's.
 //  - Browsing: First, Previous, Next, Last by key order; go to number (the number box and its go
-//    button): a number that does not read above 0 gives "Invalid Voucher No...", a number not
-//    found "Sorry.. Voucher No Not Found..."; the document of the current session, else the newest
-//    (findByNumber; the check-out keeps to the current session).
+//    button): a text that is not a plain number above 0 gives "Invalid Voucher No...", a number
+//    not found "Sorry.. Voucher No Not Found..."; the number is the box's ("007" is 7); the
+//    document of the current session, else the newest (findByNumber; the check-out keeps to the
+//    current session).
+//  - Number boxes (ui/numberbox.h): every marked box is checked whole before a save, an update
+//    (the record-window frame) and an added line.
 //    ShowRecord clears, writes "Record:n/m", asks showDocument, then applies the back-date lock.
 //  - New: the number of the session's next document is previewed in the number box
 //    (previewNumber()), then BeginNewDocument sets the window's defaults. The number is taken again
@@ -172,7 +175,7 @@ protected:
     // Deleting: the default removes the document's links, lines and header.
     virtual void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key);
     virtual PrintSet printSet(int style) const = 0;
-    // Go to number: the document of that typed number the window may show (0: none). Default:
+    // Go to number: the document of that number (as read from the box: "007" is "7") the window may show (0: none). Default:
     // docrules::findDocumentByNumber for the current session, else the newest.
     virtual qint64 findByNumber(const QString &typed);
     virtual QDate printDate() const;                        // default: the shown document's date

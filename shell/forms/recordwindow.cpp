@@ -4,6 +4,7 @@
 #include "closeguard.h"
 #include "db.h"
 #include "formhelpers.h"
+#include "ui/numberbox.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -295,7 +296,7 @@ void RecordWindow::BeginNew()
 
 void RecordWindow::SaveNewRecord()
 {
-    if (!allowed(QStringLiteral("ADD NEW")) || !ValidateNew())
+    if (!allowed(QStringLiteral("ADD NEW")) || !ui::numberBoxesPlain(this) || !ValidateNew())
         return;
     qint64 key = 0;
     if (!inTransaction([&](db::Connection &c) { key = writeNew(c); }))
@@ -326,7 +327,7 @@ void RecordWindow::BeginEdit()
 
 void RecordWindow::UpdateRecord()
 {
-    if (!allowed(QStringLiteral("EDIT")) || !ValidateUpdate())
+    if (!allowed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ValidateUpdate())
         return;
     const qint64 key = m_nav.CurID;
     bool changedElsewhere = false;

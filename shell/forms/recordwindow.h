@@ -128,6 +128,7 @@ protected:
     // The counts of a later navigation have arrived. Default, in browse mode: SetMode and ShowRecord again.
     virtual void ShowCounts();
     virtual void BeginNew();
+    // Save and Update check the window's number boxes whole (ui::numberBoxesPlain) before its own checks.
     virtual void SaveNewRecord();
     virtual bool ValidateNew() { return ValidateEntry(); }
     virtual void BeginEdit();

@@ -42,9 +42,13 @@ int zoomAfterShow(int screenWidth, int percentage)
     return screenWidth <= 1000 ? 1 : percentage;
 }
 
-Recordset currentSessions(db::Connection &c)
+Sessions offeredSessions(db::Connection &c)
 {
-    return c.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID DESC"));
+    const Recordset current =
+        c.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID DESC"));
+    if (!current.isEmpty())
+        return {current, true};
+    return {c.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo ORDER BY SessionID DESC")), false};
 }
 
 bool enterClicksShow(bool showIsDefault, bool popupOpen)

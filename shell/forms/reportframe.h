@@ -42,8 +42,14 @@ QString captionText(const QString &leading, const QString &sessionTitle, const Q
 // pixels wide, else the window's percentage. A resize always goes back to the page width.
 int zoomAfterShow(int screenWidth, int percentage);
 
-// The sessions the session list offers: the current ones, newest first (SessionID, SessionTitle).
-Recordset currentSessions(db::Connection &c);
+// The sessions the session list offers (SessionID, SessionTitle): the current ones, newest first,
+// the first preselected; when none is marked current, every session, newest first, none
+// preselected, so the reports that need a session can still be given one.
+struct Sessions {
+    Recordset rows;
+    bool preselect = false;
+};
+Sessions offeredSessions(db::Connection &c);
 
 // Enter in a report window: Show is clicked only where it is the default button, and never while
 // a drop-down or pick list is open.

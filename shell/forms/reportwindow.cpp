@@ -12,6 +12,7 @@
 #include "reporterror.h"
 #include "reportframe.h"
 #include "reportviewer.h"
+#include "search.h"
 #include "accountsdb.h"
 #include "core/decimal.h"
 
@@ -59,6 +60,7 @@ struct ReportWindow::Fetched {
     quint64 run = 0;
     QList<Recordset> rows;
     QString error;
+    Maker make;
 };
 
 void ReportWindow::setBuildDelayForTests(int ms) { g_buildDelay = ms; }
@@ -160,7 +162,13 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &caption, const
     setWindowState(Qt::WindowMaximized);
 }
 
-ReportWindow::~ReportWindow() = default;
+// The controls go after this part of the window: what they signal while they go (a list left
+// with unmatched text empties it) must not reach it.
+ReportWindow::~ReportWindow()
+{
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void ReportWindow::setGreyBackground(bool grey)
 {
@@ -230,7 +238,7 @@ void ReportWindow::setAccountRows(const Recordset &rows, bool selectFirst)
 void ReportWindow::accountNoEdited(const QString &text)
 {
     m_settingFromNumber = true;
-    const QString number = m_accountNoLeading ? QString::number(Decimal::leading(text).whole()) : text;
+    const QString number = QString::number(Decimal::leading(text).whole());
     dbc_AccountTitle->setKeyValue(text.trimmed().isEmpty() ? QVariant() : QVariant(QString::number(AccountNoIfExists(number))));
     m_settingFromNumber = false;
 }
@@ -241,6 +249,19 @@ void ReportWindow::accountTitleChanged()
         return;
     txt_AccountNo->setText(dbc_AccountTitle->hasSelection() ? AccountNoTextIfExists(dbc_AccountTitle->keyValue().toLongLong())
                                                             : QString());
+}
+
+void ReportWindow::takePick(DataList *list, const picklist::Result &r)
+{
+    if (r.failed())
+        ui::error(r.error);
+    else
+        list->setKeyValue(r.value);   // cancelled: no value, no selection
+}
+
+void ReportWindow::pickDetailAccount()
+{
+    takePick(dbc_AccountTitle, AccountTitleSearch(2, {}, false, {}, this));
 }
 
 std::optional<qint32> ReportWindow::session() const
@@ -303,10 +324,10 @@ void ReportWindow::FirstLoad()
 
 void ReportWindow::FillCombo()
 {
-    const Recordset rows = reportframe::currentSessions(connection());
-    dbc_Session->setRows(rows, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
-    if (!rows.isEmpty())
-        dbc_Session->setKeyValue(rows.value(0, QStringLiteral("SessionID")));
+    const reportframe::Sessions offered = reportframe::offeredSessions(connection());
+    dbc_Session->setRows(offered.rows, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
+    if (offered.preselect && !offered.rows.isEmpty())
+        dbc_Session->setKeyValue(offered.rows.value(0, QStringLiteral("SessionID")));
     if (m_styles) {
         m_styles->clear();
         m_styles->addItems(m_styleNames);
@@ -325,19 +346,21 @@ void ReportWindow::showClicked()
 
 void ReportWindow::ShowReport()
 {
-    QList<Query> queries;
+    Build build;
     try {
-        queries = ReportQueries();
+        build = PrepareReport();
     } catch (const std::exception &e) {
         reportFailure(e);
         return;
     }
+    const QList<Query> queries = build.queries;
     m_building = true;
     cmd_Show->setEnabled(false);
     frm_Main::setStatusText(reportframe::WaitText);
     auto result = std::make_shared<Fetched>();
     result->run = ++m_run;
-    if (queries.isEmpty()) {
+    result->make = std::move(build.make);
+    if (queries.isEmpty() || !result->make) {
         finishShow();
         return;
     }
@@ -374,7 +397,7 @@ void ReportWindow::fetched(const std::shared_ptr<Fetched> &result)
         ui::message(reportframe::NoDataText, reportframe::NoDataTitle, ui::Icon::Information);
     } else {
         try {
-            if (const auto r = MakeReport(result->rows)) {
+            if (const auto r = result->make(result->rows)) {
                 CRViewer->setReportSource(r);
                 CRViewer->viewReport();
                 QCoreApplication::processEvents();
@@ -423,8 +446,13 @@ bool ReportWindow::eventFilter(QObject *watched, QEvent *event)
         const auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // An open drop-down takes its Enter itself; the date pickers' calendars are popups too.
+            // A list's drop-down closes on the key's shortcut check, so the key press that picked
+            // its entry still arrives at the drop-down's own window, by then hidden: it is the
+            // list's too, not one of this window's controls'.
             auto *combo = qobject_cast<QComboBox *>(watched);
-            const bool popupOpen = QApplication::activePopupWidget() || (combo && combo->view()->isVisible());
+            const auto *widget = qobject_cast<QWidget *>(watched);
+            const bool popupOpen = QApplication::activePopupWidget() || (combo && combo->view()->isVisible())
+                                   || (widget && widget->window() != window());
             if (popupOpen)
                 return RecordWindow::eventFilter(watched, event);
             if (reportframe::enterClicksShow(m_showIsDefault, false) && cmd_Show->isEnabled())

@@ -10,26 +10,32 @@
 //    as PDF and prints it as the report viewer window does.
 //  - Rights: the menu key given to the constructor; "NOTHING" keeps the window closed.
 //  - First activation (FirstLoad): PopulateAccounts (when accountsFirst), FillCombo (the session
-//    list: current sessions, newest first, preselected; windows add their lists), the dates
+//    list: current sessions, newest first, preselected; with none current every session, newest
+//    first, none preselected; windows add their lists), the dates
 //    (From: session start or today, as the window says; To: today), decimals "0", then the
 //    style list's configured default, then the window's AfterFirstLoad. Reopening a closed window starts again.
 //  - Rules: a change of From puts To at From when From is later, else at today; choosing a
 //    session sets its dates; lists cleared of unmatched text when left; captionText() builds the
 //    caption from the session, the window's own parts and the dates.
-//  - Show: CheckShow (a window's own checks: message and focus), then ReportQueries, run on a
-//    connection of their own off the window's thread while panel 2 reads "Please Wait While
-//    loading Report...", Show is disabled and the window keeps repainting; then MakeReport with
-//    the rows, into CRViewer, zoomed to the page width on a screen up to 1000 pixels wide, else to
-//    ZoomPercentage(); panel 2 "Ready..." and Show enabled again on every path. With
-//    setNoDataMessage, an empty first row set gives "No Data Found To Preview Report...." instead.
+//  - Show: CheckShow (a window's own checks: message and focus), then PrepareReport, which takes
+//    everything the report shows (caption, decimals, dates, style) from the boxes at that moment
+//    together with its queries; the queries run on a connection of their own off the window's
+//    thread while panel 2 reads "Please Wait While loading Report...", Show is disabled and the
+//    window keeps repainting, so a filter changed meanwhile shows in the next report only; then
+//    the prepared maker makes the report of the rows, into CRViewer, zoomed to the page width on
+//    a screen up to 1000 pixels wide, else to ZoomPercentage(); panel 2 "Ready..." and Show
+//    enabled again on every path. With setNoDataMessage, an empty first row set gives "No Data
+//    Found To Preview Report...." instead.
 //    A failure is shown under "Error occured" and the previous report stays. Closing the window
 //    while a report is built drops the late result.
 //  - Enter clicks Show where Show is the default button (setShowIsDefault), never moves the
-//    focus and never acts while a drop-down or a pick list is open. Resizing fits the page width.
-//  - Account selector (addAccountSelector): txt_AccountNo beside dbc_AccountTitle. A typed number
-//    selects its account ("0", no selection, for none); a chosen title writes its number, or
-//    empties the box without a selection (with actsOnlyWhenActive, only changes made in the list
-//    itself); F1 in the list runs the window's PickAccount when it has one.
+//    focus and never acts while a drop-down or a pick list is open, nor on the Enter that picked
+//    a drop-down's entry. Resizing fits the page width.
+//  - Account selector (addAccountSelector): txt_AccountNo beside dbc_AccountTitle. The typed
+//    text's leading number selects its account ("110001x" selects 110001; "0", no selection, for
+//    none); a chosen title writes its number, or empties the box without a selection (with
+//    actsOnlyWhenActive, only changes made in the list itself); F1 in the list runs the window's
+//    PickAccount when it has one, whose cancelled pick list clears the selection (takePick).
 #include "cls_marlo.h"
 #include "datalist.h"
 #include "recordwindow.h"
@@ -39,6 +45,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +57,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace picklist { struct Result; }
 namespace report { class Report; class ReportViewer; }
 
 class ReportWindow : public RecordWindow {
@@ -86,6 +94,10 @@ public:
     int decimals() const;                      // 0 without a decimals list
     bool isBuilding() const { return m_building; }
 
+    // A pick list's answer for a list of the report frame: the pick becomes the list's key, a
+    // cancelled list clears the selection, a list that could not be shown says why.
+    static void takePick(DataList *list, const picklist::Result &r);
+
     // Tests: every report build waits this long first, so a test sees the window while it works.
     static void setBuildDelayForTests(int ms);
 
@@ -105,8 +117,6 @@ protected:
     // (none when no entry equals it). Its text is the chosen style.
     QComboBox *addStyleList(const QString &objectName, const QStringList &styles, const QString *configuredDefault);
     void addAccountSelector(const QString &label, bool actsOnlyWhenActive, int row, int column);
-    // The account number box reads the typed text's leading number ("510001a" selects 510001).
-    void setAccountNoReadsLeadingNumber(bool on) { m_accountNoLeading = on; }
     // The selector's rows: AccountNo and AccountTitle; the first is preselected when asked.
     void setAccountRows(const Recordset &rows, bool selectFirst);
 
@@ -125,12 +135,27 @@ protected:
     virtual void PopulateAccounts() {}
     virtual void AfterFirstLoad() {}
     virtual bool CheckShow() { return true; }
-    // The row sets the report needs; none builds nothing.
-    virtual QList<Query> ReportQueries() = 0;
-    // The report made of those rows (on the window's thread); null shows nothing new.
-    virtual std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) = 0;
+    // What Show builds: the row sets the report needs (none builds nothing) and the report made
+    // of them on the window's thread (null shows nothing new). The maker uses only what it
+    // captured when Show was pressed, never the boxes as they are when the rows arrive.
+    using Maker = std::function<std::shared_ptr<report::Report>(const QList<Recordset> &rows)>;
+    struct Build {
+        QList<Query> queries;
+        Maker make;
+    };
+    virtual Build PrepareReport() = 0;
+    // Statements of any of the rules' kinds (sql and binds) as queries.
+    template <class Statement> static QList<Query> queriesOf(const QList<Statement> &statements)
+    {
+        QList<Query> out;
+        for (const Statement &s : statements)
+            out << Query{s.sql, s.binds};
+        return out;
+    }
     virtual int ZoomPercentage() const { return 100; }
     virtual void PickAccount() {}
+    // F1's pick list of the Detail accounts into the account title list.
+    void pickDetailAccount();
     void ShowReport();
 
     void resizeEvent(QResizeEvent *e) override;
@@ -155,7 +180,6 @@ private:
     bool m_accountsFirst = false;
     bool m_titleActsOnlyWhenActive = false;
     bool m_settingFromNumber = false;
-    bool m_accountNoLeading = false;
     QLabel *m_businessUnitLabel = nullptr;
     bool m_building = false;
     quint64 m_run = 0;

@@ -1,91 +1,105 @@
 #include "listing.h"
 
+#include "pdu.h"
+
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <tuple>
+
 namespace modem {
 
-QStringList splitFields(const QString &header)
+QString StoredMessage::statusText() const
 {
-    QStringList fields;
-    QString cur;
-    bool quoted = false;
-    for (const QChar ch : header) {
-        if (ch == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (ch == QLatin1Char(',') && !quoted) {
-            fields << cur;
-            cur.clear();
-        } else
-            cur += ch;
-    }
-    fields << cur;
-    return fields;
-}
-
-QDateTime parseStamp(const QString &date, const QString &time)
-{
-    const QStringList d = date.split(QLatin1Char('/'));
-    if (d.size() != 3)
-        return {};
-    bool okY = false, okM = false, okD = false;
-    const int y = d[0].trimmed().toInt(&okY), m = d[1].trimmed().toInt(&okM), day = d[2].trimmed().toInt(&okD);
-    if (!okY || !okM || !okD)
-        return {};
-    static const QRegularExpression clock(QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2}):(\\d{1,2})"));
-    const QRegularExpressionMatch t = clock.match(time);
-    if (!t.hasMatch())
-        return {};
-    const QDate qd(y < 100 ? 2000 + y : y, m, day);
-    const QTime qt(t.captured(1).toInt(), t.captured(2).toInt(), t.captured(3).toInt());
-    if (!qd.isValid() || !qt.isValid())
-        return {};
-    return QDateTime(qd, qt);
+    static const char *const names[] = {"REC UNREAD", "REC READ", "STO UNSENT", "STO SENT"};
+    return status >= 0 && status < 4 ? QString::fromLatin1(names[status]) : QString::number(status);
 }
 
 QList<StoredMessage> parseListing(const QString &reply)
 {
+    // "+CMGL: <index>,<stat>,[<alpha>],<length>", the alpha possibly quoted and holding commas.
+    static const QRegularExpression header(QStringLiteral("^\\+CMGL: *(\\d+) *, *(\\d+) *,(.*), *(\\d+) *$"));
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
     QList<StoredMessage> out;
     const QStringList lines = reply.split(QStringLiteral("\r\n"));
-    StoredMessage *cur = nullptr;
-    QStringList body;
-    bool skipping = false;
-    auto close = [&] {
-        if (cur) {
-            while (!body.isEmpty() && body.last().isEmpty())
-                body.removeLast();
-            cur->body = body.join(QStringLiteral("\r\n"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = header.match(lines.at(i));
+        if (!m.hasMatch())
+            continue;
+        StoredMessage s;
+        s.index = m.captured(1).toInt();
+        s.status = m.captured(2).toInt();
+        s.name = m.captured(3).trimmed();
+        if (s.name.size() >= 2 && s.name.startsWith(QLatin1Char('"')) && s.name.endsWith(QLatin1Char('"')))
+            s.name = s.name.mid(1, s.name.size() - 2);
+        const int length = m.captured(4).toInt();
+        const QString data = i + 1 < lines.size() ? lines.at(i + 1).trimmed() : QString();
+        ++i;
+        // The hex holds the service centre (its length octet first) and then `length` octets.
+        const QByteArray octets = QByteArray::fromHex(data.toLatin1());
+        if (!hex.match(data).hasMatch() || data.size() % 2 || octets.isEmpty()
+            || octets.size() != 1 + quint8(octets.at(0)) + length) {
+            s.problem = QStringLiteral("its data is not of the length its header states");
+            out << s;
+            continue;
         }
-        cur = nullptr;
-        body.clear();
-    };
-    for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("+CMGL: "))) {
-            close();
-            const QStringList f = splitFields(line.mid(7));
-            bool ok = false;
-            const int index = f.value(0).trimmed().toInt(&ok);
-            skipping = !ok || index < 0 || f.size() < 3;
-            if (skipping)
-                continue;
-            StoredMessage m;
-            m.index = index;
-            m.status = f.value(1).trimmed();
-            m.sender = f.value(2).trimmed();
-            m.name = f.value(3);
-            // The stamp is one quoted field holding a comma ("yy/MM/dd,hh:mm:ss+zz").
-            const QString stamp = f.value(4);
-            if (stamp.contains(QLatin1Char(',')))
-                m.stamp = parseStamp(stamp.section(QLatin1Char(','), 0, 0), stamp.section(QLatin1Char(','), 1));
-            else if (f.size() >= 6)
-                m.stamp = parseStamp(stamp, f.value(5));
-            out << m;
-            cur = &out.last();
-        } else if (cur && !skipping) {
-            body << line;
+        if (s.received()) {
+            pdu::Deliver d;
+            if (pdu::readDeliver(data.toLatin1(), &d, &s.problem)) {
+                s.sender = d.sender;
+                s.stamp = d.stamp;
+                s.body = d.data.text;
+                s.reference = d.data.reference;
+                s.parts = d.data.parts;
+                s.part = d.data.part;
+            }
         }
+        out << s;
     }
-    close();
+    return out;
+}
+
+QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBody)
+{
+    auto single = [](const StoredMessage &s) {
+        return ReceivedText{{s.index}, s.statusText(), s.name, s.sender, s.stamp, s.body};
+    };
+    QList<ReceivedText> out;
+    // Parts by sender, reference and count; the map keeps them in part order.
+    QMap<std::tuple<QString, int, int>, QMap<int, StoredMessage>> groups;
+    QList<std::tuple<QString, int, int>> order;
+    for (const StoredMessage &s : entries) {
+        if (!s.received() || !s.problem.isEmpty())
+            continue;
+        if (s.reference < 0 || s.parts < 2) {
+            out << single(s);
+            continue;
+        }
+        const auto key = std::make_tuple(s.sender, s.reference, s.parts);
+        if (!groups.contains(key))
+            order << key;
+        if (groups[key].contains(s.part))
+            out << single(s);                      // a second part of one number: kept apart
+        else
+            groups[key].insert(s.part, s);
+    }
+    for (const auto &key : order) {
+        const QMap<int, StoredMessage> &parts = groups.value(key);
+        ReceivedText whole = single(parts.first());
+        whole.body.clear();
+        whole.indexes.clear();
+        for (const StoredMessage &p : parts) {
+            whole.body += p.body;
+            whole.indexes << p.index;
+        }
+        if (parts.size() == std::get<2>(key) && whole.body.size() <= maxBody) {
+            out << whole;
+            continue;
+        }
+        for (const StoredMessage &p : parts)
+            out << single(p);
+    }
     return out;
 }
 
@@ -94,7 +108,7 @@ QString dialNumber(const QString &typed)
     QString n = typed.trimmed();
     n.remove(QStringLiteral("\r\n"));
     n.remove(QLatin1Char('-'));
-    static const QRegularExpression allowed(QStringLiteral("^[0-9+*#]+$"));
+    static const QRegularExpression allowed(QStringLiteral("^\\+?[0-9*#]+$"));
     return allowed.match(n).hasMatch() ? n : QString();
 }
 

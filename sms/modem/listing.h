@@ -1,6 +1,7 @@
 #pragma once
-// What a GSM modem says in text mode, read without a port: the message listing of "AT+CMGL",
-// its time stamps, and the receiver number a send command may carry.
+// What a GSM modem lists of its SIM in PDU mode ("AT+CMGL=4"), read without a port: each entry
+// a header and its message as hex of a stated length, so that a text is data and never a line
+// of the reply. Also the receiver number a send command may carry.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -9,27 +10,35 @@ namespace modem {
 
 struct StoredMessage {
     int index = -1;
-    QString status;        // "REC UNREAD", "REC READ", ...
-    QString sender;        // the text between the quotation marks
-    QString name;          // the phone-book name, often empty
-    QDateTime stamp;       // the modem's time stamp; invalid when the listing gives none
-    QString body;          // as the modem listed it
+    int status = -1;       // 0 received unread, 1 received read, 2 and 3 stored to send
+    QString name;          // the phone-book name of the header, often empty
+    QString sender;
+    QDateTime stamp;       // the service centre's time stamp; invalid when the message gives none
+    QString body;
+    int reference = -1;    // a part of a longer message: its reference, count and number
+    int parts = 1, part = 1;
+    QString problem;       // why the entry does not read ("" when it does)
+    bool received() const { return status == 0 || status == 1; }
+    QString statusText() const;   // "REC UNREAD", "REC READ", ...
 };
 
-// The messages of a listing reply (the information text between the echo and the final "OK").
-// A header that does not read is skipped together with its text.
+// The entries of a listing reply (the information text between the echo and the final "OK").
+// An entry whose hex is not of its stated length, or does not read, comes with its problem.
 QList<StoredMessage> parseListing(const QString &reply);
 
-// Fields of a header line after "+CMGL: ", split at the commas outside quotation marks, with
-// the quotation marks removed.
-QStringList splitFields(const QString &header);
-
-// "11/05/01" and "14:22:33+20" (year, month, day; the zone is ignored): 2011-05-01 14:22:33.
-QDateTime parseStamp(const QString &date, const QString &time);
+// A received text as it is stored: one SIM entry, or every part of a longer message joined.
+struct ReceivedText {
+    QList<int> indexes;
+    QString status, name, sender;
+    QDateTime stamp;
+    QString body;
+};
+// The received entries that read, parts of one message joined in order when all are there and
+// the whole fits in maxBody; otherwise each part on its own, so that nothing waits unseen.
+QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBody);
 
 // The receiver's number as the send command takes it: blanks at the ends, line breaks and "-"
-// removed. Empty when anything but digits, '+', '*' and '#' remains, so that a number cannot
-// change what the command does.
+// removed. Empty when anything but digits, '+', '*' and '#' remains (a leading '+' only).
 QString dialNumber(const QString &typed);
 
 } // namespace modem

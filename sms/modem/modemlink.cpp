@@ -4,6 +4,8 @@
 #include <QSerialPort>
 #include <QTimer>
 
+#include <cctype>
+
 namespace modem {
 
 namespace {
@@ -30,7 +32,7 @@ QByteArray latin1(const QString &s) { return s.toLatin1(); }
 } // namespace
 
 struct ModemLink::Conversation {
-    enum class Kind { Command, Send, Listing };
+    enum class Kind { Command, Send };
     enum class Phase { Reply, Prompt, Body };
     Kind kind = Kind::Command;
     Phase phase = Phase::Reply;
@@ -42,6 +44,7 @@ struct ModemLink::Conversation {
     int reference = -1;
     bool echoChecked = false;
     bool bodyEchoChecked = false;
+    bool bodyWritten = false;
     int timeout = 0;
     QElapsedTimer clock;
 };
@@ -100,24 +103,16 @@ void ModemLink::command(const QString &cmd, ReplyHandler done)
     enqueue(c);
 }
 
-void ModemLink::listing(const QString &cmd, ReplyHandler done)
-{
-    auto *c = new Conversation;
-    c->kind = Conversation::Kind::Listing;
-    c->command = latin1(cmd);
-    c->done = std::move(done);
-    enqueue(c);
-}
-
-void ModemLink::sendText(const QString &number, const QString &body, ReplyHandler done)
+void ModemLink::sendPdu(int length, const QByteArray &hex, ReplyHandler done)
 {
     auto *c = new Conversation;
     c->kind = Conversation::Kind::Send;
     c->phase = Conversation::Phase::Prompt;
-    c->command = "AT+CMGS=\"" + latin1(number) + '"';
-    // Ctrl-Z ends the text and Esc abandons it: neither may come from the text itself.
-    c->body = latin1(body);
-    c->body.replace('\x1a', QByteArray()).replace('\x1b', QByteArray());
+    c->command = "AT+CMGS=" + QByteArray::number(length);
+    // Hex only: Ctrl-Z ends the message and Esc abandons it, neither may come from it.
+    for (const char ch : hex)
+        if (std::isxdigit(static_cast<unsigned char>(ch)))
+            c->body += ch;
     c->done = std::move(done);
     enqueue(c);
 }
@@ -169,11 +164,15 @@ void ModemLink::examine()
     if (!c)
         return;
     if (c->phase == Conversation::Phase::Prompt) {
-        // The prompt comes without a line end; a refusal comes as a final line.
-        for (int end = m_buffer.indexOf('\n'); end >= 0; end = m_buffer.indexOf('\n')) {
+        // The prompt comes without a line end, though an unsolicited code may follow it in the
+        // same read; a refusal comes as a final line.
+        bool prompt = false;
+        for (int end = m_buffer.indexOf('\n'); end >= 0 && !prompt; end = m_buffer.indexOf('\n')) {
             const QString l = QString::fromLatin1(m_buffer.left(end)).trimmed();
             m_buffer.remove(0, end + 1);
-            if (isUnsolicited(l)) {
+            if (l == QLatin1String(">"))
+                prompt = true;
+            else if (isUnsolicited(l)) {
                 c->unsolicited << l;
                 emit unsolicited(l);
             } else if (isFinal(l)) {
@@ -181,12 +180,18 @@ void ModemLink::examine()
                 return;
             }
         }
-        if (m_buffer.trimmed().endsWith('>')) {
+        if (!prompt && m_buffer.trimmed().endsWith('>')) {
+            prompt = true;
             m_buffer.clear();
-            c->phase = Conversation::Phase::Body;
-            m_port->write(c->body + '\x1a');
         }
-        return;
+        if (!prompt)
+            return;
+        c->phase = Conversation::Phase::Body;
+        c->bodyWritten = true;
+        m_port->write(c->body + '\x1a');
+        if (m_buffer.isEmpty())
+            return;
+        // What followed the prompt (an unsolicited code) is read as the reply's.
     }
     if (c->phase == Conversation::Phase::Body && !c->bodyEchoChecked) {
         // The modem may echo the text (and the Ctrl-Z): it is not part of the reply.
@@ -227,17 +232,8 @@ void ModemLink::examine()
             continue;
         }
         if (isFinal(line)) {
-            // In a listing a text line may read "OK": the real end follows an empty line.
-            const bool endsListing = c->lines.isEmpty() || c->lines.last().isEmpty();
-            if (c->kind != Conversation::Kind::Listing || endsListing) {
-                if (line != QLatin1String("OK"))
-                    finish(Reply::Outcome::Error, line);
-                else if (c->kind == Conversation::Kind::Send && c->reference < 0)
-                    finish(Reply::Outcome::Error, line);   // OK without a message reference: not sent
-                else
-                    finish(Reply::Outcome::Ok, line);
-                return;
-            }
+            finish(line == QLatin1String("OK") ? Reply::Outcome::Ok : Reply::Outcome::Error, line);
+            return;
         }
         if (c->kind == Conversation::Kind::Send && line.startsWith(QLatin1String("+CMGS:"))) {
             bool ok = false;
@@ -261,6 +257,7 @@ void ModemLink::finish(Reply::Outcome outcome, const QString &finalLine)
     r.finalLine = finalLine;
     r.unsolicited = c->unsolicited;
     r.messageReference = c->reference;
+    r.bodyWritten = c->bodyWritten;
     QStringList lines = c->lines;
     while (!lines.isEmpty() && lines.first().isEmpty())
         lines.removeFirst();

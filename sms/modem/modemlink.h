@@ -1,5 +1,5 @@
 #pragma once
-// The serial link to a GSM modem in text mode. One conversation at a time, from a queue: each
+// The serial link to a GSM modem. One conversation at a time, from a queue: each
 // writes its command, reads its own reply until the final result code ("OK", "ERROR",
 // "+CMS ERROR: n", "+CME ERROR: n") or a timeout, and hands the reply to its caller. A command
 // asked for while the port is closed finishes at once as PortClosed, without a write.
@@ -22,6 +22,9 @@ struct Reply {
     QString text;             // information text between the echo and the final line, lines joined by CR LF
     QStringList unsolicited;  // unsolicited codes that arrived in the middle ("RING", "+CMTI: ...")
     int messageReference = -1;   // "+CMGS: n" of a sent message
+    // A send whose prompt came and whose message was written: without a final result it may
+    // have gone out, so it is not to be sent again blindly.
+    bool bodyWritten = false;
     bool ok() const { return outcome == Outcome::Ok; }
 };
 
@@ -46,11 +49,9 @@ public:
 
     // Queues a command (without the carriage return, which the link adds).
     void command(const QString &cmd, ReplyHandler done = {});
-    // Queues "AT+CMGS=" with the number in quotation marks, the body after the '>' prompt and
-    // Ctrl-Z. Ok only with "+CMGS: n" followed by "OK".
-    void sendText(const QString &number, const QString &body, ReplyHandler done = {});
-    // A listing whose bodies may hold any line: the final code counts only after an empty line.
-    void listing(const QString &cmd, ReplyHandler done = {});
+    // Queues "AT+CMGS=<length>" of PDU mode, the message's hex after the '>' prompt and Ctrl-Z.
+    // Ok with the final "OK" (its "+CMGS: n" in messageReference, -1 when the modem gave none).
+    void sendPdu(int length, const QByteArray &hex, ReplyHandler done = {});
 
     bool busy() const { return m_current != nullptr || !m_queue.isEmpty(); }
     int pending() const { return int(m_queue.size()) + (m_current ? 1 : 0); }

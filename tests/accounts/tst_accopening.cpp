@@ -46,7 +46,6 @@ private slots:
         QTest::newRow("credit") << "-1500" << "-1500" << "0" << "1500";
         QTest::newRow("debit") << "2500" << "2500" << "2500" << "0";
         QTest::newRow("empty box") << "" << "0" << "0" << "0";
-        QTest::newRow("minus after the digits") << "12-" << "12" << "12" << "0";
     }
     void chooseShowAndWrite()
     {

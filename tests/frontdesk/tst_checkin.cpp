@@ -433,7 +433,7 @@ private slots:
     void goToNumber()
     {
         const qint32 old = otherSession(*c);
-        voucher(*c, "CI-7", old, roomId, 0);
+        const qint64 seven = voucher(*c, "CI-7", old, roomId, 0);
         const qint64 oldFive = voucher(*c, "CI-5", old, roomId, 0);
         const qint64 five = voucher(*c, "CI-5", session, roomId, 0);
         voucher(*c, "CI-9", session, roomId, 0);
@@ -444,7 +444,11 @@ private slots:
             button(w, "cmd_GO")->click();
             QCOMPARE(answers.last().text, QStringLiteral("Invalid Voucher No..."));
         }
+        // The box's number: "07" is 7, found in the older session.
         field(w, "txt_VNo")->setText("07");
+        button(w, "cmd_GO")->click();
+        QCOMPARE(w->navigation().CurID, seven);
+        field(w, "txt_VNo")->setText("8");
         button(w, "cmd_GO")->click();
         QCOMPARE(answers.last().text, QStringLiteral("Sorry.. Voucher No Not Found..."));
         field(w, "txt_VNo")->setText("5");

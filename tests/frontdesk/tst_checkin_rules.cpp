@@ -305,7 +305,11 @@ private slots:
         const qint32 third = otherSession(*c);
         const qint64 newerEight = voucher(*c, QStringLiteral("CI-8"), third, r, 0);
         QVERIFY(!docrules::isGoToNumberValid("") && !docrules::isGoToNumberValid("0") && docrules::isGoToNumberValid("07"));
-        QCOMPARE(docrules::findDocumentByNumber(*c, "CI", "07", session), 0);
+        QVERIFY(!docrules::isGoToNumberValid("7abc") && !docrules::isGoToNumberValid("-7") && !docrules::isGoToNumberValid("1,500"));
+        // The box's number: "007" and "7." are 7.
+        QCOMPARE(docrules::goToNumber("007"), QStringLiteral("7"));
+        QCOMPARE(docrules::goToNumber(" 7. "), QStringLiteral("7"));
+        QCOMPARE(docrules::findDocumentByNumber(*c, "CI", docrules::goToNumber("007"), session), seven);
         QCOMPARE(docrules::findDocumentByNumber(*c, "CI", "7", session), seven);
         QCOMPARE(docrules::findDocumentByNumber(*c, "CI", "5", session), five);
         QCOMPARE(docrules::findDocumentByNumber(*c, "CI", "5", old), oldFive);

@@ -9,6 +9,7 @@
 #include "stays.h"
 #include "testdb.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace checkoutfx;
@@ -226,6 +227,80 @@ private slots:
         QCOMPARE(side(410003, "Dr"), Decimal(0));
         QCOMPARE(side(130001, "Dr") - side(130001, "Cr"), Decimal(0));   // the receivable moved onto the bill
         QCOMPARE(side(120001, "Dr"), Decimal(2000 + 800));
+    }
+
+    // An overpaid invoice (cash above its net) moves its credit onto the bill: the party is
+    // debited, receipt type 1's account credited, so the bill equals the postings.
+    void overpaidInvoiceMovesItsCreditOntoTheBill()
+    {
+        invoice(*c, s, "SI-2", dec(11).date(), "1200", "1500");
+        checkout::Entry e = entry(dec(12, 9));
+        QCOMPARE(e.bill.services, Decimal(-300));
+        QCOMPARE(e.bill.total, Decimal(1700));
+        docs::DocumentStore st = store();
+        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        const QString n = QString::number(s.guestId) + " - Saleem, # 101";
+        const Recordset l = c->query("SELECT AccountNo, DrOrCr, Amount FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID",
+                                     {saved.voucherId});
+        QStringList got;
+        for (int r = 0; r < l.rowCount(); ++r)
+            got << QStringLiteral("%1 %2 %3").arg(l.integer(r, "AccountNo")).arg(l.text(r, "DrOrCr"), l.decimal(r, "Amount").toString());
+        QCOMPARE(got, (QStringList{"410001 Cr 2000", "120001 Dr 2000", "130001 Dr 300", "120001 Cr 300"}));
+    }
+
+    // For random stays with advances, refunds and services invoices (some overpaid, some paid
+    // exactly), each check-out's net debit on receipt type 1's account equals its bill total, and
+    // the party account of the settled invoices nets to zero. Fixed seed: a failure repeats.
+    void billEqualsItsPostings()
+    {
+        QRandomGenerator rnd(35);
+        auto amount = [&](int from, int to) { return Decimal::fromUnits(qint64(rnd.bounded(from, to + 1)) * 50 * Decimal::Scale); };
+        auto net = [&](qint64 account, qint64 voucherId) {
+            QString sql = "SELECT COALESCE(SUM(CASE WHEN DrOrCr = 'Dr' THEN Amount ELSE 0 END), 0) - "
+                          "COALESCE(SUM(CASE WHEN DrOrCr = 'Cr' THEN Amount ELSE 0 END), 0) FROM VoucherDetails WHERE AccountNo = ?";
+            QVariantList binds{account};
+            if (voucherId) {
+                sql += " AND VoucherID = ?";
+                binds << voucherId;
+            }
+            return Decimal::fromVariant(c->scalar(sql, binds));
+        };
+        int overpaid = 0, negativeBills = 0;
+        for (int round = 1; round <= 30; ++round) {
+            // Each round a new guest in the open stay CI-7; the last round's stay is closed.
+            Stay r = s;
+            if (round > 1) {
+                // The closed stay keeps its rows under another number; CI-7 is the new guest's.
+                c->exec("UPDATE Voucher SET VoucherNo = ? WHERE VoucherNo = 'CI-7'", {QStringLiteral("CI-7%1").arg(round)});
+                r.guestId = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-%1-1").arg(1000000 + round),
+                                                                     QStringLiteral("Saleem")));
+                r.checkInId = checkIn(*c, "CI-7", s.session, s.roomId, r.guestId, s.checkIn);
+            }
+            const int nights = rnd.bounded(1, 4);
+            const QDateTime out = dec(10 + nights, 9);
+            auto day = [&] { return dec(10 + rnd.bounded(0, nights + 1)).date(); };
+            const QString tag = QString::number(round);
+            for (int k = rnd.bounded(0, 3); k > 0; --k)
+                slip(*c, r, QStringLiteral("CS-%1%2").arg(tag).arg(k), day(), amount(1, 60).toString(), r.guestId);
+            for (int k = rnd.bounded(0, 2); k > 0; --k)
+                slip(*c, r, QStringLiteral("RF-%1%2").arg(tag).arg(k), day(), amount(1, 10).toString(), r.guestId);
+            for (int k = rnd.bounded(0, 4); k > 0; --k) {
+                const Decimal netAmount = amount(2, 100);
+                // A third of the invoices are overpaid, some paid in part, some not at all.
+                const int how = rnd.bounded(0, 3);
+                const Decimal cash = how == 0 ? netAmount + amount(1, 10) : how == 1 ? amount(0, 1) : Decimal(0);
+                overpaid += how == 0;
+                invoice(*c, r, QStringLiteral("SI-%1%2").arg(tag).arg(k), day(), netAmount.toString(), cash.toString());
+            }
+            checkout::Entry e = entry(out, amount(0, 6).toString());
+            QCOMPARE(e.guestId, r.guestId);
+            negativeBills += e.bill.services < Decimal(0);
+            docs::DocumentStore st = store();
+            const docs::Saved saved = checkout::saveNew(*c, st, e, tag);
+            QCOMPARE(net(120001, saved.voucherId), e.bill.total);
+            QCOMPARE(net(130001, 0), Decimal(0));
+        }
+        QVERIFY(overpaid > 5 && negativeBills > 0);     // the runs cover what they are for
     }
 
     void validation_data()

@@ -2,6 +2,7 @@
 // field contracts, and the built templates rendered to PDF and read back with pdftotext.
 #include "cls_marlo.h"
 #include "decimal.h"
+#include "fonts.h"
 #include "layout.h"
 #include "report.h"
 #include "reporterror.h"
@@ -9,14 +10,18 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using report::Report;
 
@@ -134,6 +139,32 @@ void compareWithGolden(const QString &name, const QString &text)
             if (want.value(i) != got.value(i))
                 QFAIL(qPrintable(QStringLiteral("%1, line %2:\n want: %3\n got:  %4").arg(name).arg(i + 1).arg(want.value(i), got.value(i))));
     }
+}
+
+// The faces the built templates print in that this machine lacks. A missing face is drawn
+// synthesised from another, with other widths, and every page text after it shifts: name it instead.
+QStringList missingFaces()
+{
+    QStringList missing;
+    QSet<QString> seen;
+    std::function<void(const report::Template &)> walk = [&](const report::Template &t) {
+        for (const report::FontSpec &f : t.fonts) {
+            const QString face = f.family + (f.bold ? QStringLiteral(" Bold") : QString()) + (f.italic ? QStringLiteral(" Oblique") : QString());
+            if (seen.contains(face)) continue;
+            seen.insert(face);
+            const QRawFont raw = QRawFont::fromFont(report::makeFont(f, 1));
+            const QString style = raw.styleName();
+            const bool found = raw.familyName() == f.family && f.bold == style.contains(QLatin1String("Bold"))
+                && f.italic == (style.contains(QLatin1String("Oblique")) || style.contains(QLatin1String("Italic")));
+            if (!found) missing << face + QStringLiteral(" (got ") + raw.familyName() + u' ' + style + u')';
+        }
+        for (const auto &sub : t.subreports) walk(*sub);
+    };
+    const Cls_Marlo lib;
+    for (int i = 0; i < kInterface.size(); ++i)
+        if (kBuilt.contains(QLatin1String(kInterface[i].first))) walk(lib.byPosition(i + 1)->definition());
+    if (QFontDatabase::families(QFontDatabase::Arabic).isEmpty()) missing << QStringLiteral("a face with Arabic script (Urdu texts)");
+    return missing;
 }
 
 QStringList texts(const report::Document &doc)
@@ -260,6 +291,14 @@ Recordset bookSubreportRows(bool income, bool atSixth, bool salesNo)
 class TestReportLibrary : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        const QStringList missing = missingFaces();
+        if (!missing.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("fonts the printed forms use are not installed (Debian: fonts-dejavu-core, "
+                                            "fonts-dejavu-extra, fonts-noto-core): ") + missing.join(QStringLiteral(", "))));
+    }
+
     void methodsInInterfaceOrder()
     {
         QCOMPARE(Cls_Marlo::MethodCount, 43);

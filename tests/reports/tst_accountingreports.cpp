@@ -8,6 +8,7 @@
 #include "config.h"
 #include "dispatch.h"
 #include "frm_Main.h"
+#include "frm_rpt_AccountLedgerReport.h"
 #include "frm_rpt_BalanceSheetReport.h"
 #include "frm_rpt_ProfitLossReport.h"
 #include "frm_rpt_SubSidiarySheetReport.h"
@@ -19,7 +20,10 @@
 #include "reportviewer.h"
 #include "testdb.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QWindow>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -57,10 +61,12 @@ protected:
         setAccountRows(connection().query("SELECT AccountNo, AccountTitle FROM Accounts WHERE UPPER(AccountNature) = 'DETAIL'"),
                        false);
     }
-    QList<Query> ReportQueries() override { return {{sql, {}}}; }
-    std::shared_ptr<report::Report> MakeReport(const QList<Recordset> &rows) override
+    Build PrepareReport() override
     {
-        return newReport(&Cls_Marlo::rpt_TrialBalanceReport2, QStringLiteral("Probe"), rows.value(0), {captionText(), "", 0.0});
+        const QString caption = captionText();
+        return {{{sql, {}}}, [this, caption](const QList<Recordset> &rows) {
+                    return newReport(&Cls_Marlo::rpt_TrialBalanceReport2, QStringLiteral("Probe"), rows.value(0), {caption, "", 0.0});
+                }};
     }
 };
 
@@ -195,13 +201,58 @@ private slots:
         QCOMPARE(answers.count(), 0);
     }
 
+    // Enter that picks an entry in an open list picks it and does nothing more; the keys go to
+    // the open list's window as the window system sends them.
+    void enterInAnOpenListDoesNotShow_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("typed");   // opens the completion list instead of the drop-down
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("session list") << "dbc_Session" << "" << "S1";
+        QTest::newRow("account list") << "dbc_AccountTitle" << "" << "Guests Ledger";
+        QTest::newRow("completion list") << "dbc_AccountTitle" << "Cash" << "Cash in Hand";
+    }
+    void enterInAnOpenListDoesNotShow()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        MessageAnswerer answers;
+        auto w = open<frm_rpt_AccountLedgerReport>();
+        auto *combo = testsupport::findControl<QComboBox>(w.get(), list);
+        combo->setFocus();
+        if (typed.isEmpty()) {
+            combo->setCurrentIndex(-1);
+            QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        } else {
+            QTest::keyClicks(combo, typed);
+        }
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWindow *popup = QApplication::activePopupWidget()->windowHandle();
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(combo->currentText(), picked);
+        QTest::qWait(50);
+        QVERIFY(!w->isBuilding());
+        QVERIFY(!shown(w.get()));
+        // With no list open, Enter shows.
+        if (!w->dbc_AccountTitle->hasSelection())
+            w->dbc_AccountTitle->setKeyValue(110001);
+        QTest::keyClick(combo, Qt::Key_Return);
+        waitBuilt(w.get());
+        QVERIFY(shown(w.get()));
+        QCOMPARE(answers.count(), 0);
+    }
+
     void accountSelector_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("title");
         QTest::newRow("a number selects") << "110001" << "Cash in Hand";
         QTest::newRow("no such account") << "999999" << "";
-        QTest::newRow("not a number") << "12ab" << "";
+        QTest::newRow("leading number") << "110001x" << "Cash in Hand";
+        QTest::newRow("not a number") << "ab12" << "";
         QTest::newRow("empty") << "" << "";
     }
     void accountSelector()
@@ -278,6 +329,84 @@ private slots:
         QTest::qWait(900);
         QCOMPARE(shown(w.get()), first);
         QVERIFY(main.panelText(2) != reportframe::WaitText && main.panelText(2) != reportframe::ReadyText);
+    }
+
+    // The filters changed while the rows are on their way show in the next report, not in this one.
+    void slowBuildShowsTheFiltersItWasMadeWith()
+    {
+        MessageAnswerer answers;
+        auto w = open<frm_rpt_TrialBalanceReport>();
+        w->cbo_Decimal->setCurrentIndex(2);
+        ReportWindow::setBuildDelayForTests(600);
+        show(w.get())->click();
+        QVERIFY(w->isBuilding());
+        w->dtp_From->setDate(QDate(2026, 9, 15));
+        w->cbo_Decimal->setCurrentIndex(0);
+        w->Chk_OverAll->setChecked(true);
+        waitBuilt(w.get());
+        auto r = shown(w.get());
+        QVERIFY(r);
+        QCOMPARE(r->parameterValue(2).toString(), QString("Session : S1,  From : 01-Jul-2026 To 14-Dec-2026"));
+        QCOMPARE(r->parameterValue(4).toDouble(), 2.0);
+        QCOMPARE(column(r->dataSource(), 1), (QStringList{"Cash in Hand", "Owner Capital", "Room Rent", "Salaries"}));
+        QCOMPARE(testsupport::amountsAt(r->dataSource(), 2).first(), QString("1000"));
+        // The next Show takes them.
+        ReportWindow::setBuildDelayForTests(0);
+        clickShow(w.get());
+        r = shown(w.get());
+        QCOMPARE(r->parameterValue(2).toString(), QString("Session : S1,  From : 15-Sep-2026 To 14-Dec-2026"));
+        QCOMPARE(r->parameterValue(4).toDouble(), 0.0);
+        QCOMPARE(testsupport::amountsAt(r->dataSource(), 2).first(), QString("1385.25"));
+        QCOMPARE(answers.count(), 0);
+    }
+
+    // No session marked current: every session is offered, newest first, none chosen; the
+    // statements refuse to run until one is chosen, and then read that session alone (its cash
+    // opening 1000, not 2000 with the next session's carried forward).
+    void noCurrentSession_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"frm_rpt_TrialBalanceReport", "frm_rpt_SubSidiarySheetReport", "frm_rpt_ProfitLossReport",
+                                 "frm_rpt_BalanceSheetReport", "frm_rpt_AccountLedgerReport", "frm_rpt_DayBookReport"})
+            QTest::newRow(name) << QString(name);
+    }
+    void noCurrentSession()
+    {
+        QFETCH(QString, name);
+        const qint32 s2 = qint32(c->insertReturning(
+            "INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom) VALUES (2, 'S2', 0, ?)",
+            {QDateTime(QDate(2027, 7, 1), QTime(0, 0))}, "SessionID"));
+        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 110001, 1000), (?, 310001, -1000)", {s2, s2});
+        c->exec("UPDATE SessionInfo SET CurrentSession = 0");
+        testsupport::grantAllRights(kKeys + QStringList{"mnuRptAcc_AccLedgerPartyWise", "mnuRptAcc_CashBook"});
+        MessageAnswerer answers;
+        auto *w = qobject_cast<ReportWindow *>(shell::showWindow(name));
+        QVERIFY(w);
+        QTRY_VERIFY(w->isLoaded());
+        QCOMPARE(w->dbc_Session->count(), 2);
+        QCOMPARE(w->dbc_Session->itemText(0), QString("S2"));
+        QCOMPARE(w->dbc_Session->itemText(1), QString("S1"));
+        QVERIFY(!w->session());
+        if (w->dbc_AccountTitle && !w->dbc_AccountTitle->hasSelection())
+            w->dbc_AccountTitle->setKeyValue(110001);
+        w->cmd_Show->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, reportframe::NoSessionText);
+        QVERIFY(!w->isBuilding());
+        QVERIFY(!shown(w));
+        // S1 chosen: the report, of S1 alone.
+        w->dbc_Session->setCurrentIndex(1);
+        clickShow(w);
+        const auto r = shown(w);
+        QVERIFY(r);
+        QCOMPARE(answers.count(), 1);
+        const Recordset &rows = r->dataSource();
+        if (rows.columnIndex("OpeningBalance") >= 0 && rows.columnIndex("AccountNo") >= 0)
+            for (int i = 0; i < rows.rowCount(); ++i)
+                if (rows.integer(i, "AccountNo") == 110001)
+                    QCOMPARE(rows.decimal(i, "OpeningBalance").toString(), QString("1000"));
+        w->close();
+        QTRY_VERIFY(!shell::openWindow(name));
     }
 
     void trialBalance()

@@ -173,6 +173,19 @@ private slots:
                                                      "2|14 23:30|CO-1|120001|Guests Ledger|0|0|4500.75|Cr|CO-1 line"}));
     }
 
+    // Two lines of one document on the account come in the order of their keys, also after the
+    // first was rewritten (PostgreSQL then stores it after the second, as a restore may).
+    void ledgerLinesOfOneDocumentByKey()
+    {
+        post("JV-5", at(kDay, 16), {{120001, "70"}, {120001, "-30"}, {410001, "-40"}});
+        c->exec("UPDATE VoucherDetails SET Remarks = 'first' WHERE VoucherDetailID ="
+                " (SELECT MIN(VoucherDetailID) FROM VoucherDetails WHERE AccountNo = 120001)");
+        for (const Recordset &rs : {ledgerSQL({S1, 120001, kDay, kDay}).run(*c), ledgerBSQL({S1, 120001, kDay, kDay}).run(*c)}) {
+            QCOMPARE(amountsAt(rs, rs.columnIndex("Debit")), (QStringList{"70", "0"}));
+            QCOMPARE(amountsAt(rs, rs.columnIndex("Credit")), (QStringList{"0", "30"}));
+        }
+    }
+
     void ledgerCaption_data()
     {
         QTest::addColumn<QDate>("from");
@@ -329,6 +342,7 @@ private slots:
     void dailyVouchers_data()
     {
         QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("entry");   // position chosen from the type list, -1: typed
         QTest::addColumn<int>("kinds");
         QTest::addColumn<bool>("session");
         QTest::addColumn<qint64>("parent");
@@ -337,32 +351,36 @@ private slots:
         QTest::addColumn<QStringList>("rows");   // VoucherNo:AccountNo
         const int all = int(Kinds::All);
         const QStringList cp{"CP-1:510001", "CP-1:110001", "CP-9:511001", "CP-9:110001", "CP-10:510001", "CP-10:110001"};
-        QTest::newRow("everything") << "" << all << true << qint64(0) << qint64(0) << false
+        QTest::newRow("everything") << "" << -1 << all << true << qint64(0) << qint64(0) << false
             << QStringList{"CR-1:110001", "CR-1:410001"} + cp + QStringList{"SI-1:120001", "SI-1:410001"};
-        QTest::newRow("no session") << "" << all << false << qint64(0) << qint64(0) << false
+        QTest::newRow("no session") << "" << -1 << all << false << qint64(0) << qint64(0) << false
             << QStringList{"CR-1:110001", "CR-1:410001"} + cp + QStringList{"JV-1:510001", "JV-1:110001", "SI-1:120001", "SI-1:410001"};
-        QTest::newRow("A/c") << "" << int(Kinds::Accounts) << true << qint64(0) << qint64(0) << false
+        QTest::newRow("A/c") << "" << -1 << int(Kinds::Accounts) << true << qint64(0) << qint64(0) << false
             << QStringList{"CR-1:110001", "CR-1:410001"} + cp;
-        QTest::newRow("Inv") << "" << int(Kinds::Inventory) << true << qint64(0) << qint64(0) << false
+        QTest::newRow("Inv") << "" << -1 << int(Kinds::Inventory) << true << qint64(0) << qint64(0) << false
             << QStringList{"SI-1:120001", "SI-1:410001"};
-        QTest::newRow("CP, list") << "CP" << all << true << qint64(0) << qint64(0) << false << cp;
-        QTest::newRow("cp typed, list") << " cp" << all << true << qint64(0) << qint64(0) << false << cp;
-        QTest::newRow("CP, ledger by number as text") << "CP" << all << true << qint64(0) << qint64(0) << true
+        QTest::newRow("CP, list") << "CP" << 0 << all << true << qint64(0) << qint64(0) << false << cp;
+        QTest::newRow("cp typed, list") << " cp" << -1 << all << true << qint64(0) << qint64(0) << false << cp;
+        // The cash lines are left out for the entry chosen, CP or CR by position, not for a typed type.
+        QTest::newRow("CP chosen, ledger by number as text") << "CP" << 0 << all << true << qint64(0) << qint64(0) << true
             << QStringList{"CP-1:510001", "CP-10:510001", "CP-9:511001"};
-        QTest::newRow("cp typed, ledger") << " cp" << all << true << qint64(0) << qint64(0) << true
+        QTest::newRow("cp typed, ledger keeps cash lines") << " cp" << -1 << all << true << qint64(0) << qint64(0) << true
+            << QStringList{"CP-1:510001", "CP-1:110001", "CP-10:510001", "CP-10:110001", "CP-9:511001", "CP-9:110001"};
+        QTest::newRow("CP typed over CR chosen") << "CP" << 1 << all << true << qint64(0) << qint64(0) << true
             << QStringList{"CP-1:510001", "CP-10:510001", "CP-9:511001"};
-        QTest::newRow("SI, ledger keeps cash lines") << "SI" << all << true << qint64(0) << qint64(0) << true
+        QTest::newRow("SI, ledger keeps cash lines") << "SI" << 8 << all << true << qint64(0) << qint64(0) << true
             << QStringList{"SI-1:120001", "SI-1:410001"};
-        QTest::newRow("percent") << "%" << all << true << qint64(0) << qint64(0) << false << QStringList{};
-        QTest::newRow("underscore") << "C_" << all << true << qint64(0) << qint64(0) << false << QStringList{};
-        QTest::newRow("quote") << "C'" << all << true << qint64(0) << qint64(0) << true << QStringList{};
-        QTest::newRow("parent one level down") << "" << all << true << qint64(510000) << qint64(0) << false
+        QTest::newRow("percent") << "%" << -1 << all << true << qint64(0) << qint64(0) << false << QStringList{};
+        QTest::newRow("underscore") << "C_" << -1 << all << true << qint64(0) << qint64(0) << false << QStringList{};
+        QTest::newRow("quote") << "C'" << -1 << all << true << qint64(0) << qint64(0) << true << QStringList{};
+        QTest::newRow("parent one level down") << "" << -1 << all << true << qint64(510000) << qint64(0) << false
             << QStringList{"CP-1:510001", "CP-10:510001"};
-        QTest::newRow("account") << "" << all << true << qint64(0) << qint64(511001) << true << QStringList{"CP-9:511001"};
+        QTest::newRow("account") << "" << -1 << all << true << qint64(0) << qint64(511001) << true << QStringList{"CP-9:511001"};
     }
     void dailyVouchers()
     {
         QFETCH(QString, type);
+        QFETCH(int, entry);
         QFETCH(int, kinds);
         QFETCH(bool, session);
         QFETCH(qint64, parent);
@@ -370,7 +388,7 @@ private slots:
         QFETCH(bool, ledger);
         QFETCH(QStringList, rows);
         DailyFilters f{session ? std::optional<qint32>(S1) : std::nullopt, parent ? std::optional<qint64>(parent) : std::nullopt,
-                       account ? std::optional<qint64>(account) : std::nullopt, type, Kinds(kinds), kDay, kDay};
+                       account ? std::optional<qint64>(account) : std::nullopt, type, Kinds(kinds), kDay, kDay, entry};
         const Recordset rs = ledger ? dailyLedgerSQL(f, 110001).run(*c) : dailyListSQL(f).run(*c);
         QCOMPARE(rs.columnCount(), ledger ? 10 : 9);
         QStringList got;

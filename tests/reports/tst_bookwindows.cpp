@@ -310,8 +310,18 @@ private slots:
         clickShow(w.get());
         const Recordset picked = shown(w.get())->dataSource();
         QCOMPARE(column(picked, 2), (QStringList{"CP-1", "CP-2"}));
-        w->Cbo_Type->setCurrentIndex(-1);
-        w->Cbo_Type->setEditText(" cp");
+        // Typed by hand over the chosen entry: the same vouchers with their cash lines.
+        QLineEdit *typed = w->Cbo_Type->lineEdit();
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClicks(typed, "CP");
+        w->dtp_From->setFocus();   // leaving the box takes no entry either
+        clickShow(w.get());
+        QCOMPARE(column(shown(w.get())->dataSource(), 2), (QStringList{"CP-1", "CP-1", "CP-2", "CP-2"}));
+        QVERIFY(column(shown(w.get())->dataSource(), 3).contains("110001"));
+        // Chosen again from the list: without them.
+        w->Cbo_Type->setCurrentIndex(1);
+        w->Cbo_Type->setCurrentIndex(0);
         clickShow(w.get());
         QCOMPARE(column(shown(w.get())->dataSource(), 3), column(picked, 3));
         w->Cbo_Type->setEditText("C'");

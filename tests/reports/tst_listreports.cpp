@@ -209,6 +209,11 @@ private slots:
         QVERIFY(asked.params.contains(QVariant(beverages)) || asked.sql.contains(QString::number(beverages)));
         QCOMPARE(w->dbc_Item->currentText(), QString("Tea"));
         QCOMPARE(w->txt_ItemCode->text(), QString("12"));
+        // A cancelled list gives no key: the item is no longer chosen.
+        picklist::setHook([](const picklist::Request &, const Recordset &) { return picklist::Result{}; });
+        QTest::keyClick(w->dbc_Item, Qt::Key_F1);
+        QVERIFY(!w->dbc_Item->hasSelection());
+        QCOMPARE(w->txt_ItemCode->text(), QString());
     }
 
     void ledgerNeedsAnItem()
@@ -249,11 +254,15 @@ private slots:
         w->Frame1->update();
         QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 400);
         QVERIFY(w->isBuilding());
+        // Filters changed meanwhile belong to the next report: the caption is the rows' own.
+        w->dbc_Item->setKeyValue(tea);
+        w->dtp_From->setDate(QDate(2026, 12, 1));
         QTRY_VERIFY_WITH_TIMEOUT(!w->isBuilding(), 20000);
         QCOMPARE(main.panelText(2), reportframe::ReadyText);
         QVERIFY(w->cmd_Show->isEnabled());
         QCOMPARE(shown(w.get())->templateName(), QString("rpt_ProductSummary"));
         QCOMPARE(shown(w.get())->dataSource().rowCount(), 1);   // Tea: 10 in, 8 out
+        QCOMPARE(shown(w.get())->parameterValue(2).toString(), QString(" From : 01-Jul-2026 To 14-Dec-2026"));
     }
 
     void numberBoxKeys()
@@ -281,13 +290,14 @@ private slots:
     {
         auto w = open<frm_rpt_SaleInvoice>();
         w->txt_AccountNo->setFocus();
-        QTest::keyClicks(w->txt_AccountNo, "510001");
+        // The account the invoice is charged to.
+        QTest::keyClicks(w->txt_AccountNo, "120001");
         w->dbc_Item->setKeyValue(tea);
         clickShow(w.get());
         auto r = shown(w.get());
         QCOMPARE(r->templateName(), QString("rpt_InvoiceAA"));
         QCOMPARE(r->reportTitle(), QString("Service Invoice Summarize Report"));
-        QCOMPARE(r->parameterValue(2).toString(), QString("A/c Title: 510001 - Tea Sales, Item: Tea,  Date: 14-Dec-2026"));
+        QCOMPARE(r->parameterValue(2).toString(), QString("A/c Title: 120001 - Guests Ledger, Item: Tea,  Date: 14-Dec-2026"));
         QCOMPARE(r->dataSource().rowCount(), 1);
         QCOMPARE(Decimal::fromVariant(r->dataSource().value(0, "NetBill")).toString(), QString("640"));
         // The bill number: SI-7 only, and no other.

@@ -245,20 +245,22 @@ private slots:
         QTest::addColumn<qint64>("account");
         QTest::addColumn<QStringList>("rows");
         // An invoice late on To counts; one the day after does not. The customer is the guest, else the party.
-        QTest::newRow("services summary") << 0 << false << "" << 0LL << 0LL
-            << QStringList{"SI-7|Bilal|800.25|50|850.25|20|830.25", "SI-10|Walk-in|50|0|50|0|50", "SI-9|Walk-in|300|0|300|0|300"};
-        QTest::newRow("bill 0: no filter") << 0 << false << "0" << 0LL << 0LL
-            << QStringList{"SI-7|Bilal|800.25|50|850.25|20|830.25", "SI-10|Walk-in|50|0|50|0|50", "SI-9|Walk-in|300|0|300|0|300"};
-        QTest::newRow("bill 007") << 0 << false << "007" << 0LL << 0LL << QStringList{"SI-7|Bilal|800.25|50|850.25|20|830.25"};
+        // Only the lines on the sale (purchase) account add up: SI-7's service income line does not.
+        const QStringList services{"SI-7|Bilal|740|50|790|20|770", "SI-10|Walk-in|50|0|50|0|50", "SI-9|Walk-in|300|0|300|0|300"};
+        QTest::newRow("services summary") << 0 << false << "" << 0LL << 0LL << services;
+        QTest::newRow("bill 0: no filter") << 0 << false << "0" << 0LL << 0LL << services;
+        QTest::newRow("bill 007") << 0 << false << "007" << 0LL << 0LL << QStringList{"SI-7|Bilal|740|50|790|20|770"};
         QTest::newRow("bill 7.5") << 0 << false << "7.5" << 0LL << 0LL << QStringList{};
-        // A filter narrows the lines summed; the invoice's expense and discount then read 0.
+        // An item narrows the lines summed; the invoice's expense and discount then read 0.
         QTest::newRow("an item") << 0 << false << "" << -1LL << 0LL << QStringList{"SI-7|Bilal|640|0|640|0|640"};
-        QTest::newRow("an account") << 0 << false << "" << 0LL << kService << QStringList{"SI-7|Bilal|60.25|0|60.25|0|60.25"};
+        // An account: the invoices charged to it, whole.
+        QTest::newRow("the party") << 0 << false << "" << 0LL << kCustomer << services;
+        QTest::newRow("another account") << 0 << false << "" << 0LL << kService << QStringList{};
         QTest::newRow("purchases summary") << 1 << false << "" << 0LL << 0LL
             << QStringList{"PI-2|Supplier A|400|15|415|5|410", "PI-4|Supplier A|200|0|200|0|200"};
         // Quantity 0 shows 1, rate 0 the amount; no item: the receipt type, or nothing.
         QTest::newRow("services detail") << 0 << true << "" << 0LL << 0LL
-            << QStringList{"SI-7|Tea|8|80|640|50|20", "SI-7|Room Service|1|100|100|50|20", "SI-7|Room Service|1|60.25|60.25|50|20",
+            << QStringList{"SI-7|Tea|8|80|640|50|20", "SI-7|Room Service|1|100|100|50|20",
                            "SI-10|Sugar|3|10|30|0|0", "SI-10||1|20|20|0|0", "SI-9|Cake|2|150|300|0|0"};
         QTest::newRow("detail of an item") << 0 << true << "" << -1LL << 0LL << QStringList{"SI-7|Tea|8|80|640|0|0"};
     }
@@ -272,14 +274,15 @@ private slots:
         QFETCH(QStringList, rows);
         InvoiceFilters f{S1, item ? std::optional<qint64>(tea) : std::nullopt,
                          account ? std::optional<qint64>(account) : std::nullopt, billNo, kFrom, kTo};
-        const Statement s = invoiceSQL(InvoiceKind(kind), detail, f);
+        const qint64 itemAccount = kind == int(InvoiceKind::Sale) ? kSale : kPurchase;
+        const Statement s = invoiceSQL(InvoiceKind(kind), detail, f, itemAccount);
         const QStringList columns = detail ? QStringList{"VoucherNo", "ItemName", "Qty", "Rate", "ActualAmount", "Expense", "Discount"}
                                            : QStringList{"VoucherNo", "CustomerName", "BillAmount", "Expense", "GrossAmount",
                                                          "Discount", "NetBill"};
         QCOMPARE(rowsOf(s.run(*c), columns), rows);
         // Another session has none of them.
         f.session = S2;
-        QVERIFY(invoiceSQL(InvoiceKind(kind), detail, f).run(*c).isEmpty());
+        QVERIFY(invoiceSQL(InvoiceKind(kind), detail, f, itemAccount).run(*c).isEmpty());
     }
 
     void billNumbers_data()
@@ -426,6 +429,38 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QString, caption);
         QCOMPARE(listCaption(parts, from, kTo), caption);
+    }
+
+    // SQLite sums the quantities in binary floating point, where 0.1 + 0.2 - 0.3 is not 0: an
+    // item whose stock nets to zero is still left out. Its documents lie in a session and a year
+    // of their own, out of the other functions' way.
+    void summaryALeavesOutFractionalZeroStock()
+    {
+        const qint32 s3 = qint32(c->insertReturning(
+            "INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (3, 'S3', 0)", {}, "SessionID"));
+        const qint64 salt = c->insertReturning(
+            "INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue) VALUES (40, 'Salt', ?, 1, 1, 1)", {beverages},
+            "ItemID");
+        const QDateTime bought(QDate(2027, 2, 1), QTime(10, 0)), sold(QDate(2027, 2, 3), QTime(10, 0));
+        qint64 v = doc("PI-90", bought, {{"BankAccountID", kSupplier}}, s3);
+        line(v, kPurchase, "Dr", "0.1", salt, QStringLiteral("0.1"), 1);
+        line(v, kPurchase, "Dr", "0.2", salt, QStringLiteral("0.2"), 1);
+        line(v, kSupplier, "Cr", "0.3");
+        v = doc("SI-90", sold, {{"BankAccountID", kCustomer}}, s3);
+        line(v, kCustomer, "Dr", "0.3");
+        line(v, kSale, "Cr", "0.3", salt, QStringLiteral("0.3"), 1);
+        ProductFilters f = product();
+        f.session = s3;
+        f.from = QDate(2027, 1, 1);
+        f.to = QDate(2027, 12, 31);
+        QVERIFY(productSQL(ProductStyle::SummaryA, f)->run(*c).isEmpty());
+        // Netting to zero as an opening: the same.
+        f.from = QDate(2027, 3, 1);
+        QVERIFY(productSQL(ProductStyle::SummaryA, f)->run(*c).isEmpty());
+        // Before the sale the stock is there.
+        f.from = QDate(2027, 1, 1);
+        f.to = QDate(2027, 2, 2);
+        QCOMPARE(rowsOf(productSQL(ProductStyle::SummaryA, f)->run(*c), {"ItemName", "InQty", "OutQty"}), QStringList{"Salt|0.3|0"});
     }
 };
 

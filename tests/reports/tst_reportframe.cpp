@@ -49,10 +49,18 @@ private slots:
         const Range none = sessionRange(std::nullopt, QDate(2026, 1, 1), today);
         QCOMPARE(none.from, QDate(2026, 1, 1));
         QCOMPARE(none.to, today);
-        // The list: current sessions only, newest first.
-        const Recordset s = currentSessions(c);
-        QCOMPARE(s.rowCount(), 2);
-        QCOMPARE(s.integer(0, "SessionID"), qint64(dated));
+        // The list: current sessions only, newest first, the first preselected.
+        const Sessions s = offeredSessions(c);
+        QCOMPARE(s.rows.rowCount(), 2);
+        QCOMPARE(s.rows.integer(0, "SessionID"), qint64(dated));
+        QVERIFY(s.preselect);
+        // None current: every session, newest first, none preselected.
+        c.exec("UPDATE SessionInfo SET CurrentSession = 0");
+        const Sessions all = offeredSessions(c);
+        QCOMPARE(all.rows.rowCount(), 3);
+        QCOMPARE(all.rows.integer(0, "SessionID"), qint64(open));
+        QCOMPARE(all.rows.integer(1, "SessionID"), qint64(dated));
+        QVERIFY(!all.preselect);
     }
 
     void caption_data()

@@ -115,12 +115,12 @@ private slots:
         clickNode(QStringLiteral("14:") + Sim);
         QCOMPARE(gridColumn(1), QStringList{"03005550007"});
         clickNode(QStringLiteral("11:") + Sim);
-        QCOMPARE(gridColumn(1), QStringList{"03005550008"});
-        QCOMPARE(node(QStringLiteral("11:") + Sim)->text(0), QStringLiteral("In Box (1)"));
+        QCOMPARE(gridColumn(1), (QStringList{"03005550010", "03005550008"}));   // every received message
+        QCOMPARE(node(QStringLiteral("11:") + Sim)->text(0), QStringLiteral("In Box (2)"));
 
         // The whole message shows as the grid's tip.
         auto *grid = child<QTableWidget>("Grid");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 3)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 3)).center());
         QCOMPARE(grid->toolTip(), QStringLiteral("body of ") + Sim);
 
         // The limit applies only to a grid that shows rows.
@@ -136,6 +136,27 @@ private slots:
         // Any other node leaves no folder chosen.
         clickNode(QStringLiteral("00:") + Sim);
         QVERIFY(grid->isHidden());
+    }
+
+    // No port set up, a modem connected all the same: what it receives is stored without the
+    // gateway's number and shows in the In Box.
+    void receivedWithoutPortsRow()
+    {
+        FakeModem::Message m;
+        m.sender = QStringLiteral("03007654321");
+        m.body = QStringLiteral("anyone there?");
+        m.stamp = QDateTime::currentDateTime().toString(QStringLiteral("yy/MM/dd,HH:mm:ss+20"));
+        fake->addMessage(m);
+        gSimNo.clear();                               // as at a start with no port
+        QSettings().setValue(QStringLiteral("SC/DSG"), 1);
+        open();
+        QVERIFY(w->gateway().connectPort(fake->slavePath()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        QTRY_VERIFY(fake->messages().isEmpty());
+        clickNode(QStringLiteral("11:"));
+        QTRY_COMPARE(gridColumn(1), QStringList{"03007654321"});   // after the SIM is read again
+        QCOMPARE(gridColumn(3), QStringList{"anyone there?"});
+        QCOMPARE(node(QStringLiteral("11:"))->text(0), QStringLiteral("In Box (1)"));
     }
 
     void numberSeries()

@@ -1,8 +1,9 @@
-// The modem engine against a simulated modem on a pseudo-terminal: replies, faults and the
-// listing parser. No database.
+// The modem engine against a simulated modem on a pseudo-terminal: the PDU coding of sent and
+// received texts, replies, faults and the listing parser. No database.
 #include "fakemodem.h"
 #include "listing.h"
 #include "modemlink.h"
+#include "pdu.h"
 #include "smsgateway.h"
 #include "smsqueue.h"
 
@@ -28,56 +29,211 @@ class TestModemLink : public QObject {
         return got;
     }
 
-private slots:
-    void parser_data()
+    // A simulated modem and the link open on it.
+    struct Rig {
+        FakeModem fake;
+        modem::ModemLink link;
+        explicit Rig(int sendMs = 600)
+        {
+            link.setTimeouts(600, sendMs);
+            if (!link.open(fake.slavePath()))
+                qWarning("port not opened");
+        }
+    };
+
+    // One single-part message through the link.
+    static Reply sendOne(modem::ModemLink &link, const QString &number, const QString &text)
     {
-        QTest::addColumn<QString>("reply");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QString>("sender");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QDateTime>("stamp");
-        QTest::addColumn<QString>("body");
-        const QDateTime may1(QDate(2011, 5, 1), QTime(14, 22, 33));
-        QTest::newRow("vector and +92 sender")
-            << "+CMGL: 1,\"REC UNREAD\",\"+923001234567\",,\"11/05/01,14:22:33+20\"\r\nHello"
-            << 1 << "+923001234567" << "" << may1 << "Hello";
-        QTest::newRow("11-digit sender keeps no quote")
-            << "+CMGL: 2,\"REC READ\",\"03001234567\",,\"11/05/01,14:22:33+20\"\r\nHi"
-            << 1 << "03001234567" << "" << may1 << "Hi";
-        QTest::newRow("commas and BOOK kept")
-            << "+CMGL: 3,\"REC READ\",\"03001234567\",\"Khan, Ali\",\"11/05/01,14:22:33+20\"\r\nBOOK a room, OK? Yes, OK"
-            << 1 << "03001234567" << "Khan, Ali" << may1 << "BOOK a room, OK? Yes, OK";
-        QTest::newRow("lines of a text kept")
-            << "+CMGL: 4,\"REC READ\",\"0300\",,\"24/12/31,23:59:59-04\"\r\nline one\r\nOK\r\n\r\nline four"
-            << 1 << "0300" << "" << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) << "line one\r\nOK\r\n\r\nline four";
-        QTest::newRow("empty listing") << "" << 0 << "" << "" << QDateTime() << "";
-    }
-    void parser()
-    {
-        QFETCH(QString, reply);
-        QFETCH(int, count);
-        const QList<modem::StoredMessage> m = modem::parseListing(reply);
-        QCOMPARE(m.size(), count);
-        if (!count)
-            return;
-        QTEST(m.first().sender, "sender");
-        QTEST(m.first().name, "name");
-        QTEST(m.first().stamp, "stamp");
-        QTEST(m.first().body, "body");
+        const auto pdu = modem::pdu::submitPdus(number, text, 0).first();
+        return waitFor([&](modem::ReplyHandler h) { link.sendPdu(pdu.length, pdu.hex, h); });
     }
 
-    void parserTwoMessagesAndBadHeader()
+private slots:
+    // Hand-checked encodings: the classic "hellohello", the euro sign through the extension
+    // table (escape 0x1b, 0x65), Urdu in UCS-2.
+    void submitVectors_data()
     {
-        const auto m = modem::parseListing(QStringLiteral(
-            "+CMGL: 1,\"REC READ\",\"111\",,\"11/05/01,14:22:33+20\"\r\nfirst\r\n"
-            "+CMGL: x,\"REC READ\",\"222\",,\"11/05/01,14:22:33+20\"\r\nunreadable header\r\n"
-            "+CMGL: 7,\"REC UNREAD\",\"333\",,\"11/05/02,01:02:03+20\"\r\nsecond\r\n"));
-        QCOMPARE(m.size(), 2);
-        QCOMPARE(m[0].index, 1);
-        QCOMPARE(m[0].body, QStringLiteral("first"));
-        QCOMPARE(m[1].index, 7);
-        QCOMPARE(m[1].sender, QStringLiteral("333"));
-        QCOMPARE(m[1].body, QStringLiteral("second"));
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("hex");
+        QTest::newRow("7-bit") << "+46708251358" << "hellohello" << QByteArray("0001000B916407281553F800000AE8329BFD4697D9EC37");
+        QTest::newRow("euro sign") << "03001234567" << QStringLiteral("\u20ac") << QByteArray("0001000B813000214365F70000029B32");
+        QTest::newRow("Urdu") << "03001234567" << QStringLiteral("\u0633\u0644\u0627\u0645")
+                              << QByteArray("0001000B813000214365F70008080633064406270645");
+    }
+    void submitVectors()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, text);
+        const auto parts = modem::pdu::submitPdus(number, text, 0);
+        QCOMPARE(parts.size(), 1);
+        QTEST(parts.first().hex, "hex");
+        QCOMPARE(parts.first().length, int(parts.first().hex.size()) / 2 - 1);
+    }
+
+    // What is queued is what arrives: the parts a text takes, each read back as the network
+    // reads it and joined in order.
+    void submitParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QString>("firstPart");
+        const QString a160(160, QLatin1Char('a')), urdu = QStringLiteral("\u06c1\u0648\u0679\u0644 \u0645\u06cc\u06ba \u062e\u0648\u0634 \u0622\u0645\u062f\u06cc\u062f ");
+        QTest::newRow("160 characters: one") << a160 << 1 << a160;
+        QTest::newRow("161 characters: two") << a160 + QLatin1Char('b') << 2 << QString(153, QLatin1Char('a'));
+        QTest::newRow("306 characters: two") << QString(306, QLatin1Char('x')) << 2 << QString(153, QLatin1Char('x'));
+        QTest::newRow("307 characters: three") << QString(307, QLatin1Char('x')) << 3 << QString(153, QLatin1Char('x'));
+        QTest::newRow("80 euro signs fill one") << QString(80, QChar(0x20ac)) << 1 << QString(80, QChar(0x20ac));
+        QTest::newRow("euro sign not cut from its escape")
+            << QString(152, QLatin1Char('a')) + QChar(0x20ac) + QString(10, QLatin1Char('a')) << 2 << QString(152, QLatin1Char('a'));
+        QTest::newRow("GSM letters and line breaks") << QStringLiteral("Gr\u00fc\u00dfe \u00e0 \u00c9mile\r\n{ok} [1] ~ \\ ^ |") << 1
+                                                    << QStringLiteral("Gr\u00fc\u00dfe \u00e0 \u00c9mile\r\n{ok} [1] ~ \\ ^ |");
+        QTest::newRow("Urdu: 70 in one") << urdu.repeated(4).left(70) << 1 << urdu.repeated(4).left(70);
+        QTest::newRow("Urdu: 71 in two") << urdu.repeated(4).left(71) << 2 << urdu.repeated(4).left(67);
+        QTest::newRow("one Urdu letter takes the whole text to UCS-2")
+            << QString(100, QLatin1Char('a')) + QChar(0x0645) << 2 << QString(67, QLatin1Char('a'));
+        QTest::newRow("a pair of surrogates stays whole")
+            << QString(66, QLatin1Char('a')) + QStringLiteral("\U0001F600") + QStringLiteral("bbbbb") << 2 << QString(66, QLatin1Char('a'));
+        QTest::newRow("500 Urdu characters") << urdu.repeated(30).left(500) << 8 << urdu.repeated(4).left(67);
+    }
+    void submitParts()
+    {
+        QFETCH(QString, text);
+        const auto parts = modem::pdu::submitPdus(QStringLiteral("+923001234567"), text, 77);
+        QTEST(int(parts.size()), "parts");
+        QCOMPARE(modem::pdu::partCount(text), int(parts.size()));
+        QString joined;
+        for (int i = 0; i < parts.size(); ++i) {
+            FakeModem::Sent s;
+            QVERIFY(FakeModem::readSubmit(parts[i].hex, parts[i].length, &s));
+            QCOMPARE(s.number, QStringLiteral("+923001234567"));
+            if (parts.size() > 1) {
+                QCOMPARE(s.reference, 77);
+                QCOMPARE(s.parts, int(parts.size()));
+                QCOMPARE(s.part, i + 1);
+            }
+            if (i == 0)
+                QTEST(s.body, "firstPart");
+            joined += s.body;
+        }
+        QCOMPARE(joined, text);
+    }
+
+    void deliver_data()
+    {
+        QTest::addColumn<QByteArray>("hex");
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QDateTime>("stamp");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("part");
+        const QDateTime may1(QDate(2011, 5, 1), QTime(14, 22, 33));
+        QTest::newRow("7-bit, service centre given")
+            << QByteArray("07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37") << true
+            << "27838890001" << QDateTime(QDate(2099, 3, 29), QTime(15, 16, 59)) << "hellohello" << 1;
+        QTest::newRow("UCS-2") << QByteArray("00040B813000214365F700081150104122330208" "0633064406270645")
+                               << true << "03001234567" << may1 << QStringLiteral("\u0633\u0644\u0627\u0645") << 1;
+        QTest::newRow("second part of two") << QByteArray("00440B813000214365F700001150104122330209050003" "2A02029069")
+                                            << true << "03001234567" << may1 << "Hi" << 2;
+        QTest::newRow("international sender") << QByteArray("0004") + QByteArray("0C91292300214365") + "0000" + "11501041223302" + "01" + "31"
+                                              << true << "+923200123456" << may1 << "1" << 1;
+        QTest::newRow("a name for a sender") << QByteArray("000407D0C2B07B0D0000115010412233020131")
+                                             << true << "Bank" << may1 << "1" << 1;
+        QTest::newRow("a status report") << QByteArray("0006") + QByteArray(40, '0') << false << "" << QDateTime() << "" << 0;
+        QTest::newRow("compressed") << QByteArray("00040B813000214365F70020115010412233020100") << false << "" << QDateTime() << "" << 0;
+        QTest::newRow("cut short") << QByteArray("00040B813000214365F700001150104122330209E832") << false << "" << QDateTime() << "" << 0;
+    }
+    void deliver()
+    {
+        QFETCH(QByteArray, hex);
+        modem::pdu::Deliver d;
+        QString why;
+        QTEST(modem::pdu::readDeliver(hex, &d, &why), "reads");
+        QFETCH(bool, reads);
+        if (!reads) {
+            QVERIFY(!why.isEmpty());
+            return;
+        }
+        QTEST(d.sender, "sender");
+        QTEST(d.stamp, "stamp");
+        QTEST(d.data.text, "text");
+        QTEST(d.data.part, "part");
+    }
+
+    // A listing: its hex must be of the length its header states; a name may hold commas.
+    void listing()
+    {
+        FakeModem::Message m;
+        m.sender = QStringLiteral("03001234567");
+        m.body = QStringLiteral("Room, please\r\n\r\nOK");
+        const QByteArray hex = FakeModem::deliverPdu(m);
+        const int length = int(hex.size()) / 2 - 8;   // a service centre of seven octets and its length
+        const QString reply = QStringLiteral("+CMGL: 3,1,\"Khan, Ali\",%1\r\n%2\r\n\r\n+CMGL: 4,0,,%3\r\n%2\r\n"
+                                             "+CMGL: 5,3,,%1\r\n%2\r\n+CMGL: 6,0,,%1\r\n%4")
+                                  .arg(length).arg(QString::fromLatin1(hex)).arg(length + 1).arg(QString::fromLatin1(hex.left(20)));
+        const auto e = modem::parseListing(reply);
+        QCOMPARE(e.size(), 4);
+        QCOMPARE(e[0].index, 3);
+        QCOMPARE(e[0].statusText(), QStringLiteral("REC READ"));
+        QCOMPARE(e[0].name, QStringLiteral("Khan, Ali"));
+        QCOMPARE(e[0].sender, m.sender);
+        QCOMPARE(e[0].body, m.body);
+        QCOMPARE(e[0].stamp, QDateTime(QDate(2011, 5, 1), QTime(14, 22, 33)));
+        QVERIFY(e[0].problem.isEmpty());
+        QVERIFY(!e[1].problem.isEmpty());          // one octet more stated than given
+        QVERIFY(!e[2].received());                 // stored to send: not read as received
+        QVERIFY(!e[3].problem.isEmpty());          // cut
+        QCOMPARE(modem::receivedTexts(e, 500).size(), 1);
+    }
+
+    // Parts of one message are joined in order when all are there and the whole fits.
+    void receivedTexts_data()
+    {
+        QTest::addColumn<QList<int>>("parts");        // part numbers on the SIM, of three
+        QTest::addColumn<int>("maxBody");
+        QTest::addColumn<QStringList>("bodies");
+        QTest::newRow("all three, listed out of order") << QList<int>{3, 1, 2} << 500 << QStringList{"one two three"};
+        QTest::newRow("one missing: each on its own") << QList<int>{1, 3} << 500 << QStringList{"one ", "three"};
+        QTest::newRow("too long together") << QList<int>{1, 2, 3} << 10 << QStringList{"one ", "two ", "three"};
+    }
+    void receivedTexts()
+    {
+        QFETCH(QList<int>, parts);
+        QFETCH(int, maxBody);
+        const QStringList texts = {QStringLiteral("one "), QStringLiteral("two "), QStringLiteral("three")};
+        QList<modem::StoredMessage> entries;
+        for (int p : parts) {
+            modem::StoredMessage m;
+            m.index = 10 + p;
+            m.status = 0;
+            m.sender = QStringLiteral("0300");
+            m.body = texts.at(p - 1);
+            m.reference = 9;
+            m.parts = 3;
+            m.part = p;
+            entries << m;
+        }
+        modem::StoredMessage other;
+        other.index = 1;
+        other.status = 1;
+        other.sender = QStringLiteral("0300");
+        other.body = QStringLiteral("single");
+        entries.prepend(other);
+        const auto got = modem::receivedTexts(entries, maxBody);
+        QStringList stored;
+        QList<int> indexes;
+        for (const auto &t : got) {
+            stored << t.body;
+            indexes << t.indexes;
+        }
+        QFETCH(QStringList, bodies);
+        QCOMPARE(stored, QStringList{"single"} + bodies);
+        std::sort(indexes.begin(), indexes.end());
+        QList<int> expected{1};
+        for (int p : parts)
+            expected << 10 + p;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(indexes, expected);                // every entry is stored and deleted once
     }
 
     void dialNumber_data()
@@ -89,6 +245,7 @@ private slots:
         QTest::newRow("plus") << "+923001234567" << "+923001234567";
         QTest::newRow("quote refused") << "0300\";+CMGD=1,4;\"" << "";
         QTest::newRow("blank") << "  " << "";
+        QTest::newRow("plus inside refused") << "0300+1234" << "";
     }
     void dialNumber()
     {
@@ -105,60 +262,85 @@ private slots:
         QVERIFY(cut.endsWith(QLatin1String("aEND")));
     }
 
+    // Written and unanswered is not the same as refused: bodyWritten tells them apart.
     void sendOutcome_data()
     {
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<Reply::Outcome>("outcome");
         QTest::addColumn<QString>("finalLine");
-        QTest::newRow("+CMGS and OK") << Answer::Normal << Reply::Outcome::Ok << "OK";
-        QTest::newRow("ERROR") << Answer::Error << Reply::Outcome::Error << "ERROR";
-        QTest::newRow("+CMS ERROR") << Answer::CmsError << Reply::Outcome::Error << "+CMS ERROR: 500";
-        QTest::newRow("silence") << Answer::Silent << Reply::Outcome::Timeout << "";
-        QTest::newRow("garbage") << Answer::Garbage << Reply::Outcome::Timeout << "";
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("arrived");
+        QTest::newRow("+CMGS and OK") << Answer::Normal << Reply::Outcome::Ok << "OK" << true << 1;
+        QTest::newRow("OK without +CMGS") << Answer::OkOnly << Reply::Outcome::Ok << "OK" << true << 1;
+        QTest::newRow("ERROR") << Answer::Error << Reply::Outcome::Error << "ERROR" << true << 0;
+        QTest::newRow("+CMS ERROR") << Answer::CmsError << Reply::Outcome::Error << "+CMS ERROR: 500" << true << 0;
+        QTest::newRow("no prompt") << Answer::Silent << Reply::Outcome::Timeout << "" << false << 0;
+        QTest::newRow("reply lost") << Answer::LostReply << Reply::Outcome::Timeout << "" << true << 1;
+        QTest::newRow("garbage") << Answer::Garbage << Reply::Outcome::Timeout << "" << true << 1;
     }
     void sendOutcome()
     {
         QFETCH(Answer, answer);
-        FakeModem fake;
-        modem::ModemLink link;
-        link.setTimeouts(600, 600);
-        QVERIFY(link.open(fake.slavePath()));
+        Rig rig;
+        FakeModem &fake = rig.fake;
+        modem::ModemLink &link = rig.link;
         fake.setSendAnswers({answer});
-        const Reply r = waitFor([&](modem::ReplyHandler h) { link.sendText(QStringLiteral("03001234567"), QStringLiteral("Room 101 ready"), h); });
+        const Reply r = sendOne(link, QStringLiteral("03001234567"), QStringLiteral("Room 101 ready"));
         QTEST(r.outcome, "outcome");
         QTEST(r.finalLine, "finalLine");
+        QTEST(r.bodyWritten, "written");
+        QTEST(int(fake.sent().size()), "arrived");
         if (answer == Answer::Normal) {
             QCOMPARE(r.messageReference, 1);
-            QCOMPARE(fake.sent().size(), 1);
             QCOMPARE(fake.sent().first().number, QStringLiteral("03001234567"));
             QCOMPARE(fake.sent().first().body, QStringLiteral("Room 101 ready"));
         }
         // The link is usable after any outcome.
-        fake.setSilent(false);
         QVERIFY(waitFor([&](modem::ReplyHandler h) { link.command(QStringLiteral("AT"), h); }).ok());
+    }
+
+    // An unsolicited code in the same read as the prompt: the prompt still counts, at once.
+    void promptBesideUnsolicited_data()
+    {
+        QTest::addColumn<bool>("after");
+        QTest::newRow("code after the prompt") << true;
+        QTest::newRow("code before the prompt") << false;
+    }
+    void promptBesideUnsolicited()
+    {
+        QFETCH(bool, after);
+        Rig rig(60000);
+        FakeModem &fake = rig.fake;
+        modem::ModemLink &link = rig.link;
+        fake.injectAtPrompt(QStringLiteral("+CMTI: \"SM\",3"), after);
+        const Reply r = sendOne(link, QStringLiteral("0300"), QStringLiteral("x"));
+        QVERIFY(r.ok());
+        QCOMPARE(r.unsolicited, QStringList{QStringLiteral("+CMTI: \"SM\",3")});
+        QCOMPARE(fake.sent().size(), 1);
     }
 
     void unsolicitedCodesInReplies()
     {
-        FakeModem fake;
-        modem::ModemLink link;
-        QVERIFY(link.open(fake.slavePath()));
+        Rig rig;
+        FakeModem &fake = rig.fake;
+        modem::ModemLink &link = rig.link;
         QSignalSpy spy(&link, &modem::ModemLink::unsolicited);
         fake.injectUnsolicited(QStringLiteral("+CMTI: \"SM\",3"));
-        Reply r = waitFor([&](modem::ReplyHandler h) { link.command(QStringLiteral("AT+CMGF=1"), h); });
+        Reply r = waitFor([&](modem::ReplyHandler h) { link.command(QStringLiteral("AT+CMGF=0"), h); });
         QVERIFY(r.ok());
         QCOMPARE(r.unsolicited, QStringList{QStringLiteral("+CMTI: \"SM\",3")});
         QCOMPARE(spy.count(), 1);
         fake.injectUnsolicited(QStringLiteral("RING"));
-        r = waitFor([&](modem::ReplyHandler h) { link.sendText(QStringLiteral("0300"), QStringLiteral("x"), h); });
+        r = sendOne(link, QStringLiteral("0300"), QStringLiteral("x"));
         QVERIFY(r.ok());
         QCOMPARE(r.unsolicited, QStringList{QStringLiteral("RING")});
         // In a listing, between two messages: neither text takes it.
         fake.addMessage({QStringLiteral("REC READ"), QStringLiteral("111"), {}, QStringLiteral("11/05/01,14:22:33+20"), QStringLiteral("one")});
         fake.addMessage({QStringLiteral("REC READ"), QStringLiteral("222"), {}, QStringLiteral("11/05/01,14:22:33+20"), QStringLiteral("two")});
         fake.injectUnsolicited(QStringLiteral("RING"));
-        r = waitFor([&](modem::ReplyHandler h) { link.listing(QStringLiteral("AT+CMGL=\"ALL\""), h); });
+        r = waitFor([&](modem::ReplyHandler h) { link.command(QStringLiteral("AT+CMGL=4"), h); });
         QVERIFY(r.ok());
+        QCOMPARE(r.unsolicited, QStringList{QStringLiteral("RING")});
         const auto msgs = modem::parseListing(r.text);
         QCOMPARE(msgs.size(), 2);
         QCOMPARE(msgs[0].body, QStringLiteral("one"));
@@ -175,7 +357,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             fake.addMessage({QStringLiteral("REC UNREAD"), QStringLiteral("+92300000000%1").arg(i), QStringLiteral("A, B"),
                              QStringLiteral("11/05/01,14:22:33+20"), QStringLiteral("text %1, with OK\r\nOK").arg(i)});
-        const Reply r = waitFor([&](modem::ReplyHandler h) { link.listing(QStringLiteral("AT+CMGL=\"ALL\""), h); });
+        const Reply r = waitFor([&](modem::ReplyHandler h) { link.command(QStringLiteral("AT+CMGL=4"), h); });
         QVERIFY(r.ok());
         QVERIFY(arrivals.count() > 20);
         const auto msgs = modem::parseListing(r.text);
@@ -194,15 +376,24 @@ private slots:
         QVERIFY(fake.commands().isEmpty());
     }
 
+    void portVanishes_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("before the prompt") << Answer::VanishAtPrompt << false;
+        QTest::newRow("after the message") << Answer::Vanish << true;
+    }
     void portVanishes()
     {
-        FakeModem fake;
-        modem::ModemLink link;
-        QVERIFY(link.open(fake.slavePath()));
+        QFETCH(Answer, answer);
+        Rig rig;
+        FakeModem &fake = rig.fake;
+        modem::ModemLink &link = rig.link;
         QSignalSpy lost(&link, &modem::ModemLink::portLost);
-        fake.setSendAnswers({Answer::Vanish});
-        const Reply r = waitFor([&](modem::ReplyHandler h) { link.sendText(QStringLiteral("0300"), QStringLiteral("x"), h); });
+        fake.setSendAnswers({answer});
+        const Reply r = sendOne(link, QStringLiteral("0300"), QStringLiteral("x"));
         QCOMPARE(r.outcome, Reply::Outcome::PortClosed);
+        QTEST(r.bodyWritten, "written");
         QCOMPARE(lost.count(), 1);
         QVERIFY(!link.isOpen());
     }
@@ -224,7 +415,7 @@ private slots:
         QVERIFY(gw.connectPort(fake.slavePath()));
         QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
         QStringList expected = sms::SmsGateway::initCommands();
-        expected << QStringLiteral("AT+CMGL=\"ALL\"");
+        expected << QStringLiteral("AT+CMGF=0") << QStringLiteral("AT+CMGL=4");
         QCOMPARE(fake.commandTexts(), expected);
         const auto &c = fake.commands();
         QVERIFY2(c[0].atMs >= 380, qPrintable(QString::number(c[0].atMs)));

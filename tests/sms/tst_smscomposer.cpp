@@ -89,9 +89,10 @@ private slots:
         QCOMPARE(gSimNo, Sim);
         QCOMPARE(w->portNumber(), fake->slavePath());
         QCOMPARE(child<QComboBox>("dbc_From")->currentText(), Sim);
-        // The seven steps and the listing reach the modem; its answers reach the log.
+        // The seven steps and the listing (in PDU mode, asked again before it) reach the modem;
+        // its answers reach the log.
         QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
-        QCOMPARE(fake->commandTexts().size(), 8);
+        QCOMPARE(fake->commandTexts().size(), 9);
         QVERIFY(child<QPlainTextEdit>("txt_Buffer_1st")->toPlainText().contains(QLatin1String("OK")));
     }
 
@@ -149,7 +150,7 @@ private slots:
         gConnection().exec(QStringLiteral(
             "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
             "VALUES (?, '03005550000', 'hello', ?, ?, '', 1, 0, 0)"), {Sim, now, now});
-        fake->setSendAnswers({FakeModem::Answer::Vanish});
+        fake->setSendAnswers({FakeModem::Answer::VanishAtPrompt});
         MessageAnswerer answers;
         open();
         QTRY_VERIFY_WITH_TIMEOUT(answers.count() == 1, 15000);

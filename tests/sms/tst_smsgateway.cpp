@@ -1,11 +1,15 @@
 // The gateway's queue rules on both engines, with the modem simulated on a pseudo-terminal:
-// which rows are sent and how they are marked, how received messages are stored and deleted,
-// send-now, and a modem that vanishes in the middle of a send.
+// which rows are sent and how they are marked (a send that may have gone out is never sent
+// again), what arrives of a queued text, how received messages are stored once and deleted
+// from the SIM only after, texts that look like modem output, send-now, lost replies and a
+// modem that vanishes.
 #include "db.h"
 #include "fakemodem.h"
 #include "msganswer.h"
+#include "pdu.h"
 #include "smsgateway.h"
 #include "smsqueue.h"
+#include "smstools.h"
 #include "testdb.h"
 
 #include <QSignalSpy>
@@ -39,12 +43,22 @@ int count(const QString &where = QStringLiteral("1 = 1"))
     return gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE ") + where).toInt();
 }
 
-FakeModem::Message stored(const QString &sender, const QString &body)
+FakeModem::Message stored(const QString &sender, const QString &body, const QString &stamp = QStringLiteral("11/05/01,14:22:33+20"))
 {
     FakeModem::Message m;
     m.sender = sender;
     m.body = body;
+    m.stamp = stamp;
     return m;
+}
+
+QStringList bodies(const QString &where = QStringLiteral("IsSMS = 0"))
+{
+    const Recordset rs = gConnection().query(QStringLiteral("SELECT Body FROM ComRecords WHERE ") + where + QStringLiteral(" ORDER BY SrNo"));
+    QStringList out;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        out << rs.value(i, 0).toString();
+    return out;
 }
 } // namespace
 
@@ -58,6 +72,13 @@ class TestSmsGateway : public QObject {
         QSignalSpy done(gw, &SmsGateway::outboxRunFinished);
         gw->runOutbox();
         QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 10000));
+    }
+    void readInbox()
+    {
+        QSignalSpy done(gw, &SmsGateway::inboxFinished);
+        gw->readInbox();
+        QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !gw->link().busy(); }, 5000));   // the deletes
     }
     int cmgsCount() const
     {
@@ -112,16 +133,20 @@ private slots:
         QCOMPARE(count(QStringLiteral("IsFailed = 1")), 1);
     }
 
+    // Sent again only when it certainly did not go out; one that may have is marked failed.
     void sendOutcome_data()
     {
         QTest::addColumn<QList<Answer>>("answers");
         QTest::addColumn<int>("tries");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("+CMGS and OK") << QList<Answer>{Answer::Normal} << 1 << true;
-        QTest::newRow("ERROR then success") << QList<Answer>{Answer::Error, Answer::Normal} << 2 << true;
-        QTest::newRow("silence then success") << QList<Answer>{Answer::Silent, Answer::Normal} << 2 << true;
-        QTest::newRow("three failures") << QList<Answer>{Answer::CmsError, Answer::Garbage, Answer::Silent} << 3 << false;
-        QTest::newRow("three ERRORs") << QList<Answer>{Answer::Error, Answer::Error, Answer::Error} << 3 << false;
+        QTest::addColumn<int>("arrived");
+        QTest::newRow("+CMGS and OK") << QList<Answer>{Answer::Normal} << 1 << true << 1;
+        QTest::newRow("OK without +CMGS: once") << QList<Answer>{Answer::OkOnly} << 1 << true << 1;
+        QTest::newRow("ERROR then success") << QList<Answer>{Answer::Error, Answer::Normal} << 2 << true << 1;
+        QTest::newRow("no prompt then success") << QList<Answer>{Answer::Silent, Answer::Normal} << 2 << true << 1;
+        QTest::newRow("three certain failures") << QList<Answer>{Answer::CmsError, Answer::Silent, Answer::Error} << 3 << false << 0;
+        QTest::newRow("reply lost: not again") << QList<Answer>{Answer::LostReply, Answer::Normal} << 1 << false << 1;
+        QTest::newRow("garbage after the text: not again") << QList<Answer>{Answer::Error, Answer::Garbage, Answer::Normal} << 2 << false << 1;
     }
     void sendOutcome()
     {
@@ -131,6 +156,7 @@ private slots:
         QSignalSpy running(gw, &SmsGateway::runningCount);
         runOnce();
         QTEST(cmgsCount(), "tries");
+        QTEST(int(fake->sent().size()), "arrived");
         QFETCH(bool, sent);
         QCOMPARE(flags(row).processed, sent ? 1 : 0);
         QCOMPARE(flags(row).failed, sent ? 0 : 1);
@@ -139,6 +165,55 @@ private slots:
         fake->clearLog();
         runOnce();
         QCOMPARE(cmgsCount(), 0);
+    }
+
+    // What was queued is what arrives: any text, any length the queue holds.
+    void queuedIsWhatArrives_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("messages");
+        const QString urdu = QStringLiteral("\u0622\u067e \u06a9\u0627 \u06a9\u0645\u0631\u06c1 \u062a\u06cc\u0627\u0631 \u06c1\u06d2\u06d4 ");
+        QTest::newRow("GSM 7-bit") << QStringLiteral("Room 101 @ 14:00, \u00a3 & \u00e9 ok") << 1;
+        QTest::newRow("euro sign") << QStringLiteral("Your bill: \u20ac 120 {paid}") << 1;
+        QTest::newRow("Urdu") << urdu << 1;
+        QTest::newRow("161 characters") << QString(160, QLatin1Char('z')) + QLatin1Char('!') << 2;
+        QTest::newRow("400 characters") << QStringLiteral("Dear guest, ").repeated(34).left(400) << 3;
+        QTest::newRow("Urdu over one message") << urdu.repeated(5) << 2;
+    }
+    void queuedIsWhatArrives()
+    {
+        QFETCH(QString, body);
+        const qint64 row = queueRow(Sim, QStringLiteral("+923005550000"), body, QDateTime::currentDateTime());
+        runOnce();
+        QCOMPARE(flags(row).processed, 1);
+        QTEST(int(fake->sent().size()), "messages");
+        QCOMPARE(fake->arrived().size(), 1);
+        QCOMPARE(fake->arrived().first().number, QStringLiteral("+923005550000"));
+        QCOMPARE(fake->arrived().first().body, body);
+    }
+
+    // Two long messages to one phone: each keeps its own parts.
+    void twoLongMessagesToOnePhone()
+    {
+        const QString first = QString(200, QLatin1Char('1')), second = QString(200, QLatin1Char('2'));
+        queueRow(Sim, QStringLiteral("03005550000"), first, QDateTime::currentDateTime());
+        queueRow(Sim, QStringLiteral("03005550000"), second, QDateTime::currentDateTime());
+        runOnce();
+        QCOMPARE(fake->sent().size(), 4);
+        QCOMPARE(fake->arrived().size(), 2);
+        QCOMPARE(fake->arrived().at(0).body, first);
+        QCOMPARE(fake->arrived().at(1).body, second);
+    }
+
+    // A part fails for good after others went out: the guest holds half a message, a person decides.
+    void partFailsAfterOthers()
+    {
+        fake->setSendAnswers({Answer::Normal, Answer::Error, Answer::Error, Answer::Error});
+        const qint64 row = queueRow(Sim, QStringLiteral("0300"), QString(200, QLatin1Char('q')), QDateTime::currentDateTime());
+        runOnce();
+        QCOMPARE(cmgsCount(), 4);
+        QCOMPARE(flags(row).processed, 0);
+        QCOMPARE(flags(row).failed, 1);
     }
 
     void inboxStoresThenDeletes()
@@ -178,7 +253,7 @@ private slots:
                                                 QStringLiteral("keep me")));
         fake->addMessage(stored(QStringLiteral("0300222"), QStringLiteral("store me")));
         if (injected)
-            gw->setStorer([](const modem::StoredMessage &m) {
+            gw->setStorer([](const modem::ReceivedText &m) {
                 return m.sender == QLatin1String("0300111") ? QStringLiteral("disk full") : QString();
             });
         QSignalSpy problems(gw, &SmsGateway::problem);
@@ -218,30 +293,197 @@ private slots:
         QTRY_VERIFY(fake->messages().isEmpty());
     }
 
-    void listingTimeoutDeletesNothing()
+    // The listing unanswered, or the modem gone in the middle of it: nothing stored or deleted.
+    void listingLostDeletesNothing_data()
     {
+        QTest::addColumn<bool>("vanish");
+        QTest::newRow("no answer") << false;
+        QTest::newRow("modem gone") << true;
+    }
+    void listingLostDeletesNothing()
+    {
+        QFETCH(bool, vanish);
         fake->addMessage(stored(QStringLiteral("0300111"), QStringLiteral("hello")));
-        fake->setSilent(true);
+        fake->addMessage(stored(QStringLiteral("0300222"), QStringLiteral("there")));
+        connect(fake, &FakeModem::commandReceived, fake, [this, vanish](const QString &c) {
+            if (!c.startsWith(QLatin1String("AT+CMGL")))
+                return;
+            if (vanish)
+                fake->vanishAfter(120);   // the echo, the first message and part of the second
+            else
+                fake->setSilent(true);
+        });
         QSignalSpy done(gw, &SmsGateway::inboxFinished);
         gw->readInbox();
         QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 5000));
+        QCOMPARE(done.first().first().toInt(), 0);
         QCOMPARE(count(), 0);
-        QCOMPARE(fake->messages().size(), 1);
-        QCOMPARE(fake->commandTexts(), QStringList{QStringLiteral("AT+CMGL=\"ALL\"")});
+        QCOMPARE(fake->messages().size(), 2);
+        QCOMPARE(fake->commandTexts(), (QStringList{QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CMGL=4")}));
+        QCOMPARE(gw->isOpen(), !vanish);
     }
 
+    // Gone before the prompt: not sent, the row stays queued. Gone after the text: it may
+    // have gone out, the row is marked failed.
+    void portVanishesMidSend_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("failed");
+        QTest::newRow("before the prompt") << Answer::VanishAtPrompt << 0;
+        QTest::newRow("after the text") << Answer::Vanish << 1;
+    }
     void portVanishesMidSend()
     {
+        QFETCH(Answer, answer);
         const qint64 row = queueRow(Sim, QStringLiteral("0300"), QStringLiteral("hello"), QDateTime::currentDateTime());
-        fake->setSendAnswers({Answer::Vanish});
+        fake->setSendAnswers({answer});
         QSignalSpy lost(gw, &SmsGateway::portLost);
         runOnce();
         QCOMPARE(lost.count(), 1);
         QVERIFY(!gw->isOpen());
         QCOMPARE(flags(row).processed, 0);
-        QCOMPARE(flags(row).failed, 0);
+        QTEST(flags(row).failed, "failed");
         runOnce();                                   // a closed port: the run only waits for the next tick
         QCOMPARE(flags(row).processed, 0);
+    }
+
+    // Texts that look like modem output are stored whole, and only their own SIM entries go:
+    // a stored-to-send entry at index 17 stays.
+    void hostileBodies_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("empty line, ERROR") << QStringLiteral("Call me\r\n\r\nERROR");
+        QTest::newRow("empty line, +CMS ERROR") << QStringLiteral("x\r\n\r\n+CMS ERROR: 321\r\nmore");
+        QTest::newRow("empty line, OK") << QStringLiteral("first\r\n\r\nOK\r\nrest of it");
+        QTest::newRow("a listing header") << QStringLiteral("see\r\n+CMGL: 17,\"REC READ\",\"0300999\",,\"11/05/01,14:22:33+20\"\r\nmade up");
+        QTest::newRow("a PDU listing header") << QStringLiteral("see\r\n+CMGL: 17,1,,23\r\n0001000B813000214365F70000029B32");
+        QTest::newRow("RING") << QStringLiteral("a\r\nRING\r\nb");
+        QTest::newRow("+CMTI") << QStringLiteral("a\r\n+CMTI: \"SM\",5\r\nb");
+        QTest::newRow("a prompt and Ctrl-Z") << QStringLiteral("> \x1a\x1b end");
+    }
+    void hostileBodies()
+    {
+        QFETCH(QString, body);
+        const int hostile = fake->addMessage(stored(QStringLiteral("03007654321"), body));
+        const int after = fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("after it")));
+        fake->setNextIndex(17);
+        FakeModem::Message draft = stored(QStringLiteral("0300999"), QStringLiteral("draft"));
+        draft.status = QStringLiteral("STO UNSENT");
+        draft.pdu = modem::pdu::submitPdus(draft.sender, draft.body, 0).first().hex;
+        fake->addMessage(draft);
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        for (int read = 0; read < 2; ++read)         // the next read finds nothing new
+            readInbox();
+        QCOMPARE(bodies(), (QStringList{body, QStringLiteral("after it")}));
+        QCOMPARE(fake->messages().keys(), QList<int>{17});
+        QCOMPARE(problems.count(), 0);
+        QStringList deletes;
+        for (const QString &c : fake->commandTexts())
+            if (c.startsWith(QLatin1String("AT+CMGD=")))
+                deletes << c;
+        QCOMPARE(deletes, (QStringList{QStringLiteral("AT+CMGD=%1").arg(hostile), QStringLiteral("AT+CMGD=%1").arg(after)}));
+        QVERIFY(!fake->commandTexts().contains(QStringLiteral("ATH")));
+    }
+
+    // The modem vanishes after its messages are stored and before they are deleted; it comes
+    // back with them still on the SIM: each is stored once.
+    void vanishBetweenStoreAndDelete()
+    {
+        for (int i = 0; i < 4; ++i)
+            fake->addMessage(stored(QStringLiteral("0300123456%1").arg(i), QStringLiteral("message %1").arg(i)));
+        connect(fake, &FakeModem::commandReceived, fake, [this](const QString &c) {
+            if (c.startsWith(QLatin1String("AT+CMGD=")))
+                fake->vanish();
+        });
+        QSignalSpy done(gw, &SmsGateway::inboxFinished);
+        gw->readInbox();
+        QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 5000));
+        QTRY_VERIFY(!gw->isOpen());
+        QCOMPARE(bodies().size(), 4);
+        QVERIFY(fake->messages().size() >= 3);
+        FakeModem back;
+        for (const FakeModem::Message &m : fake->messages())
+            back.addMessage(m);
+        QVERIFY(gw->link().open(back.slavePath()));
+        QSignalSpy again(gw, &SmsGateway::inboxFinished);
+        gw->readInbox();
+        QVERIFY(QTest::qWaitFor([&] { return again.count() == 1; }, 5000));
+        QCOMPARE(again.first().first().toInt(), 0);
+        QTRY_VERIFY(back.messages().isEmpty());
+        QCOMPARE(bodies(), (QStringList{QStringLiteral("message 0"), QStringLiteral("message 1"), QStringLiteral("message 2"),
+                                        QStringLiteral("message 3")}));
+        // The same text from the same sender at another time is another message.
+        back.addMessage(stored(QStringLiteral("03001234560"), QStringLiteral("message 0"), QStringLiteral("11/05/01,14:22:34+20")));
+        readInbox();
+        QCOMPARE(bodies().size(), 5);
+    }
+
+    // A longer text arrives in parts: stored as one row when all are there, the parts deleted
+    // after it; a lone part is stored as it is rather than left unseen.
+    void receivedParts()
+    {
+        const QString whole = QStringLiteral("Please keep room 12 for us until Sunday. ").repeated(5);
+        const int first = fake->addMessage(stored(QStringLiteral("+923001234567"), whole));
+        QCOMPARE(fake->messages().size(), 2);
+        readInbox();
+        QCOMPARE(bodies(), QStringList{whole});
+        QVERIFY(fake->messages().isEmpty());
+        QVERIFY(fake->commandTexts().contains(QStringLiteral("AT+CMGD=%1").arg(first + 1)));
+
+        fake->addMessage(stored(QStringLiteral("+923001234567"), QStringLiteral("\u0645").repeated(100)));
+        fake->clearLog();
+        QList<int> keys = fake->messages().keys();
+        QCOMPARE(keys.size(), 2);
+        FakeModem lone;
+        lone.addMessage(fake->messages().value(keys.last()));
+        QVERIFY(gw->link().open(lone.slavePath()));
+        readInbox();
+        QCOMPARE(bodies().size(), 2);
+        QCOMPARE(bodies().last(), QStringLiteral("\u0645").repeated(33));
+        QVERIFY(lone.messages().isEmpty());
+    }
+
+    // An entry that does not read stays on the SIM, said; the others are stored.
+    void unreadableEntryStays()
+    {
+        FakeModem::Message damaged = stored(QStringLiteral("0300"), QString());
+        damaged.pdu = FakeModem::deliverPdu(stored(QStringLiteral("0300"), QStringLiteral("hello"))).chopped(4);
+        const int bad = fake->addMessage(damaged);
+        FakeModem::Message report = stored(QStringLiteral("0300"), QString());
+        report.pdu = "0006" + QByteArray(40, '0');   // a status report: not a text
+        const int other = fake->addMessage(report);
+        fake->addMessage(stored(QStringLiteral("0300111"), QStringLiteral("fine")));
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        readInbox();
+        QCOMPARE(bodies(), QStringList{QStringLiteral("fine")});
+        QCOMPARE(fake->messages().keys(), (QList<int>{bad, other}));
+        QCOMPARE(problems.count(), 2);
+        readInbox();                                  // said once
+        QCOMPARE(fake->messages().keys(), (QList<int>{bad, other}));
+        QCOMPARE(problems.count(), 2);
+    }
+
+    // No port set up: the gateway's number is not known. A received message is stored all the
+    // same and the In Box shows it, as it shows every received message.
+    void receivedWithoutOwnNumber()
+    {
+        gw->setSimNo(QString());
+        const QDateTime now = QDateTime::currentDateTime();
+        fake->addMessage(stored(QStringLiteral("03007654321"), QStringLiteral("anyone there?"),
+                                now.toString(QStringLiteral("yy/MM/dd,HH:mm:ss+20"))));
+        readInbox();
+        QCOMPARE(bodies(QStringLiteral("IsSMS = 0 AND ToNo = ''")), QStringList{QStringLiteral("anyone there?")});
+        QVERIFY(fake->messages().isEmpty());
+        queueRow(QStringLiteral("03007654321"), QStringLiteral("03009998887"), QStringLiteral("to another SIM"), now);
+        gConnection().exec(QStringLiteral("UPDATE ComRecords SET IsSMS = 0 WHERE Body = 'to another SIM'"));
+        for (const QString &sim : {QString(), Sim}) {
+            const sms::FolderContent in = sms::loadFolder(gConnection(), sms::Folder::InBox, sim, QDate::currentDate(), 100);
+            QStringList shown;
+            for (const auto &r : in.rows)
+                shown << r.body;
+            QCOMPARE(shown, (QStringList{QStringLiteral("to another SIM"), QStringLiteral("anyone there?")}));
+            QCOMPARE(sms::loadFolder(gConnection(), sms::Folder::InBox, sim, QDate::currentDate(), 0).count, 2);
+        }
     }
 
     void sendNow_data()
@@ -250,27 +492,32 @@ private slots:
         QTest::addColumn<QList<Answer>>("answers");
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("processed");
-        QTest::newRow("direct, sent") << true << QList<Answer>{} << 0 << 0;
-        QTest::newRow("direct, failed") << true << QList<Answer>{Answer::Error, Answer::Error, Answer::Error} << 0 << 0;
-        QTest::newRow("stored sent") << false << QList<Answer>{Answer::Error, Answer::Normal} << 1 << 1;
+        QTest::addColumn<int>("failed");
+        QTest::newRow("direct, sent") << true << QList<Answer>{} << 0 << 0 << 0;
+        QTest::newRow("direct, failed") << true << QList<Answer>{Answer::Error, Answer::Error, Answer::Error} << 0 << 0 << 0;
+        QTest::newRow("stored sent") << false << QList<Answer>{Answer::Error, Answer::Normal} << 1 << 1 << 0;
         QTest::newRow("stored queued after three failures")
-            << false << QList<Answer>{Answer::Error, Answer::CmsError, Answer::Silent} << 1 << 0;
+            << false << QList<Answer>{Answer::Error, Answer::CmsError, Answer::Silent} << 1 << 0 << 0;
+        QTest::newRow("stored failed after a lost reply, not queued") << false << QList<Answer>{Answer::LostReply} << 1 << 0 << 1;
+        QTest::newRow("direct, lost reply") << true << QList<Answer>{Answer::LostReply} << 0 << 0 << 0;
     }
     void sendNow()
     {
         QFETCH(bool, direct);
         QFETCH(QList<Answer>, answers);
         fake->setSendAnswers(answers);
+        QSignalSpy problems(gw, &SmsGateway::problem);
         bool finished = false;
         gw->sendNow(QStringLiteral(" 03001110000 "), QStringLiteral("0300-5550000"), QStringLiteral("  It's ready  "), direct,
                     [&](SmsGateway::Outcome) { finished = true; });
         QVERIFY(QTest::qWaitFor([&] { return finished; }, 5000));
         QTEST(count(), "rows");
         QVERIFY(gw->outboxTimer().isActive());
+        QCOMPARE(problems.count(), answers.value(0) == Answer::LostReply ? 1 : 0);   // told it may have gone
         if (!direct) {
             const Recordset rs = gConnection().query(QStringLiteral("SELECT * FROM ComRecords"));
             QTEST(rs.value(0, QStringLiteral("IsProcessed")).toInt(), "processed");
-            QCOMPARE(rs.value(0, QStringLiteral("IsFailed")).toInt(), 0);
+            QTEST(rs.value(0, QStringLiteral("IsFailed")).toInt(), "failed");
             QCOMPARE(rs.value(0, QStringLiteral("FromNo")).toString(), Sim);
             QCOMPARE(rs.value(0, QStringLiteral("Body")).toString(), QStringLiteral("It's ready"));
         }

@@ -77,7 +77,9 @@ private slots:
         const qint64 failed = row(Sim, QStringLiteral("03005550007"), at(-6, 12), 1, 0, 1);
         const qint64 in1 = row(QStringLiteral("03005550008"), Sim, at(-1), 0, 0, 0);
         const qint64 in2 = row(QStringLiteral("03005550009"), Sim, at(0, 8), 0, 0, 0);
-        row(QStringLiteral("03005550010"), other, at(0), 0, 0, 0);
+        // Received through another SIM (or with no number, before a port was set up): the In Box
+        // shows every received message.
+        const qint64 in3 = row(QStringLiteral("03005550010"), other, at(0), 0, 0, 0);
 
         auto ids = [](const FolderContent &f) {
             QList<qint64> out;
@@ -90,9 +92,10 @@ private slots:
         QCOMPARE(ids(loadFolder(c, Folder::Sent, Sim, today, 5000)), QList<qint64>{sent});
         QCOMPARE(ids(loadFolder(c, Folder::Failed, Sim, today, 5000)), QList<qint64>{failed});
         const FolderContent in = loadFolder(c, Folder::InBox, Sim, today, 5000);
-        QCOMPARE(ids(in), (QList<qint64>{in2, in1}));
-        QCOMPARE(in.rows.first().number, QStringLiteral("03005550009"));
-        QCOMPARE(in.rows.first().time, at(0, 8));
+        QCOMPARE(ids(in), (QList<qint64>{in3, in2, in1}));
+        QCOMPARE(ids(loadFolder(c, Folder::InBox, QString(), today, 5000)), (QList<qint64>{in3, in2, in1}));
+        QCOMPARE(in.rows.at(1).number, QStringLiteral("03005550009"));
+        QCOMPARE(in.rows.at(1).time, at(0, 8));
         // The limit applies to the rows read; counting alone takes them all.
         const FolderContent limited = loadFolder(c, Folder::OutBox, Sim, today, 1);
         QCOMPARE(ids(limited), QList<qint64>{out2});

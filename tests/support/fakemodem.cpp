@@ -1,8 +1,12 @@
 #include "fakemodem.h"
 
+#include "pdu.h"
+
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
+
+#include <tuple>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -49,10 +53,90 @@ void FakeModem::vanish()
     m_holdSlave = m_fd = -1;
 }
 
+namespace {
+
+int statusCode(const QString &status)
+{
+    const QStringList names = {QStringLiteral("REC UNREAD"), QStringLiteral("REC READ"), QStringLiteral("STO UNSENT"),
+                               QStringLiteral("STO SENT")};
+    return int(names.indexOf(status));
+}
+
+// "yy/MM/dd,hh:mm:ss+zz" as seven octets of swapped digits.
+QByteArray stampOctets(const QString &stamp)
+{
+    QString digits;
+    for (const QChar ch : stamp)
+        if (ch.isDigit())
+            digits += ch;
+    QByteArray out;
+    for (int i = 0; i + 1 < digits.size() && out.size() < 7; i += 2)
+        out += char((digits.at(i + 1).digitValue() << 4) | digits.at(i).digitValue());
+    return out.leftJustified(7, '\0');
+}
+
+} // namespace
+
+QByteArray FakeModem::deliverPdu(const Message &m, const QByteArray &partData)
+{
+    if (!m.pdu.isEmpty())
+        return m.pdu;
+    bool seven = true;
+    const QByteArray ud = partData.isEmpty() ? modem::pdu::userDataParts(m.body, 0, &seven).value(0) : partData;
+    if (!partData.isEmpty())
+        seven = modem::pdu::isGsm7(m.body);
+    // A service centre, SMS-DELIVER (no more messages waiting; the header flag for a part).
+    QByteArray pdu = QByteArray::fromHex("07912943650000F0");
+    pdu += char(0x04 | (partData.isEmpty() ? 0 : 0x40));
+    if (m.sender.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) {
+        // A name for a sender: its septets, the length in semi-octets used.
+        const QList<quint8> septets = modem::pdu::toSeptets(m.sender);
+        pdu += char((septets.size() * 7 + 3) / 4);
+        pdu += char(0xd0);
+        pdu += modem::pdu::packSeptets(septets);
+    } else {
+        pdu += modem::pdu::encodeAddress(m.sender);
+    }
+    pdu += char(0x00);
+    pdu += char(seven ? 0x00 : 0x08);
+    pdu += stampOctets(m.stamp);
+    pdu += ud;
+    return pdu.toHex().toUpper();
+}
+
 int FakeModem::addMessage(const Message &m)
 {
-    m_messages.insert(m_nextIndex, m);
-    return m_nextIndex++;
+    static quint8 reference = 200;
+    bool seven = true;
+    const QList<QByteArray> parts = m.pdu.isEmpty() ? modem::pdu::userDataParts(m.body, ++reference, &seven)
+                                                    : QList<QByteArray>{QByteArray()};
+    const int first = m_nextIndex;
+    for (int i = 0; i < parts.size(); ++i) {
+        Message entry = m;
+        if (parts.size() > 1)
+            entry.pdu = deliverPdu(m, parts.at(i));
+        m_messages.insert(m_nextIndex++, entry);
+    }
+    return first;
+}
+
+QList<FakeModem::Sent> FakeModem::arrived() const
+{
+    QList<Sent> out;
+    QMap<std::tuple<QString, int, int>, QMap<int, QString>> pending;
+    for (const Sent &s : m_sent) {
+        if (s.reference < 0 || s.parts < 2) {
+            out << s;
+            continue;
+        }
+        auto &parts = pending[std::make_tuple(s.number, s.reference, s.parts)];
+        parts.insert(s.part, s.body);
+        if (parts.size() == s.parts) {
+            out << Sent{s.number, QStringList(parts.values()).join(QString())};
+            pending.remove(std::make_tuple(s.number, s.reference, s.parts));
+        }
+    }
+    return out;
 }
 
 QStringList FakeModem::commandTexts() const
@@ -90,8 +174,7 @@ void FakeModem::onReadable()
             m_inBody = false;
             if (m_echo && !m_silent)
                 reply(body + '\x1a');
-            m_sent << Sent{m_sendNumber, QString::fromLatin1(body)};
-            finishSend();
+            finishSend(body);
             continue;
         }
         const int cr = m_in.indexOf('\r');
@@ -118,7 +201,7 @@ void FakeModem::onReadable()
 
 void FakeModem::handle(const QString &cmd)
 {
-    static const QRegularExpression cmgs(QStringLiteral("^AT\\+CMGS=\"([^\"]*)\"$"));
+    static const QRegularExpression cmgs(QStringLiteral("^AT\\+CMGS=(\\d+)$"));
     static const QRegularExpression cmgd(QStringLiteral("^AT\\+CMGD=(\\d+)$"));
     const QString up = cmd.toUpper();
     if (auto m = cmgs.match(cmd); m.hasMatch()) {
@@ -126,19 +209,32 @@ void FakeModem::handle(const QString &cmd)
             m_sendAnswers.dequeue();
             return;                               // no prompt, nothing
         }
-        m_sendNumber = m.captured(1);
+        if (!m_sendAnswers.isEmpty() && m_sendAnswers.head() == Answer::VanishAtPrompt) {
+            m_sendAnswers.dequeue();
+            vanish();
+            return;
+        }
+        m_sendLength = m.captured(1).toInt();
         m_inBody = true;
-        reply("\r\n> ");
+        QByteArray prompt = "\r\n> ";
+        if (!m_atPrompt.isEmpty()) {
+            const QByteArray code = "\r\n" + m_atPrompt.toLatin1() + "\r\n";
+            prompt = m_atPromptAfter ? prompt + code : code + prompt;
+            m_atPrompt.clear();
+        }
+        reply(prompt);
         return;
     }
-    if (up == QLatin1String("AT+CMGL=\"ALL\"")) {
+    if (up == QLatin1String("AT+CMGL=4")) {
         QByteArray out;
         bool first = true;
         for (auto it = m_messages.cbegin(); it != m_messages.cend(); ++it) {
             const Message &msg = it.value();
-            out += "\r\n+CMGL: " + QByteArray::number(it.key()) + ",\"" + msg.status.toLatin1() + "\",\""
-                 + msg.sender.toLatin1() + "\",\"" + msg.name.toLatin1() + "\",\"" + msg.stamp.toLatin1()
-                 + "\"\r\n" + msg.body.toLatin1();
+            const QByteArray hex = deliverPdu(msg);
+            const int sca = hex.left(2).toInt(nullptr, 16);
+            const int length = int(hex.size()) / 2 - 1 - sca;
+            out += "\r\n+CMGL: " + QByteArray::number(it.key()) + ',' + QByteArray::number(statusCode(msg.status)) + ",\""
+                 + msg.name.toLatin1() + "\"," + QByteArray::number(length) + "\r\n" + hex;
             if (first && !m_injected.isEmpty()) {
                 out += "\r\n" + m_injected.toLatin1();
                 m_injected.clear();
@@ -154,7 +250,7 @@ void FakeModem::handle(const QString &cmd)
     }
     static const QStringList plain = {
         QStringLiteral("AT"), QStringLiteral("AT+IPR=9600"), QStringLiteral("AT+CNMI=2,1,0,0,0"),
-        QStringLiteral("AT+CLIP=1"), QStringLiteral("AT+CMGF=1"), QStringLiteral("AT+CSCS=\"GSM\""),
+        QStringLiteral("AT+CLIP=1"), QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CSCS=\"GSM\""),
         QStringLiteral("AT&W"), QStringLiteral("ATH")};
     if (plain.contains(up)) {
         QByteArray out = "\r\nOK\r\n";
@@ -168,9 +264,41 @@ void FakeModem::handle(const QString &cmd)
     reply("\r\nERROR\r\n");
 }
 
-void FakeModem::finishSend()
+bool FakeModem::readSubmit(const QByteArray &hex, int statedLength, Sent *out)
 {
+    // The message as the network would take it: the stated length must be the hex's.
+    modem::pdu::Reader r{QByteArray::fromHex(hex)};
+    r.take(r.next());
+    const int length = r.left();
+    const quint8 first = r.next();
+    r.next();                                     // reference
+    out->number = modem::pdu::readAddress(r);
+    r.next();                                     // protocol identifier
+    const quint8 dcs = r.next();
+    const int vpf = (first >> 3) & 3;
+    r.take(vpf == 2 ? 1 : vpf ? 7 : 0);
+    modem::pdu::UserData ud;
+    if (r.failed || length != statedLength || (first & 3) != 1 || !modem::pdu::readUserData(r, dcs, first & 0x40, &ud))
+        return false;
+    out->body = ud.text;
+    out->reference = ud.reference;
+    out->parts = ud.parts;
+    out->part = ud.part;
+    return true;
+}
+
+void FakeModem::finishSend(const QByteArray &hex)
+{
+    Sent s;
+    if (!readSubmit(hex, m_sendLength, &s)) {
+        if (!m_sendAnswers.isEmpty())
+            m_sendAnswers.dequeue();
+        reply("\r\n+CMS ERROR: 304\r\n");
+        return;
+    }
     const Answer a = m_sendAnswers.isEmpty() ? Answer::Normal : m_sendAnswers.dequeue();
+    if (a == Answer::Normal || a == Answer::LostReply || a == Answer::OkOnly || a == Answer::Garbage)
+        m_sent << s;
     switch (a) {
     case Answer::Normal: {
         QByteArray out = "\r\n+CMGS: " + QByteArray::number(++m_reference) + "\r\n";
@@ -181,7 +309,12 @@ void FakeModem::finishSend()
         reply(out + "\r\nOK\r\n");
         break;
     }
+    case Answer::OkOnly:
+        reply("\r\nOK\r\n");
+        break;
     case Answer::Silent:
+    case Answer::LostReply:
+    case Answer::VanishAtPrompt:
         break;
     case Answer::Error:
         reply("\r\nERROR\r\n");
@@ -193,7 +326,6 @@ void FakeModem::finishSend()
         reply(QByteArray("\r\n\x07#\xff%$k\x02\x80zz~~\r\n@@"));
         break;
     case Answer::Vanish:
-        m_sent.removeLast();
         vanish();
         break;
     }
@@ -216,11 +348,24 @@ void FakeModem::flush()
         return;
     }
     while (!m_out.isEmpty()) {
-        const int len = m_chunk > 0 ? qMin(m_chunk, int(m_out.size())) : int(m_out.size());
+        int len = m_chunk > 0 ? qMin(m_chunk, int(m_out.size())) : int(m_out.size());
+        if (m_vanishAfter >= 0 && len >= m_vanishAfter) {
+            // Closed at once, the device would drop what was just written: the program reads
+            // the piece first, then the modem is gone.
+            ::write(m_fd, m_out.constData(), size_t(m_vanishAfter));
+            m_vanishAfter = -1;
+            m_out.clear();
+            m_notifier->setEnabled(false);
+            m_flushTimer->stop();
+            QTimer::singleShot(200, this, &FakeModem::vanish);
+            return;
+        }
         const ssize_t n = ::write(m_fd, m_out.constData(), size_t(len));
         if (n <= 0)
             break;                                // full: the timer tries again
         m_out.remove(0, int(n));
+        if (m_vanishAfter >= 0)
+            m_vanishAfter -= int(n);
         if (m_chunk > 0)
             break;                                // one piece per turn
     }

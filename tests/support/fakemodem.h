@@ -1,8 +1,10 @@
 #pragma once
 // A simulated GSM modem on a pseudo-terminal: the program opens slavePath() as its serial port.
-// It echoes, answers the text-mode commands the system uses, keeps messages on its "SIM", and
-// can be told to misbehave: stay silent, answer ERROR, "+CMS ERROR: 500" or garbage, put an
-// unsolicited code in the middle of a reply, dribble replies in small pieces, or vanish.
+// It echoes, answers the PDU-mode commands the system uses, keeps messages on its "SIM" (listed
+// as SMS-DELIVER hex), takes SMS-SUBMIT hex and records what would arrive, and can be told to
+// misbehave: stay silent, answer ERROR, "+CMS ERROR: 500" or garbage, lose a reply, answer OK
+// without "+CMGS", put an unsolicited code in the middle of a reply or beside the prompt,
+// dribble replies in small pieces, or vanish.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -18,7 +20,9 @@ class QTimer;
 class FakeModem : public QObject {
     Q_OBJECT
 public:
-    enum class Answer { Normal, Silent, Error, CmsError, Garbage, Vanish };
+    // Silent and VanishAtPrompt: before the prompt (nothing went out). The others after the
+    // message: Normal, LostReply, OkOnly and Garbage send it; Error, CmsError and Vanish do not.
+    enum class Answer { Normal, Silent, Error, CmsError, Garbage, Vanish, LostReply, OkOnly, VanishAtPrompt };
 
     struct Message {
         QString status = QStringLiteral("REC UNREAD");
@@ -26,8 +30,10 @@ public:
         QString name;
         QString stamp = QStringLiteral("11/05/01,14:22:33+20");
         QString body;
+        QByteArray pdu;      // listed as it is when set (a damaged or odd message)
     };
-    struct Sent { QString number, body; };
+    // One message as it went out; a part of a longer one carries its reference.
+    struct Sent { QString number, body; int reference = -1, parts = 1, part = 1; };
     struct Command { QString text; qint64 atMs; };
 
     explicit FakeModem(QObject *parent = nullptr);
@@ -42,18 +48,33 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     // The next reply carries this code (such as "RING") after its first line.
     void injectUnsolicited(const QString &code) { m_injected = code; }
+    // The next send prompt comes in one write with this code, before or after the "> ".
+    void injectAtPrompt(const QString &code, bool after) { m_atPrompt = code; m_atPromptAfter = after; }
     // Replies go out in pieces of this many bytes, one piece per event-loop turn (0: at once).
     void setChunkSize(int bytes) { m_chunk = bytes; }
     void setEcho(bool on) { m_echo = on; }
 
+    // Puts a received message on the SIM: one entry, or one per part when its text takes more
+    // than one message. Returns the first entry's index.
     int addMessage(const Message &m);
     const QMap<int, Message> &messages() const { return m_messages; }
     const QList<Sent> &sent() const { return m_sent; }
+    // What the receivers' phones show: the parts of a message joined once all went out.
+    QList<Sent> arrived() const;
+    // An SMS-SUBMIT as the network reads it; false when it does not read or is not of the
+    // length "AT+CMGS=" stated.
+    static bool readSubmit(const QByteArray &hex, int statedLength, Sent *out);
+    // Entries added from now on get indexes from this one on.
+    void setNextIndex(int index) { m_nextIndex = index; }
+    // The SIM entry's listing hex; partData: the user data of one part of a longer text.
+    static QByteArray deliverPdu(const Message &m, const QByteArray &partData = {});
     const QList<Command> &commands() const { return m_commands; }
     QStringList commandTexts() const;
     void clearLog() { m_commands.clear(); m_sent.clear(); }
     // Closes the device: the program's port sees the modem disappear.
     void vanish();
+    // Vanishes once this many more bytes of replies went out (in the middle of a reply).
+    void vanishAfter(int bytes) { m_vanishAfter = bytes; }
 
 signals:
     void commandReceived(const QString &command);
@@ -63,7 +84,7 @@ private:
     void handle(const QString &cmd);
     void reply(const QByteArray &bytes);
     void flush();
-    void finishSend();
+    void finishSend(const QByteArray &hex);
 
     int m_fd = -1;
     int m_holdSlave = -1;
@@ -72,10 +93,13 @@ private:
     QTimer *m_flushTimer = nullptr;
     QByteArray m_in, m_out;
     bool m_inBody = false;
-    QString m_sendNumber;
+    int m_sendLength = 0;
+    QString m_atPrompt;
+    bool m_atPromptAfter = true;
     bool m_silent = false;
     bool m_echo = true;
     int m_chunk = 0;
+    int m_vanishAfter = -1;
     QString m_injected;
     QQueue<Answer> m_sendAnswers;
     QMap<int, Message> m_messages;

@@ -258,6 +258,10 @@ private slots:
         QVERIFY(!invoices::itemByCode(*c, "30"));            // another type
         QVERIFY(!invoices::itemByCode(*c, "7 OR 1=1"));      // not digits: no item, no statement
         QVERIFY(!invoices::itemByCode(*c, "."));
+        QCOMPARE(invoices::itemByCode(*c, "7.")->itemId, d.tea);      // the box's number
+        QCOMPARE(invoices::itemByCode(*c, "007")->itemId, d.tea);
+        QVERIFY(!invoices::itemByCode(*c, "7.5"));
+        QVERIFY(!invoices::itemByCode(*c, "1,2"));
         QVERIFY(!invoices::itemByCode(*c, "99"));
         QCOMPARE(invoices::itemById(*c, d.tea)->sRate, dec("12.5"));
         QCOMPARE(invoices::defaultRate(*c, Kind::Purchase, *invoices::itemById(*c, d.tea)), Decimal(10));

@@ -360,7 +360,9 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("found") << "7" << "" << "7";
         QTest::newRow("not found") << "8" << "Sorry.. Voucher No Not Found..." << "9";
-        QTest::newRow("07 is not 7") << "07" << "Sorry.. Voucher No Not Found..." << "9";
+        QTest::newRow("007 is 7") << "007" << "" << "7";
+        QTest::newRow("7. is 7") << "7." << "" << "7";
+        QTest::newRow("pasted 7abc") << "7abc" << "Invalid Voucher No..." << "9";
         QTest::newRow("zero") << "0" << "Invalid Voucher No..." << "9";
         QTest::newRow("only in another session") << "5" << "Sorry.. Voucher No Not Found..." << "9";
     }
