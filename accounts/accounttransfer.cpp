@@ -2,6 +2,7 @@
 
 #include "accountsdb.h"
 #include "core/daterange.h"
+#include "database/accountdays.h"
 #include "db.h"
 
 namespace transfer {
@@ -12,10 +13,13 @@ int moveLines(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Cri
 {
     QVariantList binds{toAccount, fromAccount};
     const QString conditions = documentConditions(criteria, binds);
-    return c.exec(QStringLiteral("UPDATE VoucherDetails SET AccountNo = ? WHERE AccountNo = ?"
-                                 " AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE 0=0")
-                      + conditions + QStringLiteral(")"),
-                  binds);
+    const int moved = c.exec(QStringLiteral("UPDATE VoucherDetails SET AccountNo = ? WHERE AccountNo = ?"
+                                            " AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE 0=0")
+                                 + conditions + QStringLiteral(")"),
+                             binds);
+    // The two accounts' day totals follow their lines, in the same transaction.
+    schema::rebuildAccountDays(c, {fromAccount, toAccount});
+    return moved;
 }
 
 } // namespace

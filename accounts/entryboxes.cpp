@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextCursor>
 
 namespace accounts {
 
@@ -37,17 +36,7 @@ void setupRemarksBox(QPlainTextEdit *box, int maxChars, QWidget *form)
     box->setTabChangesFocus(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->installEventFilter(new RemarksEnter(box, form));
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxChars] {
-        const QString text = box->toPlainText();
-        if (text.size() <= maxChars)
-            return;
-        // A paste beyond the limit keeps its first characters, like a one-line box.
-        const int at = qMin(box->textCursor().position(), maxChars);
-        box->setPlainText(text.left(maxChars));
-        QTextCursor cursor = box->textCursor();
-        cursor.setPosition(at);
-        box->setTextCursor(cursor);
-    });
+    limitPlainText(box, maxChars);
 }
 
 QString withoutLineBreaks(const QString &text)

@@ -114,6 +114,18 @@ void deleteEmployee(db::Connection &c, qint64 employeeId)
     c.exec(QStringLiteral("DELETE FROM Employees WHERE EmployeeID = ?"), {employeeId});
 }
 
+namespace {
+// A stored login type, decoded; a login without one is the administrator's.
+QString loginTypeName(const Recordset &rs, int row)
+{
+    return rs.isNull(row, QStringLiteral("LoginType")) ? kAdministrator : DecodeText(rs.text(row, QStringLiteral("LoginType")));
+}
+bool isAdministratorType(const QString &typeName)
+{
+    return typeName.trimmed().compare(kAdministrator, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
 StoredLogin storedLogin(db::Connection &c, qint64 employeeCode)
 {
     const Recordset rs = c.query(QStringLiteral("SELECT LoginName, LoginType FROM LoginInfo WHERE EmployeeCode = ?"),
@@ -123,18 +135,28 @@ StoredLogin storedLogin(db::Connection &c, qint64 employeeCode)
         return out;
     out.exists = true;
     out.loginName = rs.isNull(0, QStringLiteral("LoginName")) ? QString() : DecodeText(rs.text(0, QStringLiteral("LoginName")));
-    out.loginTypeName = rs.isNull(0, QStringLiteral("LoginType")) ? kAdministrator
-                                                                  : DecodeText(rs.text(0, QStringLiteral("LoginType")));
+    out.loginTypeName = loginTypeName(rs, 0);
     return out;
 }
 
-bool isAdministratorLogin(db::Connection &c, qint64 employeeId)
+bool isGuardedAdministrator(db::Connection &c, qint64 employeeId)
 {
     const QVariant code = c.scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {employeeId});
     if (code.isNull())
         return false;
-    const StoredLogin login = storedLogin(c, code.toLongLong());
-    return login.exists && login.loginTypeName.trimmed().compare(kAdministrator, Qt::CaseInsensitive) == 0;
+    const Recordset rs = c.query(QStringLiteral("SELECT LoginId, EmployeeCode, LoginType FROM LoginInfo"));
+    int administrators = 0;
+    bool found = false, setUp = false, administrator = false;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const bool isAdmin = isAdministratorType(loginTypeName(rs, r));
+        administrators += isAdmin ? 1 : 0;
+        if (!rs.isNull(r, QStringLiteral("EmployeeCode")) && rs.integer(r, QStringLiteral("EmployeeCode")) == code.toLongLong()) {
+            found = true;
+            setUp = rs.integer(r, QStringLiteral("LoginId")) == logins::kSetUpLoginId;
+            administrator = isAdmin;
+        }
+    }
+    return found && administrator && (setUp || administrators == 1);
 }
 
 } // namespace admin

@@ -46,9 +46,11 @@ qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e);
 void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e);
 void deleteEmployee(db::Connection &c, qint64 employeeId);
 
-// The administrator login (its login type is the administrator's, or none), whatever the
-// employee's name; the employee window neither edits nor deletes it.
-bool isAdministratorLogin(db::Connection &c, qint64 employeeId);
+// The administrators the employee window neither edits nor deletes: the login the program was set
+// up with while it is an administrator's, and the last login of the administrator's type (or of
+// none), so that someone can always administer the program. Other administrators can be edited and
+// deleted.
+bool isGuardedAdministrator(db::Connection &c, qint64 employeeId);
 
 struct StoredLogin {
     bool exists = false;

@@ -58,6 +58,8 @@ frmCompanyInfo::frmCompanyInfo(QWidget *parent) : QWidget(parent), ui(new Ui::fr
     connect(ui->cmd_BrowseHeader, &QPushButton::clicked, this, [this] { Browse(ui->Pic_Header, m_header); });
     ui->txt_CompanyName->installEventFilter(this);
     ui->txt_ReportFooter->installEventFilter(this);
+    limitPlainText(ui->txt_CompanyName, 60);        // what their columns hold
+    limitPlainText(ui->txt_ReportFooter, 150);
     installEnterMovesFocus(this);
     CenterForm(this);
 

@@ -161,7 +161,7 @@ bool frm_LoginInfo::passesAdministratorGuard(const QString &text, const QString 
     if (m_nav.Rs.rowCount() == 0)
         return true;
     try {
-        if (!admin::isAdministratorLogin(connection(), m_nav.CurID))
+        if (!admin::isGuardedAdministrator(connection(), m_nav.CurID))
             return true;
         ui::message(text, title, ui::Icon::Information, QMessageBox::Ok, this);
     } catch (const db::Error &e) {

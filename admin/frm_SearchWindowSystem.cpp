@@ -323,6 +323,15 @@ void frm_SearchWindowSystem::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void frm_SearchWindowSystem::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Cmd_Cancel->click();        // Cancel is the window's Esc button
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool frm_SearchWindowSystem::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {

@@ -1,6 +1,7 @@
 // The desk on the generated hotel (a million ledger lines at scale 1), each beside its bare-SQL
 // baseline in the same run, as a ratio: balances and stock beside a bare sum over the same rows
-// (also with four more years of other sessions kept), opening the check-in window beside one key
+// (also with four more years of other sessions kept), the trial balance's rows beside a bare
+// GROUP BY (goal: within 1.5x, and the same with the older years), opening the check-in window beside one key
 // lookup, and documents saved a second (wall clock) by one desk and by eight desks at once.
 // SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or
 // grows the data.
@@ -12,6 +13,7 @@
 #include "documents.h"
 #include "itemsdb.h"
 #include "navigator.h"
+#include "statements.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,21 +82,46 @@ void againstBare(benchmark::State &state, Engine *e, Routine routine, Bare bare,
     state.counters[name + "_us"] = n > 0 ? double(bareNs) / n / 1000.0 : 0.0;
 }
 
-// The same over the current session of the busiest account; engines 2 and 3 keep four more years.
+// The same over the current session of the busiest account (second argument 0) or the sales
+// account (1); engines 2 and 3 keep four more years. Its time beside the same at another scale
+// (MARLO_BENCH_SCALE=0.01: 10k lines) tells whether a balance grows with the ledger.
 void BM_GetAccountBalance(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
+    const qint64 account = state.range(1) == 0 ? Account : SaleAccount;
     const QDate today = QDate::currentDate();
     againstBare(state, e,
-        [&] { return GetAccountBalance(Account, today, e->session, true); },
+        [&] { return GetAccountBalance(account, today, e->session, true); },
         [&] {
             return e->c->scalar(QStringLiteral("SELECT SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE -d.Amount END) "
                                                "FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID "
                                                "WHERE v.SessionID = ? AND d.AccountNo = ?"),
-                                {e->session, Account});
+                                {e->session, account});
         });
-    state.counters["balance"] = GetAccountBalance(Account, today, e->session, true).toDouble();
+    state.counters["balance"] = GetAccountBalance(account, today, e->session, true).toDouble();
+    state.counters["lines"] = e->c->scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?"), {account}).toDouble();
+}
+
+// The trial balance's rows over the session (from its second month on), beside the bare GROUP BY
+// of the session's lines; engines 2 and 3 keep four more years of other sessions, which should
+// cost nothing.
+void BM_TrialBalanceRows(benchmark::State &state)
+{
+    Engine *e = engine(int(state.range(0)));
+    if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
+    const Recordset span = e->c->query(QStringLiteral("SELECT MIN(VoucherDate) AS F, MAX(VoucherDate) AS T FROM Voucher WHERE SessionID = ?"),
+                                       {e->session});
+    const statements::Filters f{e->session, span.date(0, QStringLiteral("F")).addMonths(1), span.date(0, QStringLiteral("T"))};
+    againstBare(state, e,
+        [&] { return statements::trialBalanceSQL(f, false, false).run(*e->c).rowCount(); },
+        [&] {
+            return e->c->query(QStringLiteral("SELECT d.AccountNo, SUM(d.Amount) AS Amount FROM VoucherDetails d"
+                                              " INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"
+                                              " WHERE v.SessionID = ? GROUP BY d.AccountNo"),
+                               {e->session}).rowCount();
+        },
+        "bare_group_by");
 }
 
 // The session-balance view for one session, every account.
@@ -229,7 +256,8 @@ int saveWorker(const QStringList &a)
 } // namespace
 
 // Engine argument: 0 SQLite, 1 PostgreSQL, 2 and 3 the same with four more years kept.
-BENCHMARK(BM_GetAccountBalance)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetAccountBalance)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrialBalanceRows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurrentAccountsBalance)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetItemStock)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCheckIn)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);

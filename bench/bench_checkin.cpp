@@ -1,7 +1,8 @@
 // The check-in window on the generated hotel (five years, 200,000 documents), each beside a single
 // indexed key lookup on the same engine, as a ratio (goal: within 5x): opening the window and
 // showing its newest record (the whole opening, and its database part: the navigator on the newest
-// check-in with its guest and extra guests), and the occupied and vacant rooms. SQLite always;
+// check-in with its guest and extra guests), the first paint beside the same on an empty database,
+// and the occupied and vacant rooms. SQLite always;
 // PostgreSQL too when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or grows the volume.
 // Run it offscreen: QT_QPA_PLATFORM=offscreen bench/bench_checkin
 #include "checkin.h"
@@ -27,35 +28,84 @@
 
 namespace {
 
+// 0 SQLite, 1 PostgreSQL; 2 and 3 the same with a handful of documents (the first paint's baseline).
 db::Connection *engine(int which)
 {
-    static std::unique_ptr<db::Connection> conns[2];
-    static bool tried[2] = {false, false};
+    static std::unique_ptr<db::Connection> conns[4];
+    static bool tried[4] = {false, false, false, false};
     static QTemporaryDir dir;
     if (!tried[which]) {
         tried[which] = true;
         const benchdata::Volume v = benchdata::scaledVolume();
-        if (which == 0) {
+        const QString name = QStringLiteral("checkin%1").arg(which);
+        if (which % 2 == 0) {
             db::Settings s;
-            s.file = QDir(dir.path()).filePath(QStringLiteral("hotel.db"));
-            conns[0].reset(db::Connection::open(s, QStringLiteral("bench-sqlite")));
+            s.file = QDir(dir.path()).filePath(name + QStringLiteral(".db"));
+            conns[which].reset(db::Connection::open(s, QStringLiteral("bench-sqlite") + name));
         } else {
             if (!benchdata::hasPgServer())
                 return nullptr;
             db::Settings s = benchdata::pgServer();
             std::unique_ptr<db::Connection> admin(db::Connection::open(s, QStringLiteral("bench-admin")));
-            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS marlo_bench_checkin"));
-            admin->exec(QStringLiteral("CREATE DATABASE marlo_bench_checkin"));
-            s.database = QStringLiteral("marlo_bench_checkin");
-            conns[1].reset(db::Connection::open(s, QStringLiteral("bench-pg")));
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS marlo_bench_%1").arg(name));
+            admin->exec(QStringLiteral("CREATE DATABASE marlo_bench_%1").arg(name));
+            s.database = QStringLiteral("marlo_bench_") + name;
+            conns[which].reset(db::Connection::open(s, QStringLiteral("bench-pg") + name));
         }
         schema::create(*conns[which]);
-        benchdata::fill(*conns[which], v);
+        // The baseline keeps the hotel's rooms, guests and accounts, but a handful of documents.
+        benchdata::fill(*conns[which], which < 2 ? v : benchdata::Volume{}.scaled(0.0001));
         conns[which]->exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')"));
-        if (which == 1)
-            conns[1]->exec(QStringLiteral("ANALYZE"));
+        if (which % 2 == 1)
+            conns[which]->exec(QStringLiteral("ANALYZE"));
     }
     return conns[which].get();
+}
+
+// Whether the widget it watches has been painted.
+struct PaintWatch : QObject {
+    bool seen = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        seen = seen || e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// From creating the check-in window to its first paint, on the filled hotel (0, 1) and on an
+// almost empty database (2, 3; goal: the filled within 1.2x of the empty), and how many openings counted
+// their records before that paint (goal: none).
+void BM_FirstPaintCheckIn(benchmark::State &state)
+{
+    db::Connection *c = engine(int(state.range(0)));
+    if (!c) { state.SkipWithError("no PostgreSQL server named"); return; }
+    setGConnection(c);
+    LoadConfiguration();
+    int messages = 0, countedFirst = 0;
+    ui::setMessageHook([&](const ui::MessageRecord &) { ++messages; return QMessageBox::Ok; });
+    for (auto _ : state) {
+        PaintWatch painted;
+        bool counted = false;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) {
+            counted = counted || (!painted.seen && sql.contains(QLatin1String("RecCount FROM")) && sql.contains(QLatin1String("Voucher")));
+        });
+        auto *w = new frm_CheckIn;
+        w->installEventFilter(&painted);
+        w->setUserRights(QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
+        w->show();
+        while (!painted.seen)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.PauseTiming();
+        c->setStatementObserver({});
+        countedFirst += counted;
+        delete w;
+        state.ResumeTiming();
+    }
+    state.counters["counted_before_paint"] = countedFirst;
+    ui::setMessageHook({});
+    setGConnection(nullptr);
+    if (messages)
+        state.SkipWithError("the window showed a message");
 }
 
 void BM_KeyLookup(benchmark::State &state)
@@ -167,6 +217,7 @@ private:
 BENCHMARK(BM_KeyLookup)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowNewestCheckIn)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCheckInWindow)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstPaintCheckIn)->ArgName("pg")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OccupiedRooms)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VacantRooms)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -84,11 +84,14 @@ void refuseIfSettled(db::Connection &c, qint64 voucherId)
 
 namespace {
 
-void refuseClosedStay(db::Connection &c, const Entry &e)
+// The check-in time of the entry's stay, held open until the commit.
+QDateTime refuseClosedStay(db::Connection &c, const Entry &e)
 {
-    if (e.checkInId <= 0 || !stays::isStayOpen(c, e.checkInId))
+    const std::optional<QDateTime> checkIn = stays::holdOpenStay(c, e.checkInId);
+    if (!checkIn)
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Slip can't be Saved..."),
                                 QStringLiteral("Saving Validation"), false);
+    return *checkIn;
 }
 
 qint64 receiptAccount(db::Connection &c, const Entry &e)
@@ -101,7 +104,8 @@ qint64 receiptAccount(db::Connection &c, const Entry &e)
     }
 }
 
-docs::Document document(db::Connection &c, Kind kind, const Entry &e)
+// `checkIn`: the time of the stay, stored to tell it from another stay of its number.
+docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDateTime &checkIn)
 {
     const Decimal amount = Decimal::leading(e.amount);
     docs::Document d;
@@ -117,6 +121,7 @@ docs::Document document(db::Connection &c, Kind kind, const Entry &e)
         d.set(QString::fromLatin1(column), amount.toVariant());
     d.set(QStringLiteral("RTypeID"), e.rTypeId.toLongLong());
     d.set(QStringLiteral("RefVNo"), QStringLiteral("CI-") + Decimal::leading(e.checkInNo).toString());
+    d.set(QStringLiteral("CheckOutDate"), checkIn);
     d.lines = postings(kind, amount, gCash, receiptAccount(c, e), narration(e.remarks, e.roomName));
     return d;
 }
@@ -126,8 +131,7 @@ docs::Document document(db::Connection &c, Kind kind, const Entry &e)
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Kind kind, Entry &e, const QString &previewNumber)
 {
     db::Transaction t(c);
-    refuseClosedStay(c, e);
-    docs::Document d = document(c, kind, e);
+    docs::Document d = document(c, kind, e, refuseClosedStay(c, e));
     const QString typed = e.remarks;
     QString remarks = typed;
     // The lines' narration names the remarks as saved.
@@ -148,8 +152,7 @@ void update(db::Connection &c, docs::DocumentStore &store, Kind kind, qint64 vou
 {
     db::Transaction t(c);
     refuseIfSettled(c, voucherId);
-    refuseClosedStay(c, e);
-    store.update(voucherId, document(c, kind, e));
+    store.update(voucherId, document(c, kind, e, refuseClosedStay(c, e)));
     t.commit();
 }
 

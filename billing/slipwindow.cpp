@@ -6,10 +6,10 @@
 #include "formhelpers.h"
 #include "guests.h"
 #include "msgbox.h"
+#include "documentquery.h"
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "search.h"
-#include "stays.h"
 #include "windowhelpers.h"
 
 #include <QCheckBox>
@@ -112,8 +112,7 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
     s.menuKey = k.menuKey;
     s.prefix = k.prefix;
     // All sessions' slips of the kind.
-    s.baseSQL = QStringLiteral(" SELECT * ") + QStringLiteral(" FROM Voucher") + QStringLiteral(" WHERE VoucherNo like  '")
-        + k.prefix + QStringLiteral("-%' ");
+    s.baseSQL = documentsOfKind(k.prefix);
     s.startChecks = {
         {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
         {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
@@ -240,9 +239,8 @@ void SlipWindow::showDocument(const Recordset &rs)
     dbc_RType->setCurrentIndex(dbc_RType->findData(rs.integer(0, QStringLiteral("RTypeID"))));
     txt_Remarks->setText(rs.text(0, QStringLiteral("Remarks")));
     txt_CVNo->setText(rs.text(0, QStringLiteral("RefVNo")).mid(3));
-    // A stored slip shows its stay, closed or not, as the stay reads now.
-    m_stayFields.showStayOf(stays::stayByNumber(connection(), Decimal::leading(txt_CVNo->text()).toString(), false, gSessionID),
-                            rs.integer(0, QStringLiteral("GuestID")));
+    // A stored slip shows its own stay, closed or not, as the stay reads now.
+    m_stayFields.showStayOf(rs);
 }
 
 void SlipWindow::BeginNewDocument(const QString &previewNumber)
@@ -307,8 +305,8 @@ void SlipWindow::pickReceiptType()
         return;
     }
     dbc_RType->setFocus();
-    if (r.picked())
-        dbc_RType->setCurrentIndex(dbc_RType->findData(r.value.toLongLong()));
+    // A cancelled list leaves no type.
+    dbc_RType->setCurrentIndex(r.picked() ? dbc_RType->findData(r.value.toLongLong()) : -1);
 }
 
 bool SlipWindow::eventFilter(QObject *watched, QEvent *event)

@@ -329,6 +329,21 @@ CREATE INDEX IX_VoucherDetails_VoucherID ON VoucherDetails (VoucherID);
 CREATE INDEX IX_VoucherDetails_Account ON VoucherDetails (AccountNo, VoucherID);
 CREATE INDEX IX_VoucherDetails_Item ON VoucherDetails (ItemID);
 
+-- Each account's debits and credits summed by session and day, so that a balance or a statement
+-- reads days instead of lines. The document store changes them in the transaction that writes
+-- the lines; the upgrade and a restore build them from the lines. Sides compare without regard
+-- to case or blanks; a document without a date counts on 9999-12-31 (whole sessions only). A row
+-- whose lines are all gone (LineCount 0) stands for no lines.
+CREATE TABLE AccountDays (
+    SessionID  INTEGER NOT NULL,
+    AccountNo  INTEGER NOT NULL,
+    VoucherDay {DATETIME} NOT NULL,
+    Debit      {MONEY} NOT NULL DEFAULT 0,
+    Credit     {MONEY} NOT NULL DEFAULT 0,
+    LineCount  INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (SessionID, AccountNo, VoucherDay)
+);
+
 -- Extra guests of a check-in (Type 0) and the lines a check-out settled (Types 1 to 3).
 CREATE TABLE VoucherDetails2 (
     VoucherDetailID2 {ID},
@@ -507,19 +522,13 @@ FROM VoucherDetails d
      LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo;
 
 -- One row per session-balance row; CurrentBalance adds the session's postings to the opening
--- balance (debit positive). The postings are summed per row, so a query for one session reads
--- only that session's lines of each account (its first and last document bound them).
+-- balance (debit positive), read from the account's day totals of the session.
 CREATE VIEW CurrentAccountsBalance AS
 SELECT sb.SessionID, sb.AccountNo,
        COALESCE(sb.OpeningBal, 0) AS OpeningBal,
        COALESCE(sb.OpeningBal, 0)
-       + COALESCE((SELECT SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Amount, 0)
-                                   WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN -COALESCE(d.Amount, 0)
-                                   ELSE 0 END)
-                   FROM VoucherDetails d CROSS JOIN Voucher v
-                   WHERE v.VoucherID = d.VoucherID AND v.SessionID = sb.SessionID AND d.AccountNo = sb.AccountNo
-                     AND d.VoucherID >= (SELECT MIN(f.VoucherID) FROM Voucher f WHERE f.SessionID = sb.SessionID)
-                     AND d.VoucherID <= (SELECT MAX(l.VoucherID) FROM Voucher l WHERE l.SessionID = sb.SessionID)), 0)
+       + COALESCE((SELECT SUM(t.Debit - t.Credit) FROM AccountDays t
+                   WHERE t.SessionID = sb.SessionID AND t.AccountNo = sb.AccountNo), 0)
          AS CurrentBalance
 FROM SessionBalances sb;
 

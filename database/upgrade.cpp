@@ -1,5 +1,6 @@
 #include "upgrade.h"
 
+#include "accountdays.h"
 #include "schema.h"
 
 #include <QCryptographicHash>
@@ -215,6 +216,9 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
     for (const View &v : m.views)
         c.exec(v.create);
     markViews(c);
+    // Totals a version before them never kept: built from the lines the database holds.
+    if (!cat.tables.contains(QStringLiteral("accountdays")))
+        rebuildAccountDays(c);
 }
 
 } // namespace

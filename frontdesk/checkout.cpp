@@ -66,9 +66,9 @@ Stay stayOf(db::Connection &c, const Recordset &rs)
 
 } // namespace
 
-std::optional<Stay> findStay(db::Connection &c, const Decimal &number, bool openOnly, qint32 sessionId)
+std::optional<Stay> stayById(db::Connection &c, qint64 checkInId)
 {
-    const Recordset rs = stays::stayByNumber(c, number.toString(), openOnly, sessionId);
+    const Recordset rs = stays::stayById(c, checkInId);
     if (rs.isEmpty())
         return std::nullopt;
     return stayOf(c, rs);
@@ -78,10 +78,8 @@ std::optional<Stay> stayOfCheckOut(db::Connection &c, const Recordset &row)
 {
     if (row.isEmpty() || row.isNull(0, QStringLiteral("RefVNo")) || row.isNull(0, QStringLiteral("CheckOutDate")))
         return std::nullopt;
-    const Recordset rs = c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = ? AND VoucherDate = ? AND GuestID = ? "
-                                                "ORDER BY VoucherID DESC"),
-                                 {row.text(0, QStringLiteral("RefVNo")), row.dateTime(0, QStringLiteral("CheckOutDate")),
-                                  row.integer(0, QStringLiteral("GuestID"))});
+    const Recordset rs = stays::stayOfDocument(c, row.text(0, QStringLiteral("RefVNo")), row.integer(0, QStringLiteral("GuestID")),
+                                               row.dateTime(0, QStringLiteral("CheckOutDate")), row.date(0, QStringLiteral("VoucherDate")));
     if (rs.isEmpty())
         return std::nullopt;
     return stayOf(c, rs);
@@ -441,7 +439,7 @@ Recordset serviceRows(db::Connection &c, qint64 checkOutId)
 
 Recordset voucherRows(db::Connection &c, int style, qint64 checkOutId, qint64 cashAccount, const QString &companyName)
 {
-    return c.query(QStringLiteral("SELECT w.SessionTitle, CAST(? AS VARCHAR(50)) AS BusinessUnitTitle, w.VoucherDate, w.VoucherNo, "
+    return c.query(QStringLiteral("SELECT w.SessionTitle, CAST(? AS VARCHAR(60)) AS BusinessUnitTitle, w.VoucherDate, w.VoucherNo, "
                                   "w.MasterRemarks, w.AccountNo, w.AccountTitle, w.DrOrCr, w.ActualAmount, w.Remarks, ci.CompanyLogo "
                                   "FROM VW_Vouchers w LEFT JOIN CompanyInfo ci ON 1 = 1 WHERE w.VoucherID = ? AND w.AccountNo <> ?")
                        + (style == 1 ? QStringLiteral(" AND w.DrOrCr = 'Dr'") : QString())

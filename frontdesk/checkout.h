@@ -45,9 +45,8 @@ struct Stay {
     QString noOfPerson;
 };
 
-// The lookup of "CI-<number>" (the number as plain decimal text): an open stay, the current
-// session's, else the newest; only open stays when `openOnly`.
-std::optional<Stay> findStay(db::Connection &c, const Decimal &number, bool openOnly, qint32 sessionId);
+// The stay of check-in `checkInId` (none for another key).
+std::optional<Stay> stayById(db::Connection &c, qint64 checkInId);
 // The stay a stored check-out closed: its RefVNo, its CheckOutDate (the check-in's time) and its guest.
 std::optional<Stay> stayOfCheckOut(db::Connection &c, const Recordset &checkOutRow);
 

@@ -6,6 +6,7 @@
 #include "db.h"
 #include "documents.h"
 #include "msgbox.h"
+#include "documentquery.h"
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "search.h"
@@ -16,8 +17,7 @@
 #include <QLocale>
 #include <QTimer>
 
-const QString frm_CheckIn::BaseSQL = QStringLiteral(" SELECT * ") + QStringLiteral(" FROM Voucher")
-    + QStringLiteral(" WHERE VoucherNo like  'CI-%' ");
+const QString frm_CheckIn::BaseSQL = documentsOfKind(QStringLiteral("CI"));
 const QString frm_CheckIn::PrintTitle = QStringLiteral("CHECK-IN INFROMATION SLIP");
 
 frm_CheckIn::frm_CheckIn(QWidget *parent) : DocumentWindow(parent), ui(std::make_unique<Ui::frm_CheckInFields>())

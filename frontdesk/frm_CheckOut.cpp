@@ -4,6 +4,7 @@
 #include "config.h"
 #include "db.h"
 #include "documents.h"
+#include "documentquery.h"
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "report.h"
@@ -220,6 +221,8 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     s.backDateRule = docrules::BackDateRule::CheckOut;
     s.printStyles = checkout::printStyles();
     s.defaultRemarks = checkout::defaultRemarks;
+    s.autoPrintInBrowseOnly = true;
+    s.loadingText = QStringLiteral("Please wait while loading Products Information");
     setDocumentSettings(s);
     setNumberBox(txt_VNo, cmd_GO);
     cbo_PrintStyle->setMinimumContentsLength(16);
@@ -233,9 +236,8 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
         b->installEventFilter(this);
 
     m_stayFields = StayFields::of(this);
-    // In edit mode the stay this check-out closed is found too.
-    m_stayFields.find = [this](const Decimal &number) {
-        const auto stay = checkout::findStay(connection(), number, Mode == New, gSessionID);
+    m_stayFields.find = [this](qint64 checkInId) {
+        const auto stay = checkout::stayById(connection(), checkInId);
         if (stay) {
             m_filling = true;
             showStay(*stay);
@@ -243,6 +245,8 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
         }
         return stay.has_value();
     };
+    // In edit mode the stay this check-out closed is found too.
+    m_stayFields.alsoStay = [this] { return Mode == Edit ? m_closedStay : 0; };
     m_stayFields.found = [this] { LoadLinkedVouchers(); };
     m_stayFields.forgotten = [this] { m_stay = {}; };
     m_stayFields.notFoundMessage = QStringLiteral("Sorry.. No Data Found Against This Check In No...");
@@ -304,7 +308,7 @@ void frm_CheckOut::FillCombo()
 void frm_CheckOut::SetBaseQuery()
 {
     // The check-outs of the current session only.
-    m_nav.BaseSQL = QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo LIKE 'CO-%' AND SessionID = ") + QString::number(gSessionID);
+    m_nav.BaseSQL = documentsOfKind(QStringLiteral("CO"), QStringLiteral(" AND SessionID = ") + QString::number(gSessionID));
     m_nav.FilterSQL.clear();
 }
 
@@ -426,8 +430,11 @@ void frm_CheckOut::showDocument(const Recordset &rs)
     txt_CVNo->setText(rs.text(0, QStringLiteral("RefVNo")).mid(3));
     // The stay this check-out closed, by its number, check-in time and guest.
     m_stay = {};
-    if (const auto stay = checkout::stayOfCheckOut(connection(), rs))
+    m_closedStay = 0;
+    if (const auto stay = checkout::stayOfCheckOut(connection(), rs)) {
         showStay(*stay);
+        m_closedStay = stay->voucherId;
+    }
     m_filling = false;
 }
 
@@ -491,6 +498,21 @@ void frm_CheckOut::BeginEdit()
     DocumentWindow::BeginEdit();
     if (Mode == Edit)
         SSTab1->setCurrentIndex(0);
+}
+
+void frm_CheckOut::CancelEntry()
+{
+    DocumentWindow::CancelEntry();
+    if (Mode != Browse)
+        return;     // not confirmed, or only back to the number box
+    SSTab1->setCurrentIndex(0);
+    focusIfEnabled(cmd_New);
+}
+
+void frm_CheckOut::afterDelete(qint64 deletedKey)
+{
+    DocumentWindow::afterDelete(deletedKey);
+    focusIfEnabled(cmd_New);
 }
 
 bool frm_CheckOut::ValidateEntry()

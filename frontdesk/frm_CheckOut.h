@@ -30,6 +30,8 @@ protected:
     void BeginNewDocument(const QString &previewNumber) override;
     bool ValidateEntry() override;
     void BeginEdit() override;
+    void CancelEntry() override;
+    void afterDelete(qint64 deletedKey) override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
@@ -47,6 +49,7 @@ private:
     void showBill();
 
     checkout::Stay m_stay;              // the stay of the entry or of the shown check-out
+    qint64 m_closedStay = 0;            // the stay the shown check-out closed (0: none)
     StayFields m_stayFields;
     checkout::LinkedSet m_linked;
     checkout::Bill m_bill;

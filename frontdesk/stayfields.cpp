@@ -5,6 +5,7 @@
 #include "formhelpers.h"
 #include "guests.h"
 #include "msgbox.h"
+#include "platform/picklist/picklist.h"
 #include "recordwindow.h"
 #include "stays.h"
 #include "windowhelpers.h"
@@ -60,19 +61,50 @@ void StayFields::attach(RecordWindow *window)
     });
 }
 
+namespace {
+
+// The stay of a typed number: the only one, or the clerk's choice among several. 0: none, or
+// the list was cancelled (`cancelled`).
+qint64 chooseStay(QWidget *window, const Decimal &number, qint64 alsoStay, bool &cancelled)
+{
+    const stays::Query q = stays::stayChoices(number.toString(), alsoStay);
+    const Recordset rows = gConnection().query(q.sql, q.params);
+    if (rows.rowCount() <= 1)
+        return rows.isEmpty() ? 0 : rows.integer(0, QStringLiteral("VoucherID"));
+    picklist::Request r;
+    r.caption = QStringLiteral("Check In Search List ...");
+    r.sql = q.sql;
+    r.params = q.params;
+    r.columns = {{QStringLiteral("Check_In_No"), 1300}, {QStringLiteral("Guest_Name"), 4200}, {QStringLiteral("NIC"), 2000},
+                 {QStringLiteral("Room_No"), 1200},     {QStringLiteral("Check_In_Time"), 2800}, {QStringLiteral("Session"), 2500},
+                 {QStringLiteral("VoucherID"), 0}};
+    r.keyField = QStringLiteral("VoucherID");
+    r.searchField = QStringLiteral("Guest_Name");
+    r.displayField = QStringLiteral("Check_In_No");
+    const picklist::Result picked = picklist::show(r, window);
+    if (picked.failed())
+        throw db::Error(picked.error);
+    cancelled = !picked.picked();
+    return picked.picked() ? picked.value.toLongLong() : 0;
+}
+
+} // namespace
+
 bool StayFields::LookUpCheckIn(QWidget *window)
 {
     const Decimal number = readNumber ? readNumber(checkInNo->text()) : Decimal::leading(checkInNo->text());
     try {
+        bool cancelled = false;
         if (number <= Decimal(0)) {
             ui::message(QStringLiteral("Invalid Check In Voucher No..."), {}, ui::Icon::Information, QMessageBox::Ok, window);
-        } else if (find ? find(number) : showCheckIn(stays::stayByNumber(gConnection(), number.toString(), true, gSessionID))) {
+        } else if (const qint64 id = chooseStay(window, number, alsoStay ? alsoStay() : 0, cancelled);
+                   id > 0 && (find ? find(id) : showCheckIn(stays::stayById(gConnection(), id)))) {
             LoadGuest(guestId->text().trimmed().toLongLong());
             if (found)
                 found();
             focusIfEnabled(next);
             return true;
-        } else {
+        } else if (!cancelled) {
             ui::message(notFoundMessage, {}, ui::Icon::Information, QMessageBox::Ok, window);
         }
     } catch (const std::exception &e) {
@@ -104,9 +136,14 @@ bool StayFields::showCheckIn(const Recordset &rs)
     return true;
 }
 
-void StayFields::showStayOf(const Recordset &checkIn, qint64 documentGuestId)
+void StayFields::showStayOf(const Recordset &document)
 {
-    showCheckIn(checkIn);
+    const qint64 documentGuestId = document.integer(0, QStringLiteral("GuestID"));
+    const QVariant checkInTime = document.isNull(0, QStringLiteral("CheckOutDate"))
+        ? QVariant() : QVariant(document.dateTime(0, QStringLiteral("CheckOutDate")));
+    if (!showCheckIn(stays::stayOfDocument(gConnection(), document.text(0, QStringLiteral("RefVNo")), documentGuestId, checkInTime,
+                                           document.date(0, QStringLiteral("VoucherDate")))))
+        forget();
     guestId->setText(QString::number(documentGuestId));
     LoadGuest(documentGuestId);
 }

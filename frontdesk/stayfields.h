@@ -1,8 +1,9 @@
 #pragma once
 // The stay fields of a document taken against a check-in (the advance and refund slips, the
 // services invoice, the check-out) and the routines every such window runs on them: the look-up of
-// the check-in number, a retyped number, the check-in shown, LoadGuest and ClearGuestFields. Which
-// stay a number names is the rule of stays.h.
+// the check-in number, a retyped number, the check-in shown, LoadGuest and ClearGuestFields. The
+// stay the fields show is held by its key: a typed number that several open stays share is chosen
+// from a list, and a stored document shows the stay it stored.
 #include "decimal.h"
 #include "recordset.h"
 
@@ -39,9 +40,10 @@ public:
     // ---- what a window varies ----
     // The typed number as the window reads it (unset: its leading number).
     std::function<Decimal(const QString &)> readNumber;
-    // Shows the stay of a number, or returns false when there is none (unset: the open stay of
-    // that number, by showCheckIn).
-    std::function<bool(const Decimal &number)> find;
+    // Shows the stay of a check-in key, or returns false when there is none (unset: by showCheckIn).
+    std::function<bool(qint64 checkInId)> find;
+    // A stay the number may also mean besides the open ones (unset or 0: none).
+    std::function<qint64()> alsoStay;
     // After a look-up has shown the stay and its guest.
     std::function<void()> found;
     // When the fields no longer name the stay they showed (the window's own record of it).
@@ -54,17 +56,19 @@ public:
     // Retyped, the number names no stay until it is looked up again: the guest fields are
     // cleared and the stay forgotten.
     void attach(RecordWindow *window);
-    // The look-up: a number not above 0 is "Invalid Check In Voucher No...", a number `find`
-    // does not find says notFoundMessage; either way the stay is forgotten, the guest fields are
-    // cleared and the number takes the focus. Found: the guest of the guest number box is loaded.
-    // A database failure is told as the error and changes nothing more.
+    // The look-up: a number not above 0 is "Invalid Check In Voucher No...", a number no stay
+    // has says notFoundMessage; either way the stay is forgotten, the guest fields are cleared and
+    // the number takes the focus. Several stays of the number: the clerk picks one (a cancelled
+    // list forgets the stay as well, without a message). Found: the guest of the guest number box
+    // is loaded. A database failure is told as the error and changes nothing more.
     bool LookUpCheckIn(QWidget *window);
 
     // Shows a check-in's Voucher row: its time, party, guest number, room, rent and mode of
     // payment. False, with nothing changed, for no row.
     bool showCheckIn(const Recordset &checkIn);
-    // A stored document's stay: its check-in as it reads now (when found), then the document's own guest.
-    void showStayOf(const Recordset &checkIn, qint64 documentGuestId);
+    // A stored document's stay (stays::stayOfDocument): its check-in as it reads now, or none when
+    // it is gone, then the document's own guest.
+    void showStayOf(const Recordset &document);
     // The register row of the guest into the guest fields; ClearGuestFields when there is none.
     void LoadGuest(qint64 guestId);
     // Empties the guest fields, the room and its rent; the mode of payment back to the first.

@@ -42,24 +42,54 @@ Recordset guestStays(db::Connection &c, qint64 guestId, qint32 sessionId)
                    {sessionId, guestId});
 }
 
-Recordset stayByNumber(db::Connection &c, const QString &number, bool openOnly, qint32 sessionId)
+Query stayChoices(const QString &number, qint64 alsoStay)
 {
-    return c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = ?")
-                       + (openOnly ? QStringLiteral(" AND CheckOutDate IS NULL") : QString())
-                       + QStringLiteral(" ORDER BY CASE WHEN CheckOutDate IS NULL THEN 0 ELSE 1 END, "
-                                        "CASE WHEN SessionID = ? THEN 0 ELSE 1 END, VoucherID DESC"),
-                   {QStringLiteral("CI-") + number, sessionId});
+    return {QStringLiteral(
+                "SELECT v.VoucherID, SUBSTR(v.VoucherNo, 4) AS Check_In_No, "
+                "COALESCE(g.GuestName, '') || ' - ' || COALESCE(g.FatherName, '') AS Guest_Name, g.NIC, r.RoomName AS Room_No, "
+                "v.VoucherDate AS Check_In_Time, s.SessionTitle AS Session "
+                "FROM Voucher v LEFT JOIN Guest g ON g.GuestID = v.GuestID LEFT JOIN Room r ON r.RoomID = v.RoomID "
+                "LEFT JOIN SessionInfo s ON s.SessionID = v.SessionID "
+                "WHERE v.VoucherNo = ? AND (v.CheckOutDate IS NULL OR v.VoucherID = ?) ORDER BY v.VoucherDate, v.VoucherID"),
+            {QStringLiteral("CI-") + number, alsoStay}};
+}
+
+Recordset stayById(db::Connection &c, qint64 checkInId)
+{
+    return c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? AND VoucherNo LIKE 'CI-%'"), {checkInId});
+}
+
+Recordset stayOfDocument(db::Connection &c, const QString &refVNo, qint64 guestId, const QVariant &checkInTime,
+                         const QDate &documentDate)
+{
+    QVariantList binds{refVNo, guestId};
+    QString sql = QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = ? AND GuestID = ?");
+    if (!checkInTime.isNull()) {
+        sql += QStringLiteral(" AND VoucherDate = ?");
+        binds << checkInTime;
+    }
+    const QDateTime dayAfter(documentDate.addDays(1), QTime(0, 0));
+    binds << dayAfter << dayAfter;
+    return c.query(sql + QStringLiteral(" ORDER BY CASE WHEN VoucherDate < ? THEN 0 ELSE 1 END, "
+                                        "CASE WHEN VoucherDate < ? THEN VoucherDate END DESC, VoucherDate, VoucherID DESC"),
+                   binds);
+}
+
+std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
+{
+    // A write, so that the row stays locked, and open, until the commit.
+    if (checkInId <= 0
+        || c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ? AND VoucherNo LIKE 'CI-%' "
+                                 "AND CheckOutDate IS NULL"),
+                  {checkInId}) != 1)
+        return std::nullopt;
+    return c.query(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {checkInId})
+        .dateTime(0, QStringLiteral("VoucherDate"));
 }
 
 bool isSettled(db::Connection &c, qint64 voucherId)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE RefVoucherID = ?"), {voucherId}).toLongLong() > 0;
-}
-
-bool isStayOpen(db::Connection &c, qint64 checkInId)
-{
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND CheckOutDate IS NULL"),
-                    {checkInId}).toLongLong() > 0;
 }
 
 Recordset extraGuests(db::Connection &c, qint64 checkInId)

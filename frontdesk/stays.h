@@ -4,7 +4,10 @@
 // bound values, the same text on both engines.
 #include "recordset.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 namespace db { class Connection; }
 
@@ -20,12 +23,25 @@ Recordset vacantRooms(db::Connection &c);
 // A guest's check-ins of a session, open or closed, newest number text first; columns as
 // occupiedRooms.
 Recordset guestStays(db::Connection &c, qint64 guestId, qint32 sessionId);
-// The Voucher rows of check-in "CI-<number>" (any session, the number compared as typed); only
-// open stays when `openOnly` (a new advance, refund or check-out accepts no other). The stay a
-// lookup takes comes first: an open one, of session `sessionId`, the newest.
-Recordset stayByNumber(db::Connection &c, const QString &number, bool openOnly, qint32 sessionId);
-// True while the check-in exists and its stay has not been closed.
-bool isStayOpen(db::Connection &c, qint64 checkInId);
+// A query and its bound values.
+struct Query {
+    QString sql;
+    QVariantList params;
+};
+// The stays a typed check-in number may mean: the open check-ins "CI-<number>" of every session,
+// and the stay `alsoStay` of that number when given (the one an edited check-out closed), by
+// check-in time: VoucherID, Check_In_No, Guest_Name, NIC, Room_No, Check_In_Time, Session.
+Query stayChoices(const QString &number, qint64 alsoStay = 0);
+// The Voucher row of check-in `checkInId` (none for another key or another kind of document).
+Recordset stayById(db::Connection &c, qint64 checkInId);
+// The stay a stored document belongs to, by what it stored: its RefVNo and guest, and the
+// check-in time when it stored one (CheckOutDate; NULL for none). Without the time, the stay of
+// that number and guest checked in by the document's day, the latest, else the earliest after.
+Recordset stayOfDocument(db::Connection &c, const QString &refVNo, qint64 guestId, const QVariant &checkInTime,
+                         const QDate &documentDate);
+// Inside a save's transaction: keeps check-in `checkInId` open until the commit (a check-out on
+// another desk waits for it) and returns its check-in time; none when it is closed or gone.
+std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId);
 // The extra guests of a check-in: its VoucherDetails2 rows joined to the guests that still exist,
 // in key order: VoucherDetailID2, VoucherID, GuestID, Type, GuestName, FatherName, NIC, CellNo.
 Recordset extraGuests(db::Connection &c, qint64 checkInId);

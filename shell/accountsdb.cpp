@@ -130,22 +130,18 @@ QDateTime GetSessionDate(qint32 sessionId, bool endDate)
 
 namespace accounts {
 
-// The account's lines are read through its index between the session's first and last document,
-// so the cost follows the session's postings of the account, not the years kept.
+// The account's day totals of the session: a balance reads at most a row a day, however many
+// lines the account has.
 BalanceQuery balanceQuery(qint64 accountNo, const QDate *before, qint32 sessionId)
 {
     BalanceQuery q;
     q.sql = QStringLiteral(
         "SELECT (SELECT COALESCE(SUM(OpeningBal), 0) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?) AS OpeningBal, "
-        "COALESCE(SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Amount, 0) ELSE 0 END), 0) AS Debit, "
-        "COALESCE(SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN COALESCE(d.Amount, 0) ELSE 0 END), 0) AS Credit "
-        "FROM VoucherDetails d CROSS JOIN Voucher v "
-        "WHERE v.VoucherID = d.VoucherID AND v.SessionID = ? AND d.AccountNo = ? "
-        "AND d.VoucherID >= (SELECT MIN(VoucherID) FROM Voucher WHERE SessionID = ?) "
-        "AND d.VoucherID <= (SELECT MAX(VoucherID) FROM Voucher WHERE SessionID = ?)");
-    q.binds = {sessionId, accountNo, sessionId, accountNo, sessionId, sessionId};
+        "COALESCE(SUM(Debit), 0) AS Debit, COALESCE(SUM(Credit), 0) AS Credit "
+        "FROM AccountDays WHERE SessionID = ? AND AccountNo = ?");
+    q.binds = {sessionId, accountNo, sessionId, accountNo};
     if (before)
-        q.sql += db::DateRange::before(*before).condition(QStringLiteral("v.VoucherDate"), q.binds);
+        q.sql += db::DateRange::before(*before).condition(QStringLiteral("VoucherDay"), q.binds);
     return q;
 }
 

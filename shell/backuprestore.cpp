@@ -1,5 +1,6 @@
 #include "backuprestore.h"
 
+#include "database/accountdays.h"
 #include "db.h"
 #include "msgbox.h"
 #include "schema.h"
@@ -148,6 +149,7 @@ void restorePostgres(db::Connection &c, const QString &file)
     dropNotIn(ourTables, theirs.tables, QStringLiteral("TABLE"));
     try {
         schema::prepare(c);
+        schema::rebuildAccountDays(c);   // whatever the backup held, they follow its lines
     } catch (const db::Error &e) {
         throw Failure{0, e.message(), true};
     }
@@ -232,6 +234,7 @@ void restoreSQLite(db::Connection &c, const QString &file)
         checkHoldsOurs(theirs, ours);
         try {
             schema::prepare(*archive);
+            schema::rebuildAccountDays(*archive);   // whatever the backup held, they follow its lines
         } catch (const db::Error &e) {
             throw Failure{0, QStringLiteral("The backup cannot be restored; the database was not changed.\n") + e.message()};
         }

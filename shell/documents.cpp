@@ -1,6 +1,7 @@
 #include "documents.h"
 
 #include "accountsdb.h"
+#include "database/accountdays.h"
 #include "db.h"
 
 #include <QRandomGenerator>
@@ -269,6 +270,7 @@ Saved DocumentStore::saveNumberedFirst(const Document &input, qint64 &tried)
     Saved s{0, number, d.prefix + QLatin1Char('-') + number};
     s.voucherId = insertHeader(d, s.voucherNo);
     writeLinesAndLinks(s.voucherId, d);
+    schema::addDayTotals(m_c, schema::documentDayTotals(m_c, s.voucherId, false));
     return s;
 }
 
@@ -287,6 +289,8 @@ Saved DocumentStore::saveNumberedLast(const Document &input)
     // "XX-~..." has no running number, so it never counts as the kind's highest.
     const qint64 id = insertHeader(early, early.prefix + QStringLiteral("-~") + standIn);
     const QList<qint64> lineIds = writeLinesAndLinks(id, early);
+    // Read now, added after the number: the rows they change stay locked only from then on.
+    const QList<schema::DayTotal> totals = schema::documentDayTotals(m_c, id, false);
 
     const QString taken = QStringLiteral("CAST((SELECT LastNo FROM n) AS VARCHAR(20))");
     QStringList sets{QStringLiteral("VoucherNo = CAST(? AS VARCHAR(3)) || ") + taken};
@@ -327,6 +331,7 @@ Saved DocumentStore::saveNumberedLast(const Document &input)
         writeHeaderChecks(numbered);
         writeWhatReplacingMissed(id, lineIds, early, numbered, standIn, number);
     }
+    schema::addDayTotals(m_c, totals);
     return {id, number, input.prefix + QLatin1Char('-') + number};
 }
 
@@ -370,6 +375,8 @@ void DocumentStore::update(qint64 voucherId, const Document &d)
         throw db::Error(QStringLiteral("This document no longer exists; it may have been deleted on another workstation."));
     if (!no.toString().startsWith(d.prefix + QLatin1Char('-')))
         throw db::Error(QStringLiteral("Document %1 is not of the kind %2.").arg(no.toString(), d.prefix));
+    // Under the date and session the document had: the header may change them below.
+    const QList<schema::DayTotal> before = schema::documentDayTotals(m_c, voucherId, true);
     QStringList sets;
     QVariantList params;
     for (const auto &p : d.header) {
@@ -384,6 +391,7 @@ void DocumentStore::update(qint64 voucherId, const Document &d)
     writeLinesAndLinks(voucherId, d);
     m_c.exec(QStringLiteral("UPDATE Voucher SET ModifyDateTime = %1, ModifyHostName = ? WHERE VoucherID = ?").arg(m_c.serverNow()),
              {QSysInfo::machineHostName().left(50), voucherId});
+    schema::addDayTotals(m_c, schema::documentDayTotals(m_c, voucherId, false), before);
     t.commit();
 }
 
@@ -392,6 +400,7 @@ void DocumentStore::remove(qint64 voucherId)
     db::Transaction t(m_c);
     const Recordset doc = m_c.query(QStringLiteral("SELECT SessionID, VoucherKind, VoucherSerial FROM Voucher WHERE VoucherID = ?"),
                                     {voucherId});
+    schema::addDayTotals(m_c, {}, schema::documentDayTotals(m_c, voucherId, true));
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails2 WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});

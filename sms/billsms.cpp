@@ -7,6 +7,15 @@
 
 namespace sms {
 
+QString messageText(const QString &boxText)
+{
+    QString t = boxText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
 QString composeBillSms(const QString &header, const QString &account, const QString &item,
                        const QString &amountText, const QDate &dueDate, const QString &footer)
 {

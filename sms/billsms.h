@@ -13,7 +13,12 @@ namespace db { class Connection; }
 
 namespace sms {
 
-// Six lines: header, "Mr. " account, "Bill: " item, "Amount: " amount, "Due DT: " dd-MM-yy, footer.
+// A message box's text as the message carries it: each line break CR LF, as the composed
+// message joins its lines (the box itself keeps plain line feeds).
+QString messageText(const QString &boxText);
+
+// Six lines joined by CR LF: header, "Mr. " account, "Bill: " item, "Amount: " amount, "Due DT: "
+// dd-MM-yy, footer.
 QString composeBillSms(const QString &header, const QString &account, const QString &item,
                        const QString &amountText, const QDate &dueDate, const QString &footer);
 

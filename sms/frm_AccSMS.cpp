@@ -347,9 +347,14 @@ void frm_AccSMS::ComposeBillSms()
                                                    ui->txt_Amount->text(), ui->dtp_DueDate->date(), gSMSFooter));
 }
 
+QString frm_AccSMS::messageBody() const
+{
+    return sms::messageText(ui->txt_Body->toPlainText());
+}
+
 void frm_AccSMS::updateCounter()
 {
-    showSmsCounter(ui->txt_Body->toPlainText(), m_panels[0], m_panels[2], m_panels[1]);
+    showSmsCounter(messageBody(), m_panels[0], m_panels[2], m_panels[1]);
 }
 
 // ---- checks, save and sends -------------------------------------------------------------------
@@ -372,7 +377,7 @@ bool frm_AccSMS::ValidateBill()
     e.amountText = ui->txt_Amount->text();
     e.billDate = ui->dtp_Date->date();
     e.cellNo = ui->txt_CellNo->text();
-    e.body = ui->txt_Body->toPlainText();
+    e.body = messageBody();
     const sms::BillCheck check = sms::validateBill(e, gToday, gSessionFrom);
     if (check.passed())
         return true;
@@ -401,7 +406,7 @@ void frm_AccSMS::SaveBill()
     b.itemId = boundValue(ui->dbc_Item);
     b.amount = Decimal::leading(ui->txt_Amount->text());
     b.fine = Decimal::leading(ui->txt_Fine->text());
-    const QString problem = sms::saveBill(gConnection(), b, gSimNo, ui->txt_CellNo->text(), ui->txt_Body->toPlainText(),
+    const QString problem = sms::saveBill(gConnection(), b, gSimNo, ui->txt_CellNo->text(), messageBody(),
                                           QDateTime::currentDateTime());
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);          // the entry stays as typed
@@ -416,7 +421,7 @@ void frm_AccSMS::SaveBill()
 
 void frm_AccSMS::sendToCell()
 {
-    const sms::BillCheck check = sms::validateSend(ui->txt_CellNo->text(), ui->txt_Body->toPlainText());
+    const sms::BillCheck check = sms::validateSend(ui->txt_CellNo->text(), messageBody());
     if (!check.passed()) {
         refuse(check, check.field == sms::BillField::CellNo ? static_cast<QWidget *>(ui->txt_CellNo) : ui->txt_Body, this);
         return;
@@ -424,7 +429,7 @@ void frm_AccSMS::sendToCell()
     if (ui::message(QStringLiteral("Are you sure want to send this sms to Selected Cell No"), QString(), ui::Icon::Question,
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
-    const QString problem = sms::queueMessages(gConnection(), gSimNo, {{ui->txt_CellNo->text().trimmed(), ui->txt_Body->toPlainText()}},
+    const QString problem = sms::queueMessages(gConnection(), gSimNo, {{ui->txt_CellNo->text().trimmed(), messageBody()}},
                                                QDateTime::currentDateTime());
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);
@@ -436,7 +441,7 @@ void frm_AccSMS::sendToCell()
 
 void frm_AccSMS::sendToAll()
 {
-    const QString body = ui->txt_Body->toPlainText();
+    const QString body = messageBody();
     const sms::BillCheck check = sms::validateBody(body);
     if (!check.passed()) {
         refuse(check, ui->txt_Body, this);

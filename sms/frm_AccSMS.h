@@ -39,6 +39,7 @@ private:
     void sendToCell();
     void sendToAll();
     void updateCounter();
+    QString messageBody() const;       // the message box as the message carries it
 
     void accountChosen();
     void accountNoEdited();

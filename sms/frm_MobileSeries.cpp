@@ -147,8 +147,9 @@ void frm_MobileSeries::FillGrid()
     }
     if (rows.isEmpty())
         return;
+    // More than 21 lines with the header: the last twenty show, the first of them on top.
     if (g->rowCount() + 1 > 21)
-        g->scrollToItem(g->item(g->rowCount() - 21, 1), QAbstractItemView::PositionAtTop);
+        g->scrollToItem(g->item(g->rowCount() - 20, 1), QAbstractItemView::PositionAtTop);
     m_panel->setText(QStringLiteral("Total Records Found....%1").arg(rows.size()));
 }
 
@@ -160,8 +161,7 @@ void frm_MobileSeries::QueueSeriesSms()
     const QString body = ui->txt_Body->toPlainText();
     QString refusal;
     QWidget *focus = nullptr;
-    if (range <= 0) {
-        refusal = QStringLiteral("Series Range is missing....");
+    if (!(refusal = sms::seriesRangeProblem(range)).isEmpty()) {
         focus = ui->txt_Range;
     } else if (body.trimmed().isEmpty()) {
         refusal = QStringLiteral(" Please Enter The SMS Body ");
@@ -176,10 +176,8 @@ void frm_MobileSeries::QueueSeriesSms()
     }
     QString problem;
     try {
-        QStringList numbers;
-        for (const sms::SeriesRow &s : sms::mobileSeries(gConnection(), chosen(ui->dbc_City), chosen(ui->dbc_Network)))
-            numbers << sms::seriesNumbers(s.seriesCode, range);
-        problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, body), QDateTime::currentDateTime());
+        problem = sms::queueSeries(gConnection(), gSimNo, sms::mobileSeries(gConnection(), chosen(ui->dbc_City), chosen(ui->dbc_Network)),
+                                   range, body, QDateTime::currentDateTime());
     } catch (const db::Error &e) {
         problem = e.message();
     }

@@ -29,6 +29,7 @@ MasterDataSettings frm_PhoneBookInfo::phoneBookSettings()
     s.cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
     s.cancelTitle = QStringLiteral("Cancel Confirmation");
     s.cancelIcon = MasterDataSettings::CancelIcon::Critical;
+    s.reopenNewestOnCancel = true;
     return s;
 }
 
@@ -132,7 +133,10 @@ void frm_PhoneBookInfo::writeUpdate(db::Connection &c, qint64 key)
 
 void frm_PhoneBookInfo::afterSave(qint64 key, bool inserted)
 {
-    MasterDataForm::afterSave(key, inserted);
+    Q_UNUSED(key);
+    // The book comes back on its newest contact after a save and an update alike.
+    navigate(nav::Newest);
+    MasterDataForm::afterSave(m_nav.CurID, inserted);
     LoadConfiguration();
 }
 

@@ -244,14 +244,18 @@ void frm_SMSComposer1::QueueMessages()
         if (sms::isCellNumber(cell))
             numbers << cell;
     }
+    if (numbers.isEmpty()) {
+        ui::message(sms::skippedLinesText(0, ui->Grid->rowCount()), QString(), ui::Icon::Information, QMessageBox::Ok, this);
+        return;
+    }
     const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, ui->txt_Body->toPlainText()),
                                                QDateTime::currentDateTime());
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);
         return;
     }
-    ui::message(QStringLiteral("Your SMS data has been saved in databae..."), QString(), ui::Icon::Information,
-                QMessageBox::Ok, this);
+    ui::message(QStringLiteral("Your SMS data has been saved in databae...") + sms::skippedLinesText(numbers.size(), ui->Grid->rowCount()),
+                QString(), ui::Icon::Information, QMessageBox::Ok, this);
 }
 
 std::shared_ptr<report::Report> frm_SMSComposer1::newSmsListReport()

@@ -6,6 +6,7 @@
 #include "core/recordset.h"
 
 #include <QLocale>
+#include <functional>
 
 namespace sms {
 
@@ -108,12 +109,16 @@ QString folderTimeText(const QDateTime &t)
 
 // ---- queueing ----------------------------------------------------------------------------------
 
-QString queueMessages(db::Connection &c, const QString &fromNo, const QList<Outgoing> &messages,
-                      const QDateTime &now)
+namespace {
+// Queues `count` messages, the i-th made by `message(i)` only when it is written, in one
+// transaction committed only when every row was stored.
+QString queueEach(db::Connection &c, const QString &fromNo, qint64 count, const std::function<Outgoing(qint64)> &message,
+                  const QDateTime &now)
 {
     try {
         db::Transaction t(c);
-        for (const Outgoing &m : messages) {
+        for (qint64 i = 0; i < count; ++i) {
+            const Outgoing m = message(i);
             QString reason;
             if (!AddComRecord(c, fromNo, m.toNo, m.body, now, false, &reason))
                 return reason;          // the guard rolls every row of the action back
@@ -123,6 +128,13 @@ QString queueMessages(db::Connection &c, const QString &fromNo, const QList<Outg
         return e.message();
     }
     return {};
+}
+} // namespace
+
+QString queueMessages(db::Connection &c, const QString &fromNo, const QList<Outgoing> &messages,
+                      const QDateTime &now)
+{
+    return queueEach(c, fromNo, messages.size(), [&](qint64 i) { return messages[i]; }, now);
 }
 
 QList<Outgoing> sameText(const QStringList &numbers, const QString &body)
@@ -230,15 +242,45 @@ QList<SeriesRow> mobileSeries(db::Connection &c, const QString &city, const QStr
     return out;
 }
 
-QStringList seriesNumbers(const QString &seriesCode, qint64 count)
+namespace {
+qint64 seriesStart(const QString &seriesCode)
 {
     QString digits = seriesCode;
     digits.remove(QLatin1Char(' '));
-    qint64 n = Decimal::leading(digits).whole();
+    return Decimal::leading(digits).whole();
+}
+QString seriesNumber(qint64 start, qint64 k) { return QStringLiteral("0") + QString::number(start + k); }
+} // namespace
+
+QStringList seriesNumbers(const QString &seriesCode, qint64 count)
+{
+    const qint64 start = seriesStart(seriesCode);
     QStringList out;
-    for (qint64 k = 1; k <= count; ++k, ++n)
-        out << QStringLiteral("0") + QString::number(n);
+    for (qint64 k = 0; k < count; ++k)
+        out << seriesNumber(start, k);
     return out;
+}
+
+QString seriesRangeProblem(qint64 range)
+{
+    if (range <= 0)
+        return QStringLiteral("Series Range is missing....");
+    if (range > kMaxSeriesRange)
+        return QStringLiteral("Series Range can't be more than %1 numbers of each series...").arg(kMaxSeriesRange);
+    return {};
+}
+
+QString queueSeries(db::Connection &c, const QString &fromNo, const QList<SeriesRow> &series, qint64 range,
+                    const QString &body, const QDateTime &now)
+{
+    if (const QString problem = seriesRangeProblem(range); !problem.isEmpty())
+        return problem;
+    QList<qint64> starts;
+    for (const SeriesRow &s : series)
+        starts << seriesStart(s.seriesCode);
+    // Each number is made as its row is written: a run holds no list of its numbers.
+    return queueEach(c, fromNo, starts.size() * range,
+                     [&](qint64 i) { return Outgoing{seriesNumber(starts[i / range], i % range), body}; }, now);
 }
 
 // ---- phone book --------------------------------------------------------------------------------
@@ -260,6 +302,15 @@ bool cellNoTaken(db::Connection &c, const QString &cellNo, qint64 exceptId)
 }
 
 // ---- group composer ----------------------------------------------------------------------------
+
+QString skippedLinesText(qint64 queued, qint64 lines)
+{
+    if (queued == 0)
+        return QStringLiteral("Nothing was queued: no line has a cell number of 11 digits (%1 left out).").arg(lines);
+    if (queued == lines)
+        return {};
+    return QStringLiteral("\n%1 of %2 lines were left out: their cell numbers are not of 11 digits.").arg(lines - queued).arg(lines);
+}
 
 QList<qint64> parseIdList(const QString &text)
 {

@@ -92,6 +92,15 @@ struct SeriesRow {
 QList<SeriesRow> mobileSeries(db::Connection &c, const QString &city, const QString &network);
 // "0" and the code, then the following numbers: `count` in all.
 QStringList seriesNumbers(const QString &seriesCode, qint64 count);
+// The most numbers of each series one run queues: the range box takes ten digits, and a run is
+// one transaction.
+constexpr qint64 kMaxSeriesRange = 100000;
+// Why a range cannot be queued ("" when it can).
+QString seriesRangeProblem(qint64 range);
+// Queues the body to the first `range` numbers of every series, in series order, in one
+// transaction; returns why nothing was queued ("" when all were).
+QString queueSeries(db::Connection &c, const QString &fromNo, const QList<SeriesRow> &series, qint64 range,
+                    const QString &body, const QDateTime &now);
 // The whole part of a typed range (0 for text that is no number).
 qint64 wholeRange(const QString &rangeText);
 
@@ -106,6 +115,10 @@ bool cellNoTaken(db::Connection &c, const QString &cellNo, qint64 exceptId);
 // The ids of a saved id list: its comma-separated whole numbers; anything else is dropped.
 QList<qint64> parseIdList(const QString &text);
 QString idListText(const QStringList &ids);
+// What the composer says of lines left out for want of an 11-digit cell number, when `queued` of
+// `lines` were queued: the whole message when none was, a line to add to the saved message when
+// some were left out, "" when none was.
+QString skippedLinesText(qint64 queued, qint64 lines);
 
 struct StudentFilter {
     QVariant session, college, course, section;   // invalid: no condition

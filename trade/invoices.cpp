@@ -471,13 +471,19 @@ void refuseMissingAccounts(db::Connection &c, const Entry &e, const Accounts &a)
                                 kSavingTitle);
 }
 
-void refuseClosedStay(db::Connection &c, const Entry &e)
+// A services invoice: the check-in time of its stay, held open until the commit.
+QVariant refuseClosedStay(db::Connection &c, const Entry &e)
 {
-    if (e.kind == Kind::Services && (e.checkInId <= 0 || !stays::isStayOpen(c, e.checkInId)))
+    if (e.kind != Kind::Services)
+        return {};
+    const std::optional<QDateTime> checkIn = stays::holdOpenStay(c, e.checkInId);
+    if (!checkIn)
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Invoice can't be Saved..."), kSavingTitle);
+    return *checkIn;
 }
 
-docs::Document document(const Entry &e, bool inserting)
+// `checkIn`: the time of a services invoice's stay, stored to tell it from another stay of its number.
+docs::Document document(const Entry &e, bool inserting, const QVariant &checkIn)
 {
     const KindInfo &k = info(e.kind);
     const Totals t = totalsOf(e);
@@ -505,6 +511,7 @@ docs::Document document(const Entry &e, bool inserting)
         d.set(QStringLiteral("RoomRent"), e.roomRent.toVariant());
         d.set(QStringLiteral("MOP"), e.mop);
         d.set(QStringLiteral("RefVNo"), QStringLiteral("CI-") + readBox(e.checkInNo).toString());
+        d.set(QStringLiteral("CheckOutDate"), checkIn);
     }
     if (e.kind == Kind::Purchase) {
         // The purchase rate of each item bought, in line order: the last line's rate stands.
@@ -526,8 +533,7 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
 {
     db::Transaction t(c);
     refuseMissingAccounts(c, e, a);
-    refuseClosedStay(c, e);
-    docs::Document d = document(e, true);
+    docs::Document d = document(e, true, refuseClosedStay(c, e));
     const QString typed = e.remarks;
     QString remarks = typed;
     const Kind kind = e.kind;
@@ -555,8 +561,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, con
     db::Transaction t(c);
     refuseIfSettled(c, e.kind, voucherId);
     refuseMissingAccounts(c, e, a);
-    refuseClosedStay(c, e);
-    docs::Document d = document(e, false);
+    docs::Document d = document(e, false, refuseClosedStay(c, e));
     d.lines = postings(e, e.voucherNo, a);
     store.update(voucherId, d);
     t.commit();
@@ -597,13 +602,6 @@ QList<Line> storedLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 s
         out << l;
     }
     return out;
-}
-
-Recordset stayOfInvoice(db::Connection &c, const QString &refVNo, qint64 guestId, qint32 invoiceSession)
-{
-    return c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherNo = ? ORDER BY CASE WHEN GuestID = ? THEN 0 ELSE 1 END, "
-                                  "CASE WHEN SessionID = ? THEN 0 ELSE 1 END, VoucherID DESC"),
-                   {refVNo, guestId, invoiceSession});
 }
 
 // ---- printing ----------------------------------------------------------------------------

@@ -161,8 +161,6 @@ QString defaultRemarks(Kind kind, const QString &number);
 // ---- showing ----
 // The item lines of a stored invoice, as the grid shows them (SR and SI: only the sale account's).
 QList<Line> storedLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 saleAccount);
-// The stay a stored services invoice shows: its own RefVNo and guest, its own session first.
-Recordset stayOfInvoice(db::Connection &c, const QString &refVNo, qint64 guestId, qint32 invoiceSession);
 
 // ---- printing ----
 // The template of a print style (index into the kind's list; -1 counts as the first).

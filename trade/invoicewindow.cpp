@@ -6,6 +6,7 @@
 #include "formhelpers.h"
 #include "itemsdb.h"
 #include "msgbox.h"
+#include "documentquery.h"
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "search.h"
@@ -113,7 +114,7 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
     s.menuKey = k.menuKey;
     s.prefix = k.prefix;
     // Every session's invoices of the kind.
-    s.baseSQL = QStringLiteral(" SELECT * FROM Voucher WHERE VoucherNo LIKE '") + k.prefix + QStringLiteral("-%' ");
+    s.baseSQL = documentsOfKind(k.prefix);
     s.startChecks = {
         {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
         {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
@@ -533,11 +534,9 @@ void InvoiceWindow::showDocument(const Recordset &rs)
         txt_ExpensePercent->setText(number(invoices::percentOf(expense, total)));
 
     if (kindInfo().hasStay) {
-        // The stay of this invoice: its own check-in and guest, its own session first.
-        const QString ref = rs.text(0, QStringLiteral("RefVNo"));
-        txt_CVNo->setText(ref.mid(3));
-        const qint64 guest = rs.integer(0, QStringLiteral("GuestID"));
-        m_stayFields.showStayOf(invoices::stayOfInvoice(c, ref, guest, qint32(rs.integer(0, QStringLiteral("SessionID")))), guest);
+        // The stay of this invoice, by what it stored.
+        txt_CVNo->setText(rs.text(0, QStringLiteral("RefVNo")).mid(3));
+        m_stayFields.showStayOf(rs);
     }
 }
 
@@ -820,6 +819,9 @@ void InvoiceWindow::BeginNewDocument(const QString &previewNumber)
     if (txt_Remarks)
         txt_Remarks->setText(invoices::defaultRemarks(m_kind, previewNumber));
     dtp_Date->setDate(gToday.isValid() ? gToday : today());
+    // The party comes with the stay looked up, not from the invoice shown before.
+    if (kindInfo().hasStay)
+        setBound(dbc_Account, {});
 }
 
 QWidget *InvoiceWindow::firstField() const

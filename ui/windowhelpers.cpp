@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QValidator>
@@ -334,4 +335,18 @@ void installReadOnlyLook()
         "QLineEdit:read-only, QTextEdit[readOnly=\"true\"], QPlainTextEdit[readOnly=\"true\"] { background: palette(window); }");
     if (!qApp->styleSheet().contains(rule))
         qApp->setStyleSheet(qApp->styleSheet() + rule);
+}
+
+void limitPlainText(QPlainTextEdit *box, int maxChars)
+{
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxChars] {
+        const QString text = box->toPlainText();
+        if (text.size() <= maxChars)
+            return;
+        const int at = qMin(box->textCursor().position(), maxChars);
+        box->setPlainText(wholeCharacters(text.left(maxChars)));
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(qMin(at, int(box->toPlainText().size())));
+        box->setTextCursor(cursor);
+    });
 }

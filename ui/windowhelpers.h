@@ -9,6 +9,7 @@ class QPushButton;
 
 class QLabel;
 class QString;
+class QPlainTextEdit;
 class QTableWidget;
 
 // Centres the window in the main window's workspace when it is a child window there, otherwise
@@ -69,3 +70,7 @@ QLabel *captionLabel(const QString &text, QWidget *parent = nullptr);
 QString wholeCharacters(const QString &text);
 // Gives every text box of the form without a validator of its own one that keeps whole characters.
 void keepWholeCharacters(QWidget *form);
+
+// A box of several lines that takes at most maxChars characters, typed or pasted; a longer paste
+// keeps its first characters, as a one-line box with a length does.
+void limitPlainText(QPlainTextEdit *box, int maxChars);

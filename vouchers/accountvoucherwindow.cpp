@@ -5,6 +5,7 @@
 #include "shell/accountsdb.h"
 #include "shell/config.h"
 #include "shell/documents.h"
+#include "shell/documentquery.h"
 #include "shell/search.h"
 #include "ui/msgbox.h"
 #include "ui/numberbox.h"
@@ -143,8 +144,7 @@ AccountVoucherWindow::AccountVoucherWindow(vouchers::Kind kind, const QList<Docu
     s.caption = k.caption;
     s.menuKey = k.menuKey;
     s.prefix = k.prefix;
-    s.baseSQL = QStringLiteral(" SELECT * ") + QStringLiteral(" FROM Voucher Where VoucherNo like  '") + k.prefix
-        + QStringLiteral("-%'");
+    s.baseSQL = documentsOfKind(k.prefix);
     s.startChecks = {
         {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
         {QStringLiteral("Accounts"), QStringLiteral("No Account No is  Defined. Please First Make At least One Account.")}};

@@ -1,5 +1,6 @@
 #include "datagen.h"
 
+#include "database/accountdays.h"
 #include "db.h"
 #include "schema.h"
 
@@ -292,6 +293,8 @@ FillResult fill(db::Connection &c, const Volume &v, quint32 seed)
     for (const auto &[table, key] : {std::pair{"Voucher", "VoucherID"}, {"VoucherDetails", "VoucherDetailID"},
                                      {"Guest", "GuestID"}, {"Room", "RoomID"}, {"Items", "ItemID"}, {"Groups", "GroupID"}})
         syncIdentity(c, QString::fromLatin1(table), QString::fromLatin1(key));
+    // The lines went in directly: their day totals are built once at the end.
+    schema::rebuildAccountDays(c);
     r.documents = v.documents;
     r.lines = c.scalar(QStringLiteral("SELECT count(*) FROM VoucherDetails")).toLongLong();
     return r;

@@ -149,8 +149,8 @@ void createAdministrator(db::Connection &c, const QString &loginName, const QStr
         c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, ?)"),
                {QStringLiteral("Administrator")});
     c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
-                          " Discontinue, BackDateWorkingAllowed, LoginNameKey) VALUES (1, ?, 1, ?, ?, ?, 0, 0, ?)"),
-           {stored(loginName), hash, typeName, rightsString, loginNameKey(loginName)});
+                          " Discontinue, BackDateWorkingAllowed, LoginNameKey) VALUES (?, ?, 1, ?, ?, ?, 0, 0, ?)"),
+           {kSetUpLoginId, stored(loginName), hash, typeName, rightsString, loginNameKey(loginName)});
     t.commit();
 }
 

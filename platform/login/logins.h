@@ -26,7 +26,8 @@ QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
 // regard to case or surrounding blanks; an empty name has none (NULL).
 QVariant loginNameKey(const QString &loginName);
 
-// First run: whether any login exists, and the administrator (employee code 1).
+// First run: whether any login exists, and the administrator (employee code 1, login kSetUpLoginId).
+constexpr qint64 kSetUpLoginId = 1;
 bool hasLogins(db::Connection &c);
 void createAdministrator(db::Connection &c, const QString &loginName, const QString &password);
 

@@ -67,9 +67,12 @@ struct Run {
     double x0 = 0;            // left edge of the run's items, mm from the page's left edge
 };
 
+// Thrown through the layout when its owner no longer wants the pages.
+struct Cancelled {};
+
 class Layouter {
 public:
-    explicit Layouter(const Report &r) : m_main(r) {}
+    Layouter(const Report &r, const LayoutOptions &o) : m_main(r), m_options(o) {}
 
     Document run()
     {
@@ -92,10 +95,14 @@ public:
         for (const Band &b : t.reportFooter) placeBand(b, main);
         finishPage();
 
-        if (!m_pagePatches.isEmpty()) {
+        // Pages handed over early carry the count given beforehand; any other count is set here.
+        if (m_doc.pageCount() != m_options.pageCount) {
             const QString count = QString::number(m_doc.pages.size());
-            for (const auto &[page, op] : std::as_const(m_pagePatches))
-                m_doc.pages[page].ops[op].text.replace(totalPagesMark(), count);
+            for (const Patch &p : std::as_const(m_pagePatches)) {
+                QString &text = m_doc.pages[p.page].ops[p.op].text;
+                text = p.text;
+                text.replace(totalPagesMark(), count);
+            }
         }
         return std::move(m_doc);
     }
@@ -128,13 +135,7 @@ private:
 
     Value field(const Run &r, int index) const
     {
-        const Recordset &rows = r.rep->dataSource();
-        if (r.row < 0 || r.row >= rows.rowCount()) return {};
-        const auto &row = rows.row(r.row);
-        if (index >= row.size() || index >= rows.columnCount()) return {};   // a missing column prints nothing
-        Value v;
-        convertValue(row[index], r.t->fields[index].type, &v);   // checked when the data was set
-        return v;
+        return r.rep->field(r.row, index);
     }
 
     Run makeRun(const Report &rep, double x0)
@@ -191,6 +192,7 @@ private:
     void startPage()
     {
         m_doc.pages.append(Page());
+        if (m_doc.pages.size() > 1) m_doc.pages.last().ops.reserve(m_doc.pages[m_doc.pages.size() - 2].ops.size());
         m_y = m_main.definition().margins.top();
         m_bodyTop = m_y;
         m_headerDone = false;
@@ -223,6 +225,20 @@ private:
             }
             y += b.height;
         }
+        pageDone();
+    }
+
+    void pageDone()
+    {
+        if (m_options.cancel && m_options.cancel->load()) throw Cancelled();
+        if (m_options.countOnly) return;
+        const int page = m_doc.pageCount() - 1;
+        if (m_options.pageCount >= 0) {
+            const QString count = QString::number(m_options.pageCount);
+            for (qsizetype i = m_pagePatches.size() - 1; i >= 0 && m_pagePatches[i].page == page; --i)
+                m_doc.pages[page].ops[m_pagePatches[i].op].text.replace(totalPagesMark(), count);
+        }
+        if (m_options.pageDone) m_options.pageDone(m_doc, page);
     }
 
     void ensureSpace(double h)
@@ -399,6 +415,7 @@ private:
 
     void emitBand(const Band &b, const Scope &s, const Run &r, double height)
     {
+        if (m_options.countOnly) return;
         Page &page = m_doc.pages.last();
         const Growth g = height > b.height ? growth(b, s, r) : Growth();
         for (int i = 0; i < b.items.size(); ++i) {
@@ -427,7 +444,7 @@ private:
                 op.flags = quint32(it.align) | (it.wrap ? Qt::TextWordWrap : 0)
                          // A right-to-left text keeps the alignment as written: "right" is the right edge.
                          | (it.rtl ? Qt::TextForceRightToLeft | Qt::AlignAbsolute : 0);
-                if (it.usesPages) m_pagePatches.append({int(m_doc.pages.size()) - 1, int(page.ops.size())});
+                if (it.usesPages) m_pagePatches.append({int(m_doc.pages.size()) - 1, int(page.ops.size()), op.text});
                 break;
             }
             case Item::Line:
@@ -470,7 +487,7 @@ private:
 
     double measureHeight(const FontSpec &f, double widthMm, const QString &text) const
     {
-        const QFontMetricsF &fm = metrics(f);
+        const QFontMetricsF &fm = textWidths(f).metrics();
         const double k = referenceDpi() / 25.4;
         const QRectF br = fm.boundingRect(QRectF(0, 0, widthMm * k, 1e7), Qt::TextWordWrap | Qt::AlignLeft, text);
         return br.height() / k;
@@ -480,13 +497,13 @@ private:
     // glyph; a single word or number wider than the box stays whole rather than change meaning.
     QString fitted(const FontSpec &f, const QSizeF &boxMm, const QString &text, bool wrap) const
     {
-        const QFontMetricsF &fm = metrics(f);
         const double k = referenceDpi() / 25.4, width = boxMm.width() * k;
         if (!wrap && !text.contains(u'\n')) {
-            if (fm.horizontalAdvance(text) <= width) return text;
+            const TextWidths &widths = textWidths(f);
+            if (widths.fits(text, width)) return text;
             int cut = -1;
             for (int at = text.indexOf(u' '); at > 0; at = text.indexOf(u' ', at + 1)) {
-                if (fm.horizontalAdvance(text.left(at)) > width) break;
+                if (!widths.fits(text.left(at), width)) break;
                 cut = at;
             }
             return cut > 0 ? text.left(cut).trimmed() : text;
@@ -510,31 +527,46 @@ private:
         return cut > 0 ? text.left(cut).trimmed() : text;
     }
 
-    const QFontMetricsF &metrics(const FontSpec &f) const
+    const TextWidths &textWidths(const FontSpec &f) const
     {
-        for (const auto &[spec, fm] : m_metrics)
-            if (spec == f) return fm;
-        m_metrics.emplace_back(f, QFontMetricsF(makeFont(f, 1.0), referenceDevice()));
-        return m_metrics.back().second;
+        for (const auto &[spec, w] : m_widths)
+            if (spec == f) return w;
+        return m_widths.emplace_back(std::piecewise_construct, std::forward_as_tuple(f),
+                                     std::forward_as_tuple(makeFont(f, 1.0), referenceDevice(), &referenceAscii(f))).second;
     }
 
+    // A text showing the page count, as laid out before the count was put in.
+    struct Patch { int page, op; QString text; };
+
     const Report &m_main;
+    const LayoutOptions &m_options;
     Document m_doc;
     Run *m_mainRun = nullptr;
     QVector<Run *> m_active;
     double m_y = 0, m_bodyTop = 0, m_bottom = 0, m_footerHeight = 0, m_lineTop = 0;
     bool m_inReportHeader = false, m_headerDone = false;
-    QVector<std::pair<int, int>> m_pagePatches;
+    QVector<Patch> m_pagePatches;
     QHash<QByteArray, int> m_imageCache;
-    mutable std::deque<std::pair<FontSpec, QFontMetricsF>> m_metrics;
+    mutable std::deque<std::pair<FontSpec, TextWidths>> m_widths;
     QDateTime m_printDate = QDateTime::currentDateTime();
 };
 
 } // namespace
 
-Document layoutReport(const Report &report)
+Document layoutReport(const Report &report, const LayoutOptions &options)
 {
-    return Layouter(report).run();
+    try {
+        return Layouter(report, options).run();
+    } catch (const Cancelled &) {
+        return {};
+    }
+}
+
+int countPages(const Report &report)
+{
+    LayoutOptions o;
+    o.countOnly = true;
+    return layoutReport(report, o).pageCount();
 }
 
 } // namespace report

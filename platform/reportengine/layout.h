@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <atomic>
+#include <functional>
 
 namespace report {
 
@@ -33,6 +35,13 @@ struct Page {
     QStringList texts() const;           // the texts in drawing order
 };
 
+} // namespace report
+
+Q_DECLARE_TYPEINFO(report::DrawOp, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(report::Page, Q_RELOCATABLE_TYPE);
+
+namespace report {
+
 struct Document {
     QString title;
     QSizeF pageSize{210, 297};
@@ -44,8 +53,22 @@ struct Document {
     QStringList texts(int page) const { return pages.value(page).texts(); }
 };
 
+struct LayoutOptions {
+    // The number of pages, when known beforehand (countPages): each page then shows it as soon
+    // as the page is complete.
+    int pageCount = -1;
+    // Called with the document so far each time a page is complete (its number, 0-based).
+    std::function<void(const Document &, int page)> pageDone;
+    // Set from another thread to stop; the layout then gives an empty document.
+    const std::atomic_bool *cancel = nullptr;
+    bool countOnly = false;     // pages without their contents (countPages)
+};
+
 // Lays a report with its data, parameters and subreports out into pages. Throws Error.
-Document layoutReport(const Report &report);
+Document layoutReport(const Report &report, const LayoutOptions &options = {});
+// The number of pages layoutReport makes of the report, found without drawing them (much
+// cheaper). Throws Error as layoutReport does.
+int countPages(const Report &report);
 
 // A value as a report item shows it under the format (decimals < 0: as the value has them).
 QString formatValue(const Value &v, const Format &f, int decimals);

@@ -53,41 +53,16 @@ void drawBarcode(QPainter &p, const QRectF &r, const DrawOp &op, const QFont &fo
     p.setBrush(Qt::NoBrush);
 }
 
-// Widths of single characters of one font, to place a line without shaping it twice (the PDF
-// engine shapes it again when drawing). Kerning is left out: it moves no digit.
-class Advances {
-public:
-    explicit Advances(const QFontMetricsF &fm) : m_fm(fm) {}
-    const QFontMetricsF &metrics() const { return m_fm; }
-    double width(const QString &text)
-    {
-        double w = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u < 128) {
-                double &a = m_ascii[u];
-                if (a < 0) a = m_fm.horizontalAdvance(c);
-                w += a;
-            } else {
-                return m_fm.horizontalAdvance(text);   // other scripts: shaped
-            }
-        }
-        return w;
-    }
-private:
-    QFontMetricsF m_fm;
-    std::array<double, 128> m_ascii = filled();
-    static std::array<double, 128> filled() { std::array<double, 128> a; a.fill(-1); return a; }
-};
-
 // One line that fits its box is drawn at its baseline directly: much cheaper than laying the
 // text out in a rectangle, which is kept for wrapped, right-to-left and overflowing text (clipped).
-void drawText(QPainter &p, const QRectF &r, const DrawOp &op, Advances &adv)
+// Kerning is left out of the width that places it: it moves no digit (the PDF engine shapes the
+// text when drawing it).
+void drawText(QPainter &p, const QRectF &r, const DrawOp &op, const TextWidths &widths)
 {
     constexpr quint32 slow = Qt::TextWordWrap | Qt::TextForceRightToLeft | Qt::AlignJustify;
     if (!(op.flags & slow) && !op.text.contains(u'\n')) {
-        const QFontMetricsF &fm = adv.metrics();
-        const double width = adv.width(op.text);
+        const QFontMetricsF &fm = widths.metrics();
+        const double width = widths.width(op.text);
         if (width <= r.width()) {
             double x = r.left();
             if (op.flags & Qt::AlignRight) x = r.right() - width;
@@ -125,11 +100,12 @@ void paintPage(QPainter &p, const Document &doc, int page, double k, QPointF ori
     if (page < 0 || page >= doc.pages.size()) return;
     const double dpi = p.device()->logicalDpiY();
     QVector<QFont> fonts;
-    std::vector<Advances> metrics;
+    std::vector<TextWidths> metrics;
     fonts.reserve(doc.fonts.size());
+    metrics.reserve(doc.fonts.size());
     for (const FontSpec &f : doc.fonts) {
         fonts.append(makeFont(f, k * 25.4 / dpi));
-        metrics.emplace_back(QFontMetricsF(fonts.last(), p.device()));
+        metrics.emplace_back(fonts.last(), p.device());
     }
     auto map = [&](const QRectF &r) {
         return QRectF(origin.x() + r.x() * k, origin.y() + r.y() * k, r.width() * k, r.height() * k);

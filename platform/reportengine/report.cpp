@@ -17,25 +17,34 @@ Report::~Report() = default;
 void Report::setDataSource(const Recordset &rows)
 {
     const int bound = qMin(rows.columnCount(), int(m_t->fields.size()));
-    Value v;
+    QVector<Value> values(qsizetype(rows.rowCount()) * bound);
     for (int r = 0; r < rows.rowCount(); ++r) {
         const auto &row = rows.row(r);
         for (int c = 0; c < bound && c < row.size(); ++c) {
             const FieldDef &f = m_t->fields[c];
-            if (!convertValue(row[c], f.type, &v))
+            if (!convertValue(row[c], f.type, &values[qsizetype(r) * bound + c]))
                 throw Error(QStringLiteral("Report \"%1\": column %2 (%3) cannot fill the field %4 (%5): \"%6\" in row %7.")
                                 .arg(m_t->name).arg(c + 1).arg(rows.columnName(c), f.name, fieldTypeName(f.type),
                                      row[c].toString()).arg(r + 1));
         }
     }
     m_rows = rows;
+    m_values = std::move(values);
+    m_width = bound;
     m_hasData = true;
+}
+
+const Value &Report::field(int row, int index) const
+{
+    static const Value null;
+    if (row < 0 || row >= m_rows.rowCount() || index < 0 || index >= m_width) return null;
+    return m_values.at(qsizetype(row) * m_width + index);
 }
 
 void Report::discardSavedData()
 {
     m_discarded = true;
-    if (!m_hasData) m_rows = Recordset();
+    if (!m_hasData) { m_rows = Recordset(); m_values.clear(); m_width = 0; }
 }
 
 void Report::addCurrentValue(int number, const QVariant &value)

@@ -33,6 +33,9 @@ public:
     // a value cannot be had in its field's type (text in a number field, say).
     void setDataSource(const Recordset &rows);
     const Recordset &dataSource() const { return m_rows; }
+    // A row's value of a field, converted once when the rows were set; Null for a field no
+    // column fills.
+    const Value &field(int row, int index) const;
     bool hasDataSource() const { return m_hasData; }
     // Drops rows saved with the template; the rows handed over by setDataSource stay.
     void discardSavedData();
@@ -61,6 +64,8 @@ private:
     std::shared_ptr<const Template> m_t;
     QString m_title;
     Recordset m_rows;
+    QVector<Value> m_values;     // the rows in their fields' types, row after row
+    int m_width = 0;             // fields a row fills
     bool m_hasData = false;
     bool m_discarded = false;
     QVector<QVariant> m_paramGiven;

@@ -2,6 +2,7 @@
 
 #include "render.h"
 #include "report.h"
+#include "reporterror.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -29,13 +30,14 @@ public:
         pal.setColor(QPalette::Window, QColor(128, 128, 128));
         setPalette(pal);
     }
-    void setDocument(const Document *doc, double k)
+    // `pages` is the report's page count; the document may hold fewer yet.
+    void setDocument(const Document *doc, int pages, double k)
     {
         m_doc = doc;
         m_k = k;
         const QSizeF page = pageSizePx();
-        const int n = doc ? doc->pageCount() : 0;
-        resize(int(page.width()) + 2 * kGap, n * (int(page.height()) + kGap) + kGap);
+        m_count = doc ? pages : 0;
+        resize(int(page.width()) + 2 * kGap, m_count * (int(page.height()) + kGap) + kGap);
         update();
     }
     QSizeF pageSizePx() const { return m_doc ? m_doc->pageSize * m_k : QSizeF(); }
@@ -53,9 +55,10 @@ protected:
         QPainter p(this);
         const QSizeF page = pageSizePx();
         const int first = pageAt(e->rect().top()), last = pageAt(e->rect().bottom());
-        for (int i = first; i <= last && i < m_doc->pageCount(); ++i) {
+        for (int i = first; i <= last && i < m_count; ++i) {
             const QRectF r(kGap, pageTop(i), page.width(), page.height());
             p.fillRect(r, Qt::white);
+            if (i >= m_doc->pageCount()) continue;   // still being laid out
             p.setClipRect(r);
             paintPage(p, *m_doc, i, m_k, r.topLeft());
             p.setClipping(false);
@@ -64,6 +67,7 @@ protected:
 
 private:
     const Document *m_doc = nullptr;
+    int m_count = 0;
     double m_k = 1;
 };
 
@@ -113,18 +117,93 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     setZoom(100);
 }
 
-ReportViewer::~ReportViewer() = default;
+ReportViewer::~ReportViewer()
+{
+    stopLayout();
+}
 
 void ReportViewer::setReportSource(std::shared_ptr<Report> report)
 {
+    stopLayout();    // the caller may change the report now
     m_report = std::move(report);
 }
 
 void ReportViewer::viewReport()
 {
-    m_doc = m_report ? m_report->layout() : Document();
+    stopLayout();
+    m_doc = Document();
+    m_ready = Document();
+    m_done = false;
+    m_pageCount = m_report ? countPages(*m_report) : 0;
+    if (m_report) {
+        // Laid out on a thread of its own so that the window paints page 1 while the rest comes;
+        // the thread keeps the report alive and touches nothing but m_ready under the mutex.
+        m_cancel = false;
+        LayoutOptions o;
+        o.pageCount = m_pageCount;
+        o.cancel = &m_cancel;
+        o.pageDone = [this](const Document &doc, int page) {
+            std::lock_guard lock(m_mutex);
+            m_ready.title = doc.title;
+            m_ready.pageSize = doc.pageSize;
+            m_ready.fonts = doc.fonts;
+            m_ready.images = doc.images;
+            m_ready.pages.append(doc.pages.at(page));
+            m_pageCame.notify_all();
+            if (!m_posted) {
+                m_posted = true;
+                QMetaObject::invokeMethod(this, [this] { takePages(); }, Qt::QueuedConnection);
+            }
+        };
+        m_worker = std::thread([this, report = m_report, o] {
+            Document doc;
+            try {
+                doc = layoutReport(*report, o);
+            } catch (const std::exception &e) {
+                // The count went through the same steps, so this is not expected; the pages
+                // laid out so far stay.
+                qWarning("Report layout stopped: %s", e.what());
+            }
+            std::lock_guard lock(m_mutex);
+            if (doc.pageCount() > 0) m_ready = std::move(doc);
+            m_done = true;
+            m_pageCame.notify_all();
+            if (!m_posted) {
+                m_posted = true;
+                QMetaObject::invokeMethod(this, [this] { takePages(); }, Qt::QueuedConnection);
+            }
+        });
+        std::unique_lock lock(m_mutex);
+        m_pageCame.wait(lock, [this] { return m_done || !m_ready.pages.isEmpty(); });
+    }
+    takePages();
     updateScale();
     showPage(0);
+}
+
+const Document &ReportViewer::document() const
+{
+    if (m_worker.joinable()) {
+        m_worker.join();
+        takePages();
+    }
+    return m_doc;
+}
+
+void ReportViewer::stopLayout()
+{
+    if (!m_worker.joinable()) return;
+    m_cancel = true;
+    m_worker.join();
+    takePages();
+}
+
+void ReportViewer::takePages() const
+{
+    std::lock_guard lock(m_mutex);
+    m_posted = false;
+    m_doc = m_ready;
+    m_pages->update();
 }
 
 void ReportViewer::setZoom(int level)
@@ -151,7 +230,7 @@ double ReportViewer::pixelsPerMm() const
 void ReportViewer::updateScale()
 {
     const int page = currentPage();
-    m_pages->setDocument(&m_doc, pixelsPerMm());
+    m_pages->setDocument(&m_doc, m_pageCount, pixelsPerMm());
     showPage(page);
 }
 

@@ -5,7 +5,11 @@
 #include "layout.h"
 
 #include <QWidget>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class QComboBox;
 class QLabel;
@@ -25,10 +29,14 @@ public:
 
     void setReportSource(std::shared_ptr<Report> report);
     std::shared_ptr<Report> reportSource() const { return m_report; }
-    // Lays the report out now and shows its first page. Throws Error.
+    // Counts the report's pages and shows the first as soon as it is laid out; the other pages
+    // are laid out meanwhile and show as they come. Throws Error.
     void viewReport();
-    const Document &document() const { return m_doc; }
-    int pageCount() const { return m_doc.pageCount(); }
+    // The whole laid-out report (waits for the pages still being laid out).
+    const Document &document() const;
+    int pageCount() const { return m_pageCount; }
+    // Pages laid out so far.
+    int pagesReady() const { return m_doc.pageCount(); }
 
     // 1 fits the page width into the viewer; any other value is a percentage.
     void setZoom(int level);
@@ -48,9 +56,20 @@ protected:
 private:
     void updateScale();
     void updatePageLabel();
+    void stopLayout();
+    void takePages() const;
 
     std::shared_ptr<Report> m_report;
-    Document m_doc;
+    mutable Document m_doc;        // the pages laid out so far, as shown
+    int m_pageCount = 0;
+    // The layout running on its own thread; the pages it finishes wait in m_ready.
+    mutable std::thread m_worker;
+    std::atomic_bool m_cancel{false};
+    mutable std::mutex m_mutex;
+    std::condition_variable m_pageCame;
+    Document m_ready;
+    bool m_done = false;
+    mutable bool m_posted = false;
     int m_zoom = 100;
     QScrollArea *m_scroll = nullptr;
     PagesWidget *m_pages = nullptr;

@@ -13,9 +13,45 @@ const TypeName kTypes[] = {
     {"picture", FieldType::Picture},
 };
 
+// Digits at [at, at + n) as a number; -1 when any is no digit.
+int digits(QStringView s, qsizetype at, int n)
+{
+    int v = 0;
+    for (qsizetype i = at; i < at + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The forms databases hand over ("yyyy-MM-dd", with " HH:mm:ss" or "THH:mm:ss" and an optional
+// ".zzz"), read without the locale's parser.
+bool parseIsoDateTime(QStringView t, QDateTime *out)
+{
+    if (t.size() != 10 && t.size() != 19 && t.size() != 23) return false;
+    if (t[4] != u'-' || t[7] != u'-') return false;
+    const int year = digits(t, 0, 4), month = digits(t, 5, 2), day = digits(t, 8, 2);
+    if (year < 0 || month < 0 || day < 0) return false;
+    const QDate d(year, month, day);
+    if (!d.isValid()) return false;
+    QTime time(0, 0);
+    if (t.size() > 10) {
+        if ((t[10] != u' ' && t[10] != u'T') || t[13] != u':' || t[16] != u':') return false;
+        const int ms = t.size() == 23 ? (t[19] == u'.' ? digits(t, 20, 3) : -1) : 0;
+        const int h = digits(t, 11, 2), m = digits(t, 14, 2), sec = digits(t, 17, 2);
+        if (h < 0 || m < 0 || sec < 0 || ms < 0) return false;
+        time = QTime(h, m, sec, ms);
+        if (!time.isValid()) return false;
+    }
+    *out = QDateTime(d, time, Qt::UTC);
+    return true;
+}
+
 bool parseDateTime(const QString &s, QDateTime *out)
 {
     const QString t = s.trimmed();
+    if (parseIsoDateTime(t, out)) return true;
     for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
                           "yyyy-MM-dd", "dd-MMM-yyyy", "dd-MMM-yyyy HH:mm:ss"}) {
         const QDateTime d = QLocale::c().toDateTime(t, QString::fromLatin1(f));
@@ -67,6 +103,15 @@ QString fieldTypeName(FieldType t)
     for (const auto &n : kTypes)
         if (n.type == t) return QString::fromLatin1(n.name);
     return {};
+}
+
+Value Value::dateTime(const QDateTime &d)
+{
+    Value v;
+    if (!d.isValid()) return v;
+    v.kind = DateTime;
+    v.dt = d.timeSpec() == Qt::UTC ? d : QDateTime(d.date(), d.time(), Qt::UTC);
+    return v;
 }
 
 bool Value::truthy() const

@@ -27,7 +27,9 @@ struct Value {
 
     static Value number(Decimal d) { Value v; v.kind = Number; v.num = d; return v; }
     static Value text(const QString &s) { Value v; v.kind = Text; v.str = s; return v; }
-    static Value dateTime(const QDateTime &d) { Value v; v.kind = d.isValid() ? DateTime : Null; v.dt = d; return v; }
+    // Kept as the wall-clock time it shows, in UTC: formatting and comparing it never consult
+    // the time zone again.
+    static Value dateTime(const QDateTime &d);
     static Value boolean(bool x) { Value v; v.kind = Bool; v.b = x; return v; }
     static Value blob(const QByteArray &b) { Value v; v.kind = Bytes; v.bytes = b; return v; }
 

@@ -31,27 +31,20 @@ void joinOpening(Builder &b, const Filters &f)
     b.add(QStringLiteral(" GROUP BY AccountNo) o ON o.AccountNo = a.AccountNo"));
 }
 
-// A line's side as 1 (debit), -1 (credit) or 0, without regard to case or blanks; the sides as
-// the program writes them are read without a function call.
-const QString kSide = QStringLiteral("(CASE d.DrOrCr WHEN 'Dr' THEN 1 WHEN 'Cr' THEN -1 ELSE"
-                                     " (CASE UPPER(TRIM(d.DrOrCr)) WHEN 'DR' THEN 1 WHEN 'CR' THEN -1 ELSE 0 END) END)");
-
-// One pass over the lines up to To, as `m`: the net of the lines before From (Earlier) and the
-// credits and debits from From on.
+// One pass over the accounts' day totals up to To, as `m`: the net of the days before From
+// (Earlier) and the credits and debits from From on. Accounts with lines up to To have a row.
 void joinMovements(Builder &b, const Filters &f)
 {
     const QVariant from = f.from;
-    b.add(QStringLiteral(" LEFT JOIN (SELECT d.AccountNo,"
-                         " SUM(CASE WHEN v.VoucherDate < ? THEN d.Amount * %1 END) AS Earlier,"
-                         " SUM(CASE WHEN v.VoucherDate < ? THEN NULL WHEN %1 = -1 THEN d.Amount END) AS VoucherCredit,"
-                         " SUM(CASE WHEN v.VoucherDate < ? THEN NULL WHEN %1 = 1 THEN d.Amount END) AS VouchersDebit"
-                         " FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID"
-                         " WHERE v.VoucherDate < ?")
-              .arg(kSide),
+    b.add(QStringLiteral(" LEFT JOIN (SELECT t.AccountNo,"
+                         " SUM(CASE WHEN t.VoucherDay < ? THEN t.Debit - t.Credit END) AS Earlier,"
+                         " SUM(CASE WHEN t.VoucherDay < ? THEN NULL ELSE t.Credit END) AS VoucherCredit,"
+                         " SUM(CASE WHEN t.VoucherDay < ? THEN NULL ELSE t.Debit END) AS VouchersDebit"
+                         " FROM AccountDays t WHERE t.LineCount > 0 AND t.VoucherDay < ?"),
           {from, from, from, f.to.addDays(1)});
     if (f.session)
-        b.add(QStringLiteral(" AND v.SessionID = ?"), {*f.session});
-    b.add(QStringLiteral(" GROUP BY d.AccountNo) m ON m.AccountNo = a.AccountNo"));
+        b.add(QStringLiteral(" AND t.SessionID = ?"), {*f.session});
+    b.add(QStringLiteral(" GROUP BY t.AccountNo) m ON m.AccountNo = a.AccountNo"));
 }
 
 QString openingAt(bool atFrom)

@@ -178,7 +178,7 @@ bool DocumentWindow::StartChecks()
 
 void DocumentWindow::FirstLoad()
 {
-    setLoadingText(QStringLiteral("Please wait while loading Information..."));
+    setLoadingText(m_settings.loadingText);
     cbo_PrintStyle->clear();
     cbo_PrintStyle->addItems(m_settings.printStyles);
     try {
@@ -213,6 +213,8 @@ int DocumentWindow::SetMode(int mode)
         for (QPushButton *b : {cmd_First, cmd_Previous, cmd_Next, cmd_Last, cmd_Search, cmd_Print})
             b->setEnabled(false);
     }
+    if (m_settings.autoPrintInBrowseOnly)
+        chk_AutoPrint->setEnabled(m == Browse && hasRecords());
     return m;
 }
 
@@ -563,9 +565,13 @@ QDate DocumentWindow::printDate() const
 
 void DocumentWindow::printClicked()
 {
+    const bool autoPrint = chk_AutoPrint->isEnabled();
     cmd_Print->setEnabled(false);
+    if (m_settings.autoPrintInBrowseOnly)
+        chk_AutoPrint->setEnabled(false);
     PrintVoucher();
     cmd_Print->setEnabled(true);
+    chk_AutoPrint->setEnabled(autoPrint);
 }
 
 void DocumentWindow::PrintVoucher()

@@ -86,6 +86,11 @@ struct DocumentSettings {
     int printZoom = 120;
     // Whether a save prints the saved document when "Auto Print" is ticked.
     bool printAfterSave = true;
+    // "Auto Print" enabled only in browse mode with a document shown, and off while printing
+    // (otherwise no mode touches it).
+    bool autoPrintInBrowseOnly = false;
+    // The status text while the window first loads.
+    QString loadingText = QStringLiteral("Please wait while loading Information...");
     // Lines: the model's columns, the column compared by IsDuplicateLine and its message, and how
     // many lines the grid shows before LayoutGrid scrolls.
     QList<DocumentLines::Column> lineColumns;

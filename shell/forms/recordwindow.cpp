@@ -9,9 +9,12 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 RecordWindow::RecordWindow(QWidget *parent) : QWidget(parent)
 {
@@ -87,6 +90,49 @@ void RecordWindow::attachStatusBar(QStatusBar *bar)
     bar->addWidget(m_panel1, 1);
 }
 
+namespace {
+
+// Runs `then` from the event loop once `w` has been painted: work queued before the paint would
+// otherwise run first and hold the record back. A window not on screen (or never painted) runs
+// it at once, or after a moment.
+class AfterPaint : public QObject {
+public:
+    AfterPaint(QWidget *w, std::function<void()> then) : QObject(w), m_then(std::move(then))
+    {
+        w->installEventFilter(this);
+        QTimer::singleShot(500, this, [this] { run(); });
+    }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        // Queued to the window itself, like every other call it waits for.
+        if (e->type() == QEvent::Paint)
+            QTimer::singleShot(0, watched, [self = QPointer<AfterPaint>(this)] {
+                if (self)
+                    self->run();
+            });
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (m_then)
+            std::exchange(m_then, {})();
+        deleteLater();
+    }
+    std::function<void()> m_then;
+};
+
+void afterPaint(QWidget *w, std::function<void()> then)
+{
+    if (w->isVisible())
+        new AfterPaint(w, std::move(then));
+    else
+        QTimer::singleShot(0, w, std::move(then));
+}
+
+} // namespace
+
 // ---- services ----------------------------------------------------------------------------
 
 QString RecordWindow::statusText() const { return m_panel1 ? m_panel1->text() : QString(); }
@@ -108,7 +154,7 @@ bool RecordWindow::navigate(qint64 mode, NavCounts counts)
             // Quick moves share one waiting count: it counts where the window stands when it runs.
             if (m_nav.CountsPending && !m_countQueued) {
                 m_countQueued = true;
-                QTimer::singleShot(0, this, [this] {
+                afterPaint(this, [this] {
                     m_countQueued = false;
                     countsNow();
                 });

@@ -74,6 +74,9 @@ private slots:
             QCOMPARE(fx::lineAccount(docs[i]), moved[i] == '1' ? B : A);
             QCOMPARE(fx::headerAccount(docs[i]), A);     // a transfer leaves document headers alone
         }
+        // The day totals move with the lines.
+        const QStringList differences = testsupport::accountDaysDifferences(gConnection());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     }
 
     void createCopiesBlanksAndMoves()

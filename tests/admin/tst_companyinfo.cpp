@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 class TestCompanyInfo : public QObject {
     Q_OBJECT
@@ -103,6 +104,23 @@ private slots:
         QCOMPARE(control<QPlainTextEdit>("txt_CompanyName")->toPlainText(), QStringLiteral("Star's Inn"));
         QCOMPARE(gCompanyName, QStringLiteral("Star's Inn"));    // the first parameter of every print
         QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyInfo")).toInt(), 1);
+    }
+
+    void longTextsAreCutToTheirColumns()
+    {
+        open();
+        auto *name = control<QPlainTextEdit>("txt_CompanyName");
+        auto *footer = control<QPlainTextEdit>("txt_ReportFooter");
+        name->setFocus();
+        name->insertPlainText(QString(70, QLatin1Char('N')));           // as a paste would
+        footer->setPlainText(QString(149, QLatin1Char('F')));
+        footer->moveCursor(QTextCursor::End);
+        QTest::keyClicks(footer, QStringLiteral("xyz"));
+        QCOMPARE(name->toPlainText(), QString(60, QLatin1Char('N')));
+        QCOMPARE(footer->toPlainText(), QString(149, QLatin1Char('F')) + u'x');
+        button("cmd_New")->click();
+        QCOMPARE(stored("CompanyName").toString(), QString(60, QLatin1Char('N')));
+        QCOMPARE(stored("LetterHeadFooter").toString().size(), 150);
     }
 
     void firstSaveKeepsTheChosenLogo()

@@ -169,14 +169,21 @@ private slots:
         QCOMPARE(logins::checkLogin(gConnection(), QStringLiteral("late"), QStringLiteral("pw")).loginId, 9);
     }
 
-    void administratorByLoginType()
+    void guardedAdministrators()
     {
         logins::createAdministrator(gConnection(), QStringLiteral("admin"), QStringLiteral("secret"));
-        const qint64 adminId = gConnection().scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE EmployeeCode = 1")).toLongLong();
-        gConnection().exec(QStringLiteral("UPDATE Employees SET EmployeeName = 'Boss ' WHERE EmployeeID = ?"), {adminId});
-        QVERIFY(admin::isAdministratorLogin(gConnection(), adminId));
-        const qint64 other = saved(entry(QStringLiteral("ADMINISTRATOR"), QStringLiteral("op"), QStringLiteral("pw")));
-        QVERIFY(!admin::isAdministratorLogin(gConnection(), other));
+        const qint64 setUp = gConnection().scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE EmployeeCode = 1")).toLongLong();
+        gConnection().exec(QStringLiteral("UPDATE Employees SET EmployeeName = 'Boss ' WHERE EmployeeID = ?"), {setUp});
+        QVERIFY(admin::isGuardedAdministrator(gConnection(), setUp));       // whatever its name
+        const QString adminType = QStringLiteral("Administrator");
+        const qint64 second = saved(entry(QStringLiteral("Second"), QStringLiteral("second"), QStringLiteral("pw"), 1, adminType));
+        const qint64 clerk = saved(entry(QStringLiteral("ADMINISTRATOR"), QStringLiteral("op"), QStringLiteral("pw")));
+        QVERIFY(!admin::isGuardedAdministrator(gConnection(), second));
+        QVERIFY(!admin::isGuardedAdministrator(gConnection(), clerk));
+        // The set-up login no longer an administrator: the one left is the last, and is kept.
+        gConnection().exec(QStringLiteral("UPDATE LoginInfo SET LoginType = ? WHERE LoginId = 1"), {EncodeText(QStringLiteral("Operator"), encoded::LoginWidth)});
+        QVERIFY(!admin::isGuardedAdministrator(gConnection(), setUp));
+        QVERIFY(admin::isGuardedAdministrator(gConnection(), second));
     }
 
     // ---- the window ----
@@ -244,12 +251,28 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Employees"), 0);
     }
 
-    void administratorCannotBeEditedOrDeleted()
+    void onlyTheSetUpAndTheLastAdministratorAreKept()
     {
         logins::createAdministrator(gConnection(), QStringLiteral("admin"), QStringLiteral("secret"));
         gConnection().exec(QStringLiteral("UPDATE Employees SET EmployeeName = 'Administrator ' WHERE EmployeeCode = 1"));
+        const QString adminType = QStringLiteral("Administrator");
+        saved(entry(QStringLiteral("Second"), QStringLiteral("second"), QStringLiteral("pw"), 1, adminType));
         open();
         MessageAnswerer answers;
+        // The window opens on the newest employee: a second administrator, edited and deleted.
+        QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("Second"));
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        box(w.get(), "txt_EmpName")->setText(QStringLiteral("Second Admin"));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(count("SELECT COUNT(*) FROM Employees WHERE EmployeeName = 'Second Admin'"), 1);
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Delete")->click();
+        QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo"), 1);
+        // The login the program was set up with is neither edited nor deleted.
+        QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("Administrator "));
+        answers.clear();
         answers.push(QMessageBox::Yes);
         button(w.get(), "cmd_Edit")->click();
         QCOMPARE(answers.last().text, QStringLiteral("Can Not Edit the Administrator Account."));

@@ -213,6 +213,16 @@ private slots:
         w->Cmd_Cancel->click();
         QVERIFY(!w->isVisible());
         QVERIFY(!w->gSelectedId.isValid());
+
+        // Esc is Cancel, from a box or the grid alike, and gives the caller back.
+        for (int at = 0; at < 2; ++at) {
+            w = open(2);
+            QVERIFY(!caller.isEnabled());
+            QTest::keyClick(at == 0 ? static_cast<QWidget *>(w->txt_refNo) : static_cast<QWidget *>(w->Grid), Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+            QVERIFY(caller.isEnabled());
+            QVERIFY(!w->gSelectedId.isValid());
+        }
         QVERIFY(caller.isEnabled());
 
         w = open(9);

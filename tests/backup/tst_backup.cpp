@@ -4,6 +4,7 @@
 #include "frm_BackUpDB.h"
 #include "frm_RestoreDB.h"
 #include "msganswer.h"
+#include "records.h"
 #include "schema.h"
 #include "testdb.h"
 #include "upgrade.h"
@@ -121,6 +122,10 @@ private slots:
     void backupThenRestoreGivesBackTheRows()
     {
         someData();
+        // Totals the backup holds wrongly are built again from its lines.
+        c->exec(QStringLiteral("UPDATE AccountDays SET Debit = Debit + 1"));
+        c->exec(QStringLiteral("INSERT INTO AccountDays (SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount) "
+                               "VALUES (1, 110002, ?, 5, 0, 1)"), {QDate(2024, 2, 1)});
         const QStringList before = snapshot();
         MessageAnswerer answers;
         DatabaseBackup b(*c);
@@ -151,6 +156,7 @@ private slots:
         QCOMPARE(answers.last().text, QStringLiteral("Restore Operation was Successful"));
         QCOMPARE(reloads, 1);
         QCOMPARE(snapshot(), before);
+        QVERIFY2(testsupport::accountDaysDifferences(*c).isEmpty(), qPrintable(testsupport::accountDaysDifferences(*c).join('\n')));
         // Keys go on after the restored ones.
         const docs::Saved s = store.save([] {
             docs::Document d;
@@ -274,6 +280,7 @@ private slots:
         QTest::newRow("numbering columns") << beforeNumberingColumns();
         QTest::newRow("a table, a view, an earlier view, an index") << beforeTableViewAndIndex();
         QTest::newRow("all of these") << beforeNumberingColumns() + beforeTableViewAndIndex();
+        QTest::newRow("no day totals") << QStringList{"DROP VIEW CurrentAccountsBalance", "DROP TABLE AccountDays"};
     }
     void olderBackupIsBroughtUpToDate()
     {
@@ -295,6 +302,9 @@ private slots:
         QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherNo = 'JV-1'")).toString(), QStringLiteral("O'Brien's deposit"));
         // Views from the script: an item without a code reads as code 0.
         QCOMPARE(c->scalar(QStringLiteral("SELECT ItemCode FROM vw_Items WHERE ItemName = 'loose'")).toInt(), 0);
+        // Day totals built from the restored lines.
+        QVERIFY2(testsupport::accountDaysDifferences(*c).isEmpty(), qPrintable(testsupport::accountDaysDifferences(*c).join('\n')));
+        QCOMPARE(GetAccountBalance(110001, QDate(2024, 2, 2), 1, true).toString(), QStringLiteral("700"));
         // Numbering goes on after the restored documents.
         const docs::Saved s = docs::DocumentStore(*c, 1, 1).save([] {
             docs::Document d;

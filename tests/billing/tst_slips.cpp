@@ -5,9 +5,11 @@
 #include "frm_CashSlip.h"
 #include "billingwindows.h"
 #include "slipfixture.h"
+#include "../frontdesk/twostays.h"
 #include "../frontdesk/frontdesktest.h"
 
 #include "dispatch.h"
+#include "documents.h"
 #include "frm_ReportViewer.h"
 #include "msganswer.h"
 #include "printing.h"
@@ -188,6 +190,138 @@ private slots:
         QCOMPARE(field(v, "txt_CVNo")->text(), QStringLiteral("4"));
         QCOMPARE(field<QComboBox>(v, "dbc_Room")->currentText(), QStringLiteral("101"));
         QCOMPARE(field(v, "txt_GuestName")->text(), QStringLiteral("Saleem"));
+    }
+
+    // A slip on the older stay of a shared number: shown with that stay, kept by an update, also
+    // when it was stored without the stay's check-in time.
+    void storedSlipShowsAndKeepsItsOwnStay_data()
+    {
+        QTest::addColumn<bool>("olderOpen");
+        QTest::addColumn<bool>("storedTime");
+        QTest::newRow("older closed") << false << true;
+        QTest::newRow("older closed, no time stored") << false << false;
+        QTest::newRow("both open") << true << true;
+        QTest::newRow("both open, no time stored") << true << false;
+    }
+    void storedSlipShowsAndKeepsItsOwnStay()
+    {
+        QFETCH(bool, olderOpen);
+        QFETCH(bool, storedTime);
+        const twostays::Older o = twostays::add(*c, "CI-3", true);
+        slips::Entry e = slipfx::entry(s);
+        e.checkInId = o.checkInId;
+        e.guestId = o.guestId;
+        e.nic = QStringLiteral("35202-2222222-2");
+        e.guestName = QStringLiteral("Bano");
+        e.accountNo = twostays::kParty;
+        e.roomId = o.roomId;
+        e.roomName = QStringLiteral("202");
+        e.roomRent = QStringLiteral("4000");
+        e.mop = 2;
+        docs::DocumentStore store(*c, s.session, 1);
+        const qint64 id = slips::saveNew(*c, store, slips::Kind::Advance, e, "1").voucherId;
+        QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {id})), o.checkIn);
+        if (!storedTime)
+            c->exec("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ?", {id});
+        if (!olderOpen)
+            twostays::setOpen(*c, o.checkInId, false);
+
+        auto *w = open(slips::Kind::Advance);
+        QCOMPARE(w->navigation().CurID, id);
+        QCOMPARE(field(w, "txt_CVNo")->text(), QStringLiteral("3"));
+        QCOMPARE(field<QDateTimeEdit>(w, "dtp_CInDate")->dateTime(), o.checkIn);
+        QCOMPARE(field<QComboBox>(w, "dbc_Account")->currentData().toLongLong(), twostays::kParty);
+        QCOMPARE(field<QComboBox>(w, "dbc_Room")->currentText(), QStringLiteral("202"));
+        QCOMPARE(field(w, "txt_RoomRent")->text(), QStringLiteral("4000"));
+        QCOMPARE(field<QComboBox>(w, "Cbo_MOP")->currentIndex(), 2);
+        QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Bano"));
+
+        MessageAnswerer answers;
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        field(w, "txt_Amount")->setText("1700");
+        button(w, "cmd_New")->click();
+        const Recordset row = c->query("SELECT GuestID, RoomID, RoomRent, BankAccountID, MOP, Amount, RefVNo FROM Voucher "
+                                       "WHERE VoucherID = ?", {id});
+        QCOMPARE(row.integer(0, "GuestID"), o.guestId);
+        QCOMPARE(row.integer(0, "RoomID"), o.roomId);
+        QCOMPARE(row.decimal(0, "RoomRent"), Decimal(4000));
+        QCOMPARE(row.integer(0, "BankAccountID"), twostays::kParty);
+        QCOMPARE(row.integer(0, "MOP"), qint64(2));
+        QCOMPARE(row.text(0, "RefVNo"), QStringLiteral("CI-3"));
+        if (olderOpen) {
+            QCOMPARE(w->mode(), 0);
+            QCOMPARE(row.decimal(0, "Amount"), Decimal(1700));
+            QCOMPARE(postings("CS-1").first(), QStringLiteral("110001 Dr 1700 Cash Receipt Slip No. 1, R#202"));
+            QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {id})), o.checkIn);
+        } else {
+            QCOMPARE(answers.last().text, QStringLiteral("Sorry.. This Check In is Checked Out. The Slip can't be Saved..."));
+            QCOMPARE(w->mode(), 1);
+            QCOMPARE(row.decimal(0, "Amount"), Decimal(1500));
+        }
+    }
+
+    // Only a number that two open stays share asks which; the chosen stay is saved by its key, and
+    // not once another desk has checked it out.
+    void onlyTwoOpenStaysAskWhich()
+    {
+        const twostays::Older o = twostays::add(*c, "CI-3", false);
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        {
+            twostays::StayChoice choice(o.checkInId);
+            newSlip(w, "3", "100");
+            QCOMPARE(choice.shown.size(), 0);
+            QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Saleem"));
+        }
+        twostays::setOpen(*c, o.checkInId, true);
+        const QString year = QString::number(QDate::currentDate().year());
+        {
+            twostays::StayChoice cancelled;
+            button(w, "cmd_GOC")->click();
+            QCOMPARE(cancelled.shown,
+                     (QList<QStringList>{{"3|Bano - Karim Bux|35202-2222222-2|202|" + o.checkIn.toString("yyyy-MM-dd hh:mm") + "|old",
+                                          "3|Saleem - Karim Bux|35202-1234567-1|101|" + QDate::currentDate().toString("yyyy-MM-dd")
+                                              + " 10:00|" + year}}));
+            QCOMPARE(field(w, "txt_GuestName")->text(), QString());
+            QCOMPARE(answers.count(), 0);
+        }
+        twostays::StayChoice choice(o.checkInId);
+        button(w, "cmd_GOC")->click();
+        QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Bano"));
+        QCOMPARE(field<QComboBox>(w, "dbc_Room")->currentText(), QStringLiteral("202"));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->scalar("SELECT GuestID FROM Voucher WHERE VoucherNo = 'CS-1'").toLongLong(), o.guestId);
+        // Chosen again, then checked out on another desk before the save.
+        newSlip(w, "3", "200");
+        QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Bano"));
+        twostays::setOpen(*c, o.checkInId, false);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Sorry.. This Check In is Checked Out. The Slip can't be Saved..."});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'").toInt(), 1);
+    }
+
+    // The receipt type's list (F1): a pick selects it, a cancelled list leaves none.
+    void receiptTypeList()
+    {
+        auto *w = open(slips::Kind::Advance);
+        newSlip(w, "3", "100");
+        auto *type = field<QComboBox>(w, "dbc_RType");
+        for (const qint64 pick : {s.cashType, qint64(0)}) {
+            picklist::setHook([pick](const picklist::Request &r, const Recordset &rows) {
+                for (int i = 0; i < rows.rowCount(); ++i)
+                    if (rows.integer(i, "RTypeID") == pick)
+                        return picklist::pickRow(r, rows, i);
+                return picklist::Result{};
+            });
+            type->setFocus();
+            QTest::keyClick(type, Qt::Key_F1);
+            QTRY_COMPARE(type->currentIndex(), pick ? type->findData(pick) : -1);
+        }
+        picklist::setHook({});
     }
 
     void newThenSaveWithoutLookup()

@@ -1,5 +1,6 @@
 #include "db.h"
 #include "decimal.h"
+#include "accountdays.h"
 #include "schema.h"
 #include "testdb.h"
 
@@ -246,6 +247,7 @@ private slots:
         addLine(v, 110001, QStringLiteral("25"), QStringLiteral("Dr"));
         addLine(v, 110001, QStringLiteral("5"), QStringLiteral("Cr"));
         addLine(v, 120001, QStringLiteral("20"), QStringLiteral("Cr"));
+        schema::rebuildAccountDays(*c);   // lines written past the document store
 
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM CurrentAccountsBalance")),
                  count(QStringLiteral("SELECT count(*) FROM SessionBalances")));

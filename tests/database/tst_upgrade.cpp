@@ -1,3 +1,4 @@
+#include "accountdays.h"
 #include "accountsdb.h"
 #include "db.h"
 #include "schema.h"
@@ -129,6 +130,44 @@ private slots:
         QCOMPARE(run.size(), 1);
         QVERIFY2(run.first().startsWith(QLatin1String("SELECT")), qPrintable(run.first()));
         QCOMPARE(snapshot(true), upgraded);
+    }
+
+    // A database from before the day totals: the upgrade builds them from its lines, in all
+    // sessions, on the lines' days; sides as typed count, an undated document in the whole session.
+    void dayTotalsAreBuiltFromTheLines()
+    {
+        c = &testdb::fresh();
+        makeOlder({"DROP VIEW CurrentAccountsBalance", "DROP TABLE AccountDays"});
+        const int s = session();
+        const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (2, 'next')"), {},
+                                                 QStringLiteral("SessionID")));
+        auto document = [&](const QString &no, int session, const QVariant &date) {
+            return c->insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)"),
+                                      {no, session, date}, QStringLiteral("VoucherID"));
+        };
+        const qint64 a = document(QStringLiteral("JV-1"), s, QDateTime(QDate(2026, 3, 9), QTime(23, 59, 59)));
+        const qint64 b = document(QStringLiteral("JV-2"), s, QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+        const qint64 u = document(QStringLiteral("JV-3"), s, QVariant(QMetaType::fromType<QDateTime>()));
+        const qint64 o = document(QStringLiteral("JV-1"), other, QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
+        c->exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES "
+                               "(?, 110001, 10.25, 'Dr'), (?, 110001, 0.5, ' cr '), (?, 110001, 7, 'Dr'), (?, 110001, 100, 'Cr'), "
+                               "(?, 110001, 1000, 'Dr'), (?, 120001, 3, 'xx')"),
+                {a, a, b, u, o, a});
+        schema::prepare(*c);
+        const Recordset rs = c->query(QStringLiteral("SELECT SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount FROM AccountDays "
+                                                     "ORDER BY SessionID, AccountNo, VoucherDay"));
+        QStringList rows;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                        .arg(rs.integer(r, "SessionID") == s ? QStringLiteral("S") : QStringLiteral("O"))
+                        .arg(rs.integer(r, "AccountNo"))
+                        .arg(rs.date(r, "VoucherDay").toString(Qt::ISODate), rs.decimal(r, "Debit").toString(),
+                             rs.decimal(r, "Credit").toString())
+                        .arg(rs.integer(r, "LineCount"));
+        QCOMPARE(rows, (QStringList{"S 110001 2026-03-09 10.25 0.5 2", "S 110001 2026-03-10 7 0 1", "S 110001 9999-12-31 0 100 1",
+                                    "S 120001 2026-03-09 0 0 1", "O 110001 2026-03-09 1000 0 1"}));
+        QCOMPARE(GetAccountBalance(110001, QDate(2026, 3, 10), s, true).toString(), QStringLiteral("-83.25"));
+        QCOMPARE(GetAccountBalanceBefore(110001, QDate(2026, 3, 10), s).toString(), QStringLiteral("9.75"));
     }
 
     // Documents saved before the numbering columns existed are numbered on from, through the index.

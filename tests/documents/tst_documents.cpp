@@ -1,5 +1,6 @@
 #include "accountsdb.h"
 #include "documents.h"
+#include "records.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -370,6 +371,68 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, store.update(t.voucherId, jv));
     }
 
+    // The day totals follow the lines after every kind of write, failed ones included; balances
+    // and statements read them.
+    void dayTotalsFollowTheLines_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const char *step : {"save", "save with lines of alsoWrite", "update: other amounts and accounts",
+                                 "update: another day", "update: the same amounts", "update: no lines", "remove",
+                                 "failed update", "failed save"})
+            QTest::newRow(step) << QString::fromLatin1(step);
+    }
+    void dayTotalsFollowTheLines()
+    {
+        QFETCH(QString, step);
+        DocumentStore store(*c, Session, Login);
+        const qint64 kept = store.save(cashPayment(QStringLiteral("kept"), Decimal::leading(QStringLiteral("0.1")))).voucherId;
+        const qint64 id = store.save(cashPayment(QStringLiteral("changed"), Decimal::leading(QStringLiteral("100.2")))).voucherId;
+        Document d = cashPayment(QStringLiteral("changed"), Decimal::leading(QStringLiteral("100.2")));
+        QString cash = QStringLiteral("-100.3");   // the cash account's balance for the session afterwards
+        if (step == QLatin1String("save")) {
+            store.save(cashPayment(QStringLiteral("third"), Decimal::leading(QStringLiteral("0.2"))));
+            cash = QStringLiteral("-100.5");
+        } else if (step == QLatin1String("save with lines of alsoWrite")) {
+            Document more = cashPayment(QStringLiteral("more"), Decimal(1));
+            more.alsoWrite = [](db::Connection &conn, qint64 v) {
+                AddVoucherDetail(conn, v, 120002, Decimal(-40), QStringLiteral("service"));
+                AddVoucherDetail(conn, v, 110001, Decimal(40), QStringLiteral("service cash"));
+            };
+            store.save(more);
+            cash = QStringLiteral("-141.3");
+        } else if (step == QLatin1String("update: other amounts and accounts")) {
+            d.lines = {Line::debit(120002, Decimal(7), QString()), Line::credit(110002, Decimal(7), QString())};
+            store.update(id, d);
+            cash = QStringLiteral("-0.1");
+        } else if (step == QLatin1String("update: another day")) {
+            d.set(QStringLiteral("VoucherDate"), QDateTime(QDate(2024, 3, 9), QTime(18, 0)));
+            store.update(id, d);
+            QCOMPARE(GetAccountBalanceBefore(110001, QDate(2024, 3, 9), Session).toString(), QStringLiteral("-0.1"));
+        } else if (step == QLatin1String("update: the same amounts")) {
+            d.set(QStringLiteral("Remarks"), QStringLiteral("other words"));
+            store.update(id, d);
+        } else if (step == QLatin1String("update: no lines")) {
+            d.lines.clear();
+            store.update(id, d);
+            cash = QStringLiteral("-0.1");
+        } else if (step == QLatin1String("remove")) {
+            store.remove(id);
+            cash = QStringLiteral("-0.1");
+        } else if (step == QLatin1String("failed update")) {
+            failOnRemark(QStringLiteral("boom"));
+            d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom")) << Line::credit(110001, Decimal(1), QStringLiteral("pair"));
+            QVERIFY_THROWS_EXCEPTION(db::Error, store.update(id, d));
+        } else if (step == QLatin1String("failed save")) {
+            failOnRemark(QStringLiteral("boom"));
+            d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom")) << Line::credit(110001, Decimal(1), QStringLiteral("pair"));
+            QVERIFY_THROWS_EXCEPTION(db::Error, store.save(d));
+        }
+        const QStringList differences = testsupport::accountDaysDifferences(*c);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+        QCOMPARE(GetAccountBalance(110001, QDate(2024, 3, 1), Session, true).toString(), cash);
+        QVERIFY(kept > 0);
+    }
+
     // Closing and reopening a stay belongs to the check-out's own rules (frontdesk/checkout).
     void checkInLinksGoWithTheirDocument()
     {
@@ -418,6 +481,10 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 2 * workers * each);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher v WHERE (SELECT COUNT(*) FROM VoucherDetails d "
                                       "WHERE d.VoucherID = v.VoucherID) <> 2")), 0);
+        // Desks adding to the same day's totals at once lose none of them.
+        QVERIFY(testsupport::accountDaysDifferences(*c).isEmpty());
+        QCOMPARE(GetAccountBalance(110001, QDate(2024, 3, 1), Session, true).toString(),
+                 QString::number(-workers * each * (each + 1) / 2));
     }
 };
 

@@ -91,6 +91,16 @@ protected:
     QWidget *firstField() const override { return txt_Remarks; }
 };
 
+// Whether the widget it watches has been painted.
+struct PaintWatch : QObject {
+    bool seen = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        seen = seen || e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestDocumentWindow : public QObject {
@@ -151,16 +161,23 @@ private slots:
         w.close();
     }
 
-    // Opening shows the newest document before anything is counted; the position text follows.
+    // Opening shows the newest document before anything is counted; the position text follows,
+    // once the window has been painted.
     void showsTheRecordBeforeTheCounts()
     {
         addSlips(3);
         QStringList statements;
         c->setStatementObserver([&](const QString &sql, const QVariantList &) { statements << sql; });
         TestSlip w;
+        PaintWatch painted;
+        w.installEventFilter(&painted);
+        QStringList countsBeforePaint;
         w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
         w.show();
-        c->setStatementObserver({});
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (sql.contains("COUNT(", Qt::CaseInsensitive) && !painted.seen)
+                countsBeforePaint << sql;
+        });
         QCOMPARE(w.txt_VNo->text(), QStringLiteral("3"));
         QCOMPARE(w.txt_Remarks->text(), QStringLiteral("CS-3"));
         QVERIFY(w.findChild<QPushButton *>("cmd_Previous")->isEnabled());
@@ -169,6 +186,9 @@ private slots:
         QVERIFY(!statements.filter("FROM VoucherDetails").isEmpty());   // the document's lines were read
         QCOMPARE(statements.filter("COUNT(", Qt::CaseInsensitive), QStringList());
         QTRY_COMPARE(w.statusText(), QStringLiteral("Record:3/3"));
+        c->setStatementObserver({});
+        QVERIFY(painted.seen);
+        QCOMPARE(countsBeforePaint, QStringList());
         QCOMPARE(w.navigation().FilteredCount, 3);
         QVERIFY(!w.navigation().CountsPending);
         w.close();

@@ -6,6 +6,7 @@
 #include "stays.h"
 #include "testdb.h"
 
+#include <QMap>
 #include <QSet>
 #include <QTest>
 
@@ -155,6 +156,48 @@ private slots:
         Q_UNUSED(free);
     }
 
+    // A stored document's stay, by its number and guest, and the check-in time it stored; without
+    // the time, the stay checked in by the document's day, else the first after it.
+    void stayOfAStoredDocument_data()
+    {
+        QTest::addColumn<QString>("guest");
+        QTest::addColumn<QString>("checkInTime");     // "" none, else the stay whose time it is
+        QTest::addColumn<int>("dayOffset");           // the document's day
+        QTest::addColumn<QString>("stay");            // "" none
+        QTest::newRow("stored time") << "Ali" << "A" << 0 << "A";
+        QTest::newRow("stored time, another guest's") << "Ali" << "C" << 0 << "";
+        QTest::newRow("by day: the one then") << "Ali" << "" << -2 << "A";
+        QTest::newRow("by day: the latest") << "Ali" << "" << 0 << "B";
+        QTest::newRow("by day: before both") << "Ali" << "" << -9 << "A";
+        QTest::newRow("other guest") << "Bano" << "" << 0 << "C";
+        QTest::newRow("no stay of the guest") << "Gone" << "" << 0 << "";
+    }
+    void stayOfAStoredDocument()
+    {
+        QFETCH(QString, guest);
+        QFETCH(QString, checkInTime);
+        QFETCH(int, dayOffset);
+        QFETCH(QString, stay);
+        freshDb();
+        const QDate today = QDate::currentDate();
+        QMap<QString, qint64> people;
+        for (const QString &name : {"Ali", "Bano", "Gone"})
+            people[name] = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-000000%1-1").arg(people.size() + 1), name));
+        const qint64 r = room(*c, QStringLiteral("1"));
+        const QMap<QString, QDateTime> times{{"A", QDateTime(today.addDays(-5), QTime(10, 0))},
+                                             {"B", QDateTime(today.addDays(-1), QTime(9, 0))},
+                                             {"C", QDateTime(today.addDays(-1), QTime(8, 0))}};
+        QMap<QString, qint64> ids;
+        ids["A"] = voucher(*c, QStringLiteral("CI-8"), otherSession(*c), r, people["Ali"], times["A"], true);
+        ids["B"] = voucher(*c, QStringLiteral("CI-8"), session, r, people["Ali"], times["B"]);
+        ids["C"] = voucher(*c, QStringLiteral("CI-8"), otherSession(*c), r, people["Bano"], times["C"]);
+        voucher(*c, QStringLiteral("CI-9"), session, r, people["Gone"], times["B"]);
+        const Recordset rs = stays::stayOfDocument(*c, QStringLiteral("CI-8"), people[guest],
+                                                   checkInTime.isEmpty() ? QVariant() : QVariant(times[checkInTime]),
+                                                   today.addDays(dayOffset));
+        QCOMPARE(rs.isEmpty() ? qint64(0) : rs.integer(0, QStringLiteral("VoucherID")), stay.isEmpty() ? qint64(0) : ids[stay]);
+    }
+
     void staysByNumberGuestAndLinks()
     {
         freshDb();
@@ -164,20 +207,28 @@ private slots:
         const qint64 e2 = guests::insertGuest(*c, guest(QStringLiteral("35202-0000003-1"), QStringLiteral("Gone")));
         const qint64 r = room(*c, QStringLiteral("1"));
         const qint64 oldStay = voucher(*c, QStringLiteral("CI-5"), old, r, g);
-        const qint64 closed = voucher(*c, QStringLiteral("CI-5"), session, r, g, QDateTime::currentDateTime(), true);
+        const qint64 closed = voucher(*c, QStringLiteral("CI-5"), session, r, g, QDateTime(QDate::currentDate(), QTime(12, 0)), true);
         voucher(*c, QStringLiteral("CI-6"), session, r, e1);
-        // The open stay first, whatever the session; then this session's, then the newest.
-        const Recordset any = stays::stayByNumber(*c, QStringLiteral("5"), false, session);
-        QCOMPARE(any.rowCount(), 2);
-        QCOMPARE(any.integer(0, QStringLiteral("VoucherID")), oldStay);
-        const Recordset open = stays::stayByNumber(*c, QStringLiteral("5"), true, session);
-        QCOMPARE(open.rowCount(), 1);
-        QCOMPARE(open.integer(0, QStringLiteral("VoucherID")), oldStay);
-        const qint64 newer = voucher(*c, QStringLiteral("CI-5"), otherSession(*c), r, g);
-        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), true, old).integer(0, QStringLiteral("VoucherID")), oldStay);
-        QCOMPARE(stays::stayByNumber(*c, QStringLiteral("5"), true, session).integer(0, QStringLiteral("VoucherID")), newer);
+        // A typed number means its open stays, whatever the session (and a stay named besides).
+        auto choices = [this](qint64 also) {
+            const stays::Query q = stays::stayChoices(QStringLiteral("5"), also);
+            const Recordset rs = c->query(q.sql, q.params);
+            QList<qint64> ids;
+            for (int i = 0; i < rs.rowCount(); ++i)
+                ids << rs.integer(i, QStringLiteral("VoucherID"));
+            return ids;
+        };
+        QCOMPARE(choices(0), QList<qint64>{oldStay});
+        QCOMPARE(choices(closed), (QList<qint64>{oldStay, closed}));
+        const qint64 newer = voucher(*c, QStringLiteral("CI-5"), otherSession(*c), r, g, QDateTime(QDate::currentDate(), QTime(13, 0)));
+        QCOMPARE(choices(0), (QList<qint64>{oldStay, newer}));
         c->exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {newer});
-        QVERIFY(stays::isStayOpen(*c, oldStay) && !stays::isStayOpen(*c, closed) && !stays::isStayOpen(*c, 9999));
+        QCOMPARE(stays::stayById(*c, closed).integer(0, QStringLiteral("VoucherID")), closed);
+        QVERIFY(stays::stayById(*c, 9999).isEmpty());
+        // Held open for a save: only an open check-in, which stays open.
+        QCOMPARE(stays::holdOpenStay(*c, oldStay), std::optional<QDateTime>(QDateTime(QDate::currentDate(), QTime(10, 0))));
+        QVERIFY(!stays::holdOpenStay(*c, closed) && !stays::holdOpenStay(*c, 9999) && !stays::holdOpenStay(*c, 0));
+        QCOMPARE(count(*c, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE CheckOutDate IS NULL AND VoucherID = ?"), {oldStay}), 1);
         const Recordset mine = stays::guestStays(*c, g, session);
         QCOMPARE(mine.rowCount(), 1);
         QCOMPARE(mine.integer(0, QStringLiteral("VoucherID")), closed);

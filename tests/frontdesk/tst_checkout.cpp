@@ -5,6 +5,7 @@
 #include "checkoutfixture.h"
 #include "frontdeskwindows.h"
 #include "frontdesktest.h"
+#include "twostays.h"
 
 #include "dispatch.h"
 #include "frm_MainScreenA.h"
@@ -14,6 +15,7 @@
 #include "testdb.h"
 #include "workarea.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -22,6 +24,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,6 +240,91 @@ private slots:
         QCOMPARE(w->mode(), 0);
     }
 
+    // Two open stays of number 7: the clerk chooses; the check-out closes the chosen one, refused
+    // when another desk closed it first; the stored check-out shows it, and its edit may choose it again.
+    void stayOfASharedNumber()
+    {
+        const twostays::Older o = twostays::add(*c, "CI-7", false);
+        auto *w = open();
+        MessageAnswerer answers;
+        {
+            twostays::StayChoice choice(o.checkInId);
+            lookUp(w, "7", QDateTime(today, QTime(9, 0)));
+            QCOMPARE(choice.shown.size(), 0);
+            QCOMPARE(text(w, "txt_GuestName"), QStringLiteral("Saleem"));
+        }
+        twostays::setOpen(*c, o.checkInId, true);
+        twostays::StayChoice choice(o.checkInId);
+        button(w, "cmd_GOC")->click();
+        QCOMPARE(choice.shown.size(), 1);
+        QCOMPARE(choice.shown[0].size(), 2);
+        QCOMPARE(text(w, "txt_GuestName"), QStringLiteral("Bano"));
+        QCOMPARE(field<QDateTimeEdit>(w, "dtp_CInDate")->dateTime(), o.checkIn);
+        QCOMPARE(text(w, "txt_RoomRent"), QStringLiteral("4000"));
+        twostays::setOpen(*c, o.checkInId, false);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Sorry.. This Check In has been Checked Out Meanwhile. The Check Out can't be Saved..."});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'").toInt(), 0);
+        twostays::setOpen(*c, o.checkInId, true);
+        answers.clear();
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->mode(), 0);
+        QVERIFY(!c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {o.checkInId}).isNull());
+        QVERIFY(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId}).isNull());
+        QCOMPARE(text(w, "txt_GuestName"), QStringLiteral("Bano"));
+        QCOMPARE(field<QDateTimeEdit>(w, "dtp_CInDate")->dateTime(), o.checkIn);
+
+        // The edit's list holds the open stay and the one this check-out closed.
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        button(w, "cmd_GOC")->click();
+        QCOMPARE(choice.shown.size(), 2);
+        QCOMPARE(choice.shown[1].size(), 2);
+        QCOMPARE(text(w, "txt_GuestName"), QStringLiteral("Bano"));
+        button(w, "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QVERIFY(!c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {o.checkInId}).isNull());
+        QVERIFY(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId}).isNull());
+        QCOMPARE(c->scalar("SELECT GuestID FROM Voucher WHERE VoucherNo = 'CO-1'").toLongLong(), o.guestId);
+    }
+
+    // "Auto Print" only in browse mode with a check-out; Cancel shows the first tab; after a delete
+    // the focus is on New; the loading text.
+    void modesTabsAndFocus()
+    {
+        {
+            frm_CheckOut bare;
+            bare.show();
+            QCOMPARE(bare.statusText(), QStringLiteral("Please wait while loading Products Information"));
+            QVERIFY(!field<QCheckBox>(&bare, "chk_AutoPrint")->isEnabled());     // no check-out yet
+            bare.close();
+        }
+        auto *w = open();
+        MessageAnswerer answers;
+        auto *autoPrint = field<QCheckBox>(w, "chk_AutoPrint");
+        QVERIFY(!autoPrint->isEnabled());
+        lookUp(w, "7", QDateTime(today, QTime(9, 0)));
+        QVERIFY(!autoPrint->isEnabled());
+        button(w, "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QVERIFY(autoPrint->isEnabled());
+        button(w, "cmd_Edit")->click();
+        QVERIFY(!autoPrint->isEnabled());
+        auto *tabs = field<QTabWidget>(w, "SSTab1");
+        tabs->setCurrentIndex(1);
+        button(w, "cmd_Close")->setFocus();
+        button(w, "cmd_Close")->click();
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(autoPrint->isEnabled());
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'").toInt(), 0);
+        QVERIFY(!autoPrint->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button(w, "cmd_New")));
+    }
+
     void failedSaveKeepsTheEntry()
     {
         checkoutfx::slip(*c, s, "CS-3", today.addDays(-2), "1500");
@@ -303,6 +391,9 @@ private slots:
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts().join(" | "), QString());
 
+        // The company name as long as its column holds, on both engines.
+        gCompanyName = QStringLiteral("The Grand Marlo Hotel and Conference Centre, Canal Bank Road");
+        QCOMPARE(gCompanyName.size(), 60);
         printing::ReportCapture capture;
         auto *style = field<QComboBox>(w, "cbo_PrintStyle");
         style->setCurrentIndex(0);
@@ -326,10 +417,12 @@ private slots:
         button(w, "cmd_Print")->click();
         QCOMPARE(capture.last().report->templateName(), QStringLiteral("rpt_CPV_Stlyle1_Report"));
         QCOMPARE(capture.last().report->dataSource().rowCount(), 2);
+        QCOMPARE(capture.last().report->dataSource().text(0, "BusinessUnitTitle"), gCompanyName);
         style->setCurrentIndex(2);
         button(w, "cmd_Print")->click();
         QCOMPARE(capture.last().report->templateName(), QStringLiteral("rpt_JV_Stlyle1_Report"));
         QCOMPARE(capture.last().report->dataSource().rowCount(), 4);
+        QCOMPARE(capture.last().report->dataSource().text(3, "BusinessUnitTitle"), gCompanyName);
         QCOMPARE(answers.texts().join(" | "), QString());
 
         // Every line on the cash account: B and C have nothing to print, A still prints.

@@ -35,10 +35,14 @@ class TestCheckOutRules : public QObject {
     qint64 count(const QString &sql, const QVariantList &binds = {}) { return checkinfx::count(*c, sql, binds); }
     bool stayOpen(qint64 id) { return count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND CheckOutDate IS NULL", {id}) == 1; }
 
-    // The entry the window holds after the lookup of CI-7, checked out at `out`.
-    checkout::Entry entry(const QDateTime &out, const QString &misc = QStringLiteral("0"))
+    // The entry the window holds after the lookup of CI-7 (its open stay, or the stay `stayId`),
+    // checked out at `out`.
+    checkout::Entry entry(const QDateTime &out, const QString &misc = QStringLiteral("0"), qint64 stayId = 0)
     {
-        const auto stay = checkout::findStay(*c, Decimal(7), true, s.session);
+        const qint64 open = stayId ? stayId
+                                   : c->scalar("SELECT MAX(VoucherID) FROM Voucher WHERE VoucherNo = 'CI-7' AND CheckOutDate IS NULL")
+                                         .toLongLong();
+        const auto stay = checkout::stayById(*c, open);
         checkout::Entry e;
         e.voucherNo = QStringLiteral("1");
         e.date = out;
@@ -340,20 +344,23 @@ private slots:
         QCOMPARE(f.focus, focus);
     }
 
-    void lookupTakesTheOpenStayThenThisSessions()
+    // A stay by its key; a stored check-out's own stay, whatever else has its number.
+    void stayByKeyAndOfAStoredCheckOut()
     {
         const qint32 old = checkinfx::otherSession(*c);
         const qint64 oldOpen = checkIn(*c, "CI-7", old, s.roomId, s.otherGuest, dec(1, 10));
-        QCOMPARE(checkout::findStay(*c, 7, true, s.session)->voucherId, s.checkInId);
-        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {dec(12), s.checkInId});
-        QCOMPARE(checkout::findStay(*c, 7, false, s.session)->voucherId, oldOpen);     // the open one first
-        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {dec(2), oldOpen});
-        QCOMPARE(checkout::findStay(*c, 7, false, s.session)->voucherId, s.checkInId); // then this session's
-        QVERIFY(!checkout::findStay(*c, 7, true, s.session));
-        const auto found = checkout::findStay(*c, 7, false, s.session);
+        const auto found = checkout::stayById(*c, s.checkInId);
+        QCOMPARE(found->voucherId, s.checkInId);
         QCOMPARE(found->accountTitle, QStringLiteral("Walk-in Guests"));
         QCOMPARE(found->roomName, QStringLiteral("101"));
         QCOMPARE(found->checkIn, s.checkIn);
+        QVERIFY(!checkout::stayById(*c, 9999));
+        checkout::Entry e = entry(dec(12, 9), QStringLiteral("0"), s.checkInId);
+        docs::DocumentStore st = store();
+        const qint64 id = checkout::saveNew(*c, st, e, "1").voucherId;
+        const Recordset row = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
+        QCOMPARE(checkout::stayOfCheckOut(*c, row)->voucherId, s.checkInId);
+        QCOMPARE(checkout::stayById(*c, oldOpen)->guestId, s.otherGuest);
     }
 
     void twoDesksOnOneStay()
@@ -423,7 +430,7 @@ private slots:
         checkout::update(*c, st, saved.voucherId, e);
         QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId})), dec(12, 11));
         // Another check-in: the first is open again, the second closed.
-        const auto other = checkout::findStay(*c, 8, false, s.session);
+        const auto other = checkout::stayById(*c, second);
         e.stayId = other->voucherId;
         e.checkInNo = "8";
         e.checkInDate = other->checkIn;

@@ -1,4 +1,6 @@
 #include "accountsdb.h"
+#include "database/accountdays.h"
+#include "documentquery.h"
 #include "documents.h"
 #include "navigator.h"
 #include "testdb.h"
@@ -35,7 +37,7 @@ class TestPlans : public QObject {
             for (int r = 0; r < plan.rowCount(); ++r) {
                 const QString step = plan.text(r, lite ? QStringLiteral("detail") : QStringLiteral("QUERY PLAN"));
                 static const QRegularExpression liteScan(QStringLiteral("^SCAN (?!CONSTANT ROW|\\d+ CONSTANT ROWS)"));
-                static const QRegularExpression pgScan(QStringLiteral("Seq Scan on (voucher|voucherdetails|sessionbalances)\\b"));
+                static const QRegularExpression pgScan(QStringLiteral("Seq Scan on (voucher|voucherdetails|sessionbalances|accountdays)\\b"));
                 if ((lite ? liteScan : pgScan).match(step).hasMatch())
                     scans << sql + QStringLiteral("\n    ") + step;
             }
@@ -71,6 +73,7 @@ private slots:
         c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES "
                                "('CI-1', 1, '2024-03-01 10:00:00'), ('CP-1', 1, '2024-03-01 00:00:00'), ('CI-2', 1, '2024-03-02 11:00:00')"));
         c->exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (2, 110001, 5, 'Cr'), (2, 120001, 5, 'Dr')"));
+        schema::rebuildAccountDays(*c);
     }
 
     void indexesServe_data()
@@ -84,6 +87,8 @@ private slots:
         QTest::newRow("account balance before a date") << 5;
         QTest::newRow("session balances of an account") << 6;
         QTest::newRow("saving a document") << 7;
+        QTest::newRow("counts of a document window") << 8;
+        QTest::newRow("counts of a document window of the session") << 9;
     }
     void indexesServe()
     {
@@ -106,6 +111,19 @@ private slots:
                                                                        "WHERE SessionID = ? AND AccountNo = ?"), {1, 110001})).toString(),
                          QStringLiteral("-5"));
                 break;
+            case 8:
+            case 9: {
+                // A record between the ends, so that its position is counted too.
+                NavState w;
+                w.BaseSQL = what == 8 ? documentsOfKind(QStringLiteral("CI")) : documentsOfKind(QStringLiteral("CI"), QStringLiteral(" AND SessionID = 1"));
+                w.MinID = 1;
+                w.CurID = 2;
+                w.MaxID = 3;
+                CountRecords(*c, w, table, key);
+                QCOMPARE(w.TotalCount, 2);
+                QCOMPARE(w.RecNo, 1);
+                break;
+            }
             case 7: {
                 docs::Document d;
                 d.prefix = QStringLiteral("CI");

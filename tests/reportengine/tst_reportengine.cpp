@@ -1,8 +1,10 @@
 // The report engine on templates and rows built in memory: report objects, binding by
 // position, errors, and the layout of pages (checked on the drawing operations, not pixels).
+#include "fonts.h"
 #include "layout.h"
 #include "report.h"
 #include "reporterror.h"
+#include "reportviewer.h"
 
 #include <QDate>
 #include <QProcess>
@@ -119,6 +121,11 @@ private slots:
         QTest::newRow("numbers as text and text dates") << QStringList{"a", "b", "c", "d", "e"}
             << QVariantList{QStringLiteral("12"), 5, QStringLiteral("2024-03-05 10:00:00"), 0, QString()}
             << "[12|5|05-Mar-2024|| ]";
+        const QStringList five{"a", "b", "c", "d", "e"};
+        for (const char *when : {"2024-03-05", "2024-03-05T23:59:59", "2024-03-05 00:00:00.250", " 2024-03-05 ",
+                                 "05-Mar-2024", "2024-03-05T10:00:00+05:00"})
+            QTest::newRow(qPrintable(QStringLiteral("text date %1").arg(QLatin1String(when))))
+                << five << QVariantList{1, QString(), QString::fromLatin1(when), QVariant(), QVariant()} << "[1||05-Mar-2024||]";
     }
     void bindingByPosition()
     {
@@ -142,6 +149,8 @@ private slots:
         QTest::newRow("subreport parameter beyond its own") << 3 << "has no parameter 2";
         QTest::newRow("parameter of the wrong kind") << 4 << "parameter 3 (Places) takes a number";
         QTest::newRow("column the field's type cannot take") << 5 << "cannot fill the field Id (long)";
+        QTest::newRow("a day the calendar lacks") << 7 << "cannot fill the field When (datetime): \"2024-02-30 10:00:00\"";
+        QTest::newRow("a time the clock lacks") << 8 << "cannot fill the field When (datetime): \"2024-03-05 24:10:00\"";
         QTest::newRow("unknown name in a template") << 6 << "unknown name \"Nothing\"";
     }
     void engineErrors()
@@ -158,6 +167,8 @@ private slots:
             case 4: r.addCurrentValue(3, QStringLiteral("two")); break;
             case 5: r.setDataSource(Recordset({QStringLiteral("a")}, {{QStringLiteral("ten")}})); break;
             case 6: parse(R"({"fields": [["A", "text"]], "detail": {"height": 5, "items": [{"field": "Nothing", "at": [0,0,1,1]}]}})"); break;
+            case 7: r.setDataSource(Recordset({"a", "b", "c"}, {{1, QString(), QStringLiteral("2024-02-30 10:00:00")}})); break;
+            case 8: r.setDataSource(Recordset({"a", "b", "c"}, {{1, QString(), QStringLiteral("2024-03-05 24:10:00")}})); break;
             }
             QFAIL("no error raised");
         } catch (const Error &e) {
@@ -177,6 +188,7 @@ private slots:
         r.setDataSource(ledgerRows(rows));
         r.addCurrentValue(1, QStringLiteral("Marlo Hotel"));
         const Document doc = r.layout();
+        QCOMPARE(countPages(r), 3);
         // Page 1: 277 mm between the margins, less report header 10, page header 8, page footer 6,
         // group header 6 leaves 247 mm = 49 rows; then 263 mm = 52 rows a page.
         QCOMPARE(doc.pageCount(), 3);
@@ -385,6 +397,90 @@ private slots:
         QVERIFY(out.size() < text.size());
         QVERIFY2(text.startsWith(out) && text.at(out.size()) == u' ', qPrintable(out));
         if (wrap) QVERIFY(out.contains(u' '));   // whole lines, more than one word
+    }
+
+    // Dates that came as text and as date values are the same day and time: they group, compare
+    // and show alike, with the time of day the database holds.
+    void datesFromTextAndFromDateValuesAgree()
+    {
+        const auto t = parse(R"({"fields": [["When", "datetime"]], "parameters": [["Since", "datetime"]],
+            "groups": [{"name": "Day", "by": "When", "header": {"height": 5, "items": [{"text": "DAY {When}", "at": [0,0,100,5]}]}}],
+            "detail": {"height": 5, "items": [{"text": "AT {When} {iif(When >= Since, 'on', 'before')}", "format": {"date": "dd-MMM-yyyy HH:mm:ss.zzz"}, "at": [0,0,150,5]}]}})");
+        Report r(t);
+        r.setDataSource(Recordset({QStringLiteral("w")},
+            {{QStringLiteral("2024-03-31 12:30:00")}, {QDateTime(QDate(2024, 3, 31), QTime(12, 30))},
+             {QStringLiteral("2024-03-31T12:30:00.000")}, {QStringLiteral("2024-03-30 23:59:59.999")}}));
+        r.addCurrentValue(1, QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+        const QStringList texts = allTexts(r.layout());
+        QCOMPARE(startingWith(texts, QStringLiteral("DAY ")).size(), 2);
+        QCOMPARE(startingWith(texts, QStringLiteral("AT ")),
+                 (QStringList{QStringLiteral("AT 31-Mar-2024 12:30:00.000 on"), QStringLiteral("AT 31-Mar-2024 12:30:00.000 on"),
+                              QStringLiteral("AT 31-Mar-2024 12:30:00.000 on"), QStringLiteral("AT 30-Mar-2024 23:59:59.999 before")}));
+    }
+
+    // The layout measures a text by the advances of its characters where that settles whether it
+    // fits its box, and shapes it only where it does not: the answer is always the shaped one,
+    // kerning that widens a pair ("-G", "AA" in this font) and texts beyond ASCII included.
+    void fittingWithoutShapingGivesTheShapedAnswer_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("text");
+        for (bool bold : {false, true})
+            for (const char *text : {"-G-J-O-Q-o", "AA LA SA AA LA SA", "A, A. C- CS Py", "Cash in Hand", "(1,250.50)",
+                                     "Room rent received from guest 17", "AV To Ty Wa"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(bold ? "bold" : "plain", QLatin1String(text))))
+                    << bold << QString::fromLatin1(text);
+        QTest::newRow("beyond ASCII") << false << QStringLiteral("Caf\u00e9 \u00c5ngstr\u00f6m");
+    }
+    void fittingWithoutShapingGivesTheShapedAnswer()
+    {
+        QFETCH(bool, bold);
+        QFETCH(QString, text);
+        FontSpec spec;
+        spec.size = 8.5;
+        spec.bold = bold;
+        const TextWidths widths(makeFont(spec, 1.0), referenceDevice(), &referenceAscii(spec));
+        const double shaped = widths.metrics().horizontalAdvance(text);
+        for (double box : {shaped - 1.0, shaped - 1e-3, shaped, shaped + 1e-3, shaped + 1.0, shaped * 2})
+            QVERIFY2(widths.fits(text, box) == (shaped <= box), qPrintable(QString::number(box - shaped)));
+    }
+
+    // The viewer counts the pages, shows the first while the others are laid out on a thread of
+    // their own and ends with the same pages as a layout in one go; a viewer closed meanwhile
+    // stops the layout.
+    void viewerShowsTheFirstPageWhileTheRestIsLaidOut()
+    {
+        QList<std::pair<QString, int>> rows;
+        for (int i = 1; i <= 2000; ++i) rows.append({QStringLiteral("Acc %1").arg(i / 300), i});
+        auto r = std::make_shared<Report>(parse(kLedger));
+        r->setDataSource(ledgerRows(rows));
+        r->addCurrentValue(1, QStringLiteral("Marlo"));
+        const Document whole = r->layout();
+        QVERIFY(whole.pageCount() > 30);
+        {
+            ReportViewer viewer;
+            viewer.setReportSource(r);
+            viewer.viewReport();
+            QCOMPARE(viewer.pageCount(), whole.pageCount());
+            QVERIFY(viewer.pagesReady() >= 1);
+            QCOMPARE(viewer.currentPage(), 0);
+            QCOMPARE(viewer.document().pageCount(), whole.pageCount());
+            QCOMPARE(viewer.pagesReady(), whole.pageCount());
+            QCOMPARE(allTexts(viewer.document()), allTexts(whole));
+            QCOMPARE(startingWith(viewer.document().texts(0), QStringLiteral("Page ")).value(0).section(u' ', 0, 3),
+                     QStringLiteral("Page 1 of %1").arg(whole.pageCount()));
+            // Shown again (say with other rows), the pages start anew.
+            viewer.viewReport();
+            QCOMPARE(viewer.pageCount(), whole.pageCount());
+            QCOMPARE(allTexts(viewer.document()), allTexts(whole));
+        }
+        for (int i = 0; i < 3; ++i) {
+            auto viewer = std::make_unique<ReportViewer>();
+            viewer->setReportSource(r);
+            viewer->viewReport();
+            viewer.reset();                 // closed at once: the layout stops, the report stays whole
+        }
+        QCOMPARE(r.use_count(), 1L);
     }
 
     void barCodeReadsBack()

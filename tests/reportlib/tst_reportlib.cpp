@@ -293,6 +293,12 @@ class TestReportLibrary : public QObject {
 private slots:
     void initTestCase()
     {
+        // "AM" and "PM" in the masked print time are of different widths, which moves the columns
+        // pdftotext reads back: the golden pages are those printed in the afternoon, whenever run.
+        const int hour = QDateTime::currentDateTimeUtc().time().hour();
+        qputenv("TZ", QStringLiteral("UTC-%1").arg(hour >= 12 ? 0 : 12 - hour).toLatin1());
+        QCOMPARE(QDateTime::currentDateTime().time().hour() >= 12, true);
+
         const QStringList missing = missingFaces();
         if (!missing.isEmpty())
             QFAIL(qPrintable(QStringLiteral("fonts the printed forms use are not installed (Debian: fonts-dejavu-core, "

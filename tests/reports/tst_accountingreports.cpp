@@ -1,6 +1,7 @@
 // The report window template and the four statement windows, driven as a user would, on both
 // engines: menu keys, first activation, the date and session rules, Enter, the account selector,
 // Show with its messages, failures and slow builds, and the reports handed to the viewer.
+#include "database/accountdays.h"
 #include "records.h"
 #include "reportfixture.h"
 #include "kelvosecurity.h"
@@ -434,6 +435,7 @@ private slots:
         w->Chk_OverAll->setChecked(false);
         w->dtp_From->setDate(QDate(2026, 12, 14));
         c->exec("DELETE FROM VoucherDetails");
+        schema::rebuildAccountDays(*c);   // lines removed past the document store
         c->exec("UPDATE SessionBalances SET OpeningBal = 0");
         clickShow(w.get());
         QCOMPARE(answers.last().text, QString("No Data Found To Preview Report...."));

@@ -1,6 +1,7 @@
 // The bill window on both engines: the composed message, the checks in order with their focus,
 // a save that stores the bill and its message together or neither, the send buttons, the
 // opening checks and the rights under the bill window's own key.
+#include "billsms.h"
 #include "config.h"
 #include "db.h"
 #include "frm_AccSMS.h"
@@ -81,9 +82,9 @@ private slots:
         QCOMPARE(child<QLineEdit>("txt_CellNo")->text(), QStringLiteral("03001234567"));
         QCOMPARE(child<QComboBox>("dbc_Item")->currentText(), QStringLiteral("Room Rent"));
         QCOMPARE(child<QLabel>("lbl_Balance")->text(), QStringLiteral("0"));
-        // The box keeps its lines apart with plain line feeds.
+        // The box shows its lines apart; the message joins them by CR LF, and the counter counts both.
         QCOMPARE(body(), QStringLiteral("Marlo Hotel\nMr. Ali Traders\nBill: Room Rent\nAmount: 1500.5\nDue DT: 07-06-24\nThanks\n042-111"));
-        QCOMPARE(w->panelText(1), QStringLiteral(" Character: %1").arg(body().size()));
+        QCOMPARE(w->panelText(1), QStringLiteral(" Character: 96"));
         QCOMPARE(w->panelText(3), QStringLiteral(" SMS: 1 "));
         QCOMPARE(w->panelText(4), QStringLiteral("Account Wise Custom SMS Composer"));
         // An account number that is no customer leaves the list unchosen; its cell number still shows.
@@ -150,6 +151,8 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(column(QStringLiteral("SELECT AccountNo FROM BillsLog WHERE Amount = 1500.5 AND Fine = 50")), QStringList{"130001"});
         QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords WHERE FromNo = '03001110000' AND IsSMS = 1")), QStringList{"03001234567"});
+        QCOMPARE(column(QStringLiteral("SELECT Body FROM ComRecords")), QStringList{sms::messageText(text).trimmed()});
+        QVERIFY(column(QStringLiteral("SELECT Body FROM ComRecords")).first().contains(QLatin1String("Room Rent\r\nAmount")));
         QCOMPARE(child<QLineEdit>("txt_AccountNo")->text(), QString());
         QCOMPARE(child<QComboBox>("dbc_Account")->currentText(), QString());
         QCOMPARE(child<QLineEdit>("txt_Amount")->text(), QString());

@@ -11,6 +11,7 @@
 #include "records.h"
 #include "report.h"
 #include "smsfixtures.h"
+#include "smstools.h"
 #include "testdb.h"
 #include "windows.h"
 
@@ -122,6 +123,33 @@ private slots:
         child<QPushButton>(w.get(), "Cmd_Export")->click();
         QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords ORDER BY SrNo")),
                  (QStringList{"03150000", "03150001", "045", "046"}));
+
+        // A range beyond what one run may queue is refused before any number is made.
+        gConnection().exec(QStringLiteral("DELETE FROM ComRecords"));
+        range->setText(QString::number(sms::kMaxSeriesRange + 1));
+        child<QPushButton>(w.get(), "Cmd_Export")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Series Range can't be more than 100000 numbers of each series..."));
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{"0"});
+        QCOMPARE(sms::queueSeries(gConnection(), Sim, sms::mobileSeries(gConnection(), QStringLiteral("D'Kot"), QStringLiteral("NetOne")),
+                             sms::kMaxSeriesRange + 1, QStringLiteral("x"), QDateTime::currentDateTime()),
+                 answers.last().text);
+    }
+
+    void longSeriesListShowsItsLastTwenty()
+    {
+        for (int i = 0; i < 30; ++i)
+            gConnection().exec(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Multan', 'NetOne', ?)"),
+                               {QString::number(3200000 + i)});
+        auto w = testsupport::openWindow<frm_MobileSeries>();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        choose(child<QComboBox>(w.get(), "dbc_City"), QStringLiteral("Multan"));
+        choose(child<QComboBox>(w.get(), "dbc_Network"), QStringLiteral("NetOne"));
+        child<QPushButton>(w.get(), "cmd_ShowReport")->click();
+        auto *grid = child<QTableWidget>(w.get(), "Grid");
+        QTRY_VERIFY(grid->viewport()->height() > 100);
+        child<QPushButton>(w.get(), "cmd_ShowReport")->click();       // shown again, once the grid has its height
+        QCOMPARE(grid->rowCount(), 30);
+        QTRY_COMPARE(grid->rowAt(0), 10);     // the eleventh series on top, as its 31-line grid counts the header
     }
 
     // ---- group composer ----
@@ -198,7 +226,8 @@ private slots:
         answers.clear();
         child<QPushButton>(w.get(), "Cmd_InsertSMS")->click();
         QCOMPARE(answers.texts(), (QStringList{"Are you sure want to send this sms to selected students",
-                                               "Your SMS data has been saved in databae..."}));
+                                               "Your SMS data has been saved in databae...\n"
+                                               "1 of 2 lines were left out: their cell numbers are not of 11 digits."}));
         QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords WHERE Body = 'Meeting on Monday' AND FromNo = '03001110000'")),
                  QStringList{"03001234567"});
         doubleClick(1);
@@ -210,6 +239,14 @@ private slots:
         child<QPushButton>(w.get(), "cmd_LoadGroup")->click();
         child<QPushButton>(w.get(), "Cmd_InsertSMS")->click();
         QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords ORDER BY SrNo")), (QStringList{"03001234567", "03001112222"}));
+
+        // With no line left that can be sent, nothing is queued and the window says so.
+        doubleClick(1);
+        QCOMPARE(gridColumn(w.get(), 3), QStringList{"Bano"});
+        answers.clear();
+        child<QPushButton>(w.get(), "Cmd_InsertSMS")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Nothing was queued: no line has a cell number of 11 digits (1 left out)."));
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{"2"});
     }
 
     void keptBetweenOpenings()

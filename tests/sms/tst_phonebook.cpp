@@ -93,11 +93,21 @@ private slots:
         save->click();
         QVERIFY2(!answers.texts().contains(QStringLiteral("This Cell No. Information Already Exists")), qPrintable(answers.texts().join('|')));
         QCOMPARE(rows(), (QStringList{"Ali Khan|03001234567|1", "Sara|0300|4"}));
+        // The book comes back on its newest contact after an update.
+        QCOMPARE(child<QLineEdit>("txt_Name")->text(), QStringLiteral("Sara"));
         // Another contact's number is refused on update too.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+        QCOMPARE(child<QLineEdit>("txt_Name")->text(), QStringLiteral("Ali Khan"));
         child<QPushButton>("cmd_Edit")->click();
         child<QLineEdit>("txt_CellNo")->setText(QStringLiteral("0300"));
         save->click();
         QCOMPARE(answers.last().text, QStringLiteral("This Cell No. Information Already Exists"));
+        // A confirmed cancel comes back on the newest contact too.
+        answers.push(QMessageBox::Yes);
+        child<QPushButton>("cmd_Close")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Do you want to Cancel Current Operation"));
+        QCOMPARE(child<QLineEdit>("txt_Name")->text(), QStringLiteral("Sara"));
+        QCOMPARE(rows(), (QStringList{"Ali Khan|03001234567|1", "Sara|0300|4"}));
     }
 
     void cellNoKeys_data()

@@ -1,6 +1,11 @@
 #include "records.h"
 
 #include "config.h"
+#include "database/accountdays.h"
+
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace testsupport {
 
@@ -75,6 +80,7 @@ void addLine(qint64 voucherId, qint64 accountNo, const QString &side, const QStr
     gConnection().exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate, Remarks)"
                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        {voucherId, accountNo, amount, side, itemId, qty, rate, remarks});
+    schema::rebuildAccountDays(gConnection(), {accountNo});   // written past the document store
 }
 
 qint64 addPairVoucher(const QString &voucherNo, qint32 session, const QDateTime &date, qint64 dr, qint64 cr,
@@ -102,6 +108,41 @@ void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const 
          signedAmount > Decimal(0) ? QStringLiteral("Cr") : QStringLiteral("Dr"), remarks.isNull() ? QStringLiteral("") : remarks,
          itemId > 0 ? QVariant(itemId) : QVariant(QMetaType::fromType<qint64>()),
          (qty > Decimal(0) ? qty : Decimal(0)).toVariant(), (rate > Decimal(0) ? rate : Decimal(0)).toVariant()});
+    schema::rebuildAccountDays(gConnection(), {accountNo});
+}
+
+QStringList accountDaysDifferences(db::Connection &c)
+{
+    using Key = std::tuple<qint64, qint64, QDate>;
+    auto read = [&](const QString &sql) {
+        std::map<Key, QString> out;
+        const Recordset rs = c.query(sql);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out[{rs.integer(r, QStringLiteral("SessionID")), rs.integer(r, QStringLiteral("AccountNo")),
+                 rs.date(r, QStringLiteral("VoucherDay"))}] =
+                QStringLiteral("Dr %1 Cr %2 in %3 lines")
+                    .arg(rs.decimal(r, QStringLiteral("Debit")).toString(), rs.decimal(r, QStringLiteral("Credit")).toString())
+                    .arg(rs.integer(r, QStringLiteral("LineCount")));
+        return out;
+    };
+    const auto kept = read(QStringLiteral("SELECT SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount FROM AccountDays "
+                                          "WHERE LineCount <> 0"));
+    const auto lines = read(schema::accountDaysOfLines(c));
+    QStringList out;
+    std::set<Key> keys;
+    for (const auto &[k, v] : kept)
+        keys.insert(k);
+    for (const auto &[k, v] : lines)
+        keys.insert(k);
+    for (const Key &k : keys) {
+        const auto a = kept.find(k), b = lines.find(k);
+        const QString keptText = a == kept.end() ? QStringLiteral("nothing") : a->second;
+        const QString linesText = b == lines.end() ? QStringLiteral("nothing") : b->second;
+        if (keptText != linesText)
+            out << QStringLiteral("%1 %2 %3: kept %4, lines %5")
+                       .arg(std::get<0>(k)).arg(std::get<1>(k)).arg(std::get<2>(k).toString(Qt::ISODate), keptText, linesText);
+    }
+    return out;
 }
 
 } // namespace testsupport

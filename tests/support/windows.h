@@ -33,7 +33,13 @@ inline QLineEdit *box(const QWidget *window, const QString &name) { return findC
 
 // Runs the calls a window queued to itself while opening, as the desk's event loop would before
 // anyone can click: the counts that follow its first record, or a refusal's close.
-inline void runQueued(QWidget *w) { QCoreApplication::sendPostedEvents(w, QEvent::MetaCall); }
+inline void runQueued(QWidget *w)
+{
+    // A window on screen counts once it has been painted.
+    if (w->isVisible() && QTest::qWaitForWindowExposed(w->window()))
+        w->repaint();
+    QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
+}
 
 // The status text a moment after a move: the counts it left waiting have arrived. `w` points to
 // a window with statusText() (a pointer or a unique_ptr).

@@ -6,6 +6,7 @@
 #include "frm_SalesReturn.h"
 #include "frm_StockIssue.h"
 #include "invoicefixture.h"
+#include "../frontdesk/twostays.h"
 #include "tradewindows.h"
 
 #include "dispatch.h"
@@ -528,6 +529,94 @@ private slots:
         QCOMPARE(answers.texts(), QStringList{"Sorry.. This Check In is Checked Out. The Invoice can't be Saved..."});
         QCOMPARE(w->mode(), 2);
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'SI-%'"), 0);
+    }
+
+    // An invoice on the older stay of a shared number: shown with that stay, kept by an update.
+    void storedServicesInvoiceKeepsItsOwnStay_data()
+    {
+        QTest::addColumn<bool>("olderOpen");
+        QTest::newRow("older closed") << false;
+        QTest::newRow("both open") << true;
+    }
+    void storedServicesInvoiceKeepsItsOwnStay()
+    {
+        QFETCH(bool, olderOpen);
+        const twostays::Older o = twostays::add(*c, "CI-3", true);
+        invoices::Entry e = invoicefx::entry(d, Kind::Services);
+        e.checkInId = o.checkInId;
+        e.guestId = o.guestId;
+        e.accountNo = twostays::kParty;
+        e.roomId = o.roomId;
+        e.roomRent = Decimal(4000);
+        e.mop = 2;
+        docs::DocumentStore st(*c, d.session, 1);
+        const qint64 id = invoices::saveNew(*c, st, e, "1", invoices::Accounts::configured()).voucherId;
+        if (!olderOpen)
+            twostays::setOpen(*c, o.checkInId, false);
+        InvoiceWindow *w = open(Kind::Services);
+        QCOMPARE(w->navigation().CurID, id);
+        QCOMPARE(field<QDateTimeEdit>(w, "dtp_CInDate")->dateTime(), o.checkIn);
+        QCOMPARE(field<QComboBox>(w, "dbc_Account")->currentData().toLongLong(), twostays::kParty);
+        QCOMPARE(field<QComboBox>(w, "dbc_Room")->currentText(), QStringLiteral("202"));
+        QCOMPARE(text(w, "txt_RoomRent"), QStringLiteral("4000"));
+        QCOMPARE(text(w, "txt_GuestName"), QStringLiteral("Bano"));
+        MessageAnswerer answers;
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        type(w, "txt_Discount", "0");
+        button(w, "cmd_New")->click();
+        const Recordset row = c->query("SELECT GuestID, RoomID, RoomRent, BankAccountID, NetAmount FROM Voucher WHERE VoucherID = ?", {id});
+        QCOMPARE(row.integer(0, "GuestID"), o.guestId);
+        QCOMPARE(row.integer(0, "RoomID"), o.roomId);
+        QCOMPARE(row.decimal(0, "RoomRent"), Decimal(4000));
+        QCOMPARE(row.integer(0, "BankAccountID"), twostays::kParty);
+        if (olderOpen) {
+            QCOMPARE(w->mode(), 0);
+            QCOMPARE(row.decimal(0, "NetAmount"), Decimal(335));     // without the discount
+        } else {
+            QCOMPARE(answers.last().text, QStringLiteral("Sorry.. This Check In is Checked Out. The Invoice can't be Saved..."));
+            QCOMPARE(w->mode(), 1);
+            QCOMPARE(row.decimal(0, "NetAmount"), Decimal(330));
+        }
+    }
+
+    // New leaves no party; only two open stays of the number ask which; the chosen stay is saved
+    // by its key, and not once another desk has checked it out.
+    void servicesInvoiceChoosesAmongOpenStays()
+    {
+        const twostays::Older o = twostays::add(*c, "CI-3", false);
+        InvoiceWindow *w = open(Kind::Services);
+        MessageAnswerer answers;
+        auto *party = field<QComboBox>(w, "dbc_Account");
+        {
+            twostays::StayChoice choice(o.checkInId);
+            newServicesInvoice(w);
+            QCOMPARE(choice.shown.size(), 0);
+            QCOMPARE(party->currentData().toLongLong(), invoicefx::kGuests);
+            addByCode(w, "7", "2");
+            button(w, "cmd_New")->click();
+            QCOMPARE(w->mode(), 0);
+        }
+        twostays::setOpen(*c, o.checkInId, true);
+        twostays::StayChoice choice(o.checkInId);
+        button(w, "cmd_New")->click();
+        QCOMPARE(party->currentIndex(), -1);
+        type(w, "txt_CVNo", "3");
+        button(w, "cmd_GOC")->click();
+        QCOMPARE(choice.shown.size(), 1);
+        QCOMPARE(choice.shown[0].size(), 2);
+        QCOMPARE(party->currentData().toLongLong(), twostays::kParty);
+        QCOMPARE(text(w, "txt_GuestName"), QStringLiteral("Bano"));
+        addByCode(w, "7", "2");
+        twostays::setOpen(*c, o.checkInId, false);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Sorry.. This Check In is Checked Out. The Invoice can't be Saved..."});
+        QCOMPARE(w->mode(), 2);
+        twostays::setOpen(*c, o.checkInId, true);
+        answers.clear();
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(c->scalar("SELECT GuestID FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).toLongLong(), o.guestId);
     }
 
     // Save with Auto Print prints the saved invoice; update replaces; a settled invoice stays.

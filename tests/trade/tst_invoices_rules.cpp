@@ -7,6 +7,7 @@
 #include "documentrules.h"
 #include "documents.h"
 #include "itemsdb.h"
+#include "stays.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -481,14 +482,20 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails"), 0);
     }
 
-    void stayOfAStoredInvoice()
+    // A services invoice stores its stay's check-in time, by which it is shown again.
+    void servicesInvoiceStoresItsStay()
     {
-        // Check-in 3 stands in an older session too, for another guest: the invoice's own wins.
         const qint32 old = checkinfx::otherSession(*c);
-        const qint64 otherGuest = guests::insertGuest(*c, checkinfx::guest("35202-7654321-1", "Nadeem"));
-        checkinfx::voucher(*c, "CI-3", old, d.roomId, otherGuest);
-        QCOMPARE(invoices::stayOfInvoice(*c, "CI-3", d.guestId, d.session).integer(0, "VoucherID"), d.checkInId);
-        QCOMPARE(invoices::stayOfInvoice(*c, "CI-3", otherGuest, d.session).integer(0, "GuestID"), otherGuest);
+        const qint64 olderStay = checkinfx::voucher(*c, "CI-3", old, d.roomId, d.guestId, QDateTime(QDate::currentDate(), QTime(8, 0)));
+        invoices::Entry e = invoicefx::entry(d, Kind::Services);
+        e.checkInId = olderStay;
+        docs::DocumentStore st(*c, d.session, 1);
+        const qint64 id = invoices::saveNew(*c, st, e, "1", invoices::Accounts::configured()).voucherId;
+        const Recordset row = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
+        QCOMPARE(row.dateTime(0, "CheckOutDate"), QDateTime(QDate::currentDate(), QTime(8, 0)));
+        QCOMPARE(stays::stayOfDocument(*c, "CI-3", d.guestId, row.dateTime(0, "CheckOutDate"), QDate::currentDate())
+                     .integer(0, "VoucherID"),
+                 olderStay);
     }
 
     // The bills' rows per kind and style.

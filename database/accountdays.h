@@ -1,0 +1,38 @@
+#pragma once
+// The AccountDays table: each account's debits and credits by session and day. The document store
+// adds a document's sums when it writes its lines and takes them away before it replaces or
+// deletes them, in the same transaction; the upgrade and a restore build the table from the lines.
+#include "db.h"
+#include "decimal.h"
+
+#include <QList>
+#include <QString>
+
+namespace schema {
+
+struct DayTotal {
+    qint32 session = 0;
+    qint64 accountNo = 0;
+    QString day;            // as stored: "yyyy-MM-dd 00:00:00"
+    Decimal debit, credit;
+    qint64 lines = 0;
+};
+
+// The sums of one document's stored lines by session, account and day (lines without an account
+// count nowhere). With `lockFirst` the document's row is locked before its lines are read (on
+// PostgreSQL), so that two desks changing the same document take away what the other wrote.
+QList<DayTotal> documentDayTotals(db::Connection &c, qint64 voucherId, bool lockFirst);
+
+// Adds `plus` and takes away `minus`, keys in order, so that desks writing at once lock the rows
+// in the same order and never wait for each other in a circle.
+void addDayTotals(db::Connection &c, const QList<DayTotal> &plus, const QList<DayTotal> &minus = {});
+
+// Builds the table again from the lines: all of it, or only the rows of `accounts`.
+void rebuildAccountDays(db::Connection &c);
+void rebuildAccountDays(db::Connection &c, const QList<qint64> &accounts);
+
+// The statement behind the rebuild: the lines' sums as AccountDays holds them (SessionID,
+// AccountNo, VoucherDay as text, Debit, Credit, LineCount), for lines meeting `condition` (" AND ..." on d and v).
+QString accountDaysOfLines(const db::Connection &c, const QString &condition = {});
+
+} // namespace schema
