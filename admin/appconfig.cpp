@@ -187,6 +187,26 @@ AccountCheck checkAccounts(db::Connection &c, const QList<QVariant> &storedValue
     return {};
 }
 
+SettingCheck checkNumbers(const QList<ControlValue> &values)
+{
+    constexpr qint64 kIntegerMax = 2147483647;      // INTEGER on both engines' terms
+    const QVector<SettingDef> &settings = configSettings();
+    for (int i = 0; i < settings.size() && i < values.size(); ++i) {
+        const SettingDef &s = settings.at(i);
+        if (s.form != SettingForm::Number)
+            continue;
+        const QString &text = values.at(i).text;
+        const bool fits = Decimal::exact(text)
+            && (!s.whole || Decimal::leading(text).rounded(0).abs() <= Decimal(kIntegerMax));
+        if (!fits)
+            return {i, s.whole ? QStringLiteral("%1 : %2 is too large. Enter a whole number from -%3 to %3.")
+                                     .arg(s.caption.trimmed(), text.trimmed()).arg(kIntegerMax)
+                               : QStringLiteral("%1 : %2 is too large. Enter a number of at most %3 digits.")
+                                     .arg(s.caption.trimmed(), text.trimmed()).arg(Decimal::MaxDigits)};
+    }
+    return {};
+}
+
 void saveConfiguration(db::Connection &c, const QList<QVariant> &storedValues)
 {
     const QVector<SettingDef> &settings = configSettings();

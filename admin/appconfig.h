@@ -46,13 +46,18 @@ ControlValue shownValue(const SettingDef &s, const QVariant &stored);
 // The stored row (empty when the table has none).
 Recordset readConfiguration(db::Connection &c);
 
-// The first account setting whose number is no account of its nature: its index in
-// configSettings() and the message; index -1 when all are sound.
-struct AccountCheck {
+// The first setting that fails a check: its index in configSettings() and the message; index -1
+// when all are sound.
+struct SettingCheck {
     int index = -1;
     QString message;
 };
+using AccountCheck = SettingCheck;
+// The account settings: each number is an account of its nature.
 AccountCheck checkAccounts(db::Connection &c, const QList<QVariant> &storedValues);
+// The number settings (control values in statement order): each box holds a number its column
+// keeps as typed (whole numbers of INTEGER columns, amounts of at most 15 digits).
+SettingCheck checkNumbers(const QList<ControlValue> &values);
 
 // Writes the values (statement order) in one transaction: an insert when the table has no row,
 // else an update of every row.

@@ -261,6 +261,7 @@ void frm_ApplicationConfiguration::ShowConfiguration()
 bool frm_ApplicationConfiguration::SaveConfiguration()
 {
     const QVector<admin::SettingDef> &settings = admin::configSettings();
+    QList<admin::ControlValue> shown;
     QList<QVariant> values;
     for (int i = 0; i < settings.size(); ++i) {
         admin::ControlValue v;
@@ -273,7 +274,14 @@ bool frm_ApplicationConfiguration::SaveConfiguration()
         } else {
             v.text = plainText(w);
         }
+        shown.append(v);
         values.append(admin::storedValue(settings.at(i), v));
+    }
+    if (const admin::SettingCheck numbers = admin::checkNumbers(shown); numbers.index >= 0) {
+        ui::message(numbers.message, QStringLiteral("Saving Validation"), ui::Icon::Information, QMessageBox::Ok, this);
+        SSTab1->setCurrentIndex(0);
+        focusIfEnabled(control(numbers.index));
+        return false;
     }
     try {
         const admin::AccountCheck check = admin::checkAccounts(gConnection(), values);

@@ -98,7 +98,7 @@ qint64 receiptAccount(db::Connection &c, const Entry &e)
 {
     try {
         return GetReceiptTypeAccount(c, qint32(e.rTypeId.toLongLong()));
-    } catch (const db::Error &) {
+    } catch (const NoReceiptAccount &) {
         throw docrules::Refused(QStringLiteral("The Receipt Type has no Account to Post to. Please Correct the Receipt Type..."),
                                 QStringLiteral("Saving Validation"), false);
     }

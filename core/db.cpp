@@ -478,6 +478,60 @@ void Connection::lockForTransaction(const QString &name)
     query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key});
 }
 
+void checkRowAsRead(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const Recordset &read)
+{
+    // SQLite's writing transaction holds the whole file already; PostgreSQL locks the row, so
+    // that a desk saving the same row at once waits and then reads what the first one wrote.
+    const Recordset now = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%3")
+                                      .arg(c.quoteName(table), c.quoteName(keyColumn),
+                                           c.isSQLite() ? QString() : QStringLiteral(" FOR UPDATE")),
+                                  {key});
+    if (now.isEmpty())
+        throw Error(QStringLiteral("This record no longer exists; it may have been deleted on another workstation."));
+    for (int col = 0; !read.isEmpty() && col < read.columnCount(); ++col) {
+        const int at = now.columnIndex(read.columnName(col));
+        const QVariant was = read.value(0, col), is = now.value(0, at < 0 ? 0 : at);
+        if (at >= 0 && (was.isNull() != is.isNull() || was != is))
+            throw RowChanged(QStringLiteral("This record was changed on another workstation after you opened it. "
+                                            "It is shown now as it was saved there; please make your change again."));
+    }
+}
+
+QString fileDamage(Connection &c)
+{
+    if (!c.isSQLite())
+        return {};
+    try {
+        const Recordset rs = c.query(QStringLiteral("PRAGMA quick_check(1)"));
+        const QString first = rs.isEmpty() ? QString() : rs.value(0, 0).toString();
+        return first == QLatin1String("ok") ? QString() : first;
+    } catch (const Error &e) {
+        return e.message();     // a page too damaged for the check itself to read
+    }
+}
+
+void checkDatabaseFile(Connection &c)
+{
+    if (!c.isSQLite())
+        return;
+    const QString file = c.settings().file;
+    if (const QString damage = fileDamage(c); !damage.isEmpty())
+        throw Error(QStringLiteral("The database file \"%1\" is damaged (%2). Nothing has been changed in it; "
+                                   "restore the database from a backup.").arg(file, damage));
+    // A file SQLite could only open for reading fails at the first save; find out now, by a
+    // write that is rolled back.
+    try {
+        Transaction t(c);
+        const QVariant version = c.scalar(QStringLiteral("PRAGMA user_version"));
+        c.exec(QStringLiteral("PRAGMA user_version = %1").arg(version.toLongLong()));
+    } catch (const Error &e) {
+        if (e.connectionLost())
+            throw;
+        throw Error(QStringLiteral("The database file \"%1\" is read-only: nothing could be saved in it (%2). "
+                                   "Make the file and its folder writable, or open another database.").arg(file, e.message()));
+    }
+}
+
 bool Connection::tableExists(const QString &table)
 {
     if (m_dialect == Dialect::SQLite)

@@ -31,6 +31,13 @@ private:
     bool m_lost = false;
 };
 
+// An update found the row it is to write over changed since the program read it (another desk
+// saved it meanwhile).
+class RowChanged : public Error {
+public:
+    using Error::Error;
+};
+
 // What the user reads when the database server cannot be reached.
 inline constexpr const char *kConnectionLostText =
     "The connection to the database server has been lost.\n"
@@ -140,6 +147,18 @@ private:
     Connection &m_c;
     bool m_done = false;
 };
+
+// Inside a writing transaction, before an update writes over a row: locks the row of `key` and
+// checks that each column of `read` (the row as the program read it, any column list of that
+// table) still holds the value read. Throws RowChanged when one differs, Error when the row is gone.
+void checkRowAsRead(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const Recordset &read);
+
+// SQLite: the first problem SQLite's quick check finds in the file's pages; empty when the file
+// is sound (and always on PostgreSQL, whose server keeps its own files).
+QString fileDamage(Connection &c);
+// At start: throws Error saying so when the SQLite file is damaged, or read-only (nothing could
+// be saved in it), before anything is read from or written to it.
+void checkDatabaseFile(Connection &c);
 
 // Database files and backups hold guests' identity numbers and password hashes: they are created
 // readable by their owner only, in folders only the owner can enter. False when it cannot be done.

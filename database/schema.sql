@@ -279,6 +279,8 @@ CREATE TABLE Voucher (
     DateDelivery   {DATETIME},
     MonthRent      {MONEY},
     Security       {MONEY},
+    -- Counts the updates of the document: a desk saving over it checks it is still the one it read.
+    RowVersion     INTEGER NOT NULL DEFAULT 0,
     -- The kind ("CI") and the running number (12) of "CI-12", kept by the engine, so that
     -- numbering and the windows of one kind find their rows through an index.
     VoucherKind    VARCHAR(2) GENERATED ALWAYS AS (CASE WHEN SUBSTR(VoucherNo, 3, 1) = '-' THEN SUBSTR(VoucherNo, 1, 2) END) STORED,

@@ -262,7 +262,7 @@ qint64 receiptAccount(db::Connection &c)
 {
     try {
         return GetReceiptTypeAccount(c, 1);
-    } catch (const db::Error &) {
+    } catch (const NoReceiptAccount &) {
         throw docrules::Refused(QStringLiteral("Receipt Type 1 has no Account to Post the Check Out Bill to. "
                                                "Please Define Receipt Type 1 and its Account First..."),
                                 kSaving);

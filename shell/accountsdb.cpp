@@ -73,12 +73,12 @@ qint64 GetReceiptTypeAccount(db::Connection &c, qint32 rTypeId)
 {
     const Recordset rs = c.query(QStringLiteral("SELECT RAccountNo FROM ReceiptType WHERE RTypeID = ?"), {rTypeId});
     if (rs.isEmpty())
-        throw db::Error(QStringLiteral("Receipt type %1 does not exist, so there is no account to post it to.").arg(rTypeId));
+        throw NoReceiptAccount(QStringLiteral("Receipt type %1 does not exist, so there is no account to post it to.").arg(rTypeId));
     if (rs.isNull(0, QStringLiteral("RAccountNo")))
-        throw db::Error(QStringLiteral("Receipt type %1 names no account to post to.").arg(rTypeId));
+        throw NoReceiptAccount(QStringLiteral("Receipt type %1 names no account to post to.").arg(rTypeId));
     const qint64 account = rs.integer(0, QStringLiteral("RAccountNo"));
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}).toLongLong() == 0)
-        throw db::Error(QStringLiteral("The account %1 of receipt type %2 does not exist.").arg(account).arg(rTypeId));
+        throw NoReceiptAccount(QStringLiteral("The account %1 of receipt type %2 does not exist.").arg(account).arg(rTypeId));
     return account;
 }
 

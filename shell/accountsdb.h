@@ -27,8 +27,12 @@ inline void AddVoucherDetail(qint64 voucherId, qint64 accountNo, Decimal amount,
 }
 
 // The account a receipt type posts to. A receipt type that does not exist, has no account, or
-// names an account that does not exist throws db::Error with a message for the user: a posting
-// never goes to an account nobody chose.
+// names an account that does not exist throws NoReceiptAccount with a message for the user: a
+// posting never goes to an account nobody chose. A failed statement throws its own db::Error.
+class NoReceiptAccount : public db::Error {
+public:
+    using db::Error::Error;
+};
 qint64 GetReceiptTypeAccount(db::Connection &c, qint32 rTypeId);
 inline qint64 GetReceiptTypeAccount(qint32 rTypeId) { return GetReceiptTypeAccount(gConnection(), rTypeId); }
 

@@ -292,6 +292,10 @@ void backUpDatabase(db::Connection &c, const QString &file)
 {
     if (c.inTransaction())
         throw Failure{0, QStringLiteral("A backup cannot be taken while changes are being saved.")};
+    // A copy of damaged pages would pass for a good backup and may replace the last sound one.
+    if (const QString damage = db::fileDamage(c); !damage.isEmpty())
+        throw Failure{0, QStringLiteral("The database is damaged (%1), so no backup was taken: a copy of it would not "
+                                        "be sound. Restore the database from an earlier backup.").arg(damage)};
     const QFileInfo target(file);
     if (!db::makePrivateFolder(target.absolutePath()))
         throw Failure{0, QStringLiteral("The backup folder %1 cannot be created.").arg(target.absolutePath())};

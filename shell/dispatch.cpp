@@ -150,4 +150,12 @@ QString windowForToolbarKey(const QString &key)
     return {};
 }
 
+QString rightsKeyForToolbarKey(const QString &key)
+{
+    for (const ToolButtonDef &button : toolbarTable())
+        if (button.key == key)
+            return button.menuKey.isEmpty() ? button.rightsKey : button.menuKey;
+    return {};
+}
+
 } // namespace shell

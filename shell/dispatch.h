@@ -32,6 +32,8 @@ QWidget *openWindow(const QString &windowName);
 // condition or an unknown key).
 QString windowForMenuKey(const QString &key);
 QString windowForToolbarKey(const QString &key);
+// The menu key whose rights open what a toolbar button shows; empty for an unknown button.
+QString rightsKeyForToolbarKey(const QString &key);
 
 // Why a menu or toolbar key whose window the configuration decides shows none: the message naming
 // the setting as the configuration window labels it; empty when the key shows its window or is

@@ -22,7 +22,7 @@ const QSet<QString> &ownColumns()
 {
     static const QSet<QString> s{QStringLiteral("VOUCHERID"), QStringLiteral("VOUCHERNO"), QStringLiteral("SESSIONID"),
                                  QStringLiteral("LOGINID"), QStringLiteral("MODIFYID"), QStringLiteral("MODIFYDATETIME"),
-                                 QStringLiteral("MODIFYHOSTNAME")};
+                                 QStringLiteral("MODIFYHOSTNAME"), QStringLiteral("ROWVERSION")};
     return s;
 }
 
@@ -383,7 +383,7 @@ void DocumentStore::update(qint64 voucherId, const Document &d)
         sets << p.first + QStringLiteral(" = ?");
         params << p.second;
     }
-    sets << QStringLiteral("ModifyID = ?");
+    sets << QStringLiteral("ModifyID = ?") << QStringLiteral("RowVersion = RowVersion + 1");
     params << m_login << voucherId;
     m_c.exec(QStringLiteral("UPDATE Voucher SET %1 WHERE VoucherID = ?").arg(sets.join(QStringLiteral(", "))), params);
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails2 WHERE VoucherID = ?"), {voucherId});

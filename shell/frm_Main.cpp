@@ -351,20 +351,44 @@ void frm_Main::rebuildCaption()
     setWindowTitle(shell::mainCaption(KelvoSecurity::instance().ServerName()));
 }
 
+namespace {
+// The caption a refusal is titled with: the menu item's, or the toolbar button's.
+QString captionOf(const QString &key)
+{
+    for (const shell::MenuItemDef &def : shell::menuTable())
+        if (def.key == key)
+            return def.caption.trimmed().remove(QLatin1Char('&'));
+    for (const shell::ToolButtonDef &def : shell::toolbarTable())
+        if (def.key == key)
+            return def.description;
+    return {};
+}
+} // namespace
+
+std::function<void()> frm_Main::opener(const QString &key)
+{
+    auto &sec = KelvoSecurity::instance();
+    if (key == QLatin1String("mnuSecurityChangePassword"))
+        return [&sec] { sec.execModal(sec.ChangePasswordForm()); };
+    if (key == QLatin1String("mnuSecurityGroupsManagement"))
+        return [this, &sec] { showModalThenCascade(sec.GroupsForm()); };
+    if (key == QLatin1String("mnuSecurityLoginInfo"))
+        return [this, &sec] { showModalThenCascade(sec.UsersForm()); };
+    if (key == QLatin1String("mnuSysDefaultPrinter"))
+        return [this] { shell::ShowPrinterDialog(this); };
+    if (const QString window = shell::windowForMenuKey(key); !window.isEmpty())
+        return [window] { shell::showWindow(window); };
+    return {};
+}
+
 void frm_Main::ItemClick(const QString &key)
 {
     try {
+        // What acts on the program itself, not a window, follows no rights.
         if (key == QLatin1String("mnuGeneral_Logoff"))
             logOff();
         else if (key == QLatin1String("mnu_General_ShutDown"))
             shutDownFromMenu();
-        else if (key == QLatin1String("mnuSecurityChangePassword")) {
-            auto &sec = KelvoSecurity::instance();
-            sec.execModal(sec.ChangePasswordForm());
-        } else if (key == QLatin1String("mnuSecurityGroupsManagement"))
-            showModalThenCascade(KelvoSecurity::instance().GroupsForm());
-        else if (key == QLatin1String("mnuSecurityLoginInfo"))
-            showModalThenCascade(KelvoSecurity::instance().UsersForm());
         else if (key == QLatin1String("mnwincascade"))
             cascade();
         else if (key == QLatin1String("mnuwinhorizontal"))
@@ -375,11 +399,9 @@ void frm_Main::ItemClick(const QString &key)
             arrangeIcons();
         else if (key == QLatin1String("mnuWinNew"))
             ui::message(shell::versionMessage(db::today()), {}, ui::Icon::Information);
-        else if (key == QLatin1String("mnuSysDefaultPrinter"))
-            shell::ShowPrinterDialog(this);
-        else if (const QString window = shell::windowForMenuKey(key); !window.isEmpty())
-            shell::showWindow(window);
-        else if (const QString unset = shell::unsetWindowSetting(key); !unset.isEmpty())
+        else if (const std::function<void()> open = opener(key); open && shell::grantKey(key, captionOf(key)))
+            open();
+        else if (const QString unset = shell::unsetWindowSetting(key); !open && !unset.isEmpty())
             ui::message(unset, {}, ui::Icon::Information);
     } catch (const std::exception &e) {
         // An error nothing else trapped stops the action and is reported; the program goes on.
@@ -390,11 +412,14 @@ void frm_Main::ItemClick(const QString &key)
 void frm_Main::ButtonClick(const QString &key)
 {
     try {
+        std::function<void()> open;
         if (key == QLatin1String("DP"))
-            shell::ShowPrinterDialog(this);
+            open = [this] { shell::ShowPrinterDialog(this); };
         else if (const QString window = shell::windowForToolbarKey(key); !window.isEmpty())
-            shell::showWindow(window);
-        else if (const QString unset = shell::unsetWindowSetting({}, key); !unset.isEmpty())
+            open = [window] { shell::showWindow(window); };
+        if (open && shell::grantKey(shell::rightsKeyForToolbarKey(key), captionOf(key)))
+            open();
+        else if (const QString unset = shell::unsetWindowSetting({}, key); !open && !unset.isEmpty())
             ui::message(unset, {}, ui::Icon::Information);
     } catch (...) {
         ui::message(QStringLiteral(" Error Found in Main Form Tool Bar Buttons...."), QStringLiteral("Main Tool Bar Error"),

@@ -66,6 +66,8 @@ private:
     void buildStatusBar();
     void firstActivation();
     void showModalThenCascade(QDialog *dialog);
+    // What a menu key opens (a window or a security or printer dialog); empty for the others.
+    std::function<void()> opener(const QString &key);
 
     QMdiArea *m_mdi = nullptr;
     QList<QKeySequence> m_menuKeys;   // the menu's shortcuts, which act from any control

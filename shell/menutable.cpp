@@ -116,15 +116,16 @@ const QVector<ToolButtonDef> &toolbarTable()
     {QStringLiteral("Accounts"), QStringLiteral("Accounts"), QStringLiteral("Charto of Accounts"), QStringLiteral("Chart of Accounts ( Ctrl+E )"), QStringLiteral("mnuGeneralCOA")},
     {QStringLiteral("Items"), QStringLiteral("ItemsInfo"), QStringLiteral("Items Information"), QStringLiteral("Items Information ( Ctrl + I )"), QStringLiteral("mnuItemsInfo")},
     {QStringLiteral("Purchase"), QStringLiteral("Purchaseinvoice"), QStringLiteral("Purchase Invoice"), QStringLiteral("Purchase Invoice ( F5 )"), QStringLiteral("mnuPurchaseInvoice")},
-    {QStringLiteral("Sale"), QStringLiteral("Sale"), QStringLiteral("Sale Invoice"), QStringLiteral("Sale Invoice ( F6 )")},
-    {QStringLiteral("Stock Issue"), QStringLiteral("TestDetail"), QStringLiteral("Stock Issue Invoice"), QStringLiteral("Stock Issue Invoice ( F7 )"), QString(), QStringLiteral("frm_StockIssue")},
+    {QStringLiteral("Sale"), QStringLiteral("Sale"), QStringLiteral("Sale Invoice"), QStringLiteral("Sale Invoice ( F6 )"), QString(), QString(), QStringLiteral("mnuServices")},
+    {QStringLiteral("Stock Issue"), QStringLiteral("TestDetail"), QStringLiteral("Stock Issue Invoice"), QStringLiteral("Stock Issue Invoice ( F7 )"), QString(), QStringLiteral("frm_StockIssue"), QStringLiteral("mnuStockIssue")},
     {QStringLiteral("Payment"), QStringLiteral("CPV"), QStringLiteral("Cash Payment Voucher"), QStringLiteral("Cash Payment Voucher ( F2 )"), QStringLiteral("mnuAccCPV")},
     {QStringLiteral("Receipt"), QStringLiteral("CRV"), QStringLiteral("Cash Receipt Voucher"), QStringLiteral("Cash Receipt Voucher (F3)"), QStringLiteral("mnuAccCRV")},
     {QStringLiteral("Purchase Rpt"), QStringLiteral("rptPurchase"), QStringLiteral("Purchase Report"), QStringLiteral("Purchase Report"), QStringLiteral("mnuRptPurchaselist")},
     {QStringLiteral("Sales Rpt."), QStringLiteral("rptSales"), QStringLiteral("Sales Report"), QStringLiteral("Sales Report"), QStringLiteral("mnuRptSalelist")},
     {QStringLiteral("Items Rpt"), QStringLiteral("rptItems"), QStringLiteral("Item Wise Report"), QStringLiteral("Item Wise Report"), QStringLiteral("mnuRptProductA")},
     {QStringLiteral("Backup"), QStringLiteral("Backup"), QStringLiteral("Backup Database"), QStringLiteral("Backup Database ( Ctrl + B)"), QStringLiteral("mnuUtilBackupDatabase")},
-    {QStringLiteral("Default Printer"), QStringLiteral("DP"), QStringLiteral("Default Printer Selection"), QStringLiteral("Default Printer Selection")},
+    {QStringLiteral("Default Printer"), QStringLiteral("DP"), QStringLiteral("Default Printer Selection"), QStringLiteral("Default Printer Selection"),
+     QString(), QString(), QStringLiteral("mnuSysDefaultPrinter")},
     };
     return table;
 }

@@ -30,6 +30,7 @@ struct ToolButtonDef {
     QString toolTip;
     QString menuKey;        // the menu key the button stands for (it shows that key's window)
     QString window;         // else the window it shows; both empty: decided in dispatch.cpp
+    QString rightsKey;      // without a menu key: the key whose rights open what it shows
 };
 
 // Left to right.

@@ -11,6 +11,15 @@ namespace shell {
 
 namespace {
 const QString kNothing = QStringLiteral("NOTHING");
+
+// "NOTHING" refuses, and says so.
+bool refused(const QString &rights, const QString &title)
+{
+    if (rights != kNothing)
+        return false;
+    ui::message(QStringLiteral("You are not allowed to open this window."), title, ui::Icon::Information, QMessageBox::Ok);
+    return true;
+}
 } // namespace
 
 bool grantOpen(QWidget *window)
@@ -19,13 +28,15 @@ bool grantOpen(QWidget *window)
     if (!guard || guard->rightsKey().isEmpty())
         return true;
     const QString rights = LoginRights(guard->rightsKey());    // a failed lookup has shown its error
-    if (rights == kNothing) {
-        ui::message(QStringLiteral("You are not allowed to open this window."), window->windowTitle().trimmed(),
-                    ui::Icon::Information, QMessageBox::Ok);
+    if (refused(rights, window->windowTitle().trimmed()))
         return false;
-    }
     guard->setUserRights(rights);
     return true;
+}
+
+bool grantKey(const QString &key, const QString &title)
+{
+    return !refused(LoginRights(key), title);
 }
 
 void applyLoginRights(QMdiArea *area)

@@ -38,6 +38,11 @@ public:
 // rights are not "NOTHING" (they are then handed to it). Otherwise says so and returns false.
 bool grantOpen(QWidget *window);
 
+// What a menu key, shortcut or toolbar button opens (a window or a dialog) may open for the
+// current login: the key's rights are not "NOTHING". Otherwise says so under `title` and
+// returns false. Asked before anything is made, whether or not the window asks again itself.
+bool grantKey(const QString &key, const QString &title);
+
 // After a log-on: every child window of the area that follows rights takes the new login's;
 // those the new login may not use close. Login followers are told.
 void applyLoginRights(QMdiArea *area);

@@ -107,6 +107,7 @@ bool KelvoSecurity::Connect()
     try {
         static int serial = 0;
         std::unique_ptr<db::Connection> c(db::Connection::open(s, QStringLiteral("kelvo%1").arg(++serial)));
+        db::checkDatabaseFile(*c);      // damaged or read-only: said now, not at some later save
         schema::prepare(*c);
         m_owned.push_back(std::move(c));
         m_connection = m_owned.back().get();

@@ -451,9 +451,8 @@ void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
     afterWrite(c, key, false);
 }
 
-void MasterDataForm::afterSave(qint64 key, bool inserted)
+void MasterDataForm::showStored(qint64 key)
 {
-    Q_UNUSED(inserted);
     const int listRow = Grid->currentRow();
     // The record just saved, by its key (not whatever row is newest or last in the list).
     navigate(key);

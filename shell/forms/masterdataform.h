@@ -104,7 +104,7 @@ protected:
     qint64 writeNew(db::Connection &c) override;
     void writeUpdate(db::Connection &c, qint64 key) override;
     void writeDelete(db::Connection &c, qint64 key) override;
-    void afterSave(qint64 key, bool inserted) override;
+    void showStored(qint64 key) override;
     void afterDelete(qint64 deletedKey) override;
 
     // Hooks for the window's own fields (variation points 3 to 6).

@@ -296,6 +296,8 @@ int RecordWindow::SetMode(int mode)
         if (b)
             b->setText(text);
     };
+    if (mode == Edit && Mode != Edit)
+        m_readRow = m_nav.Rs;       // what the update may write over
     switch (mode) {
     case Browse: {
         const bool any = hasRecords();
@@ -382,9 +384,22 @@ void RecordWindow::UpdateRecord()
     if (!allowed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ValidateUpdate())
         return;
     const qint64 key = m_nav.CurID;
-    if (!inTransaction([&](db::Connection &c) { writeUpdate(c, key); })) {
-        // Deleted on another desk meanwhile: the message was shown; the list as it now is.
-        if (recordGone(key))
+    bool changedElsewhere = false;
+    if (!inTransaction([&](db::Connection &c) {
+            try {
+                if (!m_table.isEmpty())
+                    db::checkRowAsRead(c, m_table, m_keyColumn, key, m_readRow);
+            } catch (const db::RowChanged &) {
+                changedElsewhere = true;
+                throw;
+            }
+            writeUpdate(c, key);
+        })) {
+        // Changed on another desk meanwhile: the message was shown; the record as it now is.
+        if (changedElsewhere)
+            showStored(key);
+        // Deleted on another desk meanwhile: the list as it now is.
+        else if (recordGone(key))
             afterDelete(key);
         return;             // else the entry stays as typed, to be saved again
     }
@@ -405,6 +420,11 @@ bool RecordWindow::recordGone(qint64 key)
 void RecordWindow::afterSave(qint64 key, bool inserted)
 {
     Q_UNUSED(inserted);
+    showStored(key);
+}
+
+void RecordWindow::showStored(qint64 key)
+{
     navigate(key);          // the record as stored, by its key
     Mode = SetMode(Browse);
     SetFieldState(1);

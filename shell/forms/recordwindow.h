@@ -28,6 +28,9 @@
 //    writing hook (writeNew, writeUpdate, writeDelete) inside one transaction. On any failure
 //    the transaction rolls back, the error is shown, and the mode and the typed entry stay.
 //    After the commit afterSave / afterDelete bring the window back to browse mode.
+//  - Lost updates: Update writes only over the row as the window read it (the record shown when
+//    the edit began, every column its query read). A row another desk changed meanwhile is not
+//    written: the window says so and shows the record as it now is (showStored), in browse mode.
 //  - Status panel: attachStatusBar puts the panel "Panel1" into a status bar; setStatus writes it.
 #include "closeguard.h"
 #include "msgbox.h"
@@ -153,6 +156,9 @@ protected:
     // After the commit. Defaults: show the record saved (by its key), or the neighbour of the one
     // deleted, in browse mode.
     virtual void afterSave(qint64 key, bool inserted);
+    // The record of the key as stored, in browse mode (afterSave's default, and what an update
+    // refused for a row changed elsewhere shows).
+    virtual void showStored(qint64 key);
     bool recordGone(qint64 key);                 // the table holds no row of the key
     virtual void afterDelete(qint64 deletedKey);
 
@@ -171,6 +177,7 @@ protected:
     NavState m_nav;
 
 private:
+    Recordset m_readRow;            // the record as read when the edit began
     void newClicked();
     void closeClicked();
     void start();

@@ -4,6 +4,7 @@
 #include "appconfig.h"
 #include "config.h"
 #include "db.h"
+#include "decimal.h"
 #include "dispatch.h"
 #include "frm_ApplicationConfiguration.h"
 #include "msganswer.h"
@@ -234,6 +235,48 @@ private slots:
         QCOMPARE(answers.count(), accepted ? 0 : 1);
         QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), accepted ? 1 : 0);
         QCOMPARE(button("cmd_Apply")->isEnabled(), !accepted);
+    }
+
+    // A number its column cannot keep is refused with its setting's name, before anything is
+    // written; what fits is stored as typed on both engines.
+    void numbersTheirColumnsHold_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");       // empty: stored
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("margin, 18 digits") << "txt_LabReportTopMargin" << "123456789012345678"
+                                           << "Report Top-Bottom Margin : 123456789012345678 is too large. "
+                                              "Enter a whole number from -2147483647 to 2147483647." << "";
+        QTest::newRow("margin, above INTEGER") << "txt_LabReportBotttomMargin" << "2147483648"
+                                               << "Report Top-Bottom Margin : 2147483648 is too large. "
+                                                  "Enter a whole number from -2147483647 to 2147483647." << "";
+        QTest::newRow("margin, largest") << "txt_LabReportTopMargin" << "2147483647" << "" << "2147483647";
+        QTest::newRow("percent, 18 digits") << "txt_ServiceChargesPercent" << "123456789012345678"
+                                            << "S.C Percent : 123456789012345678 is too large. Enter a number of at most 15 digits." << "";
+        QTest::newRow("percent, 16 digits") << "txt_ServiceChargesPercent" << "1000000000000000"
+                                            << "S.C Percent : 1000000000000000 is too large. Enter a number of at most 15 digits." << "";
+        QTest::newRow("percent, 15 digits") << "txt_ServiceChargesPercent" << "99999999999.9999" << "" << "99999999999.9999";
+        QTest::newRow("percent, plain") << "txt_ServiceChargesPercent" << "12.5" << "" << "12.5";
+    }
+    void numbersTheirColumnsHold()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        open();
+        MessageAnswerer answers;
+        retype(qPrintable(box), typed);
+        QCOMPARE(control(qPrintable(box))->text(), typed);
+        button("cmd_Apply")->click();
+        QCOMPARE(answers.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), 0);
+            return;
+        }
+        const QString column = setting(box.mid(4)).column;
+        QCOMPARE(Decimal::fromVariant(gConnection().scalar(QStringLiteral("SELECT %1 FROM AppConfig").arg(column))).toString(), stored);
     }
 
     void openedByItsMenuKeyUnderItsRights()

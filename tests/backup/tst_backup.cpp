@@ -168,6 +168,31 @@ private slots:
         QVERIFY(s.voucherId > first);
     }
 
+    // A damaged database is not copied: the copy would pass for a sound backup and could replace
+    // the last good one. The earlier backup stays as it was.
+    void damagedDatabaseIsNotBackedUp()
+    {
+        if (!c->isSQLite())
+            QSKIP("the server keeps its own files");
+        someData();
+        backup::backUpDatabase(*c, backupFile());
+        const QByteArray good = [&] { QFile f(backupFile()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        db::Settings s;
+        s.file = QDir(folder).filePath(QStringLiteral("damaged.db"));
+        testdb::writeDamagedFile(s.file);
+        std::unique_ptr<db::Connection> damaged(db::Connection::open(s));
+        try {
+            backup::backUpDatabase(*damaged, backupFile());
+            QFAIL("a damaged database was backed up");
+        } catch (const backup::Failure &f) {
+            QVERIFY2(f.description.startsWith(QStringLiteral("The database is damaged (")), qPrintable(f.description));
+        }
+        QFile f(backupFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), good);
+        QVERIFY(!QFile::exists(backupFile() + QStringLiteral(".part")));
+    }
+
     void restoreNeedsConfirmationRightsAndAFile()
     {
         someData();

@@ -145,17 +145,32 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::newRow("stay closed meanwhile") << "closed";
         QTest::newRow("receipt type without an account") << "noAccount";
+        QTest::newRow("receipt types unreadable") << "unreadable";
     }
+    // A refusal says what is wrong with the entry; a database that fails while the receipt type
+    // is read (a lost connection, a missing table) is reported as that failure, not as a refusal.
     void refusalsInsideTheTransaction()
     {
         QFETCH(QString, what);
         slips::Entry e = slipfx::entry(s);
         if (what == "closed")
             c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), s.checkInId});
-        else
+        else if (what == "noAccount")
             e.rTypeId = s.noAccountType;
+        else
+            c->exec("ALTER TABLE ReceiptType RENAME TO ReceiptTypeAway");
         docs::DocumentStore st = store();
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, slips::saveNew(*c, st, Kind::Advance, e, "1"));
+        QString got;
+        try {
+            slips::saveNew(*c, st, Kind::Advance, e, "1");
+        } catch (const docrules::Refused &r) {
+            got = r.message;
+        } catch (const db::Error &) {
+            got = QStringLiteral("database error");
+        }
+        QCOMPARE(got, what == "closed" ? QStringLiteral("Sorry.. This Check In is Checked Out. The Slip can't be Saved...")
+                      : what == "noAccount" ? QStringLiteral("The Receipt Type has no Account to Post to. Please Correct the Receipt Type...")
+                                            : QStringLiteral("database error"));
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'"), 0);
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM VoucherDetails"), 0);
     }

@@ -307,6 +307,90 @@ private slots:
         QDir(QFileInfo(folder).absolutePath()).removeRecursively();
     }
 
+    // An update writes over the row only as it was read: any column read that changed since
+    // (a NULL that became a value, and back) refuses it, a column not read does not, a row gone is
+    // no "changed" but an error of its own.
+    void rowAsRead_data()
+    {
+        QTest::addColumn<QString>("columns");       // what the window read
+        QTest::addColumn<QString>("change");        // what another desk wrote since; empty: nothing
+        QTest::addColumn<QString>("outcome");       // same, changed, gone
+        QTest::newRow("untouched") << "*" << "" << "same";
+        QTest::newRow("written with the same values") << "*" << "Title = 'Rent'" << "same";
+        QTest::newRow("title") << "*" << "Title = 'Rent, corrected'" << "changed";
+        QTest::newRow("amount") << "*" << "Amount = 100.0001" << "changed";
+        QTest::newRow("flag cleared") << "*" << "Flag = NULL" << "changed";
+        QTest::newRow("stamp set") << "*" << "Stamp = '2026-12-14 10:00:00'" << "changed";
+        QTest::newRow("a column not read") << "DocID, Title" << "Amount = 7" << "same";
+        QTest::newRow("deleted") << "*" << "DELETE" << "gone";
+    }
+    void rowAsRead()
+    {
+        QFETCH(QString, columns);
+        QFETCH(QString, change);
+        QFETCH(QString, outcome);
+        const qint64 id = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title, Amount, Flag) VALUES ('Rent', 100, 1)"), {},
+                                             QStringLiteral("DocID"));
+        const Recordset read = c->query(QStringLiteral("SELECT %1 FROM Doc WHERE DocID = ?").arg(columns), {id});
+        std::unique_ptr<db::Connection> other = testdb::second();
+        if (change == QLatin1String("DELETE"))
+            other->exec(QStringLiteral("DELETE FROM Doc WHERE DocID = ?"), {id});
+        else if (!change.isEmpty())
+            other->exec(QStringLiteral("UPDATE Doc SET %1 WHERE DocID = ?").arg(change), {id});
+        QString got = QStringLiteral("same");
+        try {
+            db::Transaction t(*c);
+            db::checkRowAsRead(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), id, read);
+        } catch (const db::RowChanged &) {
+            got = QStringLiteral("changed");
+        } catch (const db::Error &) {
+            got = QStringLiteral("gone");
+        }
+        QCOMPARE(got, outcome);
+    }
+
+    // At start a damaged or read-only SQLite file is named for what it is, before any save.
+    void damagedOrReadOnlyFileIsSaid()
+    {
+        if (!c->isSQLite())
+            QSKIP("the server keeps its own files");
+        db::Settings s;
+        s.file = QFileInfo(c->settings().file).absoluteDir().filePath(QStringLiteral("damaged.db"));
+        testdb::writeDamagedFile(s.file);
+        {
+            std::unique_ptr<db::Connection> damaged(db::Connection::open(s));
+            QVERIFY(!db::fileDamage(*damaged).isEmpty());
+            try {
+                db::checkDatabaseFile(*damaged);
+                QFAIL("a damaged file passed");
+            } catch (const db::Error &e) {
+                QVERIFY2(e.message().startsWith(QStringLiteral("The database file \"%1\" is damaged (").arg(s.file)),
+                         qPrintable(e.message()));
+            }
+        }
+        QVERIFY(db::fileDamage(*c).isEmpty());
+        db::checkDatabaseFile(*c);
+        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('still writable')"));
+
+        s.file = QFileInfo(c->settings().file).absoluteDir().filePath(QStringLiteral("readonly.db"));
+        {
+            std::unique_ptr<db::Connection> made(db::Connection::open(s));
+            made->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+            made->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        if (!testdb::makeReadOnly(s.file))
+            QSKIP("no file can be made read-only here");
+        try {
+            std::unique_ptr<db::Connection> readOnly(db::Connection::open(s));
+            db::checkDatabaseFile(*readOnly);
+            testdb::undoReadOnly(s.file);
+            QFAIL("a read-only file passed");
+        } catch (const db::Error &e) {
+            testdb::undoReadOnly(s.file);
+            QVERIFY2(e.message().contains(QStringLiteral("is read-only")), qPrintable(e.message()));
+        }
+    }
+
     void badNamesAreRefused()
     {
         QVERIFY_THROWS_EXCEPTION(db::Error, c->quoteName(QStringLiteral("Doc; DROP TABLE Doc")));

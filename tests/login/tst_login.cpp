@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
@@ -91,6 +92,7 @@ private slots:
     void firstStartGivenUp();
     void unreachableDatabaseIsNamed();
     void foreignDatabaseIsRefusedUntouched();
+    void damagedOrReadOnlyFileIsSaidAtStart();
     void connectionSettings();
     void loginOutcomes_data();
     void loginOutcomes();
@@ -236,6 +238,41 @@ void TestLogin::foreignDatabaseIsRefusedUntouched()
         QCOMPARE(checksum(), before);
         QCOMPARE(made.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
     }
+}
+
+// A damaged or read-only file is said at start, not at some later save.
+void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
+{
+    if (testdb::isPostgres())
+        QSKIP("the server keeps its own files");
+    db::Settings where = testdb::currentSettings();
+    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("damaged.db"));
+    testdb::writeDamagedFile(where.file);
+    sec().setConnectionSettings(where);
+    MessageAnswerer answers;
+    QVERIFY(!sec().Connect());
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.last().text.contains(QStringLiteral("The database file \"%1\" is damaged").arg(where.file)),
+             qPrintable(answers.last().text));
+    sec().reset();
+
+    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("readonly.db"));
+    {
+        std::unique_ptr<db::Connection> c(db::Connection::open(where));
+        c->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+        c->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    if (!testdb::makeReadOnly(where.file))
+        QSKIP("no file can be made read-only here");
+    sec().setConnectionSettings(where);
+    answers.clear();
+    const bool connected = sec().Connect();
+    testdb::undoReadOnly(where.file);
+    QVERIFY(!connected);
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.last().text.contains(QStringLiteral("The database file \"%1\" is read-only").arg(where.file)),
+             qPrintable(answers.last().text));
+    sec().reset();
 }
 
 void TestLogin::connectionSettings()

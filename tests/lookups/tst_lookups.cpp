@@ -124,16 +124,25 @@ private slots:
     {
         QCOMPARE(GetReceiptTypeAccount(1), qint64(120001));
         // A deleted type, a type without account, a type whose account is gone: reported, never 110001.
-        QVERIFY_THROWS_EXCEPTION(db::Error, GetReceiptTypeAccount(99));
+        QVERIFY_THROWS_EXCEPTION(NoReceiptAccount, GetReceiptTypeAccount(99));
         const qint64 none = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName) VALUES (2, 'none')", {}, "RTypeID");
-        QVERIFY_THROWS_EXCEPTION(db::Error, GetReceiptTypeAccount(qint32(none)));
+        QVERIFY_THROWS_EXCEPTION(NoReceiptAccount, GetReceiptTypeAccount(qint32(none)));
         const qint64 gone = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RAccountNo) VALUES (3, 'gone', 777777)",
                                                {}, "RTypeID");
         try {
             GetReceiptTypeAccount(qint32(gone));
             QFAIL("no error");
-        } catch (const db::Error &e) {
+        } catch (const NoReceiptAccount &e) {
             QVERIFY2(e.message().contains("777777"), qPrintable(e.message()));
+        }
+        // A statement that fails is that failure, not a missing account.
+        c->exec("ALTER TABLE ReceiptType RENAME TO ReceiptTypeAway");
+        try {
+            GetReceiptTypeAccount(1);
+            QFAIL("no error");
+        } catch (const NoReceiptAccount &) {
+            QFAIL("a failed statement was taken for a missing account");
+        } catch (const db::Error &) {
         }
     }
 

@@ -1,5 +1,6 @@
 // Menu and toolbar dispatch: each key opens its window once, menus and separators do nothing,
-// the configuration conditions, the toolbar's trapped error, and the window actions.
+// the configuration conditions, the toolbar's trapped error, the window actions, and the rights:
+// a login with "NOTHING" opens nothing by any key, shortcut or button.
 #include "config.h"
 #include "db.h"
 #include "dispatch.h"
@@ -12,6 +13,7 @@
 #include "windows.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
@@ -35,6 +37,32 @@ const QStringList &allWindows()
         "frm_ApplicationConfiguration", "frm_About", "frm_RegistryConfigration", "frm_StockIssue",
     };
     return w;
+}
+
+// The menu keys that act on the program itself (no window, no rights).
+const QStringList &programActions()
+{
+    static const QStringList k = {"mnuGeneral_Logoff", "mnu_General_ShutDown", "mnwincascade", "mnuwinhorizontal",
+                                  "mnuwinvertical", "mnuwinArrange", "mnuWinNew"};
+    return k;
+}
+
+// Every key the rights objects hold: the menu's, and the two windows' keys no menu item carries.
+QStringList rightsKeys()
+{
+    QStringList keys = {QStringLiteral("mnuStockIssue")};
+    for (const shell::MenuItemDef &d : shell::menuTable())
+        if (!d.key.isEmpty())
+            keys << d.key;
+    return keys;
+}
+
+void grantToEveryKey(const QString &words)
+{
+    QList<QPair<QString, QString>> rights;
+    for (const QString &key : rightsKeys())
+        rights << qMakePair(key, words);
+    testsupport::grantRights(rights);
 }
 } // namespace
 
@@ -65,6 +93,7 @@ private slots:
 
     void init()
     {
+        grantToEveryKey(testsupport::kAllRights);
         shell::unregisterAllWindows();
         created.clear();
         for (const QString &name : allWindows())
@@ -95,6 +124,75 @@ private slots:
         delete main;
         main = nullptr;
         shell::setPrinterDialogHook({});
+        KelvoSecurity::instance().setModalHook({});
+    }
+
+    void nothingOpensNothing_data()
+    {
+        QTest::addColumn<bool>("toolbar");
+        QTest::addColumn<QString>("key");
+        for (const shell::MenuItemDef &d : shell::menuTable())
+            if (d.type == shell::MenuItemType::Command && !programActions().contains(d.key))
+                QTest::addRow("menu %s", qPrintable(d.key)) << false << d.key;
+        for (const shell::ToolButtonDef &b : shell::toolbarTable())
+            QTest::addRow("toolbar %s", qPrintable(b.key)) << true << b.key;
+    }
+    // Clicked as the user would (the shortcuts are these same actions): refused before anything
+    // is made, the utility windows and the security and printer dialogs as much as the others.
+    void nothingOpensNothing()
+    {
+        QFETCH(bool, toolbar);
+        QFETCH(QString, key);
+        grantToEveryKey(QStringLiteral("NOTHING"));
+        gDefaultCustomerForm = 1;       // the keys whose window the configuration picks show one
+        gDefaultItemForm = 1;
+        int dialogs = 0;
+        shell::setPrinterDialogHook([&](const QString &) -> std::optional<QString> {
+            ++dialogs;
+            return std::nullopt;
+        });
+        KelvoSecurity::instance().setModalHook([&](QDialog *) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        });
+        QAction *action = toolbar ? main->Toolbar1()->findChild<QAction *>(key) : main->findChild<QAction *>(key);
+        QVERIFY(action);
+        MessageAnswerer answers;
+        action->trigger();
+        QVERIFY(openNames().isEmpty());
+        QVERIFY(created.isEmpty());
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("You are not allowed to open this window.")});
+        // The key's own rights open it: nothing else is asked.
+        answers.clear();
+        QList<QPair<QString, QString>> rights;
+        const QString own = toolbar ? shell::rightsKeyForToolbarKey(key) : key;
+        for (const QString &k : rightsKeys())
+            rights << qMakePair(k, k == own ? QStringLiteral("ALLOWED") : QStringLiteral("NOTHING"));
+        testsupport::grantRights(rights);
+        action->trigger();
+        QVERIFY(answers.texts().isEmpty());
+        QCOMPARE(created.size() + dialogs, 1);
+    }
+
+    // Log off, shut down and the window arrangement act on the program: no rights are asked.
+    void programActionsAskNoRights()
+    {
+        grantToEveryKey(QStringLiteral("NOTHING"));
+        QStringList commands;
+        for (const shell::MenuItemDef &d : shell::menuTable())
+            if (d.type == shell::MenuItemType::Command)
+                commands << d.key;
+        for (const QString &key : programActions())
+            QVERIFY2(commands.contains(key), qPrintable(key));
+        MessageAnswerer answers;
+        answers.push(QMessageBox::No);      // "Are You Sure You Want to Exit....."
+        for (const QString &key : programActions())
+            if (key != QLatin1String("mnuGeneral_Logoff"))
+                main->findChild<QAction *>(key)->trigger();
+        QCOMPARE(answers.count(), 2);
+        QCOMPARE(answers.seen().at(0).text, QStringLiteral("Are You Sure You Want to Exit....."));
+        QVERIFY(answers.seen().at(1).text.contains(QStringLiteral("Product Version")));
     }
 
     void menuKeyOpensItsWindow_data()

@@ -3,6 +3,7 @@
 #include "schema.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -203,6 +204,44 @@ int runOnEngines(QObject *test, int argc, char **argv)
     state().dropCurrent();
     state().dropTemplate();
     return failures;
+}
+
+void writeDamagedFile(const QString &file)
+{
+    QFile::remove(file);
+    db::Settings s;
+    s.file = file;
+    {
+        std::unique_ptr<db::Connection> c(db::Connection::open(s));
+        c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c->exec(QStringLiteral("CREATE TABLE Filler (ID INTEGER PRIMARY KEY, Body VARCHAR(200))"));
+        db::Transaction t(*c);
+        for (int i = 0; i < 400; ++i)
+            c->exec(QStringLiteral("INSERT INTO Filler (Body) VALUES (?)"), {QString(180, QLatin1Char('a' + i % 26))});
+        t.commit();
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || f.size() < 8 * 4096)
+        qFatal("the damaged file could not be written");
+    f.seek(5 * 4096);
+    f.write(QByteArray(4096, char(0xA5)));
+}
+
+bool makeReadOnly(const QString &file)
+{
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser);
+    QFile probe(file);
+    if (probe.open(QIODevice::ReadWrite)) {     // root: permissions do not stop it; the immutable flag does
+        probe.close();
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file});
+    }
+    return !probe.open(QIODevice::ReadWrite);
+}
+
+void undoReadOnly(const QString &file)
+{
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace testdb

@@ -31,6 +31,14 @@ db::Settings unreachable();
 // The statements `run` sends on the connection, in order.
 QStringList statementsOf(db::Connection &c, const std::function<void()> &run);
 
+// A closed SQLite file with a table of many pages, one of them overwritten as a failing disk
+// would leave it (the file's header stays sound, so it still opens).
+void writeDamagedFile(const QString &file);
+// Makes the file one nothing can be written to (also by root, where the file system allows it);
+// false when it cannot be done here. undoReadOnly makes it writable again.
+bool makeReadOnly(const QString &file);
+void undoReadOnly(const QString &file);
+
 } // namespace testdb
 
 // Window tests need a QApplication; tests that link no widgets a QCoreApplication.

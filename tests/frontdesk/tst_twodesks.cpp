@@ -1,0 +1,163 @@
+// Two desks edit the same record, on both engines: the second Update finds the row changed since
+// its window read it, writes nothing over it, says so and shows the record as it now is; an edit
+// begun from there saves. Rooms, items, customers and check-ins (also a check-in the other desk
+// saved through the document store with the same header).
+#include "frm_CheckIn.h"
+#include "frm_ItemsInfo.h"
+#include "frm_PartyInfo.h"
+#include "frm_RoomInfo.h"
+#include "checkinfixture.h"
+#include "frontdesktest.h"
+
+#include "config.h"
+#include "documents.h"
+#include "kelvosecurity.h"
+#include "msganswer.h"
+#include "recordwindow.h"
+#include "records.h"
+#include "testdb.h"
+#include "workarea.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
+                                        "It is shown now as it was saved there; please make your change again.");
+}
+
+class TestTwoDesks : public QObject {
+    Q_OBJECT
+    db::Connection *c = nullptr;
+    qint32 session = 0;
+    std::unique_ptr<testsupport::WorkArea> m_work;
+
+    static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(QString::fromLatin1(name)); }
+    static QLineEdit *box(QWidget *w, const QString &name) { return w->findChild<QLineEdit *>(name); }
+
+    // The record of the window's kind; the window opened on it.
+    RecordWindow *openOn(const QString &window, qint64 *key)
+    {
+        if (window == QLatin1String("rooms")) {
+            *key = testsupport::addRoom(QStringLiteral("101"), QStringLiteral("500"));
+            return m_work->openNew<frm_RoomInfo>();
+        }
+        if (window == QLatin1String("items")) {
+            const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
+                                                    "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
+            *key = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
+                                      "VALUES (7, 'Laundry', '', ?, 0, 150, 0)", {group}, "ItemID");
+            return m_work->openNew<frm_ItemsInfo>();
+        }
+        if (window == QLatin1String("customers")) {
+            testsupport::addAccount({.no = 130000, .title = "Customers", .parent = 100000, .nature = "General", .level = 2});
+            testsupport::addAccount({.no = 130001, .title = "Ali Traders", .parent = 130000});
+            gCustomerParentAccount = 130000;
+            *key = 130001;
+            auto *w = new frm_PartyInfo(parties::Kind::Customer);
+            m_work->open(w);
+            return w;
+        }
+        const qint64 room = checkinfx::room(*c, QStringLiteral("Room 12"));
+        const qint64 guest = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
+        *key = checkinfx::voucher(*c, QStringLiteral("CI-1"), session, room, guest);
+        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)", {*key, guest});
+        c->exec("UPDATE Voucher SET VisitPurpose = 'Tour' WHERE VoucherID = ?", {*key});
+        return m_work->openNew<frm_CheckIn>();
+    }
+
+    // Edit of the shown record (answered Yes), the box changed, Update; the messages after the question.
+    static QStringList edit(RecordWindow *w, const QString &boxName, const QString &text)
+    {
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w, "cmd_Edit")->click();
+        if (w->mode() != RecordWindow::Edit)
+            return {QStringLiteral("no edit began")};
+        box(w, boxName)->setText(text);
+        button(w, "cmd_New")->click();
+        return answers.texts().mid(1);
+    }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        session = checkinfx::currentSession(*c);
+        frontdesktest::openDesk(*c, session);
+        testsupport::grantRights({{"mnuRoomInfo", testsupport::kAllRights}, {"mnuItemsInfo", testsupport::kAllRights},
+                                  {"mnuCustomerInfo", testsupport::kAllRights}, {"mnuCheckIn", testsupport::kAllRights}});
+        m_work = std::make_unique<testsupport::WorkArea>();
+        QVERIFY(m_work->isActive());
+    }
+    void cleanup() { m_work.reset(); }
+
+    void staleUpdateIsRefused_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QString>("column");       // what the other desk changes; empty: it saves through the store
+        QTest::addColumn<QString>("boxName");      // what this desk types in, showing `column`
+        QTest::addColumn<QString>("stored");       // the value the record holds after the other desk's save
+        QTest::newRow("rooms") << "rooms" << "Room" << "RoomID" << "RoomName" << "txt_Title" << "Suite 101";
+        QTest::newRow("items") << "items" << "Items" << "ItemID" << "ItemName" << "txt_Title" << "Laundry Express";
+        QTest::newRow("customers") << "customers" << "Accounts" << "AccountNo" << "AccountTitle" << "txt_AccountTitle"
+                                   << "Ali & Sons";
+        QTest::newRow("check-in") << "check-in" << "Voucher" << "VoucherID" << "VisitPurpose" << "txt_VisitPurpose" << "Wedding";
+        QTest::newRow("check-in, same header through the store") << "check-in" << "Voucher" << "VoucherID" << ""
+                                                                  << "txt_VisitPurpose" << "Tour";
+    }
+    void staleUpdateIsRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, column);
+        QFETCH(QString, boxName);
+        QFETCH(QString, stored);
+        qint64 key = 0;
+        RecordWindow *w = nullptr;
+        {
+            MessageAnswerer opening;        // a refusal to open is seen, not waited on
+            w = openOn(window, &key);
+            QCOMPARE(opening.texts(), QStringList());
+        }
+        QVERIFY(w && w->isLoaded());
+        QCOMPARE(w->navigation().CurID, key);
+
+        // This desk begins its edit; the other desk saves the same record meanwhile.
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), int(RecordWindow::Edit));
+        box(w, boxName)->setText(QStringLiteral("Typed here"));
+        {
+            std::unique_ptr<db::Connection> other = testdb::second();
+            if (column.isEmpty()) {
+                docs::Document d;
+                d.prefix = QStringLiteral("CI");
+                docs::DocumentStore(*other, session, KelvoSecurity::instance().LoginID()).update(key, d);
+            } else {
+                other->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, keyColumn), {stored, key});
+            }
+        }
+        answers.clear();
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{kChanged});
+        QCOMPARE(w->mode(), int(RecordWindow::Browse));
+        const QString shownColumn = column.isEmpty() ? QStringLiteral("VisitPurpose") : column;
+        const QString read = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(shownColumn, table, keyColumn);
+        QCOMPARE(c->scalar(read, {key}).toString(), stored);
+        QCOMPARE(box(w, boxName)->text(), stored);
+
+        // From the record as it now is, the edit saves.
+        QCOMPARE(edit(w, boxName, QStringLiteral("Second try")), QStringList());
+        QCOMPARE(w->mode(), int(RecordWindow::Browse));
+        QCOMPARE(c->scalar(read, {key}).toString(), QStringLiteral("Second try"));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestTwoDesks)
+#include "tst_twodesks.moc"
