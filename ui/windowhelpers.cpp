@@ -155,8 +155,9 @@ void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards)
                 target = order.at(i);
     } else if (const EnterOrder *eo = enterOrderOf(form); eo && !eo->isFrame(current) && current != eo->end) {
         // A field: on to the next field, the last one to the end (Save), never the frame's controls.
-        for (int i = at + 1; i < order.size() && !target; ++i)
-            if (CanTakeFocus(order.at(i)) && !eo->isFrame(order.at(i)) && order.at(i) != eo->end)
+        // Save follows the last field in tab order: what stands after it is not reached by Enter.
+        for (int i = at + 1; i < order.size() && !target && order.at(i) != eo->end; ++i)
+            if (CanTakeFocus(order.at(i)) && !eo->isFrame(order.at(i)))
                 target = order.at(i);
         if (!target && CanTakeFocus(eo->end))
             target = eo->end;

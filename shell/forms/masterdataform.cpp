@@ -188,6 +188,10 @@ bool MasterDataForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit *>(watched))
         QTimer::singleShot(0, this, [this] { SelectAllText(); });   // after the click that placed the caret
+    // A list taking the focus without a current row would make its first row current, and so open
+    // it: it is given the shown record's row first.
+    if (event->type() == QEvent::FocusIn && watched == Grid && Grid->currentRow() < 0 && m_nav.CurID > 0)
+        selectGridRowOfKey(m_nav.CurID);
     return RecordWindow::eventFilter(watched, event);
 }
 

@@ -207,6 +207,9 @@ private slots:
 
     void fromDateMovesToDate()
     {
+        // Today is before the From dates below.
+        db::setClock(QDateTime(QDate(2024, 5, 31), QTime(12, 0)));
+        struct ClockBack { ~ClockBack() { db::setClock({}); } } clockBack;
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountTransferData>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);

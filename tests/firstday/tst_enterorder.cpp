@@ -64,12 +64,13 @@ bool isEntryField(QWidget *w)
 }
 
 // The window's entry fields in tab order from `first`.
-QStringList fieldsFrom(QWidget *window, QWidget *first)
+// The entry fields from the first in tab order up to Save, which follows the last of them.
+QStringList fieldsFrom(QWidget *window, QWidget *first, QWidget *save)
 {
     QStringList out;
     QWidget *w = first;
     for (int guard = 0; w && guard < 2000; w = w->nextInFocusChain(), ++guard) {
-        if (guard > 0 && w == first)
+        if (guard > 0 && (w == first || controlOf(w) == save))
             break;
         QWidget *c = controlOf(w);
         if (window->isAncestorOf(c) && isEntryField(c) && !out.contains(c->objectName()))
@@ -148,7 +149,7 @@ private slots:
         QVERIFY2(save->text().contains(QStringLiteral("Save")), qPrintable(save->text() + " " + answers.texts().join(" | ")));
         QWidget *first = controlOf(QApplication::focusWidget());
         QVERIFY(first && w->isAncestorOf(first));
-        const QStringList fields = fieldsFrom(w, first);
+        const QStringList fields = fieldsFrom(w, first, save);
         answers.clear();
 
         QStringList path{nameOf(first)};

@@ -304,7 +304,14 @@ private slots:
         button(w.get(), "cmd_Edit")->click();
         box(w.get(), "txt_SRate")->setText("16");
         button(w.get(), "cmd_New")->click();
-        QCOMPARE(answers.count(), 1);
+        // The purchase changed the row after it was read: the update is refused, the item shown as it now is.
+        QCOMPARE(answers.count(), 2);
+        QVERIFY(answers.last().text.startsWith(QLatin1String("This record was changed on another workstation")));
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        box(w.get(), "txt_SRate")->setText("16");
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 3);
         const Recordset rs = c->query("SELECT PRate, SRate, Discontinue FROM Items WHERE ItemID = ?", {rice});
         QCOMPARE(rs.decimal(0, "PRate").toString(), QString("12.5"));
         QCOMPARE(rs.decimal(0, "SRate").toString(), QString("16"));
@@ -326,6 +333,7 @@ private slots:
         QFETCH(QString, kept);
         group(1, 1, "Food");
         auto w = open("frm_ItemsInfo");
+        testsupport::runQueued(w.get());
         MessageAnswerer answers;
         button(w.get(), "cmd_New")->click();
         QLineEdit *rate = box(w.get(), "txt_SRate");

@@ -1,6 +1,7 @@
 // The report window template and the four statement windows, driven as a user would, on both
 // engines: menu keys, first activation, the date and session rules, Enter, the account selector,
 // Show with its messages, failures and slow builds, and the reports handed to the viewer.
+#include "core/clock.h"
 #include "database/accountdays.h"
 #include "records.h"
 #include "reportfixture.h"
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(w->dtp_To->date(), QDate(2027, 6, 30));
         QTest::keyClick(w->dbc_Session, Qt::Key_Up);
         QCOMPARE(w->dtp_From->date(), QDate(2026, 3, 1));
-        QCOMPARE(w->dtp_To->date(), QDate::currentDate());
+        QCOMPARE(w->dtp_To->date(), db::today());
         QCOMPARE(w->dtp_From->displayFormat(), QString("dd-MMM-yyyy"));
         QCOMPARE(w->dtp_From->locale().language(), QLocale::English);
     }
