@@ -22,6 +22,8 @@ SmsGateway::SmsGateway(QObject *parent)
     : QObject(parent), m_nextReference(quint8(QRandomGenerator::global()->bounded(256)))
 {
     m_initTimer.setSingleShot(false);
+    // A coarse timer may fire up to 5% early; the modem needs the whole gap between steps.
+    m_initTimer.setTimerType(Qt::PreciseTimer);
     m_outboxTimer.setSingleShot(true);
     setTiming(Timing{});
     connect(&m_initTimer, &QTimer::timeout, this, &SmsGateway::initTick);

@@ -86,7 +86,8 @@ private slots:
         QWidget *w = open("mnuSupplierInfo");
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString(" Supplier's Information"));
-        QCOMPARE(child<QWidget>(w, "Panel1")->property("text").toString(), QString("Record(s) : 0/0"));
+        // The counts come after the first paint.
+        QTRY_COMPARE(child<QWidget>(w, "Panel1")->property("text").toString(), QString("Record(s) : 0/0"));
         click(w, "cmd_New");
         QCOMPARE(text(w, "txt_AccountNo"), QString("210001"));
         QCOMPARE(child<QWidget>(w, "Panel1")->property("text").toString(), QString("New Record:1/1"));
