@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 #include <zint.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace report {
 
@@ -93,6 +96,32 @@ QPageLayout pageLayout(const Document &doc)
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
+// Qt's PDF engine takes a 10 MiB buffer to compress every page and frees it again. With glibc's
+// limits the freed heap goes back to the system at each page and is faulted in again at the
+// next: more time than drawing the page. While pages are written the heap is kept (up to the
+// limits below, a few such buffers), and given back once at the end.
+class KeepHeapWhileWriting {
+public:
+#if defined(__GLIBC__)
+    KeepHeapWhileWriting()
+    {
+        mallopt(M_MMAP_THRESHOLD, kLargestFromHeap);
+        mallopt(M_TRIM_THRESHOLD, kKeptFree);
+    }
+    ~KeepHeapWhileWriting()
+    {
+        // glibc's own starting values; then what is free goes back now.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    }
+
+private:
+    static constexpr int kLargestFromHeap = 32 * 1024 * 1024;
+    static constexpr int kKeptFree = 64 * 1024 * 1024;
+#endif
+};
+
 } // namespace
 
 void paintPage(QPainter &p, const Document &doc, int page, double k, QPointF origin)
@@ -168,6 +197,7 @@ void printDocument(const Document &doc, QPrinter &printer)
         to = qMin(to, printer.toPage() > 0 ? printer.toPage() : to);
     }
     const double k = printer.resolution() / 25.4;
+    const KeepHeapWhileWriting keep;
     for (int i = from; i <= to; ++i) {
         if (i > from) printer.newPage();
         paintPage(p, doc, i - 1, k);
@@ -186,6 +216,7 @@ void writePdf(const Document &doc, const QString &fileName)
     if (!p.begin(&writer))
         throw Error(QStringLiteral("The file \"%1\" cannot be written.").arg(QFileInfo(fileName).absoluteFilePath()));
     const double k = 300 / 25.4;
+    const KeepHeapWhileWriting keep;
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) writer.newPage();
         paintPage(p, doc, i, k);
