@@ -55,7 +55,7 @@ void frm_ReportViewer::saveAsPdf()
                                              tr("PDF files (*.pdf)"));
     if (file.isEmpty()) return;
     try {
-        report::writePdf(CRViewer->document(), file);
+        report::writePdf(CRViewer->pagesToOutput(), file);
     } catch (const report::Error &e) {
         ui::error(e.message());
     }
@@ -68,7 +68,7 @@ void frm_ReportViewer::print()
     printer.setFromTo(1, CRViewer->pageCount());
     if (!ui::execPrintDialog(printer, this)) return;
     try {
-        report::printDocument(CRViewer->document(), printer);
+        report::printDocument(CRViewer->pagesToOutput(), printer);
     } catch (const report::Error &e) {
         ui::error(e.message());
     }

@@ -126,6 +126,7 @@ void ReportViewer::setReportSource(std::shared_ptr<Report> report)
 {
     stopLayout();    // the caller may change the report now
     m_report = std::move(report);
+    m_complete = false;
 }
 
 void ReportViewer::viewReport()
@@ -134,6 +135,7 @@ void ReportViewer::viewReport()
     m_doc = Document();
     m_ready = Document();
     m_done = false;
+    m_complete = false;
     m_pageCount = m_report ? countPages(*m_report) : 0;
     if (m_report) {
         // Laid out on a thread of its own so that the window paints page 1 while the rest comes;
@@ -157,8 +159,10 @@ void ReportViewer::viewReport()
         };
         m_worker = std::thread([this, report = m_report, o] {
             Document doc;
+            bool complete = false;
             try {
                 doc = layoutReport(*report, o);
+                complete = !m_cancel && doc.pageCount() == o.pageCount;
             } catch (const std::exception &e) {
                 // The count went through the same steps, so this is not expected; the pages
                 // laid out so far stay.
@@ -166,6 +170,7 @@ void ReportViewer::viewReport()
             }
             std::lock_guard lock(m_mutex);
             if (doc.pageCount() > 0) m_ready = std::move(doc);
+            m_complete = complete;
             m_done = true;
             m_pageCame.notify_all();
             if (!m_posted) {
@@ -188,6 +193,16 @@ const Document &ReportViewer::document() const
         takePages();
     }
     return m_doc;
+}
+
+Document ReportViewer::pagesToOutput() const
+{
+    const Document &shown = document();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_complete) return shown;
+    }
+    return m_report ? m_report->layout() : Document();
 }
 
 void ReportViewer::stopLayout()

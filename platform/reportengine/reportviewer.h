@@ -37,6 +37,9 @@ public:
     int pageCount() const { return m_pageCount; }
     // Pages laid out so far.
     int pagesReady() const { return m_doc.pageCount(); }
+    // The pages to save or print: the viewer's own once the whole report is laid out for it (waits
+    // for it), otherwise the report laid out anew (throws Error as Report::layout does).
+    Document pagesToOutput() const;
 
     // 1 fits the page width into the viewer; any other value is a percentage.
     void setZoom(int level);
@@ -69,6 +72,7 @@ private:
     std::condition_variable m_pageCame;
     Document m_ready;
     bool m_done = false;
+    bool m_complete = false;       // m_ready holds every page of m_report
     mutable bool m_posted = false;
     int m_zoom = 100;
     QScrollArea *m_scroll = nullptr;

@@ -12,6 +12,7 @@
 #include "report.h"
 #include "reporterror.h"
 #include "reportframe.h"
+#include "render.h"
 #include "reportviewer.h"
 #include "search.h"
 #include "accountsdb.h"
@@ -128,7 +129,7 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &caption, const
                                                  QStringLiteral("PDF files (*.pdf)"));
         if (file.isEmpty()) return;
         try {
-            r->exportPdf(file);
+            report::writePdf(CRViewer->pagesToOutput(), file);
         } catch (const report::Error &e) {
             ui::error(e.message());
         }
@@ -140,7 +141,7 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &caption, const
         printing::setUpProgramPrinter(printer);
         if (!ui::execPrintDialog(printer, this)) return;
         try {
-            r->printOut(printer);
+            report::printDocument(CRViewer->pagesToOutput(), printer);
         } catch (const report::Error &e) {
             ui::error(e.message());
         }

@@ -483,6 +483,43 @@ private slots:
         QCOMPARE(r.use_count(), 1L);
     }
 
+    // Saving or printing from the viewer takes its pages when it laid the whole report out, and
+    // never pages of another report or a layout that was stopped.
+    void viewerPagesToOutput_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("shown whole") << 0 << true;
+        QTest::newRow("other report set, not shown") << 1 << false;
+        QTest::newRow("layout stopped at once") << 2 << false;
+        QTest::newRow("nothing shown") << 3 << false;
+    }
+
+    void viewerPagesToOutput()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, reused);
+        auto make = [](int count, const QString &company) {
+            QList<std::pair<QString, int>> rows;
+            for (int i = 1; i <= count; ++i) rows.append({QStringLiteral("Acc %1").arg(i / 100), i});
+            auto r = std::make_shared<Report>(parse(kLedger));
+            r->setDataSource(ledgerRows(rows));
+            r->addCurrentValue(1, company);
+            return r;
+        };
+        const auto first = make(600, QStringLiteral("Marlo"));
+        const auto other = make(150, QStringLiteral("Other"));
+        ReportViewer viewer;
+        viewer.setReportSource(first);
+        if (step != 3) viewer.viewReport();
+        if (step == 1) viewer.setReportSource(other);
+        if (step == 2) viewer.setReportSource(first);   // stops the layout under way
+        const auto &source = step == 1 ? other : first;
+        const Document out = viewer.pagesToOutput();
+        QCOMPARE(allTexts(out), allTexts(source->layout()));
+        QCOMPARE(out.pages.constData() == viewer.document().pages.constData(), reused);
+    }
+
     void barCodeReadsBack()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
