@@ -125,6 +125,14 @@ void resetPeak()
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
+// Minor page faults of the process so far: the heap given back and taken again shows here.
+double minorFaults()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_minflt);
+}
+
 double peakMb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -197,6 +205,7 @@ void BM_CashLedgerPdf(benchmark::State &state)
     const Cls_Marlo lib;
     QTemporaryDir dir;
     resetPeak();
+    const double faults = minorFaults();
     QElapsedTimer t;
     t.start();
     qint64 n = 0;
@@ -205,6 +214,7 @@ void BM_CashLedgerPdf(benchmark::State &state)
         ++n;
     }
     const qint64 ns = t.nsecsElapsed();
+    state.counters["minor_faults"] = (minorFaults() - faults) / double(qMax<qint64>(n, 1));
     state.counters["peak_rss_mb"] = peakMb();
     againstBareLedger(state, n, ns, *e);
 }
@@ -253,6 +263,7 @@ void BM_LedgerPdf(benchmark::State &state)
     QTemporaryDir dir;
     int pages = 0;
     resetPeak();
+    const double faults = minorFaults();
     for (auto _ : state) {
         const auto report = syntheticLedger(lib, rows);
         report->exportPdf(QDir(dir.path()).filePath(QStringLiteral("ledger.pdf")));
@@ -261,6 +272,7 @@ void BM_LedgerPdf(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
+    state.counters["minor_faults"] = (minorFaults() - faults) / double(qMax<qint64>(state.iterations(), 1));
     state.counters["peak_rss_mb"] = peakMb();
 }
 
