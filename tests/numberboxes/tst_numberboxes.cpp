@@ -247,6 +247,9 @@ private slots:
         const Target &t = targets()[window];
         QWidget *w = t.open(*m_work);
         std::unique_ptr<QWidget> owned(w->parentWidget() ? nullptr : w);
+        // A window of its own reads its lists afresh when it becomes active: let that happen first.
+        if (owned)
+            QVERIFY(QTest::qWaitForWindowActive(w));
         MessageAnswerer answers;
         answers.push(QMessageBox::No);      // no transfer is run
         t.ready(w);
