@@ -60,7 +60,7 @@ Engine *engine(int which)
     return e.c ? &e : nullptr;
 }
 
-// Runs `routine` under the benchmark's loop and `bare` as often afterwards; reports the ratio of
+// Runs `routine` under the benchmark's loop and `bare` as often afterwards (a few seconds at most); reports the ratio of
 // wall-clock times.
 template <class Routine, class Bare>
 void againstBare(benchmark::State &state, Engine *e, Routine routine, Bare bare, const std::string &name = "bare_sum")
@@ -74,12 +74,18 @@ void againstBare(benchmark::State &state, Engine *e, Routine routine, Bare bare,
         ++n;
     }
     const qint64 routineNs = t.nsecsElapsed();
+    // As often as the routine ran, but no longer than a few seconds: on a million lines a bare
+    // sum can cost a thousand times the routine. The ratio is of the means.
     t.restart();
-    for (qint64 i = 0; i < n; ++i)
+    qint64 runs = 0;
+    while (runs < n && (runs < 3 || t.nsecsElapsed() < 3'000'000'000)) {
         benchmark::DoNotOptimize(bare());
-    const qint64 bareNs = t.nsecsElapsed();
-    state.counters["ratio_to_" + name] = bareNs > 0 ? double(routineNs) / double(bareNs) : 0.0;
-    state.counters[name + "_us"] = n > 0 ? double(bareNs) / n / 1000.0 : 0.0;
+        ++runs;
+    }
+    const double bareMean = runs > 0 ? double(t.nsecsElapsed()) / double(runs) : 0.0;
+    const double routineMean = n > 0 ? double(routineNs) / double(n) : 0.0;
+    state.counters["ratio_to_" + name] = bareMean > 0 ? routineMean / bareMean : 0.0;
+    state.counters[name + "_us"] = bareMean / 1000.0;
 }
 
 // The same over the current session of the busiest account (second argument 0) or the sales
