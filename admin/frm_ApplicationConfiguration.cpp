@@ -8,6 +8,7 @@
 #include "decimal.h"
 #include "formhelpers.h"
 #include "msgbox.h"
+#include "numberbox.h"
 #include "numerickeyfilter.h"
 
 #include <QCheckBox>
@@ -276,6 +277,17 @@ bool frm_ApplicationConfiguration::SaveConfiguration()
         }
         shown.append(v);
         values.append(admin::storedValue(settings.at(i), v));
+    }
+    // A pasted text is not read by its leading number.
+    for (int i = 0; i < settings.size(); ++i) {
+        const admin::SettingDef &s = settings.at(i);
+        if (s.form != admin::SettingForm::Number || ui::numberTextProblem(shown.at(i).text, {4, true}) != ui::NumberProblem::NotNumber)
+            continue;
+        ui::message(ui::numberProblemMessage(ui::NumberProblem::NotNumber, s.caption.trimmed(), {s.whole ? 0 : 4, true}),
+                    QStringLiteral("Saving Validation"), ui::Icon::Information, QMessageBox::Ok, this);
+        SSTab1->setCurrentIndex(0);
+        focusIfEnabled(control(i));
+        return false;
     }
     if (const admin::SettingCheck numbers = admin::checkNumbers(shown); numbers.index >= 0) {
         ui::message(numbers.message, QStringLiteral("Saving Validation"), ui::Icon::Information, QMessageBox::Ok, this);

@@ -3,7 +3,7 @@
 
 #include "decimal.h"
 #include "msgbox.h"
-#include "numerickeyfilter.h"
+#include "numberbox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -33,7 +33,7 @@ MasterDataSettings frm_RoomInfo::roomSettings()
 frm_RoomInfo::frm_RoomInfo(QWidget *parent) : MasterDataForm(parent), ui(new Ui::frm_RoomInfoFields)
 {
     ui->setupUi(ownFieldsArea());
-    NumericKeyFilter::install(ui->txt_Rent);
+    ui::installNumberBox(ui->txt_Rent, QStringLiteral("Room Rent"), ui::kAmount);
     // Enter goes from the rent to the title, the Urdu title and then New (Save, Update).
     setTabOrder(txt_Code, ui->txt_Rent);
     setTabOrder(ui->txt_Rent, chk_Discontinue);

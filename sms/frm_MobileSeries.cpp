@@ -6,7 +6,7 @@
 #include "db.h"
 #include "formhelpers.h"
 #include "msgbox.h"
-#include "numerickeyfilter.h"
+#include "numberbox.h"
 #include "search.h"
 #include "smstools.h"
 #include "smswindows.h"
@@ -31,7 +31,7 @@ frm_MobileSeries::frm_MobileSeries(QWidget *parent) : QWidget(parent), ui(new Ui
     m_panel = new QLabel(stb_Message);
     stb_Message->addWidget(m_panel, 1);
     ui->grid->addWidget(stb_Message, ui->grid->rowCount(), 0, 1, ui->grid->columnCount());
-    NumericKeyFilter::install(ui->txt_Range);
+    ui::installNumberBox(ui->txt_Range, QStringLiteral("Series Range"), ui::kAmount);
 
     connect(ui->dbc_City, &QComboBox::editTextChanged, this, &frm_MobileSeries::UpdateFileName);
     connect(ui->dbc_Network, &QComboBox::editTextChanged, this, &frm_MobileSeries::UpdateFileName);
@@ -156,7 +156,7 @@ void frm_MobileSeries::FillGrid()
 
 void frm_MobileSeries::QueueSeriesSms()
 {
-    if (!chosenListsOk())
+    if (!chosenListsOk() || !ui::numberBoxPlain(ui->txt_Range, this))
         return;
     const qint64 range = sms::wholeRange(ui->txt_Range->text());
     const QString body = ui->txt_Body->toPlainText();

@@ -7,7 +7,7 @@
 #include "formhelpers.h"
 #include "loginrights.h"
 #include "msgbox.h"
-#include "numerickeyfilter.h"
+#include "numberbox.h"
 #include "ports.h"
 #include "smstools.h"
 #include "smswindows.h"
@@ -83,7 +83,7 @@ frm_SMSComposer::frm_SMSComposer(QWidget *parent)
     connect(ui->Chk_DisplayGrid, &QCheckBox::clicked, this, [](bool on) {
         QSettings().setValue(QStringLiteral("SC/DSG"), on ? QStringLiteral("1") : QStringLiteral("0"));
     });
-    NumericKeyFilter::install(ui->txt_Range);
+    ui::installNumberBox(ui->txt_Range, QStringLiteral("Counter"), ui::kAmount);
     ui->txt_Range->installEventFilter(this);
     SetupGrid();
 }
@@ -407,7 +407,7 @@ bool frm_SMSComposer::queue(const QStringList &numbers)
 
 void frm_SMSComposer::InsertSeries()
 {
-    if (!ValidateSms())
+    if (!ValidateSms() || !ui::numberBoxPlain(ui->txt_Range, this))
         return;
     const sms::NumberSeries series = sms::numberSeries(ui->dbc_To->currentText(), ui->txt_Range->text());
     if (!series.problem.isEmpty()) {

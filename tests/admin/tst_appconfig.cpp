@@ -12,6 +12,8 @@
 #include "windowrights.h"
 #include "windows.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -258,6 +260,11 @@ private slots:
                                             << "S.C Percent : 1000000000000000 is too large. Enter a number of at most 15 digits." << "";
         QTest::newRow("percent, 15 digits") << "txt_ServiceChargesPercent" << "99999999999.9999" << "" << "99999999999.9999";
         QTest::newRow("percent, plain") << "txt_ServiceChargesPercent" << "12.5" << "" << "12.5";
+        // Pasted text (the key filter lets none of these be typed) is refused, not read by its leading number.
+        QTest::newRow("percent, pasted 1,5") << "txt_ServiceChargesPercent" << "=1,5"
+                                             << "S.C Percent takes a number (digits and one decimal point)." << "";
+        QTest::newRow("margin, pasted 5mm") << "txt_LabReportTopMargin" << "=5mm"
+                                            << "Report Top-Bottom Margin takes a whole number (digits only)." << "";
     }
     void numbersTheirColumnsHold()
     {
@@ -267,7 +274,16 @@ private slots:
         QFETCH(QString, stored);
         open();
         MessageAnswerer answers;
-        retype(qPrintable(box), typed);
+        if (typed.startsWith(u'=')) {
+            typed.remove(0, 1);
+            QLineEdit *b = control(qPrintable(box));
+            b->selectAll();
+            QApplication::clipboard()->setText(typed);
+            b->paste();
+            Q_EMIT b->textEdited(b->text());
+        } else {
+            retype(qPrintable(box), typed);
+        }
         QCOMPARE(control(qPrintable(box))->text(), typed);
         button("cmd_Apply")->click();
         QCOMPARE(answers.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});

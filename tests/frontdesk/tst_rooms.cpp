@@ -214,7 +214,7 @@ private slots:
         QTest::addColumn<QString>("stored");     // empty: refused
         QTest::newRow("zero") << "0" << "";
         QTest::newRow("empty") << "" << "";
-        QTest::newRow("lone point") << "." << "";
+        QTest::newRow("lone point") << "." << "";       // not a number: refused naming the box
         QTest::newRow("750.5") << "750.5" << "750.5";
     }
     void rentValidation()
@@ -238,8 +238,12 @@ private slots:
         button(w.get(), "cmd_New")->click();
         if (stored.isEmpty()) {
             QCOMPARE(answers.count(), 1);
-            QCOMPARE(answers.last().text, QString(" Please Enter The Rent "));
-            QCOMPARE(answers.last().title, QString("Save Validation"));
+            if (rent == ".") {
+                QCOMPARE(answers.last().text, QString("Room Rent takes a number (digits and one decimal point)."));
+            } else {
+                QCOMPARE(answers.last().text, QString(" Please Enter The Rent "));
+                QCOMPARE(answers.last().title, QString("Save Validation"));
+            }
             QCOMPARE(answers.last().icon, ui::Icon::Information);
             QCOMPARE(w->focusWidget(), static_cast<QWidget *>(txtRent));
             QCOMPARE(w->mode(), 2);

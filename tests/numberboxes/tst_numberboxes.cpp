@@ -8,6 +8,7 @@
 #include "frm_CheckIn.h"
 #include "frm_CheckOut.h"
 #include "frm_PurchaseInvoice.h"
+#include "frm_RoomInfo.h"
 #include "../trade/invoicefixture.h"
 #include "../vouchers/voucherfixture.h"
 
@@ -74,7 +75,7 @@ void paste(QLineEdit *box, const QString &before, const QString &text)
     box->paste();
 }
 
-enum Window { AdvanceSlip, CheckIn, CheckOut, PurchaseLine, PurchaseTotals, PurchaseCash, ReceiptVoucher, OpeningBalance, Transfer };
+enum Window { AdvanceSlip, CheckIn, CheckOut, PurchaseLine, PurchaseTotals, PurchaseCash, ReceiptVoucher, OpeningBalance, RoomRecord, Transfer };
 
 // A purchase invoice of one line, ready to save.
 void purchaseOfOneLine(QWidget *w)
@@ -142,6 +143,16 @@ const QMap<Window, Target> &targets()
         {OpeningBalance, {alone<frm_AccOpening>,
                           [](QWidget *w) { QTest::keyClicks(field(w, "txt_AccountNo"), QStringLiteral("110002")); },
                           "Cmd_Update", [](QWidget *) { return opening::storedOpening(gSessionID, 110002).toString(); }}},
+        {RoomRecord, {child<frm_RoomInfo>,
+                [](QWidget *w) {
+                    click(w, "cmd_New");
+                    field(w, "txt_Title")->setText(QStringLiteral("Room 9"));
+                },
+                "cmd_New",
+                [](QWidget *) {
+                    const Recordset r = gConnection().query(QStringLiteral("SELECT Rent FROM Room WHERE RoomName = 'Room 9'"));
+                    return r.isEmpty() ? QStringLiteral("(none)") : r.decimal(0, QStringLiteral("Rent")).toString();
+                }}},
         {Transfer, {alone<frm_AccountTransferData>, [](QWidget *) {}, "cmd_Transfer",
                     [](QWidget *w) { return QString::number(field<QComboBox>(w, "dbc_AccountTitle")->currentData().toLongLong()); }}},
     };
@@ -172,7 +183,7 @@ private slots:
         gAllowDuplicateInAccountsVouchers = false;
         KelvoSecurity::instance().setMainForm(&m_mainWindow);
         testsupport::grantRights({{"mnuAdvances", kAllRights}, {"mnuCheckIn", kAllRights}, {"mnuCheckOut", kAllRights},
-                                  {"mnuPurchaseInvoice", kAllRights}, {"mnuAccCRV", kAllRights}});
+                                  {"mnuPurchaseInvoice", kAllRights}, {"mnuAccCRV", kAllRights}, {"mnuRoomInfo", kAllRights}});
         m_work = std::make_unique<testsupport::WorkArea>();
         QVERIFY(m_work->isActive());
     }
@@ -204,10 +215,11 @@ private slots:
             {PurchaseCash, "txt_CashPaid", "Cash Paid", false},
             {ReceiptVoucher, "txt_Amount", "Amount", false},
             {OpeningBalance, "txt_Balance", "Opening Balance", true},
+            {RoomRecord, "txt_Rent", "Room Rent", false},
         };
         for (const Box &b : boxes) {
             static const char *const windows[] = {"advance slip", "check-in", "check-out", "purchase line", "purchase totals",
-                                                  "purchase cash", "receipt voucher", "opening balance"};
+                                                  "purchase cash", "receipt voucher", "opening balance", "room"};
             const QString tag = QString::fromLatin1(windows[b.window]) + u' ' + b.caption + u' ';
             QTest::newRow(qPrintable(tag + "1,500")) << b.window << b.name << "" << "1,500" << b.caption + number;
             QTest::newRow(qPrintable(tag + "-100")) << b.window << b.name << "" << "-100"
@@ -235,6 +247,9 @@ private slots:
         const Target &t = targets()[window];
         QWidget *w = t.open(*m_work);
         std::unique_ptr<QWidget> owned(w->parentWidget() ? nullptr : w);
+        // A window of its own reads its lists afresh when it becomes active: let that happen first.
+        if (owned)
+            QVERIFY(QTest::qWaitForWindowActive(w));
         MessageAnswerer answers;
         answers.push(QMessageBox::No);      // no transfer is run
         t.ready(w);

@@ -176,6 +176,11 @@ private slots:
         child<QPushButton>("Cmd_InsertSMS")->click();
         QVERIFY(answers.last().text.startsWith(QLatin1String("The series would pass 03001239999")));
         QCOMPARE(column(QStringLiteral("SELECT SrNo FROM ComRecords")).size(), 0);
+        // A pasted counter that is no plain number is refused, not read by its leading digits.
+        compose(QStringLiteral("03001230099"), QStringLiteral("1,500"), QStringLiteral("Results are out"));
+        child<QPushButton>("Cmd_InsertSMS")->click();
+        QCOMPARE(answers.last().text, QStringLiteral("Counter takes a number (digits and one decimal point)."));
+        QCOMPARE(column(QStringLiteral("SELECT SrNo FROM ComRecords")).size(), 0);
 
         compose(QStringLiteral("03001230099"), QStringLiteral("3"), QStringLiteral("Results are out"));
         child<QPushButton>("Cmd_InsertSMS")->click();

@@ -133,6 +133,15 @@ private slots:
         QCOMPARE(sms::queueSeries(gConnection(), Sim, sms::mobileSeries(gConnection(), QStringLiteral("D'Kot"), QStringLiteral("NetOne")),
                              sms::kMaxSeriesRange + 1, QStringLiteral("x"), QDateTime::currentDateTime()),
                  answers.last().text);
+
+        // A pasted range that is no plain number is refused, not read by its leading digits.
+        for (const char *pasted : {"1,500", "-2", "3abc"}) {
+            range->setText(QString::fromLatin1(pasted));
+            child<QPushButton>(w.get(), "Cmd_Export")->click();
+            QCOMPARE(answers.last().text, pasted[0] == '-' ? QStringLiteral("Series Range cannot be negative.")
+                                                           : QStringLiteral("Series Range takes a number (digits and one decimal point)."));
+            QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{"0"});
+        }
     }
 
     void longSeriesListShowsItsLastTwenty()
