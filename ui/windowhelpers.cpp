@@ -127,9 +127,12 @@ bool isEnterStop(QWidget *w)
     return !qobject_cast<QAbstractItemView *>(w) && !qobject_cast<QTabBar *>(w) && !qobject_cast<QTabWidget *>(w);
 }
 
+// A button acts on Enter; a check box is a field like a box, and Enter moves on from it.
 bool keepsOwnEnter(QWidget *w)
 {
-    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
+    if (qobject_cast<QAbstractButton *>(w))
+        return !isEnterStop(w);
+    return qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
 }
 
 bool insideOwnEnter(QWidget *w, QWidget *form)
@@ -169,8 +172,9 @@ void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards)
     } else if (const EnterOrder *eo = enterOrderOf(form); eo && !eo->isFrame(current) && current != eo->end) {
         // A field: on to the next field, the last one to the end (Save), never the frame's controls.
         // Save follows the last field in tab order: what stands after it is not reached by Enter.
+        // A window without a Save (a utility window) stops at its buttons too: they are its actions.
         for (int i = at + 1; i < order.size() && !target && order.at(i) != eo->end; ++i)
-            if (CanTakeFocus(order.at(i)) && !eo->isFrame(order.at(i)) && isEnterStop(order.at(i)))
+            if (CanTakeFocus(order.at(i)) && !eo->isFrame(order.at(i)) && (!eo->end || isEnterStop(order.at(i))))
                 target = order.at(i);
         if (!target && CanTakeFocus(eo->end))
             target = eo->end;

@@ -31,7 +31,8 @@ void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards = false
 // onto the frame's own controls (`frame`: the move buttons, Edit, Delete, Close or Cancel, the
 // list); from the last field it goes to `end` (Save or Update), so one more Enter saves. Buttons
 // among the fields (a look-up "?", Add), lists of lines and tab bars are no fields: Enter passes
-// them. Tab keeps the plain tab order. addEnterFrameControls names more frame controls later.
+// them where there is an `end`. Tab keeps the plain tab order. addEnterFrameControls names more
+// frame controls later.
 void setEnterOrder(QWidget *form, QWidget *end, const QList<QWidget *> &frame);
 void addEnterFrameControls(QWidget *form, const QList<QWidget *> &frame);
 
@@ -41,8 +42,9 @@ void addEnterFrameControls(QWidget *form, const QList<QWidget *> &frame);
 // stays in the box. The key that opens it is the caller's to swallow.
 void pickListFromKey(QWidget *form, QWidget *box, bool byEnter, const std::function<void()> &pick);
 
-// Makes Enter (and keypad Enter) in the form's controls move the focus as above. Buttons and
-// multi-line editors keep their own Enter. The key still reaches the control afterwards.
+// Makes Enter (and keypad Enter) in the form's controls move the focus as above. Buttons (not
+// check boxes) and multi-line editors keep their own Enter. The key still reaches the control
+// afterwards.
 void installEnterMovesFocus(QWidget *form);
 
 // Header row of a grid from (caption, width in twips, alignment) triples; a width of 0 hides the

@@ -158,23 +158,28 @@ private slots:
     }
 
     // Each window from a new entry (`start` clicked; none: the window opens in entry), after the
-    // row's preparation: a chart node chosen (`node`), the focus put on `first`.
+    // row's preparation: a chart node chosen (`node`), the focus put on `first`. Enter ends on
+    // `end`, the window's Save.
     void enterEndsOnSave_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("node");
         QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("end");
         for (const char *w : {"frm_SessionInfo", "frm_LoginInfo", "frm_RoomInfo", "frm_ReceiptType", "frm_SupplierInfo",
                               "frm_CustomerInfo", "frm_GroupInfo1", "frm_ItemsInfo", "frm_GroupInfo", "frm_AreaInfo", "frm_ShiftInfo",
                               "frm_PurchaseInvoice", "frm_StockIssue", "frm_SalesReturn", "frm_SalesInvoice", "frm_CashSlip",
                               "frm_CashRefund", "frm_CheckIn", "frm_CheckOut", "frm_CashReceiptVoucher", "frm_CashPaymentVoucher",
-                              "frm_JournalVoucher"})
-            QTest::newRow(w) << QString::fromLatin1(w) << "cmd_New" << QString() << QString();
+                              "frm_JournalVoucher", "frm_PhoneBookInfo", "frm_PortsInfo", "frm_GuestInfo"})
+            QTest::newRow(w) << QString::fromLatin1(w) << "cmd_New" << QString() << QString() << "cmd_New";
         // New proposes an account under the general account chosen in the tree.
-        QTest::newRow("frm_HirearichalChartofAccounts") << "frm_HirearichalChartofAccounts" << "cmd_New" << "510000" << QString();
+        QTest::newRow("frm_HirearichalChartofAccounts") << "frm_HirearichalChartofAccounts" << "cmd_New" << "510000" << QString()
+                                                        << "cmd_New";
         // No profile stored yet: the window opens in entry, Save enabled.
-        QTest::newRow("frmCompanyInfo") << "frmCompanyInfo" << QString() << QString() << "txt_CompanyName";
+        QTest::newRow("frmCompanyInfo") << "frmCompanyInfo" << QString() << QString() << "txt_CompanyName" << "cmd_New";
+        // One account's opening balance: always in entry, written by Update.
+        QTest::newRow("frm_AccOpening") << "frm_AccOpening" << QString() << QString() << "txt_AccountNo" << "Cmd_Update";
     }
     void enterEndsOnSave()
     {
@@ -182,6 +187,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, node);
         QFETCH(QString, first);
+        QFETCH(QString, end);
         MessageAnswerer answers;
         QWidget *w = shell::showWindow(window);
         QVERIFY2(w, qPrintable(answers.texts().join(" | ")));
@@ -197,12 +203,12 @@ private slots:
             tree->scrollToItem(item);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
         }
-        auto *save = testsupport::button(w, QStringLiteral("cmd_New"));
+        auto *save = testsupport::button(w, end);
         if (!start.isEmpty())
             testsupport::button(w, start)->click();
         if (!first.isEmpty())
             w->findChild<QWidget *>(first)->setFocus();
-        QVERIFY2(save->text().contains(QStringLiteral("Save")) && save->isEnabled(),
+        QVERIFY2((save->text().contains(QStringLiteral("Save")) || save->text().contains(QStringLiteral("Update"))) && save->isEnabled(),
                  qPrintable(save->text() + " " + answers.texts().join(" | ")));
         QWidget *from = controlOf(QApplication::focusWidget());
         QVERIFY(from && w->isAncestorOf(from));
@@ -214,7 +220,7 @@ private slots:
         const QStringList path = enterPath(w, save);
         const QString shown = QStringLiteral("Enter: ") + path.join(QStringLiteral(" > ")) + QStringLiteral("\nfields: ")
             + fields.join(QStringLiteral(" > ")) + QStringLiteral("\nmessages: ") + answers.texts().join(QStringLiteral(" | "));
-        QVERIFY2(path == fields + QStringList{QStringLiteral("cmd_New")}, qPrintable(shown));
+        QVERIFY2(path == fields + QStringList{end}, qPrintable(shown));
         QVERIFY2(answers.texts().isEmpty(), qPrintable(shown));
 
         // The Cancel question keeps the entry unless told otherwise: No is its default.
