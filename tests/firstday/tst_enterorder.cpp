@@ -234,7 +234,8 @@ private slots:
     void ampersandCaptionsHaveTheirField_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w : {"frm_CheckIn", "frm_JournalVoucher", "frm_ItemsInfo", "frmCompanyInfo"})
+        for (const char *w : {"frm_CheckIn", "frm_JournalVoucher", "frm_ItemsInfo", "frmCompanyInfo", "frm_CashSlip", "frm_CashRefund",
+                              "frm_SalesInvoice", "frm_PurchaseInvoice", "frm_SalesReturn", "frm_CheckOut", "frm_CashReceiptVoucher"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
     void ampersandCaptionsHaveTheirField()
