@@ -1,8 +1,8 @@
 // The Enter order of every data window, under a real window system: in a new entry, Enter from
 // the first field visits every enabled field in tab order, never the frame's own controls (Cancel,
-// the move buttons, Edit, Delete), and ends on Save; one more Enter there saves, and a Cancel
-// question answered by Enter keeps the entry. Every caption whose & marks a key takes the focus
-// to its field.
+// the move buttons, Edit, Delete) nor the buttons and lists among the fields, and ends on Save;
+// a Cancel question answered by Enter keeps the entry. Every caption whose & marks a key takes
+// the focus to its field, also where two captions share the key.
 #include "accountswindows.h"
 #include "adminwindows.h"
 #include "billingwindows.h"
