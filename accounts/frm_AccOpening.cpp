@@ -219,7 +219,7 @@ bool frm_AccOpening::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == ui->dbc_AccountTitle) {
         if (k->key() == Qt::Key_F1 || (enter && selectedAccount() == 0)) {
-            searchAccountTitle();
+            pickListFromKey(this, ui->dbc_AccountTitle, enter, [this] { searchAccountTitle(); });
             return true;
         }
     } else if (watched == ui->txt_Balance) {

@@ -61,6 +61,9 @@ frmCompanyInfo::frmCompanyInfo(QWidget *parent) : QWidget(parent), ui(new Ui::fr
     limitPlainText(ui->txt_CompanyName, 60);        // what their columns hold
     limitPlainText(ui->txt_ReportFooter, 150);
     installEnterMovesFocus(this);
+    // Enter from the last box goes to Save, never on to the browse buttons or Close (which
+    // closes at once and loses the entry).
+    setEnterOrder(this, ui->cmd_New, {ui->cmd_Close, ui->cmd_Edit});
     CenterForm(this);
 
     SetFieldState(false);
@@ -189,14 +192,12 @@ void frmCompanyInfo::Save()
 
 bool frmCompanyInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter leads on from the two multi-line boxes and never enters a line break.
+    // Enter leads on from the two multi-line boxes as from every other box, and never enters a
+    // line break.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == ui->txt_CompanyName)
-                ui->txt_ReportFooter->setFocus();
-            else
-                ui->txt_ContactPerson->setFocus();
+            MoveFocusByTabIndex(this, static_cast<QWidget *>(watched));
             return true;
         }
     }

@@ -319,7 +319,7 @@ bool SlipWindow::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (key == Qt::Key_F1 || (enter && dbc_RType->currentIndex() < 0)) {
-            QTimer::singleShot(0, this, [this] { pickReceiptType(); });
+            pickListFromKey(this, dbc_RType, enter, [this] { pickReceiptType(); });
             return true;
         }
     }

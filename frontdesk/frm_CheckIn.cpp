@@ -10,6 +10,7 @@
 #include "documentquery.h"
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
+#include "ui/windowhelpers.h"
 #include "search.h"
 
 #include <QCheckBox>
@@ -435,16 +436,16 @@ bool frm_CheckIn::eventFilter(QObject *watched, QEvent *event)
             FormatNicEntry(true);
         else if (enter && watched == ui->txt_NICE)
             FormatNicEntry(false);
-        else if (enter && watched == ui->txt_CellNoE)
-            QTimer::singleShot(0, this, [this] { addLine(); });
-        else if (enter && watched == ui->txt_Remarks && Mode != Browse && cmd_New->isEnabled())
+        else if (enter && watched == ui->txt_CellNoE && Mode != Browse) {
+            addLineByEnter(ui->txt_CellNoE);
+            return true;
+        } else if (enter && watched == ui->txt_Remarks && Mode != Browse && cmd_New->isEnabled())
             QTimer::singleShot(0, this, [this] { focusIfEnabled(cmd_New); });
         else if ((watched == ui->dbc_Account || watched == ui->dbc_Room)
                  && (key == Qt::Key_F1 || (enter && static_cast<QComboBox *>(watched)->currentIndex() < 0))) {
             auto *combo = static_cast<QComboBox *>(watched);
-            QTimer::singleShot(0, this, [this, combo] { comboKey(combo, combo == ui->dbc_Account); });
-            if (key == Qt::Key_F1)
-                return true;
+            pickListFromKey(this, combo, enter, [this, combo] { comboKey(combo, combo == ui->dbc_Account); });
+            return true;
         }
     } else if (event->type() == QEvent::FocusOut && (watched == ui->dbc_Account || watched == ui->dbc_Room)) {
         // Typed text that names no entry is dropped.

@@ -145,7 +145,7 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     auto *g = new QGridLayout(main);
     auto put = [g](int row, int col, const char *label, QWidget *w, QPushButton *button = nullptr) {
         auto *caption = new QLabel(QString::fromUtf8(label));
-        caption->setBuddy(w);
+        setFieldBuddy(caption, w);
         g->addWidget(caption, row * 2, col);
         if (!button) {
             g->addWidget(w, row * 2 + 1, col);

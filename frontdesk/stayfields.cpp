@@ -13,8 +13,11 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -46,8 +49,40 @@ StayFields StayFields::of(QWidget *window)
     return f;
 }
 
+namespace {
+
+// Enter in the check-in number box: a number typed and not yet looked up is looked up, as the
+// look-up button would (Enter passes the button itself); otherwise Enter only moves on.
+class LookUpOnEnter : public QObject {
+public:
+    LookUpOnEnter(StayFields *fields, RecordWindow *window) : QObject(fields->checkInNo), m_fields(fields), m_window(window) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_window || m_window->mode() == RecordWindow::Browse)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_fields->checkInId == 0
+            && !m_fields->checkInNo->text().trimmed().isEmpty()) {
+            // After Enter has moved the focus on: the look-up then puts it where it says.
+            StayFields *fields = m_fields;
+            QPointer<RecordWindow> window = m_window;
+            QTimer::singleShot(0, m_window, [fields, window] {
+                if (window && window->mode() != RecordWindow::Browse)
+                    fields->LookUpCheckIn(window);
+            });
+        }
+        return false;
+    }
+private:
+    StayFields *m_fields;
+    QPointer<RecordWindow> m_window;
+};
+
+} // namespace
+
 void StayFields::attach(RecordWindow *window)
 {
+    checkInNo->installEventFilter(new LookUpOnEnter(this, window));
     QObject::connect(lookUpButton, &QPushButton::clicked, window, [this, window] {
         if (window->mode() != RecordWindow::Browse)
             LookUpCheckIn(window);

@@ -678,8 +678,9 @@ DocumentLines::Line InvoiceWindow::entryLine() const
 
 bool InvoiceWindow::entryLineEmpty() const
 {
-    return dbc_Item->currentText().isEmpty() && txt_Amount->text().isEmpty() && txt_Rate->text().isEmpty()
-        && txt_ItemCode->text().isEmpty();
+    // The 0 the row shows for no item (rate, amount) is no entry.
+    return dbc_Item->currentText().isEmpty() && readBox(txt_Amount->text()) == Decimal(0)
+        && readBox(txt_Rate->text()) == Decimal(0) && txt_ItemCode->text().isEmpty();
 }
 
 void InvoiceWindow::clearEntryLine()
@@ -967,15 +968,15 @@ bool InvoiceWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (watched == dbc_Item && (f1 || (enter && selectedIndex(dbc_Item) < 0))) {
-            QTimer::singleShot(0, this, [this] { pickItemByName(); });
+            pickListFromKey(this, dbc_Item, enter, [this] { pickItemByName(); });
             return true;
         }
         if (watched == txt_Rate && enter) {
-            addLine();
+            addLineByEnter(txt_Rate);
             return true;
         }
         if (watched == dbc_Account && (f1 || (enter && selectedIndex(dbc_Account) < 0))) {
-            QTimer::singleShot(0, this, [this] { pickAccount(); });
+            pickListFromKey(this, dbc_Account, enter, [this] { pickAccount(); });
             return true;
         }
     }

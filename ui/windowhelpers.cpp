@@ -1,6 +1,7 @@
 #include "windowhelpers.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcutEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -114,9 +118,21 @@ private:
     QPointer<QWidget> m_form;
 };
 
+// What Enter stops at in a data window: the fields. A button (a look-up "?", Add, Clear), a list
+// of lines or a tab bar is no field: Enter passes it, Tab and the mouse still reach it.
+bool isEnterStop(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->isCheckable() && !qobject_cast<QPushButton *>(w);
+    return !qobject_cast<QAbstractItemView *>(w) && !qobject_cast<QTabBar *>(w) && !qobject_cast<QTabWidget *>(w);
+}
+
+// A button acts on Enter; a check box is a field like a box, and Enter moves on from it.
 bool keepsOwnEnter(QWidget *w)
 {
-    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
+    if (qobject_cast<QAbstractButton *>(w))
+        return !isEnterStop(w);
+    return qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w);
 }
 
 bool insideOwnEnter(QWidget *w, QWidget *form)
@@ -156,8 +172,9 @@ void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards)
     } else if (const EnterOrder *eo = enterOrderOf(form); eo && !eo->isFrame(current) && current != eo->end) {
         // A field: on to the next field, the last one to the end (Save), never the frame's controls.
         // Save follows the last field in tab order: what stands after it is not reached by Enter.
+        // A window without a Save (a utility window) stops at its buttons too: they are its actions.
         for (int i = at + 1; i < order.size() && !target && order.at(i) != eo->end; ++i)
-            if (CanTakeFocus(order.at(i)) && !eo->isFrame(order.at(i)))
+            if (CanTakeFocus(order.at(i)) && !eo->isFrame(order.at(i)) && (!eo->end || isEnterStop(order.at(i))))
                 target = order.at(i);
         if (!target && CanTakeFocus(eo->end))
             target = eo->end;
@@ -173,6 +190,18 @@ void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards)
     target->setFocus(Qt::TabFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(target))
         edit->selectAll();
+}
+
+void pickListFromKey(QWidget *form, QWidget *box, bool byEnter, const std::function<void()> &pick)
+{
+    QTimer::singleShot(0, form, [form = QPointer<QWidget>(form), box = QPointer<QWidget>(box), byEnter, pick] {
+        if (!form || !box)
+            return;
+        box->setFocus(Qt::OtherFocusReason);
+        pick();
+        if (byEnter && box)
+            MoveFocusByTabIndex(form, box);
+    });
 }
 
 void setEnterOrder(QWidget *form, QWidget *end, const QList<QWidget *> &frame)
@@ -276,8 +305,46 @@ QWidget *fieldWithButton(QWidget *field, QPushButton *button)
     return w;
 }
 
+namespace {
+
+// The data window a control stands in: the child of its work-area window, or its top window.
+QWidget *formOf(QWidget *w)
+{
+    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+// Two captions of a window with the same key take the key in turn, one press each. A caption
+// whose field cannot take the focus now passes its turn to one whose field can, so that no press
+// of the key is lost.
+class SharedCaptionKey : public QObject {
+public:
+    explicit SharedCaptionKey(QLabel *caption) : QObject(caption) { setObjectName(QStringLiteral("sharedCaptionKey")); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || !static_cast<QShortcutEvent *>(event)->isAmbiguous())
+            return false;
+        auto *caption = static_cast<QLabel *>(watched);
+        if (!caption->buddy() || CanTakeFocus(caption->buddy()))
+            return false;
+        const QKeySequence key = QKeySequence::mnemonic(caption->text());
+        for (QLabel *other : formOf(caption)->findChildren<QLabel *>())
+            if (other != caption && other->buddy() && other->isVisible() && CanTakeFocus(other->buddy())
+                && QKeySequence::mnemonic(other->text()) == key) {
+                other->buddy()->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+        return false;
+    }
+};
+
+} // namespace
+
 void setFieldBuddy(QLabel *caption, QWidget *field)
 {
+    if (!caption->findChild<QObject *>(QStringLiteral("sharedCaptionKey"), Qt::FindDirectChildrenOnly))
+        caption->installEventFilter(new SharedCaptionKey(caption));
     QWidget *target = field;
     if (field && field->focusPolicy() == Qt::NoFocus)
         for (QWidget *c : field->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))

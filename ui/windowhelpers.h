@@ -4,6 +4,7 @@
 #include <QVariantList>
 #include <QWidget>
 #include <Qt>
+#include <functional>
 
 class QPushButton;
 
@@ -28,13 +29,22 @@ void MoveFocusByTabIndex(QWidget *form, QWidget *current, bool backwards = false
 
 // The Enter order of a data window: Enter moves on through its fields in tab order but never
 // onto the frame's own controls (`frame`: the move buttons, Edit, Delete, Close or Cancel, the
-// list); from the last field it goes to `end` (Save or Update), so one more Enter saves. Tab
-// keeps the plain tab order. addEnterFrameControls names more frame controls later.
+// list); from the last field it goes to `end` (Save or Update), so one more Enter saves. Buttons
+// among the fields (a look-up "?", Add), lists of lines and tab bars are no fields: Enter passes
+// them where there is an `end`. Tab keeps the plain tab order. addEnterFrameControls names more
+// frame controls later.
 void setEnterOrder(QWidget *form, QWidget *end, const QList<QWidget *> &frame);
 void addEnterFrameControls(QWidget *form, const QList<QWidget *> &frame);
 
-// Makes Enter (and keypad Enter) in the form's controls move the focus as above. Buttons and
-// multi-line editors keep their own Enter. The key still reaches the control afterwards.
+// A pick list that a key opens in a box (F1, or Enter while the box has nothing chosen): run once
+// the key is done, with the box holding the focus. After Enter the focus then goes on from the box
+// as Enter does anywhere, picked or not, so that Enter never sticks in an empty box; after F1 it
+// stays in the box. The key that opens it is the caller's to swallow.
+void pickListFromKey(QWidget *form, QWidget *box, bool byEnter, const std::function<void()> &pick);
+
+// Makes Enter (and keypad Enter) in the form's controls move the focus as above. Buttons (not
+// check boxes) and multi-line editors keep their own Enter. The key still reaches the control
+// afterwards.
 void installEnterMovesFocus(QWidget *form);
 
 // Header row of a grid from (caption, width in twips, alignment) triples; a width of 0 hides the
@@ -71,7 +81,9 @@ private:
 QWidget *fieldWithButton(QWidget *field, QPushButton *button);
 
 // The caption's & becomes the key (Alt and the letter) that takes the focus to its field: the
-// field itself, or the box of a field with its button. The & no longer shows.
+// field itself, or the box of a field with its button. The & no longer shows. Where two captions
+// of a window share the key, it goes to the one whose field can take the focus, and repeated
+// presses take turns between them when both can.
 void setFieldBuddy(QLabel *caption, QWidget *field);
 
 // A list box that takes typed text opens its list as one types, narrowed to the entries holding

@@ -485,11 +485,11 @@ bool AccountVoucherWindow::eventFilter(QObject *watched, QEvent *event)
             if (key == Qt::Key_F1)
                 return true;
         } else if (watched == dbc_AccountTitle && (key == Qt::Key_F1 || (enter && dbc_AccountTitle->currentIndex() < 0))) {
-            QTimer::singleShot(0, this, [this] { pickTitle(); });
-            if (key == Qt::Key_F1)
-                return true;
+            pickListFromKey(this, dbc_AccountTitle, enter, [this] { pickTitle(); });
+            return true;
         } else if (watched == txt_RemarksDetail && enter) {
-            QTimer::singleShot(0, this, [this] { addLine(); });
+            addLineByEnter(txt_RemarksDetail);
+            return true;
         }
     } else if (event->type() == QEvent::FocusOut && watched == dbc_AccountTitle) {
         // Typed text that names no account is dropped.

@@ -524,6 +524,14 @@ void DocumentWindow::addLine()
     focusIfEnabled(entryFirstField());
 }
 
+void DocumentWindow::addLineByEnter(QWidget *box)
+{
+    if (Mode != Browse && entryLineEmpty())
+        MoveFocusByTabIndex(this, box);
+    else
+        addLine();
+}
+
 void DocumentWindow::takeBackLine(int row)
 {
     if (Mode == Browse)

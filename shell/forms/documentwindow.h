@@ -212,6 +212,9 @@ protected:
     bool hasDependentDocuments();
     // Adds the entry row as a line (the Add button, or Enter in the entry row's last field).
     void addLine();
+    // Enter in the entry row's last field (`box`): adds the line; an empty entry row has none to
+    // add, and Enter goes on past the lines instead (to the totals and Save).
+    void addLineByEnter(QWidget *box);
     void takeBackLine(int row);
     virtual void HighlightFocus(QWidget *field, bool focused);
 

@@ -324,6 +324,85 @@ private slots:
         picklist::setHook({});
     }
 
+    // Enter in the check-in number passes the look-up button: a number typed and not yet looked up
+    // is looked up first (found: on to the amount; not found: its message, back to the number).
+    void enterInCheckInNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("lookedUpBefore");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("guest");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("open stay") << "3" << false << "txt_Amount" << "Saleem" << QStringList();
+        QTest::newRow("no such stay") << "9" << false << "txt_CVNo" << "" << QStringList{"Sorry.. This Check In Voucher No Not Found..."};
+        QTest::newRow("zero") << "0" << false << "txt_CVNo" << "" << QStringList{"Invalid Check In Voucher No..."};
+        QTest::newRow("nothing typed") << "" << false << "txt_Amount" << "" << QStringList();
+        QTest::newRow("looked up by the button") << "3" << true << "txt_Amount" << "Saleem" << QStringList();
+    }
+    void enterInCheckInNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, lookedUpBefore);
+        QFETCH(QString, focus);
+        QFETCH(QString, guest);
+        QFETCH(QStringList, messages);
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        auto *number = field(w, "txt_CVNo");
+        number->setFocus();
+        QTest::keyClicks(number, typed);
+        if (lookedUpBefore) {
+            button(w, "cmd_GOC")->click();
+            number->setFocus();
+        }
+        answers.clear();
+        QTest::keyClick(number, Qt::Key_Return);
+        testsupport::runQueued(w);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(field(w, "txt_GuestName")->text(), guest);
+        QCOMPARE(answers.texts(), messages);
+    }
+
+    // The receipt type's list by key: F1 keeps the focus on the list box, Enter (with no type
+    // chosen) goes on to the remarks once the pick list is closed, picked or not.
+    void receiptTypeListByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("F1, picked") << int(Qt::Key_F1) << true << "dbc_RType";
+        QTest::newRow("F1, cancelled") << int(Qt::Key_F1) << false << "dbc_RType";
+        QTest::newRow("Enter, picked") << int(Qt::Key_Return) << true << "txt_Remarks";
+        QTest::newRow("Enter, cancelled") << int(Qt::Key_Return) << false << "txt_Remarks";
+    }
+    void receiptTypeListByKey()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, pick);
+        QFETCH(QString, focus);
+        auto *w = open(slips::Kind::Advance);
+        newSlip(w, "3", "100");
+        auto *type = field<QComboBox>(w, "dbc_RType");
+        type->setCurrentIndex(-1);
+        int lists = 0;
+        const qint64 wanted = pick ? s.cashType : 0;
+        picklist::setHook([wanted, &lists](const picklist::Request &r, const Recordset &rows) {
+            ++lists;
+            for (int i = 0; i < rows.rowCount(); ++i)
+                if (rows.integer(i, "RTypeID") == wanted)
+                    return picklist::pickRow(r, rows, i);
+            return picklist::Result{};
+        });
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key(key));
+        testsupport::runQueued(w);
+        picklist::setHook({});
+        QCOMPARE(lists, 1);
+        QCOMPARE(type->currentIndex(), pick ? type->findData(s.cashType) : -1);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
+
     void newThenSaveWithoutLookup()
     {
         auto *w = open(slips::Kind::Refund);

@@ -1,8 +1,8 @@
 // The Enter order of every data window, under a real window system: in a new entry, Enter from
 // the first field visits every enabled field in tab order, never the frame's own controls (Cancel,
-// the move buttons, Edit, Delete), and ends on Save; one more Enter there saves, and a Cancel
-// question answered by Enter keeps the entry. Every caption whose & marks a key takes the focus
-// to its field.
+// the move buttons, Edit, Delete) nor the buttons and lists among the fields, and ends on Save;
+// a Cancel question answered by Enter keeps the entry. Every caption whose & marks a key takes
+// the focus to its field, also where two captions share the key.
 #include "accountswindows.h"
 #include "adminwindows.h"
 #include "billingwindows.h"
@@ -28,17 +28,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
-
-const QStringList kFrameButtons = {"cmd_Close", "cmd_Edit", "cmd_Delete", "cmd_First", "cmd_Previous",
-                                   "cmd_Next",  "cmd_Last", "cmd_Search", "cmd_Print"};
 
 // The control Enter stands on: a date or list box for its inner line edit.
 QWidget *controlOf(QWidget *w)
@@ -51,7 +51,8 @@ QWidget *controlOf(QWidget *w)
 
 QString nameOf(QWidget *w) { return w ? w->objectName() : QStringLiteral("(none)"); }
 
-// The entry boxes a person can type into: enabled, shown, in the tab chain, not read-only.
+// The fields a person fills: enabled, shown, in the tab chain, not read-only (boxes of one or
+// several lines, date and list boxes, check boxes).
 bool isEntryField(QWidget *w)
 {
     if (!w->isEnabled() || !w->isVisibleTo(w->window()) || !(w->focusPolicy() & Qt::TabFocus))
@@ -60,10 +61,11 @@ bool isEntryField(QWidget *w)
         return !e->isReadOnly() && !qobject_cast<QAbstractSpinBox *>(e->parentWidget()) && !qobject_cast<QComboBox *>(e->parentWidget());
     if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
         return !s->isReadOnly();
-    return qobject_cast<QComboBox *>(w);
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        return !t->isReadOnly();
+    return qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w);
 }
 
-// The window's entry fields in tab order from `first`.
 // The entry fields from the first in tab order up to Save, which follows the last of them.
 QStringList fieldsFrom(QWidget *window, QWidget *first, QWidget *save)
 {
@@ -77,6 +79,30 @@ QStringList fieldsFrom(QWidget *window, QWidget *first, QWidget *save)
             out << c->objectName();
     }
     return out;
+}
+
+// The controls Enter leads to from the focus, one Enter at a time, until `end`, a control that
+// keeps the focus ("(stuck)") or one reached a second time ("(loop)").
+QStringList enterPath(QWidget *window, QWidget *end, int most = 80)
+{
+    QStringList path{nameOf(controlOf(QApplication::focusWidget()))};
+    QList<QWidget *> seen{controlOf(QApplication::focusWidget())};
+    for (int step = 0; step < most && seen.last() != end; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testsupport::runQueued(window);
+        QWidget *next = controlOf(QApplication::focusWidget());
+        if (next == seen.last()) {
+            path << QStringLiteral("(stuck)");
+            break;
+        }
+        path << nameOf(next);
+        if (seen.contains(next)) {
+            path << QStringLiteral("(loop)");
+            break;
+        }
+        seen << next;
+    }
+    return path;
 }
 
 } // namespace
@@ -99,12 +125,10 @@ private slots:
         registerVoucherWindows();
         registerAdminWindows();
         registerTradeWindows();
-    }
-    void init()
-    {
+        // One database for every case (they only type and cancel): the new database's chart and
+        // configuration, and what each window needs to open.
         db::Connection &c = testdb::fresh();
         KelvoSecurity::instance().useConnection(&c);
-        // The new database's chart and configuration, and what each window needs to open.
         schema::runScripts(c, {schema::scriptFor(c.dialect(), schema::startingChartScript())});
         schema::sp_InsertIntoSessionBalances(c, 1);
         c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')"));
@@ -113,11 +137,15 @@ private slots:
         testsupport::addRoom(QStringLiteral("101"), QStringLiteral("2500"));
         LoadConfiguration();
         gAutoPrintSales = gAutoPrintAccount = false;
-        QStringList keys;
+        // Every menu key, and the two the sale return and the stock issue ask under.
+        QStringList keys{QStringLiteral("mnuSaleInvoice"), QStringLiteral("mnuStockIssue")};
         for (const shell::MenuItemDef &m : shell::menuTable())
             if (!m.key.isEmpty() && !keys.contains(m.key))
                 keys << m.key;
         testsupport::grantAllRights(keys);
+    }
+    void init()
+    {
         m_work = std::make_unique<testsupport::WorkArea>();
         QVERIFY(m_work->isActive());
         picklist::setHook([](const picklist::Request &, const Recordset &) { return picklist::Result{}; });
@@ -129,55 +157,73 @@ private slots:
         testsupport::closeViewers();
     }
 
+    // Each window from a new entry (`start` clicked; none: the window opens in entry), after the
+    // row's preparation: a chart node chosen (`node`), the focus put on `first`. Enter ends on
+    // `end`, the window's Save.
     void enterEndsOnSave_data()
     {
         QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("end");
         for (const char *w : {"frm_SessionInfo", "frm_LoginInfo", "frm_RoomInfo", "frm_ReceiptType", "frm_SupplierInfo",
-                              "frm_CustomerInfo", "frm_GroupInfo1", "frm_ItemsInfo", "frm_GroupInfo", "frm_AreaInfo", "frm_ShiftInfo"})
-            QTest::newRow(w) << QString::fromLatin1(w);
+                              "frm_CustomerInfo", "frm_GroupInfo1", "frm_ItemsInfo", "frm_GroupInfo", "frm_AreaInfo", "frm_ShiftInfo",
+                              "frm_PurchaseInvoice", "frm_StockIssue", "frm_SalesReturn", "frm_SalesInvoice", "frm_CashSlip",
+                              "frm_CashRefund", "frm_CheckIn", "frm_CheckOut", "frm_CashReceiptVoucher", "frm_CashPaymentVoucher",
+                              "frm_JournalVoucher", "frm_PhoneBookInfo", "frm_PortsInfo", "frm_GuestInfo"})
+            QTest::newRow(w) << QString::fromLatin1(w) << "cmd_New" << QString() << QString() << "cmd_New";
+        // New proposes an account under the general account chosen in the tree.
+        QTest::newRow("frm_HirearichalChartofAccounts") << "frm_HirearichalChartofAccounts" << "cmd_New" << "510000" << QString()
+                                                        << "cmd_New";
+        // No profile stored yet: the window opens in entry, Save enabled.
+        QTest::newRow("frmCompanyInfo") << "frmCompanyInfo" << QString() << QString() << "txt_CompanyName" << "cmd_New";
+        // One account's opening balance: always in entry, written by Update.
+        QTest::newRow("frm_AccOpening") << "frm_AccOpening" << QString() << QString() << "txt_AccountNo" << "Cmd_Update";
     }
     void enterEndsOnSave()
     {
         QFETCH(QString, window);
+        QFETCH(QString, start);
+        QFETCH(QString, node);
+        QFETCH(QString, first);
+        QFETCH(QString, end);
         MessageAnswerer answers;
         QWidget *w = shell::showWindow(window);
         QVERIFY2(w, qPrintable(answers.texts().join(" | ")));
         m_work->waitActive(w);
         testsupport::runQueued(w);
-        auto *save = testsupport::button(w, QStringLiteral("cmd_New"));
-        save->click();
-        QVERIFY2(save->text().contains(QStringLiteral("Save")), qPrintable(save->text() + " " + answers.texts().join(" | ")));
-        QWidget *first = controlOf(QApplication::focusWidget());
-        QVERIFY(first && w->isAncestorOf(first));
-        const QStringList fields = fieldsFrom(w, first, save);
+        if (!node.isEmpty()) {
+            auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("TV"));
+            QTreeWidgetItem *item = nullptr;
+            for (QTreeWidgetItemIterator it(tree); *it && !item; ++it)
+                if ((*it)->data(0, Qt::UserRole).toString().endsWith(node))
+                    item = *it;
+            QVERIFY2(item, qPrintable(node));
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        }
+        auto *save = testsupport::button(w, end);
+        if (!start.isEmpty())
+            testsupport::button(w, start)->click();
+        if (!first.isEmpty())
+            w->findChild<QWidget *>(first)->setFocus();
+        QVERIFY2((save->text().contains(QStringLiteral("Save")) || save->text().contains(QStringLiteral("Update"))) && save->isEnabled(),
+                 qPrintable(save->text() + " " + answers.texts().join(" | ")));
+        QWidget *from = controlOf(QApplication::focusWidget());
+        QVERIFY(from && w->isAncestorOf(from));
+        const QStringList fields = fieldsFrom(w, from, save);
         answers.clear();
 
-        QStringList path{nameOf(first)};
-        for (int step = 0; step < 80; ++step) {
-            QWidget *at = QApplication::focusWidget();
-            if (at == save)
-                break;
-            QTest::keyClick(at, Qt::Key_Return);
-            QWidget *next = controlOf(QApplication::focusWidget());
-            if (next == controlOf(at)) {
-                path << QStringLiteral("(stuck)");
-                break;
-            }
-            path << nameOf(next);
-        }
-        const QString shown = path.join(QStringLiteral(" > ")) + QStringLiteral("\nmessages: ") + answers.texts().join(" | ");
-        QVERIFY2(path.last() == QLatin1String("cmd_New"), qPrintable(shown));
-        for (const QString &p : path)
-            QVERIFY2(!kFrameButtons.contains(p), qPrintable(shown));
-        // Every field, each in its turn.
-        QStringList visited;
-        for (const QString &p : path)
-            if (fields.contains(p) && !visited.contains(p))
-                visited << p;
-        QVERIFY2(visited == fields, qPrintable(shown + QStringLiteral("\nfields: ") + fields.join(QStringLiteral(" > "))));
+        // Every field, each in its turn, then Save: never a frame control, a button among the
+        // fields or a list.
+        const QStringList path = enterPath(w, save);
+        const QString shown = QStringLiteral("Enter: ") + path.join(QStringLiteral(" > ")) + QStringLiteral("\nfields: ")
+            + fields.join(QStringLiteral(" > ")) + QStringLiteral("\nmessages: ") + answers.texts().join(QStringLiteral(" | "));
+        QVERIFY2(path == fields + QStringList{end}, qPrintable(shown));
+        QVERIFY2(answers.texts().isEmpty(), qPrintable(shown));
 
         // The Cancel question keeps the entry unless told otherwise: No is its default.
-        answers.clear();
         testsupport::button(w, QStringLiteral("cmd_Close"))->click();
         for (const ui::MessageRecord &m : answers.seen())
             if (m.buttons.testFlag(QMessageBox::No))
@@ -188,7 +234,8 @@ private slots:
     void ampersandCaptionsHaveTheirField_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w : {"frm_CheckIn", "frm_JournalVoucher", "frm_ItemsInfo", "frmCompanyInfo"})
+        for (const char *w : {"frm_CheckIn", "frm_JournalVoucher", "frm_ItemsInfo", "frmCompanyInfo", "frm_CashSlip", "frm_CashRefund",
+                              "frm_SalesInvoice", "frm_PurchaseInvoice", "frm_SalesReturn", "frm_CheckOut", "frm_CashReceiptVoucher"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
     void ampersandCaptionsHaveTheirField()
@@ -215,6 +262,43 @@ private slots:
             QTest::keyClick(w->window(), Qt::Key(key[0].key()), Qt::AltModifier);
             QVERIFY2(QApplication::focusWidget() == label->buddy() || label->buddy()->isAncestorOf(QApplication::focusWidget()),
                      qPrintable(what + QStringLiteral(" took the focus to ") + nameOf(QApplication::focusWidget())));
+        }
+    }
+
+    // "V.N&o" and "Check In V.N&o" share Alt+O. Only one of their boxes is open at a time (the
+    // number to go to in browse mode, the check-in number in an entry): every press of Alt+O goes
+    // to that one, none is lost on the closed one.
+    void sharedAltO_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"frm_CashSlip", "frm_CashRefund", "frm_SalesInvoice", "frm_CheckOut"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+    void sharedAltO()
+    {
+        QFETCH(QString, window);
+        MessageAnswerer answers;
+        QWidget *w = shell::showWindow(window);
+        QVERIFY(w);
+        m_work->waitActive(w);
+        testsupport::runQueued(w);
+        auto *save = testsupport::button(w, QStringLiteral("cmd_New"));
+        for (const char *open : {"txt_VNo", "txt_CVNo"}) {
+            const bool entry = QByteArray(open) == "txt_CVNo";
+            if (entry)
+                save->click();
+            else
+                save->setFocus();
+            QWidget *away = QApplication::focusWidget();
+            QVERIFY(away && away->objectName() != QLatin1String(open));
+            QStringList presses;
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(w->window(), Qt::Key_O, Qt::AltModifier);
+                presses << nameOf(QApplication::focusWidget());
+                if (i == 0)
+                    away->setFocus();       // from elsewhere again: the second press is the key's other turn
+            }
+            QCOMPARE(presses, QStringList(3, QString::fromLatin1(open)));
         }
     }
 };

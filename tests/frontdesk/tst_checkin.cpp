@@ -324,6 +324,42 @@ private slots:
         QVERIFY(!c->inTransaction());
     }
 
+    // Enter in the extra guest's cell number adds the guest and goes back to the row's first box;
+    // an empty row has none to add and Enter goes on past the guests to the vehicle.
+    void enterInExtraGuestRow_data()
+    {
+        QTest::addColumn<QString>("nic");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("complete") << "35202-3333333-3" << "0301" << 1 << "txt_NICE" << QStringList();
+        QTest::newRow("empty") << "" << "" << 0 << "txt_VehicleNo" << QStringList();
+        QTest::newRow("no card number") << "" << "0301" << 0 << "txt_NICE"
+                                        << QStringList{"Extra Guest NIC No is Missing OR Invalid..."};
+    }
+    void enterInExtraGuestRow()
+    {
+        QFETCH(QString, nic);
+        QFETCH(QString, cell);
+        QFETCH(int, lines);
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        field(w, "txt_NICE")->setText(nic);
+        if (!nic.isEmpty()) {
+            field(w, "txt_GuestNameE")->setText("A");
+            field(w, "txt_FatherNameE")->setText("B");
+        }
+        enterText(w, "txt_CellNoE", cell);
+        pressEnter(w, "txt_CellNoE");
+        testsupport::runQueued(w);
+        QCOMPARE(w->lines()->rowCount(), lines);
+        QTEST(QApplication::focusWidget()->objectName(), "focus");
+        QTEST(answers.texts(), "messages");
+    }
+
     void extraGuestLines()
     {
         auto w = open();

@@ -2,6 +2,7 @@
 #include "formhelpers.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -57,6 +59,42 @@ private slots:
 
         QTest::keyClick(last, Qt::Key_Return);   // the last control: no wrap-around
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(last));
+    }
+
+    // A data window's Enter order stops only at its fields (a check box is one; a look-up button,
+    // a list and a tab bar are not) and from the last field goes to Save, passing Cancel.
+    void enterOrderStopsAtFieldsThenSave()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto add = [&](QWidget *w, const char *name) { w->setObjectName(QLatin1String(name)); layout->addWidget(w); return w; };
+        auto *first = add(new QLineEdit, "txt_A");
+        add(new QPushButton(QStringLiteral("&?")), "cmd_Look");
+        add(new QCheckBox(QStringLiteral("Discontinue")), "chk_B");
+        add(new QTableWidget(2, 2), "Grid");
+        auto *tabs = static_cast<QTabBar *>(add(new QTabBar, "tabs"));
+        tabs->addTab(QStringLiteral("One"));
+        tabs->addTab(QStringLiteral("Two"));
+        add(new QLineEdit, "txt_C");
+        auto *cancel = static_cast<QPushButton *>(add(new QPushButton(QStringLiteral("&Cancel")), "cmd_Cancel"));
+        auto *save = static_cast<QPushButton *>(add(new QPushButton(QStringLiteral("&Save")), "cmd_Save"));
+        int saves = 0;
+        connect(save, &QPushButton::clicked, this, [&] { ++saves; });
+        setEnterOrder(&form, save, {cancel});
+        installEnterMovesFocus(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        QStringList path{first->objectName()};
+        for (int i = 0; i < 6 && QApplication::focusWidget() != save; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            path << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(path, (QStringList{"txt_A", "chk_B", "txt_C", "cmd_Save"}));
+        QCOMPARE(saves, 0);
+        QTest::keyClick(save, Qt::Key_Return);      // one more Enter saves
+        QCOMPARE(saves, 1);
     }
 
     void backwardsAndButtons()
