@@ -60,7 +60,13 @@ QList<DayTotal> documentDayTotals(db::Connection &c, qint64 voucherId, bool lock
     return out;
 }
 
-void addDayTotals(db::Connection &c, const QList<DayTotal> &plus, const QList<DayTotal> &minus)
+namespace {
+
+const int kColumns = 6, kRowsPerStatement = 100;
+
+// The rows to add (session, account, day, debit, credit, lines, keys in order), without those
+// that change nothing.
+QVariantList changedRows(const QList<DayTotal> &plus, const QList<DayTotal> &minus)
 {
     using Key = std::tuple<qint32, qint64, QString>;
     struct Change {
@@ -85,17 +91,41 @@ void addDayTotals(db::Connection &c, const QList<DayTotal> &plus, const QList<Da
     for (const auto &[key, e] : change)
         if (e.debit != Decimal(0) || e.credit != Decimal(0) || e.lines != 0)
             rows << std::get<0>(key) << std::get<1>(key) << std::get<2>(key) << e.debit.toVariant() << e.credit.toVariant() << e.lines;
-    const int columns = 6, perStatement = 100;
-    for (qsizetype first = 0; first < rows.size(); first += columns * perStatement) {
-        const QVariantList part = rows.mid(first, columns * perStatement);
-        c.exec(QStringLiteral("INSERT INTO AccountDays (SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount) VALUES %1 "
-                              "ON CONFLICT (SessionID, AccountNo, VoucherDay) DO UPDATE SET Debit = %2, Credit = %3, "
-                              "LineCount = AccountDays.LineCount + excluded.LineCount")
-                   .arg(QStringList(part.size() / columns, QStringLiteral("(?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", ")),
-                        db::Connection::amount(QStringLiteral("AccountDays.Debit + excluded.Debit")),
-                        db::Connection::amount(QStringLiteral("AccountDays.Credit + excluded.Credit"))),
+    return rows;
+}
+
+QString upsert(const QString &rows)
+{
+    return QStringLiteral("INSERT INTO AccountDays (SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount) %1 "
+                          "ON CONFLICT (SessionID, AccountNo, VoucherDay) DO UPDATE SET Debit = %2, Credit = %3, "
+                          "LineCount = AccountDays.LineCount + excluded.LineCount")
+        .arg(rows, db::Connection::amount(QStringLiteral("AccountDays.Debit + excluded.Debit")),
+             db::Connection::amount(QStringLiteral("AccountDays.Credit + excluded.Credit")));
+}
+
+} // namespace
+
+void addDayTotals(db::Connection &c, const QList<DayTotal> &plus, const QList<DayTotal> &minus)
+{
+    const QVariantList rows = changedRows(plus, minus);
+    for (qsizetype first = 0; first < rows.size(); first += kColumns * kRowsPerStatement) {
+        const QVariantList part = rows.mid(first, kColumns * kRowsPerStatement);
+        c.exec(upsert(QStringLiteral("VALUES ") + QStringList(part.size() / kColumns, QStringLiteral("(?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", "))),
                part);
     }
+}
+
+QString dayTotalsPart(const QList<DayTotal> &plus, const QString &after, QVariantList *params)
+{
+    const QVariantList rows = changedRows(plus, {});
+    if (rows.isEmpty() || rows.size() > kColumns * kRowsPerStatement)
+        return {};
+    // Typed here: a SELECT's values do not take the columns' types as VALUES does.
+    const QString row = QStringLiteral("SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS TIMESTAMP(0)), CAST(? AS NUMERIC(19,4)), "
+                                       "CAST(? AS NUMERIC(19,4)), CAST(? AS INTEGER) FROM %1").arg(after);
+    *params << rows;
+    return QStringLiteral(", d AS (%1 RETURNING 1)")
+        .arg(upsert(QStringList(rows.size() / kColumns, row).join(QStringLiteral(" UNION ALL "))));
 }
 
 void rebuildAccountDays(db::Connection &c)

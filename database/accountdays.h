@@ -27,6 +27,12 @@ QList<DayTotal> documentDayTotals(db::Connection &c, qint64 voucherId, bool lock
 // in the same order and never wait for each other in a circle.
 void addDayTotals(db::Connection &c, const QList<DayTotal> &plus, const QList<DayTotal> &minus = {});
 
+// The same as a data-changing WITH part named "d" that runs only after the part `after` has
+// given its row (PostgreSQL), so that it goes to the server with the statement that part belongs
+// to; its values are appended to `params`. Empty when nothing changes or there are too many rows
+// for one statement: then addDayTotals writes them.
+QString dayTotalsPart(const QList<DayTotal> &plus, const QString &after, QVariantList *params);
+
 // Builds the table again from the lines: all of it, or only the rows of `accounts`.
 void rebuildAccountDays(db::Connection &c);
 void rebuildAccountDays(db::Connection &c, const QList<qint64> &accounts);

@@ -314,15 +314,18 @@ Saved DocumentStore::saveNumberedLast(const Document &input)
                     .arg(taken, QStringList(carrying.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         params << standIn << carrying;
     }
+    // The day totals go with the number in one round trip, after the counter row is taken (so
+    // desks still lock in one order): one fewer wait while the kind is held.
+    const QString days = schema::dayTotalsPart(totals, QStringLiteral("n"), &params);
     const qint64 n = m_c.scalar(
         QStringLiteral("WITH n AS (INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) "
                        "SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(2)), COALESCE(MAX(VoucherSerial), 0) + 1 FROM Voucher "
                        "WHERE SessionID = ? AND VoucherKind = ? "
                        "ON CONFLICT (SessionID, VoucherKind) DO UPDATE "
                        "SET LastNo = GREATEST(VoucherCounters.LastNo + 1, EXCLUDED.LastNo) RETURNING LastNo), "
-                       "h AS (UPDATE Voucher SET %1 WHERE VoucherID = ? RETURNING VoucherID)%2 "
+                       "h AS (UPDATE Voucher SET %1 WHERE VoucherID = ? RETURNING VoucherID)%2%3 "
                        "SELECT LastNo FROM n")
-            .arg(sets.join(QStringLiteral(", ")), lines),
+            .arg(sets.join(QStringLiteral(", ")), lines, days),
         params).toLongLong();
     const QString number = QString::number(n);
     if (input.numbered) {
@@ -331,7 +334,8 @@ Saved DocumentStore::saveNumberedLast(const Document &input)
         writeHeaderChecks(numbered);
         writeWhatReplacingMissed(id, lineIds, early, numbered, standIn, number);
     }
-    schema::addDayTotals(m_c, totals);
+    if (days.isEmpty())
+        schema::addDayTotals(m_c, totals);
     return {id, number, input.prefix + QLatin1Char('-') + number};
 }
 
