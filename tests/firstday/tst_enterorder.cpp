@@ -112,6 +112,17 @@ class TestEnterOrder : public QObject {
     QTemporaryDir settingsDir;
     std::unique_ptr<testsupport::WorkArea> m_work;
 
+    // The window shown, active and with its queued calls run; null when it refused to open.
+    QWidget *showActive(const QString &window)
+    {
+        QWidget *w = shell::showWindow(window);
+        if (w) {
+            m_work->waitActive(w);
+            testsupport::runQueued(w);
+        }
+        return w;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -189,10 +200,8 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, end);
         MessageAnswerer answers;
-        QWidget *w = shell::showWindow(window);
+        QWidget *w = showActive(window);
         QVERIFY2(w, qPrintable(answers.texts().join(" | ")));
-        m_work->waitActive(w);
-        testsupport::runQueued(w);
         if (!node.isEmpty()) {
             auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("TV"));
             QTreeWidgetItem *item = nullptr;
@@ -242,10 +251,8 @@ private slots:
     {
         QFETCH(QString, window);
         MessageAnswerer answers;
-        QWidget *w = shell::showWindow(window);
+        QWidget *w = showActive(window);
         QVERIFY(w);
-        m_work->waitActive(w);
-        testsupport::runQueued(w);
         testsupport::button(w, QStringLiteral("cmd_New"))->click();
         for (QLabel *label : w->findChildren<QLabel *>()) {
             const QString text = label->text();
@@ -278,10 +285,8 @@ private slots:
     {
         QFETCH(QString, window);
         MessageAnswerer answers;
-        QWidget *w = shell::showWindow(window);
+        QWidget *w = showActive(window);
         QVERIFY(w);
-        m_work->waitActive(w);
-        testsupport::runQueued(w);
         auto *save = testsupport::button(w, QStringLiteral("cmd_New"));
         for (const char *open : {"txt_VNo", "txt_CVNo"}) {
             const bool entry = QByteArray(open) == "txt_CVNo";
