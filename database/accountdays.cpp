@@ -1,4 +1,5 @@
 #include "accountdays.h"
+#include "schema.h"
 
 #include <map>
 #include <tuple>
@@ -120,9 +121,11 @@ QString dayTotalsPart(const QList<DayTotal> &plus, const QString &after, QVarian
     const QVariantList rows = changedRows(plus, {});
     if (rows.isEmpty() || rows.size() > kColumns * kRowsPerStatement)
         return {};
-    // Typed here: a SELECT's values do not take the columns' types as VALUES does.
-    const QString row = QStringLiteral("SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS TIMESTAMP(0)), CAST(? AS NUMERIC(19,4)), "
-                                       "CAST(? AS NUMERIC(19,4)), CAST(? AS INTEGER) FROM %1").arg(after);
+    // Typed as the columns are: a SELECT's values do not take the columns' types as VALUES does.
+    static const QString typed = scriptFor(db::Dialect::PostgreSQL,
+                                           QStringLiteral("SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS {DATETIME}), "
+                                                          "CAST(? AS {MONEY}), CAST(? AS {MONEY}), CAST(? AS INTEGER) FROM %1"));
+    const QString row = typed.arg(after);
     *params << rows;
     return QStringLiteral(", d AS (%1 RETURNING 1)")
         .arg(upsert(QStringList(rows.size() / kColumns, row).join(QStringLiteral(" UNION ALL "))));
