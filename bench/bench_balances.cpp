@@ -2,7 +2,8 @@
 // baseline in the same run, as a ratio: balances and stock beside a bare sum over the same rows
 // (also with four more years of other sessions kept), the trial balance's rows beside a bare
 // GROUP BY (goal: within 1.5x, and the same with the older years), opening the check-in window beside one key
-// lookup, and documents saved a second (wall clock) by one desk and by eight desks at once.
+// lookup, and documents saved a second (wall clock) by one desk and by eight desks at once, beside
+// the same for the bare statements.
 // SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or
 // grows the data.
 #include "accountsdb.h"
@@ -89,24 +90,34 @@ void againstBare(benchmark::State &state, Engine *e, Routine routine, Bare bare,
 }
 
 // The same over the current session of the busiest account (second argument 0) or the sales
-// account (1); engines 2 and 3 keep four more years. Its time beside the same at another scale
-// (MARLO_BENCH_SCALE=0.01: 10k lines) tells whether a balance grows with the ledger.
+// account (1), the whole session (third argument 0) or before the session's last day (1, beside
+// the bare sum of the same lines); engines 2 and 3 keep four more years. Its time beside the same
+// at another scale (MARLO_BENCH_SCALE=0.01: 10k lines) tells whether a balance grows with the ledger.
 void BM_GetAccountBalance(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
     const qint64 account = state.range(1) == 0 ? Account : SaleAccount;
-    const QDate today = QDate::currentDate();
+    const bool wholeSession = state.range(2) == 0;
+    const QDate day = wholeSession ? QDate::currentDate()
+                                   : e->c->query(QStringLiteral("SELECT MAX(VoucherDate) AS D FROM Voucher WHERE SessionID = ?"),
+                                                 {e->session}).date(0, QStringLiteral("D"));
+    const QDateTime before(day, QTime(0, 0));
     againstBare(state, e,
-        [&] { return GetAccountBalance(account, today, e->session, true); },
+        [&] { return wholeSession ? GetAccountBalance(account, day, e->session, true) : GetAccountBalanceBefore(account, day, e->session); },
         [&] {
             return e->c->scalar(QStringLiteral("SELECT SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE -d.Amount END) "
                                                "FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                                               "WHERE v.SessionID = ? AND d.AccountNo = ?"),
-                                {e->session, account});
+                                               "WHERE v.SessionID = ? AND d.AccountNo = ? AND v.VoucherDate < ?"),
+                                {e->session, account, wholeSession ? QDateTime(QDate(9999, 12, 31), QTime(0, 0)) : before});
         });
-    state.counters["balance"] = GetAccountBalance(account, today, e->session, true).toDouble();
+    state.counters["balance"] = (wholeSession ? GetAccountBalance(account, day, e->session, true)
+                                              : GetAccountBalanceBefore(account, day, e->session)).toDouble();
     state.counters["lines"] = e->c->scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?"), {account}).toDouble();
+    state.counters["day_rows"] = e->c->scalar(QStringLiteral("SELECT COUNT(*) FROM AccountDays WHERE SessionID = ? AND AccountNo = ?"),
+                                              {e->session, account}).toDouble();
+    state.counters["month_rows"] = e->c->scalar(QStringLiteral("SELECT COUNT(*) FROM AccountMonths WHERE SessionID = ? AND AccountNo = ?"),
+                                                {e->session, account}).toDouble();
 }
 
 // The trial balance's rows over the session (from its second month on), beside the bare GROUP BY
@@ -206,8 +217,10 @@ int saveMany(db::Connection &c, qint32 session, int count)
     return count;
 }
 
-// A bare save of the same document: header and four lines in one transaction, no numbering.
-void bareSave(db::Connection &c, qint32 session, int i)
+// A bare save of the same document: header and four lines in one transaction, no numbering;
+// with `counter`, the kind's counter row is taken last, as the program takes its number, so that
+// desks wait for each other as they do in the program.
+void bareSave(db::Connection &c, qint32 session, int i, bool counter = false)
 {
     db::Transaction t(c);
     const qint64 id = c.insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, LoginID, VoucherDate, Remarks) "
@@ -218,7 +231,16 @@ void bareSave(db::Connection &c, qint32 session, int i)
     for (const docs::Line &l : journal(i).lines)
         c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) VALUES (?, ?, ?, ?, ?)"),
                {id, l.accountNo, l.amount.toVariant(), l.side, l.remarks});
+    if (counter)
+        c.exec(QStringLiteral("UPDATE VoucherCounters SET LastNo = LastNo + 1 WHERE SessionID = ? AND VoucherKind = 'ZZ'"), {session});
     t.commit();
+}
+
+int bareSaveMany(db::Connection &c, qint32 session, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bareSave(c, session, i, true);
+    return count;
 }
 
 void BM_SaveOneProcess(benchmark::State &state)
@@ -243,6 +265,18 @@ void BM_SaveDesks(benchmark::State &state)
                                                 {e->session}).toDouble();
 }
 
+// The ceiling of the same: eight desks driving the bare statements with the counter row, as a
+// share of eight times one desk doing so.
+void BM_SaveDesksBare(benchmark::State &state)
+{
+    Engine *e = engine(int(state.range(0)));
+    if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
+    e->c->exec(QStringLiteral("DELETE FROM VoucherCounters WHERE SessionID = ? AND VoucherKind = 'ZZ'"), {e->session});
+    e->c->exec(QStringLiteral("INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) VALUES (?, 'ZZ', 0)"), {e->session});
+    benchdata::measureDesks(state, int(state.range(1)), 200, e->settings, e->c->isSQLite(),
+                            [e](int n) { return QStringList{QString::number(e->session), QString::number(n), QStringLiteral("bare")}; });
+}
+
 int saveWorker(const QStringList &a)
 {
     QStringList extra;
@@ -250,7 +284,10 @@ int saveWorker(const QStringList &a)
     try {
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
         const qint64 started = benchdata::workerReady();
-        saveMany(*c, extra.value(0).toInt(), extra.value(1).toInt());
+        if (extra.value(2) == QLatin1String("bare"))
+            bareSaveMany(*c, extra.value(0).toInt(), extra.value(1).toInt());
+        else
+            saveMany(*c, extra.value(0).toInt(), extra.value(1).toInt());
         benchdata::workerDone(started);
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
@@ -262,13 +299,14 @@ int saveWorker(const QStringList &a)
 } // namespace
 
 // Engine argument: 0 SQLite, 1 PostgreSQL, 2 and 3 the same with four more years kept.
-BENCHMARK(BM_GetAccountBalance)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetAccountBalance)->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrialBalanceRows)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurrentAccountsBalance)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetItemStock)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenCheckIn)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveOneProcess)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveDesks)->Args({0, 8})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDesksBare)->Args({0, 8})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -30,13 +30,28 @@ QString sums(const db::Connection &c, bool dayAsText, const QString &condition)
         .arg(day, side("DR"), side("CR"), condition);
 }
 
+// The months from the days, for the rows meeting `condition` (" AND ..." on AccountNo).
+void rebuildMonths(db::Connection &c, const QString &condition, const QVariantList &binds)
+{
+    const QString month = c.isSQLite() ? QStringLiteral("SUBSTR(VoucherDay, 1, 8) || '01 00:00:00'")
+                                       : QStringLiteral("DATE_TRUNC('month', VoucherDay)");
+    c.exec(QStringLiteral("DELETE FROM AccountMonths WHERE 0 = 0") + condition, binds);
+    c.exec(QStringLiteral("INSERT INTO AccountMonths (SessionID, AccountNo, VoucherMonth, Debit, Credit, LineCount) "
+                          "SELECT SessionID, AccountNo, %1, %2, %3, SUM(LineCount) FROM AccountDays WHERE 0 = 0%4 "
+                          "GROUP BY SessionID, AccountNo, %1")
+               .arg(month, db::Connection::amount(QStringLiteral("SUM(Debit)")), db::Connection::amount(QStringLiteral("SUM(Credit)")),
+                    condition),
+           binds);
+}
+
 void rebuild(db::Connection &c, const QString &condition, const QVariantList &binds)
 {
+    const QString onTotals = QString(condition).replace(QStringLiteral("d.AccountNo"), QStringLiteral("AccountNo"));
     db::Transaction t(c);
-    c.exec(QStringLiteral("DELETE FROM AccountDays WHERE 0 = 0") + QString(condition).replace(QStringLiteral("d.AccountNo"), QStringLiteral("AccountNo")),
-           binds);
+    c.exec(QStringLiteral("DELETE FROM AccountDays WHERE 0 = 0") + onTotals, binds);
     c.exec(QStringLiteral("INSERT INTO AccountDays (SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount) ") + sums(c, false, condition),
            binds);
+    rebuildMonths(c, onTotals, binds);
     t.commit();
 }
 
@@ -66,8 +81,8 @@ namespace {
 const int kColumns = 6, kRowsPerStatement = 100;
 
 // The rows to add (session, account, day, debit, credit, lines, keys in order), without those
-// that change nothing.
-QVariantList changedRows(const QList<DayTotal> &plus, const QList<DayTotal> &minus)
+// that change nothing; with `byMonth` keyed by the first day of the month instead.
+QVariantList changedRows(const QList<DayTotal> &plus, const QList<DayTotal> &minus, bool byMonth)
 {
     using Key = std::tuple<qint32, qint64, QString>;
     struct Change {
@@ -75,14 +90,18 @@ QVariantList changedRows(const QList<DayTotal> &plus, const QList<DayTotal> &min
         qint64 lines = 0;
     };
     std::map<Key, Change> change;
+    // Days are stored as "yyyy-MM-dd 00:00:00".
+    auto key = [byMonth](const DayTotal &t) {
+        return Key{t.session, t.accountNo, byMonth ? t.day.left(8) + QStringLiteral("01 00:00:00") : t.day};
+    };
     for (const DayTotal &t : plus) {
-        Change &e = change[{t.session, t.accountNo, t.day}];
+        Change &e = change[key(t)];
         e.debit += t.debit;
         e.credit += t.credit;
         e.lines += t.lines;
     }
     for (const DayTotal &t : minus) {
-        Change &e = change[{t.session, t.accountNo, t.day}];
+        Change &e = change[key(t)];
         e.debit -= t.debit;
         e.credit -= t.credit;
         e.lines -= t.lines;
@@ -95,40 +114,56 @@ QVariantList changedRows(const QList<DayTotal> &plus, const QList<DayTotal> &min
     return rows;
 }
 
-QString upsert(const QString &rows)
+// The days, then the months: every writer takes the rows in that order.
+struct Grain {
+    QString table, keyColumn;
+    bool byMonth;
+};
+const Grain kGrains[] = {{QStringLiteral("AccountDays"), QStringLiteral("VoucherDay"), false},
+                         {QStringLiteral("AccountMonths"), QStringLiteral("VoucherMonth"), true}};
+
+QString upsert(const Grain &g, const QString &rows)
 {
-    return QStringLiteral("INSERT INTO AccountDays (SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount) %1 "
-                          "ON CONFLICT (SessionID, AccountNo, VoucherDay) DO UPDATE SET Debit = %2, Credit = %3, "
-                          "LineCount = AccountDays.LineCount + excluded.LineCount")
-        .arg(rows, db::Connection::amount(QStringLiteral("AccountDays.Debit + excluded.Debit")),
-             db::Connection::amount(QStringLiteral("AccountDays.Credit + excluded.Credit")));
+    return QStringLiteral("INSERT INTO %1 (SessionID, AccountNo, %2, Debit, Credit, LineCount) %3 "
+                          "ON CONFLICT (SessionID, AccountNo, %2) DO UPDATE SET Debit = %4, Credit = %5, "
+                          "LineCount = %1.LineCount + excluded.LineCount")
+        .arg(g.table, g.keyColumn, rows, db::Connection::amount(g.table + QStringLiteral(".Debit + excluded.Debit")),
+             db::Connection::amount(g.table + QStringLiteral(".Credit + excluded.Credit")));
 }
 
 } // namespace
 
 void addDayTotals(db::Connection &c, const QList<DayTotal> &plus, const QList<DayTotal> &minus)
 {
-    const QVariantList rows = changedRows(plus, minus);
-    for (qsizetype first = 0; first < rows.size(); first += kColumns * kRowsPerStatement) {
-        const QVariantList part = rows.mid(first, kColumns * kRowsPerStatement);
-        c.exec(upsert(QStringLiteral("VALUES ") + QStringList(part.size() / kColumns, QStringLiteral("(?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", "))),
-               part);
+    for (const Grain &g : kGrains) {
+        const QVariantList rows = changedRows(plus, minus, g.byMonth);
+        for (qsizetype first = 0; first < rows.size(); first += kColumns * kRowsPerStatement) {
+            const QVariantList part = rows.mid(first, kColumns * kRowsPerStatement);
+            c.exec(upsert(g, QStringLiteral("VALUES ")
+                                 + QStringList(part.size() / kColumns, QStringLiteral("(?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", "))),
+                   part);
+        }
     }
 }
 
 QString dayTotalsPart(const QList<DayTotal> &plus, const QString &after, QVariantList *params)
 {
-    const QVariantList rows = changedRows(plus, {});
-    if (rows.isEmpty() || rows.size() > kColumns * kRowsPerStatement)
+    const QVariantList days = changedRows(plus, {}, false);
+    if (days.isEmpty() || days.size() > kColumns * kRowsPerStatement)
         return {};
     // Typed as the columns are: a SELECT's values do not take the columns' types as VALUES does.
     static const QString typed = scriptFor(db::Dialect::PostgreSQL,
                                            QStringLiteral("SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS {DATETIME}), "
                                                           "CAST(? AS {MONEY}), CAST(? AS {MONEY}), CAST(? AS INTEGER) FROM %1"));
-    const QString row = typed.arg(after);
-    *params << rows;
-    return QStringLiteral(", d AS (%1 RETURNING 1)")
-        .arg(upsert(QStringList(rows.size() / kColumns, row).join(QStringLiteral(" UNION ALL "))));
+    // The months' part reads the days' count first, so the days' rows are always taken before
+    // the months' (the server runs unread parts in no promised order).
+    const QVariantList months = changedRows(plus, {}, true);
+    const QString dayRow = typed.arg(after);
+    const QString monthRow = typed.arg(after + QStringLiteral(" WHERE (SELECT COUNT(*) FROM d) >= 0"));
+    *params << days << months;
+    return QStringLiteral(", d AS (%1 RETURNING 1), m AS (%2 RETURNING 1)")
+        .arg(upsert(kGrains[0], QStringList(days.size() / kColumns, dayRow).join(QStringLiteral(" UNION ALL "))),
+             upsert(kGrains[1], QStringList(months.size() / kColumns, monthRow).join(QStringLiteral(" UNION ALL "))));
 }
 
 void rebuildAccountDays(db::Connection &c)

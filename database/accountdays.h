@@ -1,7 +1,8 @@
 #pragma once
-// The AccountDays table: each account's debits and credits by session and day. The document store
-// adds a document's sums when it writes its lines and takes them away before it replaces or
-// deletes them, in the same transaction; the upgrade and a restore build the table from the lines.
+// The AccountDays table: each account's debits and credits by session and day, and AccountMonths:
+// the same by month. The document store adds a document's sums to both when it writes its lines
+// and takes them away before it replaces or deletes them, in the same transaction; the upgrade and
+// a restore build the days from the lines and the months from the days.
 #include "db.h"
 #include "decimal.h"
 
@@ -23,17 +24,17 @@ struct DayTotal {
 // PostgreSQL), so that two desks changing the same document take away what the other wrote.
 QList<DayTotal> documentDayTotals(db::Connection &c, qint64 voucherId, bool lockFirst);
 
-// Adds `plus` and takes away `minus`, keys in order, so that desks writing at once lock the rows
-// in the same order and never wait for each other in a circle.
+// Adds `plus` and takes away `minus` (days, then months), keys in order, so that desks writing at
+// once lock the rows in the same order and never wait for each other in a circle.
 void addDayTotals(db::Connection &c, const QList<DayTotal> &plus, const QList<DayTotal> &minus = {});
 
-// The same as a data-changing WITH part named "d" that runs only after the part `after` has
+// The same as data-changing WITH parts named "d" and "m" that run only after the part `after` has
 // given its row (PostgreSQL), so that it goes to the server with the statement that part belongs
 // to; its values are appended to `params`. Empty when nothing changes or there are too many rows
 // for one statement: then addDayTotals writes them.
 QString dayTotalsPart(const QList<DayTotal> &plus, const QString &after, QVariantList *params);
 
-// Builds the table again from the lines: all of it, or only the rows of `accounts`.
+// Builds both tables again from the lines: all of them, or only the rows of `accounts`.
 void rebuildAccountDays(db::Connection &c);
 void rebuildAccountDays(db::Connection &c, const QList<qint64> &accounts);
 

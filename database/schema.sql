@@ -344,6 +344,18 @@ CREATE TABLE AccountDays (
     PRIMARY KEY (SessionID, AccountNo, VoucherDay)
 );
 
+-- The same totals by month (VoucherMonth the month's first day), kept with the days, so that a
+-- balance reads at most a row a month and the days of one month, however busy the account.
+CREATE TABLE AccountMonths (
+    SessionID    INTEGER NOT NULL,
+    AccountNo    INTEGER NOT NULL,
+    VoucherMonth {DATETIME} NOT NULL,
+    Debit        {MONEY} NOT NULL DEFAULT 0,
+    Credit       {MONEY} NOT NULL DEFAULT 0,
+    LineCount    INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (SessionID, AccountNo, VoucherMonth)
+);
+
 -- Extra guests of a check-in (Type 0) and the lines a check-out settled (Types 1 to 3).
 CREATE TABLE VoucherDetails2 (
     VoucherDetailID2 {ID},
@@ -522,12 +534,12 @@ FROM VoucherDetails d
      LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo;
 
 -- One row per session-balance row; CurrentBalance adds the session's postings to the opening
--- balance (debit positive), read from the account's day totals of the session.
+-- balance (debit positive), read from the account's month totals of the session.
 CREATE VIEW CurrentAccountsBalance AS
 SELECT sb.SessionID, sb.AccountNo,
        COALESCE(sb.OpeningBal, 0) AS OpeningBal,
        COALESCE(sb.OpeningBal, 0)
-       + COALESCE((SELECT SUM(t.Debit - t.Credit) FROM AccountDays t
+       + COALESCE((SELECT SUM(t.Debit - t.Credit) FROM AccountMonths t
                    WHERE t.SessionID = sb.SessionID AND t.AccountNo = sb.AccountNo), 0)
          AS CurrentBalance
 FROM SessionBalances sb;

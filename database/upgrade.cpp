@@ -217,7 +217,7 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
         c.exec(v.create);
     markViews(c);
     // Totals a version before them never kept: built from the lines the database holds.
-    if (!cat.tables.contains(QStringLiteral("accountdays")))
+    if (!cat.tables.contains(QStringLiteral("accountdays")) || !cat.tables.contains(QStringLiteral("accountmonths")))
         rebuildAccountDays(c);
 }
 

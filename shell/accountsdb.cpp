@@ -131,18 +131,26 @@ QDateTime GetSessionDate(qint32 sessionId, bool endDate)
 
 namespace accounts {
 
-// The account's day totals of the session: a balance reads at most a row a day, however many
-// lines the account has.
+// The account's month totals of the session, and before a day the days of that day's month: a
+// balance reads at most a row a month and a month's days, however many lines the account has.
 BalanceQuery balanceQuery(qint64 accountNo, const QDate *before, qint32 sessionId)
 {
     BalanceQuery q;
+    q.binds = {sessionId, accountNo, sessionId, accountNo};
+    QString from = QStringLiteral("AccountMonths WHERE SessionID = ? AND AccountNo = ?");
+    if (before) {
+        const QDate month(before->year(), before->month(), 1);
+        QString days = QStringLiteral("SELECT Debit, Credit FROM AccountDays WHERE SessionID = ? AND AccountNo = ?");
+        QVariantList dayBinds{sessionId, accountNo};
+        days += db::DateRange::days(month, before->addDays(-1)).condition(QStringLiteral("VoucherDay"), dayBinds);
+        from = QStringLiteral("(SELECT Debit, Credit FROM ") + from
+            + db::DateRange::before(month).condition(QStringLiteral("VoucherMonth"), q.binds) + QStringLiteral(" UNION ALL ") + days
+            + QStringLiteral(") t");
+        q.binds << dayBinds;
+    }
     q.sql = QStringLiteral(
         "SELECT (SELECT COALESCE(SUM(OpeningBal), 0) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?) AS OpeningBal, "
-        "COALESCE(SUM(Debit), 0) AS Debit, COALESCE(SUM(Credit), 0) AS Credit "
-        "FROM AccountDays WHERE SessionID = ? AND AccountNo = ?");
-    q.binds = {sessionId, accountNo, sessionId, accountNo};
-    if (before)
-        q.sql += db::DateRange::before(*before).condition(QStringLiteral("VoucherDay"), q.binds);
+        "COALESCE(SUM(Debit), 0) AS Debit, COALESCE(SUM(Credit), 0) AS Credit FROM ") + from;
     return q;
 }
 

@@ -126,6 +126,7 @@ private slots:
         c->exec(QStringLiteral("UPDATE AccountDays SET Debit = Debit + 1"));
         c->exec(QStringLiteral("INSERT INTO AccountDays (SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount) "
                                "VALUES (1, 110002, ?, 5, 0, 1)"), {QDate(2024, 2, 1)});
+        c->exec(QStringLiteral("UPDATE AccountMonths SET Credit = Credit + 2"));
         const QStringList before = snapshot();
         MessageAnswerer answers;
         DatabaseBackup b(*c);
@@ -280,7 +281,8 @@ private slots:
         QTest::newRow("numbering columns") << beforeNumberingColumns();
         QTest::newRow("a table, a view, an earlier view, an index") << beforeTableViewAndIndex();
         QTest::newRow("all of these") << beforeNumberingColumns() + beforeTableViewAndIndex();
-        QTest::newRow("no day totals") << QStringList{"DROP VIEW CurrentAccountsBalance", "DROP TABLE AccountDays"};
+        QTest::newRow("no day totals") << QStringList{"DROP VIEW CurrentAccountsBalance", "DROP TABLE AccountDays", "DROP TABLE AccountMonths"};
+        QTest::newRow("no month totals") << QStringList{"DROP VIEW CurrentAccountsBalance", "DROP TABLE AccountMonths"};
     }
     void olderBackupIsBroughtUpToDate()
     {

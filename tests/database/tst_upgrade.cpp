@@ -132,12 +132,20 @@ private slots:
         QCOMPARE(snapshot(true), upgraded);
     }
 
-    // A database from before the day totals: the upgrade builds them from its lines, in all
-    // sessions, on the lines' days; sides as typed count, an undated document in the whole session.
+    // A database from before the day totals, or before the month totals: the upgrade builds them
+    // from its lines, in all sessions, on the lines' days and months; sides as typed count, an
+    // undated document in the whole session.
+    void dayTotalsAreBuiltFromTheLines_data()
+    {
+        QTest::addColumn<QStringList>("older");
+        QTest::newRow("no totals") << QStringList{"DROP VIEW CurrentAccountsBalance", "DROP TABLE AccountDays", "DROP TABLE AccountMonths"};
+        QTest::newRow("no month totals") << QStringList{"DROP VIEW CurrentAccountsBalance", "DROP TABLE AccountMonths"};
+    }
     void dayTotalsAreBuiltFromTheLines()
     {
+        QFETCH(QStringList, older);
         c = &testdb::fresh();
-        makeOlder({"DROP VIEW CurrentAccountsBalance", "DROP TABLE AccountDays"});
+        makeOlder(older);
         const int s = session();
         const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (2, 'next')"), {},
                                                  QStringLiteral("SessionID")));
@@ -154,18 +162,25 @@ private slots:
                                "(?, 110001, 1000, 'Dr'), (?, 120001, 3, 'xx')"),
                 {a, a, b, u, o, a});
         schema::prepare(*c);
-        const Recordset rs = c->query(QStringLiteral("SELECT SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount FROM AccountDays "
-                                                     "ORDER BY SessionID, AccountNo, VoucherDay"));
-        QStringList rows;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                        .arg(rs.integer(r, "SessionID") == s ? QStringLiteral("S") : QStringLiteral("O"))
-                        .arg(rs.integer(r, "AccountNo"))
-                        .arg(rs.date(r, "VoucherDay").toString(Qt::ISODate), rs.decimal(r, "Debit").toString(),
-                             rs.decimal(r, "Credit").toString())
-                        .arg(rs.integer(r, "LineCount"));
-        QCOMPARE(rows, (QStringList{"S 110001 2026-03-09 10.25 0.5 2", "S 110001 2026-03-10 7 0 1", "S 110001 9999-12-31 0 100 1",
-                                    "S 120001 2026-03-09 0 0 1", "O 110001 2026-03-09 1000 0 1"}));
+        // "S|O account day debit credit lines" in key order, S for this session.
+        auto totals = [&](const QString &table, const QString &day) {
+            const Recordset rs = c->query(QStringLiteral("SELECT SessionID, AccountNo, %2, Debit, Credit, LineCount FROM %1 "
+                                                         "ORDER BY SessionID, AccountNo, %2").arg(table, day));
+            QStringList rows;
+            for (int r = 0; r < rs.rowCount(); ++r)
+                rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                            .arg(rs.integer(r, "SessionID") == s ? QStringLiteral("S") : QStringLiteral("O"))
+                            .arg(rs.integer(r, "AccountNo"))
+                            .arg(rs.date(r, day).toString(Qt::ISODate), rs.decimal(r, "Debit").toString(), rs.decimal(r, "Credit").toString())
+                            .arg(rs.integer(r, "LineCount"));
+            return rows;
+        };
+        QCOMPARE(totals(QStringLiteral("AccountDays"), QStringLiteral("VoucherDay")),
+                 (QStringList{"S 110001 2026-03-09 10.25 0.5 2", "S 110001 2026-03-10 7 0 1", "S 110001 9999-12-31 0 100 1",
+                              "S 120001 2026-03-09 0 0 1", "O 110001 2026-03-09 1000 0 1"}));
+        QCOMPARE(totals(QStringLiteral("AccountMonths"), QStringLiteral("VoucherMonth")),
+                 (QStringList{"S 110001 2026-03-01 17.25 0.5 3", "S 110001 9999-12-01 0 100 1", "S 120001 2026-03-01 0 0 1",
+                              "O 110001 2026-03-01 1000 0 1"}));
         QCOMPARE(GetAccountBalance(110001, QDate(2026, 3, 10), s, true).toString(), QStringLiteral("-83.25"));
         QCOMPARE(GetAccountBalanceBefore(110001, QDate(2026, 3, 10), s).toString(), QStringLiteral("9.75"));
     }

@@ -221,6 +221,44 @@ private slots:
         QCOMPARE(GetAccountBalance(110004, D, S1, true).toString(), QStringLiteral("0"));
     }
 
+    // A balance before a day reads whole months before that day's month and that month's days:
+    // the month's edges on either side, a leap day, an undated document (whole session only).
+    void balanceBeforeAcrossMonths_data()
+    {
+        QTest::addColumn<QDate>("before");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("before the first line") << QDate(2024, 1, 31) << "0";
+        QTest::newRow("first of a month, late line before it") << QDate(2024, 2, 1) << "100";
+        QTest::newRow("day after the first") << QDate(2024, 2, 2) << "120";
+        QTest::newRow("leap day itself not included") << QDate(2024, 2, 29) << "120";
+        QTest::newRow("first of the next month") << QDate(2024, 3, 1) << "117";
+        QTest::newRow("within the next month") << QDate(2024, 3, 2) << "4117";
+        QTest::newRow("next year") << QDate(2025, 1, 1) << "4117";
+        QTest::newRow("no day") << QDate() << "0";
+    }
+    void balanceBeforeAcrossMonths()
+    {
+        QFETCH(QDate, before);
+        QFETCH(QString, expected);
+        docs::DocumentStore store(*c, S1, 1);
+        auto post = [&](const QVariant &date, Decimal debit) {
+            docs::Document d;
+            d.prefix = QStringLiteral("JV");
+            d.set(QStringLiteral("VoucherDate"), date);
+            d.lines << (debit > Decimal(0) ? docs::Line::debit(110001, debit, QString()) : docs::Line::credit(110001, -debit, QString()))
+                    << (debit > Decimal(0) ? docs::Line::credit(120001, debit, QString()) : docs::Line::debit(120001, -debit, QString()));
+            store.save(d);
+        };
+        post(QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59)), Decimal(100));
+        post(QDateTime(QDate(2024, 2, 1), QTime(0, 0)), Decimal(20));
+        post(QDateTime(QDate(2024, 2, 29), QTime(12, 0)), Decimal(-3));
+        post(QDateTime(QDate(2024, 3, 1), QTime(0, 0)), Decimal(4000));
+        post(QVariant(QMetaType::fromType<QDateTime>()), Decimal(1));
+        QCOMPARE(GetAccountBalanceBefore(110001, before, S1).toString(), expected);
+        QCOMPARE(GetAccountBalance(110001, before, S1, true).toString(), QStringLiteral("4118"));
+        QCOMPARE(GetAccountBalanceBefore(120001, before, S1).toString(), expected == "0" ? expected : "-" + expected);
+    }
+
     void nextAccountNumbers_data()
     {
         QTest::addColumn<qint64>("parent");

@@ -34,11 +34,19 @@ class TestPlans : public QObject {
             // PostgreSQL explains no prepared statement: its values go in as literals here.
             const Recordset plan = lite ? c->query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params)
                                         : c->query(QStringLiteral("EXPLAIN ") + withLiterals(sql, params));
+            // SQLite's pass over the few rows a subquery made (named in its CO-ROUTINE or MATERIALIZE step) reads no table.
+            QStringList subqueries;
+            static const QRegularExpression subquery(QStringLiteral("^(?:CO-ROUTINE|MATERIALIZE) (\\S+)"));
+            for (int r = 0; lite && r < plan.rowCount(); ++r)
+                if (const auto m = subquery.match(plan.text(r, QStringLiteral("detail"))); m.hasMatch())
+                    subqueries << m.captured(1);
             for (int r = 0; r < plan.rowCount(); ++r) {
                 const QString step = plan.text(r, lite ? QStringLiteral("detail") : QStringLiteral("QUERY PLAN"));
-                static const QRegularExpression liteScan(QStringLiteral("^SCAN (?!CONSTANT ROW|\\d+ CONSTANT ROWS)"));
-                static const QRegularExpression pgScan(QStringLiteral("Seq Scan on (voucher|voucherdetails|sessionbalances|accountdays)\\b"));
-                if ((lite ? liteScan : pgScan).match(step).hasMatch())
+                static const QRegularExpression liteScan(QStringLiteral("^SCAN (?!CONSTANT ROW|\\d+ CONSTANT ROWS)(\\S+)"));
+                static const QRegularExpression pgScan(
+                    QStringLiteral("Seq Scan on (voucher|voucherdetails|sessionbalances|accountdays|accountmonths)\\b"));
+                const auto m = (lite ? liteScan : pgScan).match(step);
+                if (m.hasMatch() && !(lite && subqueries.contains(m.captured(1))))
                     scans << sql + QStringLiteral("\n    ") + step;
             }
         }

@@ -113,35 +113,57 @@ void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const 
 QStringList accountDaysDifferences(db::Connection &c)
 {
     using Key = std::tuple<qint64, qint64, QDate>;
-    auto read = [&](const QString &sql) {
-        std::map<Key, QString> out;
+    struct Sums {
+        Decimal debit, credit;
+        qint64 lines = 0;
+        QString text() const
+        {
+            return QStringLiteral("Dr %1 Cr %2 in %3 lines").arg(debit.toString(), credit.toString()).arg(lines);
+        }
+    };
+    auto read = [&](const QString &sql, const QString &dayColumn) {
+        std::map<Key, Sums> out;
         const Recordset rs = c.query(sql);
         for (int r = 0; r < rs.rowCount(); ++r)
-            out[{rs.integer(r, QStringLiteral("SessionID")), rs.integer(r, QStringLiteral("AccountNo")),
-                 rs.date(r, QStringLiteral("VoucherDay"))}] =
-                QStringLiteral("Dr %1 Cr %2 in %3 lines")
-                    .arg(rs.decimal(r, QStringLiteral("Debit")).toString(), rs.decimal(r, QStringLiteral("Credit")).toString())
-                    .arg(rs.integer(r, QStringLiteral("LineCount")));
+            out[{rs.integer(r, QStringLiteral("SessionID")), rs.integer(r, QStringLiteral("AccountNo")), rs.date(r, dayColumn)}] =
+                Sums{rs.decimal(r, QStringLiteral("Debit")), rs.decimal(r, QStringLiteral("Credit")), rs.integer(r, QStringLiteral("LineCount"))};
         return out;
     };
-    const auto kept = read(QStringLiteral("SELECT SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount FROM AccountDays "
-                                          "WHERE LineCount <> 0"));
-    const auto lines = read(schema::accountDaysOfLines(c));
-    QStringList out;
-    std::set<Key> keys;
-    for (const auto &[k, v] : kept)
-        keys.insert(k);
-    for (const auto &[k, v] : lines)
-        keys.insert(k);
-    for (const Key &k : keys) {
-        const auto a = kept.find(k), b = lines.find(k);
-        const QString keptText = a == kept.end() ? QStringLiteral("nothing") : a->second;
-        const QString linesText = b == lines.end() ? QStringLiteral("nothing") : b->second;
-        if (keptText != linesText)
-            out << QStringLiteral("%1 %2 %3: kept %4, lines %5")
-                       .arg(std::get<0>(k)).arg(std::get<1>(k)).arg(std::get<2>(k).toString(Qt::ISODate), keptText, linesText);
+    auto compare = [](const QString &what, const std::map<Key, Sums> &kept, const std::map<Key, Sums> &lines) {
+        std::set<Key> keys;
+        for (const auto &[k, v] : kept)
+            keys.insert(k);
+        for (const auto &[k, v] : lines)
+            keys.insert(k);
+        QStringList out;
+        for (const Key &k : keys) {
+            const auto a = kept.find(k), b = lines.find(k);
+            const QString keptText = a == kept.end() ? QStringLiteral("nothing") : a->second.text();
+            const QString linesText = b == lines.end() ? QStringLiteral("nothing") : b->second.text();
+            if (keptText != linesText)
+                out << QStringLiteral("%1 %2 %3 %4: kept %5, lines %6")
+                           .arg(what).arg(std::get<0>(k)).arg(std::get<1>(k))
+                           .arg(std::get<2>(k).toString(Qt::ISODate), keptText, linesText);
+        }
+        return out;
+    };
+    const auto lines = read(schema::accountDaysOfLines(c), QStringLiteral("VoucherDay"));
+    std::map<Key, Sums> linesByMonth;
+    for (const auto &[k, v] : lines) {
+        const QDate day = std::get<2>(k);
+        Sums &m = linesByMonth[{std::get<0>(k), std::get<1>(k), QDate(day.year(), day.month(), 1)}];
+        m.debit += v.debit;
+        m.credit += v.credit;
+        m.lines += v.lines;
     }
-    return out;
+    return compare(QStringLiteral("day"),
+                   read(QStringLiteral("SELECT SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount FROM AccountDays "
+                                       "WHERE LineCount <> 0"), QStringLiteral("VoucherDay")),
+                   lines)
+        + compare(QStringLiteral("month"),
+                  read(QStringLiteral("SELECT SessionID, AccountNo, VoucherMonth, Debit, Credit, LineCount FROM AccountMonths "
+                                      "WHERE LineCount <> 0"), QStringLiteral("VoucherMonth")),
+                  linesByMonth);
 }
 
 } // namespace testsupport

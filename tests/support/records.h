@@ -63,8 +63,9 @@ void setOpening(qint32 session, qint64 accountNo, const QVariant &amount);
 void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const QString &remarks = {},
                 qint64 itemId = 0, Decimal qty = 0, Decimal rate = 0);
 
-// Where AccountDays and the sums of the ledger lines disagree, one text per session, account and
-// day ("session account day: kept ..., lines ..."); empty when they agree.
+// Where AccountDays or AccountMonths and the sums of the ledger lines disagree, one text per
+// session, account and day or month ("day|month session account date: kept ..., lines ...");
+// empty when they agree.
 QStringList accountDaysDifferences(db::Connection &c);
 
 } // namespace testsupport
