@@ -18,10 +18,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -217,12 +220,21 @@ int saveMany(db::Connection &c, qint32 session, int count)
     return count;
 }
 
-// A bare save of the same document: header and four lines in one transaction, no numbering;
-// with `counter`, the kind's counter row is taken last, as the program takes its number, so that
-// desks wait for each other as they do in the program.
-void bareSave(db::Connection &c, qint32 session, int i, bool counter = false)
+// How a bare save takes the kind's counter row: not at all, last before the commit as the program
+// takes its number (so that desks wait for each other as they do in the program), or on
+// PostgreSQL last and in one round trip with the commit (one simple-protocol message; the session
+// is the program's own number, not typed text).
+enum class Counter { None, Last, LastWithCommit };
+
+// A bare save of the same document: header and four lines in one transaction, no numbering.
+void bareSave(db::Connection &c, qint32 session, int i, Counter counter = Counter::None)
 {
-    db::Transaction t(c);
+    QSqlQuery raw(c.database());
+    std::optional<db::Transaction> t;
+    if (counter == Counter::LastWithCommit)
+        raw.exec(QStringLiteral("BEGIN"));
+    else
+        t.emplace(c);
     const qint64 id = c.insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, LoginID, VoucherDate, Remarks) "
                                                        "VALUES (?, ?, 1, ?, ?)"),
                                        {QStringLiteral("ZZ-%1").arg(i), session, QDateTime(QDate::currentDate(), QTime(0, 0)),
@@ -231,15 +243,23 @@ void bareSave(db::Connection &c, qint32 session, int i, bool counter = false)
     for (const docs::Line &l : journal(i).lines)
         c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) VALUES (?, ?, ?, ?, ?)"),
                {id, l.accountNo, l.amount.toVariant(), l.side, l.remarks});
-    if (counter)
-        c.exec(QStringLiteral("UPDATE VoucherCounters SET LastNo = LastNo + 1 WHERE SessionID = ? AND VoucherKind = 'ZZ'"), {session});
-    t.commit();
+    const QString take = QStringLiteral("UPDATE VoucherCounters SET LastNo = LastNo + 1 WHERE SessionID = %1 AND VoucherKind = 'ZZ'")
+                             .arg(session);
+    if (counter == Counter::LastWithCommit) {
+        if (!raw.exec(take + QStringLiteral("; COMMIT")))
+            throw db::Error(raw.lastError().text());
+        return;
+    }
+    if (counter == Counter::Last)
+        c.exec(take);
+    t->commit();
 }
 
-int bareSaveMany(db::Connection &c, qint32 session, int count)
+int bareSaveMany(db::Connection &c, qint32 session, int count, bool oneTrip)
 {
+    const int first = int(QCoreApplication::applicationPid() % 2000) * 1'000'000;   // numbers of this desk's own
     for (int i = 0; i < count; ++i)
-        bareSave(c, session, i, true);
+        bareSave(c, session, first + i, oneTrip ? Counter::LastWithCommit : Counter::Last);
     return count;
 }
 
@@ -266,15 +286,20 @@ void BM_SaveDesks(benchmark::State &state)
 }
 
 // The ceiling of the same: eight desks driving the bare statements with the counter row, as a
-// share of eight times one desk doing so.
+// share of eight times one desk doing so; on PostgreSQL also with the counter row and the commit
+// in one round trip (third argument 1), which shortens the time the row is held by one trip.
 void BM_SaveDesksBare(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
+    const bool oneTrip = state.range(2) == 1;
     e->c->exec(QStringLiteral("DELETE FROM VoucherCounters WHERE SessionID = ? AND VoucherKind = 'ZZ'"), {e->session});
     e->c->exec(QStringLiteral("INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) VALUES (?, 'ZZ', 0)"), {e->session});
     benchdata::measureDesks(state, int(state.range(1)), 200, e->settings, e->c->isSQLite(),
-                            [e](int n) { return QStringList{QString::number(e->session), QString::number(n), QStringLiteral("bare")}; });
+                            [e, oneTrip](int n) {
+                                return QStringList{QString::number(e->session), QString::number(n),
+                                                   oneTrip ? QStringLiteral("bare-one-trip") : QStringLiteral("bare")};
+                            });
 }
 
 int saveWorker(const QStringList &a)
@@ -284,8 +309,8 @@ int saveWorker(const QStringList &a)
     try {
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
         const qint64 started = benchdata::workerReady();
-        if (extra.value(2) == QLatin1String("bare"))
-            bareSaveMany(*c, extra.value(0).toInt(), extra.value(1).toInt());
+        if (extra.value(2).startsWith(QLatin1String("bare")))
+            bareSaveMany(*c, extra.value(0).toInt(), extra.value(1).toInt(), extra.value(2) == QLatin1String("bare-one-trip"));
         else
             saveMany(*c, extra.value(0).toInt(), extra.value(1).toInt());
         benchdata::workerDone(started);
@@ -306,7 +331,7 @@ BENCHMARK(BM_GetItemStock)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicr
 BENCHMARK(BM_OpenCheckIn)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveOneProcess)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveDesks)->Args({0, 8})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDesksBare)->Args({0, 8})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDesksBare)->Args({0, 8, 0})->Args({1, 8, 0})->Args({1, 8, 1})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

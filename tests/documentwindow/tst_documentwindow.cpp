@@ -264,7 +264,8 @@ private slots:
         // No count from the last write on (a delete's guard counts what refers to the document before).
         qsizetype read = 0;
         for (qsizetype i = 0; i < beforeCounts.size(); ++i)
-            if (QRegularExpression("^\\s*(INSERT|UPDATE|DELETE)\\b", QRegularExpression::CaseInsensitiveOption).match(beforeCounts.at(i)).hasMatch())
+            if (QRegularExpression("^\\s*(WITH\\s+\\w+\\s+AS\\s*\\(\\s*)?(INSERT|UPDATE|DELETE)\\b", QRegularExpression::CaseInsensitiveOption)
+                    .match(beforeCounts.at(i)).hasMatch())   // a WITH that writes (the numbering statement) is a write
                 read = i + 1;
         QCOMPARE(beforeCounts.mid(read).filter("COUNT(", Qt::CaseInsensitive), QStringList());
         QCOMPARE(statements.mid(beforeCounts.size()).filter("RecCount").isEmpty(), false);
