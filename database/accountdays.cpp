@@ -161,9 +161,12 @@ QString dayTotalsPart(const QList<DayTotal> &plus, const QString &after, QVarian
     const QString dayRow = typed.arg(after);
     const QString monthRow = typed.arg(after + QStringLiteral(" WHERE (SELECT COUNT(*) FROM d) >= 0"));
     *params << days << months;
-    return QStringLiteral(", d AS (%1 RETURNING 1), m AS (%2 RETURNING 1)")
-        .arg(upsert(kGrains[0], QStringList(days.size() / kColumns, dayRow).join(QStringLiteral(" UNION ALL "))),
-             upsert(kGrains[1], QStringList(months.size() / kColumns, monthRow).join(QStringLiteral(" UNION ALL "))));
+    QString parts = QStringLiteral(", d AS (%1 RETURNING 1)")
+                        .arg(upsert(kGrains[0], QStringList(days.size() / kColumns, dayRow).join(QStringLiteral(" UNION ALL "))));
+    if (!months.isEmpty())   // days that add up to nothing in their month change no month
+        parts += QStringLiteral(", m AS (%1 RETURNING 1)")
+                     .arg(upsert(kGrains[1], QStringList(months.size() / kColumns, monthRow).join(QStringLiteral(" UNION ALL "))));
+    return parts;
 }
 
 void rebuildAccountDays(db::Connection &c)
