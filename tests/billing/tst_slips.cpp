@@ -161,6 +161,28 @@ private slots:
         QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
     }
 
+    // The stay's rent shows and is stored whole.
+    void rentIsNeverCut_data()
+    {
+        QTest::addColumn<slips::Kind>("kind");
+        QTest::newRow("advance") << slips::Kind::Advance;
+        QTest::newRow("refund") << slips::Kind::Refund;
+    }
+    void rentIsNeverCut()
+    {
+        QFETCH(slips::Kind, kind);
+        c->exec("UPDATE Voucher SET RoomRent = '123456789012.5' WHERE VoucherID = ?", {s.checkInId});
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        newSlip(w, "3", "100");
+        QCOMPARE(field(w, "txt_RoomRent")->text(), QStringLiteral("123456789012.5"));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(Decimal::fromVariant(c->scalar("SELECT RoomRent FROM Voucher WHERE VoucherNo = ?", {slips::info(kind).prefix + "-1"}))
+                     .toString(),
+                 QStringLiteral("123456789012.5"));
+    }
+
     void checkInLookup()
     {
         const qint64 closed = checkinfx::voucher(*c, "CI-4", s.session, s.roomId, s.guestId, QDateTime::currentDateTime(), true);

@@ -500,6 +500,21 @@ private slots:
         QCOMPARE(w->mode(), 0);
     }
 
+    // The stay's rent shows and is stored whole.
+    void servicesInvoiceRentIsNeverCut()
+    {
+        c->exec("UPDATE Voucher SET RoomRent = '123456789012.5' WHERE VoucherID = ?", {d.checkInId});
+        InvoiceWindow *w = open(Kind::Services);
+        MessageAnswerer answers;
+        newServicesInvoice(w);
+        QCOMPARE(text(w, "txt_RoomRent"), QStringLiteral("123456789012.5"));
+        addByCode(w, "7", "2");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(Decimal::fromVariant(c->scalar("SELECT RoomRent FROM Voucher WHERE VoucherNo = 'SI-1'")).toString(),
+                 QStringLiteral("123456789012.5"));
+    }
+
     // The services invoice's stay: only an open stay, only by the number looked up.
     void servicesInvoiceStay()
     {
