@@ -1,6 +1,9 @@
 #include "stays.h"
 
 #include "db.h"
+#include "documentrules.h"
+
+#include <QLocale>
 
 namespace stays {
 
@@ -85,6 +88,14 @@ std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
         return std::nullopt;
     return c.query(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {checkInId})
         .dateTime(0, QStringLiteral("VoucherDate"));
+}
+
+void refuseBeforeCheckIn(const QDate &documentDate, const QDateTime &checkIn)
+{
+    if (documentDate < checkIn.date())
+        throw docrules::Refused(QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
+                                    .arg(QLocale::c().toString(checkIn.date(), QStringLiteral("dd-MMM-yyyy"))),
+                                QStringLiteral("Date Missing"));
 }
 
 bool isSettled(db::Connection &c, qint64 voucherId)

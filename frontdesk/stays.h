@@ -42,6 +42,9 @@ Recordset stayOfDocument(db::Connection &c, const QString &refVNo, qint64 guestI
 // Inside a save's transaction: keeps check-in `checkInId` open until the commit (a check-out on
 // another desk waits for it) and returns its check-in time; none when it is closed or gone.
 std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId);
+// An advance, refund or services invoice dated before its stay's check-in day is refused
+// (docrules::Refused), naming that day: the bill leaves it out while the ledger would keep it.
+void refuseBeforeCheckIn(const QDate &documentDate, const QDateTime &checkIn);
 // The extra guests of a check-in: its VoucherDetails2 rows joined to the guests that still exist,
 // in key order: VoucherDetailID2, VoucherID, GuestID, Type, GuestName, FatherName, NIC, CellNo.
 Recordset extraGuests(db::Connection &c, qint64 checkInId);

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -476,6 +477,22 @@ private slots:
         if (!focus.isEmpty())
             QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>(focus));
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'").toInt(), 0);
+    }
+
+    // New selects the day of the date: a "1" typed for the check-in number makes the slip older
+    // than its stay. It is refused, naming the check-in day, and the entry stays.
+    void datedBeforeTheCheckInDay()
+    {
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        newSlip(w, "3", "5000");
+        field<QDateTimeEdit>(w, "dtp_Date")->setDate(QDate::currentDate().addDays(-1));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
+                                                  .arg(QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")))});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'").toInt(), 0);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails").toInt(), 0);
     }
 
     void settledSlipsStayAsSettled()

@@ -440,6 +440,9 @@ private slots:
     void showAndNavigate()
     {
         const qint32 old = checkinfx::otherSession(*c);
+        // The stay began yesterday, so that yesterday's invoice is one of it.
+        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?",
+                {QDateTime(QDate::currentDate().addDays(-1), QTime(10, 0)), d.checkInId});
         const qint64 first = saveStored(Kind::Services, QDate::currentDate().addDays(-1));
         // A line on another account is not shown.
         c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) VALUES (?, 410009, 1, 'Cr', ?, 1, 1)",
