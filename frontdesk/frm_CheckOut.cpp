@@ -231,8 +231,9 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
 
     NumericKeyFilter::install(txt_VNo);
     ui::installNumberBox(txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber);
-    ui::installNumberBox(txt_RoomCharges, QStringLiteral("Room Charges"), ui::kAmount);
-    ui::installNumberBox(txt_MiscCharges, QStringLiteral("Misc Charges"), ui::kAmount);
+    // The bill keeps cents.
+    ui::installNumberBox(txt_RoomCharges, QStringLiteral("Room Charges"), {2, false})->limitDecimals(2);
+    ui::installNumberBox(txt_MiscCharges, QStringLiteral("Misc Charges"), {2, false})->limitDecimals(2);
     // The program writes the stay's rent here: its length limit is for typing only.
     ui::markNumberBox(txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     for (QLineEdit *b : {txt_VNo, txt_CVNo, txt_RoomCharges, txt_MiscCharges, txt_Remarks})
