@@ -120,6 +120,29 @@ Recordset settledLines(db::Connection &c, qint64 checkOutId)
                    {checkOutId});
 }
 
+namespace {
+
+const QString kStayDocuments = QStringLiteral(
+    "FROM Voucher WHERE RefVNo = ? AND GuestID = ? AND CheckOutDate = ? "
+    "AND (VoucherNo LIKE 'CS-%' OR VoucherNo LIKE 'RF-%' OR VoucherNo LIKE 'SI-%')");
+
+} // namespace
+
+std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn)
+{
+    const QVariant first = c.scalar(QStringLiteral("SELECT MIN(VoucherDate) ") + kStayDocuments, {checkInVoucherNo, guestId, checkIn});
+    if (first.isNull())
+        return std::nullopt;
+    return db::toDateTime(first).date();
+}
+
+void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to)
+{
+    c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID IN (SELECT VoucherID ") + kStayDocuments
+               + QStringLiteral(")"),
+           {to, checkInVoucherNo, guestId, from});
+}
+
 bool hasDocumentsForGuest(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE RefVNo = ? AND GuestID = ? "

@@ -53,6 +53,11 @@ Recordset extraGuests(db::Connection &c, qint64 checkInId);
 Recordset settledLines(db::Connection &c, qint64 checkOutId);
 // Whether a check-out has settled the document (one of its lines is a stay record of a check-out).
 bool isSettled(db::Connection &c, qint64 voucherId);
+// The advances, refunds and services invoices of a stay: those that stored its number
+// ("CI-<number>"), its main guest and its check-in time. The day of the earliest, none without any.
+std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn);
+// Those documents take the stay's corrected check-in time, by which they are shown with it again.
+void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to);
 // Whether documents other than check-outs refer to the stay "CI-<number>" with that main guest
 // (advances, refunds and services invoices are selected by the stay and its guest).
 bool hasDocumentsForGuest(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId);
