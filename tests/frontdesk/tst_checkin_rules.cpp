@@ -47,6 +47,16 @@ class TestCheckInRules : public QObject {
         session = currentSession(*c);
     }
 
+    // A good entry for the registered guest "Main" in room 1.
+    checkin::Entry mainGuestEntry()
+    {
+        checkin::Entry e = goodEntry();
+        e.guest = guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main"));
+        e.guestId = guests::insertGuest(*c, e.guest);
+        e.roomId = room(*c, QStringLiteral("1"));
+        return e;
+    }
+
 private slots:
     void viewRowShape()
     {
@@ -442,14 +452,11 @@ private slots:
     void updateRules()
     {
         freshDb();
-        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
+        checkin::Entry e = mainGuestEntry();
+        const qint64 g = e.guestId;
+        const qint64 r = e.roomId.toLongLong();
         const qint64 x = guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Extra")));
-        const qint64 r = room(*c, QStringLiteral("1"));
         docs::DocumentStore store(*c, session, 1);
-        checkin::Entry e = goodEntry();
-        e.roomId = r;
-        e.guestId = g;
-        e.guest = guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main"));
         e.extras = {{x, "35202-2222222-2", "Extra", "F", "03"}};
         const qint64 id = checkin::saveNew(*c, store, e, "1").voucherId;
         const qint64 oldLink = c->scalar("SELECT VoucherDetailID2 FROM VoucherDetails2 WHERE VoucherID = ?", {id}).toLongLong();
@@ -523,14 +530,11 @@ private slots:
         freshDb();
         const QDate day = QDate::currentDate().addDays(-1);
         const QDateTime checkedIn(day, QTime(1, 0));
-        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
-        const qint64 r = room(*c, QStringLiteral("1"));
-        docs::DocumentStore store(*c, session, 1);
-        checkin::Entry e = goodEntry();
+        checkin::Entry e = mainGuestEntry();
         e.date = checkedIn;
-        e.roomId = r;
-        e.guestId = g;
-        e.guest = guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main"));
+        const qint64 g = e.guestId;
+        const qint64 r = e.roomId.toLongLong();
+        docs::DocumentStore store(*c, session, 1);
         const qint64 id = checkin::saveNew(*c, store, e, "1").voucherId;
         // The same number and guest in an older session, checked in at another time.
         const QDateTime olderTime(day.addDays(-30), QTime(1, 0));
