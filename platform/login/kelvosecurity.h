@@ -123,6 +123,8 @@ private:
     void loginAccepted();
     void loginRejected();
     bool ensureAdministrator();
+    // Waits for the check of the whole file; what it found wrong, empty when the file is sound.
+    static QString fileCheckFailure(db::Connection &c);
     qint64 now() const;
 
     QString m_appTitle, m_appPath, m_lastError, m_loginName;
