@@ -970,7 +970,9 @@ bool InvoiceWindow::eventFilter(QObject *watched, QEvent *event)
                 focusIfEnabled(selectedIndex(dbc_Item) < 0 ? static_cast<QWidget *>(dbc_Item) : static_cast<QWidget *>(txt_Qty));
             return true;
         }
-        if (watched == dbc_Item && (f1 || (enter && selectedIndex(dbc_Item) < 0))) {
+        // On an empty entry row Enter goes on towards the totals: the list only opens for F1 or
+        // once something is typed in the row.
+        if (watched == dbc_Item && (f1 || (enter && selectedIndex(dbc_Item) < 0 && !entryLineEmpty()))) {
             pickListFromKey(this, dbc_Item, enter, [this] { pickItemByName(); });
             return true;
         }
