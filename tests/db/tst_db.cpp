@@ -290,7 +290,7 @@ private slots:
     {
         if (!c->isSQLite())
             QSKIP("the server keeps its own files");
-        const QString folder = QFileInfo(c->settings().file).absoluteDir().filePath(QStringLiteral("new/inner"));
+        const QString folder = QDir(testdb::folder()).filePath(QStringLiteral("new/inner"));
         db::Settings s;
         s.file = QDir(folder).filePath(QStringLiteral("hotel.db"));
         {
@@ -355,7 +355,7 @@ private slots:
         if (!c->isSQLite())
             QSKIP("the server keeps its own files");
         db::Settings s;
-        s.file = QFileInfo(c->settings().file).absoluteDir().filePath(QStringLiteral("damaged.db"));
+        s.file = QDir(testdb::folder()).filePath(QStringLiteral("damaged.db"));
         testdb::writeDamagedFile(s.file);
         {
             std::unique_ptr<db::Connection> damaged(db::Connection::open(s));
@@ -372,7 +372,7 @@ private slots:
         db::checkDatabaseFile(*c);
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('still writable')"));
 
-        s.file = QFileInfo(c->settings().file).absoluteDir().filePath(QStringLiteral("readonly.db"));
+        s.file = QDir(testdb::folder()).filePath(QStringLiteral("readonly.db"));
         {
             std::unique_ptr<db::Connection> made(db::Connection::open(s));
             made->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
