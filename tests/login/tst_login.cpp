@@ -15,7 +15,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
@@ -250,7 +249,7 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
     if (testdb::isPostgres())
         QSKIP("the server keeps its own files");
     db::Settings where = testdb::currentSettings();
-    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("damaged.db"));
+    where.file = QDir(testdb::folder()).filePath(QStringLiteral("damaged.db"));
     testdb::writeDamagedFile(where.file);
     sec().setConnectionSettings(where);
     MessageAnswerer answers;
@@ -260,7 +259,7 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
              qPrintable(answers.last().text));
     sec().reset();
 
-    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("readonly.db"));
+    where.file = QDir(testdb::folder()).filePath(QStringLiteral("readonly.db"));
     {
         std::unique_ptr<db::Connection> c(db::Connection::open(where));
         c->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
