@@ -14,6 +14,7 @@ struct Catalogue {
     QHash<QString, QHash<QString, QString>> tables;   // table -> column -> declared type
     QSet<QString> indexes;
     QHash<QString, QString> views;                     // view -> what tells its definition
+    QHash<QString, QString> tableStatements;           // SQLite: table -> the statement that made it
     bool isEmpty() const { return tables.isEmpty() && views.isEmpty(); }
 };
 
@@ -23,7 +24,8 @@ Catalogue readCatalogue(db::Connection &c);
 QStringList ourTablesIn(const Catalogue &cat);
 
 // Adds what the script has and the database lacks: tables, columns (on SQLite a stored computed
-// column is added as a virtual one), wider texts on PostgreSQL, indexes; the views are made again
+// column is added as a virtual one), wider texts (on SQLite, where a check holds a text to its
+// length, the table is made again with its rows and numbering), indexes; the views are made again
 // from the script when one is missing or made from another text. One transaction; nothing is written when nothing is missing. Refuses
 // (db::Error), leaving the database unchanged, when stored rows repeat a value a new unique
 // index forbids.

@@ -316,6 +316,14 @@ void SmsGateway::readInbox(std::function<void(int stored)> done)
     });
 }
 
+bool SmsGateway::saidBefore(const QString &key)
+{
+    if (m_reported.contains(key))
+        return true;
+    m_reported.insert(key);
+    return false;
+}
+
 void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stored)> done)
 {
     for (const QString &u : r.unsolicited)
@@ -332,10 +340,8 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             // Said once, not at every reading while it stays.
             const QString said = QStringLiteral("The message %1 on the SIM does not read (%2) and stays there.")
                                      .arg(e.index).arg(e.problem);
-            if (!m_reported.contains(said)) {
-                m_reported.insert(said);
+            if (!saidBefore(said))
                 emit problem(said);
-            }
         }
         for (const modem::ReceivedText &m : modem::receivedTexts(entries, 500)) {
             QStringList indexes;
@@ -352,8 +358,11 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             bool added = false;
             const QString why = m.body.isEmpty() ? QString() : storeReceived(m, &added);
             if (!why.isEmpty()) {
-                emit problem(QStringLiteral("The message %1 from %2 was not stored and stays on the SIM:\n%3")
-                                 .arg(indexes.join(QLatin1Char(','))).arg(m.sender, why));
+                const QString entry = indexes.join(QLatin1Char(',')) + QLatin1Char('|') + m.sender + QLatin1Char('|')
+                                    + m.stamp.toString(Qt::ISODate) + QLatin1Char('|') + m.body;
+                if (!saidBefore(entry))
+                    emit problem(QStringLiteral("The message %1 from %2 was not stored and stays on the SIM:\n%3")
+                                     .arg(indexes.join(QLatin1Char(','))).arg(m.sender, why));
                 continue;
             }
             stored += added;

@@ -285,6 +285,43 @@ private slots:
         QVERIFY(fake->messages().contains(bad));
         QCOMPARE(problems.count(), 1);
         QVERIFY(!fake->commandTexts().contains(QStringLiteral("AT+CMGD=%1").arg(bad)));
+        // Said once for its SIM entry, not at every reading nor after the port is started again.
+        readInbox();
+        gw->closePort();
+        QVERIFY(gw->link().open(fake->slavePath()));
+        readInbox();
+        QVERIFY(fake->messages().contains(bad));
+        QCOMPARE(problems.count(), 1);
+    }
+
+    // A message the columns would not hold as it came is stored in a form they hold, whole, and
+    // leaves the SIM: 8-bit data with a NUL byte as its hex, the longest sender a message carries.
+    void storedInAFormTheColumnsHold_data()
+    {
+        QTest::addColumn<QByteArray>("pdu");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("8-bit data holding a NUL byte")
+            << QByteArray("00040B813000214365F7000411501041223302" "05" "4100420D0A") << "03001234567" << "41 00 42 0D 0A";
+        QTest::newRow("8-bit text") << QByteArray("00040B813000214365F7000411501041223302" "03" "4F4B21") << "03001234567" << "OK!";
+        QTest::newRow("a sender of 20 digits and a plus")
+            << FakeModem::deliverPdu(stored(QStringLiteral("+12345678901234567890"), QStringLiteral("hello")))
+            << "+12345678901234567890" << "hello";
+    }
+    void storedInAFormTheColumnsHold()
+    {
+        QFETCH(QByteArray, pdu);
+        FakeModem::Message m;
+        m.pdu = pdu;
+        fake->addMessage(m);
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        readInbox();
+        QCOMPARE(problems.count(), 0);
+        QVERIFY(fake->messages().isEmpty());
+        const Recordset rs = gConnection().query(QStringLiteral("SELECT FromNo, Body FROM ComRecords WHERE IsSMS = 0"));
+        QCOMPARE(rs.rowCount(), 1);
+        QTEST(rs.text(0, QStringLiteral("FromNo")), "sender");
+        QTEST(rs.text(0, QStringLiteral("Body")), "body");
     }
 
     // Send-now, a sender run and an inbox read started together: each conversation whole.
