@@ -110,6 +110,8 @@ private:
     bool m_inboxRunning = false;
     // SIM entries that stay, said once for the gateway's life (every start and reading after).
     QSet<QString> m_reported;
+    // SIM entries stored and not yet seen gone: not stored again while they stay.
+    QSet<QString> m_storedOnSim;
     quint8 m_nextReference;   // of a long message's parts; a phone joins parts by it
     QList<QueuedRow> m_rows;
     int m_rowIndex = 0;

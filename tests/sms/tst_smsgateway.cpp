@@ -3,6 +3,7 @@
 // again), what arrives of a queued text, how received messages are stored once and deleted
 // from the SIM only after, texts that look like modem output, send-now, lost replies and a
 // modem that vanishes.
+#include "core/clock.h"
 #include "db.h"
 #include "fakemodem.h"
 #include "msganswer.h"
@@ -105,6 +106,7 @@ private slots:
     }
     void cleanup()
     {
+        db::setClock(QDateTime());
         delete gw;
         delete fake;
     }
@@ -444,11 +446,19 @@ private slots:
     }
 
     // The modem vanishes after its messages are stored and before they are deleted; it comes
-    // back with them still on the SIM: each is stored once.
+    // back with them still on the SIM, where they were: each is stored once, also one without a
+    // time stamp (stored with the time it was read).
+    void vanishBetweenStoreAndDelete_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("with a time stamp") << "11/05/01,14:22:33+20";
+        QTest::newRow("without a time stamp") << "";
+    }
     void vanishBetweenStoreAndDelete()
     {
+        QFETCH(QString, stamp);
         for (int i = 0; i < 4; ++i)
-            fake->addMessage(stored(QStringLiteral("0300123456%1").arg(i), QStringLiteral("message %1").arg(i)));
+            fake->addMessage(stored(QStringLiteral("0300123456%1").arg(i), QStringLiteral("message %1").arg(i), stamp));
         connect(fake, &FakeModem::commandReceived, fake, [this](const QString &c) {
             if (c.startsWith(QLatin1String("AT+CMGD=")))
                 fake->vanish();
@@ -459,9 +469,12 @@ private slots:
         QTRY_VERIFY(!gw->isOpen());
         QCOMPARE(bodies().size(), 4);
         QVERIFY(fake->messages().size() >= 3);
+        db::setClock(QDateTime::currentDateTime().addSecs(90));   // read again later
         FakeModem back;
-        for (const FakeModem::Message &m : fake->messages())
-            back.addMessage(m);
+        for (auto m = fake->messages().cbegin(); m != fake->messages().cend(); ++m) {
+            back.setNextIndex(m.key());
+            back.addMessage(m.value());
+        }
         QVERIFY(gw->link().open(back.slavePath()));
         QSignalSpy again(gw, &SmsGateway::inboxFinished);
         gw->readInbox();
@@ -470,6 +483,8 @@ private slots:
         QTRY_VERIFY(back.messages().isEmpty());
         QCOMPARE(bodies(), (QStringList{QStringLiteral("message 0"), QStringLiteral("message 1"), QStringLiteral("message 2"),
                                         QStringLiteral("message 3")}));
+        if (stamp.isEmpty())
+            return;
         // The same text from the same sender at another time is another message.
         back.addMessage(stored(QStringLiteral("03001234560"), QStringLiteral("message 0"), QStringLiteral("11/05/01,14:22:34+20")));
         readInbox();
