@@ -93,6 +93,15 @@ public:
     // A new file gets it at open; a file with contents once it is known to be ours.
     void useWriteAheadLog();
 
+    // SQLite: checks the whole file (fileDamage) on a connection of its own in another thread, so
+    // that a start does not wait for a read of the whole file. Until the check has passed, every
+    // write on this connection waits for it, and is refused with the damaged file's message when
+    // it failed. Nothing on PostgreSQL.
+    void checkFileMeanwhile();
+    // Waits for that check (returns at once when none is pending or it passed); throws Error
+    // saying the file is damaged, or in use when it could not be read.
+    void awaitFileCheck();
+
     // Dialect helpers.
     bool tableExists(const QString &table);
     QStringList columns(const QString &table);           // as the schema spells them
@@ -123,6 +132,8 @@ private:
     void setUp();   // per-connection settings, after every open
     struct Statements;
     std::unique_ptr<Statements> m_statements;   // prepared once per text, reused on this connection
+    struct FileCheck;
+    std::shared_ptr<FileCheck> m_fileCheck;     // pending or failed; none once passed
     StatementObserver m_observer;
     QString m_name;
     Settings m_settings;
@@ -154,10 +165,13 @@ private:
 void checkRowAsRead(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const Recordset &read);
 
 // SQLite: the first problem SQLite's quick check finds in the file's pages; empty when the file
-// is sound (and always on PostgreSQL, whose server keeps its own files).
+// is sound (and always on PostgreSQL, whose server keeps its own files). Throws Error when
+// another program keeps the file locked longer than the connection waits.
 QString fileDamage(Connection &c);
-// At start: throws Error saying so when the SQLite file is damaged, or read-only (nothing could
-// be saved in it), before anything is read from or written to it.
+// At start: throws Error saying so when the SQLite file is read-only (nothing could be saved in
+// it) or in use by another program, before anything is written to it.
+void checkFileWritable(Connection &c);
+// The same, and first whether the file is damaged (a read of the whole file).
 void checkDatabaseFile(Connection &c);
 
 // Database files and backups hold guests' identity numbers and password hashes: they are created

@@ -38,6 +38,12 @@ void writeDamagedFile(const QString &file);
 // false when it cannot be done here. undoReadOnly makes it writable again.
 bool makeReadOnly(const QString &file);
 void undoReadOnly(const QString &file);
+// The same for a folder: no file can be made in it (SQLite's journals neither), its files still read.
+bool makeFolderReadOnly(const QString &folder);
+void undoFolderReadOnly(const QString &folder);
+// A database of ours in `file` (removed first) with a table of many pages after the schema, one
+// of those pages overwritten: the schema and the logins read, the check of the whole file fails.
+void writeDamagedDatabase(const QString &file);
 
 } // namespace testdb
 
