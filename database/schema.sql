@@ -80,7 +80,7 @@ CREATE UNIQUE INDEX UX_SessionInfo_SessionCode ON SessionInfo (SessionCode);
 -- program passes it; the empty default keeps a row that omits it valid.
 CREATE TABLE ComRecords (
     SrNo        {BIGID},
-    FromNo      VARCHAR(20)  NOT NULL,
+    FromNo      VARCHAR(21)  NOT NULL,
     ToNo        VARCHAR(20)  NOT NULL,
     Body        VARCHAR(500) NOT NULL,
     ComTime     {DATETIME}   NOT NULL DEFAULT {NOW},

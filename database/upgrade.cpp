@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace schema {
 
 namespace {
@@ -130,9 +132,10 @@ const Model &model(db::Dialect d)
 // What a database with this catalogue lacks of the script.
 struct Plan {
     QStringList tablesAndColumns;
+    QList<Table> remade;    // SQLite: tables whose length checks are narrower than the script's
     QList<Index> indexes;
     bool viewsStale = false;
-    bool isEmpty() const { return tablesAndColumns.isEmpty() && indexes.isEmpty() && !viewsStale; }
+    bool isEmpty() const { return tablesAndColumns.isEmpty() && remade.isEmpty() && indexes.isEmpty() && !viewsStale; }
 };
 
 Plan planFor(db::Dialect d, const Catalogue &cat)
@@ -157,6 +160,14 @@ Plan planFor(db::Dialect d, const Catalogue &cat)
                 if (declared.hasMatch() && declared.captured(1).toInt() < col.textLength)
                     p.tablesAndColumns << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)")
                                               .arg(t.name, col.name).arg(col.textLength);
+            } else if (d == db::Dialect::SQLite && col.textLength > 0 && (p.remade.isEmpty() || p.remade.last().name != t.name)) {
+                // A check holds the text to the length it was made with; one made before the
+                // checks holds any length.
+                const QRegularExpression check(QStringLiteral("length\\(%1\\) <= (\\d+)").arg(col.name),
+                                               QRegularExpression::CaseInsensitiveOption);
+                const auto held = check.match(cat.tableStatements.value(t.name.toLower()));
+                if (held.hasMatch() && held.captured(1).toInt() < col.textLength)
+                    p.remade << t;
             }
         }
     }
@@ -198,6 +209,33 @@ void refuseRepeats(db::Connection &c, const Index &i)
                              one ? QStringLiteral("is") : QStringLiteral("are")));
 }
 
+// SQLite changes no check of a table: the table is made again from the script, its rows and
+// its numbering copied, in the documented order (views were dropped before).
+void remake(db::Connection &c, const Table &t, const Catalogue &cat)
+{
+    static const QRegularExpression name(QStringLiteral("^(CREATE\\s+TABLE\\s+)\\w+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression computed(QStringLiteral("\\bGENERATED\\b|\\bAS\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    const QString wider = t.name + QStringLiteral("_wider");
+    QString create = t.create;
+    create.replace(name, QStringLiteral("\\1") + wider);
+    QStringList columns;
+    const auto have = cat.tables.value(t.name.toLower());
+    for (const Column &col : t.columns)
+        if (have.contains(col.name.toLower()) && !computed.match(col.definition).hasMatch())
+            columns << col.name;
+    const QString list = columns.join(QStringLiteral(", "));
+    c.exec(create);
+    c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(wider, list, t.name));
+    if (create.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
+        // Numbers of rows deleted at the end are not given again.
+        c.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {wider});
+        c.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, seq FROM sqlite_sequence WHERE name = ?"),
+               {wider, t.name});
+    }
+    c.exec(QStringLiteral("DROP TABLE %1").arg(t.name));
+    c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(wider, t.name));
+}
+
 void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
 {
     const Model &m = model(c.dialect());
@@ -208,7 +246,15 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
             c.exec(QStringLiteral("DROP VIEW %1").arg(v->name));
     for (const QString &statement : p.tablesAndColumns)
         c.exec(statement);
-    for (const Index &i : p.indexes) {
+    QList<Index> indexes = p.indexes;
+    for (const Table &t : p.remade) {
+        remake(c, t, cat);
+        for (const Index &i : m.indexes)     // they went with the old table
+            if (i.table.compare(t.name, Qt::CaseInsensitive) == 0
+                && std::none_of(indexes.cbegin(), indexes.cend(), [&](const Index &x) { return x.name == i.name; }))
+                indexes << i;
+    }
+    for (const Index &i : indexes) {
         if (i.unique)
             refuseRepeats(c, i);
         c.exec(i.create);
@@ -283,6 +329,8 @@ Catalogue readCatalogue(db::Connection &c)
         const QString k = row.at(kind).toString();
         const QString n = row.at(name).toString().toLower();
         if (k == QLatin1String("table")) {
+            if (!row.at(note).isNull())
+                cat.tableStatements.insert(n, row.at(note).toString());
             auto &columns = cat.tables[n];
             if (!row.at(col).isNull())
                 columns.insert(row.at(col).toString().toLower(), row.at(type).toString());

@@ -15,6 +15,7 @@ struct Catalogue {
     QSet<QString> indexes;
     QHash<QString, QString> views;                     // view -> what tells its definition
     int version = 0;                                   // the stamped schema version; 0: none (earlier)
+    QHash<QString, QString> tableStatements;           // SQLite: table -> the statement that made it
     bool isEmpty() const { return tables.isEmpty() && views.isEmpty(); }
 };
 
@@ -36,8 +37,10 @@ Catalogue readCatalogue(db::Connection &c);
 // The schema's tables the catalogue holds, in script order.
 QStringList ourTablesIn(const Catalogue &cat);
 
-// Stamps the schema version when the database has an older one, and adds what the script has and the database lacks: tables, columns (on SQLite a stored computed
-// column is added as a virtual one), wider texts on PostgreSQL, indexes; the views are made again
+// Stamps the schema version when the database has an older one, and adds what the script has and
+// the database lacks: tables, columns (on SQLite a stored computed column is added as a virtual
+// one), wider texts (on SQLite, where a check holds a text to its length, the table is made again
+// with its rows and numbering), indexes; the views are made again
 // from the script when one is missing or made from another text. One transaction; nothing is written when nothing is missing. Refuses
 // (db::Error), leaving the database unchanged, when stored rows repeat a value a new unique
 // index forbids.

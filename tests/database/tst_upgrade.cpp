@@ -53,6 +53,8 @@ class TestUpgrade : public QObject {
             c->exec(s);
     }
 
+    QSet<QString> readCatalogueIndexes() { return schema::readCatalogue(*c).indexes; }
+
     // The statements prepare() runs, apart from the switch to the write-ahead log.
     QStringList prepareRuns()
     {
@@ -220,6 +222,38 @@ private slots:
         QVERIFY2(!fullScan.match(all).hasMatch() && all.contains(QStringLiteral("voucherkind"), Qt::CaseInsensitive)
                      && all.contains(QStringLiteral("index"), Qt::CaseInsensitive),
                  qPrintable(all));
+    }
+
+    // A text column made wider since takes the longer texts: on SQLite, whose check held the
+    // older length, the table is made again with its rows, its index and its numbering.
+    void widerTextTakesLongerTexts()
+    {
+        c = &testdb::fresh();
+        const QString longest = QStringLiteral("+12345678901234567890");
+        if (c->isSQLite()) {
+            QString older = c->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ComRecords'")).toString();
+            older.replace(QStringLiteral("VARCHAR(21) CHECK (length(FromNo) <= 21)"), QStringLiteral("VARCHAR(20) CHECK (length(FromNo) <= 20)"));
+            makeOlder({"DROP TABLE ComRecords", older, "CREATE INDEX IX_ComRecords_ComTime ON ComRecords (ComTime)"});
+        } else {
+            makeOlder({"ALTER TABLE ComRecords ALTER COLUMN FromNo TYPE VARCHAR(20)"});
+        }
+        const QString insert = QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime) VALUES (?, '0300', ?, ?)");
+        const QDateTime when(QDate(2026, 3, 9), QTime(8, 0));
+        for (const char *body : {"kept", "deleted"})
+            c->exec(insert, {QStringLiteral("0301"), QString::fromLatin1(body), when});
+        c->exec(QStringLiteral("DELETE FROM ComRecords WHERE Body = 'deleted'"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(insert, {longest, QStringLiteral("refused"), when}));
+
+        schema::prepare(*c);
+        const qint64 added = c->insertReturning(insert, {longest, QStringLiteral("whole"), when}, QStringLiteral("SrNo"));
+        QCOMPARE(added, qint64(3));
+        const Recordset rs = c->query(QStringLiteral("SELECT SrNo, FromNo, Body FROM ComRecords ORDER BY SrNo"));
+        QCOMPARE(rs.rowCount(), 2);
+        QCOMPARE(rs.text(0, QStringLiteral("Body")), QStringLiteral("kept"));
+        QCOMPARE(rs.text(1, QStringLiteral("FromNo")), longest);
+        QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(insert, {longest + QLatin1Char('1'), QStringLiteral("too long"), when}));
+        QVERIFY(readCatalogueIndexes().contains(QStringLiteral("ix_comrecords_comtime")));
+        QCOMPARE(prepareRuns().size(), 1);            // up to date from now on
     }
 
     // Two desks opening an older database together: the one that comes second finds it brought
