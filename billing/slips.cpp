@@ -84,13 +84,14 @@ void refuseIfSettled(db::Connection &c, qint64 voucherId)
 
 namespace {
 
-// The check-in time of the entry's stay, held open until the commit.
+// The check-in time of the entry's stay, held open until the commit; a slip dated before it is refused.
 QDateTime refuseClosedStay(db::Connection &c, const Entry &e)
 {
     const std::optional<QDateTime> checkIn = stays::holdOpenStay(c, e.checkInId);
     if (!checkIn)
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Slip can't be Saved..."),
                                 QStringLiteral("Saving Validation"), false);
+    stays::refuseBeforeCheckIn(e.date, *checkIn);
     return *checkIn;
 }
 

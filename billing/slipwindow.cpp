@@ -140,6 +140,8 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
 
     NumericKeyFilter::install(txt_VNo);
     ui::installNumberBox(txt_Amount, QStringLiteral("Amount"), ui::kAmount);
+    // The program writes the stay's rent here: its length limit is for typing only.
+    ui::markNumberBox(txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     if (kind == slips::Kind::Advance)
         ui::installNumberBox(txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber);
     dbc_RType->installEventFilter(this);

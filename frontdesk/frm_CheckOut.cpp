@@ -233,6 +233,8 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
     ui::installNumberBox(txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber);
     ui::installNumberBox(txt_RoomCharges, QStringLiteral("Room Charges"), ui::kAmount);
     ui::installNumberBox(txt_MiscCharges, QStringLiteral("Misc Charges"), ui::kAmount);
+    // The program writes the stay's rent here: its length limit is for typing only.
+    ui::markNumberBox(txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     for (QLineEdit *b : {txt_VNo, txt_CVNo, txt_RoomCharges, txt_MiscCharges, txt_Remarks})
         b->installEventFilter(this);
 
@@ -338,7 +340,7 @@ checkout::Entry frm_CheckOut::entry() const
     e.guestName = txt_GuestName->text();
     e.roomId = m_stay.roomId;
     e.roomName = m_stay.roomName;
-    e.roomRent = Decimal::leading(txt_RoomRent->text());
+    e.roomRent = m_stay.roomRent;
     e.mop = qMax(0, Cbo_MOP->currentIndex());
     e.noOfPerson = txt_NoOfPerson->text();
     e.bill = m_bill;
@@ -463,8 +465,9 @@ void frm_CheckOut::showLinked()
 
 void frm_CheckOut::ComputeBill()
 {
+    // The rent as the stay stores it, not as its box shows it.
     m_bill = checkout::computeBill(Cbo_StayType->currentIndex(), dtp_CInDate->dateTime(), dtp_Date->dateTime(),
-                                   Decimal::leading(txt_RoomRent->text()), checkout::total(m_linked.services),
+                                   m_stay.roomRent, checkout::total(m_linked.services),
                                    Decimal::leading(txt_MiscCharges->text()), checkout::total(m_linked.receipts),
                                    checkout::total(m_linked.refunds));
     txt_Days->setText(m_bill.days.toString());

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -159,6 +160,28 @@ private slots:
         button(w, "cmd_New")->click();
         QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherNo = 'CS-2'").toString(), QStringLiteral("Cash Receipt Slip No. 2"));
         QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
+    }
+
+    // The stay's rent shows and is stored whole.
+    void rentIsNeverCut_data()
+    {
+        QTest::addColumn<slips::Kind>("kind");
+        QTest::newRow("advance") << slips::Kind::Advance;
+        QTest::newRow("refund") << slips::Kind::Refund;
+    }
+    void rentIsNeverCut()
+    {
+        QFETCH(slips::Kind, kind);
+        c->exec("UPDATE Voucher SET RoomRent = '123456789012.5' WHERE VoucherID = ?", {s.checkInId});
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        newSlip(w, "3", "100");
+        QCOMPARE(field(w, "txt_RoomRent")->text(), QStringLiteral("123456789012.5"));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(Decimal::fromVariant(c->scalar("SELECT RoomRent FROM Voucher WHERE VoucherNo = ?", {slips::info(kind).prefix + "-1"}))
+                     .toString(),
+                 QStringLiteral("123456789012.5"));
     }
 
     void checkInLookup()
@@ -454,6 +477,22 @@ private slots:
         if (!focus.isEmpty())
             QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>(focus));
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'").toInt(), 0);
+    }
+
+    // New selects the day of the date: a "1" typed for the check-in number makes the slip older
+    // than its stay. It is refused, naming the check-in day, and the entry stays.
+    void datedBeforeTheCheckInDay()
+    {
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        newSlip(w, "3", "5000");
+        field<QDateTimeEdit>(w, "dtp_Date")->setDate(QDate::currentDate().addDays(-1));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
+                                                  .arg(QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")))});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'").toInt(), 0);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails").toInt(), 0);
     }
 
     void settledSlipsStayAsSettled()

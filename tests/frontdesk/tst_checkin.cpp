@@ -454,6 +454,34 @@ private slots:
         QTRY_VERIFY(!alive);
     }
 
+    // Esc that closes an open list (F4) closes only the list: the focus stays in its box.
+    void escClosesOnlyTheOpenList_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("room") << "dbc_Room";
+        QTest::newRow("on account of") << "dbc_Account";
+    }
+    void escClosesOnlyTheOpenList()
+    {
+        QFETCH(QString, box);
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        auto *combo = field<QComboBox>(w, box.toLatin1().constData());
+        combo->setFocus();
+        QTRY_VERIFY(combo->hasFocus());
+        // As the window system delivers them: to the active window, then to the open list.
+        QTest::keyClick(w->window()->windowHandle(), Qt::Key_F4);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTest::qWait(0);
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                 combo->focusProxy() ? combo->focusProxy()->objectName() : combo->objectName());
+        QCOMPARE(answers.texts(), QStringList{});
+    }
+
     void deleteUsesShownRecord()
     {
         voucher(*c, "CI-1", session, roomId, 0);

@@ -106,6 +106,7 @@ private slots:
     void startupLoginGivenUpEndsProgram();
     void logOffThenCancelledLoginEndsProgram();
     void logOffThenAnotherLogin();
+    void logOffTypesTheNameOverThePrevious();
     void changePasswordForm();
     void groupsForm();
     void usersForm();
@@ -595,6 +596,33 @@ void TestLogin::logOffThenAnotherLogin()
     LoadConfiguration();
     QCOMPARE(gSMSHeader, QStringLiteral("Dear guest"));
     QCOMPARE(GetRights(QStringLiteral("mnuCheckIn"), sec().LoginID()), QStringLiteral("NOTHING"));
+}
+
+// At a log-off the next clerk types his name, Enter, his password, Enter: the previous name is
+// selected in the name box, so the typing replaces it and the password goes where it belongs.
+void TestLogin::logOffTypesTheNameOverThePrevious()
+{
+    prepared();
+    QVERIFY(sec().Connect());
+    QDialog *login = sec().LoginForm();
+    loginWith(login, QStringLiteral("admin"), kAdminPassword);
+    QCOMPARE(sec().LoginID(), 1);
+
+    sec().setLogOffMode(true);
+    login = sec().LoginForm();
+    login->show();
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    auto *name = child<QLineEdit>(login, "txt_LoginName");
+    QCOMPARE(login->focusWidget(), name);
+    QCOMPARE(name->selectedText(), QStringLiteral("admin"));
+    MessageAnswerer answers;
+    QTest::keyClicks(login->focusWidget(), QStringLiteral("clerk"));
+    QTest::keyClick(login->focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(login->focusWidget(), kClerkPassword);
+    QTest::keyClick(login->focusWidget(), Qt::Key_Return);
+    QVERIFY2(answers.seen().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('|'))));
+    QCOMPARE(sec().LoginID(), 2);
+    QCOMPARE(login->result(), int(QDialog::Accepted));
 }
 
 void TestLogin::changePasswordForm()

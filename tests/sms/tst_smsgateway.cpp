@@ -205,6 +205,27 @@ private slots:
         QCOMPARE(fake->arrived().at(1).body, second);
     }
 
+    // The first send's answer comes after the link gave up on it, the second's in time, the third
+    // text never goes out: only the second is marked sent.
+    void lateReplyIsNotTheNextSends()
+    {
+        SmsGateway::Timing t = gw->timing();
+        t.commandTimeoutMs = 1500;
+        t.sendTimeoutMs = 1500;
+        gw->setTiming(t);
+        fake->setSendAnswers({Answer::Normal, Answer::Normal, Answer::Dropped});
+        fake->delayReplies(QStringLiteral("AT+CMGS="), {2000, 1000});
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 first = queueRow(Sim, QStringLiteral("03005550001"), QStringLiteral("first"), now);
+        const qint64 second = queueRow(Sim, QStringLiteral("03005550002"), QStringLiteral("second"), now);
+        const qint64 third = queueRow(Sim, QStringLiteral("03005550003"), QStringLiteral("third"), now);
+        runOnce();
+        QCOMPARE(fake->sent().size(), 2);
+        QCOMPARE((QList<int>{flags(first).processed, flags(first).failed}), (QList<int>{0, 1}));
+        QCOMPARE((QList<int>{flags(second).processed, flags(second).failed}), (QList<int>{1, 0}));
+        QCOMPARE((QList<int>{flags(third).processed, flags(third).failed}), (QList<int>{0, 1}));
+    }
+
     // A part fails for good after others went out: the guest holds half a message, a person decides.
     void partFailsAfterOthers()
     {
