@@ -33,8 +33,9 @@ void CenterForm(QWidget *window, QWidget *parent)
     if (!window)
         return;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->mdiArea()) {
+        // A window larger than the work area keeps its title bar in it: not under the menu bar.
         const QSize inner = sub->mdiArea()->viewport()->size();
-        sub->move(inner.width() / 2 - sub->width() / 2, inner.height() / 2 - sub->height() / 2);
+        sub->move(qMax(0, inner.width() / 2 - sub->width() / 2), qMax(0, inner.height() / 2 - sub->height() / 2));
         return;
     }
     if (!window->isWindow())

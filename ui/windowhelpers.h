@@ -15,7 +15,8 @@ class QPlainTextEdit;
 class QTableWidget;
 
 // Centres the window in the main window's workspace when it is a child window there, otherwise
-// on the screen. Only the position changes; no clamping (a larger window gets a negative corner).
+// on the screen. Only the position changes. In the workspace a larger window keeps its top-left
+// corner in the area (its title bar shows); on the screen it may get a negative corner.
 void CenterForm(QWidget *window, QWidget *parent = nullptr);
 
 // True when the control itself can take the focus from the keyboard: enabled, shown within its
