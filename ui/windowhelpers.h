@@ -87,6 +87,10 @@ QWidget *fieldWithButton(QWidget *field, QPushButton *button);
 // presses take turns between them when both can.
 void setFieldBuddy(QLabel *caption, QWidget *field);
 
+// A caption on a tab page that is not in front: its key (Alt and the letter) brings the page
+// forward and takes the focus to its field, as it does while the page is in front.
+void captionKeysReachHiddenPages(QWidget *form);
+
 // A list box that takes typed text opens its list as one types, narrowed to the entries holding
 // the typed text (any letter case).
 void listOpensOnTyping(QComboBox *box);
