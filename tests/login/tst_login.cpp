@@ -108,6 +108,7 @@ private slots:
     void logOffTypesTheNameOverThePrevious();
     void changePasswordForm();
     void groupsForm();
+    void groupsFormShowsMenuCaptions();
     void usersForm();
 
 private:
@@ -709,6 +710,37 @@ void TestLogin::groupsForm()
     QCOMPARE(GetRights(QStringLiteral("mnuItem2"), 2), QStringLiteral("NOTHING"));
     click(form, "cmd_Close");
     QVERIFY(!form->isVisible());
+}
+
+// The rights objects as the menu shows them: " &General " reads "General", "A && B" reads "A & B",
+// and the menu's separators are no rows; a saved row keeps its own place in the rights letters.
+void TestLogin::groupsFormShowsMenuCaptions()
+{
+    db::Connection &c = prepared();
+    const QStringList captions{QStringLiteral(" &General "), QString(), QStringLiteral("System Advance Options     "),
+                               QStringLiteral("Tea && Coffee")};
+    const QStringList keys{QStringLiteral("mnu_General"), QStringLiteral("mnuGeneralline0"), QStringLiteral("mnuSysAdvOptions"),
+                           QStringLiteral("mnuTea")};
+    for (int i = 0; i < captions.size(); ++i)
+        c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                              " VALUES (?, ?, ?, ?, ?)"),
+               {i + 1, EncodeText(captions.at(i), 40), EncodeText(QStringLiteral("Form"), 15), EncodeText(keys.at(i), 40),
+                EncodeText(QStringLiteral("NA"), 20)});
+    QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
+    QDialog *form = sec().GroupsForm();
+    form->show();
+    child<QComboBox>(form, "cbo_LoginType")->setCurrentIndex(1);
+    auto *grid = child<QTableWidget>(form, "grd_Rights");
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        rows << grid->item(r, 0)->text() + QLatin1Char('|') + grid->item(r, 1)->text();
+    QCOMPARE(rows, (QStringList{"General|mnu_General", "System Advance Options|mnuSysAdvOptions", "Tea & Coffee|mnuTea"}));
+
+    grid->item(2, 5)->setCheckState(Qt::Checked);     // the fourth object may delete as well: 'Q'
+    MessageAnswerer answers;
+    click(form, "cmd_Save");
+    QCOMPARE(EncodeText(GetLoginTypeRights(QStringLiteral("2")), 500).left(4).right(1), QStringLiteral("Q"));
+    click(form, "cmd_Close");
 }
 
 void TestLogin::usersForm()
