@@ -269,7 +269,7 @@ private slots:
         QTest::newRow("blank, comma, dollar") << " 5,0$" << "50";
         QTest::newRow("letters") << "7a5e" << "75";
         QTest::newRow("second point") << "1.2.3" << "1.23";
-        QTest::newRow("point first") << ".5" << "5";
+        QTest::newRow("point first is kept") << ".5" << ".5";
     }
     void rentKeys()
     {
