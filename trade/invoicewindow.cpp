@@ -168,6 +168,9 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
     for (const auto &[b, name, kind] : numbers)
         if (b)
             ui::installNumberBox(b, name, kind);
+    // The program writes the stay's rent here: its length limit is for typing only.
+    if (txt_RoomRent)
+        ui::markNumberBox(txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     for (QObject *o : QList<QObject *>{txt_ItemCode, dbc_Item, txt_Rate, dbc_Account})
         o->installEventFilter(this);
     // The totals boxes select their whole text on focus, as the entry fields do.
@@ -967,7 +970,9 @@ bool InvoiceWindow::eventFilter(QObject *watched, QEvent *event)
                 focusIfEnabled(selectedIndex(dbc_Item) < 0 ? static_cast<QWidget *>(dbc_Item) : static_cast<QWidget *>(txt_Qty));
             return true;
         }
-        if (watched == dbc_Item && (f1 || (enter && selectedIndex(dbc_Item) < 0))) {
+        // On an empty entry row Enter goes on towards the totals: the list only opens for F1 or
+        // once something is typed in the row.
+        if (watched == dbc_Item && (f1 || (enter && selectedIndex(dbc_Item) < 0 && !entryLineEmpty()))) {
             pickListFromKey(this, dbc_Item, enter, [this] { pickItemByName(); });
             return true;
         }

@@ -484,7 +484,9 @@ bool AccountVoucherWindow::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this, key] { accountNoKey(key == Qt::Key_F1); });
             if (key == Qt::Key_F1)
                 return true;
-        } else if (watched == dbc_AccountTitle && (key == Qt::Key_F1 || (enter && dbc_AccountTitle->currentIndex() < 0))) {
+        } else if (watched == dbc_AccountTitle
+                   && (key == Qt::Key_F1 || (enter && dbc_AccountTitle->currentIndex() < 0 && !entryLineEmpty()))) {
+            // Enter on an empty entry row goes on to the totals without the list.
             pickListFromKey(this, dbc_AccountTitle, enter, [this] { pickTitle(); });
             return true;
         } else if (watched == txt_RemarksDetail && enter) {

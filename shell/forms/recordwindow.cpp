@@ -7,6 +7,7 @@
 #include "ui/numberbox.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -251,6 +252,7 @@ void RecordWindow::start()
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     keepWholeCharacters(this);
+    captionKeysReachHiddenPages(this);
     if (!m_hasRights && !shell::grantOpen(this)) {
         closeWindowLater();
         return;
@@ -523,9 +525,19 @@ void RecordWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+namespace {
+bool inList(QObject *watched)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    return QApplication::activePopupWidget() || (w && w->window()->windowType() == Qt::Popup);
+}
+} // namespace
+
 bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_escCloses && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    // Esc in an open list (a list box's F4, a completer) is the list's own: it closes the list only.
+    if (m_escCloses && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && !inList(watched)) {
         if (cmd_Close && cmd_Close->isEnabled())
             closeClicked();
         return true;

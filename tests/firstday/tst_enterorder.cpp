@@ -16,6 +16,7 @@
 #include "config.h"
 #include "db.h"
 #include "dispatch.h"
+#include "documentwindow.h"
 #include "kelvosecurity.h"
 #include "menutable.h"
 #include "msganswer.h"
@@ -24,6 +25,7 @@
 #include "recordwindow.h"
 #include "schema.h"
 #include "testdb.h"
+#include "windowhelpers.h"
 #include "workarea.h"
 
 #include <QAbstractButton>
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -50,6 +53,24 @@ QWidget *controlOf(QWidget *w)
 }
 
 QString nameOf(QWidget *w) { return w ? w->objectName() : QStringLiteral("(none)"); }
+
+// The page of `tabs` that holds `w`.
+QWidget *pageOf(QWidget *w, QTabWidget *tabs)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (tabs->indexOf(p) >= 0)
+            return p;
+    return nullptr;
+}
+
+// The tabs of the window whose page holding `w` is not in front; null when there are none.
+QTabWidget *hiddenPageTabs(QWidget *w, QWidget *window)
+{
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
+        if (QWidget *page = pageOf(w, tabs); page && tabs->currentWidget() != page)
+            return tabs;
+    return nullptr;
+}
 
 // The fields a person fills: enabled, shown, in the tab chain, not read-only (boxes of one or
 // several lines, date and list boxes, check boxes).
@@ -239,6 +260,67 @@ private slots:
                 QCOMPARE(m.defaultButton, QMessageBox::No);
     }
 
+    // An empty entry row: Enter goes through it to Save without opening a list (a real list would
+    // take the next Enter as choosing its first row) and adds no line. The list opens on Enter
+    // once the clerk has typed something in the row, and on F1 always.
+    void entryRowListOpensOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("first");       // the entry row's first box
+        QTest::addColumn<QString>("lookup");      // its look-up box
+        QTest::addColumn<QString>("typed");       // typed into the look-up box (names nothing)
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("opens");
+        const struct { const char *window, *first, *lookup; } rows[] = {
+            {"frm_SalesInvoice", "txt_ItemCode", "dbc_Item"},
+            {"frm_PurchaseInvoice", "txt_ItemCode", "dbc_Item"},
+            {"frm_CashReceiptVoucher", "txt_AccountNo", "dbc_AccountTitle"},
+            {"frm_JournalVoucher", "txt_AccountNo", "dbc_AccountTitle"},
+        };
+        for (const auto &r : rows) {
+            const QString w = QString::fromLatin1(r.window);
+            QTest::addRow("%s empty, Enter", r.window) << w << r.first << r.lookup << QString() << int(Qt::Key_Return) << false;
+            QTest::addRow("%s empty, F1", r.window) << w << r.first << r.lookup << QString() << int(Qt::Key_F1) << true;
+            QTest::addRow("%s typed, Enter", r.window) << w << r.first << r.lookup << "Zz" << int(Qt::Key_Return) << true;
+        }
+    }
+    void entryRowListOpensOnlyWhenAsked()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, first);
+        QFETCH(QString, lookup);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(bool, opens);
+        // Each list answers as a real one does to Enter: its first row.
+        QStringList askedFrom;
+        picklist::setHook([&askedFrom](const picklist::Request &r, const Recordset &rows) {
+            askedFrom << nameOf(controlOf(QApplication::focusWidget()));
+            return rows.rowCount() > 0 ? picklist::pickRow(r, rows, 0) : picklist::Result{};
+        });
+        MessageAnswerer answers;
+        auto *w = qobject_cast<DocumentWindow *>(showActive(window));
+        QVERIFY(w);
+        auto *save = testsupport::button(w, QStringLiteral("cmd_New"));
+        save->click();
+        testsupport::runQueued(w);
+        QWidget *box = w->findChild<QWidget *>(lookup);
+        if (key == Qt::Key_Return && typed.isEmpty()) {
+            w->findChild<QWidget *>(first)->setFocus();
+            const QStringList path = enterPath(w, save);
+            QVERIFY2(path.contains(lookup) && path.last() == save->objectName(), qPrintable(path.join(QStringLiteral(" > "))));
+        } else {
+            box->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            testsupport::runQueued(w);
+        }
+        QCOMPARE(askedFrom.contains(lookup), opens);
+        if (!opens)
+            QCOMPARE(w->lines()->rowCount(), 0);
+        QCOMPARE(answers.texts(), QStringList{});
+    }
+
     // A caption whose & marks a key takes the focus to its field, and shows no &.
     void ampersandCaptionsHaveTheirField_data()
     {
@@ -262,9 +344,25 @@ private slots:
             const QString what = window + QStringLiteral(": \"") + text + QStringLiteral("\"");
             QVERIFY2(label->buddy(), qPrintable(what + QStringLiteral(" has no field")));
             QVERIFY2(label->buddy()->focusPolicy() != Qt::NoFocus, qPrintable(what));
-            if (!label->buddy()->isEnabled() || !label->isVisibleTo(w))
+            if (!label->buddy()->isEnabled())
                 continue;
             const QKeySequence key(QKeySequence::mnemonic(text));
+            if (QTabWidget *tabs = hiddenPageTabs(label, w)) {
+                // On a page not in front: the key brings the page forward, as the window system
+                // delivers it (to the field that has the focus).
+                for (QLineEdit *box : tabs->currentWidget()->findChildren<QLineEdit *>())
+                    if (CanTakeFocus(box)) {
+                        box->setFocus();
+                        break;
+                    }
+                QTest::keyClick(w->window()->windowHandle(), Qt::Key(key[0].key()), Qt::AltModifier);
+                QVERIFY2(label->isVisibleTo(w), qPrintable(what + QStringLiteral(" stayed behind its tab")));
+                QVERIFY2(QApplication::focusWidget() == label->buddy() || label->buddy()->isAncestorOf(QApplication::focusWidget()),
+                         qPrintable(what + QStringLiteral(" took the focus to ") + nameOf(QApplication::focusWidget())));
+                continue;
+            }
+            if (!label->isVisibleTo(w))
+                continue;
             w->setFocus();
             QTest::keyClick(w->window(), Qt::Key(key[0].key()), Qt::AltModifier);
             QVERIFY2(QApplication::focusWidget() == label->buddy() || label->buddy()->isAncestorOf(QApplication::focusWidget()),

@@ -22,6 +22,8 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -452,6 +454,47 @@ private slots:
         QPointer<frm_CheckIn> alive = w;
         QVERIFY(w->close());
         QTRY_VERIFY(!alive);
+    }
+
+    // Esc that closes an open list (F4) closes only the list: the focus stays in its box.
+    void escClosesOnlyTheOpenList_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("room") << "dbc_Room";
+        QTest::newRow("on account of") << "dbc_Account";
+    }
+    void escClosesOnlyTheOpenList()
+    {
+        QFETCH(QString, box);
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        auto *combo = field<QComboBox>(w, box.toLatin1().constData());
+        combo->setFocus();
+        QTRY_VERIFY(combo->hasFocus());
+        // As the window system delivers them: to the active window, then to the open list.
+        QTest::keyClick(w->window()->windowHandle(), Qt::Key_F4);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTest::qWait(0);
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                 combo->focusProxy() ? combo->focusProxy()->objectName() : combo->objectName());
+        QCOMPARE(answers.texts(), QStringList{});
+    }
+
+    // The print-style list shows its styles whole ("CheckIn Print A", not "CheckIn P").
+    void printStylesShownWhole()
+    {
+        auto w = open();
+        auto *styles = field<QComboBox>(w, "cbo_PrintStyle");
+        QStyleOptionComboBox option;
+        option.initFrom(styles);
+        const QRect text = styles->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, styles);
+        for (int i = 0; i < styles->count(); ++i)
+            QVERIFY2(styles->fontMetrics().horizontalAdvance(styles->itemText(i)) <= text.width(),
+                     qPrintable(QStringLiteral("%1 in %2 pixels").arg(styles->itemText(i)).arg(text.width())));
     }
 
     void deleteUsesShownRecord()

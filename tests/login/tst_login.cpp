@@ -15,7 +15,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
@@ -93,6 +92,9 @@ private slots:
     void unreachableDatabaseIsNamed();
     void foreignDatabaseIsRefusedUntouched();
     void damagedOrReadOnlyFileIsSaidAtStart();
+    void fileFaultsAreSaidAtStart_data();
+    void fileFaultsAreSaidAtStart();
+    void damageFoundBesideTheLoginLetsNobodyIn();
     void connectionSettings();
     void loginOutcomes_data();
     void loginOutcomes();
@@ -108,6 +110,7 @@ private slots:
     void groupsForm();
     void loginsNotFollowingTheirType_data();
     void loginsNotFollowingTheirType();
+    void groupsFormShowsMenuCaptions();
     void usersForm();
 
 private:
@@ -249,7 +252,7 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
     if (testdb::isPostgres())
         QSKIP("the server keeps its own files");
     db::Settings where = testdb::currentSettings();
-    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("damaged.db"));
+    where.file = QDir(testdb::folder()).filePath(QStringLiteral("damaged.db"));
     testdb::writeDamagedFile(where.file);
     sec().setConnectionSettings(where);
     MessageAnswerer answers;
@@ -259,7 +262,7 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
              qPrintable(answers.last().text));
     sec().reset();
 
-    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("readonly.db"));
+    where.file = QDir(testdb::folder()).filePath(QStringLiteral("readonly.db"));
     {
         std::unique_ptr<db::Connection> c(db::Connection::open(where));
         c->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
@@ -276,6 +279,100 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
     QVERIFY2(answers.last().text.contains(QStringLiteral("The database file \"%1\" is read-only").arg(where.file)),
              qPrintable(answers.last().text));
     sec().reset();
+}
+
+void TestLogin::fileFaultsAreSaidAtStart_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("said");
+    // An ordinary user's file in a folder he may not write either: SQLite opens it for reading
+    // and fails at the first read.
+    QTest::newRow("read-only file and folder") << QStringLiteral("read-only") << QStringLiteral("is read-only: nothing could be saved");
+    // Another program keeps a transaction open, or the whole file, longer than the program waits.
+    QTest::newRow("another program writing") << QStringLiteral("writing") << QStringLiteral("is in use by another program");
+    QTest::newRow("another program holding it") << QStringLiteral("exclusive") << QStringLiteral("is in use by another program");
+}
+
+void TestLogin::fileFaultsAreSaidAtStart()
+{
+    if (testdb::isPostgres())
+        QSKIP("the server keeps its own files");
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
+    db::Settings where = testdb::currentSettings();
+    const QString folder = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("faults"));
+    if (QFileInfo::exists(folder))
+        testdb::undoFolderReadOnly(folder);
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    where.file = QDir(folder).filePath(QStringLiteral("hotel.db"));
+    {
+        std::unique_ptr<db::Connection> made(db::Connection::open(where));
+        schema::create(*made);
+        logins::createAdministrator(*made, QStringLiteral("admin"), kAdminPassword);
+        if (fault == QLatin1String("exclusive"))
+            made->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    std::unique_ptr<db::Connection> other;
+    if (fault == QLatin1String("read-only")) {
+        if (!testdb::makeReadOnly(where.file) || !testdb::makeFolderReadOnly(folder)) {
+            testdb::undoReadOnly(where.file);
+            testdb::undoFolderReadOnly(folder);
+            QSKIP("no file or folder can be made read-only here");
+        }
+    } else {
+        other.reset(db::Connection::open(where));
+        if (fault == QLatin1String("exclusive"))
+            other->query(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        other->begin();
+        other->exec(QStringLiteral("UPDATE Employees SET EmployeeName = EmployeeName"));
+        if (fault == QLatin1String("exclusive"))
+            other->commit();        // the lock stays: the other program keeps the file to itself
+    }
+    sec().setConnectionSettings(where);
+    MessageAnswerer answers;
+    const bool connected = sec().Connect();
+    other.reset();
+    testdb::undoFolderReadOnly(folder);
+    testdb::undoReadOnly(where.file);
+    QVERIFY(!connected);
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.last().text.contains(QStringLiteral("The database file \"%1\" %2").arg(where.file, said)),
+             qPrintable(answers.last().text));
+}
+
+// The whole file is checked beside the login window, not before it: a damaged database of ours
+// still shows the login, which says the damage and lets nobody in, and nothing is written to it.
+void TestLogin::damageFoundBesideTheLoginLetsNobodyIn()
+{
+    if (testdb::isPostgres())
+        QSKIP("the server keeps its own files");
+    db::Settings where = testdb::currentSettings();
+    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("damaged-ours.db"));
+    testdb::writeDamagedDatabase(where.file);
+    {
+        std::unique_ptr<db::Connection> c(db::Connection::open(where));
+        logins::createAdministrator(*c, QStringLiteral("admin"), kAdminPassword);
+    }
+    sec().setConnectionSettings(where);
+    MessageAnswerer answers;
+    QVERIFY(sec().Connect());
+    QCOMPARE(answers.count(), 0);
+    QString why;
+    QVERIFY(!sec().Authenticate(QStringLiteral("admin"), kAdminPassword, &why));
+    QVERIFY2(why.contains(QStringLiteral("The database file \"%1\" is damaged").arg(where.file)), qPrintable(why));
+    QCOMPARE(sec().LoginID(), 0);
+    db::Connection &c = *sec().Connection();
+    for (const QString &write : {QStringLiteral("UPDATE Employees SET EmployeeName = 'changed'"),
+                                 QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (9, 'new')")}) {
+        try {
+            c.exec(write);
+            QFAIL(qPrintable(QStringLiteral("written to a damaged file: ") + write));
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("is damaged")), qPrintable(e.message()));
+        }
+    }
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeName IN ('changed', 'new')")).toInt(), 0);
 }
 
 void TestLogin::connectionSettings()
@@ -652,6 +749,37 @@ void TestLogin::loginsNotFollowingTheirType()
                 typeRights ? logins::loginTypeRights(c, QStringLiteral("2")).trimmed()
                            : logins::loginTypeRights(c, QStringLiteral("3")).trimmed()});
     QCOMPARE(logins::loginsNotFollowing(c, op), named);
+}
+
+// The rights objects as the menu shows them: " &General " reads "General", "A && B" reads "A & B",
+// and the menu's separators are no rows; a saved row keeps its own place in the rights letters.
+void TestLogin::groupsFormShowsMenuCaptions()
+{
+    db::Connection &c = prepared();
+    const QStringList captions{QStringLiteral(" &General "), QString(), QStringLiteral("System Advance Options     "),
+                               QStringLiteral("Tea && Coffee")};
+    const QStringList keys{QStringLiteral("mnu_General"), QStringLiteral("mnuGeneralline0"), QStringLiteral("mnuSysAdvOptions"),
+                           QStringLiteral("mnuTea")};
+    for (int i = 0; i < captions.size(); ++i)
+        c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                              " VALUES (?, ?, ?, ?, ?)"),
+               {i + 1, EncodeText(captions.at(i), 40), EncodeText(QStringLiteral("Form"), 15), EncodeText(keys.at(i), 40),
+                EncodeText(QStringLiteral("NA"), 20)});
+    QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
+    QDialog *form = sec().GroupsForm();
+    form->show();
+    child<QComboBox>(form, "cbo_LoginType")->setCurrentIndex(1);
+    auto *grid = child<QTableWidget>(form, "grd_Rights");
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        rows << grid->item(r, 0)->text() + QLatin1Char('|') + grid->item(r, 1)->text();
+    QCOMPARE(rows, (QStringList{"General|mnu_General", "System Advance Options|mnuSysAdvOptions", "Tea & Coffee|mnuTea"}));
+
+    grid->item(2, 5)->setCheckState(Qt::Checked);     // the fourth object may delete as well: 'Q'
+    MessageAnswerer answers;
+    click(form, "cmd_Save");
+    QCOMPARE(EncodeText(GetLoginTypeRights(QStringLiteral("2")), 500).left(4).right(1), QStringLiteral("Q"));
+    click(form, "cmd_Close");
 }
 
 void TestLogin::usersForm()

@@ -12,6 +12,7 @@
 #include "windows.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -89,6 +90,7 @@ private slots:
         }
         QCOMPARE(gSimNo, Sim);
         QCOMPARE(w->portNumber(), fake->slavePath());
+        QCOMPARE(child<QLineEdit>("txt_PortNo")->text(), fake->slavePath());
         QCOMPARE(child<QComboBox>("dbc_From")->currentText(), Sim);
         // The seven steps and the listing (in PDU mode, asked again before it) reach the modem;
         // its answers reach the log.
@@ -107,6 +109,19 @@ private slots:
         QTest::keyClick(child<QComboBox>("dbc_To"), Qt::Key_Escape);      // Esc is Connect
         QVERIFY(w->gateway().isOpen());
         QCOMPARE(treeNode(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
+    }
+
+    // Without a port row the port box names the modem: a number or a whole device name.
+    void typedDeviceName()
+    {
+        open();
+        auto *port = child<QLineEdit>("txt_PortNo");
+        port->clear();
+        QTest::keyClicks(port, fake->slavePath());
+        QCOMPARE(port->text(), fake->slavePath());
+        child<QPushButton>("Cmd_Connect")->click();
+        QVERIFY(w->gateway().isOpen());
+        QCOMPARE(w->portNumber(), fake->slavePath());
     }
 
     void sendNowChecks()
