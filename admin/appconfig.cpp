@@ -207,7 +207,7 @@ SettingCheck checkNumbers(const QList<ControlValue> &values)
     return {};
 }
 
-void saveConfiguration(db::Connection &c, const QList<QVariant> &storedValues)
+void saveConfiguration(db::Connection &c, const QList<QVariant> &storedValues, const Recordset &read)
 {
     const QVector<SettingDef> &settings = configSettings();
     if (storedValues.size() != settings.size())
@@ -220,6 +220,7 @@ void saveConfiguration(db::Connection &c, const QList<QVariant> &storedValues)
     }
     QVariantList params(storedValues.begin(), storedValues.end());
     db::Transaction t(c);
+    db::checkOnlyRowAsRead(c, QStringLiteral("AppConfig"), read);
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig"), {}, 0).toLongLong() == 0)
         c.exec(QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")),
                                                                            marks.join(QStringLiteral(", "))),

@@ -60,8 +60,9 @@ AccountCheck checkAccounts(db::Connection &c, const QList<QVariant> &storedValue
 SettingCheck checkNumbers(const QList<ControlValue> &values);
 
 // Writes the values (statement order) in one transaction: an insert when the table has no row,
-// else an update of every row.
-void saveConfiguration(db::Connection &c, const QList<QVariant> &storedValues);
+// else an update of every row. `read` is the row as this desk read it (readConfiguration): a row
+// another desk has written since is not written over (db::RowChanged, nothing written).
+void saveConfiguration(db::Connection &c, const QList<QVariant> &storedValues, const Recordset &read);
 
 // The backup device name: at most 20 characters, each a letter, digit, blank, ".", "_" or "-".
 bool isBackupName(const QString &text);

@@ -240,6 +240,7 @@ void frm_ApplicationConfiguration::ShowConfiguration()
         ShowErrorMessage(e);
         return;
     }
+    m_read = rs;
     // Without a stored row every setting shows its default.
     m_showing = true;
     const QVector<admin::SettingDef> &settings = admin::configSettings();
@@ -303,7 +304,13 @@ bool frm_ApplicationConfiguration::SaveConfiguration()
             focusIfEnabled(control(check.index));
             return false;
         }
-        admin::saveConfiguration(gConnection(), values);
+        admin::saveConfiguration(gConnection(), values, m_read);
+    } catch (const db::RowChanged &e) {
+        // Another desk applied since: said, and its settings shown, not written over.
+        ShowErrorMessage(e);
+        ShowConfiguration();
+        cmd_Apply->setEnabled(false);
+        return false;
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
         return false;

@@ -2,6 +2,7 @@
 // The configuration editor: the settings row AppConfig on two pages, saved by Apply or Ok; the
 // configuration record is reloaded after each save. The controls are made from the settings
 // table (appconfig.h), so a setting's box, caption and stored form live in one place.
+#include "recordset.h"
 #include "windowrights.h"
 
 #include <QHash>
@@ -45,4 +46,5 @@ private:
     QHash<QLineEdit *, QLineEdit *> m_titles;    // account box -> its title box
     bool m_loaded = false;
     bool m_showing = false;                      // ShowConfiguration's own changes are no edits
+    Recordset m_read;                            // the row as shown: an apply writes only over it
 };

@@ -576,6 +576,25 @@ void Connection::lockForTransaction(const QString &name)
     query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key});
 }
 
+namespace {
+[[noreturn]] void changedSinceRead()
+{
+    throw RowChanged(QStringLiteral("This record was changed on another workstation after you opened it. "
+                                    "It is shown now as it was saved there; please make your change again."));
+}
+
+// Each column of the row read against the same column of the row now; a differing one refuses.
+void checkColumnsAsRead(const Recordset &now, const Recordset &read)
+{
+    for (int col = 0; !read.isEmpty() && col < read.columnCount(); ++col) {
+        const int at = now.columnIndex(read.columnName(col));
+        const QVariant was = read.value(0, col), is = now.value(0, at < 0 ? 0 : at);
+        if (at >= 0 && (was.isNull() != is.isNull() || was != is))
+            changedSinceRead();
+    }
+}
+} // namespace
+
 void checkRowAsRead(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const Recordset &read)
 {
     // SQLite's writing transaction holds the whole file already; PostgreSQL locks the row, so
@@ -586,13 +605,18 @@ void checkRowAsRead(Connection &c, const QString &table, const QString &keyColum
                                   {key});
     if (now.isEmpty())
         throw Error(QStringLiteral("This record no longer exists; it may have been deleted on another workstation."));
-    for (int col = 0; !read.isEmpty() && col < read.columnCount(); ++col) {
-        const int at = now.columnIndex(read.columnName(col));
-        const QVariant was = read.value(0, col), is = now.value(0, at < 0 ? 0 : at);
-        if (at >= 0 && (was.isNull() != is.isNull() || was != is))
-            throw RowChanged(QStringLiteral("This record was changed on another workstation after you opened it. "
-                                            "It is shown now as it was saved there; please make your change again."));
-    }
+    checkColumnsAsRead(now, read);
+}
+
+void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &read)
+{
+    // Desks saving the table at once take turns, also while it has no row to lock.
+    c.lockForTransaction(table);
+    const Recordset now = c.query(QStringLiteral("SELECT * FROM %1").arg(c.quoteName(table)));
+    // No row read and one written since (or the reverse) is a change too.
+    if (now.isEmpty() != read.isEmpty())
+        changedSinceRead();
+    checkColumnsAsRead(now, read);
 }
 
 QString fileDamage(Connection &c)

@@ -207,6 +207,9 @@ auto writeRetried(Connection &c, Write write) -> decltype(write())
 // checks that each column of `read` (the row as the program read it, any column list of that
 // table) still holds the value read. Throws RowChanged when one differs, Error when the row is gone.
 void checkRowAsRead(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const Recordset &read);
+// The same for a table of one row without a key (the settings): the row now against the row
+// read, none read meaning none may have been written since. Throws RowChanged.
+void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &read);
 
 // SQLite: the first problem SQLite's quick check finds in the file's pages; empty when the file
 // is sound (and always on PostgreSQL, whose server keeps its own files). Throws Error when

@@ -530,7 +530,14 @@ bool GroupsDialog::save()
         return false;
     type.letters = letters;
     m_dirty = false;
-    ui::message(tr("The rights of %1 have been saved.").arg(type.name), tr("Groups Management"), ui::Icon::Information);
+    QString text = tr("The rights of %1 have been saved.").arg(type.name);
+    // A login takes its type's rights when it is saved: the others keep theirs until then.
+    QStringList behind;
+    guarded([&] { behind = logins::loginsNotFollowing(*m_sec.Connection(), type); });
+    if (!behind.isEmpty())
+        text += tr("\n\nThese logins keep their earlier rights until each is saved again in Employees Information: %1")
+                    .arg(behind.join(QStringLiteral(", ")));
+    ui::message(text, tr("Groups Management"), ui::Icon::Information);
     return true;
 }
 

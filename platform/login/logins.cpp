@@ -253,6 +253,19 @@ void saveTypeRights(db::Connection &c, int loginTypeId, const QString &letters)
     t.commit();
 }
 
+QStringList loginsNotFollowing(db::Connection &c, const LoginType &type)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT LoginName, LoginType, RightsString FROM LoginInfo ORDER BY EmployeeCode"));
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString typeName = rs.isNull(r, QStringLiteral("LoginType")) ? QStringLiteral("Administrator")
+                                                                            : DecodeText(rs.text(r, QStringLiteral("LoginType")));
+        if (typeName == type.name && padded(plainRights(rs.text(r, QStringLiteral("RightsString")))) != padded(type.letters))
+            out << DecodeText(rs.text(r, QStringLiteral("LoginName")));
+    }
+    return out;
+}
+
 QList<RightsObject> rightsObjects(db::Connection &c)
 {
     const Recordset rs = c.query(QStringLiteral("SELECT ObjectId, ObjectName, MenuName FROM sec_RightsObjects ORDER BY ObjectId"));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QVariant>
 #include <QString>
+#include <QStringList>
 
 namespace logins {
 
@@ -62,6 +63,10 @@ struct LoginType {
 };
 QList<LoginType> loginTypes(db::Connection &c);
 void saveTypeRights(db::Connection &c, int loginTypeId, const QString &letters);
+// The logins of the type (by the type's name, as a login stores it) whose rights differ from the
+// type's: a login takes its type's rights only when it is saved, so these keep their own until
+// then. Their login names, by employee code.
+QStringList loginsNotFollowing(db::Connection &c, const LoginType &type);
 
 struct RightsObject {
     int objectId = 0;

@@ -1,5 +1,5 @@
 // The configuration editor on both engines: each value form as stored and shown, a round trip
-// through the window, what Ok saves, and the account checks.
+// through the window, what Ok saves, the account checks, and an apply over another desk's change.
 #include "adminwindows.h"
 #include "appconfig.h"
 #include "config.h"
@@ -37,6 +37,9 @@ QVariant stored(const char *column)
 {
     return gConnection().scalar(QStringLiteral("SELECT %1 FROM AppConfig").arg(QLatin1String(column)));
 }
+
+const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
+                                        "It is shown now as it was saved there; please make your change again.");
 
 } // namespace
 
@@ -293,6 +296,72 @@ private slots:
         }
         const QString column = setting(box.mid(4)).column;
         QCOMPARE(Decimal::fromVariant(gConnection().scalar(QStringLiteral("SELECT %1 FROM AppConfig").arg(column))).toString(), stored);
+    }
+
+    // An apply writes only over the row as this desk read it: another desk's change since (the
+    // first row written included) refuses it; a write of the same values is no change.
+    void applyOverAnotherDesksChange_data()
+    {
+        QTest::addColumn<bool>("rowAtRead");
+        QTest::addColumn<QString>("otherDesk");     // what another desk wrote since; empty: nothing
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing since") << true << "" << false;
+        QTest::newRow("a posting account changed") << true << "UPDATE AppConfig SET SaleAccount = 120001" << true;
+        QTest::newRow("a text changed") << true << "UPDATE AppConfig SET SMSHeader = 'Dear guest'" << true;
+        QTest::newRow("same values written") << true << "UPDATE AppConfig SET Cash = 110001" << false;
+        QTest::newRow("no row yet, none since") << false << "" << false;
+        QTest::newRow("no row yet, one written since") << false << "INSERT INTO AppConfig (SaleAccount) VALUES (120001)" << true;
+    }
+    void applyOverAnotherDesksChange()
+    {
+        QFETCH(bool, rowAtRead);
+        QFETCH(QString, otherDesk);
+        QFETCH(bool, refused);
+        if (rowAtRead)
+            gConnection().exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader, Cash) VALUES ('Hi', 110001)"));
+        const Recordset read = admin::readConfiguration(gConnection());
+        QList<QVariant> values;
+        for (const admin::SettingDef &s : admin::configSettings())
+            values << (s.column == QLatin1String("BarCode") ? QVariant(QStringLiteral("ZZ"))
+                                                            : read.isEmpty() ? QVariant() : read.value(0, s.column));
+        if (!otherDesk.isEmpty())
+            testdb::second()->exec(otherDesk);
+        bool changed = false;
+        try {
+            admin::saveConfiguration(gConnection(), values, read);
+        } catch (const db::RowChanged &e) {
+            changed = true;
+            QCOMPARE(e.message(), kChanged);
+        }
+        QCOMPARE(changed, refused);
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), 1);
+        QCOMPARE(stored("BarCode").toString(), refused ? QString() : QStringLiteral("ZZ"));
+        if (otherDesk.contains(QLatin1String("SaleAccount")))
+            QCOMPARE(stored("SaleAccount").toInt(), 120001);
+        QVERIFY(!gConnection().inTransaction());
+    }
+
+    // Desk B applies over desk A's new posting account: refused with the records' message, the
+    // settings shown as they now are, and B's change made again then saves beside A's.
+    void applyRefusedShowsTheRowAsItNowIs()
+    {
+        gConnection().exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader, Cash) VALUES ('Hi', 110001)"));
+        open();
+        testdb::second()->exec(QStringLiteral("UPDATE AppConfig SET SaleAccount = 120001"));
+        retype("txt_BarCode", QStringLiteral("ZZ"));
+        MessageAnswerer answers;
+        button("cmd_Apply")->click();
+        QCOMPARE(answers.texts(), QStringList{kChanged});
+        QCOMPARE(stored("SaleAccount").toInt(), 120001);
+        QVERIFY(stored("BarCode").isNull());
+        QCOMPARE(control("txt_SaleAccount")->text(), QStringLiteral("120001"));
+        QCOMPARE(control("txt_BarCode")->text(), QString());
+        retype("txt_BarCode", QStringLiteral("ZZ"));
+        answers.clear();
+        button("cmd_Apply")->click();
+        QVERIFY(answers.texts().isEmpty());
+        QCOMPARE(stored("BarCode").toString(), QStringLiteral("ZZ"));
+        QCOMPARE(stored("SaleAccount").toInt(), 120001);
     }
 
     void openedByItsMenuKeyUnderItsRights()

@@ -108,6 +108,8 @@ private slots:
     void logOffTypesTheNameOverThePrevious();
     void changePasswordForm();
     void groupsForm();
+    void loginsNotFollowingTheirType_data();
+    void loginsNotFollowingTheirType();
     void groupsFormShowsMenuCaptions();
     void usersForm();
 
@@ -690,7 +692,9 @@ void TestLogin::groupsForm()
 
     MessageAnswerer answers;
     click(form, "cmd_Save");
-    QCOMPARE(answers.last().text, QStringLiteral("The rights of Operator have been saved."));
+    // The clerk took the earlier rights when his login was saved, and is named.
+    QCOMPARE(answers.last().text, QStringLiteral("The rights of Operator have been saved.\n\nThese logins keep their earlier "
+                                                 "rights until each is saved again in Employees Information: clerk"));
     const QString letters = EncodeText(GetLoginTypeRights(QStringLiteral("2")), 500);
     QCOMPARE(letters.left(4), QStringLiteral("FNQM"));
     QCOMPARE(letters.size(), 500);
@@ -710,6 +714,41 @@ void TestLogin::groupsForm()
     QCOMPARE(GetRights(QStringLiteral("mnuItem2"), 2), QStringLiteral("NOTHING"));
     click(form, "cmd_Close");
     QVERIFY(!form->isVisible());
+}
+
+void TestLogin::loginsNotFollowingTheirType_data()
+{
+    QTest::addColumn<QString>("type");          // of the third login; empty: none
+    QTest::addColumn<bool>("typeRights");       // it holds its type's rights as they are now
+    QTest::addColumn<QStringList>("named");     // when "Operator" is asked
+    QTest::newRow("clerk only") << "" << false << QStringList{"clerk"};
+    QTest::newRow("one saved since") << "Operator" << true << QStringList{"clerk"};
+    QTest::newRow("one saved before") << "Operator" << false << QStringList{"clerk", "night"};
+    QTest::newRow("another type") << "Viewer" << false << QStringList{"clerk"};
+}
+// The clerk was saved with Operator's seeded rights; the type's rights changed since.
+void TestLogin::loginsNotFollowingTheirType()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, typeRights);
+    QFETCH(QStringList, named);
+    db::Connection &c = prepared();
+    logins::LoginType op;
+    for (const logins::LoginType &t : logins::loginTypes(c))
+        if (t.name == QLatin1String("Operator"))
+            op = t;
+    QCOMPARE(op.id, 2);
+    QString changed = op.letters;
+    changed[0] = QLatin1Char('N');
+    logins::saveTypeRights(c, op.id, changed);
+    op.letters = changed;
+    if (!type.isEmpty())
+        c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
+                              " Discontinue, BackDateWorkingAllowed) VALUES (3, ?, 3, '', ?, ?, 0, 0)"),
+               {EncodeText(QStringLiteral("night"), 50), EncodeText(type, 50),
+                typeRights ? logins::loginTypeRights(c, QStringLiteral("2")).trimmed()
+                           : logins::loginTypeRights(c, QStringLiteral("3")).trimmed()});
+    QCOMPARE(logins::loginsNotFollowing(c, op), named);
 }
 
 // The rights objects as the menu shows them: " &General " reads "General", "A && B" reads "A & B",
