@@ -6,6 +6,7 @@
 --   {BLOB}     binary data                           {NOW}    the server's local date and time
 -- Names are left unquoted: PostgreSQL folds them, and every statement of the program spells
 -- them the same way. Flags are SMALLINT 0/1. Statements end with ';' at the end of a line.
+-- Any change here raises kSchemaVersion (upgrade.h): older programs then refuse the database.
 
 -- Settings --------------------------------------------------------------------------------
 

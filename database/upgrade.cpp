@@ -269,13 +269,47 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
 
 } // namespace
 
+namespace {
+
+const QString kVersionNote = QStringLiteral("schema version %1");
+
+// The version from its stamp: SQLite's user version as it is, PostgreSQL's comment "schema version N".
+int versionIn(const QString &stamp)
+{
+    static const QRegularExpression number(QStringLiteral("^(?:schema version )?(\\d+)$"));
+    const QRegularExpressionMatch m = number.match(stamp);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+void refuseNewer(const Catalogue &cat)
+{
+    if (cat.version > kSchemaVersion)
+        throw db::Error(QStringLiteral("It is of version %1 of the database, made by a newer version of the program; "
+                                       "this program knows version %2 at most. Install the newer version of the program on "
+                                       "this workstation. The database was left unchanged.")
+                            .arg(cat.version)
+                            .arg(kSchemaVersion));
+}
+
+void stampVersion(db::Connection &c, int version)
+{
+    // A number of the program's own, not a value typed by anyone.
+    if (c.isSQLite())
+        c.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    else
+        c.exec(QStringLiteral("COMMENT ON TABLE AppConfig IS '%1'").arg(kVersionNote.arg(version)));
+}
+
 Catalogue readCatalogue(db::Connection &c)
 {
     // One statement: every table with its columns, every index and view.
     const Recordset rs = c.query(c.isSQLite()
         ? QStringLiteral("SELECT m.type AS kind, m.name AS name, p.name AS col, p.type AS coltype, m.sql AS note "
                          "FROM sqlite_master m LEFT JOIN pragma_table_xinfo(m.name) p ON m.type = 'table' "
-                         "WHERE m.name NOT LIKE 'sqlite%'")
+                         "WHERE m.name NOT LIKE 'sqlite%' "
+                         "UNION ALL SELECT 'version', '', NULL, NULL, user_version FROM pragma_user_version")
         : QStringLiteral("SELECT CASE WHEN k.relkind IN ('r', 'p') THEN 'table' "
                          "WHEN k.relkind = 'v' THEN 'view' ELSE 'index' END AS kind, k.relname AS name, a.attname AS col, "
                          "format_type(a.atttypid, a.atttypmod) AS coltype, "
@@ -283,7 +317,8 @@ Catalogue readCatalogue(db::Connection &c)
                          "FROM pg_class k LEFT JOIN pg_attribute a ON a.attrelid = k.oid AND k.relkind IN ('r', 'p') "
                          "AND a.attnum > 0 AND NOT a.attisdropped "
                          "WHERE k.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
-                         "AND k.relkind IN ('r', 'p', 'v', 'i')"));
+                         "AND k.relkind IN ('r', 'p', 'v', 'i') "
+                         "UNION ALL SELECT 'version', '', NULL, NULL, obj_description(to_regclass('appconfig'), 'pg_class')"));
     Catalogue cat;
     const int kind = rs.columnIndex(QStringLiteral("kind"));
     const int name = rs.columnIndex(QStringLiteral("name"));
@@ -303,6 +338,8 @@ Catalogue readCatalogue(db::Connection &c)
             cat.indexes.insert(n);
         } else if (k == QLatin1String("view")) {
             cat.views.insert(n, row.at(note).toString());
+        } else if (k == QLatin1String("version")) {
+            cat.version = versionIn(row.at(note).toString());
         }
     }
     return cat;
@@ -319,7 +356,7 @@ QStringList ourTablesIn(const Catalogue &cat)
 
 void upgrade(db::Connection &c, const Catalogue &cat)
 {
-    if (planFor(c.dialect(), cat).isEmpty())
+    if (planFor(c.dialect(), cat).isEmpty() && cat.version >= kSchemaVersion)
         return;
     try {
         db::Transaction tx(c);
@@ -329,6 +366,8 @@ void upgrade(db::Connection &c, const Catalogue &cat)
         const Plan plan = planFor(c.dialect(), now);
         if (!plan.isEmpty())
             apply(c, plan, now);
+        if (now.version < kSchemaVersion)
+            stampVersion(c);
         tx.commit();
     } catch (const db::Error &e) {
         throw db::Error(QStringLiteral("It was made by an earlier version of the program and cannot be brought up to date: %1\n"

@@ -315,6 +315,41 @@ private slots:
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(VoucherKind) FROM Voucher")).toInt(), 0);
     }
 
+    // The schema version is stamped in the database. One without a stamp (an earlier version's)
+    // or with this program's opens and carries this program's; one a newer program brought to a
+    // newer schema is refused untouched, naming both versions, so that no desk on an older
+    // version writes rows the newer one's totals never receive.
+    void schemaVersionIsStampedAndNewerRefused_data()
+    {
+        QTest::addColumn<int>("stamped");   // 0: no stamp
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("earlier, without a stamp") << 0 << true;
+        QTest::newRow("this program's") << schema::kSchemaVersion << true;
+        QTest::newRow("newer") << schema::kSchemaVersion + 1 << false;
+    }
+    void schemaVersionIsStampedAndNewerRefused()
+    {
+        QFETCH(int, stamped);
+        QFETCH(bool, opens);
+        c = &testdb::fresh();
+        QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);   // a new database carries it
+        schema::stampVersion(*c, stamped);
+        QCOMPARE(schema::readCatalogue(*c).version, stamped);
+        const QString before = snapshot(true);
+        try {
+            schema::prepare(*c);
+            QVERIFY2(opens, "a database of a newer schema was opened");
+            QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
+        } catch (const db::Error &e) {
+            QVERIFY2(!opens, qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("It is of version %1 of the database, made by a newer version").arg(stamped))
+                         && e.message().contains(QStringLiteral("this program knows version %1").arg(schema::kSchemaVersion)),
+                     qPrintable(e.message()));
+            QCOMPARE(schema::readCatalogue(*c).version, stamped);
+        }
+        QCOMPARE(snapshot(true), before);
+    }
+
     // A few of our tables are no database of ours: refused untouched, as before.
     void fewOfOurTablesAreRefused()
     {

@@ -47,6 +47,7 @@ private slots:
     void init()
     {
         testdb::fresh();
+        testsupport::grantAllRights({QString::fromLatin1(frm_SMSComposer::MenuKey)});
         fake = new FakeModem;
     }
     void cleanup()
@@ -156,6 +157,25 @@ private slots:
         QTRY_COMPARE(fake->sent().size(), 1);
         QCOMPARE(body->toPlainText(), QString());
         QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsProcessed = 1")).toInt(), 1);
+    }
+
+    // Send asks the rights of the login at that moment: one logged on since the window opened
+    // with "NOTHING" under its key sends nothing.
+    void sendReadsTheRightsWhenPressed()
+    {
+        addPort(fake->slavePath(), false);
+        open();
+        child<QPushButton>("Cmd_Connect")->click();
+        child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
+        child<QComboBox>("dbc_From")->setEditText(Sim);
+        child<QTextEdit>("txt_Body")->setPlainText(QStringLiteral("Your room is ready"));
+        testsupport::grantRights({{QString::fromLatin1(frm_SMSComposer::MenuKey), QStringLiteral("NOTHING")}});
+        MessageAnswerer answers;
+        child<QPushButton>("cmd_Send")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("You are not allowed to send SMS.")});
+        QVERIFY(w->panelText(5) != QStringLiteral(" please wait while sending sms..........."));
+        QVERIFY(!fake->commandTexts().join(QLatin1Char('|')).contains(QLatin1String("AT+CMGS")));
+        QCOMPARE(child<QTextEdit>("txt_Body")->toPlainText(), QStringLiteral("Your room is ready"));
     }
 
     void modemVanishesMidSend()
