@@ -4,7 +4,7 @@
 // as SMS-DELIVER hex), takes SMS-SUBMIT hex and records what would arrive, and can be told to
 // misbehave: stay silent, answer ERROR, "+CMS ERROR: 500" or garbage, lose a reply, answer OK
 // without "+CMGS", put an unsolicited code in the middle of a reply or beside the prompt,
-// dribble replies in small pieces, or vanish.
+// dribble replies in small pieces, answer late, take a text and drop it, or vanish.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
