@@ -84,6 +84,8 @@ void refuseIfSettled(db::Connection &c, qint64 voucherId)
 
 namespace {
 
+const int kAmountPlaces = 2;     // the bill's
+
 // The check-in time of the entry's stay, held open until the commit; a slip dated before it is refused.
 QDateTime refuseClosedStay(db::Connection &c, const Entry &e)
 {
@@ -109,6 +111,8 @@ qint64 receiptAccount(db::Connection &c, const Entry &e)
 docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDateTime &checkIn)
 {
     const Decimal amount = Decimal::leading(e.amount);
+    // The bill sums receipts in cents: a finer amount would leave it apart from the ledger.
+    docrules::refuseUnplainAmount(amount, QStringLiteral("Amount"), kAmountPlaces);
     docs::Document d;
     d.prefix = info(kind).prefix;
     d.set(QStringLiteral("VoucherDate"), e.date);

@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QHash>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 #include <future>
 #include <optional>
@@ -340,8 +342,10 @@ void Connection::setUp()
 
 QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
 {
-    auto fail = [&sql](const QSqlQuery &q) {
-        const QSqlError e = q.lastError();
+    // Throws: a conflict between desks as WriteConflict in the program's words, the rest as Error.
+    auto fail = [&sql](const QSqlError &e) -> Error {
+        if (e.nativeErrorCode() == QLatin1String("40P01") || e.nativeErrorCode() == QLatin1String("40001"))
+            throw WriteConflict(QString::fromLatin1(kWriteConflictText), sql, e.driverText());
         QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         // A text longer than its column: the same words on both engines (SQLite checks the
         // length by the column's CHECK, PostgreSQL by its type).
@@ -374,14 +378,14 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
             st.prepared.clear();
         st.plain = fresh();
         if (!st.plain->exec(sql))
-            throw fail(*st.plain);
+            throw fail(st.plain->lastError());
         return *st.plain;
     }
     auto it = st.prepared.find(sql);
     if (it == st.prepared.end()) {
         std::unique_ptr<QSqlQuery> q = fresh();
         if (!q->prepare(sql))
-            throw fail(*q);
+            throw fail(q->lastError());
         if (st.prepared.size() >= 256)    // statements built from data: keep the cache bounded
             st.prepared.clear();
         it = st.prepared.insert(sql, std::move(*q));
@@ -390,9 +394,9 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindValue(params.at(i)));
     if (!q.exec()) {
-        const Error e = fail(q);
+        const QSqlError e = q.lastError();
         st.prepared.erase(it);
-        throw e;
+        throw fail(e);
     }
     return q;
 }
@@ -678,6 +682,11 @@ QString Connection::amount(const QString &expression)
 QString Connection::serverNow() const
 {
     return isSQLite() ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+}
+
+void pauseBeforeRetry(int attempt)
+{
+    QThread::msleep(QRandomGenerator::global()->bounded(5, 25) * attempt);
 }
 
 Transaction::Transaction(Connection &c, bool write) : m_c(c)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 class QSqlQuery;
 
@@ -37,6 +38,18 @@ class RowChanged : public Error {
 public:
     using Error::Error;
 };
+
+// The server undid the transaction because another desk wrote the same rows at the same moment
+// (a deadlock or a serialization failure). Nothing of it remains; run again, it is expected to pass.
+class WriteConflict : public Error {
+public:
+    using Error::Error;
+};
+
+// What the user reads when such a conflict is left after the tries.
+inline constexpr const char *kWriteConflictText =
+    "Another workstation was writing the same records at the same moment, so nothing has been changed.\n"
+    "Please try again.";
 
 // What the user reads when the database server cannot be reached.
 inline constexpr const char *kConnectionLostText =
@@ -158,6 +171,37 @@ private:
     Connection &m_c;
     bool m_done = false;
 };
+
+// Runs `write` in a writing transaction of its own and commits it, returning what `write` returns.
+// A transaction the server undid for a conflict between desks (WriteConflict) runs again from the
+// start a few times, as PostgreSQL advises. Inside a caller's transaction it only joins that one,
+// and a conflict ends the caller's transaction.
+inline constexpr int kWriteAttempts = 5;
+// Before try `attempt` + 1: a short pause of random length, so that the desks do not meet again.
+void pauseBeforeRetry(int attempt);
+template <typename Write>
+auto writeRetried(Connection &c, Write write) -> decltype(write())
+{
+    const bool joined = c.inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction t(c);
+            if constexpr (std::is_void_v<decltype(write())>) {
+                write();
+                t.commit();
+                return;
+            } else {
+                auto result = write();
+                t.commit();
+                return result;
+            }
+        } catch (const WriteConflict &) {
+            if (joined || attempt >= kWriteAttempts)
+                throw;
+        }
+        pauseBeforeRetry(attempt);
+    }
+}
 
 // Inside a writing transaction, before an update writes over a row: locks the row of `key` and
 // checks that each column of `read` (the row as the program read it, any column list of that

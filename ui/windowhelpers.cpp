@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcutEvent>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -33,8 +34,9 @@ void CenterForm(QWidget *window, QWidget *parent)
     if (!window)
         return;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()); sub && sub->mdiArea()) {
+        // A window larger than the work area keeps its title bar in it: not under the menu bar.
         const QSize inner = sub->mdiArea()->viewport()->size();
-        sub->move(inner.width() / 2 - sub->width() / 2, inner.height() / 2 - sub->height() / 2);
+        sub->move(qMax(0, inner.width() / 2 - sub->width() / 2), qMax(0, inner.height() / 2 - sub->height() / 2));
         return;
     }
     if (!window->isWindow())
@@ -353,6 +355,57 @@ void setFieldBuddy(QLabel *caption, QWidget *field)
                 break;
             }
     caption->setBuddy(target);
+}
+
+namespace {
+
+// A key that no visible caption took reaches the field with the focus as a key press (a text box
+// would type its letter); a caption on a page behind may own it.
+class HiddenPageCaptions : public QObject {
+public:
+    explicit HiddenPageCaptions(QWidget *form) : QObject(form), m_form(form) { setObjectName(QStringLiteral("hiddenPageCaptions")); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->modifiers() != Qt::AltModifier)
+            return false;
+        const QKeySequence pressed(ke->keyCombination());
+        for (QLabel *caption : m_form->findChildren<QLabel *>()) {
+            QWidget *field = caption->buddy();
+            if (!field || caption->isVisible() || QKeySequence::mnemonic(caption->text()) != pressed)
+                continue;
+            QList<QPair<QTabWidget *, QWidget *>> pages;
+            for (QWidget *p = caption; p && p != m_form; p = p->parentWidget())
+                if (auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget()))
+                    if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                        pages.append({tabs, p});
+            if (pages.isEmpty())
+                continue;
+            for (const auto &[tabs, page] : pages)
+                tabs->setCurrentWidget(page);
+            if (!CanTakeFocus(field))
+                continue;
+            field->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+        return false;
+    }
+private:
+    QWidget *m_form;
+};
+
+} // namespace
+
+void captionKeysReachHiddenPages(QWidget *form)
+{
+    if (form->findChild<QObject *>(QStringLiteral("hiddenPageCaptions"), Qt::FindDirectChildrenOnly))
+        return;
+    auto *filter = new HiddenPageCaptions(form);
+    form->installEventFilter(filter);
+    for (QWidget *w : form->findChildren<QWidget *>())
+        w->installEventFilter(filter);
 }
 
 void listOpensOnTyping(QComboBox *box)

@@ -15,7 +15,8 @@ class QPlainTextEdit;
 class QTableWidget;
 
 // Centres the window in the main window's workspace when it is a child window there, otherwise
-// on the screen. Only the position changes; no clamping (a larger window gets a negative corner).
+// on the screen. Only the position changes. In the workspace a larger window keeps its top-left
+// corner in the area (its title bar shows); on the screen it may get a negative corner.
 void CenterForm(QWidget *window, QWidget *parent = nullptr);
 
 // True when the control itself can take the focus from the keyboard: enabled, shown within its
@@ -85,6 +86,10 @@ QWidget *fieldWithButton(QWidget *field, QPushButton *button);
 // of a window share the key, it goes to the one whose field can take the focus, and repeated
 // presses take turns between them when both can.
 void setFieldBuddy(QLabel *caption, QWidget *field);
+
+// A caption on a tab page that is not in front: its key (Alt and the letter) brings the page
+// forward and takes the focus to its field, as it does while the page is in front.
+void captionKeysReachHiddenPages(QWidget *form);
 
 // A list box that takes typed text opens its list as one types, narrowed to the entries holding
 // the typed text (any letter case).

@@ -471,9 +471,13 @@ void GroupsDialog::showType(int index)
     m_grid->setRowCount(0);
     const QString letters = index >= 0 && index < m_typeList.size() ? m_typeList[index].letters : QString();
     for (const auto &o : m_objects) {
+        // As the menu shows it; a separator of the menu is no row (its letter stays as stored).
+        const QString shown = logins::shownCaption(o.caption);
+        if (shown.isEmpty())
+            continue;
         const int row = m_grid->rowCount();
         m_grid->insertRow(row);
-        auto *caption = new QTableWidgetItem(o.caption);
+        auto *caption = new QTableWidgetItem(shown);
         caption->setData(Qt::UserRole, o.objectId);
         m_grid->setItem(row, ColCaption, caption);
         m_grid->setItem(row, ColKey, new QTableWidgetItem(o.menuKey));

@@ -263,6 +263,19 @@ QList<RightsObject> rightsObjects(db::Connection &c)
     return out;
 }
 
+QString shownCaption(const QString &caption)
+{
+    const QString text = caption.trimmed();
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            shown += text.at(i);
+        else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+            shown += text.at(++i);
+    }
+    return shown;
+}
+
 qint64 Throttle::delayAfter(int failures)
 {
     if (failures < 3)

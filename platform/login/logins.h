@@ -68,6 +68,9 @@ struct RightsObject {
     QString caption, menuKey;    // decoded
 };
 QList<RightsObject> rightsObjects(db::Connection &c);
+// A rights object's caption as the menu shows it: trimmed, the & that marks its key left out
+// ("&&" is one &). A menu separator has none.
+QString shownCaption(const QString &caption);
 
 // Repeated failures wait a growing delay before the next attempt is checked.
 class Throttle {

@@ -85,6 +85,8 @@ DocumentWindow::DocumentWindow(QWidget *parent) : RecordWindow(parent)
     chk_AutoPrint->setObjectName(QStringLiteral("chk_AutoPrint"));
     cbo_PrintStyle = new QComboBox(bar);
     cbo_PrintStyle->setObjectName(QStringLiteral("cbo_PrintStyle"));
+    // The bar never squeezes a style's name ("CheckIn Print A") below its whole width.
+    cbo_PrintStyle->setSizePolicy(QSizePolicy::Minimum, cbo_PrintStyle->sizePolicy().verticalPolicy());
     printBox->addWidget(chk_AutoPrint);
     printBox->addWidget(cbo_PrintStyle);
     auto *closeButton = barButton(bar, "cmd_Close", QStringLiteral("&Close"), {}, true);
@@ -131,6 +133,8 @@ void DocumentWindow::setDocumentSettings(const DocumentSettings &s)
     }
     if (s.guardByNumber)
         setDependency(QStringLiteral("Voucher"), QStringLiteral("VoucherNo"));
+    // Listed already, so that the window opens wide enough for them (the first load lists them again).
+    cbo_PrintStyle->addItems(s.printStyles);
     delete m_lines;
     m_lines = new DocumentLines(s.lineColumns, this);
     // The window's fields exist now; filters a window installs later see Enter first.

@@ -252,6 +252,7 @@ void RecordWindow::start()
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     keepWholeCharacters(this);
+    captionKeysReachHiddenPages(this);
     if (!m_hasRights && !shell::grantOpen(this)) {
         closeWindowLater();
         return;

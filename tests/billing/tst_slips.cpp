@@ -28,6 +28,11 @@
 
 using testsupport::kAllRights;
 
+namespace {
+// How the slip shows a check-in time.
+const QString kShownTime = QStringLiteral("dd-MMM-yyyy hh:mm AP");
+} // namespace
+
 class TestSlips : public QObject {
     Q_OBJECT
     db::Connection *c = nullptr;
@@ -302,10 +307,11 @@ private slots:
         {
             twostays::StayChoice cancelled;
             button(w, "cmd_GOC")->click();
+            // The check-in times as the window shows its own, on either engine.
+            const QString today = QLocale().toString(QDateTime(QDate::currentDate(), QTime(10, 0)), kShownTime);
             QCOMPARE(cancelled.shown,
-                     (QList<QStringList>{{"3|Bano - Karim Bux|35202-2222222-2|202|" + o.checkIn.toString("yyyy-MM-dd hh:mm") + "|old",
-                                          "3|Saleem - Karim Bux|35202-1234567-1|101|" + QDate::currentDate().toString("yyyy-MM-dd")
-                                              + " 10:00|" + year}}));
+                     (QList<QStringList>{{"3|Bano - Karim Bux|35202-2222222-2|202|" + QLocale().toString(o.checkIn, kShownTime) + "|old",
+                                          "3|Saleem - Karim Bux|35202-1234567-1|101|" + today + "|" + year}}));
             QCOMPARE(field(w, "txt_GuestName")->text(), QString());
             QCOMPARE(answers.count(), 0);
         }
@@ -313,6 +319,7 @@ private slots:
         button(w, "cmd_GOC")->click();
         QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Bano"));
         QCOMPARE(field<QComboBox>(w, "dbc_Room")->currentText(), QStringLiteral("202"));
+        QCOMPARE(field<QDateTimeEdit>(w, "dtp_CInDate")->text(), QLocale().toString(o.checkIn, kShownTime));
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts().join(" | "), QString());
         QCOMPARE(w->mode(), 0);

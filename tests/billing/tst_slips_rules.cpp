@@ -27,6 +27,18 @@ class TestSlipRules : public QObject {
                         "ORDER BY VoucherDetailID", {id});
     }
 
+    // Saves the entry as an advance: the message of its refusal, empty when it is saved.
+    QString refusalOfAdvance(slips::Entry &e)
+    {
+        docs::DocumentStore st = store();
+        try {
+            slips::saveNew(*c, st, Kind::Advance, e, "1");
+        } catch (const docrules::Refused &r) {
+            return r.message;
+        }
+        return {};
+    }
+
 private slots:
     void init()
     {
@@ -217,6 +229,27 @@ private slots:
         if (update)
             QCOMPARE(v.date(0, "VoucherDate"), checkInDay);
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM VoucherDetails"), update || offset >= 0 ? 2 : 0);
+    }
+
+    // The bill sums receipts to the cent: a slip takes its amount at that, or is refused, so that
+    // the bill and the ledger agree.
+    void amountAtTheBillsDecimals_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("cents") << "100.12" << "";
+        QTest::newRow("a third decimal") << "100.125" << "Amount takes at most 2 decimals.";
+        QTest::newRow("negative") << "-5" << "Amount cannot be negative.";
+    }
+    void amountAtTheBillsDecimals()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, refused);
+        slips::Entry e = slipfx::entry(s, amount);
+        QCOMPARE(refusalOfAdvance(e), refused);
+        QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM VoucherDetails"), refused.isEmpty() ? 2 : 0);
+        if (refused.isEmpty())
+            QCOMPARE(Decimal::fromVariant(c->scalar("SELECT Amount FROM VoucherDetails WHERE DrOrCr = 'Cr'")), Decimal::leading(amount));
     }
 
     void updateAndSettledSlips()

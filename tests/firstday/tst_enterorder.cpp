@@ -25,6 +25,7 @@
 #include "recordwindow.h"
 #include "schema.h"
 #include "testdb.h"
+#include "windowhelpers.h"
 #include "workarea.h"
 
 #include <QAbstractButton>
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -51,6 +53,24 @@ QWidget *controlOf(QWidget *w)
 }
 
 QString nameOf(QWidget *w) { return w ? w->objectName() : QStringLiteral("(none)"); }
+
+// The page of `tabs` that holds `w`.
+QWidget *pageOf(QWidget *w, QTabWidget *tabs)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (tabs->indexOf(p) >= 0)
+            return p;
+    return nullptr;
+}
+
+// The tabs of the window whose page holding `w` is not in front; null when there are none.
+QTabWidget *hiddenPageTabs(QWidget *w, QWidget *window)
+{
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
+        if (QWidget *page = pageOf(w, tabs); page && tabs->currentWidget() != page)
+            return tabs;
+    return nullptr;
+}
 
 // The fields a person fills: enabled, shown, in the tab chain, not read-only (boxes of one or
 // several lines, date and list boxes, check boxes).
@@ -324,9 +344,25 @@ private slots:
             const QString what = window + QStringLiteral(": \"") + text + QStringLiteral("\"");
             QVERIFY2(label->buddy(), qPrintable(what + QStringLiteral(" has no field")));
             QVERIFY2(label->buddy()->focusPolicy() != Qt::NoFocus, qPrintable(what));
-            if (!label->buddy()->isEnabled() || !label->isVisibleTo(w))
+            if (!label->buddy()->isEnabled())
                 continue;
             const QKeySequence key(QKeySequence::mnemonic(text));
+            if (QTabWidget *tabs = hiddenPageTabs(label, w)) {
+                // On a page not in front: the key brings the page forward, as the window system
+                // delivers it (to the field that has the focus).
+                for (QLineEdit *box : tabs->currentWidget()->findChildren<QLineEdit *>())
+                    if (CanTakeFocus(box)) {
+                        box->setFocus();
+                        break;
+                    }
+                QTest::keyClick(w->window()->windowHandle(), Qt::Key(key[0].key()), Qt::AltModifier);
+                QVERIFY2(label->isVisibleTo(w), qPrintable(what + QStringLiteral(" stayed behind its tab")));
+                QVERIFY2(QApplication::focusWidget() == label->buddy() || label->buddy()->isAncestorOf(QApplication::focusWidget()),
+                         qPrintable(what + QStringLiteral(" took the focus to ") + nameOf(QApplication::focusWidget())));
+                continue;
+            }
+            if (!label->isVisibleTo(w))
+                continue;
             w->setFocus();
             QTest::keyClick(w->window(), Qt::Key(key[0].key()), Qt::AltModifier);
             QVERIFY2(QApplication::focusWidget() == label->buddy() || label->buddy()->isAncestorOf(QApplication::focusWidget()),

@@ -7,17 +7,26 @@
 
 #include "config.h"
 #include "dispatch.h"
+#include "frm_Main.h"
+#include "frontdeskwindows.h"
 #include "msganswer.h"
+#include "partywindows.h"
+#include "schema.h"
 #include "tradewindows.h"
+#include "windowhelpers.h"
 #include "testdb.h"
 #include "workarea.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QSettings>
+#include <QTemporaryDir>
 
 using namespace checkinfx;
 
@@ -157,6 +166,59 @@ private slots:
         QVERIFY(!button(w, "Cmd_CheckIn")->isEnabled());
         QVERIFY(!button(w, "Cmd_Refunds")->isEnabled());
         QVERIFY(w->isVisible());
+    }
+
+    // In the main window's work area (with its toolbar, at the screen's size) the board fills the
+    // area, also while and after another window opens there; that window opens with its title bar
+    // in the area.
+    void windowOpeningInTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("menuKey");
+        QTest::newRow("Customer Information") << "frm_CustomerInfo" << "mnuCustomerInfo";
+        QTest::newRow("Check In Entry") << "frm_CheckIn" << "mnuCheckIn";
+    }
+    void windowOpeningInTheMainWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, menuKey);
+        m_work.reset();
+        // The new database's chart and configuration: the main window loads it.
+        schema::runScripts(*c, {schema::scriptFor(c->dialect(), schema::startingChartScript())});
+        c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
+        c->exec("INSERT INTO Items (ItemName) VALUES ('Tea')");
+        testsupport::grantRights({{menuKey, testsupport::kAllRights}, {"mnuCheckIn", testsupport::kAllRights}});
+        registerFrontDeskWindows();
+        registerPartyWindows();
+        MessageAnswerer answers;
+        QTemporaryDir settingsDir;
+        testsupport::keepSettingsIn(settingsDir);
+        QSettings().setValue(QStringLiteral("Options/ShowMyToolBar"), QStringLiteral("1"));
+        frm_Main main;
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTRY_VERIFY(main.firstActivationDone());
+        auto *area = main.findChild<QMdiArea *>(QStringLiteral("MDIArea"));
+        QWidget *board = shell::openWindow(QStringLiteral("frm_MainScreenA"));
+        QVERIFY(board);
+        auto *sub = qobject_cast<QMdiSubWindow *>(board->parentWidget());
+        QTRY_COMPARE(sub->geometry(), area->viewport()->rect());
+
+        main.ItemClick(menuKey);
+        QPointer<QWidget> other = shell::openWindow(window);
+        QVERIFY2(other, qPrintable(answers.texts().join(" | ")));
+        QTRY_VERIFY(area->activeSubWindow() && area->activeSubWindow()->widget() == other);
+        QTest::qWait(0);
+        QCOMPARE(sub->geometry(), area->viewport()->rect());
+        // Its title bar is in the work area, not under the menu bar and the toolbar.
+        const QPoint corner = other->parentWidget()->pos();
+        QVERIFY2(corner.x() >= 0 && corner.y() >= 0, qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        CloseForm(other);
+        QTRY_VERIFY(!other);
+        QTest::qWait(0);
+        QCOMPARE(sub->geometry(), area->viewport()->rect());
+        qDeleteAll(area->subWindowList());
     }
 
     void servicesButtonOpensTheServicesInvoice()

@@ -22,6 +22,8 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -480,6 +482,19 @@ private slots:
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
                  combo->focusProxy() ? combo->focusProxy()->objectName() : combo->objectName());
         QCOMPARE(answers.texts(), QStringList{});
+    }
+
+    // The print-style list shows its styles whole ("CheckIn Print A", not "CheckIn P").
+    void printStylesShownWhole()
+    {
+        auto w = open();
+        auto *styles = field<QComboBox>(w, "cbo_PrintStyle");
+        QStyleOptionComboBox option;
+        option.initFrom(styles);
+        const QRect text = styles->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, styles);
+        for (int i = 0; i < styles->count(); ++i)
+            QVERIFY2(styles->fontMetrics().horizontalAdvance(styles->itemText(i)) <= text.width(),
+                     qPrintable(QStringLiteral("%1 in %2 pixels").arg(styles->itemText(i)).arg(text.width())));
     }
 
     void deleteUsesShownRecord()

@@ -15,7 +15,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
@@ -109,6 +108,7 @@ private slots:
     void logOffTypesTheNameOverThePrevious();
     void changePasswordForm();
     void groupsForm();
+    void groupsFormShowsMenuCaptions();
     void usersForm();
 
 private:
@@ -250,7 +250,7 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
     if (testdb::isPostgres())
         QSKIP("the server keeps its own files");
     db::Settings where = testdb::currentSettings();
-    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("damaged.db"));
+    where.file = QDir(testdb::folder()).filePath(QStringLiteral("damaged.db"));
     testdb::writeDamagedFile(where.file);
     sec().setConnectionSettings(where);
     MessageAnswerer answers;
@@ -260,7 +260,7 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
              qPrintable(answers.last().text));
     sec().reset();
 
-    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("readonly.db"));
+    where.file = QDir(testdb::folder()).filePath(QStringLiteral("readonly.db"));
     {
         std::unique_ptr<db::Connection> c(db::Connection::open(where));
         c->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
@@ -710,6 +710,37 @@ void TestLogin::groupsForm()
     QCOMPARE(GetRights(QStringLiteral("mnuItem2"), 2), QStringLiteral("NOTHING"));
     click(form, "cmd_Close");
     QVERIFY(!form->isVisible());
+}
+
+// The rights objects as the menu shows them: " &General " reads "General", "A && B" reads "A & B",
+// and the menu's separators are no rows; a saved row keeps its own place in the rights letters.
+void TestLogin::groupsFormShowsMenuCaptions()
+{
+    db::Connection &c = prepared();
+    const QStringList captions{QStringLiteral(" &General "), QString(), QStringLiteral("System Advance Options     "),
+                               QStringLiteral("Tea && Coffee")};
+    const QStringList keys{QStringLiteral("mnu_General"), QStringLiteral("mnuGeneralline0"), QStringLiteral("mnuSysAdvOptions"),
+                           QStringLiteral("mnuTea")};
+    for (int i = 0; i < captions.size(); ++i)
+        c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                              " VALUES (?, ?, ?, ?, ?)"),
+               {i + 1, EncodeText(captions.at(i), 40), EncodeText(QStringLiteral("Form"), 15), EncodeText(keys.at(i), 40),
+                EncodeText(QStringLiteral("NA"), 20)});
+    QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
+    QDialog *form = sec().GroupsForm();
+    form->show();
+    child<QComboBox>(form, "cbo_LoginType")->setCurrentIndex(1);
+    auto *grid = child<QTableWidget>(form, "grd_Rights");
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        rows << grid->item(r, 0)->text() + QLatin1Char('|') + grid->item(r, 1)->text();
+    QCOMPARE(rows, (QStringList{"General|mnu_General", "System Advance Options|mnuSysAdvOptions", "Tea & Coffee|mnuTea"}));
+
+    grid->item(2, 5)->setCheckState(Qt::Checked);     // the fourth object may delete as well: 'Q'
+    MessageAnswerer answers;
+    click(form, "cmd_Save");
+    QCOMPARE(EncodeText(GetLoginTypeRights(QStringLiteral("2")), 500).left(4).right(1), QStringLiteral("Q"));
+    click(form, "cmd_Close");
 }
 
 void TestLogin::usersForm()

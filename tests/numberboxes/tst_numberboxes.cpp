@@ -228,6 +228,12 @@ private slots:
             QTest::newRow(qPrintable(tag + "12 digits")) << b.window << b.name << "" << "123456789012" << "=123456789012";
             QTest::newRow(qPrintable(tag + "over a selection")) << b.window << b.name << "500" << "750" << "=750";
         }
+        // The bill keeps cents: the slip's amount and the check-out's charges take two decimals.
+        QTest::newRow("advance slip Amount in cents") << AdvanceSlip << "txt_Amount" << "" << "100.12" << "=100.12";
+        QTest::newRow("advance slip Amount of a third decimal") << AdvanceSlip << "txt_Amount" << "" << "100.125"
+                                                                << "Amount takes at most 2 decimals.";
+        QTest::newRow("check-out Misc Charges of a third decimal") << CheckOut << "txt_MiscCharges" << "" << "0.125"
+                                                                   << "Misc Charges takes at most 2 decimals.";
         // A minus only in front: the opening balance refuses "12-" (not read as 12).
         QTest::newRow("opening balance 12-") << OpeningBalance << "txt_Balance" << "" << "12-" << "Opening Balance" + number;
         // The account number of the transfer: a whole number; one that names no account chooses none.

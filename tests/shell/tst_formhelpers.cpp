@@ -185,7 +185,8 @@ private slots:
         QCOMPARE(gridAlignment(7), Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    // In the workspace the window is centred in the inner area; a larger one gets a negative corner.
+    // In the workspace the window is centred in the inner area; a larger one keeps its corner in the
+    // area, so that its title bar shows.
     void centerInWorkspace()
     {
         QMdiArea area;
@@ -201,7 +202,10 @@ private slots:
         QCOMPARE(sub->pos(), QPoint(inner.width() / 2 - 100, inner.height() / 2 - 50));
         sub->resize(inner.width() + 40, 100);
         CenterForm(w, &area);
-        QCOMPARE(sub->pos().x(), -20);
+        QCOMPARE(sub->pos(), QPoint(0, inner.height() / 2 - 50));
+        sub->resize(200, inner.height() + 60);
+        CenterForm(w, &area);
+        QCOMPARE(sub->pos(), QPoint(inner.width() / 2 - 100, 0));
     }
 
     // A 25-character box cut at its length (pasted, typed or shown) never keeps half an emoji.

@@ -170,6 +170,8 @@ std::unique_ptr<db::Connection> second()
 
 db::Settings currentSettings() { return state().currentSettings; }
 
+QString folder() { return state().tempDir(); }
+
 db::Settings unreachable()
 {
     db::Settings s;

@@ -26,6 +26,9 @@ db::Connection &freshEmpty();
 std::unique_ptr<db::Connection> second();
 // How to reach the current database.
 db::Settings currentSettings();
+// The test's own temporary folder, removed at its end: files a test makes go here, whatever
+// database is current (a PostgreSQL one has no file to stand beside).
+QString folder();
 // Settings of a database that cannot be opened, for error tests.
 db::Settings unreachable();
 // The statements `run` sends on the connection, in order.
