@@ -22,36 +22,8 @@ int moveLines(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Cri
     return moved;
 }
 
-} // namespace
-
-QString documentConditions(const Criteria &criteria, QVariantList &binds)
+qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint64 salesmanParent, qint32 sessionId, const Criteria &criteria)
 {
-    QString sql;
-    if (criteria.session) {
-        sql += QStringLiteral(" AND (SessionID = ?)");
-        binds << *criteria.session;
-    }
-    if (criteria.from) {
-        // A document's date carries its time (check-outs do): the last day counts whole.
-        sql += db::DateRange::days(*criteria.from, criteria.to ? *criteria.to : *criteria.from)
-                   .condition(QStringLiteral("VoucherDate"), binds);
-    }
-    return sql;
-}
-
-int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
-{
-    db::Connection &c = gConnection();
-    db::Transaction tx(c);
-    const int moved = moveLines(c, fromAccount, toAccount, criteria);
-    tx.commit();
-    return moved;
-}
-
-qint64 createAccountAndTransfer(qint64 fromAccount, qint64 salesmanParent, qint32 sessionId, const Criteria &criteria)
-{
-    db::Connection &c = gConnection();
-    db::Transaction tx(c);
     const qint64 newNo = NextDetailAccountNo(salesmanParent);
     // The key of Accounts refuses a number already in use: the whole operation then fails.
     c.exec(QStringLiteral(
@@ -75,8 +47,36 @@ qint64 createAccountAndTransfer(qint64 fromAccount, qint64 salesmanParent, qint3
     const QString conditions = documentConditions(criteria, binds);
     c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE 0=0 AND BankAccountID = ?") + conditions, binds);
     moveLines(c, fromAccount, newNo, criteria);
-    tx.commit();
     return newNo;
+}
+
+} // namespace
+
+QString documentConditions(const Criteria &criteria, QVariantList &binds)
+{
+    QString sql;
+    if (criteria.session) {
+        sql += QStringLiteral(" AND (SessionID = ?)");
+        binds << *criteria.session;
+    }
+    if (criteria.from) {
+        // A document's date carries its time (check-outs do): the last day counts whole.
+        sql += db::DateRange::days(*criteria.from, criteria.to ? *criteria.to : *criteria.from)
+                   .condition(QStringLiteral("VoucherDate"), binds);
+    }
+    return sql;
+}
+
+int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
+{
+    db::Connection &c = gConnection();
+    return db::writeRetried(c, [&] { return moveLines(c, fromAccount, toAccount, criteria); });
+}
+
+qint64 createAccountAndTransfer(qint64 fromAccount, qint64 salesmanParent, qint32 sessionId, const Criteria &criteria)
+{
+    db::Connection &c = gConnection();
+    return db::writeRetried(c, [&] { return copyAccountAndMove(c, fromAccount, salesmanParent, sessionId, criteria); });
 }
 
 } // namespace transfer

@@ -227,7 +227,7 @@ bool frm_AccOpening::eventFilter(QObject *watched, QEvent *event)
             return true;
         const QString t = k->text();
         if (!enter && k->key() != Qt::Key_Backspace && !t.isEmpty() && t.at(0).isPrint()
-            && !opening::balanceBoxAccepts(ui->txt_Balance->text(), t.at(0)))
+            && !opening::balanceBoxAccepts(ui::textAfterTyping(ui->txt_Balance, t.left(1)), t.at(0)))
             return true;
     }
     return RecordWindow::eventFilter(watched, event);

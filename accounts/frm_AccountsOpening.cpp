@@ -516,7 +516,7 @@ bool frm_AccountsOpening::eventFilter(QObject *watched, QEvent *event)
         default:
             if (NumericKeyFilter::isClipboardKey(k))
                 return true;
-            if (isCharacterKey(k) && !opening::gridEditorAccepts(txt_Grid->text(), k->text().at(0)))
+            if (isCharacterKey(k) && !opening::gridEditorAccepts(ui::textAfterTyping(txt_Grid, k->text().left(1)), k->text().at(0)))
                 return true;
             return false;
         }

@@ -66,20 +66,29 @@ bool readsAsNegative(const QString &text)
     return scanNumber(text, &neg) && neg;
 }
 
-bool gridEditorAccepts(const QString &text, QChar c)
+namespace {
+// A number, or its first characters before any digit (".", and with a sign "-" or "-.").
+bool numberSoFar(const QString &after, bool withSign)
+{
+    const QString t = after.trimmed();
+    return readsAsNumber(t) || t == QStringLiteral(".") || (withSign && (t == QStringLiteral("-") || t == QStringLiteral("-.")));
+}
+} // namespace
+
+bool gridEditorAccepts(const QString &after, QChar c)
 {
     if (c == u' ' || c == u'+' || c == u',' || c == u'-' || c == u'$')
         return false;
-    return readsAsNumber(text + c);
+    return numberSoFar(after, false);
 }
 
-bool balanceBoxAccepts(const QString &text, QChar c)
+bool balanceBoxAccepts(const QString &after, QChar c)
 {
-    if (c == u'-')
-        return true;
     if (c == u' ' || c == u'+' || c == u',' || c == u'$')
         return false;
-    return readsAsNumber(text + c);
+    if (c == u'-' && !after.trimmed().startsWith(u'-'))
+        return false;   // a minus only in front
+    return numberSoFar(after, true);
 }
 
 QString gridEditorText(const QString &text)

@@ -17,11 +17,13 @@ namespace opening {
 bool readsAsNumber(const QString &text);
 bool readsAsNegative(const QString &text);
 
-// Whether a typed character may go into the grid's cell editor holding `text` (Enter and
-// Backspace are not characters here: the caller lets them pass).
-bool gridEditorAccepts(const QString &text, QChar c);
-// The same for the single-account window's balance box, where a minus sign always passes.
-bool balanceBoxAccepts(const QString &text, QChar c);
+// Whether a typed character may go into the grid's cell editor, `after` being its text as the
+// key would leave it (the selection replaced, the character at the caret): a number, or a lone
+// point still waiting for its digits (Enter and Backspace are not characters here: the caller
+// lets them pass).
+bool gridEditorAccepts(const QString &after, QChar c);
+// The same for the single-account window's balance box, which also takes a minus in front.
+bool balanceBoxAccepts(const QString &after, QChar c);
 // What the grid's cell editor holds after a change: a negative number becomes "0".
 QString gridEditorText(const QString &text);
 

@@ -3,7 +3,7 @@
 // (also with four more years of other sessions kept), the trial balance's rows beside a bare
 // GROUP BY (goal: within 1.5x, and the same with the older years), opening the check-in window beside one key
 // lookup, and documents saved a second (wall clock) by one desk and by eight desks at once, beside
-// the same for the bare statements.
+// the statements the program sends for those saves, recorded from it and sent without it.
 // SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_BENCH_SCALE shrinks or
 // grows the data.
 #include "accountsdb.h"
@@ -18,13 +18,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QHash>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -200,10 +198,10 @@ void BM_GetItemStock(benchmark::State &state)
         });
 }
 
-docs::Document journal(int i)
+docs::Document journal(int i, const QString &kind = QStringLiteral("JV"))
 {
     docs::Document d;
-    d.prefix = QStringLiteral("JV");
+    d.prefix = kind;
     d.set(QStringLiteral("VoucherDate"), QDateTime(QDate::currentDate(), QTime(0, 0)));
     d.set(QStringLiteral("Remarks"), QStringLiteral("bench %1").arg(i));
     for (int k = 0; k < 2; ++k)
@@ -220,56 +218,104 @@ int saveMany(db::Connection &c, qint32 session, int count)
     return count;
 }
 
-// How a bare save takes the kind's counter row: not at all, last before the commit as the program
-// takes its number (so that desks wait for each other as they do in the program), or on
-// PostgreSQL last and in one round trip with the commit (one simple-protocol message; the session
-// is the program's own number, not typed text).
-enum class Counter { None, Last, LastWithCommit };
+// One save of the program as it reaches the database: each statement's text and values, and
+// which values stand for that document (its key, its number), so that the same statements can
+// be sent again for another document without the program.
+struct SaveScript {
+    struct Statement {
+        QString sql;
+        QVariantList params;
+        QList<int> keyAt;                               // the document's key
+        QHash<int, QPair<QString, QString>> numberAt;   // a text around the document's number
+    };
+    QList<Statement> statements;
+    qsizetype returnsKey = -1;                          // the statement that gives the key
+};
 
-// A bare save of the same document: header and four lines in one transaction, no numbering.
-void bareSave(db::Connection &c, qint32 session, int i, Counter counter = Counter::None)
+// Records two saves of the same journal voucher (of its own kind) by the program; the values in
+// which they differ are the document's key and number, anything else is refused.
+SaveScript recordSave(db::Connection &c, qint32 session)
 {
-    QSqlQuery raw(c.database());
-    std::optional<db::Transaction> t;
-    if (counter == Counter::LastWithCommit)
-        raw.exec(QStringLiteral("BEGIN"));
-    else
-        t.emplace(c);
-    const qint64 id = c.insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, LoginID, VoucherDate, Remarks) "
-                                                       "VALUES (?, ?, 1, ?, ?)"),
-                                       {QStringLiteral("ZZ-%1").arg(i), session, QDateTime(QDate::currentDate(), QTime(0, 0)),
-                                        QStringLiteral("bench %1").arg(i)},
-                                       QStringLiteral("VoucherID"));
-    for (const docs::Line &l : journal(i).lines)
-        c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks) VALUES (?, ?, ?, ?, ?)"),
-               {id, l.accountNo, l.amount.toVariant(), l.side, l.remarks});
-    const QString take = QStringLiteral("UPDATE VoucherCounters SET LastNo = LastNo + 1 WHERE SessionID = %1 AND VoucherKind = 'ZZ'")
-                             .arg(session);
-    if (counter == Counter::LastWithCommit) {
-        if (!raw.exec(take + QStringLiteral("; COMMIT")))
-            throw db::Error(raw.lastError().text());
-        return;
+    QList<QPair<QString, QVariantList>> seen[2];
+    docs::Saved saved[2];
+    docs::DocumentStore store(c, session, 1);
+    for (int k = 0; k < 2; ++k) {
+        c.setStatementObserver([&seen, k](const QString &sql, const QVariantList &p) { seen[k].append({sql, p}); });
+        saved[k] = store.save(journal(0, QStringLiteral("ZZ")));
     }
-    if (counter == Counter::Last)
-        c.exec(take);
-    t->commit();
+    c.setStatementObserver({});
+    if (seen[0].size() != seen[1].size())
+        throw db::Error(QStringLiteral("Two saves of the program sent different statements."));
+    SaveScript script;
+    for (qsizetype i = 0; i < seen[0].size(); ++i) {
+        const QString &sql = seen[0].at(i).first;
+        const QVariantList &a = seen[0].at(i).second, &b = seen[1].at(i).second;
+        if (sql != seen[1].at(i).first || a.size() != b.size())
+            throw db::Error(QStringLiteral("Two saves of the program sent different statements: ") + sql);
+        SaveScript::Statement st{sql, a, {}, {}};
+        for (int v = 0; v < int(a.size()); ++v) {
+            if (a.at(v) == b.at(v))
+                continue;
+            if (a.at(v).toLongLong() == saved[0].voucherId && b.at(v).toLongLong() == saved[1].voucherId) {
+                st.keyAt << v;
+            } else if (a.at(v).typeId() == QMetaType::QString) {
+                const QString x = a.at(v).toString(), y = b.at(v).toString();
+                qsizetype head = 0, tail = 0;
+                while (head < x.size() && head < y.size() && x.at(head) == y.at(head))
+                    ++head;
+                while (tail < x.size() - head && tail < y.size() - head && x.at(x.size() - 1 - tail) == y.at(y.size() - 1 - tail))
+                    ++tail;
+                while (head > 0 && x.at(head - 1).isDigit())     // the whole number, not its last digits
+                    --head;
+                while (tail > 0 && x.at(x.size() - tail).isDigit())
+                    --tail;
+                st.numberAt.insert(v, {x.left(head), x.right(tail)});
+            } else {
+                throw db::Error(QStringLiteral("A value of the program's save that is neither its key nor its number: ") + sql);
+            }
+        }
+        if (script.returnsKey < 0 && sql.contains(QLatin1String("RETURNING")))
+            script.returnsKey = i;
+        script.statements << st;
+    }
+    return script;
 }
 
-int bareSaveMany(db::Connection &c, qint32 session, int count, bool oneTrip)
+// The recorded statements sent again through the connection for a document numbered `number`.
+void replaySave(db::Connection &c, const SaveScript &script, const QString &number)
 {
-    const int first = int(QCoreApplication::applicationPid() % 2000) * 1'000'000;   // numbers of this desk's own
+    QVariant key;
+    for (qsizetype i = 0; i < script.statements.size(); ++i) {
+        const SaveScript::Statement &st = script.statements.at(i);
+        QVariantList p = st.params;
+        for (const int v : st.keyAt)
+            p[v] = key;
+        for (auto n = st.numberAt.cbegin(); n != st.numberAt.cend(); ++n)
+            p[n.key()] = n->first + number + n->second;
+        const Recordset rs = c.query(st.sql, p);
+        if (i == script.returnsKey)
+            key = rs.value(0, 0);
+    }
+}
+
+int bareSaveMany(db::Connection &c, const SaveScript &script, int count)
+{
+    const qint64 first = qint64(QCoreApplication::applicationPid() % 2000 + 1) * 1'000'000;   // numbers of this desk's own
     for (int i = 0; i < count; ++i)
-        bareSave(c, session, first + i, oneTrip ? Counter::LastWithCommit : Counter::Last);
+        replaySave(c, script, QString::number(first + i));
     return count;
 }
 
+// One save by the program beside the same statements sent without it.
 void BM_SaveOneProcess(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
-    int bare = e->c->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherKind = 'ZZ'")).toInt();
+    const SaveScript script = recordSave(*e->c, e->session);
+    qint64 bare = e->c->scalar(QStringLiteral("SELECT MAX(VoucherSerial) FROM Voucher WHERE SessionID = ? AND VoucherKind = 'ZZ'"),
+                               {e->session}).toLongLong();
     againstBare(state, e, [&] { return saveMany(*e->c, e->session, 1); },
-                [&] { bareSave(*e->c, e->session, ++bare); return bare; }, "bare_save");
+                [&] { replaySave(*e->c, script, QString::number(++bare)); return bare; }, "bare_save");
     state.counters["documents_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -285,21 +331,15 @@ void BM_SaveDesks(benchmark::State &state)
                                                 {e->session}).toDouble();
 }
 
-// The ceiling of the same: eight desks driving the bare statements with the counter row, as a
-// share of eight times one desk doing so; on PostgreSQL also with the counter row and the commit
-// in one round trip (third argument 1), which shortens the time the row is held by one trip.
+// The ceiling of the same: eight desks sending the statements the program sends for a save (as
+// recorded from it: the read-backs, the header, the numbering with its sub-select, the day and
+// month totals) without the program, as a share of eight times one desk doing so.
 void BM_SaveDesksBare(benchmark::State &state)
 {
     Engine *e = engine(int(state.range(0)));
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
-    const bool oneTrip = state.range(2) == 1;
-    e->c->exec(QStringLiteral("DELETE FROM VoucherCounters WHERE SessionID = ? AND VoucherKind = 'ZZ'"), {e->session});
-    e->c->exec(QStringLiteral("INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) VALUES (?, 'ZZ', 0)"), {e->session});
     benchdata::measureDesks(state, int(state.range(1)), 200, e->settings, e->c->isSQLite(),
-                            [e, oneTrip](int n) {
-                                return QStringList{QString::number(e->session), QString::number(n),
-                                                   oneTrip ? QStringLiteral("bare-one-trip") : QStringLiteral("bare")};
-                            });
+                            [e](int n) { return QStringList{QString::number(e->session), QString::number(n), QStringLiteral("bare")}; });
 }
 
 int saveWorker(const QStringList &a)
@@ -308,14 +348,16 @@ int saveWorker(const QStringList &a)
     const db::Settings s = benchdata::workerSettings(a, &extra);
     try {
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
+        const bool bare = extra.value(2) == QLatin1String("bare");
+        const SaveScript script = bare ? recordSave(*c, extra.value(0).toInt()) : SaveScript{};
         const qint64 started = benchdata::workerReady();
-        if (extra.value(2).startsWith(QLatin1String("bare")))
-            bareSaveMany(*c, extra.value(0).toInt(), extra.value(1).toInt(), extra.value(2) == QLatin1String("bare-one-trip"));
+        if (bare)
+            bareSaveMany(*c, script, extra.value(1).toInt());
         else
             saveMany(*c, extra.value(0).toInt(), extra.value(1).toInt());
         benchdata::workerDone(started);
     } catch (const db::Error &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.statement()));
         return 1;
     }
     return 0;
@@ -331,7 +373,7 @@ BENCHMARK(BM_GetItemStock)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicr
 BENCHMARK(BM_OpenCheckIn)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveOneProcess)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveDesks)->Args({0, 8})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDesksBare)->Args({0, 8, 0})->Args({1, 8, 0})->Args({1, 8, 1})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDesksBare)->Args({0, 8})->Args({1, 8})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -84,13 +84,16 @@ void refuseIfSettled(db::Connection &c, qint64 voucherId)
 
 namespace {
 
-// The check-in time of the entry's stay, held open until the commit.
+const int kAmountPlaces = 2;     // the bill's
+
+// The check-in time of the entry's stay, held open until the commit; a slip dated before it is refused.
 QDateTime refuseClosedStay(db::Connection &c, const Entry &e)
 {
     const std::optional<QDateTime> checkIn = stays::holdOpenStay(c, e.checkInId);
     if (!checkIn)
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Slip can't be Saved..."),
                                 QStringLiteral("Saving Validation"), false);
+    stays::refuseBeforeCheckIn(e.date, *checkIn);
     return *checkIn;
 }
 
@@ -108,6 +111,8 @@ qint64 receiptAccount(db::Connection &c, const Entry &e)
 docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDateTime &checkIn)
 {
     const Decimal amount = Decimal::leading(e.amount);
+    // The bill sums receipts in cents: a finer amount would leave it apart from the ledger.
+    docrules::refuseUnplainAmount(amount, QStringLiteral("Amount"), kAmountPlaces);
     docs::Document d;
     d.prefix = info(kind).prefix;
     d.set(QStringLiteral("VoucherDate"), e.date);

@@ -139,7 +139,10 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
     highlight({txt_CVNo, txt_Amount, txt_Remarks, dbc_RType}, kind == slips::Kind::Advance ? kPink : kLightYellow);
 
     NumericKeyFilter::install(txt_VNo);
-    ui::installNumberBox(txt_Amount, QStringLiteral("Amount"), ui::kAmount);
+    // Cents, as the check-out's bill sums them.
+    ui::installNumberBox(txt_Amount, QStringLiteral("Amount"), {2, false})->limitDecimals(2);
+    // The program writes the stay's rent here: its length limit is for typing only.
+    ui::markNumberBox(txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     if (kind == slips::Kind::Advance)
         ui::installNumberBox(txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber);
     dbc_RType->installEventFilter(this);

@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QHash>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
+#include <future>
+#include <optional>
 
 namespace db {
 
@@ -99,7 +103,54 @@ Settings Settings::postgresFromKeywords(const QString &keywords)
 
 namespace {
 int &connectionCounter() { static int n = 0; return n; }
+
+// SQLite's own words for a file another connection keeps locked past the wait, and for a write
+// to a file it could open only for reading.
+bool inUse(const Error &e)
+{
+    return e.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
 }
+
+bool writeRefused(const Error &e)
+{
+    return e.message().contains(QLatin1String("attempt to write a readonly database"), Qt::CaseInsensitive);
+}
+
+// The file, or the folder SQLite keeps its journals in, cannot be written by this program.
+bool notWritable(const QString &file)
+{
+    const QFileInfo f(file);
+    return !f.isWritable() || !QFileInfo(f.absolutePath()).isWritable();
+}
+
+Error inUseError(const QString &file, const QString &detail)
+{
+    return Error(QStringLiteral("The database file \"%1\" is in use by another program, which has kept it locked longer "
+                                "than this program waits (%2). Close that program or let it finish, then try again.")
+                     .arg(file, detail));
+}
+
+Error readOnlyError(const QString &file, const QString &detail)
+{
+    return Error(QStringLiteral("The database file \"%1\" is read-only: nothing could be saved in it (%2). "
+                                "Make the file and its folder writable, or open another database.").arg(file, detail));
+}
+
+Error damagedError(const QString &file, const QString &damage)
+{
+    return Error(QStringLiteral("The database file \"%1\" is damaged (%2). Nothing has been changed in it; "
+                                "restore the database from a backup.").arg(file, damage));
+}
+}
+
+// The quick check running beside the connection: the damage found, or why the file could not be read.
+struct Connection::FileCheck {
+    struct Outcome {
+        QString damage, failure;
+    };
+    std::future<Outcome> running;
+    std::optional<Outcome> outcome;
+};
 
 // Statements with bound values stay prepared on the connection and run again with new values:
 // on PostgreSQL one round trip instead of prepare, run and deallocate.
@@ -164,6 +215,11 @@ Connection *Connection::open(const Settings &s, const QString &connectionName)
         }
     } catch (const Error &e) {
         delete c;
+        // A file SQLite opened only for reading fails its first read when its journal cannot be made.
+        if (sqlite && inUse(e))
+            throw inUseError(s.file, e.message());
+        if (sqlite && (writeRefused(e) || notWritable(s.file)))
+            throw readOnlyError(s.file, e.message());
         throw Error(QStringLiteral("Cannot open %1: %2").arg(what, e.message()));
     }
     return c;
@@ -286,8 +342,10 @@ void Connection::setUp()
 
 QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
 {
-    auto fail = [&sql](const QSqlQuery &q) {
-        const QSqlError e = q.lastError();
+    // Throws: a conflict between desks as WriteConflict in the program's words, the rest as Error.
+    auto fail = [&sql](const QSqlError &e) -> Error {
+        if (e.nativeErrorCode() == QLatin1String("40P01") || e.nativeErrorCode() == QLatin1String("40001"))
+            throw WriteConflict(QString::fromLatin1(kWriteConflictText), sql, e.driverText());
         QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         // A text longer than its column: the same words on both engines (SQLite checks the
         // length by the column's CHECK, PostgreSQL by its type).
@@ -320,14 +378,14 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
             st.prepared.clear();
         st.plain = fresh();
         if (!st.plain->exec(sql))
-            throw fail(*st.plain);
+            throw fail(st.plain->lastError());
         return *st.plain;
     }
     auto it = st.prepared.find(sql);
     if (it == st.prepared.end()) {
         std::unique_ptr<QSqlQuery> q = fresh();
         if (!q->prepare(sql))
-            throw fail(*q);
+            throw fail(q->lastError());
         if (st.prepared.size() >= 256)    // statements built from data: keep the cache bounded
             st.prepared.clear();
         it = st.prepared.insert(sql, std::move(*q));
@@ -336,15 +394,16 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindValue(params.at(i)));
     if (!q.exec()) {
-        const Error e = fail(q);
+        const QSqlError e = q.lastError();
         st.prepared.erase(it);
-        throw e;
+        throw fail(e);
     }
     return q;
 }
 
 int Connection::exec(const QString &sql, const QVariantList &params)
 {
+    awaitFileCheck();
     QSqlQuery &q = prepareAndRun(sql, params);
     const int rows = q.numRowsAffected();
     q.finish();
@@ -382,6 +441,7 @@ qint64 Connection::insertReturning(const QString &insertSql, const QVariantList 
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plain.match(keyColumn).hasMatch())
         throw Error(QStringLiteral("Invalid key column name."), insertSql);
+    awaitFileCheck();
     QSqlQuery &q = prepareAndRun(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
     if (!q.next()) {
         q.finish();
@@ -420,6 +480,8 @@ void Connection::begin(bool write)
         return;
     }
     m_rollbackOnly = false;
+    if (write)
+        awaitFileCheck();
     // Still outside the transaction while it begins: a lost connection is opened again here.
     if (m_dialect == Dialect::SQLite)
         exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -463,8 +525,44 @@ void Connection::rollback()
 
 void Connection::useWriteAheadLog()
 {
-    if (isSQLite())
+    // The switch needs the file to itself, so it waits for a check reading beside it.
+    if (isSQLite() && scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        awaitFileCheck();
         query(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+}
+
+void Connection::checkFileMeanwhile()
+{
+    if (!isSQLite() || m_fileCheck)
+        return;
+    m_fileCheck = std::make_shared<FileCheck>();
+    m_fileCheck->running = std::async(std::launch::async, [s = m_settings] {
+        // A connection belongs to the thread that opened it: this one is the check's own.
+        const QString name = QStringLiteral("file-check-") + QUuid::createUuid().toString(QUuid::Id128);
+        try {
+            std::unique_ptr<Connection> c(open(s, name));
+            return FileCheck::Outcome{fileDamage(*c), {}};
+        } catch (const Error &e) {
+            return FileCheck::Outcome{{}, e.message()};
+        }
+    });
+}
+
+void Connection::awaitFileCheck()
+{
+    if (!m_fileCheck)
+        return;
+    if (!m_fileCheck->outcome)
+        m_fileCheck->outcome = m_fileCheck->running.get();
+    FileCheck::Outcome &o = *m_fileCheck->outcome;
+    if (!o.failure.isEmpty()) {
+        o.damage = fileDamage(*this);   // not read beside: read here (throws while still in use)
+        o.failure.clear();
+    }
+    if (!o.damage.isEmpty())
+        throw damagedError(m_settings.file, o.damage);     // and so every later write
+    m_fileCheck.reset();
 }
 
 void Connection::lockForTransaction(const QString &name)
@@ -506,20 +604,18 @@ QString fileDamage(Connection &c)
         const QString first = rs.isEmpty() ? QString() : rs.value(0, 0).toString();
         return first == QLatin1String("ok") ? QString() : first;
     } catch (const Error &e) {
+        if (inUse(e))
+            throw inUseError(c.settings().file, e.message());
         return e.message();     // a page too damaged for the check itself to read
     }
 }
 
-void checkDatabaseFile(Connection &c)
+void checkFileWritable(Connection &c)
 {
     if (!c.isSQLite())
         return;
-    const QString file = c.settings().file;
-    if (const QString damage = fileDamage(c); !damage.isEmpty())
-        throw Error(QStringLiteral("The database file \"%1\" is damaged (%2). Nothing has been changed in it; "
-                                   "restore the database from a backup.").arg(file, damage));
     // A file SQLite could only open for reading fails at the first save; find out now, by a
-    // write that is rolled back.
+    // write that is rolled back (before any check of the file is pending: it would wait for it).
     try {
         Transaction t(c);
         const QVariant version = c.scalar(QStringLiteral("PRAGMA user_version"));
@@ -527,9 +623,19 @@ void checkDatabaseFile(Connection &c)
     } catch (const Error &e) {
         if (e.connectionLost())
             throw;
-        throw Error(QStringLiteral("The database file \"%1\" is read-only: nothing could be saved in it (%2). "
-                                   "Make the file and its folder writable, or open another database.").arg(file, e.message()));
+        if (inUse(e))
+            throw inUseError(c.settings().file, e.message());
+        throw readOnlyError(c.settings().file, e.message());
     }
+}
+
+void checkDatabaseFile(Connection &c)
+{
+    if (!c.isSQLite())
+        return;
+    if (const QString damage = fileDamage(c); !damage.isEmpty())
+        throw damagedError(c.settings().file, damage);
+    checkFileWritable(c);
 }
 
 bool Connection::tableExists(const QString &table)
@@ -576,6 +682,11 @@ QString Connection::amount(const QString &expression)
 QString Connection::serverNow() const
 {
     return isSQLite() ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+}
+
+void pauseBeforeRetry(int attempt)
+{
+    QThread::msleep(QRandomGenerator::global()->bounded(5, 25) * attempt);
 }
 
 Transaction::Transaction(Connection &c, bool write) : m_c(c)

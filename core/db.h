@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 class QSqlQuery;
 
@@ -37,6 +38,18 @@ class RowChanged : public Error {
 public:
     using Error::Error;
 };
+
+// The server undid the transaction because another desk wrote the same rows at the same moment
+// (a deadlock or a serialization failure). Nothing of it remains; run again, it is expected to pass.
+class WriteConflict : public Error {
+public:
+    using Error::Error;
+};
+
+// What the user reads when such a conflict is left after the tries.
+inline constexpr const char *kWriteConflictText =
+    "Another workstation was writing the same records at the same moment, so nothing has been changed.\n"
+    "Please try again.";
 
 // What the user reads when the database server cannot be reached.
 inline constexpr const char *kConnectionLostText =
@@ -93,6 +106,15 @@ public:
     // A new file gets it at open; a file with contents once it is known to be ours.
     void useWriteAheadLog();
 
+    // SQLite: checks the whole file (fileDamage) on a connection of its own in another thread, so
+    // that a start does not wait for a read of the whole file. Until the check has passed, every
+    // write on this connection waits for it, and is refused with the damaged file's message when
+    // it failed. Nothing on PostgreSQL.
+    void checkFileMeanwhile();
+    // Waits for that check (returns at once when none is pending or it passed); throws Error
+    // saying the file is damaged, or in use when it could not be read.
+    void awaitFileCheck();
+
     // Dialect helpers.
     bool tableExists(const QString &table);
     QStringList columns(const QString &table);           // as the schema spells them
@@ -123,6 +145,8 @@ private:
     void setUp();   // per-connection settings, after every open
     struct Statements;
     std::unique_ptr<Statements> m_statements;   // prepared once per text, reused on this connection
+    struct FileCheck;
+    std::shared_ptr<FileCheck> m_fileCheck;     // pending or failed; none once passed
     StatementObserver m_observer;
     QString m_name;
     Settings m_settings;
@@ -148,16 +172,50 @@ private:
     bool m_done = false;
 };
 
+// Runs `write` in a writing transaction of its own and commits it, returning what `write` returns.
+// A transaction the server undid for a conflict between desks (WriteConflict) runs again from the
+// start a few times, as PostgreSQL advises. Inside a caller's transaction it only joins that one,
+// and a conflict ends the caller's transaction.
+inline constexpr int kWriteAttempts = 5;
+// Before try `attempt` + 1: a short pause of random length, so that the desks do not meet again.
+void pauseBeforeRetry(int attempt);
+template <typename Write>
+auto writeRetried(Connection &c, Write write) -> decltype(write())
+{
+    const bool joined = c.inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction t(c);
+            if constexpr (std::is_void_v<decltype(write())>) {
+                write();
+                t.commit();
+                return;
+            } else {
+                auto result = write();
+                t.commit();
+                return result;
+            }
+        } catch (const WriteConflict &) {
+            if (joined || attempt >= kWriteAttempts)
+                throw;
+        }
+        pauseBeforeRetry(attempt);
+    }
+}
+
 // Inside a writing transaction, before an update writes over a row: locks the row of `key` and
 // checks that each column of `read` (the row as the program read it, any column list of that
 // table) still holds the value read. Throws RowChanged when one differs, Error when the row is gone.
 void checkRowAsRead(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const Recordset &read);
 
 // SQLite: the first problem SQLite's quick check finds in the file's pages; empty when the file
-// is sound (and always on PostgreSQL, whose server keeps its own files).
+// is sound (and always on PostgreSQL, whose server keeps its own files). Throws Error when
+// another program keeps the file locked longer than the connection waits.
 QString fileDamage(Connection &c);
-// At start: throws Error saying so when the SQLite file is damaged, or read-only (nothing could
-// be saved in it), before anything is read from or written to it.
+// At start: throws Error saying so when the SQLite file is read-only (nothing could be saved in
+// it) or in use by another program, before anything is written to it.
+void checkFileWritable(Connection &c);
+// The same, and first whether the file is damaged (a read of the whole file).
 void checkDatabaseFile(Connection &c);
 
 // Database files and backups hold guests' identity numbers and password hashes: they are created

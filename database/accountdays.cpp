@@ -30,11 +30,22 @@ QString sums(const db::Connection &c, bool dayAsText, const QString &condition)
         .arg(day, side("DR"), side("CR"), condition);
 }
 
+// Before rows are deleted and made again: they are taken in key order, as every writer takes
+// them (a DELETE takes them in whatever order it finds them and could meet a save taking them in
+// order). SQLite's writing transaction already excludes the others.
+void lockInKeyOrder(db::Connection &c, const QString &table, const QString &keyColumn, const QString &condition, const QVariantList &binds)
+{
+    if (!c.isSQLite())
+        c.exec(QStringLiteral("SELECT 1 FROM %1 WHERE 0 = 0%3 ORDER BY SessionID, AccountNo, %2 FOR UPDATE").arg(table, keyColumn, condition),
+               binds);
+}
+
 // The months from the days, for the rows meeting `condition` (" AND ..." on AccountNo).
 void rebuildMonths(db::Connection &c, const QString &condition, const QVariantList &binds)
 {
     const QString month = c.isSQLite() ? QStringLiteral("SUBSTR(VoucherDay, 1, 8) || '01 00:00:00'")
                                        : QStringLiteral("DATE_TRUNC('month', VoucherDay)");
+    lockInKeyOrder(c, QStringLiteral("AccountMonths"), QStringLiteral("VoucherMonth"), condition, binds);
     c.exec(QStringLiteral("DELETE FROM AccountMonths WHERE 0 = 0") + condition, binds);
     c.exec(QStringLiteral("INSERT INTO AccountMonths (SessionID, AccountNo, VoucherMonth, Debit, Credit, LineCount) "
                           "SELECT SessionID, AccountNo, %1, %2, %3, SUM(LineCount) FROM AccountDays WHERE 0 = 0%4 "
@@ -48,6 +59,7 @@ void rebuild(db::Connection &c, const QString &condition, const QVariantList &bi
 {
     const QString onTotals = QString(condition).replace(QStringLiteral("d.AccountNo"), QStringLiteral("AccountNo"));
     db::Transaction t(c);
+    lockInKeyOrder(c, QStringLiteral("AccountDays"), QStringLiteral("VoucherDay"), onTotals, binds);
     c.exec(QStringLiteral("DELETE FROM AccountDays WHERE 0 = 0") + onTotals, binds);
     c.exec(QStringLiteral("INSERT INTO AccountDays (SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount) ") + sums(c, false, condition),
            binds);

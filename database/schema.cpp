@@ -172,6 +172,7 @@ void prepare(db::Connection &c)
         if (ours.isEmpty())
             throw db::Error(QStringLiteral("It belongs to another program: it holds none of this system's tables. "
                                            "It was left unchanged."));
+        refuseNewer(cat);
         // Every earlier version made all the tables it knew at once, and tables are only ever
         // added, so a database of ours holds most of them; a few of our names are someone else's.
         if (ours.size() * 2 <= tableNames().size())
@@ -203,6 +204,7 @@ void create(db::Connection &c, Start start)
     for (const QString &statement : statements(scriptFor(c.dialect(), schemaScript(), today)))
         c.exec(statement);
     markViews(c);
+    stampVersion(c);
     for (const QString &statement : statements(scriptFor(c.dialect(), seedScript(), today)))
         c.exec(statement);
     if (start == Start::HotelChart)

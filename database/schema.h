@@ -28,8 +28,9 @@ void create(db::Connection &c, Start start = Start::Bare);
 // brings one made by an earlier version up to the schema (missing tables, columns, indexes,
 // views made again when one changed; one transaction, nothing written when nothing is missing) and switches ours
 // to the engine's settings. Refuses (db::Error), leaving it untouched, a database that holds
-// tables of another program and none of ours, or only a few of ours, and one whose rows repeat
-// a value a new unique index forbids.
+// tables of another program and none of ours, or only a few of ours, one whose rows repeat
+// a value a new unique index forbids, and one a newer version of the program brought to a newer
+// schema (naming both versions). The schema version is stamped in the database.
 void prepare(db::Connection &c);
 
 // The creation scripts as embedded, before token replacement.

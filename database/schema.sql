@@ -6,6 +6,7 @@
 --   {BLOB}     binary data                           {NOW}    the server's local date and time
 -- Names are left unquoted: PostgreSQL folds them, and every statement of the program spells
 -- them the same way. Flags are SMALLINT 0/1. Statements end with ';' at the end of a line.
+-- Any change here raises kSchemaVersion (upgrade.h): older programs then refuse the database.
 
 -- Settings --------------------------------------------------------------------------------
 
@@ -79,7 +80,7 @@ CREATE UNIQUE INDEX UX_SessionInfo_SessionCode ON SessionInfo (SessionCode);
 -- program passes it; the empty default keeps a row that omits it valid.
 CREATE TABLE ComRecords (
     SrNo        {BIGID},
-    FromNo      VARCHAR(20)  NOT NULL,
+    FromNo      VARCHAR(21)  NOT NULL,
     ToNo        VARCHAR(20)  NOT NULL,
     Body        VARCHAR(500) NOT NULL,
     ComTime     {DATETIME}   NOT NULL DEFAULT {NOW},

@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace schema {
 
 namespace {
@@ -130,9 +132,10 @@ const Model &model(db::Dialect d)
 // What a database with this catalogue lacks of the script.
 struct Plan {
     QStringList tablesAndColumns;
+    QList<Table> remade;    // SQLite: tables whose length checks are narrower than the script's
     QList<Index> indexes;
     bool viewsStale = false;
-    bool isEmpty() const { return tablesAndColumns.isEmpty() && indexes.isEmpty() && !viewsStale; }
+    bool isEmpty() const { return tablesAndColumns.isEmpty() && remade.isEmpty() && indexes.isEmpty() && !viewsStale; }
 };
 
 Plan planFor(db::Dialect d, const Catalogue &cat)
@@ -157,6 +160,14 @@ Plan planFor(db::Dialect d, const Catalogue &cat)
                 if (declared.hasMatch() && declared.captured(1).toInt() < col.textLength)
                     p.tablesAndColumns << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3)")
                                               .arg(t.name, col.name).arg(col.textLength);
+            } else if (d == db::Dialect::SQLite && col.textLength > 0 && (p.remade.isEmpty() || p.remade.last().name != t.name)) {
+                // A check holds the text to the length it was made with; one made before the
+                // checks holds any length.
+                const QRegularExpression check(QStringLiteral("length\\(%1\\) <= (\\d+)").arg(col.name),
+                                               QRegularExpression::CaseInsensitiveOption);
+                const auto held = check.match(cat.tableStatements.value(t.name.toLower()));
+                if (held.hasMatch() && held.captured(1).toInt() < col.textLength)
+                    p.remade << t;
             }
         }
     }
@@ -198,6 +209,33 @@ void refuseRepeats(db::Connection &c, const Index &i)
                              one ? QStringLiteral("is") : QStringLiteral("are")));
 }
 
+// SQLite changes no check of a table: the table is made again from the script, its rows and
+// its numbering copied, in the documented order (views were dropped before).
+void remake(db::Connection &c, const Table &t, const Catalogue &cat)
+{
+    static const QRegularExpression name(QStringLiteral("^(CREATE\\s+TABLE\\s+)\\w+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression computed(QStringLiteral("\\bGENERATED\\b|\\bAS\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    const QString wider = t.name + QStringLiteral("_wider");
+    QString create = t.create;
+    create.replace(name, QStringLiteral("\\1") + wider);
+    QStringList columns;
+    const auto have = cat.tables.value(t.name.toLower());
+    for (const Column &col : t.columns)
+        if (have.contains(col.name.toLower()) && !computed.match(col.definition).hasMatch())
+            columns << col.name;
+    const QString list = columns.join(QStringLiteral(", "));
+    c.exec(create);
+    c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(wider, list, t.name));
+    if (create.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
+        // Numbers of rows deleted at the end are not given again.
+        c.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {wider});
+        c.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, seq FROM sqlite_sequence WHERE name = ?"),
+               {wider, t.name});
+    }
+    c.exec(QStringLiteral("DROP TABLE %1").arg(t.name));
+    c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(wider, t.name));
+}
+
 void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
 {
     const Model &m = model(c.dialect());
@@ -208,7 +246,15 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
             c.exec(QStringLiteral("DROP VIEW %1").arg(v->name));
     for (const QString &statement : p.tablesAndColumns)
         c.exec(statement);
-    for (const Index &i : p.indexes) {
+    QList<Index> indexes = p.indexes;
+    for (const Table &t : p.remade) {
+        remake(c, t, cat);
+        for (const Index &i : m.indexes)     // they went with the old table
+            if (i.table.compare(t.name, Qt::CaseInsensitive) == 0
+                && std::none_of(indexes.cbegin(), indexes.cend(), [&](const Index &x) { return x.name == i.name; }))
+                indexes << i;
+    }
+    for (const Index &i : indexes) {
         if (i.unique)
             refuseRepeats(c, i);
         c.exec(i.create);
@@ -223,13 +269,47 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
 
 } // namespace
 
+namespace {
+
+const QString kVersionNote = QStringLiteral("schema version %1");
+
+// The version from its stamp: SQLite's user version as it is, PostgreSQL's comment "schema version N".
+int versionIn(const QString &stamp)
+{
+    static const QRegularExpression number(QStringLiteral("^(?:schema version )?(\\d+)$"));
+    const QRegularExpressionMatch m = number.match(stamp);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+void refuseNewer(const Catalogue &cat)
+{
+    if (cat.version > kSchemaVersion)
+        throw db::Error(QStringLiteral("It is of version %1 of the database, made by a newer version of the program; "
+                                       "this program knows version %2 at most. Install the newer version of the program on "
+                                       "this workstation. The database was left unchanged.")
+                            .arg(cat.version)
+                            .arg(kSchemaVersion));
+}
+
+void stampVersion(db::Connection &c, int version)
+{
+    // A number of the program's own, not a value typed by anyone.
+    if (c.isSQLite())
+        c.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    else
+        c.exec(QStringLiteral("COMMENT ON TABLE AppConfig IS '%1'").arg(kVersionNote.arg(version)));
+}
+
 Catalogue readCatalogue(db::Connection &c)
 {
     // One statement: every table with its columns, every index and view.
     const Recordset rs = c.query(c.isSQLite()
         ? QStringLiteral("SELECT m.type AS kind, m.name AS name, p.name AS col, p.type AS coltype, m.sql AS note "
                          "FROM sqlite_master m LEFT JOIN pragma_table_xinfo(m.name) p ON m.type = 'table' "
-                         "WHERE m.name NOT LIKE 'sqlite%'")
+                         "WHERE m.name NOT LIKE 'sqlite%' "
+                         "UNION ALL SELECT 'version', '', NULL, NULL, user_version FROM pragma_user_version")
         : QStringLiteral("SELECT CASE WHEN k.relkind IN ('r', 'p') THEN 'table' "
                          "WHEN k.relkind = 'v' THEN 'view' ELSE 'index' END AS kind, k.relname AS name, a.attname AS col, "
                          "format_type(a.atttypid, a.atttypmod) AS coltype, "
@@ -237,7 +317,8 @@ Catalogue readCatalogue(db::Connection &c)
                          "FROM pg_class k LEFT JOIN pg_attribute a ON a.attrelid = k.oid AND k.relkind IN ('r', 'p') "
                          "AND a.attnum > 0 AND NOT a.attisdropped "
                          "WHERE k.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
-                         "AND k.relkind IN ('r', 'p', 'v', 'i')"));
+                         "AND k.relkind IN ('r', 'p', 'v', 'i') "
+                         "UNION ALL SELECT 'version', '', NULL, NULL, obj_description(to_regclass('appconfig'), 'pg_class')"));
     Catalogue cat;
     const int kind = rs.columnIndex(QStringLiteral("kind"));
     const int name = rs.columnIndex(QStringLiteral("name"));
@@ -248,6 +329,8 @@ Catalogue readCatalogue(db::Connection &c)
         const QString k = row.at(kind).toString();
         const QString n = row.at(name).toString().toLower();
         if (k == QLatin1String("table")) {
+            if (!row.at(note).isNull())
+                cat.tableStatements.insert(n, row.at(note).toString());
             auto &columns = cat.tables[n];
             if (!row.at(col).isNull())
                 columns.insert(row.at(col).toString().toLower(), row.at(type).toString());
@@ -255,6 +338,8 @@ Catalogue readCatalogue(db::Connection &c)
             cat.indexes.insert(n);
         } else if (k == QLatin1String("view")) {
             cat.views.insert(n, row.at(note).toString());
+        } else if (k == QLatin1String("version")) {
+            cat.version = versionIn(row.at(note).toString());
         }
     }
     return cat;
@@ -271,7 +356,7 @@ QStringList ourTablesIn(const Catalogue &cat)
 
 void upgrade(db::Connection &c, const Catalogue &cat)
 {
-    if (planFor(c.dialect(), cat).isEmpty())
+    if (planFor(c.dialect(), cat).isEmpty() && cat.version >= kSchemaVersion)
         return;
     try {
         db::Transaction tx(c);
@@ -281,6 +366,8 @@ void upgrade(db::Connection &c, const Catalogue &cat)
         const Plan plan = planFor(c.dialect(), now);
         if (!plan.isEmpty())
             apply(c, plan, now);
+        if (now.version < kSchemaVersion)
+            stampVersion(c);
         tx.commit();
     } catch (const db::Error &e) {
         throw db::Error(QStringLiteral("It was made by an earlier version of the program and cannot be brought up to date: %1\n"

@@ -14,16 +14,33 @@ struct Catalogue {
     QHash<QString, QHash<QString, QString>> tables;   // table -> column -> declared type
     QSet<QString> indexes;
     QHash<QString, QString> views;                     // view -> what tells its definition
+    int version = 0;                                   // the stamped schema version; 0: none (earlier)
+    QHash<QString, QString> tableStatements;           // SQLite: table -> the statement that made it
     bool isEmpty() const { return tables.isEmpty() && views.isEmpty(); }
 };
+
+// The version of the schema this program writes. Raised with every change to the schema script,
+// so that a program whose schema is older refuses a database brought up to a newer one (its
+// desks would write rows the newer version's totals never receive).
+inline constexpr int kSchemaVersion = 2;
+
+// Refuses (db::Error naming both versions) a database stamped with a newer schema than this
+// program's.
+void refuseNewer(const Catalogue &cat);
+
+// Stamps the schema version in the database (SQLite: the file's user version; PostgreSQL: the
+// comment of the table AppConfig), inside the caller's transaction.
+void stampVersion(db::Connection &c, int version = kSchemaVersion);
 
 Catalogue readCatalogue(db::Connection &c);
 
 // The schema's tables the catalogue holds, in script order.
 QStringList ourTablesIn(const Catalogue &cat);
 
-// Adds what the script has and the database lacks: tables, columns (on SQLite a stored computed
-// column is added as a virtual one), wider texts on PostgreSQL, indexes; the views are made again
+// Stamps the schema version when the database has an older one, and adds what the script has and
+// the database lacks: tables, columns (on SQLite a stored computed column is added as a virtual
+// one), wider texts (on SQLite, where a check holds a text to its length, the table is made again
+// with its rows and numbering), indexes; the views are made again
 // from the script when one is missing or made from another text. One transaction; nothing is written when nothing is missing. Refuses
 // (db::Error), leaving the database unchanged, when stored rows repeat a value a new unique
 // index forbids.

@@ -6,6 +6,8 @@
 #include "documents.h"
 #include "stays.h"
 
+#include <QLocale>
+
 namespace checkin {
 
 const QStringList &paymentModes()
@@ -224,7 +226,7 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
 void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Entry &e)
 {
     db::Transaction t(c);
-    const Recordset cur = c.query(QStringLiteral("SELECT VoucherNo, GuestID, CheckOutDate FROM Voucher WHERE VoucherID = ?"),
+    const Recordset cur = c.query(QStringLiteral("SELECT VoucherNo, VoucherDate, GuestID, CheckOutDate FROM Voucher WHERE VoucherID = ?"),
                                   {voucherId});
     if (cur.isEmpty())
         throw db::Error(QStringLiteral("This document no longer exists; it may have been deleted on another workstation."));
@@ -235,9 +237,20 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
     if (e.guestId != oldGuest && stays::hasDocumentsForGuest(c, cur.text(0, QStringLiteral("VoucherNo")), oldGuest))
         throw docrules::Refused(QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered Against this Check In..."),
                       QStringLiteral("Edit Validation"), false);
+    // The stay's advances, refunds and services invoices hold it by its check-in time: a corrected
+    // time goes to them, and the stay may not begin after the day of one of them.
+    const QString number = cur.text(0, QStringLiteral("VoucherNo"));
+    const QDateTime checkedIn = cur.dateTime(0, QStringLiteral("VoucherDate"));
+    if (const std::optional<QDate> first = stays::firstDocumentDay(c, number, oldGuest, checkedIn); first && *first < e.date.date())
+        throw docrules::Refused(QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services Entries %1...")
+                                    .arg(QLocale::c().toString(*first, QStringLiteral("dd-MMM-yyyy"))),
+                                QStringLiteral("Edit Validation"), false);
     const qint64 guestId = SaveMainGuest(c, e);
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
     store.update(voucherId, document(e, guestId, extras));
+    stays::moveDocuments(c, number, oldGuest, checkedIn,
+                         c.query(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {voucherId})
+                             .dateTime(0, QStringLiteral("VoucherDate")));
     t.commit();
     e.guestId = guestId;
     e.extras = extras;

@@ -300,6 +300,10 @@ docs::Document document(db::Connection &c, const Entry &e)
             throw docrules::Refused(QStringLiteral("The %1 is not Set. Please Set it in the Configuration First...").arg(setting), kSaving);
         return account;
     };
+    // A negative charge would count in the bill and not in the postings; a finer one than the
+    // bill's cents would leave the balance apart from the ledger.
+    docrules::refuseUnplainAmount(e.bill.roomCharges, QStringLiteral("Room Charges"), 2);
+    docrules::refuseUnplainAmount(e.bill.misc, QStringLiteral("Misc Charges"), 2);
     configured(gRoomIncomeAccount, e.bill.roomCharges, QStringLiteral("Room Income Account"));
     configured(gMiscIncomeAccount, e.bill.misc, QStringLiteral("Misc Income Account"));
     const bool posts = e.bill.roomCharges > Decimal(0) || e.bill.misc > Decimal(0) || !total(e.linked.services).isZero();

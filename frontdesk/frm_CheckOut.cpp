@@ -231,8 +231,11 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
 
     NumericKeyFilter::install(txt_VNo);
     ui::installNumberBox(txt_CVNo, QStringLiteral("Check In V.No"), ui::kWholeNumber);
-    ui::installNumberBox(txt_RoomCharges, QStringLiteral("Room Charges"), ui::kAmount);
-    ui::installNumberBox(txt_MiscCharges, QStringLiteral("Misc Charges"), ui::kAmount);
+    // The bill keeps cents.
+    ui::installNumberBox(txt_RoomCharges, QStringLiteral("Room Charges"), {2, false})->limitDecimals(2);
+    ui::installNumberBox(txt_MiscCharges, QStringLiteral("Misc Charges"), {2, false})->limitDecimals(2);
+    // The program writes the stay's rent here: its length limit is for typing only.
+    ui::markNumberBox(txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     for (QLineEdit *b : {txt_VNo, txt_CVNo, txt_RoomCharges, txt_MiscCharges, txt_Remarks})
         b->installEventFilter(this);
 
@@ -338,10 +341,11 @@ checkout::Entry frm_CheckOut::entry() const
     e.guestName = txt_GuestName->text();
     e.roomId = m_stay.roomId;
     e.roomName = m_stay.roomName;
-    e.roomRent = Decimal::leading(txt_RoomRent->text());
+    e.roomRent = m_stay.roomRent;
     e.mop = qMax(0, Cbo_MOP->currentIndex());
     e.noOfPerson = txt_NoOfPerson->text();
-    e.bill = m_bill;
+    // The bill as the boxes hold it now, not as the last edit signal left it.
+    e.bill = checkout::withRoomCharges(billOfTheBoxes(), Decimal::leading(txt_RoomCharges->text()));
     e.linked = m_linked;
     return e;
 }
@@ -461,12 +465,17 @@ void frm_CheckOut::showLinked()
     fillGrid(GridExp, m_linked.refunds);
 }
 
+checkout::Bill frm_CheckOut::billOfTheBoxes() const
+{
+    // The rent as the stay stores it, not as its box shows it.
+    return checkout::computeBill(Cbo_StayType->currentIndex(), dtp_CInDate->dateTime(), dtp_Date->dateTime(), m_stay.roomRent,
+                                 checkout::total(m_linked.services), Decimal::leading(txt_MiscCharges->text()),
+                                 checkout::total(m_linked.receipts), checkout::total(m_linked.refunds));
+}
+
 void frm_CheckOut::ComputeBill()
 {
-    m_bill = checkout::computeBill(Cbo_StayType->currentIndex(), dtp_CInDate->dateTime(), dtp_Date->dateTime(),
-                                   Decimal::leading(txt_RoomRent->text()), checkout::total(m_linked.services),
-                                   Decimal::leading(txt_MiscCharges->text()), checkout::total(m_linked.receipts),
-                                   checkout::total(m_linked.refunds));
+    m_bill = billOfTheBoxes();
     txt_Days->setText(m_bill.days.toString());
     txt_SrvsCharges->setText(m_bill.services.toString());
     txt_TotalReceipts->setText(m_bill.receipts.toString());

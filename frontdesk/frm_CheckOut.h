@@ -45,6 +45,8 @@ private:
     void showStay(const checkout::Stay &stay);
     void LoadLinkedVouchers();
     void showLinked();
+    // The bill of the stay type, the times, the stay's rent, the documents and the misc charge box.
+    checkout::Bill billOfTheBoxes() const;
     void ComputeBill();
     void showBill();
 

@@ -24,6 +24,8 @@ namespace {
 // Marks the extra entry of a key the list lacks.
 constexpr int kUnlistedRole = Qt::UserRole + 1;
 const QString kUnlisted = QStringLiteral("extra");
+// A check-in time as the windows' date pickers show it.
+const QString kShownTime = QStringLiteral("dd-MMM-yyyy hh:mm AP");
 
 } // namespace
 
@@ -112,7 +114,7 @@ qint64 chooseStay(QWidget *window, const Decimal &number, qint64 alsoStay, bool 
     r.sql = q.sql;
     r.params = q.params;
     r.columns = {{QStringLiteral("Check_In_No"), 1300}, {QStringLiteral("Guest_Name"), 4200}, {QStringLiteral("NIC"), 2000},
-                 {QStringLiteral("Room_No"), 1200},     {QStringLiteral("Check_In_Time"), 2800}, {QStringLiteral("Session"), 2500},
+                 {QStringLiteral("Room_No"), 1200},     {QStringLiteral("Check_In_Time"), 2800, kShownTime}, {QStringLiteral("Session"), 2500},
                  {QStringLiteral("VoucherID"), 0}};
     r.keyField = QStringLiteral("VoucherID");
     r.searchField = QStringLiteral("Guest_Name");

@@ -1,6 +1,9 @@
 #include "stays.h"
 
 #include "db.h"
+#include "documentrules.h"
+
+#include <QLocale>
 
 namespace stays {
 
@@ -87,6 +90,14 @@ std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
         .dateTime(0, QStringLiteral("VoucherDate"));
 }
 
+void refuseBeforeCheckIn(const QDate &documentDate, const QDateTime &checkIn)
+{
+    if (documentDate < checkIn.date())
+        throw docrules::Refused(QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
+                                    .arg(QLocale::c().toString(checkIn.date(), QStringLiteral("dd-MMM-yyyy"))),
+                                QStringLiteral("Date Missing"));
+}
+
 bool isSettled(db::Connection &c, qint64 voucherId)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE RefVoucherID = ?"), {voucherId}).toLongLong() > 0;
@@ -107,6 +118,29 @@ Recordset settledLines(db::Connection &c, qint64 checkOutId)
                                   "INNER JOIN VW_Vouchers w ON w.VoucherDetailID = d.VoucherDetailID "
                                   "WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID2"),
                    {checkOutId});
+}
+
+namespace {
+
+const QString kStayDocuments = QStringLiteral(
+    "FROM Voucher WHERE RefVNo = ? AND GuestID = ? AND CheckOutDate = ? "
+    "AND (VoucherNo LIKE 'CS-%' OR VoucherNo LIKE 'RF-%' OR VoucherNo LIKE 'SI-%')");
+
+} // namespace
+
+std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn)
+{
+    const QVariant first = c.scalar(QStringLiteral("SELECT MIN(VoucherDate) ") + kStayDocuments, {checkInVoucherNo, guestId, checkIn});
+    if (first.isNull())
+        return std::nullopt;
+    return db::toDateTime(first).date();
+}
+
+void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to)
+{
+    c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID IN (SELECT VoucherID ") + kStayDocuments
+               + QStringLiteral(")"),
+           {to, checkInVoucherNo, guestId, from});
 }
 
 bool hasDocumentsForGuest(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId)

@@ -42,6 +42,9 @@ Recordset stayOfDocument(db::Connection &c, const QString &refVNo, qint64 guestI
 // Inside a save's transaction: keeps check-in `checkInId` open until the commit (a check-out on
 // another desk waits for it) and returns its check-in time; none when it is closed or gone.
 std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId);
+// An advance, refund or services invoice dated before its stay's check-in day is refused
+// (docrules::Refused), naming that day: the bill leaves it out while the ledger would keep it.
+void refuseBeforeCheckIn(const QDate &documentDate, const QDateTime &checkIn);
 // The extra guests of a check-in: its VoucherDetails2 rows joined to the guests that still exist,
 // in key order: VoucherDetailID2, VoucherID, GuestID, Type, GuestName, FatherName, NIC, CellNo.
 Recordset extraGuests(db::Connection &c, qint64 checkInId);
@@ -50,6 +53,11 @@ Recordset extraGuests(db::Connection &c, qint64 checkInId);
 Recordset settledLines(db::Connection &c, qint64 checkOutId);
 // Whether a check-out has settled the document (one of its lines is a stay record of a check-out).
 bool isSettled(db::Connection &c, qint64 voucherId);
+// The advances, refunds and services invoices of a stay: those that stored its number
+// ("CI-<number>"), its main guest and its check-in time. The day of the earliest, none without any.
+std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn);
+// Those documents take the stay's corrected check-in time, by which they are shown with it again.
+void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to);
 // Whether documents other than check-outs refer to the stay "CI-<number>" with that main guest
 // (advances, refunds and services invoices are selected by the stay and its guest).
 bool hasDocumentsForGuest(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId);

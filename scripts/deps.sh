@@ -28,22 +28,31 @@ for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 ((${#missing[@]})) || exit 0
+# Root's command for a user who cannot use sudo: why, then the one command.
+as_root_instead() {
+  local here
+  here=$(cd "$(dirname "$0")" && pwd)
+  echo "These packages must be installed first: ${missing[*]}" >&2
+  echo "Installing them needs root, and $1. Install them with this one command," >&2
+  echo "which asks for the root password and installs the packages only:" >&2
+  echo >&2
+  echo "    su -c 'bash \"$here/deps.sh\" $mode'" >&2
+  echo >&2
+  echo "then run this command again as yourself (not as root, so that the build stays yours)." >&2
+  exit 1
+}
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null 2>&1; then
-    here=$(cd "$(dirname "$0")" && pwd)
-    echo "These packages must be installed first: ${missing[*]}" >&2
-    echo "Installing them needs root, and sudo is not installed. Install them with this one command," >&2
-    echo "which asks for the root password and installs the packages only:" >&2
-    echo >&2
-    echo "    su -c 'bash \"$here/deps.sh\" $mode'" >&2
-    echo >&2
-    echo "then run this command again as yourself (not as root, so that the build stays yours)." >&2
-    exit 1
-  fi
+  command -v sudo >/dev/null 2>&1 || as_root_instead "sudo is not installed"
+  # A user sudo does not allow (not in the sudoers file) is told so by sudo, and then what to do.
+  sudo -v || as_root_instead "sudo did not allow it for $(id -un)"
   SUDO="sudo"
 fi
-echo "Installing ${#missing[@]} packages: ${missing[*]}"
+if ((${#missing[@]} == 1)); then
+  echo "Installing 1 package: ${missing[*]}"
+else
+  echo "Installing ${#missing[@]} packages: ${missing[*]}"
+fi
 echo "Updating the package lists..."
 $SUDO apt-get update -q
 install() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"; }

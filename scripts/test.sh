@@ -28,7 +28,16 @@ DISPLAY=$(bash scripts/xserver.sh start "$xdir")
 export DISPLAY
 echo "X server with window manager on $DISPLAY"
 status=0
+stamp=$(mktemp)
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 900 || status=$?
+# Tests write only in their temporary folders: nothing in the source tree is newer than the run.
+stray=$(find . \( -path ./build -o -path ./.git \) -prune -o -type f -newer "$stamp" -print)
+rm -f "$stamp"
+if [ -n "$stray" ]; then
+  echo "Files written into the source tree during the tests:" >&2
+  echo "$stray" >&2
+  [ "${CI:-}" != "true" ] || status=1
+fi
 # A screenshot of the real main window with a menu open, kept as an artifact.
 if [ -x build/tests/shell/tst_screenshot ]; then
   mkdir -p build/artifacts

@@ -17,14 +17,15 @@ QString phoneNumber(QString n)
 }
 
 constexpr int NumberWidth = 20;
+constexpr int SenderWidth = 21;   // "+" and the 20 digits a received message's sender may have
 constexpr int BodyWidth = 500;
 
 } // namespace
 
 QString ComRecordProblem(const QString &fromNo, const QString &toNo, const QString &body)
 {
-    if (phoneNumber(fromNo).size() > NumberWidth)
-        return QStringLiteral("The sender's number \"%1\" is longer than %2 characters.").arg(phoneNumber(fromNo)).arg(NumberWidth);
+    if (phoneNumber(fromNo).size() > SenderWidth)
+        return QStringLiteral("The sender's number \"%1\" is longer than %2 characters.").arg(phoneNumber(fromNo)).arg(SenderWidth);
     if (phoneNumber(toNo).size() > NumberWidth)
         return QStringLiteral("The receiver's number \"%1\" is longer than %2 characters.").arg(phoneNumber(toNo)).arg(NumberWidth);
     if (body.size() > BodyWidth)

@@ -158,4 +158,27 @@ QString rightsKeyForToolbarKey(const QString &key)
     return {};
 }
 
+QString registeredName(const QWidget *window)
+{
+    for (auto it = registry().cbegin(); window && it != registry().cend(); ++it)
+        if (it->instance == window)
+            return it.key();
+    return {};
+}
+
+QStringList rightsKeysShowing(const QString &windowName)
+{
+    QStringList keys;
+    if (windowName.isEmpty())
+        return keys;
+    for (const MenuItemDef &item : menuTable())
+        if (item.type == MenuItemType::Command && windowForMenuKey(item.key) == windowName)
+            keys << item.key;
+    for (const ToolButtonDef &button : toolbarTable())
+        if (windowForToolbarKey(button.key) == windowName)
+            keys << rightsKeyForToolbarKey(button.key);
+    keys.removeDuplicates();
+    return keys;
+}
+
 } // namespace shell

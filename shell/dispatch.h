@@ -34,6 +34,11 @@ QString windowForMenuKey(const QString &key);
 QString windowForToolbarKey(const QString &key);
 // The menu key whose rights open what a toolbar button shows; empty for an unknown button.
 QString rightsKeyForToolbarKey(const QString &key);
+// The name an open window was made under by showWindow(); empty for any other window.
+QString registeredName(const QWidget *window);
+// The keys whose rights open the window from a menu item or a toolbar button (read from the
+// configuration record at the moment of the call); empty for a window no key shows.
+QStringList rightsKeysShowing(const QString &windowName);
 
 // Why a menu or toolbar key whose window the configuration decides shows none: the message naming
 // the setting as the configuration window labels it; empty when the key shows its window or is

@@ -15,6 +15,15 @@ Refused::Refused(const QString &m, const QString &t, bool c)
 {
 }
 
+void refuseUnplainAmount(const Decimal &amount, const QString &name, int places)
+{
+    const QString title = QStringLiteral("Saving Validation");
+    if (amount < Decimal(0))
+        throw Refused(QStringLiteral("%1 cannot be negative.").arg(name), title);
+    if (amount.rounded(places) != amount)
+        throw Refused(QStringLiteral("%1 takes at most %2 decimals.").arg(name).arg(places), title);
+}
+
 bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &today, bool modifyBackDate,
                     const QVariant &readOnly)
 {

@@ -41,6 +41,10 @@ struct Refused : std::runtime_error {
     bool critical;
 };
 
+// An amount a document keeps as typed: refused (Refused, "Saving Validation") when it is negative
+// or has more than `places` decimals, in the words the window's number box uses for `name`.
+void refuseUnplainAmount(const Decimal &amount, const QString &name, int places);
+
 // The back-date lock of a shown document. DateOrReadOnly (check-in, slips, vouchers, invoices):
 // locked when dated before or after `today` and either back-dated documents may not be changed or
 // the row is read-only. CheckOut: locked when read-only, or dated otherwise than today while

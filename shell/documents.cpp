@@ -242,10 +242,7 @@ Saved DocumentStore::save(const Document &input)
     qint64 tried = 0;
     for (int attempt = 0;; ++attempt) {
         try {
-            db::Transaction t(m_c);
-            const Saved s = m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input);
-            t.commit();
-            return s;
+            return db::writeRetried(m_c, [&] { return m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input); });
         } catch (const db::Error &e) {
             if (joined || attempt >= 4 || !isDuplicateNumber(e))
                 throw;
@@ -373,7 +370,13 @@ void DocumentStore::writeWhatReplacingMissed(qint64 voucherId, const QList<qint6
 void DocumentStore::update(qint64 voucherId, const Document &d)
 {
     writeHeaderChecks(d);
-    db::Transaction t(m_c);
+    db::writeRetried(m_c, [&] { writeUpdate(voucherId, d); });
+}
+
+// The document's row first (locked while its lines are read), then its lines, then the day
+// totals and the months, as every writer takes them.
+void DocumentStore::writeUpdate(qint64 voucherId, const Document &d)
+{
     const QVariant no = m_c.scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (no.isNull())
         throw db::Error(QStringLiteral("This document no longer exists; it may have been deleted on another workstation."));
@@ -396,25 +399,35 @@ void DocumentStore::update(qint64 voucherId, const Document &d)
     m_c.exec(QStringLiteral("UPDATE Voucher SET ModifyDateTime = %1, ModifyHostName = ? WHERE VoucherID = ?").arg(m_c.serverNow()),
              {QSysInfo::machineHostName().left(50), voucherId});
     schema::addDayTotals(m_c, schema::documentDayTotals(m_c, voucherId, false), before);
-    t.commit();
 }
 
 void DocumentStore::remove(qint64 voucherId)
 {
-    db::Transaction t(m_c);
+    db::writeRetried(m_c, [&] { writeRemoval(voucherId); });
+}
+
+// The document's row first (locked while its lines are read), then in the order every writer
+// takes them: its kind's counter (a save holds it from its number to its commit), its lines, the
+// day totals, the months. The other order met a save halfway: each waited for the other.
+void DocumentStore::writeRemoval(qint64 voucherId)
+{
+    const QList<schema::DayTotal> totals = schema::documentDayTotals(m_c, voucherId, true);
     const Recordset doc = m_c.query(QStringLiteral("SELECT SessionID, VoucherKind, VoucherSerial FROM Voucher WHERE VoucherID = ?"),
                                     {voucherId});
-    schema::addDayTotals(m_c, {}, schema::documentDayTotals(m_c, voucherId, true));
+    const bool numbered = !doc.isEmpty() && !doc.isNull(0, QStringLiteral("VoucherSerial"));
+    const QVariantList kind = numbered ? QVariantList{doc.value(0, QStringLiteral("SessionID")), doc.value(0, QStringLiteral("VoucherKind"))}
+                                       : QVariantList{};
+    if (numbered && !m_c.isSQLite())   // SQLite's writing transaction already excludes the others
+        m_c.query(QStringLiteral("SELECT LastNo FROM VoucherCounters WHERE SessionID = ? AND VoucherKind = ? FOR UPDATE"), kind);
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails2 WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    schema::addDayTotals(m_c, {}, totals);
     // The last number of its kind comes back: the next save counts from the documents again.
     // A counter that has moved on since (another desk's newer document) stays.
-    if (!doc.isEmpty() && !doc.isNull(0, QStringLiteral("VoucherSerial")))
+    if (numbered)
         m_c.exec(QStringLiteral("DELETE FROM VoucherCounters WHERE SessionID = ? AND VoucherKind = ? AND LastNo = ?"),
-                 {doc.value(0, QStringLiteral("SessionID")), doc.value(0, QStringLiteral("VoucherKind")),
-                  doc.value(0, QStringLiteral("VoucherSerial"))});
-    t.commit();
+                 kind + QVariantList{doc.value(0, QStringLiteral("VoucherSerial"))});
 }
 
 } // namespace docs

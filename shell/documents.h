@@ -86,9 +86,14 @@ public:
     void update(qint64 voucherId, const Document &d);
     // Links, lines, header.
     void remove(qint64 voucherId);
+    // Each of the three takes the rows that desks share in one order: the kind's counter, then the
+    // day totals, then the months. One that the server still undoes for a conflict between desks
+    // runs again (db::writeRetried); after the last try db::WriteConflict says so in plain words.
 
 private:
     void writeHeaderChecks(const Document &d) const;
+    void writeUpdate(qint64 voucherId, const Document &d);
+    void writeRemoval(qint64 voucherId);
     qint64 insertHeader(const Document &d, const QString &voucherNo);
     QList<qint64> writeLinesAndLinks(qint64 voucherId, const Document &d);
     Saved saveNumberedFirst(const Document &input, qint64 &tried);

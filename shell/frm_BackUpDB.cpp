@@ -6,6 +6,7 @@
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "ui_frm_BackUpDB.h"
+#include "windowrights.h"
 
 #include <QEvent>
 
@@ -50,6 +51,9 @@ bool frm_BackUpDB::StartBackUp()
 
 void frm_BackUpDB::okClicked()
 {
+    if (!shell::grantAction(QStringLiteral("mnuUtilBackupDatabase"), QStringLiteral("You are not allowed to back up the database."),
+                            QStringLiteral("Backup Database")))
+        return;
     if (!ui->Cbo_BackUpDevice->currentText().trimmed().isEmpty()) {
         ui->StatusBar1->showMessage(QStringLiteral("Please Wait While Taking Backup..."));
         ui->StatusBar1->repaint();

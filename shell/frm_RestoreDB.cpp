@@ -33,7 +33,6 @@ frm_RestoreDB::frm_RestoreDB(QWidget *parent) : QWidget(parent), ui(std::make_un
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint().expandedTo(size()));
-    m_rights = LoginRights(QStringLiteral("mnuUtilRestoreDatabase"));
     connect(ui->cmd_Browse, &QPushButton::clicked, this, &frm_RestoreDB::browse);
     connect(ui->cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);
     connect(ui->cmd_Close, &QPushButton::clicked, this, [this] { CloseForm(this); });
@@ -42,6 +41,11 @@ frm_RestoreDB::frm_RestoreDB(QWidget *parent) : QWidget(parent), ui(std::make_un
 }
 
 frm_RestoreDB::~frm_RestoreDB() = default;
+
+QString frm_RestoreDB::UserRights() const
+{
+    return LoginRights(QStringLiteral("mnuUtilRestoreDatabase"));
+}
 
 bool frm_RestoreDB::event(QEvent *e)
 {
@@ -65,7 +69,7 @@ void frm_RestoreDB::browse()
 
 void frm_RestoreDB::restore()
 {
-    DatabaseRestore rules(gConnection(), m_rights);
+    DatabaseRestore rules(gConnection(), UserRights());
     rules.reloadConfiguration = [this] {
         LoadConfiguration();
         // The other open windows show rows the restore replaced: they close (an entry still

@@ -1,6 +1,6 @@
 #pragma once
 // The restore window: picks a backup file (one file dialog filtered by the pattern box) and
-// restores the database from it, with the login's rights for its menu key.
+// restores the database from it, with the current login's rights for its menu key.
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -17,8 +17,9 @@ public:
     using FileDialogHook = std::function<QString(const QString &folder, const QString &nameFilter)>;
     static void setFileDialogHook(FileDialogHook hook);
 
-    // The login's rights for "mnuUtilRestoreDatabase", read when the window loads.
-    QString UserRights() const { return m_rights; }
+    // The current login's rights for "mnuUtilRestoreDatabase", read at each call: the login may
+    // have changed since the window opened.
+    QString UserRights() const;
 
 protected:
     bool event(QEvent *e) override;
@@ -27,5 +28,4 @@ private:
     void browse();
     void restore();
     std::unique_ptr<Ui::frm_RestoreDB> ui;
-    QString m_rights;
 };

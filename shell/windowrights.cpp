@@ -1,11 +1,14 @@
 #include "windowrights.h"
 
+#include "dispatch.h"
 #include "loginrights.h"
 #include "msgbox.h"
+#include "ui/windowhelpers.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <algorithm>
 
 namespace shell {
 
@@ -39,6 +42,14 @@ bool grantKey(const QString &key, const QString &title)
     return !refused(LoginRights(key), title);
 }
 
+bool grantAction(const QString &key, const QString &refusal, const QString &title)
+{
+    if (LoginRights(key) != kNothing)
+        return true;
+    ui::message(refusal, title, ui::Icon::Warning, QMessageBox::Ok);
+    return false;
+}
+
 void applyLoginRights(QMdiArea *area)
 {
     if (!area)
@@ -47,9 +58,15 @@ void applyLoginRights(QMdiArea *area)
         if (auto *follower = dynamic_cast<LoginFollower *>(sub->widget()))
             follower->followLogin();
         auto *guard = dynamic_cast<RightsGuard *>(sub->widget());
-        if (!guard || guard->rightsKey().isEmpty())
+        if (guard && !guard->rightsKey().isEmpty()) {
+            guard->setUserRights(LoginRights(guard->rightsKey()));   // unknown rights: "NOTHING", it closes
             continue;
-        guard->setUserRights(LoginRights(guard->rightsKey()));   // unknown rights: "NOTHING", it closes
+        }
+        // Any other window a key shows (backup, restore, the utility windows) closes when the new
+        // login may open it by none of its keys, as it could not open it now.
+        const QStringList keys = rightsKeysShowing(registeredName(sub->widget()));
+        if (!keys.isEmpty() && std::all_of(keys.begin(), keys.end(), [](const QString &key) { return LoginRights(key) == kNothing; }))
+            CloseForm(sub->widget());
     }
 }
 

@@ -43,8 +43,14 @@ bool grantOpen(QWidget *window);
 // returns false. Asked before anything is made, whether or not the window asks again itself.
 bool grantKey(const QString &key, const QString &title);
 
+// A button that acts under a menu key (a backup, a message sent) asks the current login's rights
+// when it is pressed: another login may have logged on since its window opened. "NOTHING" shows
+// `refusal` under `title` and returns false.
+bool grantAction(const QString &key, const QString &refusal, const QString &title);
+
 // After a log-on: every child window of the area that follows rights takes the new login's;
-// those the new login may not use close. Login followers are told.
+// those the new login may not use close, and so do the other windows a key shows when the new
+// login may open them by none of their keys. Login followers are told.
 void applyLoginRights(QMdiArea *area);
 
 } // namespace shell

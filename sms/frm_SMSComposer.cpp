@@ -11,6 +11,7 @@
 #include "ports.h"
 #include "smstools.h"
 #include "smswindows.h"
+#include "windowrights.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -285,6 +286,8 @@ bool frm_SMSComposer::ValidateSms()
 
 void frm_SMSComposer::sendClicked()
 {
+    if (!shell::grantAction(QString::fromLatin1(MenuKey), QStringLiteral("You are not allowed to send SMS."), QString()))
+        return;
     if (!m_gateway.isOpen()) {
         ui::message(QStringLiteral("Modem Port 3 is not Opened... Plz check ur device..."), QString(),
                     ui::Icon::Information, QMessageBox::Ok, this);

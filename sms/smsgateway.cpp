@@ -316,6 +316,14 @@ void SmsGateway::readInbox(std::function<void(int stored)> done)
     });
 }
 
+bool SmsGateway::saidBefore(const QString &key)
+{
+    if (m_reported.contains(key))
+        return true;
+    m_reported.insert(key);
+    return false;
+}
+
 void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stored)> done)
 {
     for (const QString &u : r.unsolicited)
@@ -332,15 +340,28 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             // Said once, not at every reading while it stays.
             const QString said = QStringLiteral("The message %1 on the SIM does not read (%2) and stays there.")
                                      .arg(e.index).arg(e.problem);
-            if (!m_reported.contains(said)) {
-                m_reported.insert(said);
+            if (!saidBefore(said))
                 emit problem(said);
-            }
         }
-        for (const modem::ReceivedText &m : modem::receivedTexts(entries, 500)) {
+        const QList<modem::ReceivedText> texts = modem::receivedTexts(entries, 500);
+        // A SIM entry, by where it is and what it holds (one without a time stamp is stored with
+        // the time it was read, so the store cannot tell it again).
+        auto entryKey = [](const modem::ReceivedText &m) {
+            QStringList key;
+            for (int i : m.indexes)
+                key << QString::number(i);
+            return key.join(QLatin1Char(',')) + QLatin1Char('|') + m.sender + QLatin1Char('|')
+                 + m.stamp.toString(Qt::ISODate) + QLatin1Char('|') + m.body;
+        };
+        QSet<QString> listed;
+        for (const modem::ReceivedText &m : texts)
+            listed << entryKey(m);
+        m_storedOnSim.intersect(listed);          // the others went from the SIM
+        for (const modem::ReceivedText &m : texts) {
             QStringList indexes;
             for (int i : m.indexes)
                 indexes << QString::number(i);
+            const QString entry = entryKey(m);
             const QString crlf = QStringLiteral("\r\n");
             emit log(QStringLiteral("Index : ") + indexes.join(QLatin1Char(',')) + crlf
                      + QStringLiteral("R/U : ") + m.status + crlf + QStringLiteral("Mob # : ") + m.sender + crlf
@@ -348,15 +369,18 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
                      + QStringLiteral("Date : ") + m.stamp.toString(QStringLiteral("yy/MM/dd")) + crlf
                      + QStringLiteral("Time : ") + m.stamp.toString(QStringLiteral("HH:mm:ss")) + crlf
                      + QStringLiteral("Body : ") + m.body + crlf);
-            // An empty message has nothing to keep; any other is deleted only once stored.
+            // An empty message has nothing to keep, one stored at an earlier reading whose deletion
+            // was lost is kept already; any other is deleted only once stored.
             bool added = false;
-            const QString why = m.body.isEmpty() ? QString() : storeReceived(m, &added);
+            const QString why = m.body.isEmpty() || m_storedOnSim.contains(entry) ? QString() : storeReceived(m, &added);
             if (!why.isEmpty()) {
-                emit problem(QStringLiteral("The message %1 from %2 was not stored and stays on the SIM:\n%3")
-                                 .arg(indexes.join(QLatin1Char(','))).arg(m.sender, why));
+                if (!saidBefore(entry))
+                    emit problem(QStringLiteral("The message %1 from %2 was not stored and stays on the SIM:\n%3")
+                                     .arg(indexes.join(QLatin1Char(','))).arg(m.sender, why));
                 continue;
             }
             stored += added;
+            m_storedOnSim.insert(entry);
             for (int i : m.indexes)
                 m_link.command(QStringLiteral("AT+CMGD=%1").arg(i));
         }

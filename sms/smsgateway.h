@@ -96,6 +96,7 @@ private:
     void nextRow();
     void endRun();
     void sendPart(const QList<modem::pdu::Submit> &parts, int part, int triesLeft, std::function<void(Outcome)> done);
+    bool saidBefore(const QString &key);   // true when said already; notes it otherwise
 
     modem::ModemLink m_link;
     Timing m_timing;
@@ -107,7 +108,10 @@ private:
     bool m_initDone = false;
     bool m_outboxRunning = false;
     bool m_inboxRunning = false;
-    QSet<QString> m_reported;   // unreadable SIM entries already reported
+    // SIM entries that stay, said once for the gateway's life (every start and reading after).
+    QSet<QString> m_reported;
+    // SIM entries stored and not yet seen gone: not stored again while they stay.
+    QSet<QString> m_storedOnSim;
     quint8 m_nextReference;   // of a long message's parts; a phone joins parts by it
     QList<QueuedRow> m_rows;
     int m_rowIndex = 0;

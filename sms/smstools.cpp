@@ -4,6 +4,7 @@
 #include "core/db.h"
 #include "core/decimal.h"
 #include "core/recordset.h"
+#include "pdu.h"
 
 #include <QLocale>
 #include <functional>
@@ -21,14 +22,15 @@ SmsCounter countSms(const QString &text)
     c.characters = QStringLiteral(" Character: %1").arg(n);
     if (n > kBodyLimit)
         c.characters += QStringLiteral(" (at most %1)").arg(kBodyLimit);
-    if (n > kPartLength) {
-        const int parts = (n + kPartLength - 1) / kPartLength;
-        c.parts = QStringLiteral(" SMS: %1").arg(parts);
-        c.left = QStringLiteral(" Characters Left: %1").arg(parts * kPartLength - n);
-    } else {
-        c.parts = QStringLiteral(" SMS: 1 ");
-        c.left = QStringLiteral(" Characters Left: %1").arg(kPartLength - n);
-    }
+    // As the send cuts it: septets in the GSM alphabet (an extension character takes two), else
+    // UCS-2 characters; a longer text goes as parts that each give some room to their header.
+    const bool seven = modem::pdu::isGsm7(text);
+    const int units = seven ? int(modem::pdu::toSeptets(text).size()) : n;
+    const int parts = modem::pdu::partCount(text);
+    const int room = parts > 1 ? parts * (seven ? modem::pdu::kSeptetsPart : modem::pdu::kUcs2Part)
+                               : (seven ? modem::pdu::kSeptetsSingle : modem::pdu::kUcs2Single);
+    c.parts = parts > 1 ? QStringLiteral(" SMS: %1").arg(parts) : QStringLiteral(" SMS: 1 ");
+    c.left = QStringLiteral(" Characters Left: %1").arg(qMax(0, room - units));
     return c;
 }
 

@@ -16,14 +16,13 @@ namespace sms {
 
 // ---- the message counter ----------------------------------------------------------------------
 
-constexpr int kPartLength = 160;
 constexpr int kBodyLimit = 500;         // ComRecords.Body
 
 struct SmsCounter {
     QString characters, parts, left;    // the texts of the three counter panels
 };
-// What the counter panels read for a message text; past the queue's limit the character panel
-// says so.
+// What the counter panels read for a message text: the messages its send takes; past the
+// queue's limit the character panel says so.
 SmsCounter countSms(const QString &text);
 // Why a message text cannot be queued ("" when it can): longer than the queue takes.
 QString bodyProblem(const QString &text);

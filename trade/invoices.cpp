@@ -471,7 +471,8 @@ void refuseMissingAccounts(db::Connection &c, const Entry &e, const Accounts &a)
                                 kSavingTitle);
 }
 
-// A services invoice: the check-in time of its stay, held open until the commit.
+// A services invoice: the check-in time of its stay, held open until the commit; one dated before
+// it is refused.
 QVariant refuseClosedStay(db::Connection &c, const Entry &e)
 {
     if (e.kind != Kind::Services)
@@ -479,6 +480,7 @@ QVariant refuseClosedStay(db::Connection &c, const Entry &e)
     const std::optional<QDateTime> checkIn = stays::holdOpenStay(c, e.checkInId);
     if (!checkIn)
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Invoice can't be Saved..."), kSavingTitle);
+    stays::refuseBeforeCheckIn(e.date, *checkIn);
     return *checkIn;
 }
 

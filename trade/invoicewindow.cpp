@@ -168,6 +168,9 @@ InvoiceWindow::InvoiceWindow(Kind kind, QWidget *parent) : DocumentWindow(parent
     for (const auto &[b, name, kind] : numbers)
         if (b)
             ui::installNumberBox(b, name, kind);
+    // The program writes the stay's rent here: its length limit is for typing only.
+    if (txt_RoomRent)
+        ui::markNumberBox(txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     for (QObject *o : QList<QObject *>{txt_ItemCode, dbc_Item, txt_Rate, dbc_Account})
         o->installEventFilter(this);
     // The totals boxes select their whole text on focus, as the entry fields do.

@@ -13,7 +13,7 @@ bool IsNumericText(const QString &text)
     return number.match(text).hasMatch();
 }
 
-bool NumericKeyAccepts(const QString &current, QChar typed, const QString &alsoAccepted)
+bool NumericKeyAccepts(const QString &after, QChar typed, const QString &alsoAccepted)
 {
     if (typed == QChar(8) || typed == QChar(13))
         return true;
@@ -22,7 +22,8 @@ bool NumericKeyAccepts(const QString &current, QChar typed, const QString &alsoA
         return false;
     if (alsoAccepted.contains(typed))
         return true;
-    return IsNumericText(current + typed);
+    // A point typed first (or over the whole text) starts a number such as ".75".
+    return IsNumericText(after) || after.trimmed() == QStringLiteral(".");
 }
 
 NumericKeyFilter::NumericKeyFilter(QLineEdit *box, const QString &alsoAccepted) : QObject(box), m_also(alsoAccepted) {}
@@ -61,5 +62,5 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
     const QString after = ui::textAfterTyping(box, QString(ch));
     if (m_maxDecimals >= 0 && after.contains(u'.') && after.size() - after.indexOf(u'.') - 1 > m_maxDecimals)
         return true;
-    return !NumericKeyAccepts(box->text(), ch, m_also);
+    return !NumericKeyAccepts(after, ch, m_also);
 }

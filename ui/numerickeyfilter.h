@@ -1,11 +1,10 @@
 #pragma once
 // The numeric key rule of the amount and number boxes: a typed character is kept only when the
-// box's whole text with that character appended still reads as a number (Backspace and Enter
-// always pass); a blank, "+", ",", "-" and "$" never do. The test looks at the whole text even
-// when a selection is about to be replaced, so a lone "." can still result from typing over a
-// selected number; the save checks catch that. The clipboard keys (paste, cut, copy) are refused;
-// a paste by mouse or menu still gets in, which is why number boxes are checked whole where they
-// are read (ui/numberbox.h).
+// box's text as it will be after the key (the selection replaced, the character at the caret)
+// reads as a number, or is a lone point still waiting for its digits (Backspace and Enter always
+// pass); a blank, "+", ",", "-" and "$" never do. A lone point can be left in a box; the save
+// checks catch that. The clipboard keys (paste, cut, copy) are refused; a paste by mouse or menu
+// still gets in, which is why number boxes are checked whole where they are read (ui/numberbox.h).
 #include <QObject>
 #include <QString>
 
@@ -16,8 +15,8 @@ class QLineEdit;
 // none), an optional sign and exponent, blanks around.
 bool IsNumericText(const QString &text);
 
-// Whether a character typed into a box holding `current` is kept.
-bool NumericKeyAccepts(const QString &current, QChar typed, const QString &alsoAccepted = {});
+// Whether a character typed is kept, `after` being the box's text as the key would leave it.
+bool NumericKeyAccepts(const QString &after, QChar typed, const QString &alsoAccepted = {});
 
 class NumericKeyFilter : public QObject {
 public:

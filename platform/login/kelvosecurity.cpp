@@ -104,20 +104,34 @@ bool KelvoSecurity::Connect()
         }
     }
     const db::Settings s = m_haveSettings ? m_settings : connectionSettings();
+    std::unique_ptr<db::Connection> c;
     try {
         static int serial = 0;
-        std::unique_ptr<db::Connection> c(db::Connection::open(s, QStringLiteral("kelvo%1").arg(++serial)));
-        db::checkDatabaseFile(*c);      // damaged or read-only: said now, not at some later save
+        c.reset(db::Connection::open(s, QStringLiteral("kelvo%1").arg(++serial)));
+        db::checkFileWritable(*c);      // read-only or in use: said now, not at some later save
+        // Damage is looked for while the login waits: the login and every write wait for it.
+        c->checkFileMeanwhile();
         schema::prepare(*c);
-        m_owned.push_back(std::move(c));
-        m_connection = m_owned.back().get();
-        setGConnection(m_connection);
     } catch (const db::Error &e) {
-        m_lastError = tr("The database %1 cannot be opened.\n%2").arg(describe(s), e.message());
+        const QString damage = c ? fileCheckFailure(*c) : QString();
+        m_lastError = tr("The database %1 cannot be opened.\n%2").arg(describe(s), damage.isEmpty() ? e.message() : damage);
         ui::error(m_lastError);
         return false;
     }
+    m_owned.push_back(std::move(c));
+    m_connection = m_owned.back().get();
+    setGConnection(m_connection);
     return ensureAdministrator();
+}
+
+QString KelvoSecurity::fileCheckFailure(db::Connection &c)
+{
+    try {
+        c.awaitFileCheck();
+        return {};
+    } catch (const db::Error &e) {
+        return e.message();
+    }
 }
 
 bool KelvoSecurity::ensureAdministrator()
@@ -135,7 +149,8 @@ bool KelvoSecurity::ensureAdministrator()
         logins::createAdministrator(*m_connection, d.loginName(), d.password());
         return true;
     } catch (const db::Error &e) {
-        m_lastError = e.message();
+        const QString damage = fileCheckFailure(*m_connection);
+        m_lastError = damage.isEmpty() ? e.message() : damage;
         ui::error(m_lastError);
         return false;
     }
@@ -154,6 +169,8 @@ bool KelvoSecurity::Authenticate(const QString &loginName, const QString &passwo
     bool ok = false;
     if (!m_connection) {
         why = tr("The database is not connected.");
+    } else if (const QString damage = fileCheckFailure(*m_connection); !damage.isEmpty()) {
+        why = damage;       // nobody works in a damaged file
     } else if (const qint64 wait = m_throttle.waitMs(now()); wait > 0) {
         why = tr("Too many failed attempts. Please wait %1 seconds and try again.").arg((wait + 999) / 1000);
     } else {

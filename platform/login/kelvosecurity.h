@@ -67,6 +67,9 @@ public:
     db::Connection *Connection() const { return m_connection; }
     // "local <file>" for the embedded database, the host for a server.
     QString ServerName() const;
+    // Waits for the check of the whole file that Connect started beside the login; what it found
+    // wrong, empty when the file is sound (always on a server).
+    static QString fileCheckFailure(db::Connection &c);
 
     // Where Connect opens: QSettings group "Database" (Driver "QSQLITE"/"QPSQL", File, Host,
     // Port, Name, User; never a password), by default a SQLite file in the user's data folder.

@@ -153,7 +153,9 @@ void LoginDialog::prepare()
     setWindowTitle(m_sec.AppTitle().isEmpty() ? tr("Login") : m_sec.AppTitle() + tr(" - Login"));
     m_server->setText(m_sec.ServerName());
     m_password->clear();
-    (m_name->text().isEmpty() ? m_name : m_password)->setFocus();
+    // The next login starts at the name: the previous one is selected, so typing replaces it.
+    m_name->selectAll();
+    m_name->setFocus();
 }
 
 void LoginDialog::tryLogin()

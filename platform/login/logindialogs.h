@@ -17,7 +17,7 @@ class LoginDialog : public QDialog {
     Q_OBJECT
 public:
     explicit LoginDialog(KelvoSecurity &sec);
-    void prepare();                  // empties the password, shows the server, focus to the first empty box
+    void prepare();                  // empties the password, shows the server, the name selected with the focus
     void reject() override;          // giving the login up
 private:
     void tryLogin();

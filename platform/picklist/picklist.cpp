@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QCoreApplication>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -125,10 +126,13 @@ PickListDialog::PickListDialog(const Request &request, const Recordset &rows, QW
 
     // The columns asked for, in their order; a field the query lacks is left out.
     QList<QPair<int, int>> cols;    // recordset column, width
+    QStringList formats;
     for (const Column &c : request.columns) {
         const int idx = rows.columnIndex(c.field);
-        if (idx >= 0)
+        if (idx >= 0) {
             cols.append({idx, c.width});
+            formats << c.format;
+        }
     }
     m_model = new QStandardItemModel(rows.rowCount(), int(cols.size()), this);
     for (int c = 0; c < cols.size(); ++c)
@@ -136,7 +140,11 @@ PickListDialog::PickListDialog(const Request &request, const Recordset &rows, QW
     for (int r = 0; r < rows.rowCount(); ++r)
         for (int c = 0; c < cols.size(); ++c) {
             const QVariant v = rows.value(r, cols[c].first);
-            auto *item = new QStandardItem(v.isNull() ? QString() : v.toString());
+            // Each engine hands a date and time back in its own form: shown in one.
+            const QString text = v.isNull()                ? QString()
+                                 : formats[c].isEmpty()    ? v.toString()
+                                                           : QLocale().toString(db::toDateTime(v), formats[c]);
+            auto *item = new QStandardItem(text);
             m_model->setItem(r, c, item);
         }
     m_grid->setModel(m_model);

@@ -21,6 +21,7 @@ namespace picklist {
 struct Column {
     QString field;      // the query's field; also the header caption
     int width = 0;      // twips; 0 hides the column
+    QString format;     // a date and time shown in this form (QDateTime's, in the user's locale); empty: as text
 };
 
 struct Request {

@@ -33,9 +33,14 @@ frm_rpt_DailyVouchersReport::frm_rpt_DailyVouchersReport(QWidget *parent)
     Cbo_Type->setObjectName(QStringLiteral("Cbo_Type"));
     Cbo_Type->setEditable(true);
     Cbo_Type->setInsertPolicy(QComboBox::NoInsert);
+    // A typed type stays as typed: no completion ("C" is not made "CP"), and leaving the box does
+    // not make the text the list's entry, which would count as chosen from the list.
+    Cbo_Type->setCompleter(nullptr);
+    disconnect(Cbo_Type->lineEdit(), &QLineEdit::editingFinished, Cbo_Type, nullptr);
     // A type typed by hand is no entry chosen from the list, whatever was chosen before.
     connect(Cbo_Type->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typeTyped = true; });
     connect(Cbo_Type, &QComboBox::currentIndexChanged, this, [this] { m_typeTyped = false; });
+    connect(Cbo_Type, &QComboBox::activated, this, [this] { m_typeTyped = false; });
     Cbo_ReadOnly = new QComboBox(Frame1);
     Cbo_ReadOnly->setObjectName(QStringLiteral("Cbo_ReadOnly"));
     dbc_Sector = new DataList(false, Frame1);

@@ -33,8 +33,7 @@ ReportWindow::Build InvoiceListWindow::PrepareReport()
                                      dbc_AccountTitle->hasSelection() ? std::optional<qint64>(dbc_AccountTitle->keyValue().toLongLong())
                                                                       : std::nullopt,
                                      billNo(), dtp_From->date(), dtp_To->date()};
-    const qint64 itemAccount = m_kind == listrows::InvoiceKind::Sale ? gSaleAccount : gPurchaseAccount;
-    return {queriesOf(QList<listrows::Statement>{listrows::invoiceSQL(m_kind, detail, f, itemAccount)}),
+    return {queriesOf(QList<listrows::Statement>{listrows::invoiceSQL(m_kind, detail, f)}),
             listReport(detail ? &Cls_Marlo::rpt_InvoiceB : &Cls_Marlo::rpt_InvoiceAA, m_titles.value(detail ? 1 : 0))};
 }
 

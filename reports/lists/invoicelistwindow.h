@@ -1,6 +1,6 @@
 #pragma once
 // The services and purchase invoice lists: a summary per invoice or a detail per item line of the
-// kind's invoices (the sale account's credit lines, the purchase account's debit lines), narrowed
+// kind's invoices (the credit lines with an item, the debit lines with an item), narrowed
 // by session, item, the account charged and dates, on rpt_InvoiceAA or rpt_InvoiceB.
 #include "itemselector.h"
 #include "listrows.h"

@@ -130,13 +130,12 @@ Statement grossProfit(const ProductFilters &f)
 // ---- invoice lists ----
 
 // The kind's item lines (on the sale or purchase account, on its side) that pass the filters.
-Statement invoiceLines(InvoiceKind kind, const QString &select, const InvoiceFilters &f, qint64 itemAccount, const QString &tail)
+Statement invoiceLines(InvoiceKind kind, const QString &select, const InvoiceFilters &f, const QString &tail)
 {
     const bool sale = kind == InvoiceKind::Sale;
     Builder b;
-    b.add(select + QStringLiteral(" FROM VW_Vouchers WHERE (VoucherNo LIKE '%1') AND UPPER(TRIM(DrOrCr)) = '%2' AND AccountNo = ?")
-                       .arg(sale ? QStringLiteral("SI-%") : QStringLiteral("PI-%"), sale ? QStringLiteral("CR") : QStringLiteral("DR")),
-          {itemAccount});
+    b.add(select + QStringLiteral(" FROM VW_Vouchers WHERE (VoucherNo LIKE '%1') AND UPPER(TRIM(DrOrCr)) = '%2' AND ItemID IS NOT NULL")
+                       .arg(sale ? QStringLiteral("SI-%") : QStringLiteral("PI-%"), sale ? QStringLiteral("CR") : QStringLiteral("DR")));
     if (sale)
         b.filter(QStringLiteral(" AND VoucherNo = ?"), billVoucherNo(f.billNo));
     b.filter(QStringLiteral(" AND SessionID = ?"), f.session)
@@ -221,7 +220,7 @@ QString itemCodeText(const QString &typed)
 
 // ---- invoice lists ---------------------------------------------------------------------------
 
-Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f, qint64 itemAccount)
+Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f)
 {
     // With an item the lines listed are part of the invoice: its expense and discount belong to
     // the whole invoice and would not add up with them.
@@ -235,12 +234,12 @@ Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f, qin
                                                   " CASE WHEN COALESCE(Rate, 0) = 0 THEN ActualAmount ELSE Rate END AS Rate,"
                                                   " ActualAmount, %1 AS Expense, %2 AS Discount")
                                        .arg(expense, discount),
-                            f, itemAccount, QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"));
+                            f, QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"));
     return invoiceLines(kind,
                         head + QStringLiteral("SUM(ActualAmount) AS BillAmount, %1 AS Expense, SUM(ActualAmount) + %1 AS GrossAmount,"
                                               " %2 AS Discount, SUM(ActualAmount) + %1 - %2 AS NetBill")
                                    .arg(expense, discount),
-                        f, itemAccount,
+                        f,
                         QStringLiteral(" GROUP BY VoucherID, VoucherDate, VoucherNo, Expense, Discount, GuestName, BankAccountTitle"
                                        " ORDER BY VoucherDate, VoucherID"));
 }

@@ -63,11 +63,12 @@ struct InvoiceFilters {
 // Summary: VoucherID, VoucherDate, VoucherNo, CustomerName, BillAmount, Expense, GrossAmount,
 // Discount, NetBill per invoice. Detail: VoucherID, VoucherDate, VoucherNo, CustomerName, ItemID,
 // ItemName, Qty, Rate, ActualAmount, Expense, Discount per line. Only the item lines are listed:
-// those on `itemAccount` (the sale account for services, the purchase account for purchases) on
-// the kind's side, never the charge, discount, party or cash lines the invoice also posts. The
-// account filter takes the invoices charged to that account; with an item filter the invoice's
-// expense and discount read 0, so the amounts are those of the lines listed.
-Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f, qint64 itemAccount);
+// the lines with an item on the kind's side (credit for services, debit for purchases), never the
+// charge, discount, party or cash lines the invoice also posts, whatever accounts the
+// configuration names now or named then. The account filter takes the invoices charged to that
+// account; with an item filter the invoice's expense and discount read 0, so the amounts are
+// those of the lines listed.
+Statement invoiceSQL(InvoiceKind kind, bool detail, const InvoiceFilters &f);
 // The voucher number a bill number box asks for: "SI-" and its leading number in plain decimals;
 // none for an empty box or 0.
 std::optional<QString> billVoucherNo(const QString &typed);

@@ -32,8 +32,8 @@ QByteArray latin1(const QString &s) { return s.toLatin1(); }
 } // namespace
 
 struct ModemLink::Conversation {
-    enum class Kind { Command, Send };
-    enum class Phase { Reply, Prompt, Body };
+    enum class Kind { Command, Send, Probe };
+    enum class Phase { Reply, Prompt, Body, Quiet };
     Kind kind = Kind::Command;
     Phase phase = Phase::Reply;
     QByteArray command;        // without the carriage return
@@ -45,6 +45,7 @@ struct ModemLink::Conversation {
     bool echoChecked = false;
     bool bodyEchoChecked = false;
     bool bodyWritten = false;
+    bool marker = false;       // a probe's "+CMGF:" line came
     int timeout = 0;
     QElapsedTimer clock;
 };
@@ -75,6 +76,7 @@ bool ModemLink::open(const QString &portName)
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     m_buffer.clear();
+    m_unsure = false;
     return m_port->open(QIODevice::ReadWrite);
 }
 
@@ -131,6 +133,18 @@ void ModemLink::startNext()
     m_starting = false;
     if (m_current || m_queue.isEmpty())
         return;
+    if (m_unsure && m_port->isOpen()) {
+        // Nothing is written until the late reply had its time: every arrival starts the wait again.
+        m_current = new Conversation;
+        m_current->kind = Conversation::Kind::Probe;
+        m_current->phase = Conversation::Phase::Quiet;
+        m_current->command = "AT+CMGF?";
+        m_current->timeout = m_commandTimeout;
+        m_current->clock.start();
+        m_buffer.clear();
+        m_timer->start(m_current->timeout);
+        return;
+    }
     m_current = m_queue.dequeue();
     if (!m_port->isOpen()) {
         finish(Reply::Outcome::PortClosed);
@@ -158,11 +172,57 @@ void ModemLink::onReadyRead()
     examine();
 }
 
+bool ModemLink::takeLine(QString *line)
+{
+    int cut = -1, skip = 0;
+    for (int i = 0; i < m_buffer.size(); ++i) {
+        if (m_buffer[i] == '\n') { cut = i; skip = 1; break; }
+        if (m_buffer[i] == '\r') {
+            if (i + 1 >= m_buffer.size())
+                break;                            // a line feed may still follow
+            cut = i;
+            skip = m_buffer[i + 1] == '\n' ? 2 : 1;
+            break;
+        }
+    }
+    if (cut < 0)
+        return false;
+    *line = QString::fromLatin1(m_buffer.left(cut));
+    m_buffer.remove(0, cut + skip);
+    return true;
+}
+
+void ModemLink::examineProbe()
+{
+    Conversation *c = m_current;
+    QString line;
+    while (takeLine(&line)) {
+        line = line.trimmed();
+        if (isUnsolicited(line)) {
+            emit unsolicited(line);
+            continue;
+        }
+        // Before the marker: what is left of the earlier conversation.
+        if (c->phase == Conversation::Phase::Reply && line.startsWith(QLatin1String("+CMGF:")))
+            c->marker = true;
+        else if (c->marker && isFinal(line)) {
+            finish(Reply::Outcome::Ok, line);
+            return;
+        }
+    }
+    if (c->phase == Conversation::Phase::Quiet)
+        m_buffer.clear();                          // a prompt or a piece of a line: stale too
+}
+
 void ModemLink::examine()
 {
     Conversation *c = m_current;
     if (!c)
         return;
+    if (c->kind == Conversation::Kind::Probe) {
+        examineProbe();
+        return;
+    }
     if (c->phase == Conversation::Phase::Prompt) {
         // The prompt comes without a line end, though an unsolicited code may follow it in the
         // same read; a refusal comes as a final line.
@@ -205,22 +265,8 @@ void ModemLink::examine()
         }
     }
     m_buffer.replace('\x1a', QByteArray());
-    for (;;) {
-        int cut = -1, skip = 0;
-        for (int i = 0; i < m_buffer.size(); ++i) {
-            if (m_buffer[i] == '\n') { cut = i; skip = 1; break; }
-            if (m_buffer[i] == '\r') {
-                if (i + 1 >= m_buffer.size())
-                    break;                        // a line feed may still follow
-                cut = i;
-                skip = m_buffer[i + 1] == '\n' ? 2 : 1;
-                break;
-            }
-        }
-        if (cut < 0)
-            return;
-        const QString line = QString::fromLatin1(m_buffer.left(cut));
-        m_buffer.remove(0, cut + skip);
+    QString line;
+    while (takeLine(&line)) {
         if (!c->echoChecked && c->phase == Conversation::Phase::Reply) {
             c->echoChecked = true;
             if (line == QString::fromLatin1(c->command))
@@ -252,6 +298,23 @@ void ModemLink::finish(Reply::Outcome outcome, const QString &finalLine)
     m_timer->stop();
     if (!c)
         return;
+    if (outcome == Reply::Outcome::Timeout)
+        m_unsure = true;
+    if (c->kind == Conversation::Kind::Probe) {
+        delete c;
+        if (outcome == Reply::Outcome::PortClosed)
+            return;
+        m_unsure = outcome != Reply::Outcome::Ok;
+        if (m_unsure && !m_queue.isEmpty()) {
+            // The modem's state is not known: the waiting conversation is not written.
+            m_current = m_queue.dequeue();
+            finish(Reply::Outcome::Timeout);
+        } else if (!m_queue.isEmpty() && !m_starting) {
+            m_starting = true;
+            QMetaObject::invokeMethod(this, &ModemLink::startNext, Qt::QueuedConnection);
+        }
+        return;
+    }
     Reply r;
     r.outcome = outcome;
     r.finalLine = finalLine;
@@ -278,6 +341,14 @@ void ModemLink::onTimeout()
 {
     if (!m_current)
         return;
+    if (m_current->phase == Conversation::Phase::Quiet) {
+        m_current->phase = Conversation::Phase::Reply;
+        m_current->clock.start();
+        m_buffer.clear();
+        m_port->write(m_current->command + '\r');
+        m_timer->start(m_current->timeout);
+        return;
+    }
     if (m_current->phase == Conversation::Phase::Prompt && m_port->isOpen())
         m_port->write("\x1b");                    // leave a prompt that came too late
     finish(Reply::Outcome::Timeout);

@@ -3,6 +3,10 @@
 // writes its command, reads its own reply until the final result code ("OK", "ERROR",
 // "+CMS ERROR: n", "+CME ERROR: n") or a timeout, and hands the reply to its caller. A command
 // asked for while the port is closed finishes at once as PortClosed, without a write.
+// After a timeout the reply may still come and would end a later conversation: before the next
+// one the link waits for quiet and asks "AT+CMGF?", whose "+CMGF:" line no other reply holds;
+// what comes before it is dropped. Until that exchange succeeds, the next conversation ends as a
+// Timeout without being written.
 #include <QByteArray>
 #include <QObject>
 #include <QQueue>
@@ -71,6 +75,8 @@ private:
     void onTimeout();
     void onError();
     void failAll(Reply::Outcome outcome);
+    bool takeLine(QString *line);
+    void examineProbe();
 
     QSerialPort *m_port;
     QTimer *m_timer;
@@ -80,6 +86,7 @@ private:
     int m_commandTimeout = 10000;
     int m_sendTimeout = 60000;
     bool m_starting = false;
+    bool m_unsure = false;     // a reply of a conversation that timed out may still come
 };
 
 } // namespace modem

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace modem::pdu {
 
 namespace {
@@ -280,9 +282,16 @@ bool readUserData(Reader &r, quint8 dcs, bool hasHeader, UserData *out)
         out->text = fromSeptets(unpackSeptets(ud, udl - skip, skip * 7));
         return true;
     }
-    case Eight:
-        out->text = QString::fromLatin1(ud.mid(headerOctets));
+    case Eight: {
+        // Data rather than text where it holds a control code (a NUL no text column takes): kept
+        // whole as its hex.
+        const QByteArray data = ud.mid(headerOctets);
+        const bool text = std::all_of(data.cbegin(), data.cend(), [](char ch) {
+            return quint8(ch) >= 0x20 || ch == '\r' || ch == '\n' || ch == '\t';
+        });
+        out->text = text ? QString::fromLatin1(data) : QString::fromLatin1(data.toHex(' ').toUpper());
         return true;
+    }
     case Ucs2: {
         const QByteArray body = ud.mid(headerOctets);
         if (body.size() % 2)

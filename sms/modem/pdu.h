@@ -45,7 +45,8 @@ struct UserData {
     int part = 1;
 };
 // dcs: the data coding scheme; udl: the user-data length as the PDU states it. False when the
-// coding is not one a text can be read in or the lengths do not add up.
+// coding is not one a text can be read in or the lengths do not add up. 8-bit data holding a
+// control code reads as its hex ("41 00 42").
 bool readUserData(Reader &r, quint8 dcs, bool hasHeader, UserData *out);
 
 // The user data of each message a text takes (its length octet first): one, or parts with the

@@ -126,32 +126,37 @@ private slots:
         QCOMPARE(t.credit.toString(), total);
     }
 
+    // Judged on the text as the key leaves it.
     void keyFilters_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("grid");
         QTest::addColumn<bool>("balanceBox");
-        QTest::newRow("digit") << "12" << "3" << true << true;
-        QTest::newRow("first point") << "12" << "." << true << true;
-        QTest::newRow("second point") << "1.2" << "." << false << false;
-        QTest::newRow("lone point") << "" << "." << false << false;
-        QTest::newRow("letter") << "1" << "a" << false << false;
-        QTest::newRow("minus") << "12" << "-" << false << true;
-        QTest::newRow("digit after trailing minus") << "12-" << "5" << false << false;
-        QTest::newRow("plus") << "" << "+" << false << false;
-        QTest::newRow("comma") << "1" << "," << false << false;
-        QTest::newRow("dollar") << "" << "$" << false << false;
-        QTest::newRow("blank") << "1" << " " << false << false;
+        QTest::newRow("digit") << "123" << "3" << true << true;
+        QTest::newRow("first point") << "12." << "." << true << true;
+        QTest::newRow("second point") << "1.2." << "." << false << false;
+        QTest::newRow("a point over the whole text") << "." << "." << true << true;
+        QTest::newRow("a point before the decimals") << "50.5" << "." << true << true;
+        QTest::newRow("letter") << "1a" << "a" << false << false;
+        QTest::newRow("minus in front") << "-12" << "-" << false << true;
+        QTest::newRow("minus over the whole text") << "-" << "-" << false << true;
+        QTest::newRow("minus at the end") << "12-" << "-" << false << false;
+        QTest::newRow("second minus") << "--12" << "-" << false << false;
+        QTest::newRow("digit after trailing minus") << "12-5" << "5" << false << false;
+        QTest::newRow("plus") << "+" << "+" << false << false;
+        QTest::newRow("comma") << "1," << "," << false << false;
+        QTest::newRow("dollar") << "$" << "$" << false << false;
+        QTest::newRow("blank") << "1 " << " " << false << false;
     }
     void keyFilters()
     {
-        QFETCH(QString, text);
+        QFETCH(QString, after);
         QFETCH(QString, typed);
         QFETCH(bool, grid);
         QFETCH(bool, balanceBox);
-        QCOMPARE(opening::gridEditorAccepts(text, typed.at(0)), grid);
-        QCOMPARE(opening::balanceBoxAccepts(text, typed.at(0)), balanceBox);
+        QCOMPARE(opening::gridEditorAccepts(after, typed.at(0)), grid);
+        QCOMPARE(opening::balanceBoxAccepts(after, typed.at(0)), balanceBox);
     }
 
     void negativeEditorTextBecomesZero()

@@ -7,6 +7,7 @@
 #include "records.h"
 #include "schema.h"
 #include "testdb.h"
+#include "windows.h"
 #include "upgrade.h"
 
 #include <QComboBox>
@@ -382,6 +383,7 @@ private slots:
     // is a new file, so the first one can still be restored.
     void newDatabaseBacksUpTwiceUnderTheDefaultName()
     {
+        testsupport::grantAllRights({QStringLiteral("mnuUtilBackupDatabase")});
         MessageAnswerer answers;
         frm_BackUpDB w;
         w.show();

@@ -1,10 +1,15 @@
 // Under a real window system: the backup window reads the configured device again whenever it
-// becomes the active child window again.
+// becomes the active child window again; both windows follow the login of a log-off, and their
+// buttons read its rights when pressed.
 #include "backuprestore.h"
+#include "backupwindows.h"
+#include "dispatch.h"
 #include "frm_BackUpDB.h"
 #include "frm_RestoreDB.h"
 #include "msganswer.h"
+#include "records.h"
 #include "testdb.h"
+#include "windowrights.h"
 #include "windows.h"
 #include "workarea.h"
 
@@ -33,7 +38,12 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("tst_backupactivation"));
         backup::setBackupFolder(tmp.filePath(QStringLiteral("backups")));
     }
-    void init() { testdb::fresh().exec("INSERT INTO AppConfig (BackUpAlias) VALUES ('Hotel Data')"); }
+    void init()
+    {
+        testdb::fresh().exec("INSERT INTO AppConfig (BackUpAlias) VALUES ('Hotel Data')");
+        testsupport::grantAllRights({"mnuUtilBackupDatabase", "mnuUtilRestoreDatabase"});
+        QDir(backup::backupFolder()).removeRecursively();
+    }
 
     void switchingBackReadsTheDeviceAgain()
     {
@@ -113,6 +123,67 @@ private slots:
         testsupport::findControl<QPushButton>(w, "cmd_Restore")->click();
         QCOMPARE(answers.last().text, QStringLiteral("Restore Operation was Successful"));
         QTRY_VERIFY(work.area()->subWindowList().isEmpty());
+    }
+
+    // Left open at a log-off: the next login keeps only what it may open itself.
+    void logOnKeepsWhatItMayUse_data()
+    {
+        QTest::addColumn<QString>("backupRights");
+        QTest::addColumn<QString>("restoreRights");
+        QTest::addColumn<QStringList>("open");
+        QTest::newRow("nothing under either") << "NOTHING" << "NOTHING" << QStringList{};
+        QTest::newRow("backup only") << "ALLOWED" << "NOTHING" << QStringList{"frm_BackUpDB"};
+        QTest::newRow("restore only") << "NOTHING" << "ALLOWED" << QStringList{"frm_RestoreDB"};
+        QTest::newRow("both") << "ALLOWED" << "ALLOWED" << QStringList{"frm_BackUpDB", "frm_RestoreDB"};
+    }
+    void logOnKeepsWhatItMayUse()
+    {
+        QFETCH(QString, backupRights);
+        QFETCH(QString, restoreRights);
+        QFETCH(QStringList, open);
+        shell::unregisterAllWindows();
+        registerBackupWindows();
+        testsupport::WorkArea work;
+        QVERIFY(shell::showWindow("frm_BackUpDB"));
+        QVERIFY(shell::showWindow("frm_RestoreDB"));
+        testsupport::grantRights({{"mnuUtilBackupDatabase", backupRights}, {"mnuUtilRestoreDatabase", restoreRights}});
+        shell::applyLoginRights(work.area());
+        for (const QString &name : {QStringLiteral("frm_BackUpDB"), QStringLiteral("frm_RestoreDB")})
+            QTRY_COMPARE(shell::openWindow(name) != nullptr, open.contains(name));
+        shell::unregisterAllWindows();
+    }
+
+    // A window opened under one login and pressed under another, with "NOTHING" for its key:
+    // refused, nothing written, nothing replaced.
+    void buttonsReadTheRightsWhenPressed_data()
+    {
+        QTest::addColumn<bool>("restoreWindow");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+    void buttonsReadTheRightsWhenPressed()
+    {
+        QFETCH(bool, restoreWindow);
+        MessageAnswerer answers;
+        DatabaseBackup b(gConnection());
+        if (restoreWindow)
+            QVERIFY(b.run(b.configuredDevice()));
+        testsupport::addRoom("Saved since", "500");
+        const QStringList backups = QDir(backup::backupFolder()).entryList(QDir::Files);
+        testsupport::WorkArea work;
+        QWidget *w = restoreWindow ? static_cast<QWidget *>(new frm_RestoreDB) : new frm_BackUpDB;
+        QVERIFY(work.open(w));
+        if (restoreWindow)
+            testsupport::findControl<QLineEdit>(w, "File")->setText(QDir::toNativeSeparators(b.writtenFile()));
+        testsupport::grantRights({{"mnuUtilBackupDatabase", "NOTHING"}, {"mnuUtilRestoreDatabase", "NOTHING"}});
+        answers.clear();
+        answers.push(QMessageBox::Yes);       // a restore asked would go ahead
+        testsupport::findControl<QPushButton>(w, restoreWindow ? "cmd_Restore" : "cmd_Ok")->click();
+        QCOMPARE(answers.texts(), QStringList{restoreWindow ? QStringLiteral("You are not allowed to restore the database.")
+                                                            : QStringLiteral("You are not allowed to back up the database.")});
+        QCOMPARE(QDir(backup::backupFolder()).entryList(QDir::Files), backups);
+        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM Room WHERE RoomName = 'Saved since'").toInt(), 1);
+        QVERIFY(w->isVisible());
     }
 };
 

@@ -22,10 +22,16 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
 using testsupport::kAllRights;
+
+namespace {
+// How the slip shows a check-in time.
+const QString kShownTime = QStringLiteral("dd-MMM-yyyy hh:mm AP");
+} // namespace
 
 class TestSlips : public QObject {
     Q_OBJECT
@@ -161,6 +167,28 @@ private slots:
         QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
     }
 
+    // The stay's rent shows and is stored whole.
+    void rentIsNeverCut_data()
+    {
+        QTest::addColumn<slips::Kind>("kind");
+        QTest::newRow("advance") << slips::Kind::Advance;
+        QTest::newRow("refund") << slips::Kind::Refund;
+    }
+    void rentIsNeverCut()
+    {
+        QFETCH(slips::Kind, kind);
+        c->exec("UPDATE Voucher SET RoomRent = '123456789012.5' WHERE VoucherID = ?", {s.checkInId});
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        newSlip(w, "3", "100");
+        QCOMPARE(field(w, "txt_RoomRent")->text(), QStringLiteral("123456789012.5"));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(Decimal::fromVariant(c->scalar("SELECT RoomRent FROM Voucher WHERE VoucherNo = ?", {slips::info(kind).prefix + "-1"}))
+                     .toString(),
+                 QStringLiteral("123456789012.5"));
+    }
+
     void checkInLookup()
     {
         const qint64 closed = checkinfx::voucher(*c, "CI-4", s.session, s.roomId, s.guestId, QDateTime::currentDateTime(), true);
@@ -279,10 +307,11 @@ private slots:
         {
             twostays::StayChoice cancelled;
             button(w, "cmd_GOC")->click();
+            // The check-in times as the window shows its own, on either engine.
+            const QString today = QLocale().toString(QDateTime(QDate::currentDate(), QTime(10, 0)), kShownTime);
             QCOMPARE(cancelled.shown,
-                     (QList<QStringList>{{"3|Bano - Karim Bux|35202-2222222-2|202|" + o.checkIn.toString("yyyy-MM-dd hh:mm") + "|old",
-                                          "3|Saleem - Karim Bux|35202-1234567-1|101|" + QDate::currentDate().toString("yyyy-MM-dd")
-                                              + " 10:00|" + year}}));
+                     (QList<QStringList>{{"3|Bano - Karim Bux|35202-2222222-2|202|" + QLocale().toString(o.checkIn, kShownTime) + "|old",
+                                          "3|Saleem - Karim Bux|35202-1234567-1|101|" + today + "|" + year}}));
             QCOMPARE(field(w, "txt_GuestName")->text(), QString());
             QCOMPARE(answers.count(), 0);
         }
@@ -290,6 +319,7 @@ private slots:
         button(w, "cmd_GOC")->click();
         QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Bano"));
         QCOMPARE(field<QComboBox>(w, "dbc_Room")->currentText(), QStringLiteral("202"));
+        QCOMPARE(field<QDateTimeEdit>(w, "dtp_CInDate")->text(), QLocale().toString(o.checkIn, kShownTime));
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts().join(" | "), QString());
         QCOMPARE(w->mode(), 0);
@@ -454,6 +484,22 @@ private slots:
         if (!focus.isEmpty())
             QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>(focus));
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'").toInt(), 0);
+    }
+
+    // New selects the day of the date: a "1" typed for the check-in number makes the slip older
+    // than its stay. It is refused, naming the check-in day, and the entry stays.
+    void datedBeforeTheCheckInDay()
+    {
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        newSlip(w, "3", "5000");
+        field<QDateTimeEdit>(w, "dtp_Date")->setDate(QDate::currentDate().addDays(-1));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
+                                                  .arg(QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")))});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'").toInt(), 0);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails").toInt(), 0);
     }
 
     void settledSlipsStayAsSettled()

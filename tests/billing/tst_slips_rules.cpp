@@ -8,6 +8,7 @@
 #include "documents.h"
 #include "testdb.h"
 
+#include <QLocale>
 #include <QTest>
 
 using slips::Kind;
@@ -24,6 +25,18 @@ class TestSlipRules : public QObject {
     {
         return c->query("SELECT AccountNo, DrOrCr, Amount, Remarks, ItemID, Qty, Rate FROM VoucherDetails WHERE VoucherID = ? "
                         "ORDER BY VoucherDetailID", {id});
+    }
+
+    // Saves the entry as an advance: the message of its refusal, empty when it is saved.
+    QString refusalOfAdvance(slips::Entry &e)
+    {
+        docs::DocumentStore st = store();
+        try {
+            slips::saveNew(*c, st, Kind::Advance, e, "1");
+        } catch (const docrules::Refused &r) {
+            return r.message;
+        }
+        return {};
     }
 
 private slots:
@@ -173,6 +186,70 @@ private slots:
                                             : QStringLiteral("database error"));
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'"), 0);
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM VoucherDetails"), 0);
+    }
+
+    // A slip dated before its stay's check-in day is refused, saved or updated, naming that day:
+    // the bill would leave it out while the ledger keeps it. The check-in day itself is taken.
+    void notBeforeTheCheckInDay_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<int>("offset");       // days from the check-in day
+        QTest::newRow("advance the day before") << Kind::Advance << false << -1;
+        QTest::newRow("advance on the day") << Kind::Advance << false << 0;
+        QTest::newRow("refund the day before") << Kind::Refund << false << -1;
+        QTest::newRow("advance updated to the day before") << Kind::Advance << true << -1;
+        QTest::newRow("refund updated to the day before") << Kind::Refund << true << -1;
+    }
+    void notBeforeTheCheckInDay()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, update);
+        QFETCH(int, offset);
+        const QDate checkInDay = QDate::currentDate().addDays(-3);
+        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {QDateTime(checkInDay, QTime(22, 30)), s.checkInId});
+        slips::Entry e = slipfx::entry(s);
+        e.date = checkInDay;
+        docs::DocumentStore st = store();
+        const qint64 id = update ? slips::saveNew(*c, st, kind, e, "1").voucherId : 0;
+        e.date = checkInDay.addDays(offset);
+        QString refused;
+        try {
+            if (update)
+                slips::update(*c, st, kind, id, e);
+            else
+                slips::saveNew(*c, st, kind, e, "1");
+        } catch (const docrules::Refused &r) {
+            refused = r.message;
+        }
+        const QString day = QLocale::c().toString(checkInDay, QStringLiteral("dd-MMM-yyyy"));
+        QCOMPARE(refused, offset < 0 ? QStringLiteral("Entry Date Can't Less Than The Check In Date %1...").arg(day) : QString());
+        const Recordset v = c->query("SELECT VoucherDate FROM Voucher WHERE VoucherNo LIKE ?", {slips::info(kind).prefix + "-%"});
+        QCOMPARE(v.rowCount(), update || offset >= 0 ? 1 : 0);
+        if (update)
+            QCOMPARE(v.date(0, "VoucherDate"), checkInDay);
+        QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM VoucherDetails"), update || offset >= 0 ? 2 : 0);
+    }
+
+    // The bill sums receipts to the cent: a slip takes its amount at that, or is refused, so that
+    // the bill and the ledger agree.
+    void amountAtTheBillsDecimals_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("cents") << "100.12" << "";
+        QTest::newRow("a third decimal") << "100.125" << "Amount takes at most 2 decimals.";
+        QTest::newRow("negative") << "-5" << "Amount cannot be negative.";
+    }
+    void amountAtTheBillsDecimals()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, refused);
+        slips::Entry e = slipfx::entry(s, amount);
+        QCOMPARE(refusalOfAdvance(e), refused);
+        QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM VoucherDetails"), refused.isEmpty() ? 2 : 0);
+        if (refused.isEmpty())
+            QCOMPARE(Decimal::fromVariant(c->scalar("SELECT Amount FROM VoucherDetails WHERE DrOrCr = 'Cr'")), Decimal::leading(amount));
     }
 
     void updateAndSettledSlips()

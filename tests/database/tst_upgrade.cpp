@@ -53,6 +53,8 @@ class TestUpgrade : public QObject {
             c->exec(s);
     }
 
+    QSet<QString> readCatalogueIndexes() { return schema::readCatalogue(*c).indexes; }
+
     // The statements prepare() runs, apart from the switch to the write-ahead log.
     QStringList prepareRuns()
     {
@@ -222,6 +224,38 @@ private slots:
                  qPrintable(all));
     }
 
+    // A text column made wider since takes the longer texts: on SQLite, whose check held the
+    // older length, the table is made again with its rows, its index and its numbering.
+    void widerTextTakesLongerTexts()
+    {
+        c = &testdb::fresh();
+        const QString longest = QStringLiteral("+12345678901234567890");
+        if (c->isSQLite()) {
+            QString older = c->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ComRecords'")).toString();
+            older.replace(QStringLiteral("VARCHAR(21) CHECK (length(FromNo) <= 21)"), QStringLiteral("VARCHAR(20) CHECK (length(FromNo) <= 20)"));
+            makeOlder({"DROP TABLE ComRecords", older, "CREATE INDEX IX_ComRecords_ComTime ON ComRecords (ComTime)"});
+        } else {
+            makeOlder({"ALTER TABLE ComRecords ALTER COLUMN FromNo TYPE VARCHAR(20)"});
+        }
+        const QString insert = QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime) VALUES (?, '0300', ?, ?)");
+        const QDateTime when(QDate(2026, 3, 9), QTime(8, 0));
+        for (const char *body : {"kept", "deleted"})
+            c->exec(insert, {QStringLiteral("0301"), QString::fromLatin1(body), when});
+        c->exec(QStringLiteral("DELETE FROM ComRecords WHERE Body = 'deleted'"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(insert, {longest, QStringLiteral("refused"), when}));
+
+        schema::prepare(*c);
+        const qint64 added = c->insertReturning(insert, {longest, QStringLiteral("whole"), when}, QStringLiteral("SrNo"));
+        QCOMPARE(added, qint64(3));
+        const Recordset rs = c->query(QStringLiteral("SELECT SrNo, FromNo, Body FROM ComRecords ORDER BY SrNo"));
+        QCOMPARE(rs.rowCount(), 2);
+        QCOMPARE(rs.text(0, QStringLiteral("Body")), QStringLiteral("kept"));
+        QCOMPARE(rs.text(1, QStringLiteral("FromNo")), longest);
+        QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(insert, {longest + QLatin1Char('1'), QStringLiteral("too long"), when}));
+        QVERIFY(readCatalogueIndexes().contains(QStringLiteral("ix_comrecords_comtime")));
+        QCOMPARE(prepareRuns().size(), 1);            // up to date from now on
+    }
+
     // Two desks opening an older database together: the one that comes second finds it brought
     // up to date by the first between its look at the catalogue and its transaction.
     void desksStartingTogether()
@@ -279,6 +313,41 @@ private slots:
         c->exec(QStringLiteral("DELETE FROM PhoneBook WHERE Name = 'b'"));
         schema::prepare(*c);
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(VoucherKind) FROM Voucher")).toInt(), 0);
+    }
+
+    // The schema version is stamped in the database. One without a stamp (an earlier version's)
+    // or with this program's opens and carries this program's; one a newer program brought to a
+    // newer schema is refused untouched, naming both versions, so that no desk on an older
+    // version writes rows the newer one's totals never receive.
+    void schemaVersionIsStampedAndNewerRefused_data()
+    {
+        QTest::addColumn<int>("stamped");   // 0: no stamp
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("earlier, without a stamp") << 0 << true;
+        QTest::newRow("this program's") << schema::kSchemaVersion << true;
+        QTest::newRow("newer") << schema::kSchemaVersion + 1 << false;
+    }
+    void schemaVersionIsStampedAndNewerRefused()
+    {
+        QFETCH(int, stamped);
+        QFETCH(bool, opens);
+        c = &testdb::fresh();
+        QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);   // a new database carries it
+        schema::stampVersion(*c, stamped);
+        QCOMPARE(schema::readCatalogue(*c).version, stamped);
+        const QString before = snapshot(true);
+        try {
+            schema::prepare(*c);
+            QVERIFY2(opens, "a database of a newer schema was opened");
+            QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
+        } catch (const db::Error &e) {
+            QVERIFY2(!opens, qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("It is of version %1 of the database, made by a newer version").arg(stamped))
+                         && e.message().contains(QStringLiteral("this program knows version %1").arg(schema::kSchemaVersion)),
+                     qPrintable(e.message()));
+            QCOMPARE(schema::readCatalogue(*c).version, stamped);
+        }
+        QCOMPARE(snapshot(true), before);
     }
 
     // A few of our tables are no database of ours: refused untouched, as before.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 // The permission bits of owner, group and others (the "user" bits repeat the owner's).
 constexpr int kOwnerGroupOther = 0x7077;
@@ -290,7 +291,7 @@ private slots:
     {
         if (!c->isSQLite())
             QSKIP("the server keeps its own files");
-        const QString folder = QFileInfo(c->settings().file).absoluteDir().filePath(QStringLiteral("new/inner"));
+        const QString folder = QDir(testdb::folder()).filePath(QStringLiteral("new/inner"));
         db::Settings s;
         s.file = QDir(folder).filePath(QStringLiteral("hotel.db"));
         {
@@ -349,13 +350,64 @@ private slots:
         QCOMPARE(got, outcome);
     }
 
+    // A transaction the server undoes because another desk wrote the same row at once runs again
+    // from its start, a few times, and what is left is said in the program's words, never the
+    // server's. Inside a caller's transaction it cannot run again. Here the conflict is made as a
+    // serialization failure: the write reads the row, another desk changes it, the write updates it.
+    void conflictsBetweenDesksAreRetried_data()
+    {
+        QTest::addColumn<int>("conflicts");   // on how many tries another desk changes the row first
+        QTest::addColumn<bool>("joined");     // inside a caller's transaction
+        QTest::addColumn<int>("tries");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("once") << 1 << false << 2 << true;
+        QTest::newRow("on every try") << 99 << false << db::kWriteAttempts << false;
+        QTest::newRow("inside a caller's transaction") << 1 << true << 1 << false;
+    }
+    void conflictsBetweenDesksAreRetried()
+    {
+        QFETCH(int, conflicts);
+        QFETCH(bool, joined);
+        QFETCH(int, tries);
+        QFETCH(bool, written);
+        if (c->isSQLite())
+            QSKIP("SQLite's writing transaction excludes the other desks from its start");
+        const qint64 id = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('Rent')"), {}, QStringLiteral("DocID"));
+        std::unique_ptr<db::Connection> other = testdb::second();
+        int tried = 0;
+        QString said;
+        try {
+            std::optional<db::Transaction> caller;
+            if (joined)
+                caller.emplace(*c);
+            db::writeRetried(*c, [&] {
+                c->exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+                c->scalar(QStringLiteral("SELECT Title FROM Doc WHERE DocID = ?"), {id});
+                if (++tried <= conflicts)
+                    other->exec(QStringLiteral("UPDATE Doc SET Amount = ? WHERE DocID = ?"), {tried, id});
+                c->exec(QStringLiteral("UPDATE Doc SET Title = 'Rent, corrected' WHERE DocID = ?"), {id});
+            });
+            if (caller)
+                caller->commit();
+        } catch (const db::WriteConflict &e) {
+            said = e.message();
+        }
+        QCOMPARE(tried, tries);
+        QCOMPARE(said.isEmpty(), written);
+        if (!written)
+            QCOMPARE(said, QString::fromLatin1(db::kWriteConflictText));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Title FROM Doc WHERE DocID = ?"), {id}).toString(),
+                 written ? QStringLiteral("Rent, corrected") : QStringLiteral("Rent"));
+        QVERIFY(!c->inTransaction());
+    }
+
     // At start a damaged or read-only SQLite file is named for what it is, before any save.
     void damagedOrReadOnlyFileIsSaid()
     {
         if (!c->isSQLite())
             QSKIP("the server keeps its own files");
         db::Settings s;
-        s.file = QFileInfo(c->settings().file).absoluteDir().filePath(QStringLiteral("damaged.db"));
+        s.file = QDir(testdb::folder()).filePath(QStringLiteral("damaged.db"));
         testdb::writeDamagedFile(s.file);
         {
             std::unique_ptr<db::Connection> damaged(db::Connection::open(s));
@@ -372,7 +424,7 @@ private slots:
         db::checkDatabaseFile(*c);
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('still writable')"));
 
-        s.file = QFileInfo(c->settings().file).absoluteDir().filePath(QStringLiteral("readonly.db"));
+        s.file = QDir(testdb::folder()).filePath(QStringLiteral("readonly.db"));
         {
             std::unique_ptr<db::Connection> made(db::Connection::open(s));
             made->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));

@@ -29,7 +29,8 @@ Document cashPayment(const QString &remarks, Decimal amount)
     return d;
 }
 
-// Another workstation: saves `count` cash payments in a loop and prints their numbers.
+// Another workstation: saves `count` cash payments in a loop and prints their numbers; with
+// "delete", after each save it deletes the newest payment there is and prints "deleted" and its number.
 int saveWorker(const QStringList &args)
 {
     db::Settings s;
@@ -41,12 +42,20 @@ int saveWorker(const QStringList &args)
     s.user = args.value(4);
     s.password = qEnvironmentVariable("MARLO_WORKER_PASSWORD");
     const int count = args.value(5).toInt();
+    const bool deletes = args.value(6) == QLatin1String("delete");
     try {
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
         DocumentStore store(*c, Session, Login);
         for (int i = 0; i < count; ++i) {
             const docs::Saved saved = store.save(cashPayment(QStringLiteral("worker"), Decimal(i + 1)));
             std::printf("%s\n", qPrintable(saved.voucherNo));
+            if (!deletes)
+                continue;
+            const Recordset newest = c->query(QStringLiteral("SELECT VoucherID, VoucherNo FROM Voucher WHERE SessionID = ? AND VoucherKind = 'CP' "
+                                                             "ORDER BY VoucherSerial DESC LIMIT 1"),
+                                              {Session});
+            store.remove(newest.integer(0, QStringLiteral("VoucherID")));
+            std::printf("deleted %s\n", qPrintable(newest.text(0, QStringLiteral("VoucherNo"))));
         }
     } catch (const db::Error &e) {
         std::fprintf(stderr, "worker failed: %s\n", qPrintable(e.message()));
@@ -450,10 +459,17 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2")), 0);
     }
 
+    void severalWorkstationsNeverShareANumber_data()
+    {
+        QTest::addColumn<int>("deleting");   // of the workers, those that delete the newest payment after each save
+        QTest::newRow("saves") << 0;
+        QTest::newRow("saves and deletes of the newest") << 3;
+    }
     void severalWorkstationsNeverShareANumber()
     {
+        QFETCH(int, deleting);
         const db::Settings s = testdb::currentSettings();
-        const int workers = 4, each = 50;
+        const int workers = 6, each = 40;
         QList<QProcess *> procs;
         for (int w = 0; w < workers; ++w) {
             auto *p = new QProcess(this);
@@ -462,16 +478,32 @@ private slots:
             p->setProcessEnvironment(env);
             p->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--save-worker"), s.driver, c->isSQLite() ? s.file : s.database, s.host,
-                      QString::number(s.port), s.user, QString::number(each)});
+                      QString::number(s.port), s.user, QString::number(each),
+                      w < deleting ? QStringLiteral("delete") : QStringLiteral("save")});
             procs << p;
         }
         QSet<QString> numbers;
+        int deleted = 0;
         for (QProcess *p : procs) {
             QVERIFY(p->waitForFinished(180000));
             QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
             for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
-                if (!line.isEmpty())
+                if (line.startsWith("deleted "))
+                    ++deleted;
+                else if (!line.isEmpty())
                     numbers.insert(QString::fromLatin1(line));
+        }
+        // Desks deleting the newest payment while others save: no desk fails, the totals keep
+        // up with the lines, and the payments left never share a number.
+        QVERIFY(testsupport::accountDaysDifferences(*c).isEmpty());
+        if (deleting > 0) {
+            QVERIFY(deleted > 0);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT VoucherNo) FROM Voucher WHERE SessionID = 1")),
+                     count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE SessionID = 1")));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 2 * count(QStringLiteral("SELECT COUNT(*) FROM Voucher")));
+            const Decimal paid = Decimal::fromVariant(c->scalar(QStringLiteral("SELECT SUM(Amount) FROM VoucherDetails WHERE AccountNo = 110001")));
+            QCOMPARE(GetAccountBalance(110001, QDate(2024, 3, 1), Session, true).toString(), (-paid).toString());
+            return;
         }
         QCOMPARE(numbers.size(), workers * each);
         for (int n = 1; n <= workers * each; ++n)   // no gap

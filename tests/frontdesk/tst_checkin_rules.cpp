@@ -6,6 +6,7 @@
 #include "stays.h"
 #include "testdb.h"
 
+#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <QTest>
@@ -44,6 +45,16 @@ class TestCheckInRules : public QObject {
     {
         c = &testdb::fresh();
         session = currentSession(*c);
+    }
+
+    // A good entry for the registered guest "Main" in room 1.
+    checkin::Entry mainGuestEntry()
+    {
+        checkin::Entry e = goodEntry();
+        e.guest = guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main"));
+        e.guestId = guests::insertGuest(*c, e.guest);
+        e.roomId = room(*c, QStringLiteral("1"));
+        return e;
     }
 
 private slots:
@@ -441,14 +452,11 @@ private slots:
     void updateRules()
     {
         freshDb();
-        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
+        checkin::Entry e = mainGuestEntry();
+        const qint64 g = e.guestId;
+        const qint64 r = e.roomId.toLongLong();
         const qint64 x = guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Extra")));
-        const qint64 r = room(*c, QStringLiteral("1"));
         docs::DocumentStore store(*c, session, 1);
-        checkin::Entry e = goodEntry();
-        e.roomId = r;
-        e.guestId = g;
-        e.guest = guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main"));
         e.extras = {{x, "35202-2222222-2", "Extra", "F", "03"}};
         const qint64 id = checkin::saveNew(*c, store, e, "1").voucherId;
         const qint64 oldLink = c->scalar("SELECT VoucherDetailID2 FROM VoucherDetails2 WHERE VoucherID = ?", {id}).toLongLong();
@@ -499,6 +507,63 @@ private slots:
         QVERIFY(checkin::registeredNumberDiffers(*c, g, "35202-0000000-0"));
         QVERIFY(!checkin::registeredNumberDiffers(*c, g, " 35202-1111111-1"));
         QVERIFY(!checkin::registeredNumberDiffers(*c, 0, "x"));
+    }
+
+    // A corrected check-in time is carried to the advances, refunds and services invoices that
+    // stored the stay's time, in the same transaction, so they still show and save with their
+    // stay; a document of another stay of the number keeps its own. A check-in moved past the day
+    // of one of its documents is refused: the bill would leave that document out.
+    void correctedTimeFollowsItsDocuments_data()
+    {
+        QTest::addColumn<QDateTime>("corrected");
+        QTest::addColumn<bool>("refused");
+        const QDate day = QDate::currentDate().addDays(-1);     // of the check-in and its documents
+        QTest::newRow("the time") << QDateTime(day, QTime(0, 30)) << false;
+        QTest::newRow("the day before") << QDateTime(day.addDays(-1), QTime(23, 0)) << false;
+        QTest::newRow("later the same day") << QDateTime(day, QTime(22, 0)) << false;
+        QTest::newRow("after the documents' day") << QDateTime(day.addDays(1), QTime(0, 30)) << true;
+    }
+    void correctedTimeFollowsItsDocuments()
+    {
+        QFETCH(QDateTime, corrected);
+        QFETCH(bool, refused);
+        freshDb();
+        const QDate day = QDate::currentDate().addDays(-1);
+        const QDateTime checkedIn(day, QTime(1, 0));
+        checkin::Entry e = mainGuestEntry();
+        e.date = checkedIn;
+        const qint64 g = e.guestId;
+        const qint64 r = e.roomId.toLongLong();
+        docs::DocumentStore store(*c, session, 1);
+        const qint64 id = checkin::saveNew(*c, store, e, "1").voucherId;
+        // The same number and guest in an older session, checked in at another time.
+        const QDateTime olderTime(day.addDays(-30), QTime(1, 0));
+        voucher(*c, QStringLiteral("CI-1"), otherSession(*c), r, g, olderTime, true);
+        QMap<QString, qint64> documents;
+        for (const QString &no : {"CS-1", "RF-1", "SI-1", "CS-2"}) {
+            documents[no] = voucher(*c, no, session, r, g, QDateTime(day, QTime(12, 0)));
+            c->exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = ? WHERE VoucherID = ?",
+                    {no == "CS-2" ? olderTime : checkedIn, documents[no]});
+        }
+        e.date = corrected;
+        QString message;
+        try {
+            checkin::update(*c, store, id, e);
+        } catch (const docrules::Refused &x) {
+            message = x.message;
+        }
+        QCOMPARE(message, refused ? QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services "
+                                                   "Entries %1...").arg(QLocale::c().toString(day, QStringLiteral("dd-MMM-yyyy")))
+                                  : QString());
+        const QDateTime now = refused ? checkedIn : corrected;
+        QCOMPARE(db::toDateTime(c->scalar("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {id})), now);
+        for (auto it = documents.cbegin(); it != documents.cend(); ++it) {
+            const Recordset doc = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {it.value()});
+            const bool ours = it.key() != "CS-2";
+            QCOMPARE(doc.dateTime(0, "CheckOutDate"), ours ? now : olderTime);
+            const Recordset stay = stays::stayOfDocument(*c, "CI-1", g, QVariant(doc.dateTime(0, "CheckOutDate")), day);
+            QCOMPARE(stay.integer(0, "VoucherID") == id, ours);
+        }
     }
 
     void printStatements()

@@ -183,6 +183,62 @@ private slots:
         QCOMPARE(text(w, "txt_TotalCharges"), QStringLiteral("2050"));
     }
 
+    // The stay's rent shows whole, and the bill and the stored check-out take it as stored.
+    void rentIsNeverCut_data()
+    {
+        QTest::addColumn<QString>("rent");
+        QTest::addColumn<QString>("roomCharges");   // two days
+        QTest::newRow("a half") << "12345678.5" << "24691357";
+        QTest::newRow("twelve digits") << "123456789012" << "246913578024";
+    }
+    void rentIsNeverCut()
+    {
+        QFETCH(QString, rent);
+        QFETCH(QString, roomCharges);
+        c->exec("UPDATE Voucher SET RoomRent = ? WHERE VoucherID = ?", {rent, s.checkInId});
+        auto *w = open();
+        MessageAnswerer answers;
+        lookUp(w, "7", QDateTime(today, QTime(9, 0)));
+        QCOMPARE(text(w, "txt_RoomRent"), rent);
+        QCOMPARE(text(w, "txt_RoomCharges"), roomCharges);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->mode(), 0);
+        const Recordset v = c->query("SELECT RoomRent, RoomCharges FROM Voucher WHERE VoucherNo = 'CO-1'");
+        QCOMPARE(v.decimal(0, "RoomRent").toString(), rent);
+        QCOMPARE(v.decimal(0, "RoomCharges").toString(), roomCharges);
+    }
+
+    // The bill saved is the one the boxes hold at Save, also when a box changed without an edit
+    // signal (the check reads the boxes then, too).
+    void saveTakesTheBillOfTheBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("stored");     // RoomCharges, MiscCharges, TotalAmount
+        QTest::newRow("misc charges") << "txt_MiscCharges" << "300" << QStringList{"2000", "300", "2300"};
+        QTest::newRow("room charges") << "txt_RoomCharges" << "5000" << QStringList{"5000", "0", "5000"};
+    }
+    void saveTakesTheBillOfTheBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QStringList, stored);
+        auto *w = open();
+        MessageAnswerer answers;
+        lookUp(w, "7", QDateTime(today, QTime(9, 0)));
+        field(w, qPrintable(box))->setText(value);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        const Recordset v = c->query("SELECT VoucherID, RoomCharges, MiscCharges, TotalAmount FROM Voucher WHERE VoucherNo = 'CO-1'");
+        QCOMPARE((QStringList{v.decimal(0, "RoomCharges").toString(), v.decimal(0, "MiscCharges").toString(),
+                              v.decimal(0, "TotalAmount").toString()}),
+                 stored);
+        QCOMPARE(Decimal::fromVariant(c->scalar("SELECT SUM(Amount) FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Dr'",
+                                                {v.integer(0, "VoucherID")})),
+                 Decimal::leading(stored.last()));
+    }
+
     void saveEndToEnd()
     {
         checkoutfx::slip(*c, s, "CS-3", today.addDays(-2), "1500");

@@ -307,6 +307,42 @@ private slots:
         QVERIFY(overpaid > 5 && negativeBills > 0);     // the runs cover what they are for
     }
 
+    // The rules refuse the charges the window's boxes refuse: a negative charge (which the bill
+    // would count and the postings leave out) and one finer than the bill's cents.
+    void chargesTheBillKeeps_data()
+    {
+        QTest::addColumn<QString>("misc");
+        QTest::addColumn<QString>("roomCharges");    // "": as computed
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("misc in cents") << "0.12" << "" << "";
+        QTest::newRow("negative misc") << "-50" << "" << "Misc Charges cannot be negative.";
+        QTest::newRow("misc of a third decimal") << "0.125" << "" << "Misc Charges takes at most 2 decimals.";
+        QTest::newRow("negative room charges") << "0" << "-1" << "Room Charges cannot be negative.";
+        QTest::newRow("room charges of a third decimal") << "0" << "1000.005" << "Room Charges takes at most 2 decimals.";
+    }
+    void chargesTheBillKeeps()
+    {
+        QFETCH(QString, misc);
+        QFETCH(QString, roomCharges);
+        QFETCH(QString, refused);
+        checkout::Entry e = entry(dec(12, 9), misc);
+        if (!roomCharges.isEmpty())
+            e.bill = checkout::withRoomCharges(e.bill, Decimal::leading(roomCharges));
+        docs::DocumentStore st = store();
+        QString got;
+        try {
+            const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+            const Decimal debit = Decimal::fromVariant(c->scalar("SELECT SUM(Amount) FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Dr'",
+                                                                 {saved.voucherId}));
+            QCOMPARE(debit, e.bill.total);
+        } catch (const docrules::Refused &r) {
+            got = r.message;
+        }
+        QCOMPARE(got, refused);
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'"), refused.isEmpty() ? 1 : 0);
+        QCOMPARE(stayOpen(s.checkInId), !refused.isEmpty());
+    }
+
     void validation_data()
     {
         QTest::addColumn<QString>("field");

@@ -5,7 +5,9 @@
 #include "checkinfixture.h"
 #include "platform/picklist/picklist.h"
 
+#include <QAbstractItemModel>
 #include <QStringList>
+#include <QTableView>
 
 namespace twostays {
 
@@ -46,7 +48,8 @@ inline void setOpen(db::Connection &c, qint64 checkInId, bool open)
 }
 
 // While it lives, answers the pick lists: the row of check-in `pick` (0: cancels the list), and
-// keeps each list's caption and rows ("number|guest|NIC|room|check-in time|session").
+// keeps each list's caption and rows as the list shows them ("number|guest|NIC|room|check-in
+// time|session").
 struct StayChoice {
     qint64 pick = 0;
     QStringList captions;
@@ -58,12 +61,13 @@ struct StayChoice {
             captions << r.caption;
             QStringList out;
             int chosen = -1;
+            const picklist::PickListDialog list(r, rows);
+            const QAbstractItemModel *cells = list.grid()->model();
             for (int i = 0; i < rows.rowCount(); ++i) {
-                out << QStringList{rows.text(i, QStringLiteral("Check_In_No")), rows.text(i, QStringLiteral("Guest_Name")),
-                                   rows.text(i, QStringLiteral("NIC")), rows.text(i, QStringLiteral("Room_No")),
-                                   rows.dateTime(i, QStringLiteral("Check_In_Time")).toString(QStringLiteral("yyyy-MM-dd hh:mm")),
-                                   rows.text(i, QStringLiteral("Session"))}
-                           .join(u'|');
+                QStringList row;
+                for (int col = 0; col < 6; ++col)
+                    row << cells->index(i, col).data().toString();
+                out << row.join(u'|');
                 if (rows.integer(i, QStringLiteral("VoucherID")) == pick)
                     chosen = i;
             }

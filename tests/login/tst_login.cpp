@@ -15,7 +15,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
@@ -93,6 +92,9 @@ private slots:
     void unreachableDatabaseIsNamed();
     void foreignDatabaseIsRefusedUntouched();
     void damagedOrReadOnlyFileIsSaidAtStart();
+    void fileFaultsAreSaidAtStart_data();
+    void fileFaultsAreSaidAtStart();
+    void damageFoundBesideTheLoginLetsNobodyIn();
     void connectionSettings();
     void loginOutcomes_data();
     void loginOutcomes();
@@ -103,6 +105,7 @@ private slots:
     void startupLoginGivenUpEndsProgram();
     void logOffThenCancelledLoginEndsProgram();
     void logOffThenAnotherLogin();
+    void logOffTypesTheNameOverThePrevious();
     void changePasswordForm();
     void groupsForm();
     void groupsFormShowsMenuCaptions();
@@ -247,7 +250,7 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
     if (testdb::isPostgres())
         QSKIP("the server keeps its own files");
     db::Settings where = testdb::currentSettings();
-    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("damaged.db"));
+    where.file = QDir(testdb::folder()).filePath(QStringLiteral("damaged.db"));
     testdb::writeDamagedFile(where.file);
     sec().setConnectionSettings(where);
     MessageAnswerer answers;
@@ -257,7 +260,7 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
              qPrintable(answers.last().text));
     sec().reset();
 
-    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("readonly.db"));
+    where.file = QDir(testdb::folder()).filePath(QStringLiteral("readonly.db"));
     {
         std::unique_ptr<db::Connection> c(db::Connection::open(where));
         c->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
@@ -274,6 +277,100 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
     QVERIFY2(answers.last().text.contains(QStringLiteral("The database file \"%1\" is read-only").arg(where.file)),
              qPrintable(answers.last().text));
     sec().reset();
+}
+
+void TestLogin::fileFaultsAreSaidAtStart_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("said");
+    // An ordinary user's file in a folder he may not write either: SQLite opens it for reading
+    // and fails at the first read.
+    QTest::newRow("read-only file and folder") << QStringLiteral("read-only") << QStringLiteral("is read-only: nothing could be saved");
+    // Another program keeps a transaction open, or the whole file, longer than the program waits.
+    QTest::newRow("another program writing") << QStringLiteral("writing") << QStringLiteral("is in use by another program");
+    QTest::newRow("another program holding it") << QStringLiteral("exclusive") << QStringLiteral("is in use by another program");
+}
+
+void TestLogin::fileFaultsAreSaidAtStart()
+{
+    if (testdb::isPostgres())
+        QSKIP("the server keeps its own files");
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
+    db::Settings where = testdb::currentSettings();
+    const QString folder = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("faults"));
+    if (QFileInfo::exists(folder))
+        testdb::undoFolderReadOnly(folder);
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    where.file = QDir(folder).filePath(QStringLiteral("hotel.db"));
+    {
+        std::unique_ptr<db::Connection> made(db::Connection::open(where));
+        schema::create(*made);
+        logins::createAdministrator(*made, QStringLiteral("admin"), kAdminPassword);
+        if (fault == QLatin1String("exclusive"))
+            made->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    std::unique_ptr<db::Connection> other;
+    if (fault == QLatin1String("read-only")) {
+        if (!testdb::makeReadOnly(where.file) || !testdb::makeFolderReadOnly(folder)) {
+            testdb::undoReadOnly(where.file);
+            testdb::undoFolderReadOnly(folder);
+            QSKIP("no file or folder can be made read-only here");
+        }
+    } else {
+        other.reset(db::Connection::open(where));
+        if (fault == QLatin1String("exclusive"))
+            other->query(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        other->begin();
+        other->exec(QStringLiteral("UPDATE Employees SET EmployeeName = EmployeeName"));
+        if (fault == QLatin1String("exclusive"))
+            other->commit();        // the lock stays: the other program keeps the file to itself
+    }
+    sec().setConnectionSettings(where);
+    MessageAnswerer answers;
+    const bool connected = sec().Connect();
+    other.reset();
+    testdb::undoFolderReadOnly(folder);
+    testdb::undoReadOnly(where.file);
+    QVERIFY(!connected);
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.last().text.contains(QStringLiteral("The database file \"%1\" %2").arg(where.file, said)),
+             qPrintable(answers.last().text));
+}
+
+// The whole file is checked beside the login window, not before it: a damaged database of ours
+// still shows the login, which says the damage and lets nobody in, and nothing is written to it.
+void TestLogin::damageFoundBesideTheLoginLetsNobodyIn()
+{
+    if (testdb::isPostgres())
+        QSKIP("the server keeps its own files");
+    db::Settings where = testdb::currentSettings();
+    where.file = QFileInfo(where.file).absoluteDir().filePath(QStringLiteral("damaged-ours.db"));
+    testdb::writeDamagedDatabase(where.file);
+    {
+        std::unique_ptr<db::Connection> c(db::Connection::open(where));
+        logins::createAdministrator(*c, QStringLiteral("admin"), kAdminPassword);
+    }
+    sec().setConnectionSettings(where);
+    MessageAnswerer answers;
+    QVERIFY(sec().Connect());
+    QCOMPARE(answers.count(), 0);
+    QString why;
+    QVERIFY(!sec().Authenticate(QStringLiteral("admin"), kAdminPassword, &why));
+    QVERIFY2(why.contains(QStringLiteral("The database file \"%1\" is damaged").arg(where.file)), qPrintable(why));
+    QCOMPARE(sec().LoginID(), 0);
+    db::Connection &c = *sec().Connection();
+    for (const QString &write : {QStringLiteral("UPDATE Employees SET EmployeeName = 'changed'"),
+                                 QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (9, 'new')")}) {
+        try {
+            c.exec(write);
+            QFAIL(qPrintable(QStringLiteral("written to a damaged file: ") + write));
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("is damaged")), qPrintable(e.message()));
+        }
+    }
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeName IN ('changed', 'new')")).toInt(), 0);
 }
 
 void TestLogin::connectionSettings()
@@ -499,6 +596,33 @@ void TestLogin::logOffThenAnotherLogin()
     LoadConfiguration();
     QCOMPARE(gSMSHeader, QStringLiteral("Dear guest"));
     QCOMPARE(GetRights(QStringLiteral("mnuCheckIn"), sec().LoginID()), QStringLiteral("NOTHING"));
+}
+
+// At a log-off the next clerk types his name, Enter, his password, Enter: the previous name is
+// selected in the name box, so the typing replaces it and the password goes where it belongs.
+void TestLogin::logOffTypesTheNameOverThePrevious()
+{
+    prepared();
+    QVERIFY(sec().Connect());
+    QDialog *login = sec().LoginForm();
+    loginWith(login, QStringLiteral("admin"), kAdminPassword);
+    QCOMPARE(sec().LoginID(), 1);
+
+    sec().setLogOffMode(true);
+    login = sec().LoginForm();
+    login->show();
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    auto *name = child<QLineEdit>(login, "txt_LoginName");
+    QCOMPARE(login->focusWidget(), name);
+    QCOMPARE(name->selectedText(), QStringLiteral("admin"));
+    MessageAnswerer answers;
+    QTest::keyClicks(login->focusWidget(), QStringLiteral("clerk"));
+    QTest::keyClick(login->focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(login->focusWidget(), kClerkPassword);
+    QTest::keyClick(login->focusWidget(), Qt::Key_Return);
+    QVERIFY2(answers.seen().isEmpty(), qPrintable(answers.texts().join(QLatin1Char('|'))));
+    QCOMPARE(sec().LoginID(), 2);
+    QCOMPARE(login->result(), int(QDialog::Accepted));
 }
 
 void TestLogin::changePasswordForm()

@@ -46,7 +46,7 @@ private slots:
         QTest::addColumn<QString>("says");
         QTest::newRow("body of 501") << "0300" << "0301" << 501 << "at most 500";
         QTest::newRow("receiver of 21") << "0300" << QString(21, '1') << 10 << "receiver";
-        QTest::newRow("sender of 21") << QString(21, '1') << "0301" << 10 << "sender";
+        QTest::newRow("sender of 22") << QString(22, '1') << "0301" << 10 << "sender";
     }
     void tooLongIsReported()
     {
@@ -66,8 +66,8 @@ private slots:
         QVERIFY(AddComRecord(QStringLiteral("0300"), QStringLiteral("0301"), QStringLiteral("after"), when, false));
         t.commit();
         QCOMPARE(rows(), 2);
-        // Exactly 500 and 20 fit.
-        QVERIFY(AddComRecord(QString(20, '2'), QString(20, '3'), QString(500, QLatin1Char('y')), when, false));
+        // Exactly 500, a sender of 21 ("+" and 20 digits) and a receiver of 20 fit.
+        QVERIFY(AddComRecord(QString(21, '2'), QString(20, '3'), QString(500, QLatin1Char('y')), when, false));
         QCOMPARE(rows(), 3);
     }
 

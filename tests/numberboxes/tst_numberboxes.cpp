@@ -228,6 +228,12 @@ private slots:
             QTest::newRow(qPrintable(tag + "12 digits")) << b.window << b.name << "" << "123456789012" << "=123456789012";
             QTest::newRow(qPrintable(tag + "over a selection")) << b.window << b.name << "500" << "750" << "=750";
         }
+        // The bill keeps cents: the slip's amount and the check-out's charges take two decimals.
+        QTest::newRow("advance slip Amount in cents") << AdvanceSlip << "txt_Amount" << "" << "100.12" << "=100.12";
+        QTest::newRow("advance slip Amount of a third decimal") << AdvanceSlip << "txt_Amount" << "" << "100.125"
+                                                                << "Amount takes at most 2 decimals.";
+        QTest::newRow("check-out Misc Charges of a third decimal") << CheckOut << "txt_MiscCharges" << "" << "0.125"
+                                                                   << "Misc Charges takes at most 2 decimals.";
         // A minus only in front: the opening balance refuses "12-" (not read as 12).
         QTest::newRow("opening balance 12-") << OpeningBalance << "txt_Balance" << "" << "12-" << "Opening Balance" + number;
         // The account number of the transfer: a whole number; one that names no account chooses none.
@@ -281,32 +287,55 @@ private slots:
     }
 
     // Typing is judged on the text as it will be after the key: the selection replaced, the key at
-    // the caret. The voucher amount takes two decimals and 10 typed characters.
+    // the caret. The voucher amount takes two decimals and 10 typed characters; the opening
+    // balance takes a minus in front.
     void typingJudgesTheTextAfterTheKey_data()
     {
+        QTest::addColumn<Window>("window");
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("selectFrom");     // -1: no selection
         QTest::addColumn<int>("caret");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
-        QTest::newRow("over the selected amount") << "50.25" << 0 << 5 << "75" << "75";
-        QTest::newRow("before the point") << "50.25" << -1 << 0 << "1" << "150.25";
-        QTest::newRow("a third decimal") << "50.25" << -1 << 5 << "1" << "50.25";
-        QTest::newRow("over the decimals") << "50.25" << 3 << 5 << "75" << "50.75";
-        QTest::newRow("typed") << "" << -1 << 0 << "1.234" << "1.23";
-        QTest::newRow("typing limit") << "" << -1 << 0 << "12345678901" << "1234567890";
-        QTest::newRow("typing limit over a selection") << "1234567890" << 0 << 10 << "5" << "5";
-        QTest::newRow("clipboard keys") << "50" << -1 << 2 << "\x16" << "50";
+        const Window v = ReceiptVoucher, o = OpeningBalance;
+        QTest::newRow("over the selected amount") << v << "50.25" << 0 << 5 << "75" << "75";
+        QTest::newRow("before the point") << v << "50.25" << -1 << 0 << "1" << "150.25";
+        QTest::newRow("a third decimal") << v << "50.25" << -1 << 5 << "1" << "50.25";
+        QTest::newRow("over the decimals") << v << "50.25" << 3 << 5 << "75" << "50.75";
+        QTest::newRow("typed") << v << "" << -1 << 0 << "1.234" << "1.23";
+        QTest::newRow("typing limit") << v << "" << -1 << 0 << "12345678901" << "1234567890";
+        QTest::newRow("typing limit over a selection") << v << "1234567890" << 0 << 10 << "5" << "5";
+        QTest::newRow("clipboard keys") << v << "50" << -1 << 2 << "\x16" << "50";
+        // A point typed over a selection: judged on the text it leaves, not on the old text with
+        // the point added at its end (that has two points, and the point was dropped).
+        QTest::newRow("a point over the selected amount") << v << "50.25" << 0 << 5 << ".75" << ".75";
+        QTest::newRow("a point over the selected decimals") << v << "50.25" << 2 << 5 << ".5" << "50.5";
+        QTest::newRow("a second point") << v << "50.25" << -1 << 2 << "." << "50.25";
+        QTest::newRow("a point before the decimals") << v << "5025" << -1 << 2 << "." << "50.25";
+        QTest::newRow("a point first") << v << "" << -1 << 0 << ".5" << ".5";
+        QTest::newRow("opening: a point over the selected balance") << o << "50.25" << 0 << 5 << ".75" << ".75";
+        QTest::newRow("opening: a point over the selected decimals") << o << "50.25" << 2 << 5 << ".5" << "50.5";
+        QTest::newRow("opening: a minus in front") << o << "12" << -1 << 0 << "-" << "-12";
+        QTest::newRow("opening: a minus over the selected balance") << o << "12" << 0 << 2 << "-.5" << "-.5";
+        QTest::newRow("opening: a minus at the end") << o << "12" << -1 << 2 << "-" << "12";
+        QTest::newRow("opening: a second minus") << o << "-12" << -1 << 0 << "-" << "-12";
     }
     void typingJudgesTheTextAfterTheKey()
     {
+        QFETCH(Window, window);
         QFETCH(QString, before);
         QFETCH(int, selectFrom);
         QFETCH(int, caret);
         QFETCH(QString, typed);
-        QWidget *w = targets()[ReceiptVoucher].open(*m_work);
-        targets()[ReceiptVoucher].ready(w);
-        QLineEdit *b = field(w, "txt_Amount");
+        QWidget *w = targets()[window].open(*m_work);
+        std::unique_ptr<QWidget> owned(w->parentWidget() ? nullptr : w);
+        if (owned)
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        targets()[window].ready(w);
+        QLineEdit *b = field(w, window == OpeningBalance ? "txt_Balance" : "txt_Amount");
+        b->setFocus();
+        QTRY_VERIFY(b->hasFocus());
+        QApplication::processEvents();      // the balance box selects its text when it gets the focus
         b->setText(before);
         if (selectFrom >= 0)
             b->setSelection(selectFrom, caret - selectFrom);

@@ -324,6 +324,15 @@ private slots:
         w->Cbo_Type->setCurrentIndex(0);
         clickShow(w.get());
         QCOMPARE(column(shown(w.get())->dataSource(), 3), column(picked, 3));
+        // Typed, then chosen by the arrow keys: without them.
+        w->Cbo_Type->setFocus();
+        typed->selectAll();
+        QTest::keyClicks(typed, "CR");
+        QTest::keyClick(typed, Qt::Key_Down);
+        QTest::keyClick(typed, Qt::Key_Up);
+        QCOMPARE(w->Cbo_Type->currentText(), QString("CP"));
+        clickShow(w.get());
+        QCOMPARE(column(shown(w.get())->dataSource(), 3), column(picked, 3));
         w->Cbo_Type->setEditText("C'");
         clickShow(w.get());
         QCOMPARE(shown(w.get())->dataSource().rowCount(), 0);
@@ -334,6 +343,53 @@ private slots:
         QCOMPARE(shown(w.get())->parameterValue(2).toString(),
                  QString("Account Wise Transaction Ledger, Session : S1,  Dated: 14-Dec-2026"));
         QCOMPARE(shown(w.get())->parameterValue(4).typeId(), QMetaType::Short);
+    }
+
+    // A type typed into the empty list goes into the statement as typed, whichever way the box
+    // is left, and keeps its cash lines: the list takes no entry for it.
+    void dailyVouchersTypedTypeKeepsItsCashLines_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QStringList>("vouchers");
+        const QStringList payments{"CP-1", "CP-1", "CP-2", "CP-2"};
+        QTest::newRow("CP, Tab") << "CP" << "Tab" << payments;
+        QTest::newRow("CP, a click on Show") << "CP" << "click" << payments;
+        QTest::newRow("CP, focus elsewhere") << "CP" << "focus" << payments;
+        QTest::newRow("CP, Enter") << "CP" << "Enter" << payments;
+        QTest::newRow("CR, Tab") << "CR" << "Tab" << QStringList{"CR-1", "CR-1"};
+        QTest::newRow("CR, a click on Show") << "CR" << "click" << QStringList{"CR-1", "CR-1"};
+        QTest::newRow("C, Tab: not completed") << "C" << "Tab" << QStringList{};
+        QTest::newRow("C, a click on Show") << "C" << "click" << QStringList{};
+    }
+    void dailyVouchersTypedTypeKeepsItsCashLines()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        QFETCH(QStringList, vouchers);
+        auto w = open<frm_rpt_DailyVouchersReport>();
+        w->Cbo_Style->setCurrentText("Style C");
+        QLineEdit *box = w->Cbo_Type->lineEdit();
+        w->Cbo_Type->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(box, typed);
+        if (leave == "Tab")
+            QTest::keyClick(box, Qt::Key_Tab);
+        else if (leave == "focus")
+            w->dtp_From->setFocus();
+        else if (leave == "Enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        if (leave == "click") {
+            QTest::mouseClick(w->cmd_Show, Qt::LeftButton);
+            testsupport::waitBuilt(w.get());
+        } else {
+            clickShow(w.get());
+        }
+        QCOMPARE(w->Cbo_Type->currentText(), typed);
+        const Recordset rows = shown(w.get())->dataSource();
+        QCOMPARE(column(rows, 2), vouchers);
+        if (!vouchers.isEmpty())
+            QVERIFY(column(rows, 3).contains("110001"));
     }
 
     void booksAsPdf()

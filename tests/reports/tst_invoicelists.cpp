@@ -89,14 +89,48 @@ private slots:
         InvoiceFilters f{d.session, item ? std::optional<qint64>(d.tea) : std::nullopt,
                          account ? std::optional<qint64>(party) : std::nullopt, QString(), today, today};
         const InvoiceKind listKind = sale ? InvoiceKind::Sale : InvoiceKind::Purchase;
-        const Recordset rs = invoiceSQL(listKind, detail, f, sale ? gSaleAccount : gPurchaseAccount).run(*c);
+        const Recordset rs = invoiceSQL(listKind, detail, f).run(*c);
         if (detail)
             QCOMPARE(rowsOf(rs, {"ItemName"}, {"Qty", "Rate", "ActualAmount", "Expense", "Discount"}), rows);
         else
             QCOMPARE(rowsOf(rs, {"VoucherNo", "CustomerName"}, {"BillAmount", "Expense", "GrossAmount", "Discount", "NetBill"}), rows);
         // Another party's invoices: none.
         f.account = invoicefx::kCustomer;
-        QVERIFY(invoiceSQL(listKind, detail, f, sale ? gSaleAccount : gPurchaseAccount).run(*c).isEmpty());
+        QVERIFY(invoiceSQL(listKind, detail, f).run(*c).isEmpty());
+    }
+
+    // The item lines are told by their item, not by the accounts configured today: a charge
+    // posted to the item account stays out, and a change of the configured account after the
+    // invoices were saved keeps them in their list.
+    void itemLinesWhateverTheConfiguration_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("chargeOnItemAccount");
+        QTest::addColumn<bool>("accountChangedAfter");
+        QTest::newRow("services, charge on the sale account") << int(Kind::Services) << true << false;
+        QTest::newRow("purchases, charge on the purchase account") << int(Kind::Purchase) << true << false;
+        QTest::newRow("services, sale account changed since") << int(Kind::Services) << false << true;
+        QTest::newRow("purchases, purchase account changed since") << int(Kind::Purchase) << false << true;
+    }
+    void itemLinesWhateverTheConfiguration()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, chargeOnItemAccount);
+        QFETCH(bool, accountChangedAfter);
+        const bool sale = Kind(kind) == Kind::Services;
+        if (chargeOnItemAccount)
+            (sale ? gSaleExpenseAccount : gPurchaseExpenseAccount) = sale ? gSaleAccount : gPurchaseAccount;
+        saveTwo(Kind(kind));
+        if (accountChangedAfter)
+            (sale ? gSaleAccount : gPurchaseAccount) = invoicefx::kCGS;
+        const QDate today = QDate::currentDate();
+        const InvoiceFilters f{d.session, std::nullopt, std::nullopt, QString(), today, today};
+        const InvoiceKind listKind = sale ? InvoiceKind::Sale : InvoiceKind::Purchase;
+        QCOMPARE(rowsOf(invoiceSQL(listKind, false, f).run(*c), {},
+                        {"BillAmount", "Expense", "GrossAmount", "Discount", "NetBill"}),
+                 (QStringList{"325|10|335|5|330", "100|0|100|0|100"}));
+        QCOMPARE(rowsOf(invoiceSQL(listKind, true, f).run(*c), {"ItemName"}, {"ActualAmount"}),
+                 (QStringList{"Tea|25", "Sugar|300", "Sugar|100"}));
     }
 };
 

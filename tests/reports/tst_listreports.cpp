@@ -312,7 +312,8 @@ private slots:
         r = shown(w.get());
         QCOMPARE(r->templateName(), QString("rpt_InvoiceB"));
         QCOMPARE(r->reportTitle(), QString("Service Invoice Detail Report"));
-        QCOMPARE(r->dataSource().rowCount(), 2);
+        // Its item line; the line without an item is no item line, whatever account it is on.
+        QCOMPARE(r->dataSource().rowCount(), 1);
         QCOMPARE(r->parameterValue(2).toString(), QString(" Date: 14-Dec-2026"));
     }
 
@@ -351,7 +352,7 @@ private slots:
         QTest::addColumn<int>("style");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("gross profit") << "frm_rpt_ProductA" << 5 << QStringList{"Product Wise Gross Profit Report", "Tea", "280.00"};
-        QTest::newRow("services") << "frm_rpt_SaleInvoice" << 0 << QStringList{"Service Invoice Summarize Report", "Ali", "850.00"};
+        QTest::newRow("services") << "frm_rpt_SaleInvoice" << 0 << QStringList{"Service Invoice Summarize Report", "Ali", "690.00"};
         QTest::newRow("purchases") << "frm_rpt_PurchaseInvoice" << 0 << QStringList{"Purchase Invoice Summarize Report", "410.00"};
         QTest::newRow("check-ins") << "frm_rpt_CheckIn" << 0 << QStringList{"All Check In List Report", "Ali - ", "4,500.00"};
         QTest::newRow("check-outs") << "frm_rpt_CheckOut" << 0 << QStringList{"All Check Out List Report", "Chand", "4,200.00"};

@@ -245,11 +245,12 @@ private slots:
         QTest::addColumn<qint64>("account");
         QTest::addColumn<QStringList>("rows");
         // An invoice late on To counts; one the day after does not. The customer is the guest, else the party.
-        // Only the lines on the sale (purchase) account add up: SI-7's service income line does not.
-        const QStringList services{"SI-7|Bilal|740|50|790|20|770", "SI-10|Walk-in|50|0|50|0|50", "SI-9|Walk-in|300|0|300|0|300"};
+        // Only the item lines add up: not SI-7's service income line, nor the lines without an item
+        // on the sale account (SI-7's 100, SI-10's 20), whatever account is configured.
+        const QStringList services{"SI-7|Bilal|640|50|690|20|670", "SI-10|Walk-in|30|0|30|0|30", "SI-9|Walk-in|300|0|300|0|300"};
         QTest::newRow("services summary") << 0 << false << "" << 0LL << 0LL << services;
         QTest::newRow("bill 0: no filter") << 0 << false << "0" << 0LL << 0LL << services;
-        QTest::newRow("bill 007") << 0 << false << "007" << 0LL << 0LL << QStringList{"SI-7|Bilal|740|50|790|20|770"};
+        QTest::newRow("bill 007") << 0 << false << "007" << 0LL << 0LL << QStringList{"SI-7|Bilal|640|50|690|20|670"};
         QTest::newRow("bill 7.5") << 0 << false << "7.5" << 0LL << 0LL << QStringList{};
         // An item narrows the lines summed; the invoice's expense and discount then read 0.
         QTest::newRow("an item") << 0 << false << "" << -1LL << 0LL << QStringList{"SI-7|Bilal|640|0|640|0|640"};
@@ -258,10 +259,8 @@ private slots:
         QTest::newRow("another account") << 0 << false << "" << 0LL << kService << QStringList{};
         QTest::newRow("purchases summary") << 1 << false << "" << 0LL << 0LL
             << QStringList{"PI-2|Supplier A|400|15|415|5|410", "PI-4|Supplier A|200|0|200|0|200"};
-        // Quantity 0 shows 1, rate 0 the amount; no item: the receipt type, or nothing.
         QTest::newRow("services detail") << 0 << true << "" << 0LL << 0LL
-            << QStringList{"SI-7|Tea|8|80|640|50|20", "SI-7|Room Service|1|100|100|50|20",
-                           "SI-10|Sugar|3|10|30|0|0", "SI-10||1|20|20|0|0", "SI-9|Cake|2|150|300|0|0"};
+            << QStringList{"SI-7|Tea|8|80|640|50|20", "SI-10|Sugar|3|10|30|0|0", "SI-9|Cake|2|150|300|0|0"};
         QTest::newRow("detail of an item") << 0 << true << "" << -1LL << 0LL << QStringList{"SI-7|Tea|8|80|640|0|0"};
     }
     void invoiceLists()
@@ -274,15 +273,14 @@ private slots:
         QFETCH(QStringList, rows);
         InvoiceFilters f{S1, item ? std::optional<qint64>(tea) : std::nullopt,
                          account ? std::optional<qint64>(account) : std::nullopt, billNo, kFrom, kTo};
-        const qint64 itemAccount = kind == int(InvoiceKind::Sale) ? kSale : kPurchase;
-        const Statement s = invoiceSQL(InvoiceKind(kind), detail, f, itemAccount);
+        const Statement s = invoiceSQL(InvoiceKind(kind), detail, f);
         const QStringList columns = detail ? QStringList{"VoucherNo", "ItemName", "Qty", "Rate", "ActualAmount", "Expense", "Discount"}
                                            : QStringList{"VoucherNo", "CustomerName", "BillAmount", "Expense", "GrossAmount",
                                                          "Discount", "NetBill"};
         QCOMPARE(rowsOf(s.run(*c), columns), rows);
         // Another session has none of them.
         f.session = S2;
-        QVERIFY(invoiceSQL(InvoiceKind(kind), detail, f, itemAccount).run(*c).isEmpty());
+        QVERIFY(invoiceSQL(InvoiceKind(kind), detail, f).run(*c).isEmpty());
     }
 
     void billNumbers_data()

@@ -10,6 +10,7 @@
 #include "msganswer.h"
 #include "printerdialog.h"
 #include "testdb.h"
+#include "windowrights.h"
 #include "windows.h"
 
 #include <QAction>
@@ -57,11 +58,51 @@ QStringList rightsKeys()
     return keys;
 }
 
+// Each menu key with the window it shows (under the configuration init() sets).
+const QList<QPair<const char *, const char *>> &menuWindows()
+{
+    static const QList<QPair<const char *, const char *>> rows = {
+        {"mnuGeneralCOA", "frm_HirearichalChartofAccounts"}, {"mnuAccOpeningBal", "frm_AccountsOpening"},
+        {"mnuSupplierInfo", "frm_SupplierInfo"}, {"mnuCustomerInfo", "frm_CustomerInfo"},
+        {"mnuRoomInfo", "frm_RoomInfo"}, {"mnuReceiptType", "frm_ReceiptType"}, {"mnuGuestInfo", "frm_GuestInfo"},
+        {"mnuGroupInfo1", "frm_GroupInfo1"}, {"mnuItemsInfo", "frm_ItemsInfo"}, {"mnuCheckIn", "frm_CheckIn"},
+        {"mnuAdvances", "frm_CashSlip"}, {"mnuServices", "frm_SalesInvoice"}, {"mnuAdjustments", "frm_CashRefund"},
+        {"mnuCheckOut", "frm_CheckOut"}, {"mnuPurchaseInvoice", "frm_PurchaseInvoice"},
+        {"mnuAccCPV", "frm_CashPaymentVoucher"}, {"mnuAccCRV", "frm_CashReceiptVoucher"},
+        {"mnuAccJV", "frm_JournalVoucher"}, {"mnuRptAcc_CashBook", "frm_rpt_DayBookReport"},
+        {"mnuRptAcc_AccLedgerPartyWise", "frm_rpt_AccountLedgerReport"},
+        {"mnuRptAcc_DailyVouchers", "frm_rpt_DailyVouchersReport"},
+        {"mnuRptAcc_TrialBalance", "frm_rpt_TrialBalanceReport"},
+        {"mnuRptAcc_SelectedTrial", "frm_rpt_SubSidiarySheetReport"},
+        {"mnuRptAcc_ProfitLoss", "frm_rpt_ProfitLossReport"}, {"mnuRptAcc_BalanceSheet", "frm_rpt_BalanceSheetReport"},
+        {"mnuRptReceipts", "frm_rpt_Receipts"}, {"mnuRptCheckIn", "frm_rpt_CheckIn"},
+        {"mnuRptCheckOut", "frm_rpt_CheckOut"}, {"mnuRptPurchaselist", "frm_rpt_PurchaseInvoice"},
+        {"mnuRptSalelist", "frm_rpt_SaleInvoice"}, {"mnuRptProductA", "frm_rpt_ProductA"},
+        {"mnuUtilBackupDatabase", "frm_BackUpDB"}, {"mnuUtilRestoreDatabase", "frm_RestoreDB"},
+        {"mnuSecurityEmployeeInfo", "frm_LoginInfo"}, {"mnuBarCodePrint", "frm_BarCodePrint"},
+        {"mnuAccTransfer", "frm_AccountTransferData"}, {"mnuSmsSender", "frm_SMSComposer"},
+        {"mnuCustomSMSComp", "frm_AccSMS"}, {"mnuPhoneBookInfo", "frm_PhoneBookInfo"},
+        {"mnuPortsInfo", "frm_PortsInfo"}, {"mnuCompanyInfo", "frmCompanyInfo"},
+        {"mnuUtilApplications", "frm_ApplicationConfiguration"}, {"mnuUtil_frmAbout", "frm_About"},
+        {"mnuShowToolBar", "frm_RegistryConfigration"},
+    };
+    return rows;
+}
+
 void grantToEveryKey(const QString &words)
 {
     QList<QPair<QString, QString>> rights;
     for (const QString &key : rightsKeys())
         rights << qMakePair(key, words);
+    testsupport::grantRights(rights);
+}
+
+// "ALLOWED" under the one key, "NOTHING" under every other.
+void grantOnly(const QString &own)
+{
+    QList<QPair<QString, QString>> rights;
+    for (const QString &key : rightsKeys())
+        rights << qMakePair(key, key == own ? QStringLiteral("ALLOWED") : QStringLiteral("NOTHING"));
     testsupport::grantRights(rights);
 }
 } // namespace
@@ -165,11 +206,7 @@ private slots:
         QCOMPARE(answers.texts(), QStringList{QStringLiteral("You are not allowed to open this window.")});
         // The key's own rights open it: nothing else is asked.
         answers.clear();
-        QList<QPair<QString, QString>> rights;
-        const QString own = toolbar ? shell::rightsKeyForToolbarKey(key) : key;
-        for (const QString &k : rightsKeys())
-            rights << qMakePair(k, k == own ? QStringLiteral("ALLOWED") : QStringLiteral("NOTHING"));
-        testsupport::grantRights(rights);
+        grantOnly(toolbar ? shell::rightsKeyForToolbarKey(key) : key);
         action->trigger();
         QVERIFY(answers.texts().isEmpty());
         QCOMPARE(created.size() + dialogs, 1);
@@ -195,37 +232,36 @@ private slots:
         QVERIFY(answers.seen().at(1).text.contains(QStringLiteral("Product Version")));
     }
 
+    void logOnClosesWhatItMayNotUse_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("window");
+        for (const auto &[key, window] : menuWindows())
+            QTest::newRow(window) << QString::fromLatin1(key) << QString::fromLatin1(window);
+        QTest::newRow("frm_StockIssue") << "mnuStockIssue" << "frm_StockIssue";    // the toolbar's own key
+    }
+    // A window left open at a log-off stays for a login allowed under its key and closes for one
+    // with "NOTHING" there, whatever kind of window it is (these are plain widgets).
+    void logOnClosesWhatItMayNotUse()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, window);
+        QVERIFY(shell::showWindow(window));
+        grantOnly(key);
+        shell::applyLoginRights(main->mdiArea());
+        QCOMPARE(openNames(), QStringList{window});
+        grantToEveryKey(QStringLiteral("NOTHING"));
+        shell::applyLoginRights(main->mdiArea());
+        QTRY_VERIFY(!shell::openWindow(window));
+        QVERIFY(openNames().isEmpty());
+    }
+
     void menuKeyOpensItsWindow_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("window");
-        const QList<QPair<const char *, const char *>> rows = {
-            {"mnuGeneralCOA", "frm_HirearichalChartofAccounts"}, {"mnuAccOpeningBal", "frm_AccountsOpening"},
-            {"mnuSupplierInfo", "frm_SupplierInfo"}, {"mnuCustomerInfo", "frm_CustomerInfo"},
-            {"mnuRoomInfo", "frm_RoomInfo"}, {"mnuReceiptType", "frm_ReceiptType"}, {"mnuGuestInfo", "frm_GuestInfo"},
-            {"mnuGroupInfo1", "frm_GroupInfo1"}, {"mnuItemsInfo", "frm_ItemsInfo"}, {"mnuCheckIn", "frm_CheckIn"},
-            {"mnuAdvances", "frm_CashSlip"}, {"mnuServices", "frm_SalesInvoice"}, {"mnuAdjustments", "frm_CashRefund"},
-            {"mnuCheckOut", "frm_CheckOut"}, {"mnuPurchaseInvoice", "frm_PurchaseInvoice"},
-            {"mnuAccCPV", "frm_CashPaymentVoucher"}, {"mnuAccCRV", "frm_CashReceiptVoucher"},
-            {"mnuAccJV", "frm_JournalVoucher"}, {"mnuRptAcc_CashBook", "frm_rpt_DayBookReport"},
-            {"mnuRptAcc_AccLedgerPartyWise", "frm_rpt_AccountLedgerReport"},
-            {"mnuRptAcc_DailyVouchers", "frm_rpt_DailyVouchersReport"},
-            {"mnuRptAcc_TrialBalance", "frm_rpt_TrialBalanceReport"},
-            {"mnuRptAcc_SelectedTrial", "frm_rpt_SubSidiarySheetReport"},
-            {"mnuRptAcc_ProfitLoss", "frm_rpt_ProfitLossReport"}, {"mnuRptAcc_BalanceSheet", "frm_rpt_BalanceSheetReport"},
-            {"mnuRptReceipts", "frm_rpt_Receipts"}, {"mnuRptCheckIn", "frm_rpt_CheckIn"},
-            {"mnuRptCheckOut", "frm_rpt_CheckOut"}, {"mnuRptPurchaselist", "frm_rpt_PurchaseInvoice"},
-            {"mnuRptSalelist", "frm_rpt_SaleInvoice"}, {"mnuRptProductA", "frm_rpt_ProductA"},
-            {"mnuUtilBackupDatabase", "frm_BackUpDB"}, {"mnuUtilRestoreDatabase", "frm_RestoreDB"},
-            {"mnuSecurityEmployeeInfo", "frm_LoginInfo"}, {"mnuBarCodePrint", "frm_BarCodePrint"},
-            {"mnuAccTransfer", "frm_AccountTransferData"}, {"mnuSmsSender", "frm_SMSComposer"},
-            {"mnuCustomSMSComp", "frm_AccSMS"}, {"mnuPhoneBookInfo", "frm_PhoneBookInfo"},
-            {"mnuPortsInfo", "frm_PortsInfo"}, {"mnuCompanyInfo", "frmCompanyInfo"},
-            {"mnuUtilApplications", "frm_ApplicationConfiguration"}, {"mnuUtil_frmAbout", "frm_About"},
-            {"mnuShowToolBar", "frm_RegistryConfigration"},
-        };
-        for (const auto &r : rows)
-            QTest::newRow(r.first) << QString::fromLatin1(r.first) << QString::fromLatin1(r.second);
+        for (const auto &[key, window] : menuWindows())
+            QTest::newRow(key) << QString::fromLatin1(key) << QString::fromLatin1(window);
     }
     // Clicked through the menu action itself, as the user would; a second click raises it.
     void menuKeyOpensItsWindow()

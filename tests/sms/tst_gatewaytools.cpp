@@ -207,7 +207,7 @@ private slots:
         child<QTextEdit>("txt_Body")->setPlainText(QString(161, QLatin1Char('a')));
         QCOMPARE(w->panelText(2), QStringLiteral(" Character: 161"));
         QCOMPARE(w->panelText(3), QStringLiteral(" SMS: 2"));
-        QCOMPARE(w->panelText(4), QStringLiteral(" Characters Left: 159"));
+        QCOMPARE(w->panelText(4), QStringLiteral(" Characters Left: 145"));
         QCOMPARE(w->panelText(5), QStringLiteral(" Creating SMS Body"));
         auto *range = child<QLineEdit>("txt_Range");
         range->clear();

@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(child<QTextEdit>(w.get(), "txt_Body")->toPlainText(), QString(161, QLatin1Char('x')));
         QCOMPARE(w->panelText(2), QStringLiteral(" Character: 161"));
         QCOMPARE(w->panelText(3), QStringLiteral(" SMS: 2"));
-        QCOMPARE(w->panelText(4), QStringLiteral(" Characters Left: 159"));
+        QCOMPARE(w->panelText(4), QStringLiteral(" Characters Left: 145"));
     }
 
     void printedList()

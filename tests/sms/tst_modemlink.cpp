@@ -299,6 +299,49 @@ private slots:
         QVERIFY(waitFor([&](modem::ReplyHandler h) { link.command(QStringLiteral("AT"), h); }).ok());
     }
 
+    // A reply that comes after its conversation gave up never ends a later one: the send, the
+    // listing or the mode command after it gets its own reply.
+    void lateReplyEndsNothingLater_data()
+    {
+        QTest::addColumn<QString>("late");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("a send's, during the next send") << "AT+CMGS=" << "AT+CMGS=";
+        QTest::newRow("a listing's, during a send") << "AT+CMGL=4" << "AT+CMGS=";
+        QTest::newRow("a mode command's, during a listing") << "AT+CMGF=0" << "AT+CMGL=4";
+    }
+    void lateReplyEndsNothingLater()
+    {
+        QFETCH(QString, late);
+        QFETCH(QString, next);
+        Rig rig;
+        rig.link.setTimeouts(1000, 1000);
+        FakeModem &fake = rig.fake;
+        fake.addMessage({QStringLiteral("REC UNREAD"), QStringLiteral("0300111"), {}, QStringLiteral("11/05/01,14:22:33+20"),
+                         QStringLiteral("waiting")});
+        // The first answer half a timeout after its conversation gave up; the next one's half a
+        // timeout after its command, so that the late one comes in the middle of it.
+        if (late == next)
+            fake.delayReplies(late, {1500, 500});
+        else {
+            fake.delayReplies(late, {1500});
+            fake.delayReplies(next, {500});
+        }
+        auto run = [&](const QString &command) {
+            if (command == QLatin1String("AT+CMGS="))
+                return sendOne(rig.link, QStringLiteral("03001234567"), QStringLiteral("Room 101 ready"));
+            return waitFor([&](modem::ReplyHandler h) { rig.link.command(command, h); });
+        };
+        QCOMPARE(run(late).outcome, Reply::Outcome::Timeout);
+        const Reply r = run(next);
+        QVERIFY(r.ok());
+        if (next == QLatin1String("AT+CMGS=")) {
+            QCOMPARE(r.messageReference, int(fake.sent().size()));
+            QCOMPARE(r.text, QStringLiteral("+CMGS: %1").arg(fake.sent().size()));
+        } else {
+            QCOMPARE(modem::parseListing(r.text).size(), 1);
+        }
+    }
+
     // An unsolicited code in the same read as the prompt: the prompt still counts, at once.
     void promptBesideUnsolicited_data()
     {

@@ -12,6 +12,7 @@
 #include "windows.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -46,6 +47,7 @@ private slots:
     void init()
     {
         testdb::fresh();
+        testsupport::grantAllRights({QString::fromLatin1(frm_SMSComposer::MenuKey)});
         fake = new FakeModem;
     }
     void cleanup()
@@ -88,6 +90,7 @@ private slots:
         }
         QCOMPARE(gSimNo, Sim);
         QCOMPARE(w->portNumber(), fake->slavePath());
+        QCOMPARE(child<QLineEdit>("txt_PortNo")->text(), fake->slavePath());
         QCOMPARE(child<QComboBox>("dbc_From")->currentText(), Sim);
         // The seven steps and the listing (in PDU mode, asked again before it) reach the modem;
         // its answers reach the log.
@@ -106,6 +109,19 @@ private slots:
         QTest::keyClick(child<QComboBox>("dbc_To"), Qt::Key_Escape);      // Esc is Connect
         QVERIFY(w->gateway().isOpen());
         QCOMPARE(treeNode(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
+    }
+
+    // Without a port row the port box names the modem: a number or a whole device name.
+    void typedDeviceName()
+    {
+        open();
+        auto *port = child<QLineEdit>("txt_PortNo");
+        port->clear();
+        QTest::keyClicks(port, fake->slavePath());
+        QCOMPARE(port->text(), fake->slavePath());
+        child<QPushButton>("Cmd_Connect")->click();
+        QVERIFY(w->gateway().isOpen());
+        QCOMPARE(w->portNumber(), fake->slavePath());
     }
 
     void sendNowChecks()
@@ -141,6 +157,25 @@ private slots:
         QTRY_COMPARE(fake->sent().size(), 1);
         QCOMPARE(body->toPlainText(), QString());
         QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsProcessed = 1")).toInt(), 1);
+    }
+
+    // Send asks the rights of the login at that moment: one logged on since the window opened
+    // with "NOTHING" under its key sends nothing.
+    void sendReadsTheRightsWhenPressed()
+    {
+        addPort(fake->slavePath(), false);
+        open();
+        child<QPushButton>("Cmd_Connect")->click();
+        child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
+        child<QComboBox>("dbc_From")->setEditText(Sim);
+        child<QTextEdit>("txt_Body")->setPlainText(QStringLiteral("Your room is ready"));
+        testsupport::grantRights({{QString::fromLatin1(frm_SMSComposer::MenuKey), QStringLiteral("NOTHING")}});
+        MessageAnswerer answers;
+        child<QPushButton>("cmd_Send")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("You are not allowed to send SMS.")});
+        QVERIFY(w->panelText(5) != QStringLiteral(" please wait while sending sms..........."));
+        QVERIFY(!fake->commandTexts().join(QLatin1Char('|')).contains(QLatin1String("AT+CMGS")));
+        QCOMPARE(child<QTextEdit>("txt_Body")->toPlainText(), QStringLiteral("Your room is ready"));
     }
 
     void modemVanishesMidSend()

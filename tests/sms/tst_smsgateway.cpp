@@ -3,6 +3,7 @@
 // again), what arrives of a queued text, how received messages are stored once and deleted
 // from the SIM only after, texts that look like modem output, send-now, lost replies and a
 // modem that vanishes.
+#include "core/clock.h"
 #include "db.h"
 #include "fakemodem.h"
 #include "msganswer.h"
@@ -105,6 +106,7 @@ private slots:
     }
     void cleanup()
     {
+        db::setClock(QDateTime());
         delete gw;
         delete fake;
     }
@@ -205,6 +207,27 @@ private slots:
         QCOMPARE(fake->arrived().at(1).body, second);
     }
 
+    // The first send's answer comes after the link gave up on it, the second's in time, the third
+    // text never goes out: only the second is marked sent.
+    void lateReplyIsNotTheNextSends()
+    {
+        SmsGateway::Timing t = gw->timing();
+        t.commandTimeoutMs = 1500;
+        t.sendTimeoutMs = 1500;
+        gw->setTiming(t);
+        fake->setSendAnswers({Answer::Normal, Answer::Normal, Answer::Dropped});
+        fake->delayReplies(QStringLiteral("AT+CMGS="), {2000, 1000});
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 first = queueRow(Sim, QStringLiteral("03005550001"), QStringLiteral("first"), now);
+        const qint64 second = queueRow(Sim, QStringLiteral("03005550002"), QStringLiteral("second"), now);
+        const qint64 third = queueRow(Sim, QStringLiteral("03005550003"), QStringLiteral("third"), now);
+        runOnce();
+        QCOMPARE(fake->sent().size(), 2);
+        QCOMPARE((QList<int>{flags(first).processed, flags(first).failed}), (QList<int>{0, 1}));
+        QCOMPARE((QList<int>{flags(second).processed, flags(second).failed}), (QList<int>{1, 0}));
+        QCOMPARE((QList<int>{flags(third).processed, flags(third).failed}), (QList<int>{0, 1}));
+    }
+
     // A part fails for good after others went out: the guest holds half a message, a person decides.
     void partFailsAfterOthers()
     {
@@ -264,6 +287,43 @@ private slots:
         QVERIFY(fake->messages().contains(bad));
         QCOMPARE(problems.count(), 1);
         QVERIFY(!fake->commandTexts().contains(QStringLiteral("AT+CMGD=%1").arg(bad)));
+        // Said once for its SIM entry, not at every reading nor after the port is started again.
+        readInbox();
+        gw->closePort();
+        QVERIFY(gw->link().open(fake->slavePath()));
+        readInbox();
+        QVERIFY(fake->messages().contains(bad));
+        QCOMPARE(problems.count(), 1);
+    }
+
+    // A message the columns would not hold as it came is stored in a form they hold, whole, and
+    // leaves the SIM: 8-bit data with a NUL byte as its hex, the longest sender a message carries.
+    void storedInAFormTheColumnsHold_data()
+    {
+        QTest::addColumn<QByteArray>("pdu");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("8-bit data holding a NUL byte")
+            << QByteArray("00040B813000214365F7000411501041223302" "05" "4100420D0A") << "03001234567" << "41 00 42 0D 0A";
+        QTest::newRow("8-bit text") << QByteArray("00040B813000214365F7000411501041223302" "03" "4F4B21") << "03001234567" << "OK!";
+        QTest::newRow("a sender of 20 digits and a plus")
+            << FakeModem::deliverPdu(stored(QStringLiteral("+12345678901234567890"), QStringLiteral("hello")))
+            << "+12345678901234567890" << "hello";
+    }
+    void storedInAFormTheColumnsHold()
+    {
+        QFETCH(QByteArray, pdu);
+        FakeModem::Message m;
+        m.pdu = pdu;
+        fake->addMessage(m);
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        readInbox();
+        QCOMPARE(problems.count(), 0);
+        QVERIFY(fake->messages().isEmpty());
+        const Recordset rs = gConnection().query(QStringLiteral("SELECT FromNo, Body FROM ComRecords WHERE IsSMS = 0"));
+        QCOMPARE(rs.rowCount(), 1);
+        QTEST(rs.text(0, QStringLiteral("FromNo")), "sender");
+        QTEST(rs.text(0, QStringLiteral("Body")), "body");
     }
 
     // Send-now, a sender run and an inbox read started together: each conversation whole.
@@ -386,11 +446,19 @@ private slots:
     }
 
     // The modem vanishes after its messages are stored and before they are deleted; it comes
-    // back with them still on the SIM: each is stored once.
+    // back with them still on the SIM, where they were: each is stored once, also one without a
+    // time stamp (stored with the time it was read).
+    void vanishBetweenStoreAndDelete_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("with a time stamp") << "11/05/01,14:22:33+20";
+        QTest::newRow("without a time stamp") << "";
+    }
     void vanishBetweenStoreAndDelete()
     {
+        QFETCH(QString, stamp);
         for (int i = 0; i < 4; ++i)
-            fake->addMessage(stored(QStringLiteral("0300123456%1").arg(i), QStringLiteral("message %1").arg(i)));
+            fake->addMessage(stored(QStringLiteral("0300123456%1").arg(i), QStringLiteral("message %1").arg(i), stamp));
         connect(fake, &FakeModem::commandReceived, fake, [this](const QString &c) {
             if (c.startsWith(QLatin1String("AT+CMGD=")))
                 fake->vanish();
@@ -401,9 +469,12 @@ private slots:
         QTRY_VERIFY(!gw->isOpen());
         QCOMPARE(bodies().size(), 4);
         QVERIFY(fake->messages().size() >= 3);
+        db::setClock(QDateTime::currentDateTime().addSecs(90));   // read again later
         FakeModem back;
-        for (const FakeModem::Message &m : fake->messages())
-            back.addMessage(m);
+        for (auto m = fake->messages().cbegin(); m != fake->messages().cend(); ++m) {
+            back.setNextIndex(m.key());
+            back.addMessage(m.value());
+        }
         QVERIFY(gw->link().open(back.slavePath()));
         QSignalSpy again(gw, &SmsGateway::inboxFinished);
         gw->readInbox();
@@ -412,6 +483,8 @@ private slots:
         QTRY_VERIFY(back.messages().isEmpty());
         QCOMPARE(bodies(), (QStringList{QStringLiteral("message 0"), QStringLiteral("message 1"), QStringLiteral("message 2"),
                                         QStringLiteral("message 3")}));
+        if (stamp.isEmpty())
+            return;
         // The same text from the same sender at another time is another message.
         back.addMessage(stored(QStringLiteral("03001234560"), QStringLiteral("message 0"), QStringLiteral("11/05/01,14:22:34+20")));
         readInbox();

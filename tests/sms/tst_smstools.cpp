@@ -38,29 +38,36 @@ private slots:
             testdb::fresh();
     }
 
+    // As many messages as the send will take: 160 alone or 153 a part in the GSM alphabet (a
+    // character of its extension takes two), 70 alone or 67 a part in UCS-2.
     void counter_data()
     {
-        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("characters");
         QTest::addColumn<QString>("parts");
         QTest::addColumn<QString>("left");
-        QTest::newRow("blank") << 0 << " Character: 0 " << " SMS: 1 " << " Characters Left: 160 ";
-        QTest::newRow("1") << 1 << " Character: 1" << " SMS: 1 " << " Characters Left: 159";
-        QTest::newRow("160") << 160 << " Character: 160" << " SMS: 1 " << " Characters Left: 0";
-        QTest::newRow("161") << 161 << " Character: 161" << " SMS: 2" << " Characters Left: 159";
-        QTest::newRow("320") << 320 << " Character: 320" << " SMS: 2" << " Characters Left: 0";
-        QTest::newRow("321") << 321 << " Character: 321" << " SMS: 3" << " Characters Left: 159";
-        QTest::newRow("past the limit") << 501 << " Character: 501 (at most 500)" << " SMS: 4" << " Characters Left: 139";
+        const QString a(501, QLatin1Char('a')), urdu = QStringLiteral("\u0622\u067e \u06a9\u0627 \u06a9\u0645\u0631\u06c1 ").repeated(40);
+        QTest::newRow("blank") << QString() << " Character: 0 " << " SMS: 1 " << " Characters Left: 160 ";
+        QTest::newRow("1") << a.left(1) << " Character: 1" << " SMS: 1 " << " Characters Left: 159";
+        QTest::newRow("160") << a.left(160) << " Character: 160" << " SMS: 1 " << " Characters Left: 0";
+        QTest::newRow("161") << a.left(161) << " Character: 161" << " SMS: 2" << " Characters Left: 145";
+        QTest::newRow("306") << a.left(306) << " Character: 306" << " SMS: 2" << " Characters Left: 0";
+        QTest::newRow("307") << a.left(307) << " Character: 307" << " SMS: 3" << " Characters Left: 152";
+        QTest::newRow("past the limit") << a << " Character: 501 (at most 500)" << " SMS: 4" << " Characters Left: 111";
+        QTest::newRow("80 euro signs") << QString(80, QChar(0x20ac)) << " Character: 80" << " SMS: 1 " << " Characters Left: 0";
+        QTest::newRow("Urdu 70") << urdu.left(70) << " Character: 70" << " SMS: 1 " << " Characters Left: 0";
+        QTest::newRow("Urdu 71") << urdu.left(71) << " Character: 71" << " SMS: 2" << " Characters Left: 63";
+        QTest::newRow("Urdu 396") << urdu.left(396) << " Character: 396" << " SMS: 6" << " Characters Left: 6";
     }
     void counter()
     {
-        QFETCH(int, length);
-        const SmsCounter c = countSms(QString(length, QLatin1Char('a')));
+        QFETCH(QString, text);
+        const SmsCounter c = countSms(text);
         QTEST(c.characters, "characters");
         QTEST(c.parts, "parts");
         QTEST(c.left, "left");
         QCOMPARE(countSms(QStringLiteral("   ")).characters, QStringLiteral(" Character: 0 "));
-        QCOMPARE(bodyProblem(QString(length, QLatin1Char('a'))).isEmpty(), length <= 500);
+        QCOMPARE(bodyProblem(text).isEmpty(), text.size() <= 500);
     }
 
     void folders()

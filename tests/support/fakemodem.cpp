@@ -174,7 +174,9 @@ void FakeModem::onReadable()
             m_inBody = false;
             if (m_echo && !m_silent)
                 reply(body + '\x1a');
+            m_replyDelay = m_sendDelay;
             finishSend(body);
+            m_replyDelay = m_sendDelay = 0;
             continue;
         }
         const int cr = m_in.indexOf('\r');
@@ -195,8 +197,24 @@ void FakeModem::onReadable()
             continue;
         if (m_echo)
             reply(line + '\r');
+        int delay = 0;
+        for (auto it = m_delays.begin(); it != m_delays.end(); ++it)
+            if (cmd.startsWith(it.key()) && !it.value().isEmpty()) {
+                delay = it.value().dequeue();
+                break;
+            }
+        if (cmd.startsWith(QLatin1String("AT+CMGS=")))
+            m_sendDelay = delay;
+        else
+            m_replyDelay = delay;
         handle(cmd);
+        m_replyDelay = 0;
     }
+}
+
+void FakeModem::delayReplies(const QString &prefix, const QList<int> &ms)
+{
+    m_delays[prefix] = QQueue<int>(ms);
 }
 
 void FakeModem::handle(const QString &cmd)
@@ -246,6 +264,10 @@ void FakeModem::handle(const QString &cmd)
     }
     if (auto m = cmgd.match(cmd); m.hasMatch()) {
         reply(m_messages.remove(m.captured(1).toInt()) ? "\r\nOK\r\n" : "\r\n+CMS ERROR: 321\r\n");
+        return;
+    }
+    if (up == QLatin1String("AT+CMGF?")) {
+        reply("\r\n+CMGF: 0\r\n\r\nOK\r\n");
         return;
     }
     static const QStringList plain = {
@@ -315,6 +337,7 @@ void FakeModem::finishSend(const QByteArray &hex)
     case Answer::Silent:
     case Answer::LostReply:
     case Answer::VanishAtPrompt:
+    case Answer::Dropped:
         break;
     case Answer::Error:
         reply("\r\nERROR\r\n");
@@ -333,6 +356,13 @@ void FakeModem::finishSend(const QByteArray &hex)
 
 void FakeModem::reply(const QByteArray &bytes)
 {
+    if (m_replyDelay > 0) {
+        QTimer::singleShot(m_replyDelay, this, [this, bytes] {
+            if (m_fd >= 0)
+                reply(bytes);
+        });
+        return;
+    }
     m_out += bytes;
     if (m_chunk > 0)
         m_flushTimer->start();

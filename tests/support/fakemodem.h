@@ -21,8 +21,9 @@ class FakeModem : public QObject {
     Q_OBJECT
 public:
     // Silent and VanishAtPrompt: before the prompt (nothing went out). The others after the
-    // message: Normal, LostReply, OkOnly and Garbage send it; Error, CmsError and Vanish do not.
-    enum class Answer { Normal, Silent, Error, CmsError, Garbage, Vanish, LostReply, OkOnly, VanishAtPrompt };
+    // message: Normal, LostReply, OkOnly and Garbage send it; Error, CmsError, Vanish and Dropped
+    // (taken and never answered) do not.
+    enum class Answer { Normal, Silent, Error, CmsError, Garbage, Vanish, LostReply, OkOnly, VanishAtPrompt, Dropped };
 
     struct Message {
         QString status = QStringLiteral("REC UNREAD");
@@ -53,6 +54,9 @@ public:
     // Replies go out in pieces of this many bytes, one piece per event-loop turn (0: at once).
     void setChunkSize(int bytes) { m_chunk = bytes; }
     void setEcho(bool on) { m_echo = on; }
+    // The answers to the next commands that start with prefix go out this many ms late, one entry
+    // a command (the echo at once); for "AT+CMGS=" the answer after the message.
+    void delayReplies(const QString &prefix, const QList<int> &ms);
 
     // Puts a received message on the SIM: one entry, or one per part when its text takes more
     // than one message. Returns the first entry's index.
@@ -101,6 +105,8 @@ private:
     int m_chunk = 0;
     int m_vanishAfter = -1;
     QString m_injected;
+    QMap<QString, QQueue<int>> m_delays;
+    int m_replyDelay = 0, m_sendDelay = 0;
     QQueue<Answer> m_sendAnswers;
     QMap<int, Message> m_messages;
     int m_nextIndex = 1;

@@ -170,6 +170,8 @@ std::unique_ptr<db::Connection> second()
 
 db::Settings currentSettings() { return state().currentSettings; }
 
+QString folder() { return state().tempDir(); }
+
 db::Settings unreachable()
 {
     db::Settings s;
@@ -242,6 +244,54 @@ void undoReadOnly(const QString &file)
 {
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool makeFolderReadOnly(const QString &folder)
+{
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const QString probe = QDir(folder).filePath(QStringLiteral("probe"));
+    if (QFile f(probe); f.open(QIODevice::WriteOnly)) {    // root: as for a file
+        f.close();
+        QFile::remove(probe);
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder});
+    }
+    QFile f(probe);
+    const bool made = f.open(QIODevice::WriteOnly);
+    if (made) {
+        f.close();
+        QFile::remove(probe);
+    }
+    return !made;
+}
+
+void undoFolderReadOnly(const QString &folder)
+{
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void writeDamagedDatabase(const QString &file)
+{
+    QFile::remove(file);
+    db::Settings s;
+    s.file = file;
+    qint64 pageSize = 0, firstFiller = 0;
+    {
+        std::unique_ptr<db::Connection> c(db::Connection::open(s));
+        schema::create(*c);
+        firstFiller = c->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();   // the filler's pages come after
+        c->exec(QStringLiteral("CREATE TABLE Filler (ID INTEGER PRIMARY KEY, Body VARCHAR(200))"));
+        db::Transaction t(*c);
+        for (int i = 0; i < 400; ++i)
+            c->exec(QStringLiteral("INSERT INTO Filler (Body) VALUES (?)"), {QString(180, QLatin1Char('a' + i % 26))});
+        t.commit();
+        pageSize = c->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || f.size() < (firstFiller + 8) * pageSize)
+        qFatal("the damaged database could not be written");
+    f.seek((firstFiller + 4) * pageSize);
+    f.write(QByteArray(int(pageSize), char(0xA5)));
 }
 
 } // namespace testdb

@@ -26,6 +26,9 @@ db::Connection &freshEmpty();
 std::unique_ptr<db::Connection> second();
 // How to reach the current database.
 db::Settings currentSettings();
+// The test's own temporary folder, removed at its end: files a test makes go here, whatever
+// database is current (a PostgreSQL one has no file to stand beside).
+QString folder();
 // Settings of a database that cannot be opened, for error tests.
 db::Settings unreachable();
 // The statements `run` sends on the connection, in order.
@@ -38,6 +41,12 @@ void writeDamagedFile(const QString &file);
 // false when it cannot be done here. undoReadOnly makes it writable again.
 bool makeReadOnly(const QString &file);
 void undoReadOnly(const QString &file);
+// The same for a folder: no file can be made in it (SQLite's journals neither), its files still read.
+bool makeFolderReadOnly(const QString &folder);
+void undoFolderReadOnly(const QString &folder);
+// A database of ours in `file` (removed first) with a table of many pages after the schema, one
+// of those pages overwritten: the schema and the logins read, the check of the whole file fails.
+void writeDamagedDatabase(const QString &file);
 
 } // namespace testdb
 

@@ -440,6 +440,9 @@ private slots:
     void showAndNavigate()
     {
         const qint32 old = checkinfx::otherSession(*c);
+        // The stay began yesterday, so that yesterday's invoice is one of it.
+        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?",
+                {QDateTime(QDate::currentDate().addDays(-1), QTime(10, 0)), d.checkInId});
         const qint64 first = saveStored(Kind::Services, QDate::currentDate().addDays(-1));
         // A line on another account is not shown.
         c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) VALUES (?, 410009, 1, 'Cr', ?, 1, 1)",
@@ -498,6 +501,21 @@ private slots:
         QCOMPARE(w->mode(), 2);
         button(w, "cmd_Close")->click();
         QCOMPARE(w->mode(), 0);
+    }
+
+    // The stay's rent shows and is stored whole.
+    void servicesInvoiceRentIsNeverCut()
+    {
+        c->exec("UPDATE Voucher SET RoomRent = '123456789012.5' WHERE VoucherID = ?", {d.checkInId});
+        InvoiceWindow *w = open(Kind::Services);
+        MessageAnswerer answers;
+        newServicesInvoice(w);
+        QCOMPARE(text(w, "txt_RoomRent"), QStringLiteral("123456789012.5"));
+        addByCode(w, "7", "2");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(Decimal::fromVariant(c->scalar("SELECT RoomRent FROM Voucher WHERE VoucherNo = 'SI-1'")).toString(),
+                 QStringLiteral("123456789012.5"));
     }
 
     // The services invoice's stay: only an open stay, only by the number looked up.

@@ -10,6 +10,7 @@
 #include "stays.h"
 #include "testdb.h"
 
+#include <QLocale>
 #include <QTest>
 
 using invoices::Kind;
@@ -401,6 +402,10 @@ private slots:
                                              << "The Cost of Goods Sold Account is not Set in the Configuration. The Invoice can't be Saved...";
         QTest::newRow("stay closed since the lookup") << Kind::Services << "closed"
                                                       << "Sorry.. This Check In is Checked Out. The Invoice can't be Saved...";
+        QTest::newRow("dated before the check-in day")
+            << Kind::Services << "before"
+            << QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
+                   .arg(QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")));
     }
     void refusals()
     {
@@ -414,6 +419,8 @@ private slots:
         if (change == "cgs") a.cgs = 0;
         if (change == "closed")
             c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), d.checkInId});
+        if (change == "before")
+            e.date = e.date.addDays(-1);
         auto s = store();
         try {
             invoices::saveNew(*c, s, e, "1", a);
