@@ -76,6 +76,7 @@ frm_ApplicationConfiguration::frm_ApplicationConfiguration(QWidget *parent) : QW
             if (s.maxLength > 20) {
                 auto *box = new QPlainTextEdit;
                 limitLength(box, s.maxLength);
+                enterLeavesBox(box, this);      // Enter goes on to the next box, and at last to Ok
                 connect(box, &QPlainTextEdit::textChanged, this, &frm_ApplicationConfiguration::changed);
                 w = box;
             } else {

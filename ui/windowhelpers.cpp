@@ -224,6 +224,32 @@ void addEnterFrameControls(QWidget *form, const QList<QWidget *> &frame)
                 eo->frame.append(w);
 }
 
+namespace {
+class EnterLeavesBox : public QObject {
+public:
+    EnterLeavesBox(QPlainTextEdit *box, QWidget *form) : QObject(box), m_box(box), m_form(form) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (m_form)
+            MoveFocusByTabIndex(m_form, m_box);
+        return true;
+    }
+private:
+    QPlainTextEdit *m_box;
+    QPointer<QWidget> m_form;
+};
+} // namespace
+
+void enterLeavesBox(QPlainTextEdit *box, QWidget *form)
+{
+    box->installEventFilter(new EnterLeavesBox(box, form));
+}
+
 void installEnterMovesFocus(QWidget *form)
 {
     if (!form)

@@ -43,6 +43,10 @@ void addEnterFrameControls(QWidget *form, const QList<QWidget *> &frame);
 // stays in the box. The key that opens it is the caller's to swallow.
 void pickListFromKey(QWidget *form, QWidget *box, bool byEnter, const std::function<void()> &pick);
 
+// Enter in a box of several lines inserts no line break: it moves the focus on to the next
+// control of `form` in tab order, as in a box of one line.
+void enterLeavesBox(QPlainTextEdit *box, QWidget *form);
+
 // Makes Enter (and keypad Enter) in the form's controls move the focus as above. Buttons (not
 // check boxes) and multi-line editors keep their own Enter. The key still reaches the control
 // afterwards.

@@ -321,6 +321,28 @@ private slots:
         QCOMPARE(answers.texts(), QStringList{});
     }
 
+    // The configuration window: Enter goes from box to box, boxes of several lines included (they
+    // take no line break from it), and ends on Ok.
+    void configurationEnterEndsOnOk()
+    {
+        MessageAnswerer answers;
+        QWidget *w = showActive(QStringLiteral("frm_ApplicationConfiguration"));
+        QVERIFY(w);
+        auto *header = w->findChild<QPlainTextEdit *>(QStringLiteral("txt_SMSHeader"));
+        header->setPlainText(QStringLiteral("Marlo"));
+        auto *ok = testsupport::button(w, QStringLiteral("cmd_Ok"));
+        QWidget *first = nullptr;
+        for (QWidget *c = ok->nextInFocusChain(); c != ok && !first; c = c->nextInFocusChain())
+            if (w->isAncestorOf(c) && isEntryField(controlOf(c)))
+                first = c;
+        QVERIFY(first);
+        first->setFocus();
+        const QStringList path = enterPath(w, ok);
+        QVERIFY2(path.contains(header->objectName()) && path.last() == ok->objectName(), qPrintable(path.join(QStringLiteral(" > "))));
+        QCOMPARE(header->toPlainText(), QStringLiteral("Marlo"));
+        QCOMPARE(answers.texts(), QStringList{});
+    }
+
     // A caption whose & marks a key takes the focus to its field, and shows no &.
     void ampersandCaptionsHaveTheirField_data()
     {
