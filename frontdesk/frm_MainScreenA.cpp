@@ -261,6 +261,9 @@ void frm_MainScreenA::showEvent(QShowEvent *event)
         sub->setProperty("board", true);
         if (QMdiArea *area = sub->mdiArea()) {
             area->viewport()->installEventFilter(this);
+            // Cascading or tiling the work area resizes every child, the board too: it takes the
+            // whole area back.
+            sub->installEventFilter(this);
             // Activation (a click, Ctrl+Tab) never lifts the board above the other windows.
             connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
                 if (active != sub)
@@ -293,6 +296,11 @@ bool frm_MainScreenA::eventFilter(QObject *watched, QEvent *event)
         txt_NIC->selectAll();
     } else if (event->type() == QEvent::Resize && parentWidget() && watched != parentWidget()) {
         ArrangeBoard();
+    } else if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && watched == parentWidget()) {
+        auto *sub = static_cast<QWidget *>(watched);
+        if (auto *mdi = qobject_cast<QMdiSubWindow *>(sub); mdi && mdi->mdiArea()
+            && sub->geometry() != mdi->mdiArea()->viewport()->rect())
+            QTimer::singleShot(0, this, [this] { ArrangeBoard(); });
     }
     return QWidget::eventFilter(watched, event);
 }

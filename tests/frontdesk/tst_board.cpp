@@ -214,6 +214,11 @@ private slots:
         // Its title bar is in the work area, not under the menu bar and the toolbar.
         const QPoint corner = other->parentWidget()->pos();
         QVERIFY2(corner.x() >= 0 && corner.y() >= 0, qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        // Cascading and tiling, from the menu or after the modal security windows, leave it whole.
+        for (const char *arrange : {"mnwincascade", "mnuwinhorizontal", "mnuwinvertical"}) {
+            main.ItemClick(QString::fromLatin1(arrange));
+            QTRY_COMPARE(sub->geometry(), area->viewport()->rect());
+        }
         CloseForm(other);
         QTRY_VERIFY(!other);
         QTest::qWait(0);
