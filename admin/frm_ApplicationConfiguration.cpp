@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -46,6 +48,24 @@ void limitLength(QPlainTextEdit *box, int maxLength)
     });
 }
 
+// A page taller than a small screen's work area scrolls, so that the window's caption and its
+// Ok, Cancel and Apply row stay in view; the field that takes the focus is scrolled into view.
+QScrollArea *scrolling(QWidget *page)
+{
+    auto *area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area, page](QWidget *, QWidget *now) {
+        if (now && page->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
+    return area;
+}
+
 } // namespace
 
 frm_ApplicationConfiguration::frm_ApplicationConfiguration(QWidget *parent) : QWidget(parent)
@@ -60,8 +80,8 @@ frm_ApplicationConfiguration::frm_ApplicationConfiguration(QWidget *parent) : QW
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     auto *system = new QWidget;
     auto *accounts = new QWidget;
-    SSTab1->addTab(system, QStringLiteral("System Configuration"));
-    SSTab1->addTab(accounts, QStringLiteral("Accounts Configuration"));
+    SSTab1->addTab(scrolling(system), QStringLiteral("System Configuration"));
+    SSTab1->addTab(scrolling(accounts), QStringLiteral("Accounts Configuration"));
     auto *sys = new QGridLayout(system);
     auto *acc = new QGridLayout(accounts);
 

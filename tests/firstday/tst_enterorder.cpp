@@ -343,6 +343,31 @@ private slots:
         QCOMPARE(answers.texts(), QStringList{});
     }
 
+    // Maximised in the work area of a 1280x800 screen (menu bar and toolbar above it), the window
+    // shows its caption and its Ok, Cancel and Apply row.
+    void configurationFitsTheWorkArea()
+    {
+        MessageAnswerer answers;
+        QWidget *w = showActive(QStringLiteral("frm_ApplicationConfiguration"));
+        QVERIFY(w);
+        QMdiArea *area = m_work->area();
+        area->window()->resize(1280, 673 + area->window()->height() - area->viewport()->height());
+        QTRY_COMPARE(area->viewport()->height(), 673);
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(sub);
+        sub->showMaximized();
+        QTRY_VERIFY(sub->isMaximized());
+        for (const char *name : {"lbl_Caption", "cmd_Ok", "cmd_Close", "cmd_Apply"}) {
+            auto *c = w->findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY(c);
+            const QRect shown(c->mapTo(area->viewport(), QPoint(0, 0)), c->size());
+            QVERIFY2(area->viewport()->rect().contains(shown),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(QLatin1String(name)).arg(shown.x()).arg(shown.y())
+                                    .arg(shown.width()).arg(shown.height())));
+        }
+        QCOMPARE(answers.texts(), QStringList{});
+    }
+
     // A caption whose & marks a key takes the focus to its field, and shows no &.
     void ampersandCaptionsHaveTheirField_data()
     {
