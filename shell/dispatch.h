@@ -36,6 +36,8 @@ QString windowForToolbarKey(const QString &key);
 QString rightsKeyForToolbarKey(const QString &key);
 // The name an open window was made under by showWindow(); empty for any other window.
 QString registeredName(const QWidget *window);
+// The property of a report's viewer that names the window it was printed from.
+inline constexpr char kPrintedBy[] = "printedBy";
 // The keys whose rights open the window from a menu item or a toolbar button (read from the
 // configuration record at the moment of the call); empty for a window no key shows.
 QStringList rightsKeysShowing(const QString &windowName);

@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "db.h"
+#include "dispatch.h"
 #include "frm_ReportViewer.h"
 #include "msgbox.h"
 #include "report.h"
@@ -10,7 +11,9 @@
 
 #include "ui/windowhelpers.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -29,6 +32,16 @@ namespace printing {
 namespace {
 PrinterHook &printerHook() { static PrinterHook h; return h; }
 ReportCapture *&currentCapture() { static ReportCapture *c = nullptr; return c; }
+
+// The work area's current child: the window whose print or preview is being shown.
+QWidget *printingWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (QMdiArea *area : top->findChildren<QMdiArea *>())
+            if (QMdiSubWindow *sub = area->currentSubWindow())
+                return sub->widget();
+    return nullptr;
+}
 }
 
 ReportCapture::ReportCapture() : m_previous(currentCapture()) { currentCapture() = this; }
@@ -107,6 +120,8 @@ Outcome printReport(const Recordset &rows, const PrintJob &job)
             return Outcome::Printed;
         }
         auto *viewer = new frm_ReportViewer;
+        // It shows what that window printed, so it follows that window's rights at a log-on.
+        viewer->setProperty(shell::kPrintedBy, shell::registeredName(printingWindow()));
         viewer->Temp = r;
         try {
             viewer->loadReport();

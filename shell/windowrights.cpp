@@ -64,7 +64,10 @@ void applyLoginRights(QMdiArea *area)
         }
         // Any other window a key shows (backup, restore, the utility windows) closes when the new
         // login may open it by none of its keys, as it could not open it now.
-        const QStringList keys = rightsKeysShowing(registeredName(sub->widget()));
+        QString name = registeredName(sub->widget());
+        if (name.isEmpty())     // a report's viewer: the window that printed it
+            name = sub->widget()->property(kPrintedBy).toString();
+        const QStringList keys = rightsKeysShowing(name);
         if (!keys.isEmpty() && std::all_of(keys.begin(), keys.end(), [](const QString &key) { return LoginRights(key) == kNothing; }))
             CloseForm(sub->widget());
     }

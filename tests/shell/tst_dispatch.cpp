@@ -9,6 +9,7 @@
 #include "menutable.h"
 #include "msganswer.h"
 #include "printerdialog.h"
+#include "printing.h"
 #include "testdb.h"
 #include "windowrights.h"
 #include "windows.h"
@@ -254,6 +255,29 @@ private slots:
         shell::applyLoginRights(main->mdiArea());
         QTRY_VERIFY(!shell::openWindow(window));
         QVERIFY(openNames().isEmpty());
+    }
+
+    // A report's viewer follows the window that printed it: it closes at a log-on with "NOTHING"
+    // under that window's key.
+    void logOnClosesAViewerWithItsWindow()
+    {
+        const auto &[key, window] = menuWindows().first();
+        QVERIFY(shell::showWindow(QString::fromLatin1(window)));
+        grantOnly(QString::fromLatin1(key));
+        printing::PrintJob job;
+        job.method = &Cls_Marlo::rpt_COA_Report;
+        job.title = QStringLiteral("Chart Of Accounts");
+        job.parameters = {QString()};
+        const Recordset rows({"AccountNo", "AccountTitle", "AccountType", "AccountNature", "ParentAccount", "AccountLevel",
+                              "Remarks", "Discontinue", "ReadOnly"},
+                             {{110001, "Cash In Hand", "ASSETS", "Detail", 110000, 3, QVariant(), 0, 1}});
+        QCOMPARE(printing::printReport(rows, job), printing::Outcome::Shown);
+        QCOMPARE(openNames().size(), 2);
+        shell::applyLoginRights(main->mdiArea());
+        QCOMPARE(openNames().size(), 2);
+        grantToEveryKey(QStringLiteral("NOTHING"));
+        shell::applyLoginRights(main->mdiArea());
+        QTRY_VERIFY(openNames().isEmpty());
     }
 
     void menuKeyOpensItsWindow_data()
