@@ -532,12 +532,33 @@ void Connection::useWriteAheadLog()
     }
 }
 
+namespace {
+std::function<void()> &fileCheckPause()
+{
+    static std::function<void()> pause;
+    return pause;
+}
+}
+
+void Connection::setFileCheckPause(std::function<void()> pause)
+{
+    fileCheckPause() = std::move(pause);
+}
+
+bool Connection::fileCheckRunning() const
+{
+    return m_fileCheck && !m_fileCheck->outcome
+        && m_fileCheck->running.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 void Connection::checkFileMeanwhile()
 {
     if (!isSQLite() || m_fileCheck)
         return;
     m_fileCheck = std::make_shared<FileCheck>();
-    m_fileCheck->running = std::async(std::launch::async, [s = m_settings] {
+    m_fileCheck->running = std::async(std::launch::async, [s = m_settings, pause = fileCheckPause()] {
+        if (pause)
+            pause();
         // A connection belongs to the thread that opened it: this one is the check's own.
         const QString name = QStringLiteral("file-check-") + QUuid::createUuid().toString(QUuid::Id128);
         try {

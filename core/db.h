@@ -114,6 +114,10 @@ public:
     // Waits for that check (returns at once when none is pending or it passed); throws Error
     // saying the file is damaged, or in use when it could not be read.
     void awaitFileCheck();
+    // True while that check still reads the file (a caller with a window keeps it painting meanwhile).
+    bool fileCheckRunning() const;
+    // Tests: runs in the check's thread before it reads, to hold it as a large file would.
+    static void setFileCheckPause(std::function<void()> pause);
 
     // Dialect helpers.
     bool tableExists(const QString &table);

@@ -124,6 +124,10 @@ void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int 
             done(part > 0 ? Outcome::Uncertain : Outcome::PortLost);
             return;
         }
+        if (!mode.ok() && !mode.written) {
+            done(part > 0 ? Outcome::Uncertain : Outcome::Held);
+            return;
+        }
         if (!mode.ok()) {
             retry();
             return;
@@ -146,6 +150,10 @@ void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int 
             }
             if (r.outcome == modem::Reply::Outcome::PortClosed) {
                 done(part > 0 ? Outcome::Uncertain : Outcome::PortLost);
+                return;
+            }
+            if (!r.written) {
+                done(part > 0 ? Outcome::Uncertain : Outcome::Held);
                 return;
             }
             retry();
@@ -204,7 +212,10 @@ void SmsGateway::nextRow()
         if (!m_outboxRunning)
             return;
         sendWithTries(row.toNo, row.body, [this, row](Outcome o) {
-            if (o == Outcome::PortLost) {          // the row stays queued
+            if (o == Outcome::PortLost || o == Outcome::Held) {   // the row stays queued
+                if (o == Outcome::Held)
+                    emit log(QStringLiteral("Message %1 stays queued: the modem has not answered since a reply came late.")
+                                 .arg(row.srNo));
                 endRun();
                 return;
             }

@@ -30,8 +30,9 @@ public:
     };
     // Failed: certainly not sent (no prompt, or an error result, at every try). Uncertain: the
     // message (or a part) was written and no final result came, or only some parts went out:
-    // it is not sent again by the program, a person looks at it.
-    enum class Outcome { Sent, Failed, PortLost, Uncertain };
+    // it is not sent again by the program, a person looks at it. Held: nothing was written, as the
+    // modem has not been heard from since a reply came late; it stays queued for the next run.
+    enum class Outcome { Sent, Failed, PortLost, Uncertain, Held };
     // Stores one received message once; returns why it could not ("" when its row is committed
     // or was already there).
     using Storer = std::function<QString(const modem::ReceivedText &)>;

@@ -1,10 +1,12 @@
 #include "logindialogs.h"
 
+#include "core/db.h"
 #include "encodedtext.h"
 #include "kelvosecurity.h"
 #include "msgbox.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -158,6 +161,22 @@ void LoginDialog::prepare()
     m_name->setFocus();
 }
 
+void LoginDialog::waitForFileCheck()
+{
+    // The whole-file check can take seconds on a large file: the window keeps painting, typing waits.
+    db::Connection *c = m_sec.Connection();
+    if (!c || !c->fileCheckRunning())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!c->fileCheckRunning())
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 void LoginDialog::tryLogin()
 {
     QString why;
@@ -165,6 +184,7 @@ void LoginDialog::tryLogin()
     if (!guarded([&] {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);   // the password check takes a while
             const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+            waitForFileCheck();
             ok = m_sec.Authenticate(m_name->text(), m_password->text(), &why);
         }))
         return;

@@ -21,6 +21,7 @@ public:
     void reject() override;          // giving the login up
 private:
     void tryLogin();
+    void waitForFileCheck();
     KelvoSecurity &m_sec;
     QLabel *m_server;
     QLineEdit *m_name, *m_password;

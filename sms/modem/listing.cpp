@@ -53,6 +53,8 @@ QList<StoredMessage> parseListing(const QString &reply)
                 s.reference = d.data.reference;
                 s.parts = d.data.parts;
                 s.part = d.data.part;
+                s.eightBit = d.data.eightBit;
+                s.octets = d.data.octets;
             }
         }
         out << s;
@@ -89,10 +91,17 @@ QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBo
         ReceivedText whole = single(parts.first());
         whole.body.clear();
         whole.indexes.clear();
+        bool eightBit = true;
+        QByteArray octets;
         for (const StoredMessage &p : parts) {
             whole.body += p.body;
             whole.indexes << p.index;
+            eightBit = eightBit && p.eightBit;
+            octets += p.octets;
         }
+        // Text or hex is judged on the whole, so that a reader never meets hex after plain text.
+        if (eightBit)
+            whole.body = pdu::eightBitText(octets);
         if (parts.size() == std::get<2>(key) && whole.body.size() <= maxBody) {
             out << whole;
             continue;

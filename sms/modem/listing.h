@@ -17,6 +17,8 @@ struct StoredMessage {
     QString body;
     int reference = -1;    // a part of a longer message: its reference, count and number
     int parts = 1, part = 1;
+    bool eightBit = false;
+    QByteArray octets;     // an 8-bit entry's data as it came
     QString problem;       // why the entry does not read ("" when it does)
     bool received() const { return status == 0 || status == 1; }
     QString statusText() const;   // "REC UNREAD", "REC READ", ...

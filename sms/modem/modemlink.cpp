@@ -46,6 +46,7 @@ struct ModemLink::Conversation {
     bool bodyEchoChecked = false;
     bool bodyWritten = false;
     bool marker = false;       // a probe's "+CMGF:" line came
+    bool written = false;
     int timeout = 0;
     QElapsedTimer clock;
 };
@@ -77,6 +78,7 @@ bool ModemLink::open(const QString &portName)
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     m_buffer.clear();
     m_unsure = false;
+    m_owed = 0;
     return m_port->open(QIODevice::ReadWrite);
 }
 
@@ -141,7 +143,7 @@ void ModemLink::startNext()
         m_current->command = "AT+CMGF?";
         m_current->timeout = m_commandTimeout;
         m_current->clock.start();
-        m_buffer.clear();
+        dropStale();
         m_timer->start(m_current->timeout);
         return;
     }
@@ -154,6 +156,7 @@ void ModemLink::startNext()
     m_buffer.clear();
     m_current->timeout = m_current->kind == Conversation::Kind::Send ? m_sendTimeout : m_commandTimeout;
     m_current->clock.start();
+    m_current->written = true;
     m_port->write(m_current->command + '\r');
     m_timer->start(m_current->timeout);
 }
@@ -164,8 +167,13 @@ void ModemLink::onReadyRead()
     if (data.isEmpty())
         return;
     emit received(QString::fromLatin1(data));
-    if (!m_current)
+    if (!m_current) {
+        if (m_owed > 0) {                         // owed answers count while the link is idle too
+            m_buffer += data;
+            dropStale();
+        }
         return;
+    }
     m_buffer += data;
     if (m_current->clock.elapsed() < 10LL * m_current->timeout)   // a babbling line still ends
         m_timer->start(m_current->timeout);
@@ -192,9 +200,36 @@ bool ModemLink::takeLine(QString *line)
     return true;
 }
 
+bool ModemLink::takeOwedAnswer(const QString &line)
+{
+    if (m_owed == 0 || !line.startsWith(QLatin1String("+CMGF:")))
+        return false;
+    --m_owed;
+    return true;
+}
+
+void ModemLink::dropStale()
+{
+    QString line;
+    while (takeLine(&line)) {
+        line = line.trimmed();
+        if (isUnsolicited(line))
+            emit unsolicited(line);
+        else
+            takeOwedAnswer(line);
+    }
+    // A prompt or a piece of a line is stale too, but for the start of an owed answer.
+    if (m_owed == 0 || !QByteArray("+CMGF:").startsWith(m_buffer.left(6)))
+        m_buffer.clear();
+}
+
 void ModemLink::examineProbe()
 {
     Conversation *c = m_current;
+    if (c->phase == Conversation::Phase::Quiet) {
+        dropStale();
+        return;
+    }
     QString line;
     while (takeLine(&line)) {
         line = line.trimmed();
@@ -202,16 +237,17 @@ void ModemLink::examineProbe()
             emit unsolicited(line);
             continue;
         }
-        // Before the marker: what is left of the earlier conversation.
-        if (c->phase == Conversation::Phase::Reply && line.startsWith(QLatin1String("+CMGF:")))
+        // Before the marker: what is left of the earlier conversation, and the answers of
+        // earlier questions, in the order they were asked.
+        if (takeOwedAnswer(line))
+            continue;
+        if (line.startsWith(QLatin1String("+CMGF:")))
             c->marker = true;
         else if (c->marker && isFinal(line)) {
             finish(Reply::Outcome::Ok, line);
             return;
         }
     }
-    if (c->phase == Conversation::Phase::Quiet)
-        m_buffer.clear();                          // a prompt or a piece of a line: stale too
 }
 
 void ModemLink::examine()
@@ -301,6 +337,8 @@ void ModemLink::finish(Reply::Outcome outcome, const QString &finalLine)
     if (outcome == Reply::Outcome::Timeout)
         m_unsure = true;
     if (c->kind == Conversation::Kind::Probe) {
+        if (outcome == Reply::Outcome::Timeout && c->written)
+            ++m_owed;
         delete c;
         if (outcome == Reply::Outcome::PortClosed)
             return;
@@ -321,6 +359,7 @@ void ModemLink::finish(Reply::Outcome outcome, const QString &finalLine)
     r.unsolicited = c->unsolicited;
     r.messageReference = c->reference;
     r.bodyWritten = c->bodyWritten;
+    r.written = c->written;
     QStringList lines = c->lines;
     while (!lines.isEmpty() && lines.first().isEmpty())
         lines.removeFirst();
@@ -344,6 +383,7 @@ void ModemLink::onTimeout()
     if (m_current->phase == Conversation::Phase::Quiet) {
         m_current->phase = Conversation::Phase::Reply;
         m_current->clock.start();
+        m_current->written = true;
         m_buffer.clear();
         m_port->write(m_current->command + '\r');
         m_timer->start(m_current->timeout);

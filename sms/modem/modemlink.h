@@ -5,8 +5,9 @@
 // asked for while the port is closed finishes at once as PortClosed, without a write.
 // After a timeout the reply may still come and would end a later conversation: before the next
 // one the link waits for quiet and asks "AT+CMGF?", whose "+CMGF:" line no other reply holds;
-// what comes before it is dropped. Until that exchange succeeds, the next conversation ends as a
-// Timeout without being written.
+// what comes before it is dropped. A question that timed out is still owed its answer: that many
+// "+CMGF:" answers are skipped before one counts as the current question's. Until that exchange
+// succeeds, the next conversation ends as a Timeout without being written (written false).
 #include <QByteArray>
 #include <QObject>
 #include <QQueue>
@@ -29,6 +30,7 @@ struct Reply {
     // A send whose prompt came and whose message was written: without a final result it may
     // have gone out, so it is not to be sent again blindly.
     bool bodyWritten = false;
+    bool written = false;     // the command went to the modem
     bool ok() const { return outcome == Outcome::Ok; }
 };
 
@@ -77,6 +79,8 @@ private:
     void failAll(Reply::Outcome outcome);
     bool takeLine(QString *line);
     void examineProbe();
+    bool takeOwedAnswer(const QString &line);
+    void dropStale();
 
     QSerialPort *m_port;
     QTimer *m_timer;
@@ -87,6 +91,7 @@ private:
     int m_sendTimeout = 60000;
     bool m_starting = false;
     bool m_unsure = false;     // a reply of a conversation that timed out may still come
+    int m_owed = 0;            // answers still to come of "AT+CMGF?" questions that timed out
 };
 
 } // namespace modem

@@ -223,6 +223,14 @@ QString readAddress(Reader &r)
     return ((type & 0x70) == 0x10 ? QStringLiteral("+") : QString()) + semiOctets(octets).left(length);
 }
 
+QString eightBitText(const QByteArray &data)
+{
+    const bool text = std::all_of(data.cbegin(), data.cend(), [](char ch) {
+        return quint8(ch) >= 0x20 || ch == '\r' || ch == '\n' || ch == '\t';
+    });
+    return text ? QString::fromLatin1(data) : QString::fromLatin1(data.toHex(' ').toUpper());
+}
+
 bool readUserData(Reader &r, quint8 dcs, bool hasHeader, UserData *out)
 {
     enum { Seven, Eight, Ucs2 } alphabet;
@@ -285,11 +293,9 @@ bool readUserData(Reader &r, quint8 dcs, bool hasHeader, UserData *out)
     case Eight: {
         // Data rather than text where it holds a control code (a NUL no text column takes): kept
         // whole as its hex.
-        const QByteArray data = ud.mid(headerOctets);
-        const bool text = std::all_of(data.cbegin(), data.cend(), [](char ch) {
-            return quint8(ch) >= 0x20 || ch == '\r' || ch == '\n' || ch == '\t';
-        });
-        out->text = text ? QString::fromLatin1(data) : QString::fromLatin1(data.toHex(' ').toUpper());
+        out->eightBit = true;
+        out->octets = ud.mid(headerOctets);
+        out->text = eightBitText(out->octets);
         return true;
     }
     case Ucs2: {

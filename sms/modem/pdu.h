@@ -43,7 +43,11 @@ struct UserData {
     int reference = -1;   // the same for every part of one message; -1 when not a part
     int parts = 1;
     int part = 1;
+    bool eightBit = false;
+    QByteArray octets;    // 8-bit data as it came, so that the parts of one message are judged together
 };
+// 8-bit data as stored: its text, or its hex ("41 00 42") when it holds a control code.
+QString eightBitText(const QByteArray &data);
 // dcs: the data coding scheme; udl: the user-data length as the PDU states it. False when the
 // coding is not one a text can be read in or the lengths do not add up. 8-bit data holding a
 // control code reads as its hex ("41 00 42").

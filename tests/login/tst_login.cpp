@@ -20,11 +20,17 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -102,6 +108,7 @@ private slots:
     void failuresAreSlowedDown();
     void startupLoginShowsMainWindow();
     void enterInPasswordIsOneAttempt();
+    void loginKeepsPaintingWhileTheFileIsChecked();
     void startupLoginGivenUpEndsProgram();
     void logOffThenCancelledLoginEndsProgram();
     void logOffThenAnotherLogin();
@@ -535,6 +542,47 @@ void TestLogin::enterInPasswordIsOneAttempt()
     type(login, "txt_Password", kClerkPassword);
     QTest::keyClick(child<QLineEdit>(login, "txt_Password"), Qt::Key_Return);
     QCOMPARE(answers.count(), 2);
+    QCOMPARE(sec().LoginID(), 2);
+    QVERIFY(!login->isVisible());
+}
+
+// A login pressed while the whole-file check still reads a large file waits for it with the
+// window painting (its events go on) under a busy cursor, then logs in.
+void TestLogin::loginKeepsPaintingWhileTheFileIsChecked()
+{
+    if (testdb::isPostgres())
+        QSKIP("the server keeps its own files");
+    prepared();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::once_flag once;
+    auto letGo = [&] { std::call_once(once, [&] { release.set_value(); }); };
+    db::Connection::setFileCheckPause([released] { released.wait(); });
+    const auto unpause = qScopeGuard([] { db::Connection::setFileCheckPause({}); });
+    // Without events while waiting nothing else would let the check go: a thread does, later.
+    std::thread fallback([released, &letGo] {
+        if (released.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+            letGo();
+    });
+    const auto join = qScopeGuard([&] { letGo(); fallback.join(); });
+    sec().setStartupMode(true);
+    QWidget mainForm;
+    sec().setMainForm(&mainForm);
+    QVERIFY(sec().Connect());
+    sec().Connection()->checkFileMeanwhile();
+    QDialog *login = sec().LoginForm();
+    login->show();
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    bool pressed = false, ranWhileWaiting = false, busy = false;
+    QTimer::singleShot(300, login, [&] {
+        ranWhileWaiting = pressed && sec().LoginID() == 0;
+        busy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        letGo();
+    });
+    pressed = true;
+    loginWith(login, QStringLiteral("clerk"), kClerkPassword);
+    QVERIFY(ranWhileWaiting);
+    QVERIFY(busy);
     QCOMPARE(sec().LoginID(), 2);
     QVERIFY(!login->isVisible());
 }

@@ -111,7 +111,8 @@ private slots:
         QCOMPARE(treeNode(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
     }
 
-    // Without a port row the port box names the modem: a number or a whole device name.
+    // Without a port row the port box names the modem: a number or a whole device name, which
+    // the box shows whole.
     void typedDeviceName()
     {
         open();
@@ -119,6 +120,7 @@ private slots:
         port->clear();
         QTest::keyClicks(port, fake->slavePath());
         QCOMPARE(port->text(), fake->slavePath());
+        QVERIFY(port->fontMetrics().horizontalAdvance(QStringLiteral("/dev/serial/by-id/usb-modem0")) < port->contentsRect().width() - 8);
         child<QPushButton>("Cmd_Connect")->click();
         QVERIFY(w->gateway().isOpen());
         QCOMPARE(w->portNumber(), fake->slavePath());

@@ -13,6 +13,7 @@
 #include "smstools.h"
 #include "testdb.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -228,6 +229,74 @@ private slots:
         QCOMPARE((QList<int>{flags(third).processed, flags(third).failed}), (QList<int>{0, 1}));
     }
 
+    // Row 1's answer comes five send timeouts late, in pieces of 7 bytes, from a modem that takes
+    // one command at a time: the questions asked meanwhile are answered in a row once it is free.
+    // Each answer is its own question's, nothing is written into a text, and a row whose command
+    // was never written stays queued and goes once.
+    void veryLateReplyKeepsTheQueue()
+    {
+        SmsGateway::Timing t = gw->timing();
+        t.commandTimeoutMs = 800;
+        t.sendTimeoutMs = 1500;
+        gw->setTiming(t);
+        fake->setOneAtATime(true);
+        fake->setChunkSize(7);
+        fake->delayReplies(QStringLiteral("AT+CMGS="), {7500});
+        const QDateTime now = QDateTime::currentDateTime();
+        QList<qint64> rows;
+        QStringList texts;
+        for (int i = 1; i <= 4; ++i) {
+            texts << QStringLiteral("text %1").arg(i);
+            rows << queueRow(Sim, QStringLiteral("0300555000%1").arg(i), texts.last(), now);
+        }
+        runOnce();
+        QCOMPARE((QList<int>{flags(rows.at(0)).processed, flags(rows.at(0)).failed}), (QList<int>{0, 1}));
+        QCOMPARE((QList<int>{flags(rows.at(1)).processed, flags(rows.at(1)).failed}), (QList<int>{0, 0}));
+        QElapsedTimer waited;
+        waited.start();
+        while (flags(rows.at(3)).processed == 0 && waited.elapsed() < 40000)
+            runOnce();
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE((QList<int>{flags(rows.at(i)).processed, flags(rows.at(i)).failed}), (QList<int>{1, 0}));
+        QStringList arrived;
+        for (const FakeModem::Sent &s : fake->arrived())
+            arrived << s.body;
+        QCOMPARE(arrived, texts);
+        QCOMPARE(cmgsCount(), 4);
+    }
+
+    // A modem that answers the question after a timeout with ERROR, or never: nothing but the
+    // questions is written, the rows wait queued and go once the port is opened again.
+    void unansweredQuestionKeepsTheQueue_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("ERROR") << QByteArray("\r\nERROR\r\n");
+        QTest::newRow("never") << QByteArray();
+    }
+    void unansweredQuestionKeepsTheQueue()
+    {
+        QFETCH(QByteArray, answer);
+        fake->setSendAnswers({Answer::LostReply});
+        fake->setAnswer(QStringLiteral("AT+CMGF?"), answer);
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 first = queueRow(Sim, QStringLiteral("03005550001"), QStringLiteral("first"), now);
+        const qint64 second = queueRow(Sim, QStringLiteral("03005550002"), QStringLiteral("second"), now);
+        const qint64 third = queueRow(Sim, QStringLiteral("03005550003"), QStringLiteral("third"), now);
+        runOnce();
+        runOnce();
+        QCOMPARE(flags(first).failed, 1);
+        for (const qint64 row : {second, third})
+            QCOMPARE((QList<int>{flags(row).processed, flags(row).failed}), (QList<int>{0, 0}));
+        QCOMPARE(cmgsCount(), 1);
+
+        fake->clearAnswer(QStringLiteral("AT+CMGF?"));
+        QVERIFY(gw->link().open(fake->slavePath()));
+        runOnce();
+        for (const qint64 row : {second, third})
+            QCOMPARE((QList<int>{flags(row).processed, flags(row).failed}), (QList<int>{1, 0}));
+        QCOMPARE(cmgsCount(), 3);
+    }
+
     // A part fails for good after others went out: the guest holds half a message, a person decides.
     void partFailsAfterOthers()
     {
@@ -297,25 +366,36 @@ private slots:
     }
 
     // A message the columns would not hold as it came is stored in a form they hold, whole, and
-    // leaves the SIM: 8-bit data with a NUL byte as its hex, the longest sender a message carries.
+    // leaves the SIM: 8-bit data with a NUL byte as its hex (judged on the whole of a message in
+    // parts, never text then hex), the longest sender a message carries.
     void storedInAFormTheColumnsHold_data()
     {
-        QTest::addColumn<QByteArray>("pdu");
+        QTest::addColumn<QByteArrayList>("pdus");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("body");
         QTest::newRow("8-bit data holding a NUL byte")
-            << QByteArray("00040B813000214365F7000411501041223302" "05" "4100420D0A") << "03001234567" << "41 00 42 0D 0A";
-        QTest::newRow("8-bit text") << QByteArray("00040B813000214365F7000411501041223302" "03" "4F4B21") << "03001234567" << "OK!";
+            << QByteArrayList{"00040B813000214365F7000411501041223302" "05" "4100420D0A"} << "03001234567" << "41 00 42 0D 0A";
+        QTest::newRow("8-bit text") << QByteArrayList{"00040B813000214365F7000411501041223302" "03" "4F4B21"} << "03001234567" << "OK!";
+        const QByteArray twoParts = "00440B813000214365F7000411501041223302";
+        const QByteArray firstPart = twoParts + "17" "05000307" "0201" "6669727374207061727420706C61696E20";   // "first part plain "
+        QTest::newRow("8-bit parts, the second holding a NUL byte")
+            << QByteArrayList{firstPart, twoParts + "11" "05000307" "0202" "7365636F6E640070617274"} << "03001234567"
+            << "66 69 72 73 74 20 70 61 72 74 20 70 6C 61 69 6E 20 73 65 63 6F 6E 64 00 70 61 72 74";
+        QTest::newRow("8-bit parts of text")
+            << QByteArrayList{firstPart, twoParts + "11" "05000307" "0202" "7365636F6E642070617274"} << "03001234567"
+            << "first part plain second part";
         QTest::newRow("a sender of 20 digits and a plus")
-            << FakeModem::deliverPdu(stored(QStringLiteral("+12345678901234567890"), QStringLiteral("hello")))
+            << QByteArrayList{FakeModem::deliverPdu(stored(QStringLiteral("+12345678901234567890"), QStringLiteral("hello")))}
             << "+12345678901234567890" << "hello";
     }
     void storedInAFormTheColumnsHold()
     {
-        QFETCH(QByteArray, pdu);
-        FakeModem::Message m;
-        m.pdu = pdu;
-        fake->addMessage(m);
+        QFETCH(QByteArrayList, pdus);
+        for (const QByteArray &pdu : pdus) {
+            FakeModem::Message m;
+            m.pdu = pdu;
+            fake->addMessage(m);
+        }
         QSignalSpy problems(gw, &SmsGateway::problem);
         readInbox();
         QCOMPARE(problems.count(), 0);

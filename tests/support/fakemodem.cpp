@@ -158,7 +158,14 @@ void FakeModem::onReadable()
         return;
     }
     m_in.append(buf, int(n));
+    takeInput();
+}
+
+void FakeModem::takeInput()
+{
     for (;;) {
+        if (m_oneAtATime && m_owed > 0)
+            return;
         if (m_inBody) {
             const int z = m_in.indexOf('\x1a');
             const int esc = m_in.indexOf('\x1b');
@@ -222,6 +229,11 @@ void FakeModem::handle(const QString &cmd)
     static const QRegularExpression cmgs(QStringLiteral("^AT\\+CMGS=(\\d+)$"));
     static const QRegularExpression cmgd(QStringLiteral("^AT\\+CMGD=(\\d+)$"));
     const QString up = cmd.toUpper();
+    if (m_answers.contains(cmd)) {
+        if (!m_answers.value(cmd).isEmpty())
+            reply(m_answers.value(cmd));
+        return;
+    }
     if (auto m = cmgs.match(cmd); m.hasMatch()) {
         if (!m_sendAnswers.isEmpty() && m_sendAnswers.head() == Answer::Silent) {
             m_sendAnswers.dequeue();
@@ -357,9 +369,13 @@ void FakeModem::finishSend(const QByteArray &hex)
 void FakeModem::reply(const QByteArray &bytes)
 {
     if (m_replyDelay > 0) {
+        ++m_owed;
         QTimer::singleShot(m_replyDelay, this, [this, bytes] {
-            if (m_fd >= 0)
-                reply(bytes);
+            --m_owed;
+            if (m_fd < 0)
+                return;
+            reply(bytes);
+            takeInput();
         });
         return;
     }

@@ -57,6 +57,12 @@ public:
     // The answers to the next commands that start with prefix go out this many ms late, one entry
     // a command (the echo at once); for "AT+CMGS=" the answer after the message.
     void delayReplies(const QString &prefix, const QList<int> &ms);
+    // One command at a time: while an answer is still to come, what the program writes waits
+    // unread (echo included), and is taken in order once that answer is out.
+    void setOneAtATime(bool on) { m_oneAtATime = on; }
+    // The command (as typed, such as "AT+CMGF?") is answered with these bytes; empty: never.
+    void setAnswer(const QString &command, const QByteArray &answer) { m_answers.insert(command, answer); }
+    void clearAnswer(const QString &command) { m_answers.remove(command); }
 
     // Puts a received message on the SIM: one entry, or one per part when its text takes more
     // than one message. Returns the first entry's index.
@@ -85,6 +91,7 @@ signals:
 
 private:
     void onReadable();
+    void takeInput();
     void handle(const QString &cmd);
     void reply(const QByteArray &bytes);
     void flush();
@@ -106,6 +113,9 @@ private:
     int m_vanishAfter = -1;
     QString m_injected;
     QMap<QString, QQueue<int>> m_delays;
+    QMap<QString, QByteArray> m_answers;
+    bool m_oneAtATime = false;
+    int m_owed = 0;            // answers still to come late
     int m_replyDelay = 0, m_sendDelay = 0;
     QQueue<Answer> m_sendAnswers;
     QMap<int, Message> m_messages;
