@@ -213,9 +213,8 @@ bool RecordWindow::inTransaction(const std::function<void(db::Connection &)> &wo
 {
     db::Connection &c = connection();
     try {
-        db::Transaction t(c);
-        work(c);
-        t.commit();
+        // A conflict between desks undoes all of it: the whole write, rules included, runs again.
+        db::writeRetried(c, [&] { work(c); });
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;
