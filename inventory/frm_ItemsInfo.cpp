@@ -149,16 +149,10 @@ QList<QPair<QString, QVariant>> frm_ItemsInfo::ownValues() const
     return v;
 }
 
-void frm_ItemsInfo::afterWrite(db::Connection &c, qint64 key, bool inserted)
-{
-    Q_UNUSED(c);
-    Q_UNUSED(key);
-    Q_UNUSED(inserted);
-    SetBaseQuery();     // the window comes back on the group the item was written to
-}
-
 void frm_ItemsInfo::afterSave(qint64 key, bool inserted)
 {
+    // Once saved (not inside the save, which may run again): back on the group it was written to.
+    SetBaseQuery();
     // An update comes back on the newest item of the group now selected, not on the edited one.
     if (!inserted && navigate(nav::Newest))
         key = m_nav.CurID;

@@ -24,7 +24,6 @@ protected:
     void clearOwnFields() override;
     void showOwnFields(const Recordset &rs) override;
     QList<QPair<QString, QVariant>> ownValues() const override;
-    void afterWrite(db::Connection &c, qint64 key, bool inserted) override;
     void afterSave(qint64 key, bool inserted) override;
 
 private:

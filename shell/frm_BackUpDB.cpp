@@ -19,6 +19,7 @@ frm_BackUpDB::frm_BackUpDB(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     ui->StatusBar1->showMessage(QStringLiteral("Please Select The One of Backup Option."));
     connect(ui->cmd_Ok, &QPushButton::clicked, this, &frm_BackUpDB::okClicked);
     connect(ui->cmd_Cancel, &QPushButton::clicked, this, [this] { CloseForm(this); });
+    escapeClicks(this, ui->cmd_Cancel);
     shell::onActivatedAgain(this, [this] { activated(); });
 }
 

@@ -36,6 +36,7 @@ frm_RestoreDB::frm_RestoreDB(QWidget *parent) : QWidget(parent), ui(std::make_un
     connect(ui->cmd_Browse, &QPushButton::clicked, this, &frm_RestoreDB::browse);
     connect(ui->cmd_Restore, &QPushButton::clicked, this, &frm_RestoreDB::restore);
     connect(ui->cmd_Close, &QPushButton::clicked, this, [this] { CloseForm(this); });
+    escapeClicks(this, ui->cmd_Close);
     // A new pattern is a new choice of file.
     connect(ui->txt_extension, &QLineEdit::textChanged, ui->File, &QLineEdit::clear);
 }

@@ -15,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSettings>
@@ -87,6 +86,7 @@ frm_SMSComposer::frm_SMSComposer(QWidget *parent)
     ui::installNumberBox(ui->txt_Range, QStringLiteral("Counter"), ui::kAmount);
     ui->txt_Range->installEventFilter(this);
     SetupGrid();
+    escapeClicks(this, ui->cmd_Close);      // as in the other windows (not Connect)
 }
 
 frm_SMSComposer::~frm_SMSComposer() = default;
@@ -119,13 +119,6 @@ bool frm_SMSComposer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->txt_Range && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, ui->txt_Range, &QLineEdit::selectAll);
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape) {            // Connect is the window's cancel button
-            ui->Cmd_Connect->click();
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 

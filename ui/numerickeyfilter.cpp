@@ -9,7 +9,7 @@
 bool IsNumericText(const QString &text)
 {
     static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
     return number.match(text).hasMatch();
 }
 

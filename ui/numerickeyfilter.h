@@ -12,7 +12,7 @@ class QKeyEvent;
 class QLineEdit;
 
 // True when the text reads as a number: digits with at most one decimal point (a lone point is
-// none), an optional sign and exponent, blanks around.
+// none), an optional sign, blanks around. No exponent: "e" is a letter like any other.
 bool IsNumericText(const QString &text);
 
 // Whether a character typed is kept, `after` being the box's text as the key would leave it.

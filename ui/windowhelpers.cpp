@@ -306,6 +306,40 @@ Qt::Alignment gridColumnAlignment(const QTableWidget *grid, int column)
     const QVariantList a = grid ? grid->property("gridAlignments").toList() : QVariantList();
     return column >= 0 && column < a.size() ? Qt::Alignment(a.at(column).toInt()) : gridAlignment(1);
 }
+bool isEscapeOutsideList(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    return !QApplication::activePopupWidget() && !(w && w->window()->windowType() == Qt::Popup);
+}
+
+namespace {
+class EscapeClicks : public QObject {
+public:
+    EscapeClicks(QWidget *window, QPushButton *button) : QObject(window), m_button(button) {}
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isEscapeOutsideList(watched, event))
+            return false;
+        if (m_button && m_button->isEnabled())
+            m_button->click();
+        return true;
+    }
+private:
+    QPointer<QPushButton> m_button;
+};
+} // namespace
+
+void escapeClicks(QWidget *window, QPushButton *button)
+{
+    auto *filter = new EscapeClicks(window, button);
+    window->installEventFilter(filter);
+    for (QWidget *w : window->findChildren<QWidget *>())
+        w->installEventFilter(filter);
+}
+
 void CloseForm(QWidget *window)
 {
     if (!window)

@@ -63,6 +63,13 @@ Qt::Alignment gridColumnAlignment(const QTableWidget *grid, int column);
 // Closes a window, whether it lives in the main window's workspace or on its own.
 void CloseForm(QWidget *window);
 
+// Esc pressed outside an open list: Esc in a list box's open list or a completer is the list's
+// own and closes the list only.
+bool isEscapeOutsideList(QObject *watched, QEvent *event);
+// Esc anywhere in the window (its controls as they are now) clicks the button, its Close or
+// Cancel, when that is enabled: the data windows' Esc, for a window outside their template.
+void escapeClicks(QWidget *window, QPushButton *button);
+
 // Gives the control the focus when it is enabled and not hidden within its window; else nothing.
 void focusIfEnabled(QWidget *control);
 

@@ -7,8 +7,6 @@
 #include "ui/numberbox.h"
 
 #include <QCloseEvent>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -213,9 +211,8 @@ bool RecordWindow::inTransaction(const std::function<void(db::Connection &)> &wo
 {
     db::Connection &c = connection();
     try {
-        db::Transaction t(c);
-        work(c);
-        t.commit();
+        // A conflict between desks undoes all of it: the whole write, rules included, runs again.
+        db::writeRetried(c, [&] { work(c); });
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;
@@ -525,19 +522,9 @@ void RecordWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-namespace {
-bool inList(QObject *watched)
-{
-    auto *w = qobject_cast<QWidget *>(watched);
-    return QApplication::activePopupWidget() || (w && w->window()->windowType() == Qt::Popup);
-}
-} // namespace
-
 bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Esc in an open list (a list box's F4, a completer) is the list's own: it closes the list only.
-    if (m_escCloses && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
-        && !inList(watched)) {
+    if (m_escCloses && isEscapeOutsideList(watched, event)) {
         if (cmd_Close && cmd_Close->isEnabled())
             closeClicked();
         return true;

@@ -25,8 +25,9 @@
 //    once they are known and the loading text until then; countsNow fills them for whatever
 //    needs them at once (New counts before it shows the new record's number).
 //  - Save, update, delete: SaveNewRecord, UpdateRecord and DeleteRecord validate, then run the
-//    writing hook (writeNew, writeUpdate, writeDelete) inside one transaction. On any failure
-//    the transaction rolls back, the error is shown, and the mode and the typed entry stay.
+//    writing hook (writeNew, writeUpdate, writeDelete) inside one transaction, run again from its
+//    start when the server undid it for a conflict between desks (the hooks only write). On any
+//    failure the transaction rolls back, the error is shown, and the mode and the typed entry stay.
 //    After the commit afterSave / afterDelete bring the window back to browse mode.
 //  - Lost updates: Update writes only over the row as the window read it (the record shown when
 //    the edit began, every column its query read). A row another desk changed meanwhile is not
@@ -111,7 +112,8 @@ protected:
     // `label` followed by "n/m" (RecNo/FilteredCount), or the loading text while the counts are pending.
     void showPosition(const QString &label);
     // Runs the work in one transaction and commits; on failure rolls back, shows the error and
-    // returns false.
+    // returns false. One the server undid for a conflict between desks runs again from its start
+    // (db::writeRetried): the work writes to the database only, and may run more than once.
     bool inTransaction(const std::function<void(db::Connection &)> &work);
     void reportFailure(const std::exception &e);
     // Closes the window (its sub-window in the work area), now or once the current event is done.
@@ -145,7 +147,8 @@ protected:
     virtual QWidget *firstField() const { return nullptr; }   // focus at New and Edit
 
     // ---- hooks of the save paths ----
-    // Inside the saving transaction: write the entry, return the new record's key.
+    // Inside the saving transaction: write the entry, return the new record's key. The three
+    // write to the database only (a conflict between desks runs them again); the window changes after.
     virtual qint64 writeNew(db::Connection &c) { Q_UNUSED(c); return 0; }
     virtual void writeUpdate(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     // Before a delete asks its question: false stops it (the check has said why).

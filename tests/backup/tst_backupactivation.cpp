@@ -84,6 +84,25 @@ private slots:
         QTRY_VERIFY(work.area()->subWindowList().isEmpty());
     }
 
+    // Esc closes them as it closes the other child windows.
+    void escClosesTheChildWindow_data()
+    {
+        QTest::addColumn<bool>("restoreWindow");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+    void escClosesTheChildWindow()
+    {
+        QFETCH(bool, restoreWindow);
+        testsupport::WorkArea work;
+        MessageAnswerer answers;
+        QWidget *w = restoreWindow ? static_cast<QWidget *>(new frm_RestoreDB) : new frm_BackUpDB;
+        QVERIFY(work.open(w));
+        QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(work.area()->subWindowList().isEmpty());
+    }
+
     // The file dialog's Browse: when it closes, the Restore window is still the one in front, not
     // another (maximised) child window.
     void browseKeepsTheRestoreWindowInFront()

@@ -161,6 +161,86 @@ private slots:
         w.close();
     }
 
+    // A conflict between desks undoes the whole write: the window runs its save, update or delete
+    // again from the start (its own part and the store's), and nothing else: no box until the
+    // outcome. One still refused after the tries says so in the program's words, the entry kept.
+    // The conflict is made where the other desk meets the write: on the document's header row.
+    void conflictsRunTheWholeWriteAgain_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("conflicts");
+        for (const char *write : {"save", "update", "delete"}) {
+            const QString statement = QString(write) == "save" ? "INSERT INTO Voucher ("
+                : QString(write) == "update"                   ? "UPDATE Voucher SET"
+                                                               : "DELETE FROM Voucher ";
+            QTest::newRow(qPrintable(QString(write) + ", once")) << write << statement << 1;
+            QTest::newRow(qPrintable(QString(write) + ", on every try")) << write << statement << 99;
+        }
+    }
+    void conflictsRunTheWholeWriteAgain()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, statement);
+        QFETCH(int, conflicts);
+        TestSlip w;
+        w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+        w.show();
+        testsupport::runQueued(&w);
+        MessageAnswerer answers;
+        auto *save = w.findChild<QPushButton *>("cmd_New");
+        save->click();
+        w.txt_Amount->setText("500");
+        w.addLine();
+        if (write != "save") {
+            save->click();
+            QCOMPARE(w.mode(), 0);
+            answers.clear();
+            if (write == "update") {
+                w.findChild<QPushButton *>("cmd_Edit")->click();
+                w.txt_Amount->setText("100");
+                w.addLine();
+            }
+        }
+        const int mode = w.mode();
+        answers.clear();
+        int tries = 0;
+        bool begun = false;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (sql.startsWith("BEGIN")) {
+                begun = true;
+            } else if (begun && sql.startsWith(statement)) {
+                begun = false;
+                if (++tries <= conflicts)
+                    throw db::WriteConflict(QString::fromLatin1(db::kWriteConflictText), sql);
+            }
+        });
+        (write == "delete" ? w.findChild<QPushButton *>("cmd_Delete") : save)->click();
+        c->setStatementObserver({});
+        const bool written = conflicts < db::kWriteAttempts;
+        QCOMPARE(tries, written ? conflicts + 1 : db::kWriteAttempts);
+        // The delete's question is asked once, before the tries.
+        QStringList said;
+        if (write == "delete")
+            said << "Are you sure you want to Delete this Record...";
+        if (!written)
+            said << QString::fromLatin1(db::kWriteConflictText);
+        QCOMPARE(answers.texts(), said);
+        QCOMPARE(w.mode(), written ? 0 : mode);
+        const int lines = c->scalar("SELECT COUNT(*) FROM VoucherDetails").toInt();
+        const int documents = c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'CS-1'").toInt();
+        if (write == "save")
+            QCOMPARE(QList<int>({documents, lines}), written ? QList<int>({1, 2}) : QList<int>({0, 0}));
+        else if (write == "update")
+            QCOMPARE(QList<int>({documents, lines}), written ? QList<int>({1, 4}) : QList<int>({1, 2}));
+        else
+            QCOMPARE(QList<int>({documents, lines}), written ? QList<int>({0, 0}) : QList<int>({1, 2}));
+        if (!written && write != "delete")
+            QCOMPARE(w.lines()->rowCount(), write == "save" ? 1 : 2);   // the entry as typed, to be saved again
+        QVERIFY(!c->inTransaction());
+        w.close();
+    }
+
     // Opening shows the newest document before anything is counted; the position text follows,
     // once the window has been painted.
     void showsTheRecordBeforeTheCounts()

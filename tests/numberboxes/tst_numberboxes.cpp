@@ -313,11 +313,15 @@ private slots:
         QTest::newRow("a second point") << v << "50.25" << -1 << 2 << "." << "50.25";
         QTest::newRow("a point before the decimals") << v << "5025" << -1 << 2 << "." << "50.25";
         QTest::newRow("a point first") << v << "" << -1 << 0 << ".5" << ".5";
+        // A letter is refused wherever it goes, also where it would read as an exponent.
+        QTest::newRow("an e between digits") << v << "15" << -1 << 1 << "e" << "15";
+        QTest::newRow("an E between digits") << v << "15" << -1 << 1 << "E" << "15";
         QTest::newRow("opening: a point over the selected balance") << o << "50.25" << 0 << 5 << ".75" << ".75";
         QTest::newRow("opening: a point over the selected decimals") << o << "50.25" << 2 << 5 << ".5" << "50.5";
         QTest::newRow("opening: a minus in front") << o << "12" << -1 << 0 << "-" << "-12";
         QTest::newRow("opening: a minus over the selected balance") << o << "12" << 0 << 2 << "-.5" << "-.5";
         QTest::newRow("opening: a minus at the end") << o << "12" << -1 << 2 << "-" << "12";
+        QTest::newRow("opening: an e between digits") << o << "15" << -1 << 1 << "e" << "15";
         QTest::newRow("opening: a second minus") << o << "-12" << -1 << 0 << "-" << "-12";
     }
     void typingJudgesTheTextAfterTheKey()

@@ -10,7 +10,9 @@
 #include "smsfixtures.h"
 #include "testdb.h"
 #include "windows.h"
+#include "workarea.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -106,7 +108,7 @@ private slots:
         auto *tv = child<QTreeWidget>("TV");
         QCOMPARE(treeNode(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (OFF)"));
         QVERIFY(!w->gateway().isOpen());
-        QTest::keyClick(child<QComboBox>("dbc_To"), Qt::Key_Escape);      // Esc is Connect
+        child<QPushButton>("Cmd_Connect")->click();
         QVERIFY(w->gateway().isOpen());
         QCOMPARE(treeNode(tv, QStringLiteral("00:") + Sim)->text(0), Sim + QStringLiteral(" (ON)"));
     }
@@ -178,6 +180,19 @@ private slots:
         QVERIFY(w->panelText(5) != QStringLiteral(" please wait while sending sms..........."));
         QVERIFY(!fake->commandTexts().join(QLatin1Char('|')).contains(QLatin1String("AT+CMGS")));
         QCOMPARE(child<QTextEdit>("txt_Body")->toPlainText(), QStringLiteral("Your room is ready"));
+    }
+
+    // As a child window of the work area, Esc closes it as it closes the other windows (it no
+    // longer clicks Connect).
+    void escClosesTheChildWindow()
+    {
+        addPort(fake->slavePath(), false);
+        testsupport::WorkArea work;
+        auto *opened = new frm_SMSComposer;
+        QVERIFY(work.open(opened));
+        QTRY_VERIFY(QApplication::focusWidget() && opened->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(work.area()->subWindowList().isEmpty());
     }
 
     void modemVanishesMidSend()
