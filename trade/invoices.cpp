@@ -4,6 +4,7 @@
 #include "db.h"
 #include "documentrules.h"
 #include "documents.h"
+#include "postedlines.h"
 #include "stays.h"
 
 #include <QRegularExpression>
@@ -581,16 +582,13 @@ void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId)
 
 // ---- showing -----------------------------------------------------------------------------
 
-QList<Line> storedLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 saleAccount)
+QList<Line> storedLines(db::Connection &c, Kind kind, qint64 voucherId)
 {
-    QString sql = QStringLiteral("SELECT d.ItemID, i.ItemCode, i.ItemName, d.Qty, d.Rate, d.Amount FROM VoucherDetails d "
-                                 "INNER JOIN Items i ON i.ItemID = d.ItemID WHERE d.VoucherID = ?");
-    QVariantList binds{voucherId};
-    if (info(kind).saleLinesOnly) {
-        sql += QStringLiteral(" AND d.AccountNo = ?");
-        binds << saleAccount;
-    }
-    sql += QStringLiteral(" ORDER BY d.VoucherDetailID");
+    const QString sql = QStringLiteral("SELECT d.ItemID, i.ItemCode, i.ItemName, d.Qty, d.Rate, d.Amount FROM VoucherDetails d "
+                                       "INNER JOIN Items i ON i.ItemID = d.ItemID WHERE d.VoucherID = ? AND %1 "
+                                       "ORDER BY d.VoucherDetailID")
+                            .arg(postedlines::ofKind(info(kind).prefix, QStringLiteral("d.")));
+    const QVariantList binds{voucherId};
     const Recordset rs = c.query(sql, binds);
     QList<Line> out;
     for (int r = 0; r < rs.rowCount(); ++r) {
@@ -616,7 +614,7 @@ Template printTemplate(Kind kind, int style)
     return style == 1 ? Template::SlipB : Template::SlipA;
 }
 
-Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const Accounts &a, const QString &warranty)
+Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const QString &warranty)
 {
     const KindInfo &k = info(kind);
     const QString party = kind == Kind::Services ? QStringLiteral("GuestName")
@@ -624,10 +622,10 @@ Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, c
                                                      : QStringLiteral("BankAccountTitle");
     const QString name = printTemplate(kind, style) == Template::SlipB ? QStringLiteral("ItemNameUrdu") : QStringLiteral("ItemName");
     const Recordset raw = c.query(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, %1, Expense, Discount, ItemID, %2, Qty, "
-                                                 "Rate, ActualAmount FROM VW_Vouchers WHERE VoucherID = ? AND AccountNo = ? "
+                                                 "Rate, ActualAmount FROM VW_Vouchers WHERE VoucherID = ? AND %3 "
                                                  "ORDER BY VoucherDetailID")
-                                      .arg(party, name),
-                                  {voucherId, k.saleLinesOnly ? a.sale : a.purchase});
+                                      .arg(party, name, postedlines::ofKind(k.prefix)),
+                                  {voucherId});
     // Named here: the server may fold the names' case.
     QStringList columns{QStringLiteral("VoucherID"), QStringLiteral("VoucherDate"), QStringLiteral("VoucherNo"), party,
                         QStringLiteral("Expense"), QStringLiteral("Discount"), QStringLiteral("ItemID"), name,

@@ -29,7 +29,9 @@ struct Statement {
 
 enum class ProductStyle { Detail, ItemDetail, Ledger, SummaryA, SummaryB, GrossProfit, GroupSummary };
 // The voucher type list: which item lines styles Detail, ItemDetail, SummaryB and GroupSummary
-// read: purchase lines on the purchase account, sales or sale returns on the sale account.
+// read: those of purchases, sales or sale returns. Every style reads item lines (the lines with an
+// item on their invoice's side, shell/postedlines.h), whatever accounts the configuration names now:
+// a charge or discount posted to the item account is no item line.
 enum class VoucherType { Purchase, Sales, SaleReturn };
 
 struct ProductFilters {
@@ -37,7 +39,6 @@ struct ProductFilters {
     std::optional<qint64> group, item;
     VoucherType type = VoucherType::Sales;
     QDate from, to;
-    qint64 purchaseAccount = 0, saleAccount = 0;
 };
 
 // The style's rows (the ledger needs an item: without one it has no statement).
