@@ -402,6 +402,46 @@ bool isSettled(db::Connection &c, qint64 voucherId)
     return stays::isSettled(c, voucherId);
 }
 
+std::optional<qint64> postedCashAccount(db::Connection &c, Kind kind, qint64 voucherId)
+{
+    const Recordset h = c.query(QStringLiteral("SELECT BankAccountID, COALESCE(Expense, 0) AS Expense, COALESCE(Discount, 0) AS Discount, "
+                                               "COALESCE(NetAmount, 0) AS NetAmount, COALESCE(Cash, 0) AS Cash "
+                                               "FROM Voucher WHERE VoucherID = ?"),
+                                {voucherId});
+    if (h.isEmpty())
+        return std::nullopt;
+    // Whether it posted cash, and on which side: the cash line is then its last line without an
+    // item on that side (postings writes it after the party's and the charges' lines).
+    QString side;
+    switch (kind) {
+    case Kind::Purchase:
+    case Kind::Services:
+        if (h.decimal(0, QStringLiteral("Cash")) <= Decimal(0) || h.decimal(0, QStringLiteral("NetAmount")) <= Decimal(0))
+            return std::nullopt;
+        side = kind == Kind::Purchase ? QStringLiteral("CR") : QStringLiteral("DR");
+        break;
+    case Kind::SaleReturn: {
+        if (h.integer(0, QStringLiteral("BankAccountID")) != kCounterSaleAccount)
+            return std::nullopt;
+        const Decimal lines = Decimal::fromVariant(
+            c.scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM VoucherDetails WHERE VoucherID = ? AND %1")
+                         .arg(postedlines::ofKind(info(kind).prefix)),
+                     {voucherId}));
+        if (lines + h.decimal(0, QStringLiteral("Expense")) - h.decimal(0, QStringLiteral("Discount")) <= Decimal(0))
+            return std::nullopt;
+        side = QStringLiteral("CR");
+        break;
+    }
+    case Kind::StockIssue: return std::nullopt;
+    }
+    const Recordset l = c.query(QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ? AND ItemID IS NULL "
+                                               "AND UPPER(TRIM(DrOrCr)) = ? ORDER BY VoucherDetailID DESC"),
+                                {voucherId, side});
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.integer(0, QStringLiteral("AccountNo"));
+}
+
 namespace {
 
 void refuseIfSettled(db::Connection &c, Kind kind, qint64 voucherId)
@@ -559,10 +599,14 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
     return s;
 }
 
-void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e, const Accounts &a)
+void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e, const Accounts &configured)
 {
     db::Transaction t(c);
     refuseIfSettled(c, e.kind, voucherId);
+    // The cash stays on the till it was posted to, whatever cash account the configuration names now.
+    Accounts a = configured;
+    if (const std::optional<qint64> cash = postedCashAccount(c, e.kind, voucherId))
+        a.cash = *cash;
     refuseMissingAccounts(c, e, a);
     docs::Document d = document(e, false, refuseClosedStay(c, e));
     d.lines = postings(e, e.voucherNo, a);

@@ -328,7 +328,7 @@ Recordset withLogo(const Recordset &rows, const QVariant &logo)
     return out;
 }
 
-Statement receiptsSQL(ReceiptStyle style, const StayFilters &f, qint64 cashAccount)
+Statement receiptsSQL(ReceiptStyle style, const StayFilters &f)
 {
     // Slips store no expense or discount: they count as 0, so the net is the amount.
     Builder b;
@@ -340,7 +340,7 @@ Statement receiptsSQL(ReceiptStyle style, const StayFilters &f, qint64 cashAccou
     case ReceiptStyle::Advances: b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'CS-%') AND UPPER(TRIM(DrOrCr)) = 'DR'")); break;
     case ReceiptStyle::Refunds: b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'RF-%') AND UPPER(TRIM(DrOrCr)) = 'DR'")); break;
     case ReceiptStyle::CashLines:
-        b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'CS-%' OR VoucherNo LIKE 'RF-%') AND AccountNo = ?"), {cashAccount});
+        b.add(QStringLiteral(" WHERE ") + postedlines::slipCashLines());
         break;
     }
     stayFilters(b, f, QString());

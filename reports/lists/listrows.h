@@ -104,9 +104,9 @@ Recordset withLogo(const Recordset &rows, const QVariant &logo);
 
 enum class ReceiptStyle { Advances, Refunds, CashLines };
 // Advance and refund lines: VoucherID, VoucherDate, VoucherNo, CustomerName, BillAmount, Expense,
-// GrossAmount, Discount, NetBill. Advances and Refunds: their debit lines; CashLines: the lines
-// of both kinds on the cash account, either side.
-Statement receiptsSQL(ReceiptStyle style, const StayFilters &f, qint64 cashAccount);
+// GrossAmount, Discount, NetBill. Advances and Refunds: their debit lines; CashLines: the cash
+// lines of both kinds as posted (shell/postedlines.h), whatever the cash account is now.
+Statement receiptsSQL(ReceiptStyle style, const StayFilters &f);
 
 // The stay filters' lists: rooms and receipt types in use, guests (name - father), by name.
 Statement roomsSQL();

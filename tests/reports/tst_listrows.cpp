@@ -436,9 +436,12 @@ private slots:
         QTest::newRow("advances") << 0 << 0LL
             << QStringList{"CS-2|Guests Ledger|500|0|500|0|500", "CS-2|Guests Ledger|500|0|500|0|500", "CS-1|Ali|1000|0|1000|0|1000"};
         QTest::newRow("refunds") << 1 << 0LL << QStringList{"RF-1|Chand|150|0|150|0|150"};
+        // A slip's cash line is its line on its kind's cash side, whatever account the
+        // configuration names as cash now: CS-2's second debit (on 110002) is one.
         QTest::newRow("cash lines, either side") << 2 << 0LL
-            << QStringList{"CS-2|Guests Ledger|500|0|500|0|500", "RF-1|Chand|150|0|150|0|150", "CS-1|Ali|1000|0|1000|0|1000"};
-        QTest::newRow("cash lines of a bank account") << 2 << kBank << QStringList{};
+            << QStringList{"CS-2|Guests Ledger|500|0|500|0|500", "CS-2|Guests Ledger|500|0|500|0|500",
+                           "RF-1|Chand|150|0|150|0|150", "CS-1|Ali|1000|0|1000|0|1000"};
+        QTest::newRow("cash lines posted on another account") << 2 << kBank << QStringList{"CS-2|Guests Ledger|500|0|500|0|500"};
         QTest::newRow("advances on the bank") << 0 << kBank << QStringList{"CS-2|Guests Ledger|500|0|500|0|500"};
     }
     void advances()
@@ -447,7 +450,7 @@ private slots:
         QFETCH(qint64, account);
         QFETCH(QStringList, rows);
         const StayFilters f{S1, std::nullopt, std::nullopt, std::nullopt, account ? std::optional<qint64>(account) : std::nullopt, kFrom, kTo};
-        QCOMPARE(rowsOf(receiptsSQL(ReceiptStyle(style), f, kCash).run(*c),
+        QCOMPARE(rowsOf(receiptsSQL(ReceiptStyle(style), f).run(*c),
                         {"VoucherNo", "CustomerName", "BillAmount", "Expense", "GrossAmount", "Discount", "NetBill"}),
                  rows);
     }

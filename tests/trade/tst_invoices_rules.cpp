@@ -357,6 +357,13 @@ private slots:
         // The stock: a purchase and a return add, an issue and a services invoice take.
         const Decimal stock = GetItemStock(qint32(d.sugar), QDate::currentDate(), d.session, true);
         QCOMPARE(stock, kind == Kind::Purchase || kind == Kind::SaleReturn ? Decimal(3) : Decimal(-3));
+
+        // The configuration names another cash account since: an update with nothing changed
+        // posts the same lines, its cash staying on the till it was posted to.
+        invoicefx::account(*c, 110006, "Front Till", 110000);
+        gCash = 110006;
+        invoices::update(*c, s, saved.voucherId, e, invoices::Accounts::configured());
+        QCOMPARE(lines(saved.voucherId), expected);
     }
 
     // The rounding cases balance: net = lines + charge - discount exactly.
