@@ -189,7 +189,7 @@ void BM_GetItemStock(benchmark::State &state)
     if (!e) { state.SkipWithError("no PostgreSQL server named"); return; }
     const QDate today = QDate::currentDate();
     againstBare(state, e,
-        [&] { return GetItemStock(e->item, today, e->session, true, PurchaseAccount, SaleAccount); },
+        [&] { return GetItemStock(e->item, today, e->session, true); },
         [&] {
             return e->c->scalar(QStringLiteral("SELECT SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Qty ELSE -d.Qty END) "
                                                "FROM VoucherDetails d JOIN Voucher v ON v.VoucherID = d.VoucherID "

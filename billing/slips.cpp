@@ -5,6 +5,7 @@
 #include "db.h"
 #include "documentrules.h"
 #include "documents.h"
+#include "postedlines.h"
 #include "guests.h"
 #include "stays.h"
 
@@ -108,7 +109,7 @@ qint64 receiptAccount(db::Connection &c, const Entry &e)
 }
 
 // `checkIn`: the time of the stay, stored to tell it from another stay of its number.
-docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDateTime &checkIn)
+docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDateTime &checkIn, qint64 cashAccount)
 {
     const Decimal amount = Decimal::leading(e.amount);
     // The bill sums receipts in cents: a finer amount would leave it apart from the ledger.
@@ -127,7 +128,7 @@ docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDat
     d.set(QStringLiteral("RTypeID"), e.rTypeId.toLongLong());
     d.set(QStringLiteral("RefVNo"), QStringLiteral("CI-") + Decimal::leading(e.checkInNo).toString());
     d.set(QStringLiteral("CheckOutDate"), checkIn);
-    d.lines = postings(kind, amount, gCash, receiptAccount(c, e), narration(e.remarks, e.roomName));
+    d.lines = postings(kind, amount, cashAccount, receiptAccount(c, e), narration(e.remarks, e.roomName));
     return d;
 }
 
@@ -136,7 +137,7 @@ docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDat
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Kind kind, Entry &e, const QString &previewNumber)
 {
     db::Transaction t(c);
-    docs::Document d = document(c, kind, e, refuseClosedStay(c, e));
+    docs::Document d = document(c, kind, e, refuseClosedStay(c, e), gCash);
     const QString typed = e.remarks;
     QString remarks = typed;
     // The lines' narration names the remarks as saved.
@@ -157,7 +158,12 @@ void update(db::Connection &c, docs::DocumentStore &store, Kind kind, qint64 vou
 {
     db::Transaction t(c);
     refuseIfSettled(c, voucherId);
-    store.update(voucherId, document(c, kind, e, refuseClosedStay(c, e)));
+    // The cash stays on the till it was posted to, whatever cash account the configuration names now.
+    const Recordset cash = c.query(QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ? AND UPPER(TRIM(DrOrCr)) = ? "
+                                                  "ORDER BY VoucherDetailID"),
+                                   {voucherId, postedlines::cashSide(info(kind).prefix)});
+    const qint64 cashAccount = cash.isEmpty() ? gCash : cash.integer(0, QStringLiteral("AccountNo"));
+    store.update(voucherId, document(c, kind, e, refuseClosedStay(c, e), cashAccount));
     t.commit();
 }
 
@@ -169,23 +175,24 @@ void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId)
     t.commit();
 }
 
-Recordset printRows(db::Connection &c, int style, qint64 voucherId, qint64 cashAccount, const QString &companyName)
+Recordset printRows(db::Connection &c, int style, qint64 voucherId, const QString &companyName)
 {
     const QString where = QStringLiteral(" FROM VW_Vouchers w LEFT JOIN CompanyInfo ci ON 1 = 1 "
-                                         "WHERE (w.VoucherID = ?) AND w.AccountNo <> ? ORDER BY w.AccountTitle");
+                                         "WHERE (w.VoucherID = ?) AND NOT %1 ORDER BY w.AccountTitle")
+                              .arg(postedlines::slipCashLines(QStringLiteral("w.")));
     if (style == 0)
         return c.query(QStringLiteral("SELECT w.VoucherID, w.VoucherDate, w.VoucherNo, w.MasterRemarks, w.AccountNo, "
                                       "w.AccountTitle, w.ActualAmount AS Amount, w.GuestID, "
                                       "w.GuestName || ' - ' || w.FatherName AS GuestName, w.CompanyName, w.RoomName, "
                                       "w.RoomRent, w.RTypeName, ci.CompanyLogo")
                            + where,
-                       {voucherId, cashAccount});
+                       {voucherId});
     const Recordset raw = c.query(QStringLiteral("SELECT w.SessionTitle, w.VoucherDate, w.VoucherNo, w.MasterRemarks, w.AccountNo, "
                                                  "w.AccountTitle, w.DrOrCr, w.ActualAmount, w.GuestID, w.GuestName, "
                                                  "w.FatherName, w.CompanyName, w.RoomName, w.RoomRent, w.RTypeName, "
                                                  "ci.CompanyLogo")
                                       + where,
-                                  {voucherId, cashAccount});
+                                  {voucherId});
     Recordset rows({QStringLiteral("SessionTitle"), QStringLiteral("BusinessUnitTitle"), QStringLiteral("VoucherDate"),
                     QStringLiteral("VoucherNo"), QStringLiteral("MasterRemarks"), QStringLiteral("AccountNo"),
                     QStringLiteral("AccountTitle"), QStringLiteral("DrOrCr"), QStringLiteral("ActualAmount"),

@@ -73,15 +73,15 @@ void refuseIfSettled(db::Connection &c, qint64 voucherId);
 // closed meanwhile or its receipt type has no account. Remarks still reading as the default for
 // `previewNumber` name the number taken; `e` takes the saved number and remarks.
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Kind kind, Entry &e, const QString &previewNumber);
-// Rewrites slip `voucherId` and its lines in one transaction; refused when it has been settled
-// or its stay closed meanwhile.
+// Rewrites slip `voucherId` and its lines in one transaction, its cash line on the account it
+// posted its cash to; refused when it has been settled or its stay closed meanwhile.
 void update(db::Connection &c, docs::DocumentStore &store, Kind kind, qint64 voucherId, const Entry &e);
 // Deletes it in one transaction; refused when settled.
 void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId);
 
-// The rows a print style hands its template, the slip's cash line left out: style 0 "Slip Print"
-// (the 14 fields of rpt_SlipD), style 1 "Voucher Print" (the 11 fields of rpt_CPV_Stlyle1_Report,
-// with the three-line DetailRemarks).
-Recordset printRows(db::Connection &c, int style, qint64 voucherId, qint64 cashAccount, const QString &companyName);
+// The rows a print style hands its template, the slip's cash line as posted (its line on its
+// kind's cash side) left out: style 0 "Slip Print" (the 14 fields of rpt_SlipD), style 1 "Voucher
+// Print" (the 11 fields of rpt_CPV_Stlyle1_Report, with the three-line DetailRemarks).
+Recordset printRows(db::Connection &c, int style, qint64 voucherId, const QString &companyName);
 
 } // namespace slips

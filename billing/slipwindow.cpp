@@ -298,7 +298,7 @@ DocumentWindow::PrintSet SlipWindow::printSet(int style) const
     p.title = style == 1 ? slips::info(m_kind).voucherTitle : slips::info(m_kind).slipTitle;
     const qint64 key = m_nav.CurID;
     db::Connection *c = &connection();
-    p.rows = [c, style, key] { return slips::printRows(*c, style, key, gCash, gCompanyName); };
+    p.rows = [c, style, key] { return slips::printRows(*c, style, key, gCompanyName); };
     return p;
 }
 

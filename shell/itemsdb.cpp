@@ -3,6 +3,7 @@
 #include "accountsdb.h"
 #include "core/daterange.h"
 #include "db.h"
+#include "postedlines.h"
 
 qint32 GetItemID(const QString &itemCode, const QString &itemType)
 {
@@ -27,15 +28,15 @@ QString GetItemCode(qint32 itemId)
     return v.isNull() ? QString() : QString::number(v.toLongLong());
 }
 
-Decimal GetItemStock(qint32 itemId, const QDate &date, qint32 sessionId, bool wholeSession,
-                     qint64 purchaseAccount, qint64 saleAccount)
+Decimal GetItemStock(qint32 itemId, const QDate &date, qint32 sessionId, bool wholeSession)
 {
     db::Connection &c = gConnection();
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Items WHERE ItemID = ?"), {itemId}).toLongLong() == 0)
         return Decimal(0);
     QString sql = QStringLiteral("SELECT COALESCE(SUM(InQty), 0) - COALESCE(SUM(OutQty), 0) FROM vw_VouchersDetail "
-                                 "WHERE AccountNo IN (?, ?) AND SessionID = ? AND ItemID = ?");
-    QVariantList params{purchaseAccount, saleAccount, sessionId, itemId};
+                                 "WHERE SessionID = ? AND ItemID = ? AND ")
+                  + postedlines::ofAnyInvoice();
+    QVariantList params{sessionId, itemId};
     if (!wholeSession)
         sql += db::DateRange::before(date).condition(QStringLiteral("VoucherDate"), params);
     return Decimal::fromVariant(c.scalar(sql, params));

@@ -12,15 +12,10 @@ qint32 GetItemID(const QString &itemCode, const QString &itemType = {});
 // Code of an item as text; "" when none.
 QString GetItemCode(qint32 itemId);
 
-// Stock of an item in a session: quantity in minus quantity out on its item lines of the
-// purchase and sale accounts, over the whole session or before the date's midnight; 0 for an
-// item that does not exist.
-Decimal GetItemStock(qint32 itemId, const QDate &date, qint32 sessionId, bool wholeSession,
-                     qint64 purchaseAccount, qint64 saleAccount);
-inline Decimal GetItemStock(qint32 itemId, const QDate &date, qint32 sessionId, bool wholeSession)
-{
-    return GetItemStock(itemId, date, sessionId, wholeSession, gPurchaseAccount, gSaleAccount);
-}
+// Stock of an item in a session: quantity in minus quantity out on the invoices' item lines
+// (postedlines.h), whatever accounts they were posted to, over the whole session or before the
+// date's midnight; 0 for an item that does not exist.
+Decimal GetItemStock(qint32 itemId, const QDate &date, qint32 sessionId, bool wholeSession);
 
 // "w.r": w = a / b rounded down, r = what is left of a, rounded to a whole number (half to even).
 // (30, 12) gives "2.6", (34, 12) "2.10". b must not be 0 (gives "").

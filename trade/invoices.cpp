@@ -4,6 +4,7 @@
 #include "db.h"
 #include "documentrules.h"
 #include "documents.h"
+#include "postedlines.h"
 #include "stays.h"
 
 #include <QRegularExpression>
@@ -401,6 +402,46 @@ bool isSettled(db::Connection &c, qint64 voucherId)
     return stays::isSettled(c, voucherId);
 }
 
+std::optional<qint64> postedCashAccount(db::Connection &c, Kind kind, qint64 voucherId)
+{
+    const Recordset h = c.query(QStringLiteral("SELECT BankAccountID, COALESCE(Expense, 0) AS Expense, COALESCE(Discount, 0) AS Discount, "
+                                               "COALESCE(NetAmount, 0) AS NetAmount, COALESCE(Cash, 0) AS Cash "
+                                               "FROM Voucher WHERE VoucherID = ?"),
+                                {voucherId});
+    if (h.isEmpty())
+        return std::nullopt;
+    // Whether it posted cash, and on which side: the cash line is then its last line without an
+    // item on that side (postings writes it after the party's and the charges' lines).
+    QString side;
+    switch (kind) {
+    case Kind::Purchase:
+    case Kind::Services:
+        if (h.decimal(0, QStringLiteral("Cash")) <= Decimal(0) || h.decimal(0, QStringLiteral("NetAmount")) <= Decimal(0))
+            return std::nullopt;
+        side = kind == Kind::Purchase ? QStringLiteral("CR") : QStringLiteral("DR");
+        break;
+    case Kind::SaleReturn: {
+        if (h.integer(0, QStringLiteral("BankAccountID")) != kCounterSaleAccount)
+            return std::nullopt;
+        const Decimal lines = Decimal::fromVariant(
+            c.scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM VoucherDetails WHERE VoucherID = ? AND %1")
+                         .arg(postedlines::ofKind(info(kind).prefix)),
+                     {voucherId}));
+        if (lines + h.decimal(0, QStringLiteral("Expense")) - h.decimal(0, QStringLiteral("Discount")) <= Decimal(0))
+            return std::nullopt;
+        side = QStringLiteral("CR");
+        break;
+    }
+    case Kind::StockIssue: return std::nullopt;
+    }
+    const Recordset l = c.query(QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ? AND ItemID IS NULL "
+                                               "AND UPPER(TRIM(DrOrCr)) = ? ORDER BY VoucherDetailID DESC"),
+                                {voucherId, side});
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.integer(0, QStringLiteral("AccountNo"));
+}
+
 namespace {
 
 void refuseIfSettled(db::Connection &c, Kind kind, qint64 voucherId)
@@ -558,10 +599,14 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
     return s;
 }
 
-void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e, const Accounts &a)
+void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e, const Accounts &configured)
 {
     db::Transaction t(c);
     refuseIfSettled(c, e.kind, voucherId);
+    // The cash stays on the till it was posted to, whatever cash account the configuration names now.
+    Accounts a = configured;
+    if (const std::optional<qint64> cash = postedCashAccount(c, e.kind, voucherId))
+        a.cash = *cash;
     refuseMissingAccounts(c, e, a);
     docs::Document d = document(e, false, refuseClosedStay(c, e));
     d.lines = postings(e, e.voucherNo, a);
@@ -581,16 +626,13 @@ void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId)
 
 // ---- showing -----------------------------------------------------------------------------
 
-QList<Line> storedLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 saleAccount)
+QList<Line> storedLines(db::Connection &c, Kind kind, qint64 voucherId)
 {
-    QString sql = QStringLiteral("SELECT d.ItemID, i.ItemCode, i.ItemName, d.Qty, d.Rate, d.Amount FROM VoucherDetails d "
-                                 "INNER JOIN Items i ON i.ItemID = d.ItemID WHERE d.VoucherID = ?");
-    QVariantList binds{voucherId};
-    if (info(kind).saleLinesOnly) {
-        sql += QStringLiteral(" AND d.AccountNo = ?");
-        binds << saleAccount;
-    }
-    sql += QStringLiteral(" ORDER BY d.VoucherDetailID");
+    const QString sql = QStringLiteral("SELECT d.ItemID, i.ItemCode, i.ItemName, d.Qty, d.Rate, d.Amount FROM VoucherDetails d "
+                                       "INNER JOIN Items i ON i.ItemID = d.ItemID WHERE d.VoucherID = ? AND %1 "
+                                       "ORDER BY d.VoucherDetailID")
+                            .arg(postedlines::ofKind(info(kind).prefix, QStringLiteral("d.")));
+    const QVariantList binds{voucherId};
     const Recordset rs = c.query(sql, binds);
     QList<Line> out;
     for (int r = 0; r < rs.rowCount(); ++r) {
@@ -616,7 +658,7 @@ Template printTemplate(Kind kind, int style)
     return style == 1 ? Template::SlipB : Template::SlipA;
 }
 
-Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const Accounts &a, const QString &warranty)
+Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const QString &warranty)
 {
     const KindInfo &k = info(kind);
     const QString party = kind == Kind::Services ? QStringLiteral("GuestName")
@@ -624,10 +666,10 @@ Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, c
                                                      : QStringLiteral("BankAccountTitle");
     const QString name = printTemplate(kind, style) == Template::SlipB ? QStringLiteral("ItemNameUrdu") : QStringLiteral("ItemName");
     const Recordset raw = c.query(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, %1, Expense, Discount, ItemID, %2, Qty, "
-                                                 "Rate, ActualAmount FROM VW_Vouchers WHERE VoucherID = ? AND AccountNo = ? "
+                                                 "Rate, ActualAmount FROM VW_Vouchers WHERE VoucherID = ? AND %3 "
                                                  "ORDER BY VoucherDetailID")
-                                      .arg(party, name),
-                                  {voucherId, k.saleLinesOnly ? a.sale : a.purchase});
+                                      .arg(party, name, postedlines::ofKind(k.prefix)),
+                                  {voucherId});
     // Named here: the server may fold the names' case.
     QStringList columns{QStringLiteral("VoucherID"), QStringLiteral("VoucherDate"), QStringLiteral("VoucherNo"), party,
                         QStringLiteral("Expense"), QStringLiteral("Discount"), QStringLiteral("ItemID"), name,

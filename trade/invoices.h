@@ -47,7 +47,7 @@ struct KindInfo {
     bool clearEmptiesAccount = false;
     bool hasStay = false, hasStock = false, hasChargePercent = false, hasDiscPercent = false, hasBalance = false;
     bool cashAlwaysEnabled = false;   // the sale side takes cash in every state
-    bool saleLinesOnly = false;       // shown and printed lines: only those on the sale account
+    bool saleLinesOnly = false;       // the sale side: its print styles and the warranty on its bill
     bool storesTotals = false;        // TotalAmount, NetAmount, Cash
     QStringList printStyles;
     int widthTwips = 12705, heightTwips = 8835;
@@ -145,6 +145,9 @@ QList<docs::Line> postings(const Entry &e, const QString &number, const Accounts
 
 // Whether a check-out has settled the invoice.
 bool isSettled(db::Connection &c, qint64 voucherId);
+// The account of the cash line a stored invoice posted (a purchase's cash paid, a services
+// invoice's cash received, a counter sale return's net); none when it posted no cash.
+std::optional<qint64> postedCashAccount(db::Connection &c, Kind kind, qint64 voucherId);
 
 // Save, update, delete, each in one transaction through the store. Refused (docrules::Refused)
 // when an account the invoice posts to is unset or missing, when a services invoice's stay is no
@@ -152,6 +155,8 @@ bool isSettled(db::Connection &c, qint64 voucherId);
 // `previewNumber` name the number taken; `e` gets the saved number and remarks.
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber,
                     const Accounts &a);
+// An update posts the cash on the account the invoice posted it to (postedCashAccount), the
+// other lines on `a`.
 void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e, const Accounts &a);
 void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId);
 
@@ -159,8 +164,9 @@ void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId);
 QString defaultRemarks(Kind kind, const QString &number);
 
 // ---- showing ----
-// The item lines of a stored invoice, as the grid shows them (SR and SI: only the sale account's).
-QList<Line> storedLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 saleAccount);
+// The item lines of a stored invoice as the grid shows them: its lines with an item on its kind's
+// side (postedlines.h), whatever accounts the configuration names now.
+QList<Line> storedLines(db::Connection &c, Kind kind, qint64 voucherId);
 
 // ---- printing ----
 // The template of a print style (index into the kind's list; -1 counts as the first).
@@ -168,7 +174,8 @@ enum class Template { SlipA, SlipB, SlipC };
 Template printTemplate(Kind kind, int style);
 // The bill's rows: VoucherID, VoucherDate, VoucherNo, the party (BankAccountTitle, CustomerName
 // or GuestName), Expense, Discount, ItemID, ItemName or ItemNameUrdu, Qty, Rate, ActualAmount,
-// CompanyLogo, and Warranty on the sale side. The company row is read once.
-Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const Accounts &a, const QString &warranty);
+// CompanyLogo, and Warranty on the sale side; one row per item line (as storedLines takes them).
+// The company row is read once.
+Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const QString &warranty);
 
 } // namespace invoices

@@ -508,7 +508,7 @@ void InvoiceWindow::showDocument(const Recordset &rs)
     db::Connection &c = connection();
     const qint64 id = rs.integer(0, QStringLiteral("VoucherID"));
     QList<DocumentLines::Line> rows;
-    for (const invoices::Line &l : invoices::storedLines(c, m_kind, id, gSaleAccount))
+    for (const invoices::Line &l : invoices::storedLines(c, m_kind, id))
         rows << DocumentLines::Line{QString::number(l.itemId), l.code, l.name, number(l.qty), number(l.rate), number(l.amount)};
     lines()->setLines(rows);
     if (!rows.isEmpty())
@@ -951,7 +951,7 @@ DocumentWindow::PrintSet InvoiceWindow::printSet(int style) const
     const Kind kind = m_kind;
     db::Connection *c = &connection();
     p.rows = [c, kind, style, key] {
-        return invoices::printRows(*c, kind, style, key, invoices::Accounts::configured(), gWarranty);
+        return invoices::printRows(*c, kind, style, key, gWarranty);
     };
     return p;
 }

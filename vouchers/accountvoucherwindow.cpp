@@ -565,7 +565,7 @@ DocumentWindow::PrintSet AccountVoucherWindow::printSet(int style) const
     const qint64 key = m_nav.CurID;
     const vouchers::Kind kind = m_kind;
     db::Connection *c = &connection();
-    p.rows = [c, kind, style, key] { return vouchers::printRows(*c, kind, style, key, gCash, gCompanyName); };
+    p.rows = [c, kind, style, key] { return vouchers::printRows(*c, kind, style, key, gCompanyName); };
     return p;
 }
 

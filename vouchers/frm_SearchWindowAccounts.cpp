@@ -199,7 +199,7 @@ void frm_SearchWindowAccounts::FillResultGrid()
     }
     Recordset rs;
     try {
-        rs = vouchers::search(gConnection(), vouchers::Kind(gSelectedSearchWindow), f, gCash);
+        rs = vouchers::search(gConnection(), vouchers::Kind(gSelectedSearchWindow), f);
     } catch (const std::exception &e) {
         // A failed search changes nothing.
         ui::error(QString::fromUtf8(e.what()), QStringLiteral("Error occured"), this);

@@ -4,6 +4,7 @@
 #include "core/db.h"
 #include "shell/documentrules.h"
 #include "shell/documents.h"
+#include "shell/postedlines.h"
 
 #include <QRegularExpression>
 
@@ -240,7 +241,7 @@ qint64 findByNumber(db::Connection &c, Kind kind, const QString &typed, qint32 s
 
 // ---- the voucher search --------------------------------------------------------------------
 
-Recordset search(db::Connection &c, Kind kind, const SearchFilter &f, qint64 cashAccount)
+Recordset search(db::Connection &c, Kind kind, const SearchFilter &f)
 {
     const QString prefix = info(kind).prefix + QLatin1Char('-');
     QVariantList binds;
@@ -255,8 +256,8 @@ Recordset search(db::Connection &c, Kind kind, const SearchFilter &f, qint64 cas
                           "LEFT OUTER JOIN SessionInfo s ON v.SessionID = s.SessionID WHERE v.VoucherNo LIKE ?");
     binds << prefix + QLatin1Char('%');
     if (kind != Kind::Journal) {
-        sql += QStringLiteral(" AND d.AccountNo <> ?");
-        binds << cashAccount;
+        sql += QStringLiteral(" AND UPPER(TRIM(d.DrOrCr)) <> ?");
+        binds << postedlines::cashSide(info(kind).prefix);
     }
     if (!f.number.isEmpty()) {
         sql += QStringLiteral(" AND v.VoucherNo = ?");
@@ -276,14 +277,14 @@ Recordset search(db::Connection &c, Kind kind, const SearchFilter &f, qint64 cas
 
 // ---- prints ------------------------------------------------------------------------------
 
-Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, qint64 cashAccount, const QString &companyName)
+Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const QString &companyName)
 {
     const bool journal = kind == Kind::Journal;
     QVariantList binds{voucherId};
     QString where = QStringLiteral(" WHERE d.VoucherID = ?");
     if (!journal) {
-        where += QStringLiteral(" AND d.AccountNo <> ?");
-        binds << cashAccount;
+        where += QStringLiteral(" AND UPPER(TRIM(d.DrOrCr)) <> ?");
+        binds << postedlines::cashSide(info(kind).prefix);
     }
     where += journal ? QStringLiteral(" ORDER BY d.VoucherDetailID") : QStringLiteral(" ORDER BY a.AccountTitle, d.VoucherDetailID");
     const Recordset raw = c.query(QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, v.Remarks, s.SessionTitle, "

@@ -118,16 +118,17 @@ struct SearchFilter {
     std::optional<QDate> from, to;     // no from: no date condition; from only: that day
 };
 // One row per voucher of the kind: VoucherID, VoucherNo, VoucherDate, SessionTitle,
-// MasterRemarks, SessionID, NetAmount (cash kinds: the lines off the cash account, so a voucher
-// only on cash is not found; journal: its debits), by date and number.
-Recordset search(db::Connection &c, Kind kind, const SearchFilter &f, qint64 cashAccount);
+// MasterRemarks, SessionID, NetAmount (cash kinds: its lines off the cash side, the cash lines
+// being read as posted whatever the cash account is now, so a voucher with none is not found;
+// journal: its debits), by date and number.
+Recordset search(db::Connection &c, Kind kind, const SearchFilter &f);
 
 // ---- prints ----
 // Style 0: the columns of rpt_SlipD; style 1 (and the journal's print): those of
-// rpt_CPV_Stlyle1_Report / rpt_JV_Stlyle1_Report. The cash kinds leave the cash leg out and order
-// by account title; the journal prints every line in the order entered. The company's row is read
-// once and added to each row, so a missing or second company row changes no line.
-Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, qint64 cashAccount,
-                    const QString &companyName);
+// rpt_CPV_Stlyle1_Report / rpt_JV_Stlyle1_Report. The cash kinds leave the cash legs as posted
+// (their lines on the cash side) out and order by account title; the journal prints every line in
+// the order entered. The company's row is read once and added to each row, so a missing or second
+// company row changes no line.
+Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const QString &companyName);
 
 } // namespace vouchers

@@ -92,9 +92,7 @@ ReportWindow::Build frm_rpt_ProductA::PrepareReport()
                                      m_items->item(),
                                      listrows::VoucherType(qMax(0, Cbo_All->currentIndex())),
                                      dtp_From->date(),
-                                     dtp_To->date(),
-                                     gPurchaseAccount,
-                                     gSaleAccount};
+                                     dtp_To->date()};
     const auto s = listrows::productSQL(style, f);
     if (!s)
         return {};

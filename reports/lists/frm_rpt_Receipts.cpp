@@ -18,6 +18,6 @@ ReportWindow::Build frm_rpt_Receipts::PrepareReport()
     static const QStringList titles{QStringLiteral("Advances Summarize List Report"), QStringLiteral("Refunds Summarize List Report"),
                                     QStringLiteral("Advances / Refunds Summarize List Report")};
     const int style = qMax(0, Cbo_Style->currentIndex());
-    const listrows::Statement s = listrows::receiptsSQL(listrows::ReceiptStyle(style), filters(), gCash);
+    const listrows::Statement s = listrows::receiptsSQL(listrows::ReceiptStyle(style), filters());
     return {queriesOf(QList<listrows::Statement>{s}), listReport(&Cls_Marlo::rpt_InvoiceAA, titles.value(style))};
 }

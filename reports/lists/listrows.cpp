@@ -2,6 +2,7 @@
 
 #include "core/daterange.h"
 #include "core/decimal.h"
+#include "shell/postedlines.h"
 
 #include <QLocale>
 
@@ -36,14 +37,13 @@ QString dayText(const QDate &d)
 
 // ---- product-wise ----
 
-// The chosen voucher type's lines on its stock account.
+// The chosen voucher type's item lines.
 void typeCondition(Builder &b, const ProductFilters &f)
 {
-    switch (f.type) {
-    case VoucherType::Purchase: b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'PI-%') AND AccountNo = ?"), {f.purchaseAccount}); break;
-    case VoucherType::Sales: b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'SI-%') AND AccountNo = ?"), {f.saleAccount}); break;
-    case VoucherType::SaleReturn: b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'SR-%') AND AccountNo = ?"), {f.saleAccount}); break;
-    }
+    const QString prefix = f.type == VoucherType::Purchase ? QStringLiteral("PI")
+                           : f.type == VoucherType::Sales  ? QStringLiteral("SI")
+                                                           : QStringLiteral("SR");
+    b.add(QStringLiteral(" WHERE (VoucherNo LIKE '%1-%') AND %2").arg(prefix, postedlines::ofKind(prefix)));
 }
 
 void sessionGroupItem(Builder &b, const ProductFilters &f)
@@ -54,21 +54,20 @@ void sessionGroupItem(Builder &b, const ProductFilters &f)
 }
 
 // Lines of the chosen type: detail rows or totals per item (and group).
-Statement typeLines(const QString &select, const QString &where, const QString &tail, const ProductFilters &f)
+Statement typeLines(const QString &select, const QString &tail, const ProductFilters &f)
 {
     Builder b;
     b.add(select + QStringLiteral(" FROM VW_Vouchers"));
     typeCondition(b, f);
-    b.add(where);
     sessionGroupItem(b, f);
     b.range(QStringLiteral("VoucherDate"), f.from, f.to);
     return b.add(tail).s;
 }
 
-// Stock lines of the two stock accounts in a subquery of the summary.
+// The invoices' item lines (the stock's movements) in a subquery of the summary.
 void stockLines(Builder &b, const ProductFilters &f)
 {
-    b.add(QStringLiteral(" FROM vw_VouchersDetail WHERE AccountNo IN (?, ?)"), {f.purchaseAccount, f.saleAccount})
+    b.add(QStringLiteral(" FROM vw_VouchersDetail WHERE ") + postedlines::ofAnyInvoice())
         .filter(QStringLiteral(" AND SessionID = ?"), f.session)
         .filter(QStringLiteral(" AND ItemID IN (SELECT ItemID FROM Items WHERE GroupID = ?)"), f.group)
         .filter(QStringLiteral(" AND ItemID = ?"), f.item);
@@ -100,9 +99,9 @@ Statement summaryA(const ProductFilters &f)
 void soldLines(Builder &b, const QString &kind, int sign, const ProductFilters &f)
 {
     b.add(QStringLiteral(" SELECT ItemID, %1 * SUM(COALESCE(Qty, 0)) AS SaleQty, %1 * SUM(ActualAmount) AS SaleAmount"
-                         " FROM VW_Vouchers WHERE ItemID IS NOT NULL AND VoucherNo LIKE '%2'")
+                         " FROM VW_Vouchers WHERE VoucherNo LIKE '%2-%' AND %3")
               .arg(sign)
-              .arg(kind))
+              .arg(kind, postedlines::ofKind(kind)))
         .filter(QStringLiteral(" AND GroupID = ?"), f.group)
         .filter(QStringLiteral(" AND ItemID = ?"), f.item)
         .range(QStringLiteral("VoucherDate"), f.from, f.to);
@@ -115,9 +114,9 @@ Statement grossProfit(const ProductFilters &f)
     b.add(QStringLiteral("SELECT i.ItemID, i.ItemName, s.SaleQty, s.SaleAmount, i.PRate * s.SaleQty AS CostAmount,"
                          " s.SaleAmount - i.PRate * s.SaleQty AS GrossProfit, 1 AS InUnit FROM vw_Items i"
                          " INNER JOIN (SELECT ItemID, SUM(SaleQty) AS SaleQty, SUM(SaleAmount) AS SaleAmount FROM ("));
-    soldLines(b, QStringLiteral("SI-%"), 1, f);
+    soldLines(b, QStringLiteral("SI"), 1, f);
     b.add(QStringLiteral(" UNION ALL"));
-    soldLines(b, QStringLiteral("SR-%"), -1, f);
+    soldLines(b, QStringLiteral("SR"), -1, f);
     // Only items bought at some time, whenever.
     b.add(QStringLiteral(") t GROUP BY ItemID) s ON s.ItemID = i.ItemID"
                          " WHERE EXISTS (SELECT 1 FROM VoucherDetails p INNER JOIN Voucher pv ON pv.VoucherID = p.VoucherID"
@@ -129,13 +128,13 @@ Statement grossProfit(const ProductFilters &f)
 
 // ---- invoice lists ----
 
-// The kind's item lines (on the sale or purchase account, on its side) that pass the filters.
+// The kind's item lines that pass the filters.
 Statement invoiceLines(InvoiceKind kind, const QString &select, const InvoiceFilters &f, const QString &tail)
 {
     const bool sale = kind == InvoiceKind::Sale;
+    const QString prefix = sale ? QStringLiteral("SI") : QStringLiteral("PI");
     Builder b;
-    b.add(select + QStringLiteral(" FROM VW_Vouchers WHERE (VoucherNo LIKE '%1') AND UPPER(TRIM(DrOrCr)) = '%2' AND ItemID IS NOT NULL")
-                       .arg(sale ? QStringLiteral("SI-%") : QStringLiteral("PI-%"), sale ? QStringLiteral("CR") : QStringLiteral("DR")));
+    b.add(select + QStringLiteral(" FROM VW_Vouchers WHERE (VoucherNo LIKE '%1-%') AND %2").arg(prefix, postedlines::ofKind(prefix)));
     if (sale)
         b.filter(QStringLiteral(" AND VoucherNo = ?"), billVoucherNo(f.billNo));
     b.filter(QStringLiteral(" AND SessionID = ?"), f.session)
@@ -168,19 +167,17 @@ std::optional<Statement> productSQL(ProductStyle style, const ProductFilters &f)
     case ProductStyle::Detail:
         return typeLines(QStringLiteral("SELECT VoucherID, VoucherDate, VoucherNo, BankAccountTitle, ItemID, ItemName,"
                                         " COALESCE(Qty, 0) AS Qty, COALESCE(Rate, 0) AS Rate, ActualAmount"),
-                         QStringLiteral(" AND ItemID IS NOT NULL"),
                          QStringLiteral(" ORDER BY ItemName, VoucherDate, VoucherID, VoucherDetailID"), f);
     case ProductStyle::ItemDetail:
         return typeLines(QStringLiteral("SELECT VoucherDetailID, VoucherDate, VoucherNo, BankAccountTitle,"
                                         " COALESCE(Qty, 0) AS Qty, COALESCE(Rate, 0) AS Rate, ActualAmount"),
-                         QString(), QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"), f);
+                         QStringLiteral(" ORDER BY VoucherDate, VoucherID, VoucherDetailID"), f);
     case ProductStyle::Ledger: {
         if (!f.item)
             return std::nullopt;
         Builder b;
-        b.add(QStringLiteral("SELECT VoucherID, VoucherNo, VoucherDate, Remarks, InQty, OutQty FROM vw_VouchersDetail"
-                             " WHERE AccountNo IN (?, ?)"),
-              {f.purchaseAccount, f.saleAccount})
+        b.add(QStringLiteral("SELECT VoucherID, VoucherNo, VoucherDate, Remarks, InQty, OutQty FROM vw_VouchersDetail WHERE ")
+              + postedlines::ofAnyInvoice())
             .filter(QStringLiteral(" AND SessionID = ?"), f.session)
             .filter(QStringLiteral(" AND ItemID = ?"), f.item)
             .range(QStringLiteral("VoucherDate"), f.from, f.to);
@@ -189,12 +186,12 @@ std::optional<Statement> productSQL(ProductStyle style, const ProductFilters &f)
     case ProductStyle::SummaryA: return summaryA(f);
     case ProductStyle::SummaryB:
         return typeLines(QStringLiteral("SELECT ItemID, ItemName, SUM(COALESCE(Qty, 0)) AS Qty, SUM(ActualAmount) AS Amount"),
-                         QString(), QStringLiteral(" GROUP BY ItemID, ItemName ORDER BY COALESCE(ItemName, ''), ItemID"), f);
+                         QStringLiteral(" GROUP BY ItemID, ItemName ORDER BY COALESCE(ItemName, ''), ItemID"), f);
     case ProductStyle::GrossProfit: return grossProfit(f);
     case ProductStyle::GroupSummary:
         return typeLines(QStringLiteral("SELECT GroupID, GroupName, ItemID, ItemName, SUM(COALESCE(Qty, 0)) AS Qty,"
                                         " SUM(ActualAmount) AS Amount"),
-                         QString(), QStringLiteral(" GROUP BY GroupID, GroupName, ItemID, ItemName"
+                         QStringLiteral(" GROUP BY GroupID, GroupName, ItemID, ItemName"
                                         " ORDER BY COALESCE(GroupName, ''), COALESCE(ItemName, ''), ItemID"), f);
     }
     return std::nullopt;
@@ -331,7 +328,7 @@ Recordset withLogo(const Recordset &rows, const QVariant &logo)
     return out;
 }
 
-Statement receiptsSQL(ReceiptStyle style, const StayFilters &f, qint64 cashAccount)
+Statement receiptsSQL(ReceiptStyle style, const StayFilters &f)
 {
     // Slips store no expense or discount: they count as 0, so the net is the amount.
     Builder b;
@@ -343,7 +340,7 @@ Statement receiptsSQL(ReceiptStyle style, const StayFilters &f, qint64 cashAccou
     case ReceiptStyle::Advances: b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'CS-%') AND UPPER(TRIM(DrOrCr)) = 'DR'")); break;
     case ReceiptStyle::Refunds: b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'RF-%') AND UPPER(TRIM(DrOrCr)) = 'DR'")); break;
     case ReceiptStyle::CashLines:
-        b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'CS-%' OR VoucherNo LIKE 'RF-%') AND AccountNo = ?"), {cashAccount});
+        b.add(QStringLiteral(" WHERE ") + postedlines::slipCashLines());
         break;
     }
     stayFilters(b, f, QString());

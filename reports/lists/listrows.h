@@ -29,7 +29,9 @@ struct Statement {
 
 enum class ProductStyle { Detail, ItemDetail, Ledger, SummaryA, SummaryB, GrossProfit, GroupSummary };
 // The voucher type list: which item lines styles Detail, ItemDetail, SummaryB and GroupSummary
-// read: purchase lines on the purchase account, sales or sale returns on the sale account.
+// read: those of purchases, sales or sale returns. Every style reads item lines (the lines with an
+// item on their invoice's side, shell/postedlines.h), whatever accounts the configuration names now:
+// a charge or discount posted to the item account is no item line.
 enum class VoucherType { Purchase, Sales, SaleReturn };
 
 struct ProductFilters {
@@ -37,7 +39,6 @@ struct ProductFilters {
     std::optional<qint64> group, item;
     VoucherType type = VoucherType::Sales;
     QDate from, to;
-    qint64 purchaseAccount = 0, saleAccount = 0;
 };
 
 // The style's rows (the ledger needs an item: without one it has no statement).
@@ -103,9 +104,9 @@ Recordset withLogo(const Recordset &rows, const QVariant &logo);
 
 enum class ReceiptStyle { Advances, Refunds, CashLines };
 // Advance and refund lines: VoucherID, VoucherDate, VoucherNo, CustomerName, BillAmount, Expense,
-// GrossAmount, Discount, NetBill. Advances and Refunds: their debit lines; CashLines: the lines
-// of both kinds on the cash account, either side.
-Statement receiptsSQL(ReceiptStyle style, const StayFilters &f, qint64 cashAccount);
+// GrossAmount, Discount, NetBill. Advances and Refunds: their debit lines; CashLines: the cash
+// lines of both kinds as posted (shell/postedlines.h), whatever the cash account is now.
+Statement receiptsSQL(ReceiptStyle style, const StayFilters &f);
 
 // The stay filters' lists: rooms and receipt types in use, guests (name - father), by name.
 Statement roomsSQL();

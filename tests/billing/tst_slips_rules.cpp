@@ -276,6 +276,42 @@ private slots:
         QCOMPARE(lines(id).decimal(0, "Amount"), Decimal(700));
     }
 
+    // A slip is read by what it posted: after the configuration names another cash account an
+    // update keeps its cash line on the account it posted to, and both prints leave that line out.
+    void cashLineAsPosted_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("updated");
+        QTest::newRow("advance") << Kind::Advance << QStringList{"110001 Dr 700", "120001 Cr 700"};
+        QTest::newRow("refund") << Kind::Refund << QStringList{"110001 Cr 700", "120001 Dr 700"};
+    }
+    void cashLineAsPosted()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, updated);
+        slips::Entry e = slipfx::entry(s, "1000");
+        docs::DocumentStore st = store();
+        const qint64 id = slips::saveNew(*c, st, kind, e, "1").voucherId;
+        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, Discontinue) "
+                "VALUES (110006, 'Front Till', 'ASSETS', 'Detail', 110000, 0)");
+        gCash = 110006;
+        for (int style : {0, 1}) {
+            const Recordset rows = slips::printRows(*c, style, id, "x");
+            QCOMPARE(rows.rowCount(), 1);
+            QCOMPARE(rows.integer(0, "AccountNo"), qint64(120001));
+        }
+        auto posted = [&] {
+            const Recordset l = lines(id);
+            QStringList got;
+            for (int r = 0; r < l.rowCount(); ++r)
+                got << QStringLiteral("%1 %2 %3").arg(l.integer(r, "AccountNo")).arg(l.text(r, "DrOrCr"), l.decimal(r, "Amount").toString());
+            return got;
+        };
+        e.amount = "700";
+        slips::update(*c, st, kind, id, e);
+        QCOMPARE(posted(), updated);
+    }
+
     void printRows_data()
     {
         QTest::addColumn<Kind>("kind");
@@ -284,7 +320,8 @@ private slots:
         QTest::addColumn<QString>("side");     // of the one row; empty: no row
         QTest::newRow("advance slip print") << Kind::Advance << 0 << false << "Cr";
         QTest::newRow("refund slip print") << Kind::Refund << 0 << false << "Dr";
-        QTest::newRow("receipt type on the cash account") << Kind::Advance << 0 << true << "";
+        // Only the cash line as posted is left out: the receipt type's line prints on whatever account.
+        QTest::newRow("receipt type on the cash account") << Kind::Advance << 0 << true << "Cr";
         QTest::newRow("advance voucher print") << Kind::Advance << 1 << false << "Cr";
         QTest::newRow("refund voucher print") << Kind::Refund << 1 << false << "Dr";
     }
@@ -300,16 +337,16 @@ private slots:
             e.rTypeId = s.cashType;
         docs::DocumentStore st = store();
         const qint64 id = slips::saveNew(*c, st, kind, e, "1").voucherId;
-        const Recordset rows = slips::printRows(*c, style, id, gCash, "O'Neil's Inn");
+        const Recordset rows = slips::printRows(*c, style, id, "O'Neil's Inn");
         QCOMPARE(rows.rowCount(), side.isEmpty() ? 0 : 1);
         if (side.isEmpty())
             return;
-        QCOMPARE(rows.integer(0, "AccountNo"), qint64(120001));
+        QCOMPARE(rows.integer(0, "AccountNo"), cashType ? qint64(110001) : qint64(120001));
         if (style == 0) {
             QCOMPARE(rows.columnCount(), 14);
             QCOMPARE(rows.decimal(0, "Amount"), Decimal(500));
             QCOMPARE(rows.text(0, "GuestName"), QStringLiteral("Saleem - Karim Bux"));
-            QCOMPARE(rows.text(0, "RTypeName"), QStringLiteral("Guest Receipts"));
+            QCOMPARE(rows.text(0, "RTypeName"), cashType ? QStringLiteral("Cash Counter") : QStringLiteral("Guest Receipts"));
             return;
         }
         QCOMPARE(rows.columns(), (QStringList{"SessionTitle", "BusinessUnitTitle", "VoucherDate", "VoucherNo", "MasterRemarks",
@@ -321,7 +358,7 @@ private slots:
                                 "Type: Guest Receipts").arg(s.guestId));
         // A missing part leaves no detail text.
         c->exec("UPDATE Guest SET CompanyName = NULL");
-        QVERIFY(slips::printRows(*c, 1, id, gCash, "x").isNull(0, "DetailRemarks"));
+        QVERIFY(slips::printRows(*c, 1, id, "x").isNull(0, "DetailRemarks"));
     }
 };
 

@@ -287,14 +287,14 @@ private slots:
 
     void itemStock()
     {
-        const qint64 purchase = 500001, sale = 400001, other = 110001;
+        const qint64 purchase = 500001, sale = 400001, other = 410009;
         account(purchase, 500000);
         account(sale, 400000);
         const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'g', 1)", {}, "GroupID");
         const qint64 item = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (77, 'soap', ?)", {group}, "ItemID");
         const qint32 id = qint32(item);
         auto stock = [&](bool whole, const QDate &d = QDate(2024, 3, 10)) {
-            return GetItemStock(id, d, S1, whole, purchase, sale).toString();
+            return GetItemStock(id, d, S1, whole).toString();
         };
         QCOMPARE(stock(true), QStringLiteral("0"));
         const qint64 pi = voucher("PI-1", S1, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
@@ -307,12 +307,19 @@ private slots:
         QCOMPARE(stock(true), QStringLiteral("7"));
         QCOMPARE(stock(false), QStringLiteral("6"));                      // the return is on the 10th
         QCOMPARE(stock(false, QDate(2024, 3, 5)), QStringLiteral("10"));   // the sale is on the 5th
-        // Other sessions and other accounts do not move this stock.
+        // Other sessions do not move this stock, nor a line with the item off its invoice's side
+        // or on a document that is no invoice.
         const qint64 old = voucher("PI-1", S2);
         testsupport::ledgerLine(old, purchase, Decimal(-1), "old session", item, Decimal(50), Decimal(1));
-        testsupport::ledgerLine(pi, other, Decimal(-1), "other account", item, Decimal(30), Decimal(1));
+        testsupport::ledgerLine(pi, purchase, Decimal(1), "off its side", item, Decimal(5), Decimal(1));
+        const qint64 slip = voucher("CS-1", S1, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+        testsupport::ledgerLine(slip, purchase, Decimal(-1), "no invoice", item, Decimal(5), Decimal(1));
         QCOMPARE(stock(true), QStringLiteral("7"));
-        QCOMPARE(GetItemStock(id + 1000, D, S1, true, purchase, sale).toString(), QStringLiteral("0"));
+        // An item line moves it on whatever account it was posted: the configuration may name
+        // another purchase or sale account since.
+        testsupport::ledgerLine(pi, other, Decimal(-1), "earlier purchase account", item, Decimal(30), Decimal(1));
+        QCOMPARE(stock(true), QStringLiteral("37"));
+        QCOMPARE(GetItemStock(id + 1000, D, S1, true).toString(), QStringLiteral("0"));
 
         QCOMPARE(GetItemID("77"), id);
         QCOMPARE(GetItemID(" 77", "1"), id);

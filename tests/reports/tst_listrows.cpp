@@ -44,7 +44,7 @@ class TestListRows : public QObject {
     Q_OBJECT
 
     db::Connection *c = nullptr;
-    qint32 S1 = 1, S2 = 0;
+    qint32 S1 = 1, S2 = 0, S4 = 0;   // S4: made by the first function that needs it
     qint64 tea = 0, coffee = 0, cake = 0, sugar = 0, beverages = 0, bakery = 0, roomService = 0;
     qint64 guestA = 0, guestB = 0, guestC = 0, room101 = 0;
 
@@ -70,13 +70,14 @@ class TestListRows : public QObject {
     }
     ProductFilters product(VoucherType type = VoucherType::Sales) const
     {
-        return {S1, std::nullopt, std::nullopt, type, kFrom, kTo, kPurchase, kSale};
+        return {S1, std::nullopt, std::nullopt, type, kFrom, kTo};
     }
 
 private slots:
     void initTestCase()
     {
         c = &testdb::fresh();
+        S4 = 0;
         S2 = qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (2, 'S2', 0)",
                                        {}, "SessionID"));
         for (const auto &[no, title] : QList<std::pair<qint64, QString>>{
@@ -168,21 +169,21 @@ private slots:
             << QStringList{"SI-9|Cake|2|150|300", "SI-10|Sugar|3|10|30", "SI-7|Tea|8|80|640"};
         QTest::newRow("detail: purchases") << 0 << 0 << lines << QStringList{"PI-4|Cake|2|100|200", "PI-2|Tea|10|40|400"};
         QTest::newRow("detail: sale returns") << 0 << 2 << lines << QStringList{"SR-2|Coffee|2|75|150", "SR-1|Tea|1|80|80"};
-        QTest::newRow("item detail: every sales line on the account") << 1 << 1
+        // A line without an item on the sale account (a charge posted there) is no item line.
+        QTest::newRow("item detail: the sales item lines") << 1 << 1
             << QStringList{"VoucherNo", "BankAccountTitle", "Qty", "Rate", "ActualAmount"}
-            << QStringList{"SI-7|Walk-in|8|80|640", "SI-7|Walk-in|0|0|100", "SI-10|Walk-in|3|10|30", "SI-10|Walk-in|0|0|20",
-                           "SI-9|Walk-in|2|150|300"};
+            << QStringList{"SI-7|Walk-in|8|80|640", "SI-10|Walk-in|3|10|30", "SI-9|Walk-in|2|150|300"};
         // Opening before From, in and out in the range; Cake nets to 0; Coffee moved before From.
         QTest::newRow("summary A") << 3 << 1 << QStringList{"ItemCode", "ItemName", "Unit", "Opening", "InQty", "OutQty"}
             << QStringList{"14|Coffee|No|4|2|0", "30|Sugar|No|0|0|3", "12|Tea|No|15|11|8"};
         QTest::newRow("summary B") << 4 << 1 << QStringList{"ItemName", "Qty", "Amount"}
-            << QStringList{"|0|120", "Cake|2|300", "Sugar|3|30", "Tea|8|640"};
+            << QStringList{"Cake|2|300", "Sugar|3|30", "Tea|8|640"};
         // Returns reduce, below 0 too; Sugar was never bought; Cake has no purchase rate.
         QTest::newRow("gross profit") << 5 << 0
             << QStringList{"ItemName", "SaleQty", "SaleAmount", "CostAmount", "GrossProfit", "InUnit"}
             << QStringList{"Cake|2|300|0|300|1", "Coffee|-2|-150|-100|-50|1", "Tea|7|560|315|245|1"};
         QTest::newRow("group summary") << 6 << 1 << QStringList{"GroupName", "ItemName", "Qty", "Amount"}
-            << QStringList{"||0|120", "Bakery|Cake|2|300", "Beverages|Sugar|3|30", "Beverages|Tea|8|640"};
+            << QStringList{"Bakery|Cake|2|300", "Beverages|Sugar|3|30", "Beverages|Tea|8|640"};
     }
     void productStyles()
     {
@@ -218,6 +219,58 @@ private slots:
         QCOMPARE(rowsOf(productSQL(ProductStyle::SummaryA, f)->run(*c), {"ItemName", "Opening"}), QStringList{"Tea|15"});
         QCOMPARE(rowsOf(productItemsSQL(beverages).run(*c), {"ItemName"}), QStringList({"Coffee", "Sugar", "Tea"}));
         QCOMPARE(productItemsSQL(std::nullopt).run(*c).rowCount(), 4);
+    }
+
+    // Invoices whose item lines lie on accounts the configuration no longer names, in a session
+    // and a year of their own: every style still reads them, and the charge each posted to its
+    // item account is no item line.
+    void productReadsItemLinesAsPosted_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList lines{"VoucherNo", "ItemName", "Qty", "ActualAmount"};
+        QTest::newRow("detail: purchases") << 0 << 0 << lines << QStringList{"PI-91|Tea|6|240"};
+        QTest::newRow("detail: sales") << 0 << 1 << lines << QStringList{"SI-91|Tea|2|160"};
+        QTest::newRow("detail: sale returns") << 0 << 2 << lines << QStringList{"SR-91|Tea|1|80"};
+        QTest::newRow("item detail") << 1 << 1 << QStringList{"VoucherNo", "Qty", "ActualAmount"} << QStringList{"SI-91|2|160"};
+        QTest::newRow("summary A") << 3 << 1 << QStringList{"ItemName", "Opening", "InQty", "OutQty"} << QStringList{"Tea|0|7|2"};
+        QTest::newRow("summary B") << 4 << 1 << QStringList{"ItemName", "Qty", "Amount"} << QStringList{"Tea|2|160"};
+        QTest::newRow("gross profit") << 5 << 0 << QStringList{"ItemName", "SaleQty", "SaleAmount"} << QStringList{"Tea|1|80"};
+        QTest::newRow("group summary") << 6 << 1 << QStringList{"GroupName", "ItemName", "Qty", "Amount"}
+                                       << QStringList{"Beverages|Tea|2|160"};
+    }
+    void productReadsItemLinesAsPosted()
+    {
+        QFETCH(int, style);
+        QFETCH(int, type);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, rows);
+        const qint64 oldPurchase = 120900, oldSale = 410900;
+        if (!S4) {
+            S4 = qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (4, 'S4', 0)",
+                                           {}, "SessionID"));
+            qint64 v = doc("PI-91", at(3, 1).addYears(2), {{"BankAccountID", kSupplier}, {"Expense", 10}}, S4);
+            line(v, oldPurchase, "Dr", "240", tea, 6, 40);
+            line(v, oldPurchase, "Dr", "10");
+            line(v, kSupplier, "Cr", "250");
+            v = doc("SI-91", at(3, 2).addYears(2), {{"BankAccountID", kCustomer}, {"Expense", 15}}, S4);
+            line(v, oldSale, "Cr", "160", tea, 2, 80);
+            line(v, oldSale, "Cr", "15");
+            line(v, kCustomer, "Dr", "175");
+            v = doc("SR-91", at(3, 3).addYears(2), {{"BankAccountID", kCustomer}}, S4);
+            line(v, oldSale, "Dr", "80", tea, 1, 80);
+            line(v, kCustomer, "Cr", "80");
+        }
+        ProductFilters f = product(VoucherType(type));
+        f.session = S4;
+        f.from = QDate(2028, 1, 1);
+        f.to = QDate(2028, 12, 31);
+        QCOMPARE(rowsOf(productSQL(ProductStyle(style), f)->run(*c), columns), rows);
+        f.item = tea;
+        QCOMPARE(rowsOf(productSQL(ProductStyle::Ledger, f)->run(*c), {"VoucherNo", "InQty", "OutQty"}),
+                 QStringList({"PI-91|6|0", "SI-91|0|2", "SR-91|1|0"}));
     }
 
     void itemCode_data()
@@ -383,9 +436,12 @@ private slots:
         QTest::newRow("advances") << 0 << 0LL
             << QStringList{"CS-2|Guests Ledger|500|0|500|0|500", "CS-2|Guests Ledger|500|0|500|0|500", "CS-1|Ali|1000|0|1000|0|1000"};
         QTest::newRow("refunds") << 1 << 0LL << QStringList{"RF-1|Chand|150|0|150|0|150"};
+        // A slip's cash line is its line on its kind's cash side, whatever account the
+        // configuration names as cash now: CS-2's second debit (on 110002) is one.
         QTest::newRow("cash lines, either side") << 2 << 0LL
-            << QStringList{"CS-2|Guests Ledger|500|0|500|0|500", "RF-1|Chand|150|0|150|0|150", "CS-1|Ali|1000|0|1000|0|1000"};
-        QTest::newRow("cash lines of a bank account") << 2 << kBank << QStringList{};
+            << QStringList{"CS-2|Guests Ledger|500|0|500|0|500", "CS-2|Guests Ledger|500|0|500|0|500",
+                           "RF-1|Chand|150|0|150|0|150", "CS-1|Ali|1000|0|1000|0|1000"};
+        QTest::newRow("cash lines posted on another account") << 2 << kBank << QStringList{"CS-2|Guests Ledger|500|0|500|0|500"};
         QTest::newRow("advances on the bank") << 0 << kBank << QStringList{"CS-2|Guests Ledger|500|0|500|0|500"};
     }
     void advances()
@@ -394,7 +450,7 @@ private slots:
         QFETCH(qint64, account);
         QFETCH(QStringList, rows);
         const StayFilters f{S1, std::nullopt, std::nullopt, std::nullopt, account ? std::optional<qint64>(account) : std::nullopt, kFrom, kTo};
-        QCOMPARE(rowsOf(receiptsSQL(ReceiptStyle(style), f, kCash).run(*c),
+        QCOMPARE(rowsOf(receiptsSQL(ReceiptStyle(style), f).run(*c),
                         {"VoucherNo", "CustomerName", "BillAmount", "Expense", "GrossAmount", "Discount", "NetBill"}),
                  rows);
     }

@@ -357,6 +357,13 @@ private slots:
         // The stock: a purchase and a return add, an issue and a services invoice take.
         const Decimal stock = GetItemStock(qint32(d.sugar), QDate::currentDate(), d.session, true);
         QCOMPARE(stock, kind == Kind::Purchase || kind == Kind::SaleReturn ? Decimal(3) : Decimal(-3));
+
+        // The configuration names another cash account since: an update with nothing changed
+        // posts the same lines, its cash staying on the till it was posted to.
+        invoicefx::account(*c, 110006, "Front Till", 110000);
+        gCash = 110006;
+        invoices::update(*c, s, saved.voucherId, e, invoices::Accounts::configured());
+        QCOMPARE(lines(saved.voucherId), expected);
     }
 
     // The rounding cases balance: net = lines + charge - discount exactly.
@@ -505,6 +512,66 @@ private slots:
                  olderStay);
     }
 
+    // An invoice is read by what it posted: its item lines are its lines with an item on its side,
+    // whatever item account the configuration names now, and a charge or discount posted to the
+    // item account is none of them. The grid, the bill and the stock keep them, and an update of
+    // the grid as shown keeps them in the ledger.
+    void itemLinesAsPosted_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("chargesOnItemAccount");
+        QTest::addColumn<QString>("stock");   // Sugar's after the invoice
+        QTest::newRow("PI, purchase account changed") << Kind::Purchase << false << "3";
+        QTest::newRow("ST, purchase account changed") << Kind::StockIssue << false << "-3";
+        QTest::newRow("SR, sale account changed") << Kind::SaleReturn << false << "3";
+        QTest::newRow("SI, sale account changed") << Kind::Services << false << "-3";
+        QTest::newRow("PI, charges on the purchase account") << Kind::Purchase << true << "3";
+        QTest::newRow("SR, charges on the sale account") << Kind::SaleReturn << true << "3";
+        QTest::newRow("SI, charges on the sale account") << Kind::Services << true << "-3";
+    }
+    void itemLinesAsPosted()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, chargesOnItemAccount);
+        QFETCH(QString, stock);
+        if (chargesOnItemAccount) {
+            gPurchaseExpenseAccount = gPurchaseDiscountAccount = invoicefx::kPurchase;
+            gSaleExpenseAccount = gSaleDiscountAccount = invoicefx::kSale;
+        }
+        invoices::Entry e = invoicefx::entry(d, kind);
+        auto s = store();
+        const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        if (!chargesOnItemAccount) {
+            invoicefx::account(*c, 590001, "Purchases B", 590000);
+            invoicefx::account(*c, 490001, "Sales B", 490000);
+            gPurchaseAccount = 590001;
+            gSaleAccount = 490001;
+        }
+        const QStringList items{"Tea|2|25", "Sugar|3|300"};
+        auto shown = [&] {
+            QStringList out;
+            for (const invoices::Line &l : invoices::storedLines(*c, kind, id))
+                out << QStringLiteral("%1|%2|%3").arg(l.name, l.qty.toString(), l.amount.toString());
+            return out;
+        };
+        QCOMPARE(shown(), items);
+        const Recordset bill = invoices::printRows(*c, kind, 0, id, QString());
+        QStringList printed;
+        for (int r = 0; r < bill.rowCount(); ++r)
+            printed << QStringLiteral("%1|%2|%3").arg(bill.text(r, "ItemName"), bill.decimal(r, "Qty").toString(),
+                                                      bill.decimal(r, "ActualAmount").toString());
+        QCOMPARE(printed, items);
+        QCOMPARE(GetItemStock(qint32(d.sugar), QDate::currentDate(), d.session, true).toString(), stock);
+
+        // The clerk updates the invoice as reopened: its item lines stay in the ledger.
+        e.lines = invoices::storedLines(*c, kind, id);
+        docs::DocumentStore editor(*c, d.session, 7);
+        invoices::update(*c, editor, id, e, invoices::Accounts::configured());
+        QCOMPARE(shown(), items);
+        QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ? AND ItemID IS NOT NULL", {id}), 2);
+        QCOMPARE(GetItemStock(qint32(d.sugar), QDate::currentDate(), d.session, true).toString(), stock);
+    }
+
     // The bills' rows per kind and style.
     void printRows_data()
     {
@@ -537,7 +604,7 @@ private slots:
         const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
         // No company row: the bill still has its lines.
         c->exec("DELETE FROM CompanyInfo");
-        const Recordset rows = invoices::printRows(*c, kind, style, id, invoices::Accounts::configured(), "6 months' warranty");
+        const Recordset rows = invoices::printRows(*c, kind, style, id, "6 months' warranty");
         QCOMPARE(rows.columns().join(u','), columns);
         QCOMPARE(rows.rowCount(), 2);
         QCOMPARE(rows.decimal(1, "ActualAmount"), Decimal(300));

@@ -322,7 +322,7 @@ private slots:
         QTest::addColumn<int>("from");     // days after 2024-05-01; -1: unticked
         QTest::addColumn<int>("to");       // -1: unticked
         QTest::addColumn<QStringList>("found");
-        // Receipts CR-1 (May 2, 1200 + 300), CR-2 (May 10, 50), CR-3 (May 10, only on cash: never found),
+        // Receipts CR-1 (May 2, 1200 + 300), CR-2 (May 10, 50), CR-3 (May 10, only cash lines: never found),
         // CR-4 (another session), CP-1; journal JV-1 Dr 500 / Cr 300 + 200.
         QTest::newRow("default") << Kind::Receipt << "" << true << 0 << 30 << QStringList{"CR-1 1500", "CR-2 50"};
         QTest::newRow("number") << Kind::Receipt << "2" << true << 0 << 30 << QStringList{"CR-2 50"};
@@ -346,7 +346,7 @@ private slots:
         voucherfx::save(Kind::Receipt, {voucherfx::line(110002, "50")}, may.addDays(9));
         const qint64 cashOnly = testsupport::addVoucher("CR-3", gSessionID, QDateTime(may.addDays(9), QTime(0, 0)));
         testsupport::ledgerLine(cashOnly, gCash, Decimal(-40));
-        testsupport::ledgerLine(cashOnly, gCash, Decimal(40));
+        testsupport::ledgerLine(cashOnly, 110003, Decimal(-40));
         const qint32 other = testsupport::addSession(2, QStringLiteral("Old"));
         const qint64 old = testsupport::addVoucher("CR-4", other, QDateTime(may.addDays(3), QTime(0, 0)));
         testsupport::ledgerLine(old, 110002, Decimal(70));
@@ -363,11 +363,44 @@ private slots:
             f.from = may.addDays(from);
         if (to >= 0)
             f.to = may.addDays(to);
-        const Recordset rs = vouchers::search(*c, kind, f, gCash);
+        const Recordset rs = vouchers::search(*c, kind, f);
         QStringList found;
         for (int r = 0; r < rs.rowCount(); ++r)
             found << rs.text(r, "VoucherNo") + QLatin1Char(' ') + rs.decimal(r, "NetAmount").toString();
         QTEST(found, "found");
+    }
+
+    // After the configuration names another cash account a stored cash voucher still reads its
+    // cash lines as posted (its lines on the kind's cash side): the search's net and both prints
+    // leave them out, one cash line per line or one for the voucher.
+    void cashLinesAsPosted_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("perLine");
+        QTest::newRow("receipt") << Kind::Receipt << false;
+        QTest::newRow("receipt, cash per line") << Kind::Receipt << true;
+        QTest::newRow("payment") << Kind::Payment << false;
+        QTest::newRow("payment, cash per line") << Kind::Payment << true;
+    }
+    void cashLinesAsPosted()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, perLine);
+        const qint64 id = voucherfx::save(kind, {voucherfx::line(110003, "30", "", "b"), voucherfx::line(110002, "70", "", "a")}, day,
+                                          QStringLiteral("R"), perLine);
+        gCash = 110004;
+        vouchers::SearchFilter f;
+        f.sessionId = gSessionID;
+        const Recordset found = vouchers::search(*c, kind, f);
+        QCOMPARE(found.rowCount(), 1);
+        QCOMPARE(found.decimal(0, "NetAmount"), Decimal(100));
+        for (int style : {0, 1}) {
+            const Recordset rows = vouchers::printRows(*c, kind, style, id, QStringLiteral("Marlo's Hotel"));
+            QStringList accounts;
+            for (int r = 0; r < rows.rowCount(); ++r)
+                accounts << rows.text(r, "AccountNo");
+            QCOMPARE(accounts, (QStringList{"110002", "110003"}));
+        }
     }
 
     void printRows_data()
@@ -398,7 +431,7 @@ private slots:
         const qint64 id = voucherfx::save(kind, {voucherfx::line(110003, "300", journal ? "Dr" : "", "b"),
                                                  voucherfx::line(110002, "300", journal ? "Cr" : "", "a")},
                                           day, QStringLiteral("Owner's share"));
-        const Recordset rows = vouchers::printRows(*c, kind, style, id, gCash, QStringLiteral("Marlo's Hotel"));
+        const Recordset rows = vouchers::printRows(*c, kind, style, id, QStringLiteral("Marlo's Hotel"));
         // The template's own fields, in its order.
         std::shared_ptr<report::Report> report;
         for (int p = 1; p <= Cls_Marlo::MethodCount; ++p)

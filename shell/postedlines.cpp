@@ -1,0 +1,62 @@
+#include "postedlines.h"
+
+#include "db.h"
+
+#include <QStringList>
+
+namespace postedlines {
+
+namespace {
+
+const QStringList kKinds{QStringLiteral("PI"), QStringLiteral("ST"), QStringLiteral("SR"), QStringLiteral("SI")};
+
+QString sideCondition(const QString &prefix, const QString &table)
+{
+    const QString s = side(prefix);
+    if (s.isEmpty())
+        throw db::Error(QStringLiteral("\"%1\" is not an invoice kind.").arg(prefix));
+    return QStringLiteral("%1ItemID IS NOT NULL AND UPPER(TRIM(%1DrOrCr)) = '%2'").arg(table, s);
+}
+
+} // namespace
+
+QString side(const QString &prefix)
+{
+    if (prefix == QLatin1String("PI") || prefix == QLatin1String("SR"))
+        return QStringLiteral("DR");
+    if (prefix == QLatin1String("ST") || prefix == QLatin1String("SI"))
+        return QStringLiteral("CR");
+    return {};
+}
+
+QString ofKind(const QString &prefix, const QString &table)
+{
+    return QStringLiteral("(") + sideCondition(prefix, table) + QStringLiteral(")");
+}
+
+QString ofAnyInvoice(const QString &table)
+{
+    QStringList kinds;
+    for (const QString &k : kKinds)
+        kinds << QStringLiteral("(%1VoucherNo LIKE '%2-%' AND UPPER(TRIM(%1DrOrCr)) = '%3')").arg(table, k, side(k));
+    return QStringLiteral("(%1ItemID IS NOT NULL AND (%2))").arg(table, kinds.join(QStringLiteral(" OR ")));
+}
+
+QString cashSide(const QString &prefix)
+{
+    if (prefix == QLatin1String("CS") || prefix == QLatin1String("CR"))
+        return QStringLiteral("DR");
+    if (prefix == QLatin1String("RF") || prefix == QLatin1String("CP"))
+        return QStringLiteral("CR");
+    return {};
+}
+
+QString slipCashLines(const QString &table)
+{
+    QStringList kinds;
+    for (const QString &k : {QStringLiteral("CS"), QStringLiteral("RF")})
+        kinds << QStringLiteral("(%1VoucherNo LIKE '%2-%' AND UPPER(TRIM(%1DrOrCr)) = '%3')").arg(table, k, cashSide(k));
+    return QStringLiteral("(") + kinds.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+} // namespace postedlines
