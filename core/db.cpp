@@ -629,6 +629,15 @@ void checkRowAsRead(Connection &c, const QString &table, const QString &keyColum
     checkColumnsAsRead(now, read);
 }
 
+bool holdReferencedRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key)
+{
+    return !c.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?%3")
+                        .arg(c.quoteName(table), c.quoteName(keyColumn),
+                             c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
+                    {key})
+                .isEmpty();
+}
+
 void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &read)
 {
     // Desks saving the table at once take turns, also while it has no row to lock.

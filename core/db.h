@@ -214,6 +214,10 @@ void checkRowAsRead(Connection &c, const QString &table, const QString &keyColum
 // The same for a table of one row without a key (the settings): the row now against the row
 // read, none read meaning none may have been written since. Throws RowChanged.
 void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &read);
+// Inside a writing transaction: whether the row of `key` is still there for the write to refer to.
+// PostgreSQL keeps it from being deleted (KEY SHARE) until the commit: a desk deleting it meanwhile
+// waits, then finds it referred to.
+bool holdReferencedRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key);
 
 // SQLite: the first problem SQLite's quick check finds in the file's pages; empty when the file
 // is sound (and always on PostgreSQL, whose server keeps its own files). Throws Error when

@@ -56,6 +56,18 @@ QVariant key(const Recordset &rs, const QString &column)
     return rs.isNull(0, column) ? QVariant() : QVariant(rs.integer(0, column));
 }
 
+// Checks 4 and 13, also told when the party or room chosen has been deleted since it was listed.
+Failure noAccount()
+{
+    return {4, QStringLiteral("Please Select The On Account of Head..."), QStringLiteral("Saving Validation"),
+            QStringLiteral("dbc_Account")};
+}
+
+Failure noRoom()
+{
+    return {13, QStringLiteral(" Room No is Missing..."), QString(), QStringLiteral("dbc_Room"), docrules::Icon::Critical};
+}
+
 } // namespace
 
 Entry readEntry(db::Connection &c, const Recordset &rs)
@@ -77,7 +89,8 @@ Entry readEntry(db::Connection &c, const Recordset &rs)
     e.model = rs.text(0, QStringLiteral("Model"));
     e.color = rs.text(0, QStringLiteral("Color"));
     e.guestId = rs.integer(0, QStringLiteral("GuestID"));
-    e.guest = guests::readGuest(c, e.guestId).value_or(guests::newGuest());
+    e.guestRead = guests::readGuestRow(c, e.guestId);
+    e.guest = e.guestRead.isEmpty() ? guests::newGuest() : guests::fromRow(e.guestRead);
     const Recordset extras = stays::extraGuests(c, rs.integer(0, QStringLiteral("VoucherID")));
     for (int r = 0; r < extras.rowCount(); ++r)
         e.extras.append({extras.integer(r, QStringLiteral("GuestID")), extras.text(r, QStringLiteral("NIC")),
@@ -97,7 +110,7 @@ Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFr
         return {3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dateTitle,
                 QStringLiteral("dtp_Date")};
     if (e.accountNo.isNull())
-        return {4, QStringLiteral("Please Select The On Account of Head..."), saving, QStringLiteral("dbc_Account")};
+        return noAccount();
     // The guest register's checks (5 to 10, 12) with the number of persons between them.
     const guests::CheckResult g = guests::checkGuest(e.guest);
     struct Known { guests::Field field; int check; const char *focus; };
@@ -119,7 +132,7 @@ Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFr
     if (!g.ok())
         return guestFailure();
     if (e.roomId.isNull())
-        return {13, QStringLiteral(" Room No is Missing..."), QString(), QStringLiteral("dbc_Room"), docrules::Icon::Critical};
+        return noRoom();
     if (Decimal::leading(e.roomRent) <= Decimal(0))
         return {14, QStringLiteral("Room Rent is Missing..."), QString(), QStringLiteral("txt_RoomRent")};
     return {};
@@ -154,11 +167,36 @@ bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &n
 
 namespace {
 
+[[noreturn]] void refuse(const Failure &f)
+{
+    throw docrules::Refused(f.message, f.title, f.critical());
+}
+
+// Inside the save: the party, the room and the registered extra guests are still on file (another
+// desk may have deleted them since the window listed or looked them up), and stay so until the commit.
+void refuseGoneReferences(db::Connection &c, const Entry &e)
+{
+    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), e.accountNo.toLongLong()))
+        refuse(noAccount());
+    if (!db::holdReferencedRow(c, QStringLiteral("Room"), QStringLiteral("RoomID"), e.roomId.toLongLong()))
+        refuse(noRoom());
+    for (const ExtraGuest &x : e.extras)
+        if (x.guestId > 0 && !db::holdReferencedRow(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), x.guestId))
+            throw docrules::Refused(QStringLiteral("Extra Guest N.I.C No. %1 is no longer in the Guest Register. "
+                                                   "Please Enter the Extra Guest Again...")
+                                        .arg(x.nic.trimmed()),
+                                    QStringLiteral("Saving Validation"));
+}
+
 // The main guest's register row: rewritten when the entry names one that still exists, else new.
+// Fields left as read are not written back over a change another desk saved since; changed ones
+// are written only over the row as read.
 qint64 SaveMainGuest(db::Connection &c, const Entry &e)
 {
-    if (e.guestId > 0
-        && c.scalar(QStringLiteral("SELECT COUNT(*) FROM Guest WHERE GuestID = ?"), {e.guestId}).toLongLong() > 0) {
+    if (e.guestId > 0 && db::holdReferencedRow(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), e.guestId)) {
+        if (!e.guestRead.isEmpty() && guests::fromRow(e.guestRead) == e.guest)
+            return e.guestId;
+        db::checkRowAsRead(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), e.guestId, e.guestRead);
         guests::updateGuest(c, e.guest, e.guestId);
         return e.guestId;
     }
@@ -204,6 +242,7 @@ docs::Document document(const Entry &e, qint64 guestId, const QList<ExtraGuest> 
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber)
 {
     db::Transaction t(c);
+    refuseGoneReferences(c, e);
     const qint64 guestId = SaveMainGuest(c, e);
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
     docs::Document d = document(e, guestId, extras);
@@ -245,6 +284,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
         throw docrules::Refused(QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services Entries %1...")
                                     .arg(QLocale::c().toString(*first, QStringLiteral("dd-MMM-yyyy"))),
                                 QStringLiteral("Edit Validation"), false);
+    refuseGoneReferences(c, e);
     const qint64 guestId = SaveMainGuest(c, e);
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
     store.update(voucherId, document(e, guestId, extras));

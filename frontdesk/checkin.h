@@ -35,6 +35,9 @@ struct Entry {
     QVariant accountNo;                 // NULL: no account chosen
     qint64 guestId = 0;                 // the main guest's register number, 0 for a new guest
     guests::Guest guest;
+    // The main guest's register row as the window read it (empty: none read). Fields still as read
+    // are not written back; changed ones are written only over that row unchanged since.
+    Recordset guestRead;
     QString visitPurpose, relation, noOfPerson;
     QVariant roomId;                    // NULL: no room chosen
     QString roomRent;
@@ -72,6 +75,9 @@ bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &n
 // inserted otherwise), the new extra guests, the Voucher row under the number taken now, one
 // type-0 link per extra guest. Remarks still reading as the default for `previewNumber` name the
 // number taken. `e.guestId` receives the main guest's number.
+// Both writes refuse (docrules::Refused) a party, room or registered extra guest deleted since the
+// window listed it, and (db::RowChanged) main guest fields changed over a register row another
+// desk has changed since `e.guestRead`.
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber);
 // Rewrites check-in `voucherId` in one transaction. Refused (docrules::Refused) when its stay has been closed meanwhile,
 // or when the main guest changes while advances, refunds or services invoices refer to the stay.

@@ -139,6 +139,7 @@ checkin::Entry frm_CheckIn::entry() const
         e.accountNo = ui->dbc_Account->currentData();
     e.guestId = ui->txt_GuestID->text().trimmed().toLongLong();
     e.guest = m_guest.values();
+    e.guestRead = m_guest.shownRow;
     e.visitPurpose = ui->txt_VisitPurpose->text();
     e.relation = ui->Cbo_Relation->currentText();
     e.noOfPerson = ui->txt_NoOfPerson->text();
@@ -162,6 +163,7 @@ void frm_CheckIn::showEntry(const checkin::Entry &e)
     ui->dbc_Account->setCurrentIndex(e.accountNo.isNull() ? -1 : ui->dbc_Account->findData(e.accountNo.toLongLong()));
     ui->txt_GuestID->setText(QString::number(e.guestId));
     m_guest.show(e.guest);
+    m_guest.shownRow = e.guestRead;
     ui->txt_VisitPurpose->setText(e.visitPurpose);
     ui->Cbo_Relation->setCurrentIndex(ui->Cbo_Relation->findText(e.relation));
     ui->Cbo_Relation->setEditText(e.relation);
@@ -275,13 +277,51 @@ void frm_CheckIn::BeginEdit()
 docs::Saved frm_CheckIn::saveDocument(db::Connection &c, docs::DocumentStore &store)
 {
     checkin::Entry e = entry();
-    return checkin::saveNew(c, store, e, previewNumber());
+    try {
+        return checkin::saveNew(c, store, e, previewNumber());
+    } catch (const db::RowChanged &) {
+        m_guestChanged = true;
+        throw;
+    }
 }
 
 void frm_CheckIn::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
     checkin::Entry e = entry();
-    checkin::update(c, store, key, e);
+    try {
+        checkin::update(c, store, key, e);
+    } catch (const db::RowChanged &) {
+        m_guestChanged = true;
+        throw;
+    }
+}
+
+void frm_CheckIn::SaveNewRecord()
+{
+    m_guestChanged = false;
+    DocumentWindow::SaveNewRecord();
+    showGuestIfChanged();
+}
+
+void frm_CheckIn::UpdateRecord()
+{
+    m_guestChanged = false;
+    DocumentWindow::UpdateRecord();
+    showGuestIfChanged();
+}
+
+// The main guest changed on another desk since the fields showed him: the refusal said so; the
+// fields now show him as stored, the rest of the entry as typed.
+void frm_CheckIn::showGuestIfChanged()
+{
+    if (!m_guestChanged)
+        return;
+    m_guestChanged = false;
+    try {
+        m_guest.LoadGuest(connection(), ui->txt_GuestID->text().trimmed().toLongLong());
+    } catch (const std::exception &e) {
+        reportFailure(e);
+    }
 }
 
 QWidget *frm_CheckIn::escapeField() const

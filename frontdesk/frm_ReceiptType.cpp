@@ -3,6 +3,7 @@
 
 #include "config.h"
 #include "db.h"
+#include "documentrules.h"
 #include "msgbox.h"
 #include "search.h"
 
@@ -11,6 +12,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+const QString kNoAccount = QStringLiteral("Please Select The On Account of Head...");
+const QString kNoAccountTitle = QStringLiteral("Saving Validation");
+} // namespace
 
 MasterDataSettings frm_ReceiptType::receiptTypeSettings()
 {
@@ -91,11 +97,19 @@ bool frm_ReceiptType::validateOwnFields()
 {
     if (selectedAccount() != 0)
         return true;
-    ui::message(QStringLiteral("Please Select The On Account of Head..."), QStringLiteral("Saving Validation"),
-                ui::Icon::Information, QMessageBox::Ok, this);
+    ui::message(kNoAccount, kNoAccountTitle, ui::Icon::Information, QMessageBox::Ok, this);
     if (ui->dbc_Account->isEnabled())
         ui->dbc_Account->setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+// The account listed may have been deleted on another desk since: the slips of the type would
+// have nothing to post to.
+void frm_ReceiptType::checkAtSave(db::Connection &c, qint64 key)
+{
+    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), selectedAccount()))
+        throw docrules::Refused(kNoAccount, kNoAccountTitle);
+    MasterDataForm::checkAtSave(c, key);
 }
 
 QWidget *frm_ReceiptType::firstField() const { return ui->dbc_Account; }

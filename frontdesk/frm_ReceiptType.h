@@ -25,6 +25,7 @@ protected:
     void showOwnFields(const Recordset &rs) override;
     QList<QPair<QString, QVariant>> ownValues() const override;
     bool validateOwnFields() override;
+    void checkAtSave(db::Connection &c, qint64 key) override;
     QWidget *firstField() const override;
     void fillOwnLists() override;
     void DeleteRecord() override;

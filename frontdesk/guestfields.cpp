@@ -81,14 +81,18 @@ void GuestFields::ClearGuestFields()
     guests::Guest g = guests::newGuest();
     g.NIC = nic->text();
     show(g);
+    shownRow = {};
 }
 
 void GuestFields::LoadGuest(db::Connection &c, qint64 guestId)
 {
-    if (const auto g = guests::readGuest(c, guestId))
-        show(*g);
-    else
+    const Recordset row = guests::readGuestRow(c, guestId);
+    if (row.isEmpty()) {
         ClearGuestFields();
+        return;
+    }
+    show(guests::fromRow(row));
+    shownRow = row;
 }
 
 GuestFields::NicOutcome GuestFields::FormatNicEntry(db::Connection &c, qint64 editingGuestId, QWidget *parent)

@@ -14,6 +14,9 @@ public:
               *phone = nullptr, *nationality = nullptr, *passportNo = nullptr, *placeIssue = nullptr,
               *address = nullptr, *companyName = nullptr, *profession = nullptr;
     QDateEdit *dob = nullptr;
+    // The register row LoadGuest last showed (empty after ClearGuestFields): what a save may write
+    // over, compared inside its transaction.
+    Recordset shownRow;
 
     // The fields of a form by their names (txt_NIC, txt_GuestName, ..., dtp_DOBirth), prepared.
     static GuestFields of(QWidget *form);

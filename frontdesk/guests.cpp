@@ -53,11 +53,16 @@ qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic)
 
 qint64 GetGuestIDByNIC(const QString &nic) { return GetGuestIDByNIC(gConnection(), nic); }
 
-std::optional<Guest> readGuest(db::Connection &c, qint64 guestId)
+Recordset readGuestRow(db::Connection &c, qint64 guestId)
 {
     if (guestId <= 0)
-        return std::nullopt;
-    const Recordset rs = c.query(QStringLiteral("SELECT * FROM Guest WHERE GuestID = ?"), {guestId});
+        return {};
+    return c.query(QStringLiteral("SELECT * FROM Guest WHERE GuestID = ?"), {guestId});
+}
+
+std::optional<Guest> readGuest(db::Connection &c, qint64 guestId)
+{
+    const Recordset rs = readGuestRow(c, guestId);
     if (rs.isEmpty())
         return std::nullopt;
     return fromRow(rs, 0);

@@ -2,11 +2,12 @@
 // The guest register's rules, shared by every window that takes a guest (guest register,
 // check-in, slips, front-desk board): the identity-card number form, the lookup by number, the
 // values a new guest starts with, the checks before a guest is written and the two writes.
+#include "recordset.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
 
-class Recordset;
 namespace db { class Connection; }
 
 namespace guests {
@@ -40,6 +41,8 @@ qint64 GetGuestIDByNIC(const QString &nic);          // on gConnection()
 
 // The stored guest, or nothing when no row has that number (or it is not positive).
 std::optional<Guest> readGuest(db::Connection &c, qint64 guestId);
+// The stored row itself (every column, as a later save compares it), empty when none.
+Recordset readGuestRow(db::Connection &c, qint64 guestId);
 
 // The checks before a guest is written, in their order; the first failure wins.
 enum class Field { None, NIC, GuestName, FatherName, CellNo, Nationality, Address };

@@ -1,6 +1,7 @@
 #include "catalogueform.h"
 
 #include "db.h"
+#include "documentrules.h"
 #include "msgbox.h"
 
 #include <QLineEdit>
@@ -49,22 +50,35 @@ bool CatalogueForm::refuse(const QString &message, QWidget *focus)
 }
 
 // Code (on update only, and only a changed one), then name, then Urdu name.
-bool CatalogueForm::checked(qint64 exceptKey)
+CatalogueForm::Duplicate CatalogueForm::duplicate(db::Connection &c, qint64 exceptKey) const
 {
     const inventory::MasterTable t = masterTable();
-    db::Connection &c = connection();
+    if (exceptKey != 0 && hasCode() && inventory::codeTaken(c, t, codeValue(), exceptKey))
+        return {txt_Code, settings().codeTaken};
+    if (inventory::nameTaken(c, t, txt_Title->text(), exceptKey))
+        return {txt_Title, settings().nameTaken};
+    if (inventory::urduTaken(c, t, txt_TitleUrdu->text(), exceptKey))
+        return {txt_TitleUrdu, settings().nameTaken};
+    return {};
+}
+
+bool CatalogueForm::checked(qint64 exceptKey)
+{
     try {
-        if (exceptKey != 0 && hasCode() && inventory::codeTaken(c, t, codeValue(), exceptKey))
-            return refuse(settings().codeTaken, txt_Code);
-        if (inventory::nameTaken(c, t, txt_Title->text(), exceptKey))
-            return refuse(settings().nameTaken, txt_Title);
-        if (inventory::urduTaken(c, t, txt_TitleUrdu->text(), exceptKey))
-            return refuse(settings().nameTaken, txt_TitleUrdu);
+        if (const Duplicate d = duplicate(connection(), exceptKey); d.box)
+            return refuse(d.message, d.box);
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;
     }
     return true;
+}
+
+void CatalogueForm::checkAtSave(db::Connection &c, qint64 key)
+{
+    c.lockForTransaction(masterTable().table);
+    if (const Duplicate d = duplicate(c, key); d.box)
+        throw docrules::Refused(d.message, QStringLiteral("Repetation Discouraged"));
 }
 
 bool CatalogueForm::ValidateNew()

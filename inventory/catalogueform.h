@@ -22,8 +22,12 @@ protected:
     qint64 codeAtSave(db::Connection &c) override;
     bool ValidateNew() override;
     bool ValidateUpdate() override;
+    void checkAtSave(db::Connection &c, qint64 key) override;
 
 private:
+    // The first duplicate the entry would make (its message and box); none: {nullptr}.
+    struct Duplicate { QLineEdit *box = nullptr; QString message; };
+    Duplicate duplicate(db::Connection &c, qint64 exceptKey) const;
     bool checked(qint64 exceptKey);
     bool refuse(const QString &message, QWidget *focus);
 };

@@ -3,6 +3,7 @@
 
 #include "db.h"
 #include "decimal.h"
+#include "documentrules.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
@@ -11,6 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+namespace {
+const QString kNoGroup = QStringLiteral("Please Select a Valid Group");
+const QString kNoGroupTitle = QStringLiteral("Repetation Discouraged");
+} // namespace
 
 frm_ItemsInfo::frm_ItemsInfo(QWidget *parent)
     : CatalogueForm(QStringLiteral("mnuItemsInfo"), parent), ui(new Ui::frm_ItemsInfoFields)
@@ -113,10 +119,17 @@ bool frm_ItemsInfo::ValidateEntry()
         return false;
     if (selectedGroup() > 0)
         return true;
-    ui::message(QStringLiteral("Please Select a Valid Group"), QStringLiteral("Repetation Discouraged"), ui::Icon::Information,
-                QMessageBox::Ok, this);
+    ui::message(kNoGroup, kNoGroupTitle, ui::Icon::Information, QMessageBox::Ok, this);
     focusIfEnabled(ui->dbc_Group);
     return false;
+}
+
+// The group listed may have been deleted on another desk since: an item in it could not be found.
+void frm_ItemsInfo::checkAtSave(db::Connection &c, qint64 key)
+{
+    if (!db::holdReferencedRow(c, QStringLiteral("Groups"), QStringLiteral("GroupID"), selectedGroup()))
+        throw docrules::Refused(kNoGroup, kNoGroupTitle);
+    CatalogueForm::checkAtSave(c, key);
 }
 
 void frm_ItemsInfo::setOwnFieldsEnabled(bool enabled)

@@ -19,6 +19,7 @@ protected:
     void CancelEntry() override;
     void SetBaseQuery() override;
     bool ValidateEntry() override;
+    void checkAtSave(db::Connection &c, qint64 key) override;
     void fillOwnLists() override;
     void setOwnFieldsEnabled(bool enabled) override;
     void clearOwnFields() override;

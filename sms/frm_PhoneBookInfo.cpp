@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "db.h"
+#include "documentrules.h"
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
@@ -14,6 +15,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
+
+namespace {
+const QString kCellNoTaken = QStringLiteral("This Cell No. Information Already Exists");
+const QString kCellNoTakenTitle = QStringLiteral("Repetation Discouraged");
+} // namespace
 
 MasterDataSettings frm_PhoneBookInfo::phoneBookSettings()
 {
@@ -111,8 +117,7 @@ bool frm_PhoneBookInfo::cellNoFree(qint64 exceptId)
         reportFailure(e);
         return false;
     }
-    ui::message(QStringLiteral("This Cell No. Information Already Exists"), QStringLiteral("Repetation Discouraged"),
-                ui::Icon::Information, QMessageBox::Ok, this);
+    ui::message(kCellNoTaken, kCellNoTakenTitle, ui::Icon::Information, QMessageBox::Ok, this);
     focusIfEnabled(txt_CellNo);
     return false;
 }
@@ -121,8 +126,18 @@ bool frm_PhoneBookInfo::ValidateNew() { return ValidateEntry() && cellNoFree(0);
 
 bool frm_PhoneBookInfo::ValidateUpdate() { return ValidateEntry() && cellNoFree(m_nav.CurID); }
 
+// A number another desk saved since the window's check is told in the window's words, not by the
+// unique index; the book's names may repeat.
+void frm_PhoneBookInfo::checkAtSave(db::Connection &c, qint64 key)
+{
+    c.lockForTransaction(settings().table);
+    if (sms::cellNoTaken(c, txt_CellNo->text(), key))
+        throw docrules::Refused(kCellNoTaken, kCellNoTakenTitle);
+}
+
 qint64 frm_PhoneBookInfo::writeNew(db::Connection &c)
 {
+    checkAtSave(c, 0);
     return c.insertReturning(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES (?, ?, ?)"),
                              {txt_Title->text().trimmed(), txt_CellNo->text().trimmed(), Cbo_Group->currentIndex()},
                              QStringLiteral("ID"));
@@ -130,6 +145,7 @@ qint64 frm_PhoneBookInfo::writeNew(db::Connection &c)
 
 void frm_PhoneBookInfo::writeUpdate(db::Connection &c, qint64 key)
 {
+    checkAtSave(c, key);
     c.exec(QStringLiteral("UPDATE PhoneBook SET Name = ?, CellNo = ?, GroupID = ? WHERE ID = ?"),
            {txt_Title->text().trimmed(), txt_CellNo->text().trimmed(), Cbo_Group->currentIndex(), key});
 }

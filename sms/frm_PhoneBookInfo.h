@@ -24,6 +24,7 @@ protected:
     QWidget *firstField() const override;
     void fillOwnLists() override;
     qint64 writeNew(db::Connection &c) override;
+    void checkAtSave(db::Connection &c, qint64 key) override;
     void writeUpdate(db::Connection &c, qint64 key) override;
     void afterSave(qint64 key, bool inserted) override;
     void afterDelete(qint64 deletedKey) override;

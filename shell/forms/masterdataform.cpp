@@ -2,6 +2,7 @@
 
 #include "db.h"
 #include "decimal.h"
+#include "documentrules.h"
 #include "formhelpers.h"
 #include "ui/windowhelpers.h"
 #include "msgbox.h"
@@ -362,6 +363,15 @@ bool MasterDataForm::ValidateNew()
 
 bool MasterDataForm::nameTaken(db::Connection &c, const QVariant &exceptKey)
 {
+    if (!nameInUse(c, exceptKey))
+        return false;
+    ui::message(m_settings.nameTaken, kRepetition, ui::Icon::Information, QMessageBox::Ok, this);
+    focusIfEnabled(txt_Title);
+    return true;
+}
+
+bool MasterDataForm::nameInUse(db::Connection &c, const QVariant &exceptKey) const
+{
     // Names compare without letter case and surrounding blanks.
     QString sql = QStringLiteral("SELECT COUNT(*) AS RecCount FROM %1 WHERE %2")
                       .arg(c.quoteName(m_settings.table), db::Connection::sameText(c.quoteName(m_settings.nameColumn)));
@@ -370,11 +380,14 @@ bool MasterDataForm::nameTaken(db::Connection &c, const QVariant &exceptKey)
         sql += QStringLiteral(" AND %1 <> ?").arg(c.quoteName(m_settings.keyColumn));
         binds << exceptKey;
     }
-    if (c.scalar(scoped(sql), binds, 0).toLongLong() == 0)
-        return false;
-    ui::message(m_settings.nameTaken, kRepetition, ui::Icon::Information, QMessageBox::Ok, this);
-    focusIfEnabled(txt_Title);
-    return true;
+    return c.scalar(scoped(sql), binds, 0).toLongLong() > 0;
+}
+
+void MasterDataForm::checkAtSave(db::Connection &c, qint64 key)
+{
+    c.lockForTransaction(m_settings.table);
+    if (nameInUse(c, key != 0 ? QVariant(key) : QVariant()))
+        throw docrules::Refused(m_settings.nameTaken, kRepetition);
 }
 
 bool MasterDataForm::ValidateUpdate()
@@ -422,6 +435,7 @@ QList<QPair<QString, QVariant>> MasterDataForm::entryValues(db::Connection &c, b
 
 qint64 MasterDataForm::writeNew(db::Connection &c)
 {
+    checkAtSave(c, 0);
     QStringList columns, marks;
     QVariantList values;
     for (const auto &v : entryValues(c, true) + m_settings.scopeValues) {
@@ -439,6 +453,7 @@ qint64 MasterDataForm::writeNew(db::Connection &c)
 
 void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
 {
+    checkAtSave(c, key);
     QStringList sets;
     QVariantList values;
     for (const auto &v : entryValues(c, false)) {

@@ -119,6 +119,11 @@ protected:
     // of the scope plus 1, taken again there.
     virtual qint64 codeAtSave(db::Connection &c);
     qint64 highestCode(db::Connection &c) const;      // 0 when the scope has none
+    // Inside the saving transaction, before the row is written (key 0 for a new row): the checks the
+    // window made before the save, made again on the rows as they now are, while other desks' saves
+    // of the table wait; a failure throws docrules::Refused with the window's message.
+    // Default: the name.
+    virtual void checkAtSave(db::Connection &c, qint64 key);
     // Runs inside the saving transaction after the row is written (key of the row).
     virtual void afterWrite(db::Connection &c, qint64 key, bool inserted) { Q_UNUSED(c); Q_UNUSED(key); Q_UNUSED(inserted); }
     // Runs inside the deleting transaction before the row goes (throw to roll the delete back).
@@ -145,6 +150,7 @@ private:
     QString scoped(const QString &sql) const;       // sql + " AND scope"
     // Shows "name taken" and puts the focus on the title when another row has its name.
     bool nameTaken(db::Connection &c, const QVariant &exceptKey);
+    bool nameInUse(db::Connection &c, const QVariant &exceptKey) const;
     // The template's columns and ownValues(), inside the saving transaction.
     QList<QPair<QString, QVariant>> entryValues(db::Connection &c, bool inserting);
 

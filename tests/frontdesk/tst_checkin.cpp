@@ -301,6 +301,50 @@ private slots:
         QCOMPARE(w->lines()->rowCount(), 2);
     }
 
+    // Another desk saves the looked-up guest's address and cell number while this check-in is
+    // open. Saved without touching his fields, the check-in keeps that change; an edit that
+    // changes his fields is refused with the records' message, the fields show him as stored, and
+    // the change made again saves.
+    void guestChangedOnAnotherDesk()
+    {
+        const qint64 main = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w, "");
+        enterText(w, "txt_NIC", "3520211111111");
+        pressEnter(w, "txt_NIC");
+        QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(main));
+        QCOMPARE(field(w, "txt_Address")->text(), QStringLiteral("House 4, Canal View"));
+        testdb::second()->exec("UPDATE Guest SET Address = 'Other Desk Street', CellNo = '0333-1112223' WHERE GuestID = ?", {main});
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(guests::readGuest(*c, main)->Address, QStringLiteral("Other Desk Street"));
+        QCOMPARE(guests::readGuest(*c, main)->CellNo, QStringLiteral("0333-1112223"));
+        QCOMPARE(field(w, "txt_Address")->text(), QStringLiteral("Other Desk Street"));
+
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        field(w, "txt_Profession")->setText("Engineer");
+        testdb::second()->exec("UPDATE Guest SET CellNo = '0344-5556667' WHERE GuestID = ?", {main});
+        answers.clear();
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("This record was changed on another workstation after you opened it. "
+                                                             "It is shown now as it was saved there; please make your change again.")});
+        QCOMPARE(w->mode(), 1);
+        QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("0344-5556667"));
+        QCOMPARE(field(w, "txt_Profession")->text(), QString());
+        QCOMPARE(guests::readGuest(*c, main)->Profession, QString());
+        field(w, "txt_Profession")->setText("Engineer");
+        answers.clear();
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(guests::readGuest(*c, main)->Profession, QStringLiteral("Engineer"));
+        QCOMPARE(guests::readGuest(*c, main)->CellNo, QStringLiteral("0344-5556667"));
+    }
+
     void failedSaveKeepsEntry()
     {
         auto w = open();

@@ -3,6 +3,7 @@
 #include "checkinfixture.h"
 #include "documentrules.h"
 #include "documents.h"
+#include "records.h"
 #include "stays.h"
 #include "testdb.h"
 
@@ -435,6 +436,7 @@ private slots:
         refuseInsertsInto(*c, QStringLiteral("VoucherDetails2"));
         docs::DocumentStore store(*c, session, 1);
         checkin::Entry e = goodEntry();
+        e.roomId = room(*c, QStringLiteral("1"));
         e.guestId = main;
         e.guest.GuestName = "Changed";
         e.extras = {{0, QStringLiteral("35202-3333333-3"), "Fresh", "Father", "0301"}};
@@ -507,6 +509,146 @@ private slots:
         QVERIFY(checkin::registeredNumberDiffers(*c, g, "35202-0000000-0"));
         QVERIFY(!checkin::registeredNumberDiffers(*c, g, " 35202-1111111-1"));
         QVERIFY(!checkin::registeredNumberDiffers(*c, 0, "x"));
+    }
+
+    // The main guest was looked up (or the stored check-in read) before another desk saved his
+    // address and cell number. Fields left as read are not written back over that change; fields
+    // the clerk changed are refused over it with the records' message, and nothing is saved.
+    void guestChangedOnAnotherDesk_data()
+    {
+        QTest::addColumn<bool>("editing");          // a stored check-in is edited, else a new one saved
+        QTest::addColumn<bool>("touched");          // the clerk changed the guest's fields
+        QTest::newRow("new, guest untouched") << false << false;
+        QTest::newRow("new, guest changed") << false << true;
+        QTest::newRow("edit, remarks only") << true << false;
+        QTest::newRow("edit, guest changed") << true << true;
+    }
+    void guestChangedOnAnotherDesk()
+    {
+        QFETCH(bool, editing);
+        QFETCH(bool, touched);
+        freshDb();
+        docs::DocumentStore store(*c, session, 1);
+        checkin::Entry e = mainGuestEntry();
+        qint64 id = 0;
+        if (editing) {
+            id = checkin::saveNew(*c, store, e, "1").voucherId;
+            e = checkin::readEntry(*c, c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id}));
+            e.remarks = "late arrival";
+        } else {
+            e.guestRead = guests::readGuestRow(*c, e.guestId);
+        }
+        QCOMPARE(guests::fromRow(e.guestRead), e.guest);
+        if (touched)
+            e.guest.Profession = "Engineer";
+        testdb::second()->exec("UPDATE Guest SET Address = 'Other Desk Street', CellNo = '0333-1112223' WHERE GuestID = ?",
+                               {e.guestId});
+        const qint64 vouchers = count(*c, "SELECT COUNT(*) FROM Voucher");
+        const QString remarks = c->scalar("SELECT Remarks FROM Voucher WHERE VoucherID = ?", {id}).toString();
+        try {
+            if (editing)
+                checkin::update(*c, store, id, e);
+            else
+                checkin::saveNew(*c, store, e, "1");
+            QVERIFY2(!touched, "changed fields were written over the other desk's change");
+        } catch (const db::RowChanged &r) {
+            QVERIFY2(touched, qPrintable(r.message()));
+            QCOMPARE(r.message(), QStringLiteral("This record was changed on another workstation after you opened it. "
+                                                 "It is shown now as it was saved there; please make your change again."));
+            QCOMPARE(count(*c, "SELECT COUNT(*) FROM Voucher"), vouchers);
+        }
+        QVERIFY(!c->inTransaction());
+        const guests::Guest stored = *guests::readGuest(*c, e.guestId);
+        QCOMPARE(stored.Address, QStringLiteral("Other Desk Street"));
+        QCOMPARE(stored.CellNo, QStringLiteral("0333-1112223"));
+        QCOMPARE(stored.Profession, QString());
+        if (editing)
+            QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherID = ?", {id}).toString(),
+                     touched ? remarks : QStringLiteral("late arrival"));
+        else
+            QCOMPARE(count(*c, "SELECT COUNT(*) FROM Voucher"), vouchers + (touched ? 0 : 1));
+
+        // Shown again as stored, the changed fields save.
+        if (touched) {
+            e.guestRead = guests::readGuestRow(*c, e.guestId);
+            e.guest = guests::fromRow(e.guestRead);
+            e.guest.Profession = "Engineer";
+            if (editing)
+                checkin::update(*c, store, id, e);
+            else
+                checkin::saveNew(*c, store, e, "1");
+            QCOMPARE(guests::readGuest(*c, e.guestId)->Profession, QStringLiteral("Engineer"));
+            QCOMPARE(guests::readGuest(*c, e.guestId)->Address, QStringLiteral("Other Desk Street"));
+        }
+    }
+
+    // A row the check-in names was deleted on another desk after the window listed or looked it
+    // up: the save and the update are refused inside their transaction, in the window's words,
+    // and nothing is written.
+    void deletedReferenceRefused_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        const QString account = QStringLiteral("Please Select The On Account of Head...");
+        const QString room = QStringLiteral(" Room No is Missing...");
+        const QString extra = QStringLiteral("Extra Guest N.I.C No. 35202-2222222-2 is no longer in the Guest Register. "
+                                             "Please Enter the Extra Guest Again...");
+        for (const bool editing : {false, true}) {
+            const char *how = editing ? "edit" : "new";
+            QTest::addRow("%s, on account of", how) << "account" << editing << account << "Saving Validation";
+            QTest::addRow("%s, room", how) << "room" << editing << room << "";
+            QTest::addRow("%s, extra guest", how) << "extra" << editing << extra << "Saving Validation";
+        }
+    }
+    void deletedReferenceRefused()
+    {
+        QFETCH(QString, gone);
+        QFETCH(bool, editing);
+        freshDb();
+        testsupport::addAccount(120099, QStringLiteral("Travel Agent"));
+        docs::DocumentStore store(*c, session, 1);
+        checkin::Entry e = mainGuestEntry();
+        e.accountNo = qint64(120099);
+        const qint64 extra = guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Extra")));
+        e.extras = {{extra, QStringLiteral("35202-2222222-2"), "Extra", "Karim Bux", "0300-5550001"}};
+        qint64 id = 0;
+        if (editing) {
+            // The stored check-in names other rows; the edit chooses the ones that go.
+            checkin::Entry stored = e;
+            stored.accountNo = qint64(120001);
+            stored.roomId = room(*c, QStringLiteral("2"));
+            stored.extras.clear();
+            id = checkin::saveNew(*c, store, stored, "1").voucherId;
+        }
+        const auto other = testdb::second();
+        if (gone == QLatin1String("account"))
+            other->exec("DELETE FROM Accounts WHERE AccountNo = 120099");
+        else if (gone == QLatin1String("room"))
+            other->exec("DELETE FROM Room WHERE RoomID = ?", {e.roomId});
+        else
+            other->exec("DELETE FROM Guest WHERE GuestID = ?", {extra});
+        const Recordset before = c->query("SELECT * FROM Voucher ORDER BY VoucherID");
+        const qint64 guestsBefore = count(*c, "SELECT COUNT(*) FROM Guest");
+        e.guest.Profession = "Engineer";
+        try {
+            if (editing)
+                checkin::update(*c, store, id, e);
+            else
+                checkin::saveNew(*c, store, e, "1");
+            QFAIL("saved with a deleted row");
+        } catch (const docrules::Refused &r) {
+            QTEST(r.message, "message");
+            QTEST(r.title, "title");
+        }
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(c->query("SELECT * FROM Voucher ORDER BY VoucherID").rowCount(), before.rowCount());
+        if (editing)
+            QCOMPARE(c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong(), 120001);
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM VoucherDetails2"), 0);
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest"), guestsBefore);
+        QCOMPARE(guests::readGuest(*c, e.guestId)->Profession, QString());
     }
 
     // A corrected check-in time is carried to the advances, refunds and services invoices that

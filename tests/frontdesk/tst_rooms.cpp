@@ -345,6 +345,74 @@ private slots:
         QCOMPARE(rows(table), before);
     }
 
+    // Another desk saves the same name, or deletes the account chosen, after this window's checks
+    // and before its save: the save checks again inside its transaction and refuses in the
+    // window's words, with nothing stored and the entry kept.
+    void otherDeskBetweenChecksAndSave_data()
+    {
+        QTest::addColumn<bool>("receiptTypes");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("otherDesk");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        const QString room = "INSERT INTO Room (RoomCode, RoomName, RoomNameUrdu, Rent, Discontinue) VALUES (90, 'SUITE 7', '', 500, 0)";
+        const QString type = "INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
+                             "VALUES (90, 'suite 7', '', 120001, 0)";
+        const QString account = "DELETE FROM Accounts WHERE AccountNo = 410001";
+        for (const bool editing : {false, true}) {
+            const char *how = editing ? "update" : "new";
+            QTest::addRow("room name, %s", how) << false << editing << room << "Room Name or Title Already Exists"
+                                                << "Repetation Discouraged";
+            QTest::addRow("receipt type name, %s", how) << true << editing << type << "This Receipt Type Name or Title Already Exists"
+                                                        << "Repetation Discouraged";
+            QTest::addRow("receipt type account, %s", how) << true << editing << account << "Please Select The On Account of Head..."
+                                                           << "Saving Validation";
+        }
+    }
+    void otherDeskBetweenChecksAndSave()
+    {
+        QFETCH(bool, receiptTypes);
+        QFETCH(bool, editing);
+        QFETCH(QString, otherDesk);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        addRoom("Deluxe 1", "500");
+        addAccount(410001, "Room Income");
+        c->exec("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
+                "VALUES (2, 'Refunds', '', 120001, 0)");
+        std::unique_ptr<MasterDataForm> w;
+        if (receiptTypes) {
+            auto t = open<testsupport::OtherDeskAfterChecks<frm_ReceiptType>>();
+            t->otherDesk = [otherDesk] { testdb::second()->exec(otherDesk); };
+            w = std::move(t);
+        } else {
+            auto r = open<testsupport::OtherDeskAfterChecks<frm_RoomInfo>>();
+            r->otherDesk = [otherDesk] { testdb::second()->exec(otherDesk); };
+            w = std::move(r);
+        }
+        const char *table = receiptTypes ? "ReceiptType" : "Room";
+        const Recordset before = c->query(QString("SELECT * FROM %1 ORDER BY 1").arg(table));
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);             // the edit question
+        button(w.get(), editing ? "cmd_Edit" : "cmd_New")->click();
+        if (receiptTypes)
+            accounts(w.get())->setCurrentIndex(accounts(w.get())->findData(410001));
+        else
+            box(w.get(), "txt_Rent")->setText("500");
+        box(w.get(), "txt_Title")->setText("Suite 7");
+        answers.clear();
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{message});
+        QCOMPARE(answers.last().title, title);
+        QCOMPARE(w->mode(), editing ? 1 : 2);
+        QCOMPARE(box(w.get(), "txt_Title")->text(), QString("Suite 7"));
+        const bool inserted = otherDesk.startsWith("INSERT");
+        QCOMPARE(c->query(QString("SELECT * FROM %1 ORDER BY 1").arg(table)).rowCount(), before.rowCount() + (inserted ? 1 : 0));
+        QCOMPARE(c->scalar(QString("SELECT COUNT(*) FROM %1 WHERE UPPER(%2) = 'SUITE 7'")
+                               .arg(table, receiptTypes ? "RTypeName" : "RoomName")).toInt(),
+                 inserted ? 1 : 0);
+    }
+
     // The configured cash account is left out, whichever account it is.
     void accountListLeavesOutCash_data()
     {

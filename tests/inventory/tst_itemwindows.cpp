@@ -38,6 +38,23 @@ class TestItemWindows : public QObject {
             return testsupport::openWindow<frm_AreaInfo>();
         return testsupport::openWindow<frm_ShiftInfo>();
     }
+    // The window with the other desk's write between its checks and its save.
+    template <class W> static std::unique_ptr<QWidget> raced(const std::function<void()> &otherDesk)
+    {
+        auto w = testsupport::openWindow<testsupport::OtherDeskAfterChecks<W>>();
+        w->otherDesk = otherDesk;
+        return w;
+    }
+    static std::unique_ptr<QWidget> raced(const QString &window, const std::function<void()> &otherDesk)
+    {
+        if (window == "frm_GroupInfo1")
+            return raced<frm_GroupInfo1>(otherDesk);
+        if (window == "frm_ItemsInfo")
+            return raced<frm_ItemsInfo>(otherDesk);
+        if (window == "frm_AreaInfo")
+            return raced<frm_AreaInfo>(otherDesk);
+        return raced<frm_ShiftInfo>(otherDesk);
+    }
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
     static QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
     static QComboBox *groups(QWidget *w) { return w->findChild<QComboBox *>("dbc_Group"); }
@@ -213,6 +230,67 @@ private slots:
         QCOMPARE(seen, QStringList{message});
         QCOMPARE(static_cast<MasterDataForm *>(w.get())->mode(), int(MasterDataForm::New));
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    }
+
+    // Another desk saves the same name, or deletes the item's group, after this window's checks and
+    // before its save: the save checks again inside its transaction and refuses in the window's
+    // words, with nothing stored and the entry kept.
+    void otherDeskBetweenChecksAndSave_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("otherDesk");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("check");        // counts the rows named "Juice" (or the item's)
+        // Stored: item group "Drinks" with item "Tea", area "Hall", shift "Morning".
+        const QString groups = "SELECT COUNT(*) FROM Groups WHERE UPPER(GroupName) = 'JUICE'";
+        const QString items = "SELECT COUNT(*) FROM Items WHERE UPPER(ItemName) = 'JUICE'";
+        const QString areas = "SELECT COUNT(*) FROM Area WHERE UPPER(AreaName) = 'JUICE'";
+        const QString shifts = "SELECT COUNT(*) FROM Shifts WHERE UPPER(ShiftTitle) = 'JUICE'";
+        QTest::newRow("group name") << "frm_GroupInfo1" << false
+                                    << "INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (9, 'JUICE', '', 0, 1)"
+                                    << "Groups Name or Title Already Exists" << groups;
+        QTest::newRow("group name, update") << "frm_GroupInfo1" << true
+                                            << "INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (9, 'juice', '', 0, 1)"
+                                            << "Groups Name or Title Already Exists" << groups;
+        QTest::newRow("item name") << "frm_ItemsInfo" << false
+                                   << "INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
+                                      "VALUES (9, 'Juice', '', 1, 0, 0, 0)"
+                                   << "Item Name or Title Already Exists" << items;
+        QTest::newRow("item's group deleted") << "frm_ItemsInfo" << false << "DELETE FROM Items; DELETE FROM Groups"
+                                              << "Please Select a Valid Group" << items;
+        QTest::newRow("item's group deleted, update") << "frm_ItemsInfo" << true << "DELETE FROM Groups"
+                                                      << "Please Select a Valid Group" << items;
+        QTest::newRow("area name") << "frm_AreaInfo" << false << "INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu) VALUES (9, 'juice', '')"
+                                   << "Area Name or Title Already Exists" << areas;
+        QTest::newRow("shift title") << "frm_ShiftInfo" << false << "INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Juice', '')"
+                                     << "Shift Title Already Exists" << shifts;
+    }
+    void otherDeskBetweenChecksAndSave()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, editing);
+        QFETCH(QString, otherDesk);
+        QFETCH(QString, message);
+        QFETCH(QString, check);
+        const qint64 drinks = group(1, 1, "Drinks");
+        item(drinks, 1, "Tea");
+        c->exec("INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu) VALUES (1, 'Hall', '')");
+        c->exec("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Morning', '')");
+        const std::function<void()> write = [otherDesk] {
+            const auto desk = testdb::second();
+            for (const QString &statement : otherDesk.split("; "))
+                desk->exec(statement);
+        };
+        std::unique_ptr<QWidget> w = raced(window, write);
+        const qint64 before = c->scalar(check).toLongLong();
+        const bool shift = window == "frm_ShiftInfo";
+        const char *nameBox = shift ? "txt_Name" : "txt_Title";
+        const QStringList seen = editing ? update(w.get(), "Juice", nameBox) : saveNew(w.get(), "Juice", {}, nameBox);
+        QCOMPARE(seen, QStringList{message});
+        QCOMPARE(static_cast<MasterDataForm *>(w.get())->mode(), int(editing ? MasterDataForm::Edit : MasterDataForm::New));
+        QCOMPARE(box(w.get(), nameBox)->text(), QString("Juice"));
+        QCOMPARE(c->scalar(check).toLongLong(), before + (otherDesk.startsWith("INSERT") ? 1 : 0));
     }
 
     // The shift title is stored trimmed, so a title with blanks around it meets the stored one on

@@ -110,6 +110,37 @@ private slots:
         QCOMPARE(rows(), (QStringList{"Ali Khan|03001234567|1", "Sara|0300|4"}));
     }
 
+    // Another desk saves the same cell number after this window's check and before its save: the
+    // save checks again inside its transaction and refuses in the window's words (not in the
+    // unique index's), keeping the entry.
+    void cellNoTakenMeanwhile_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("new contact") << false;
+        QTest::newRow("update") << true;
+    }
+    void cellNoTakenMeanwhile()
+    {
+        QFETCH(bool, editing);
+        gConnection().exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Sara', '0300', 4)"));
+        auto raced = testsupport::openWindow<testsupport::OtherDeskAfterChecks<frm_PhoneBookInfo>>();
+        raced->otherDesk = [] {
+            testdb::second()->exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Theirs', '03009998887', 2)"));
+        };
+        w = std::move(raced);
+        MessageAnswerer answers;
+        child<QPushButton>(editing ? "cmd_Edit" : "cmd_New")->click();
+        enter(QStringLiteral("Mine"), QStringLiteral("03009998887"));
+        child<QComboBox>("Cbo_Group")->setCurrentIndex(1);
+        answers.clear();
+        child<QPushButton>("cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("This Cell No. Information Already Exists")});
+        QCOMPARE(answers.last().title, QStringLiteral("Repetation Discouraged"));
+        QCOMPARE(w->mode(), editing ? 1 : 2);
+        QCOMPARE(child<QLineEdit>("txt_CellNo")->text(), QStringLiteral("03009998887"));
+        QCOMPARE(rows(), (QStringList{"Sara|0300|4", "Theirs|03009998887|2"}));
+    }
+
     void cellNoKeys_data()
     {
         QTest::addColumn<QString>("typed");

@@ -15,7 +15,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace testsupport {
 
@@ -60,6 +62,26 @@ template <class W, class... Args> std::unique_ptr<W> openWindow(Args &&...args)
     runQueued(w.get());
     return w;
 }
+
+// The window with another desk's write between its own checks and its saving transaction, once,
+// at the next Save or Update that passes them: what two desks saving at once come to.
+template <class W> class OtherDeskAfterChecks : public W {
+public:
+    using W::W;
+    std::function<void()> otherDesk;
+
+protected:
+    bool ValidateNew() override { return W::ValidateNew() && otherDeskWrites(); }
+    bool ValidateUpdate() override { return W::ValidateUpdate() && otherDeskWrites(); }
+
+private:
+    bool otherDeskWrites()
+    {
+        if (otherDesk)
+            std::exchange(otherDesk, {})();
+        return true;
+    }
+};
 
 // The node of a tree that carries `key` as its data, or null.
 inline QTreeWidgetItem *treeNode(QTreeWidget *tree, const QString &key)
