@@ -24,6 +24,7 @@ Decimal gServiceChargesPercent;
 qint32 gSessionID;
 QString gSessionTitle;
 QDate gSessionFrom;
+QDate gSessionTo;
 QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo;
 QString gSimNo;
 qint32 gInBoxLimit, gOutBoxLimit, gSentLimit, gFailedLimit;
@@ -183,6 +184,10 @@ void LoadConfiguration()
             if (!gSessionFrom.isValid())
                 unreadable(QStringLiteral("SessionInfo"), QStringLiteral("SessionFrom"), from);
         }
+        const QVariant to = r.value(QStringLiteral("SessionTo"));
+        gSessionTo = to.isNull() ? QDate() : db::toDate(to);
+        if (!to.isNull() && !gSessionTo.isValid())
+            unreadable(QStringLiteral("SessionInfo"), QStringLiteral("SessionTo"), to);
     }
     {
         const Recordset rs = c.query(QStringLiteral("SELECT * FROM CompanyInfo"));

@@ -26,6 +26,7 @@ extern Decimal gServiceChargesPercent;
 extern qint32 gSessionID;
 extern QString gSessionTitle;
 extern QDate gSessionFrom;
+extern QDate gSessionTo;      // invalid when the session has no last day
 // Company.
 extern QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo;
 // Modem and message folders.

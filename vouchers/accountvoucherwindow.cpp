@@ -521,7 +521,7 @@ vouchers::Entry AccountVoucherWindow::entry() const
 
 bool AccountVoucherWindow::ValidateEntry()
 {
-    return passed(vouchers::ValidateEntry(m_kind, entry(), today(), gSessionFrom));
+    return passed(vouchers::ValidateEntry(m_kind, entry(), today(), entrySessionDays()));
 }
 
 docs::Saved AccountVoucherWindow::saveDocument(db::Connection &c, docs::DocumentStore &store)

@@ -122,6 +122,10 @@ public:
     // The date validation and the back-date lock compare with: today, read when asked.
     static QDate today();
 
+    // The days an entry may be dated: an edited document's own session's (as its row holds them
+    // now), a new one's the current session's.
+    docrules::SessionDays entrySessionDays() const;
+
     // Prints the shown document in the selected style.
     virtual void PrintVoucher();
     // The go-to-number action (the number box's text).

@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -102,6 +103,7 @@ private slots:
         c = &testdb::fresh();
         voucherfx::accounts();
         gSessionFrom = QDate(QDate::currentDate().year(), 1, 1);
+        gSessionTo = QDate();
         gModifyBackDateVouchers = false;
         gAllowDuplicateInAccountsVouchers = false;
         gAddEachDetailEntryInAccountVouchers = false;
@@ -320,12 +322,19 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
+        const QString ended = QStringLiteral("Entry Date Can't Greater Than The Session End Date %1... The Next Session is Made in "
+                                             "Session Information.")
+                                  .arg(QLocale::c().toString(QDate::currentDate().addDays(-3), QStringLiteral("dd-MMM-yyyy")));
         for (Kind kind : {Kind::Payment, Kind::Journal}) {
             const char *k = kind == Kind::Journal ? "journal " : "cash ";
             auto row = [k](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromLatin1(name))); };
             row("tomorrow") << kind << "date +1" << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
             row("before the session") << kind << "date -400" << "Entry Date Can't Less Than Current Session Start Date..."
                                       << "dtp_Date";
+            // The session ended three days ago: dated today, the voucher would fall outside it.
+            row("after the session's last day") << kind << "ended" << ended << "dtp_Date";
+            // Another desk closed the session since this desk loaded it: refused at the save.
+            row("after the last day set on another desk") << kind << "ended elsewhere" << ended << "";
             row("no number") << kind << "number" << "Invalid or Missing V.No." << "";
             row("no lines") << kind << "lines" << "Sorry, Empty Detail Of Voucher Not Allowed...." << "txt_AccountNo";
         }
@@ -348,6 +357,12 @@ private slots:
             field<QDateEdit>(w, "dtp_Date")->setDate(QDate::currentDate().addDays(change.section(' ', 1).toInt()));
         if (change == QLatin1String("number"))
             field(w, "txt_VNo")->clear();
+        if (change.startsWith(QLatin1String("ended"))) {
+            const QDate last = QDate::currentDate().addDays(-3);
+            c->exec("UPDATE SessionInfo SET SessionTo = ? WHERE SessionID = ?", {QDateTime(last, QTime(0, 0)), gSessionID});
+            if (change == QLatin1String("ended"))
+                gSessionTo = last;
+        }
         answers.clear();
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{message});
