@@ -125,9 +125,16 @@ QString yearTitle(const QDate &today)
 
 } // namespace
 
+ConfigurationSignals &configurationSignals()
+{
+    static ConfigurationSignals s;
+    return s;
+}
+
 void LoadConfiguration()
 {
     db::Connection &c = gConnection();
+    const qint32 sessionBefore = gSessionID;
     const QDate today = db::today();
     {
         const Recordset rs = c.query(QStringLiteral("SELECT * FROM AppConfig"));
@@ -203,4 +210,6 @@ void LoadConfiguration()
     }
     gInBoxLimit = gOutBoxLimit = gSentLimit = gFailedLimit = 5000;
     gShowMyToolBar = qint16(QSettings().value(QStringLiteral("Options/ShowMyToolBar")).toString().trimmed().toInt());
+    if (gSessionID != sessionBefore)
+        emit configurationSignals().sessionChanged();
 }

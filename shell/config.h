@@ -4,6 +4,7 @@
 #include "decimal.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 // Posting accounts (0 when none is configured).
@@ -38,3 +39,11 @@ extern qint16 gShowMyToolBar;
 // Refills the whole record from the database (gConnection) and the user's settings.
 // Throws db::Error when a query fails.
 void LoadConfiguration();
+
+// Tells open windows that LoadConfiguration found another current session than the one before.
+class ConfigurationSignals : public QObject {
+    Q_OBJECT
+signals:
+    void sessionChanged();
+};
+ConfigurationSignals &configurationSignals();

@@ -341,6 +341,20 @@ qint64 DocumentWindow::findByNumber(const QString &typed)
 
 // ---- new, save, update, delete -----------------------------------------------------------
 
+void DocumentWindow::previewAgain()
+{
+    if (Mode != New)
+        return;
+    try {
+        m_preview = NextVoucherNo(connection(), m_settings.prefix, gSessionID);
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return;
+    }
+    if (m_numberBox)
+        m_numberBox->setText(m_preview);
+}
+
 void DocumentWindow::BeginNew()
 {
     try {

@@ -176,6 +176,9 @@ protected:
     void writeDelete(db::Connection &c, qint64 key) override;
     void afterSave(qint64 key, bool inserted) override;
 
+    // In new mode: the number previewed is taken again (the current session changed) and shown.
+    void previewAgain();
+
     virtual void FillCombo() {}
     virtual void showDocument(const Recordset &rs) = 0;    // fields and lines of the shown row
     virtual void BeginNewDocument(const QString &previewNumber) { Q_UNUSED(previewNumber); }

@@ -372,6 +372,54 @@ private slots:
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
     }
 
+    // The configuration reloaded on this desk names another current session: the window shows it
+    // in its list and numbers a new voucher in it, whether it was browsing or already entering
+    // one; an entry open at the change is saved in the new session.
+    void followsTheCurrentSession_data()
+    {
+        QTest::addColumn<bool>("entering");
+        QTest::newRow("browsing") << false;
+        QTest::newRow("entering") << true;
+    }
+    void followsTheCurrentSession()
+    {
+        QFETCH(bool, entering);
+        saved(Kind::Receipt, {voucherfx::line(110002, "10")});
+        saved(Kind::Receipt, {voucherfx::line(110002, "20")});
+        const QString oldTitle = gSessionTitle;
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        auto *sessions = field<QComboBox>(w, "dbc_Session");
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
+        QCOMPARE(sessions->currentText(), oldTitle);
+        if (entering) {
+            button(w, "cmd_New")->click();
+            QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("3"));
+        }
+        const qint32 next = testsupport::addSession(2, QStringLiteral("Next Year"));
+        c->exec("UPDATE SessionInfo SET CurrentSession = CASE WHEN SessionID = ? THEN 1 ELSE 0 END", {next});
+        LoadConfiguration();
+        QCOMPARE(gSessionID, next);
+        QCOMPARE(sessions->count(), 1);
+        QCOMPARE(sessions->currentText(), QStringLiteral("Next Year"));
+        if (!entering) {
+            QCOMPARE(field(w, "txt_VNo")->text(), QString());
+            button(w, "cmd_New")->click();
+        }
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QCOMPARE(field(w, "txt_RemarksMaster")->text(), vouchers::defaultRemarks(Kind::Receipt, "1"));
+        addLine(w, "110003", "50");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(w->mode(), 0);
+        const Recordset v = c->query("SELECT VoucherNo, SessionID, Remarks FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID});
+        QCOMPARE(v.text(0, "VoucherNo"), QStringLiteral("CR-1"));
+        QCOMPARE(v.integer(0, "SessionID"), qint64(next));
+        QCOMPARE(v.text(0, "Remarks"), vouchers::defaultRemarks(Kind::Receipt, "1"));
+        QTRY_COMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QCOMPARE(sessions->currentText(), QStringLiteral("Next Year"));
+    }
+
     void startChecks_data()
     {
         QTest::addColumn<QString>("table");
