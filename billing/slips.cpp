@@ -27,15 +27,13 @@ QString defaultRemarks(Kind kind, const QString &number)
     return info(kind).remarksText + Decimal::leading(number).toString();
 }
 
-Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom)
+Failure ValidateEntry(const Entry &e, const QDate &today, const docrules::SessionDays &session)
 {
-    const QString saving = QStringLiteral("Saving Validation"), date = QStringLiteral("Date Missing");
+    const QString saving = QStringLiteral("Saving Validation");
     if (Decimal::leading(e.voucherNo) <= Decimal(0))
         return {1, QStringLiteral("Invalid or Missing V.No."), saving, QStringLiteral("txt_NIC")};
-    if (e.date > today)
-        return {2, QStringLiteral("Entry Date Can't Greater then Current Date..."), date, QStringLiteral("dtp_Date")};
-    if (e.date < sessionFrom)
-        return {3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), date, QStringLiteral("dtp_Date")};
+    if (const Failure f = docrules::dateFailure(e.date, today, session, 2); !f.ok())
+        return f;
     if (e.accountNo.isNull())
         return {4, QStringLiteral("Please Select The On Account of Head..."), saving, QStringLiteral("dbc_Account")};
     if (e.nic.trimmed().isEmpty() || e.nic.length() != guests::NicLength)

@@ -55,7 +55,7 @@ struct Entry {
 using Failure = docrules::Failure;
 // The eleven checks, then a receipt type must be chosen (without one the slip would post its
 // amount to the cash account against itself).
-Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom);
+Failure ValidateEntry(const Entry &e, const QDate &today, const docrules::SessionDays &session);
 
 // "Cash Receipt Slip No. 7, R#101".
 QString narration(const QString &remarks, const QString &roomName);

@@ -266,7 +266,7 @@ QWidget *SlipWindow::firstField() const
 
 bool SlipWindow::ValidateEntry()
 {
-    return passed(slips::ValidateEntry(entry(), today(), gSessionFrom));
+    return passed(slips::ValidateEntry(entry(), today(), entrySessionDays()));
 }
 
 docs::Saved SlipWindow::saveDocument(db::Connection &c, docs::DocumentStore &store)

@@ -99,16 +99,13 @@ Entry readEntry(db::Connection &c, const Recordset &rs)
     return e;
 }
 
-Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom)
+Failure ValidateEntry(const Entry &e, const QDate &today, const docrules::SessionDays &session)
 {
-    const QString saving = QStringLiteral("Saving Validation"), dateTitle = QStringLiteral("Date Missing");
+    const QString saving = QStringLiteral("Saving Validation");
     if (Decimal::leading(e.voucherNo) <= Decimal(0))
         return {1, QStringLiteral("Invalid or Missing V.No."), saving, QStringLiteral("txt_NIC")};
-    if (e.date.date() > today)
-        return {2, QStringLiteral("Entry Date Can't Greater then Current Date..."), dateTitle, QStringLiteral("dtp_Date")};
-    if (e.date.date() < sessionFrom)
-        return {3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), dateTitle,
-                QStringLiteral("dtp_Date")};
+    if (const Failure f = docrules::dateFailure(e.date.date(), today, session, 2); !f.ok())
+        return f;
     if (e.accountNo.isNull())
         return noAccount();
     // The guest register's checks (5 to 10, 12) with the number of persons between them.

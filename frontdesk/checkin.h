@@ -60,7 +60,7 @@ Entry readEntry(db::Connection &c, const Recordset &voucherRow);
 // The first failing check of the fourteen (numbered 1..14), in their order.
 using Failure = docrules::Failure;
 // `today` is the date at the moment of the check.
-Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom);
+Failure ValidateEntry(const Entry &e, const QDate &today, const docrules::SessionDays &session);
 
 // The checks of the extra-guest entry row before it is added (the duplicate test is the lines
 // model's, with duplicateLineMessage()).

@@ -211,13 +211,10 @@ Bill withRoomCharges(Bill b, const Decimal &roomCharges)
 
 // ---- checks and postings -----------------------------------------------------------------
 
-Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom)
+Failure ValidateEntry(const Entry &e, const QDate &today, const docrules::SessionDays &session)
 {
-    const QString date = QStringLiteral("Date Missing");
-    if (e.date.date() > today)
-        return {1, QStringLiteral("Entry Date Can't Greater then Current Date..."), date, QStringLiteral("dtp_Date")};
-    if (e.date.date() < sessionFrom)
-        return {2, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), date, QStringLiteral("dtp_Date")};
+    if (const Failure f = docrules::dateFailure(e.date.date(), today, session, 1); !f.ok())
+        return f;
     if (Decimal::leading(e.voucherNo) <= Decimal(0))
         return {3, QStringLiteral("Invalid or Missing V.No."), kSaving, QStringLiteral("txt_VNo")};
     if (e.stayId <= 0)

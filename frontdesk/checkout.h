@@ -118,9 +118,9 @@ struct Entry {
 };
 
 using Failure = docrules::Failure;
-// The date against today and the session's start, the number, then a stay looked up in this
+// The date against today and the session's days, the number, then a stay looked up in this
 // entry with a guest, a room and an account.
-Failure ValidateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom);
+Failure ValidateEntry(const Entry &e, const QDate &today, const docrules::SessionDays &session);
 
 // "12 - Saleem, # 101": the narration of the check-out's lines.
 QString narration(const Entry &e);

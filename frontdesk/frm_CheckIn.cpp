@@ -233,7 +233,7 @@ QWidget *frm_CheckIn::firstField() const
 
 bool frm_CheckIn::ValidateEntry()
 {
-    const checkin::Failure f = checkin::ValidateEntry(entry(), today(), gSessionFrom);
+    const checkin::Failure f = checkin::ValidateEntry(entry(), today(), entrySessionDays());
     // The checked fields are on the first page.
     if (!f.ok())
         ui->SSTab1->setCurrentIndex(0);

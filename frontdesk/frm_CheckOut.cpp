@@ -527,7 +527,7 @@ void frm_CheckOut::afterDelete(qint64 deletedKey)
 
 bool frm_CheckOut::ValidateEntry()
 {
-    return passed(checkout::ValidateEntry(entry(), today(), gSessionFrom));
+    return passed(checkout::ValidateEntry(entry(), today(), entrySessionDays()));
 }
 
 docs::Saved frm_CheckOut::saveDocument(db::Connection &c, docs::DocumentStore &store)

@@ -24,6 +24,7 @@ Decimal gServiceChargesPercent;
 qint32 gSessionID;
 QString gSessionTitle;
 QDate gSessionFrom;
+QDate gSessionTo;
 QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo;
 QString gSimNo;
 qint32 gInBoxLimit, gOutBoxLimit, gSentLimit, gFailedLimit;
@@ -124,9 +125,16 @@ QString yearTitle(const QDate &today)
 
 } // namespace
 
+ConfigurationSignals &configurationSignals()
+{
+    static ConfigurationSignals s;
+    return s;
+}
+
 void LoadConfiguration()
 {
     db::Connection &c = gConnection();
+    const qint32 sessionBefore = gSessionID;
     const QDate today = db::today();
     {
         const Recordset rs = c.query(QStringLiteral("SELECT * FROM AppConfig"));
@@ -183,6 +191,10 @@ void LoadConfiguration()
             if (!gSessionFrom.isValid())
                 unreadable(QStringLiteral("SessionInfo"), QStringLiteral("SessionFrom"), from);
         }
+        const QVariant to = r.value(QStringLiteral("SessionTo"));
+        gSessionTo = to.isNull() ? QDate() : db::toDate(to);
+        if (!to.isNull() && !gSessionTo.isValid())
+            unreadable(QStringLiteral("SessionInfo"), QStringLiteral("SessionTo"), to);
     }
     {
         const Recordset rs = c.query(QStringLiteral("SELECT * FROM CompanyInfo"));
@@ -198,4 +210,6 @@ void LoadConfiguration()
     }
     gInBoxLimit = gOutBoxLimit = gSentLimit = gFailedLimit = 5000;
     gShowMyToolBar = qint16(QSettings().value(QStringLiteral("Options/ShowMyToolBar")).toString().trimmed().toInt());
+    if (gSessionID != sessionBefore)
+        emit configurationSignals().sessionChanged();
 }

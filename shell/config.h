@@ -4,6 +4,7 @@
 #include "decimal.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 // Posting accounts (0 when none is configured).
@@ -26,6 +27,7 @@ extern Decimal gServiceChargesPercent;
 extern qint32 gSessionID;
 extern QString gSessionTitle;
 extern QDate gSessionFrom;
+extern QDate gSessionTo;      // invalid when the session has no last day
 // Company.
 extern QString gCompanyName, gLetterHeadFooter, gSTNNo, gNTNNo;
 // Modem and message folders.
@@ -37,3 +39,11 @@ extern qint16 gShowMyToolBar;
 // Refills the whole record from the database (gConnection) and the user's settings.
 // Throws db::Error when a query fails.
 void LoadConfiguration();
+
+// Tells open windows that LoadConfiguration found another current session than the one before.
+class ConfigurationSignals : public QObject {
+    Q_OBJECT
+signals:
+    void sessionChanged();
+};
+ConfigurationSignals &configurationSignals();

@@ -2,6 +2,9 @@
 
 #include "db.h"
 #include "decimal.h"
+#include "recordset.h"
+
+#include <QLocale>
 
 namespace docrules {
 
@@ -32,6 +35,47 @@ bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &t
     if (rule == BackDateRule::CheckOut)
         return isReadOnly || (!modifyBackDate && otherDay);
     return otherDay && (!modifyBackDate || isReadOnly);
+}
+
+namespace {
+
+QString afterSession(const QDate &last)
+{
+    return QStringLiteral("Entry Date Can't Greater Than The Session End Date %1... The Next Session is Made in Session Information.")
+        .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy")));
+}
+
+const QString kDateTitle = QStringLiteral("Date Missing");
+
+} // namespace
+
+SessionDays readSessionDays(db::Connection &c, qint32 sessionId)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?%1")
+                                     .arg(c.isSQLite() || !c.inTransaction() ? QString() : QStringLiteral(" FOR SHARE")),
+                                 {sessionId});
+    if (rs.isEmpty())
+        return {};
+    return {db::toDate(rs.value(0, QStringLiteral("SessionFrom"))), db::toDate(rs.value(0, QStringLiteral("SessionTo")))};
+}
+
+Failure dateFailure(const QDate &date, const QDate &today, const SessionDays &session, int laterCheck)
+{
+    const QString focus = QStringLiteral("dtp_Date");
+    if (date > today)
+        return {laterCheck, QStringLiteral("Entry Date Can't Greater then Current Date..."), kDateTitle, focus};
+    if (session.first.isValid() && date < session.first)
+        return {laterCheck + 1, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), kDateTitle, focus};
+    if (session.last.isValid() && date > session.last)
+        return {laterCheck + 1, afterSession(session.last), kDateTitle, focus};
+    return {};
+}
+
+void refuseAfterSession(db::Connection &c, qint32 sessionId, const QDate &date)
+{
+    const QDate last = readSessionDays(c, sessionId).last;
+    if (date.isValid() && last.isValid() && date > last)
+        throw Refused(afterSession(last), kDateTitle);
 }
 
 std::optional<Decimal> typedNumber(const QString &text)

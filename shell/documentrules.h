@@ -53,6 +53,21 @@ enum class BackDateRule { DateOrReadOnly, CheckOut };
 bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &today, bool modifyBackDate,
                     const QVariant &readOnly);
 
+// The days a document of a session may be dated, from its first day to its last; a day not set
+// leaves that side open. A plain date is a first day alone.
+struct SessionDays {
+    SessionDays(const QDate &first = {}, const QDate &last = {}) : first(first), last(last) {}
+    QDate first, last;
+};
+// The session's days as its SessionInfo row holds them now.
+SessionDays readSessionDays(db::Connection &c, qint32 sessionId);
+// The date checks of every document: not after today (check `laterCheck`), then inside its
+// session's days (check `laterCheck` + 1), under "Date Missing" with the focus on dtp_Date.
+Failure dateFailure(const QDate &date, const QDate &today, const SessionDays &session, int laterCheck);
+// Inside a save's or an update's transaction, on the session's row as it is now (held until the
+// commit): a date after the session's last day is refused (Refused, in dateFailure's words).
+void refuseAfterSession(db::Connection &c, qint32 sessionId, const QDate &date);
+
 // Go to number: the typed text must be a plain number above 0 (else the caller says
 // "Invalid Voucher No..."); the number it reads as ("007" reads as "7"), empty when invalid.
 // The document "<prefix>-<number>" of `sessionId`, else the newest of that number in any session;

@@ -3,6 +3,8 @@
 #include "accountsdb.h"
 #include "database/accountdays.h"
 #include "db.h"
+#include "documentrules.h"
+#include "recordset.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -242,7 +244,10 @@ Saved DocumentStore::save(const Document &input)
     qint64 tried = 0;
     for (int attempt = 0;; ++attempt) {
         try {
-            return db::writeRetried(m_c, [&] { return m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input); });
+            return db::writeRetried(m_c, [&] {
+                docrules::refuseAfterSession(m_c, m_session, db::toDate(input.value(QStringLiteral("VoucherDate"))));
+                return m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input);
+            });
         } catch (const db::Error &e) {
             if (joined || attempt >= 4 || !isDuplicateNumber(e))
                 throw;
@@ -377,11 +382,17 @@ void DocumentStore::update(qint64 voucherId, const Document &d)
 // totals and the months, as every writer takes them.
 void DocumentStore::writeUpdate(qint64 voucherId, const Document &d)
 {
-    const QVariant no = m_c.scalar(QStringLiteral("SELECT VoucherNo FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (no.isNull())
+    const Recordset stored = m_c.query(QStringLiteral("SELECT VoucherNo, SessionID, VoucherDate FROM Voucher WHERE VoucherID = ?"),
+                                       {voucherId});
+    if (stored.isEmpty())
         throw db::Error(QStringLiteral("This document no longer exists; it may have been deleted on another workstation."));
-    if (!no.toString().startsWith(d.prefix + QLatin1Char('-')))
-        throw db::Error(QStringLiteral("Document %1 is not of the kind %2.").arg(no.toString(), d.prefix));
+    const QString no = stored.text(0, QStringLiteral("VoucherNo"));
+    if (!no.startsWith(d.prefix + QLatin1Char('-')))
+        throw db::Error(QStringLiteral("Document %1 is not of the kind %2.").arg(no, d.prefix));
+    // The document stays in its own session, so its date stays inside that session's days.
+    const QVariant date = d.value(QStringLiteral("VoucherDate"));
+    docrules::refuseAfterSession(m_c, qint32(stored.integer(0, QStringLiteral("SessionID"))),
+                                 db::toDate(date.isValid() ? date : stored.value(0, QStringLiteral("VoucherDate"))));
     // Under the date and session the document had: the header may change them below.
     const QList<schema::DayTotal> before = schema::documentDayTotals(m_c, voucherId, true);
     QStringList sets;

@@ -271,7 +271,7 @@ Totals totalsOf(const Entry &e, const Decimal &serviceChargesPercent)
     return t;
 }
 
-Failure validateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom)
+Failure validateEntry(const Entry &e, const QDate &today, const docrules::SessionDays &session)
 {
     const KindInfo &k = info(e.kind);
     // The services invoice's party comes with its stay: the stay first.
@@ -280,12 +280,8 @@ Failure validateEntry(const Entry &e, const QDate &today, const QDate &sessionFr
         return Failure(8, QStringLiteral("Please Look Up The Check In V.No. First..."), kSavingTitle, QStringLiteral("txt_CVNo"));
     if ((e.kind == Kind::SaleReturn || e.kind == Kind::Services) && e.accountNo.isNull())
         return Failure(1, QStringLiteral("Please Select The On Account of Head..."), kSavingTitle, QStringLiteral("dbc_Account"));
-    if (e.date > today)
-        return Failure(2, QStringLiteral("Entry Date Can't Greater then Current Date..."), QStringLiteral("Date Missing"),
-                       QStringLiteral("dtp_Date"));
-    if (e.date < sessionFrom)
-        return Failure(3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), QStringLiteral("Date Missing"),
-                       QStringLiteral("dtp_Date"));
+    if (const Failure f = docrules::dateFailure(e.date, today, session, 2); !f.ok())
+        return f;
     if (readBox(e.voucherNo) <= Decimal(0))
         return Failure(4, QStringLiteral("Invalid or Missing V.No."), kSavingTitle, QStringLiteral("txt_ItemCode"));
     if (e.lines.isEmpty())

@@ -132,7 +132,7 @@ Totals totalsOf(const Entry &e, const Decimal &serviceChargesPercent = Decimal(0
 // IsValid: a services invoice's stay looked up by the number now in its box (its party comes
 // from the stay), the five checks, then the discount within the gross and a supplier for a
 // purchase with a net above 0.
-Failure validateEntry(const Entry &e, const QDate &today, const QDate &sessionFrom);
+Failure validateEntry(const Entry &e, const QDate &today, const docrules::SessionDays &session);
 
 // The posting accounts of the configuration.
 struct Accounts {

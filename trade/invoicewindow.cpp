@@ -894,7 +894,7 @@ invoices::Entry InvoiceWindow::entry() const
 
 bool InvoiceWindow::ValidateEntry()
 {
-    return passed(invoices::validateEntry(entry(), today(), gSessionFrom));
+    return passed(invoices::validateEntry(entry(), today(), entrySessionDays()));
 }
 
 docs::Saved InvoiceWindow::saveDocument(db::Connection &c, docs::DocumentStore &store)

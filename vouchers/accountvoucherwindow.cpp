@@ -187,6 +187,7 @@ AccountVoucherWindow::AccountVoucherWindow(vouchers::Kind kind, const QList<Docu
     connect(cmd_AddEntry, &QPushButton::clicked, this, [this] { addLine(); });
     connect(cmd_ClearEntry, &QPushButton::clicked, this, [this] { clearEntryLine(); });
     connect(cmd_Search, &QPushButton::clicked, this, &AccountVoucherWindow::Search);
+    connect(&configurationSignals(), &ConfigurationSignals::sessionChanged, this, &AccountVoucherWindow::currentSessionChanged);
     resize(980, 600);
 }
 
@@ -198,13 +199,8 @@ void AccountVoucherWindow::FillCombo()
 {
     cbo_PrintStyle->setCurrentIndex(cbo_PrintStyle->count() > 0 ? 0 : -1);
     chk_AutoPrint->setChecked(gAutoPrintAccount);
+    fillSessions();
     db::Connection &c = connection();
-    const Recordset sessions = c.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE (CurrentSession = 1) "
-                                                      "ORDER BY SessionID DESC"));
-    dbc_Session->clear();
-    for (int r = 0; r < sessions.rowCount(); ++r)
-        dbc_Session->addItem(sessions.text(r, QStringLiteral("SessionTitle")), sessions.integer(r, QStringLiteral("SessionID")));
-    dbc_Session->setCurrentIndex(sessions.isEmpty() ? -1 : 0);
     const Recordset accounts = c.query(QStringLiteral("SELECT AccountNo, AccountTitle FROM Accounts WHERE (AccountNo <> ?) "
                                                       "AND (Discontinue = 0) AND (AccountNature = 'Detail') ORDER BY AccountTitle"),
                                        {gCash});
@@ -213,6 +209,45 @@ void AccountVoucherWindow::FillCombo()
     for (int r = 0; r < accounts.rowCount(); ++r)
         dbc_AccountTitle->addItem(accounts.text(r, QStringLiteral("AccountTitle")), accounts.integer(r, QStringLiteral("AccountNo")));
     dbc_AccountTitle->setCurrentIndex(-1);
+}
+
+void AccountVoucherWindow::fillSessions()
+{
+    const Recordset sessions = connection().query(
+        QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE (CurrentSession = 1) ORDER BY SessionID DESC"));
+    dbc_Session->clear();
+    for (int r = 0; r < sessions.rowCount(); ++r)
+        dbc_Session->addItem(sessions.text(r, QStringLiteral("SessionTitle")), sessions.integer(r, QStringLiteral("SessionID")));
+    dbc_Session->setCurrentIndex(sessions.isEmpty() ? -1 : 0);
+}
+
+// The configuration reloaded on this desk names another current session: the window follows it
+// as if opened again. A new voucher being entered takes the new session's number at once; an
+// open entry keeps its voucher, and the window follows when it ends.
+void AccountVoucherWindow::currentSessionChanged()
+{
+    if (!isLoaded())
+        return;
+    if (Mode == Browse) {
+        FirstLoad();
+        return;
+    }
+    m_sessionChangePending = true;
+    if (Mode != New)
+        return;
+    try {
+        fillSessions();
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return;
+    }
+    dbc_Session->setCurrentIndex(dbc_Session->findData(gSessionID));
+    SetBaseQuery();   // the saved voucher is shown from the new session
+    const QString before = previewNumber();
+    previewAgain();
+    const auto remarks = [this](const QString &n) { return vouchers::defaultRemarks(m_kind, n); };
+    for (QLineEdit *b : {txt_RemarksMaster, txt_RemarksDetail})
+        b->setText(docrules::renumberedRemarks(b->text(), before, previewNumber(), remarks));
 }
 
 void AccountVoucherWindow::SetBaseQuery()
@@ -269,6 +304,14 @@ int AccountVoucherWindow::SetMode(int mode)
 {
     const int m = DocumentWindow::SetMode(mode);
     chk_AutoPrint->setEnabled(m == Browse && hasRecords());
+    if (m == Browse && m_sessionChangePending) {
+        m_sessionChangePending = false;
+        // After the save or cancel that ended the entry has shown its voucher.
+        QTimer::singleShot(0, this, [this] {
+            if (Mode == Browse)
+                FirstLoad();
+        });
+    }
     return m;
 }
 
@@ -521,7 +564,7 @@ vouchers::Entry AccountVoucherWindow::entry() const
 
 bool AccountVoucherWindow::ValidateEntry()
 {
-    return passed(vouchers::ValidateEntry(m_kind, entry(), today(), gSessionFrom));
+    return passed(vouchers::ValidateEntry(m_kind, entry(), today(), entrySessionDays()));
 }
 
 docs::Saved AccountVoucherWindow::saveDocument(db::Connection &c, docs::DocumentStore &store)

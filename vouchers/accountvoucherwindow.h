@@ -80,9 +80,12 @@ private:
     void accountChosen();
     void accountNoKey(bool f1);
     void pickTitle();
+    void fillSessions();
+    void currentSessionChanged();
 
     vouchers::Kind m_kind;
     int m_sideColumn = -1;
     Layout m_layout;
     QString m_editRefusal;
+    bool m_sessionChangePending = false;   // an entry was open when the current session changed
 };

@@ -80,7 +80,6 @@ qint64 lineAccount(db::Connection &c, const QString &typed, qint64 cashAccount)
 namespace {
 
 const QString kSaving = QStringLiteral("Saving Validation");
-const QString kDate = QStringLiteral("Date Missing");
 
 } // namespace
 
@@ -124,18 +123,11 @@ Totals totals(Kind kind, const QList<Line> &lines)
     return t;
 }
 
-Failure ValidateEntry(Kind kind, const Entry &e, const QDate &today, const QDate &sessionFrom)
+Failure ValidateEntry(Kind kind, const Entry &e, const QDate &today, const docrules::SessionDays &session)
 {
     if (!e.hasSession)
         return Failure(1, QStringLiteral("Please Select The Session"), kSaving, QStringLiteral("dbc_Session"));
-    auto dates = [&]() -> Failure {
-        if (e.date > today)
-            return Failure(2, QStringLiteral("Entry Date Can't Greater then Current Date..."), kDate, QStringLiteral("dtp_Date"));
-        if (e.date < sessionFrom)
-            return Failure(3, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), kDate,
-                           QStringLiteral("dtp_Date"));
-        return {};
-    };
+    auto dates = [&] { return docrules::dateFailure(e.date, today, session, 2); };
     if (kind != Kind::Journal) {
         if (const Failure f = dates(); !f.ok())
             return f;

@@ -89,7 +89,7 @@ struct Entry {
 };
 // The checks before a save or update in the kind's order (the journal checks the dates last,
 // after an exact balance check).
-Failure ValidateEntry(Kind kind, const Entry &e, const QDate &today, const QDate &sessionFrom);
+Failure ValidateEntry(Kind kind, const Entry &e, const QDate &today, const docrules::SessionDays &session);
 
 // The ledger lines: the cash kinds post each line on the kind's side and the cash leg on
 // `cashAccount` (after each line, or once with the exact sum of the lines and the trimmed master

@@ -282,7 +282,11 @@ Statement checkInSQL(CheckInStyle style, const StayFilters &f)
                          " ELSE COALESCE(g.GuestName, '') || ' - ' || COALESCE(g.FatherName, '') END AS GuestName,"
                          " g.CellNo, v.NoOfPerson, r.RoomName, v.RoomRent")
           + kStayJoins + QStringLiteral(" WHERE (v.VoucherNo LIKE 'CI-%')"));
-    stayFilters(b, f, QStringLiteral("v."));
+    // Who is in the house does not depend on the session that holds the check-in.
+    StayFilters narrowing = f;
+    if (style == CheckInStyle::Existing)
+        narrowing.session.reset();
+    stayFilters(b, narrowing, QStringLiteral("v."));
     b.filter(QStringLiteral(" AND v.BankAccountID = ?"), f.account);
     switch (style) {
     case CheckInStyle::All: b.range(QStringLiteral("v.VoucherDate"), f.from, f.to); break;

@@ -91,7 +91,8 @@ struct StayFilters {
 enum class CheckInStyle { All, Existing, Departed };
 // Check-ins: VoucherID, VoucherNo (no "CI-"), VoucherDate, GuestID, GuestName (name - father),
 // CellNo, NoOfPerson, RoomName, RoomRent. All and Departed: arrived in the range (Departed: since
-// checked out); Existing: every guest in the house at the end of To, whenever they arrived.
+// checked out); Existing: every guest in the house at the end of To, whenever they arrived and
+// whatever session holds the check-in.
 Statement checkInSQL(CheckInStyle style, const StayFilters &f);
 // Check-outs in the range: VoucherID, VoucherNo (no "CO-"), RefVNo (no "CI-"), CheckInDate,
 // CheckOutDate, Days, GuestID, GuestName, NoOfPerson, RoomName, RoomRent, RoomCharges,

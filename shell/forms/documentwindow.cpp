@@ -324,12 +324,36 @@ void DocumentWindow::GoToNumber()
     focusIfEnabled(cmd_New);
 }
 
+docrules::SessionDays DocumentWindow::entrySessionDays() const
+{
+    if (Mode == Edit && !m_nav.Rs.isEmpty()) {
+        const qint32 own = qint32(m_nav.Rs.integer(0, QStringLiteral("SessionID")));
+        if (own != gSessionID)
+            return docrules::readSessionDays(connection(), own);
+    }
+    return {gSessionFrom, gSessionTo};
+}
+
 qint64 DocumentWindow::findByNumber(const QString &typed)
 {
     return docrules::findDocumentByNumber(connection(), m_settings.prefix, typed, gSessionID);
 }
 
 // ---- new, save, update, delete -----------------------------------------------------------
+
+void DocumentWindow::previewAgain()
+{
+    if (Mode != New)
+        return;
+    try {
+        m_preview = NextVoucherNo(connection(), m_settings.prefix, gSessionID);
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return;
+    }
+    if (m_numberBox)
+        m_numberBox->setText(m_preview);
+}
 
 void DocumentWindow::BeginNew()
 {

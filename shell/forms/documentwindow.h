@@ -122,6 +122,10 @@ public:
     // The date validation and the back-date lock compare with: today, read when asked.
     static QDate today();
 
+    // The days an entry may be dated: an edited document's own session's (as its row holds them
+    // now), a new one's the current session's.
+    docrules::SessionDays entrySessionDays() const;
+
     // Prints the shown document in the selected style.
     virtual void PrintVoucher();
     // The go-to-number action (the number box's text).
@@ -171,6 +175,9 @@ protected:
     void writeUpdate(db::Connection &c, qint64 key) override;
     void writeDelete(db::Connection &c, qint64 key) override;
     void afterSave(qint64 key, bool inserted) override;
+
+    // In new mode: the number previewed is taken again (the current session changed) and shown.
+    void previewAgain();
 
     virtual void FillCombo() {}
     virtual void showDocument(const Recordset &rs) = 0;    // fields and lines of the shown row

@@ -58,6 +58,9 @@ private slots:
         QTest::newRow("2 tomorrow") << "date" << "+1" << 2 << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
         QTest::newRow("3 before the session") << "date" << "-400" << 3
                                               << "Entry Date Can't Less Than Current Session Start Date..." << "dtp_Date";
+        QTest::newRow("3 after the session's last day") << "ended" << "" << 3
+                                                        << "Entry Date Can't Greater Than The Session End Date 12-Jun-2026... The Next "
+                                                           "Session is Made in Session Information." << "dtp_Date";
         QTest::newRow("4 account") << "accountNo" << "" << 4 << "Please Select The On Account of Head..." << "dbc_Account";
         QTest::newRow("5 no lookup") << "nic" << "" << 5 << "NIC No is Missing OR Invalid..." << "txt_NIC";
         QTest::newRow("5 short number") << "nic" << "35202-1234567" << 5 << "NIC No is Missing OR Invalid..." << "txt_NIC";
@@ -91,7 +94,7 @@ private slots:
         if (field == "roomId") e.roomId = QVariant();
         if (field == "roomRent") e.roomRent = value;
         if (field == "rTypeId") e.rTypeId = QVariant();
-        const slips::Failure f = slips::ValidateEntry(e, today, QDate(2026, 1, 1));
+        const slips::Failure f = slips::ValidateEntry(e, today, {QDate(2026, 1, 1), field == "ended" ? today.addDays(-3) : QDate()});
         QCOMPARE(f.check, check);
         QCOMPARE(f.message, message);
         QCOMPARE(f.focus, focus);

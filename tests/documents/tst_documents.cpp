@@ -1,4 +1,5 @@
 #include "accountsdb.h"
+#include "documentrules.h"
 #include "documents.h"
 #include "records.h"
 #include "testdb.h"
@@ -378,6 +379,42 @@ private slots:
         Document jv = cashPayment(QStringLiteral("y"), Decimal(1));
         jv.prefix = QStringLiteral("JV");
         QVERIFY_THROWS_EXCEPTION(db::Error, store.update(t.voucherId, jv));
+    }
+
+    // A date after the session's last day is refused on the session's row as it is at the save:
+    // a desk still working in a session that another desk closed since is refused too. An update
+    // keeps the document inside its own session's days, whichever session the desk is in.
+    void datesAfterTheSessionsLastDayAreRefused()
+    {
+        const QDate last(2024, 3, 1);
+        DocumentStore store(*c, Session, Login);
+        const docs::Saved earlier = store.save(cashPayment(QStringLiteral("before"), Decimal(1)));
+        // Another desk closes the session on its last day and makes the next one current.
+        c->exec(QStringLiteral("UPDATE SessionInfo SET SessionTo = ?, CurrentSession = 0 WHERE SessionID = ?"),
+                {QDateTime(last, QTime(0, 0)), Session});
+        const qint32 next = testsupport::addSession(2, QStringLiteral("Next"), true);
+        store.save(cashPayment(QStringLiteral("on the last day"), Decimal(1)));
+        Document after = cashPayment(QStringLiteral("after"), Decimal(1));
+        after.set(QStringLiteral("VoucherDate"), QDateTime(last.addDays(1), QTime(9, 0)));
+        const QString refusal = QStringLiteral(
+            "Entry Date Can't Greater Than The Session End Date 01-Mar-2024... The Next Session is Made in Session Information.");
+        try {
+            store.save(after);
+            QFAIL("saved after the session's last day");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, refusal);
+            QCOMPARE(r.title, QStringLiteral("Date Missing"));
+        }
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
+        // In the next session the same date is saved, and the earlier document cannot move there.
+        DocumentStore nextStore(*c, next, Login);
+        QCOMPARE(nextStore.save(after).voucherNo, QStringLiteral("CP-1"));
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, nextStore.update(earlier.voucherId, after));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = ?"), {earlier.voucherId}).toString(),
+                 QStringLiteral("before"));
+        nextStore.update(earlier.voucherId, cashPayment(QStringLiteral("kept in its days"), Decimal(2)));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {earlier.voucherId}).toInt(), Session);
     }
 
     // The day totals follow the lines after every kind of write, failed ones included; balances

@@ -386,6 +386,35 @@ private slots:
         w.close();
     }
 
+    // An entry is dated within its session: an edited document of an earlier session within that
+    // session's days as its row holds them, a new document within the current session's.
+    void entryDatesKeepToTheDocumentsOwnSession()
+    {
+        const QDate first(2025, 1, 1), last(2025, 12, 31);
+        const qint32 earlier = qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) "
+                                                         "VALUES (9, 'Earlier', 0, ?, ?)",
+                                                         {QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(0, 0))}, "SessionID"));
+        gSessionFrom = QDate(2026, 1, 1);
+        gSessionTo = QDate(2026, 12, 31);
+        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CS-1', ?, ?)", {earlier, QDateTime(QDate(2025, 6, 1), QTime(9, 0))});
+        TestSlip w;
+        w.setUserRights("ALLOWED, ADD NEW, EDIT");
+        w.show();
+        MessageAnswerer answers;
+        QTRY_COMPARE(w.statusText(), QStringLiteral("Record:1/1"));
+        w.findChild<QPushButton *>("cmd_Edit")->click();
+        QCOMPARE(w.mode(), 1);
+        QCOMPARE(w.entrySessionDays().first, first);
+        QCOMPARE(w.entrySessionDays().last, last);
+        w.findChild<QPushButton *>("cmd_Close")->click();
+        QCOMPARE(w.mode(), 0);
+        w.findChild<QPushButton *>("cmd_New")->click();
+        QCOMPARE(w.mode(), 2);
+        QCOMPARE(w.entrySessionDays().first, gSessionFrom);
+        QCOMPARE(w.entrySessionDays().last, gSessionTo);
+        gSessionTo = QDate();
+    }
+
     void backDateLockOfTheCheckOutKind()
     {
         const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);

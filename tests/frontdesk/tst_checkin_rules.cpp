@@ -328,6 +328,14 @@ private slots:
         e.date = e.date.addSecs(2);
         QCOMPARE(checkin::ValidateEntry(e, today, QDate(today.year(), 1, 1)).check, 2);
         QVERIFY(checkin::ValidateEntry(e, today.addDays(1), QDate(today.year(), 1, 1)).ok());
+        // The session's last day is taken; the day after it is refused under the session's check.
+        const docrules::SessionDays ended{today.addDays(-30), today.addDays(-3)};
+        e.date = QDateTime(today.addDays(-3), QTime(23, 59));
+        QVERIFY(checkin::ValidateEntry(e, today, ended).ok());
+        e.date = QDateTime(today.addDays(-2), QTime(0, 0));
+        const checkin::Failure f = checkin::ValidateEntry(e, today, ended);
+        QCOMPARE(f.check, 3);
+        QVERIFY(f.message.startsWith("Entry Date Can't Greater Than The Session End Date "));
     }
 
     void validateLine_data()

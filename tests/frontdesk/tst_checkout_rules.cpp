@@ -9,6 +9,7 @@
 #include "stays.h"
 #include "testdb.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -352,6 +353,7 @@ private slots:
         QTest::newRow("complete") << "" << 0 << "" << "";
         QTest::newRow("1 tomorrow") << "tomorrow" << 1 << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
         QTest::newRow("2 before the session") << "old" << 2 << "Entry Date Can't Less Than Current Session Start Date..." << "dtp_Date";
+        QTest::newRow("2 after the session's last day") << "ended" << 2 << "ended" << "dtp_Date";
         QTest::newRow("3 number") << "number" << 3 << "Invalid or Missing V.No." << "txt_VNo";
         QTest::newRow("4 no stay looked up") << "stay" << 4 << "Please Enter The Check In V.No and Press ? To Find The Stay..."
                                              << "txt_CVNo";
@@ -374,8 +376,14 @@ private slots:
         if (field == "guest") e.guestId = 0;
         if (field == "room") e.roomId = QVariant();
         if (field == "account") e.accountNo = QVariant();
-        const checkout::Failure f = checkout::ValidateEntry(e, today, QDate(today.year(), 1, 1));
+        // The session ended the day before the check-out's date.
+        const QDate last = field == "ended" ? e.date.date().addDays(-1) : QDate();
+        const checkout::Failure f = checkout::ValidateEntry(e, today, {QDate(today.year(), 1, 1), last});
         QCOMPARE(f.check, check);
+        if (field == "ended")
+            message = QStringLiteral("Entry Date Can't Greater Than The Session End Date %1... The Next Session is Made "
+                                     "in Session Information.")
+                          .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy")));
         QCOMPARE(f.message, message);
         QCOMPARE(f.focus, focus);
     }

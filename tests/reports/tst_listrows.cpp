@@ -367,6 +367,11 @@ private slots:
         QFETCH(QStringList, rows);
         StayFilters f{S1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, kFrom, kTo};
         QCOMPARE(rowsOf(checkInSQL(CheckInStyle(style), f).run(*c), {"VoucherNo", "GuestName"}), rows);
+        // Early in the next session the guests checked in during this one are still in the house.
+        f.session = S2;
+        QCOMPARE(rowsOf(checkInSQL(CheckInStyle(style), f).run(*c), {"VoucherNo", "GuestName"}),
+                 CheckInStyle(style) == CheckInStyle::Existing ? rows : QStringList{});
+        f.session = S1;
         // Stays carry no receipt type.
         f.receiptType = roomService;
         QVERIFY(checkInSQL(CheckInStyle(style), f).run(*c).isEmpty());

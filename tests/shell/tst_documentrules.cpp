@@ -1,5 +1,5 @@
-// The document window's rules without a window: the back-date lock, renumbered remarks and the
-// lines model.
+// The document window's rules without a window: the back-date lock, the date checks, renumbered
+// remarks and the lines model.
 #include "documentlines.h"
 #include "documentrules.h"
 
@@ -40,6 +40,40 @@ private slots:
         const QDate now = QDate::currentDate();
         QTEST(docrules::backDateLocked(docrules::BackDateRule(rule), today ? now : now.addDays(-1), now, modifyBackDate, readOnly),
               "locked");
+    }
+
+    // Every document's date checks, in one place: today first, then the session's first and last
+    // days (either may be unset).
+    void dateChecks_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<int>("check");
+        QTest::addColumn<QString>("message");
+        const QDate today(2026, 12, 15), first(2026, 1, 1), last(2026, 12, 12);
+        const QString later = "Entry Date Can't Greater then Current Date...", earlier = "Entry Date Can't Less Than Current Session Start Date...",
+                      after = "Entry Date Can't Greater Than The Session End Date 12-Dec-2026... The Next Session is Made in Session Information.";
+        QTest::newRow("the first day") << first << first << last << 0 << "";
+        QTest::newRow("the last day") << last << first << last << 0 << "";
+        QTest::newRow("before the first day") << first.addDays(-1) << first << last << 6 << earlier;
+        QTest::newRow("after the last day, before today") << last.addDays(1) << first << last << 6 << after;
+        QTest::newRow("after today comes first") << today.addDays(1) << first << last << 5 << later;
+        QTest::newRow("no last day") << today << first << QDate() << 0 << "";
+        QTest::newRow("no days at all") << first.addDays(-300) << QDate() << QDate() << 0 << "";
+    }
+    void dateChecks()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        const docrules::Failure f = docrules::dateFailure(date, QDate(2026, 12, 15), {first, last}, 5);
+        QTEST(f.check, "check");
+        QTEST(f.message, "message");
+        if (!f.ok()) {
+            QCOMPARE(f.title, QStringLiteral("Date Missing"));
+            QCOMPARE(f.focus, QStringLiteral("dtp_Date"));
+        }
     }
 
     void linesModel()

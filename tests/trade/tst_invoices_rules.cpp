@@ -217,6 +217,7 @@ private slots:
         QTest::newRow("2 tomorrow") << Kind::Purchase << "tomorrow" << 2 << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
         QTest::newRow("3 before the session") << Kind::StockIssue << "lastYear" << 3
                                               << "Entry Date Can't Less Than Current Session Start Date..." << "dtp_Date";
+        QTest::newRow("3 SI after the session's last day") << Kind::Services << "ended" << 3 << "ended" << "dtp_Date";
         QTest::newRow("4 number") << Kind::SaleReturn << "number" << 4 << "Invalid or Missing V.No." << "txt_ItemCode";
         QTest::newRow("5 no line") << Kind::Services << "lines" << 5 << "Sorry, Empty Detail Of Voucher Not Allowed...." << "txt_ItemCode";
         QTest::newRow("6 discount above gross") << Kind::SaleReturn << "discount" << 6 << "Discount Can't Greater then Gross Amount..."
@@ -247,7 +248,13 @@ private slots:
         if (change == "noLookup") e.checkInId = 0, e.lookedUpNo.clear();
         if (change == "retyped") e.checkInNo = "31";
         if (change == "zeros") e.checkInNo = "003";
-        const invoices::Failure f = invoices::validateEntry(e, today, gSessionFrom);
+        // The session ended three days ago.
+        const QDate last = change == "ended" ? today.addDays(-3) : QDate();
+        if (change == "ended")
+            e.date = today, message = QStringLiteral("Entry Date Can't Greater Than The Session End Date %1... The Next Session is Made "
+                                     "in Session Information.")
+                          .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy")));
+        const invoices::Failure f = invoices::validateEntry(e, today, {gSessionFrom, last});
         QCOMPARE(f.check, check);
         QCOMPARE(f.message, message);
         QCOMPARE(f.focus, focus);

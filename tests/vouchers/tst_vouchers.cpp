@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -102,6 +103,7 @@ private slots:
         c = &testdb::fresh();
         voucherfx::accounts();
         gSessionFrom = QDate(QDate::currentDate().year(), 1, 1);
+        gSessionTo = QDate();
         gModifyBackDateVouchers = false;
         gAllowDuplicateInAccountsVouchers = false;
         gAddEachDetailEntryInAccountVouchers = false;
@@ -320,12 +322,19 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
+        const QString ended = QStringLiteral("Entry Date Can't Greater Than The Session End Date %1... The Next Session is Made in "
+                                             "Session Information.")
+                                  .arg(QLocale::c().toString(QDate::currentDate().addDays(-3), QStringLiteral("dd-MMM-yyyy")));
         for (Kind kind : {Kind::Payment, Kind::Journal}) {
             const char *k = kind == Kind::Journal ? "journal " : "cash ";
             auto row = [k](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromLatin1(name))); };
             row("tomorrow") << kind << "date +1" << "Entry Date Can't Greater then Current Date..." << "dtp_Date";
             row("before the session") << kind << "date -400" << "Entry Date Can't Less Than Current Session Start Date..."
                                       << "dtp_Date";
+            // The session ended three days ago: dated today, the voucher would fall outside it.
+            row("after the session's last day") << kind << "ended" << ended << "dtp_Date";
+            // Another desk closed the session since this desk loaded it: refused at the save.
+            row("after the last day set on another desk") << kind << "ended elsewhere" << ended << "";
             row("no number") << kind << "number" << "Invalid or Missing V.No." << "";
             row("no lines") << kind << "lines" << "Sorry, Empty Detail Of Voucher Not Allowed...." << "txt_AccountNo";
         }
@@ -348,6 +357,12 @@ private slots:
             field<QDateEdit>(w, "dtp_Date")->setDate(QDate::currentDate().addDays(change.section(' ', 1).toInt()));
         if (change == QLatin1String("number"))
             field(w, "txt_VNo")->clear();
+        if (change.startsWith(QLatin1String("ended"))) {
+            const QDate last = QDate::currentDate().addDays(-3);
+            c->exec("UPDATE SessionInfo SET SessionTo = ? WHERE SessionID = ?", {QDateTime(last, QTime(0, 0)), gSessionID});
+            if (change == QLatin1String("ended"))
+                gSessionTo = last;
+        }
         answers.clear();
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{message});
@@ -355,6 +370,54 @@ private slots:
         if (!focus.isEmpty())
             QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget *>(focus));
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
+    }
+
+    // The configuration reloaded on this desk names another current session: the window shows it
+    // in its list and numbers a new voucher in it, whether it was browsing or already entering
+    // one; an entry open at the change is saved in the new session.
+    void followsTheCurrentSession_data()
+    {
+        QTest::addColumn<bool>("entering");
+        QTest::newRow("browsing") << false;
+        QTest::newRow("entering") << true;
+    }
+    void followsTheCurrentSession()
+    {
+        QFETCH(bool, entering);
+        saved(Kind::Receipt, {voucherfx::line(110002, "10")});
+        saved(Kind::Receipt, {voucherfx::line(110002, "20")});
+        const QString oldTitle = gSessionTitle;
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        auto *sessions = field<QComboBox>(w, "dbc_Session");
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
+        QCOMPARE(sessions->currentText(), oldTitle);
+        if (entering) {
+            button(w, "cmd_New")->click();
+            QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("3"));
+        }
+        const qint32 next = testsupport::addSession(2, QStringLiteral("Next Year"));
+        c->exec("UPDATE SessionInfo SET CurrentSession = CASE WHEN SessionID = ? THEN 1 ELSE 0 END", {next});
+        LoadConfiguration();
+        QCOMPARE(gSessionID, next);
+        QCOMPARE(sessions->count(), 1);
+        QCOMPARE(sessions->currentText(), QStringLiteral("Next Year"));
+        if (!entering) {
+            QCOMPARE(field(w, "txt_VNo")->text(), QString());
+            button(w, "cmd_New")->click();
+        }
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QCOMPARE(field(w, "txt_RemarksMaster")->text(), vouchers::defaultRemarks(Kind::Receipt, "1"));
+        addLine(w, "110003", "50");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(w->mode(), 0);
+        const Recordset v = c->query("SELECT VoucherNo, SessionID, Remarks FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID});
+        QCOMPARE(v.text(0, "VoucherNo"), QStringLiteral("CR-1"));
+        QCOMPARE(v.integer(0, "SessionID"), qint64(next));
+        QCOMPARE(v.text(0, "Remarks"), vouchers::defaultRemarks(Kind::Receipt, "1"));
+        QTRY_COMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        QCOMPARE(sessions->currentText(), QStringLiteral("Next Year"));
     }
 
     void startChecks_data()

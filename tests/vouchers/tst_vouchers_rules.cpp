@@ -160,6 +160,12 @@ private slots:
                                                         << "Date Missing" << "dtp_Date";
         QTest::newRow("cash before the session") << Kind::Receipt << true << -400 << "3" << one << earlier << "Date Missing"
                                                  << "dtp_Date";
+        const QString after = "Entry Date Can't Greater Than The Session End Date 28-May-2024... The Next Session is Made in Session "
+                              "Information.";
+        QTest::newRow("cash after the session's last day") << Kind::Receipt << true << 0 << "3" << one << after << "Date Missing"
+                                                           << "dtp_Date";
+        QTest::newRow("journal after the session's last day") << Kind::Journal << true << 0 << "3" << balanced << after
+                                                              << "Date Missing" << "dtp_Date";
         QTest::newRow("cash no number") << Kind::Receipt << true << 0 << "" << one << "Invalid or Missing V.No."
                                         << "Saving Validation" << "txt_VNo";
         QTest::newRow("cash no lines") << Kind::Receipt << true << 0 << "3" << QStringList{}
@@ -196,7 +202,9 @@ private slots:
         qint64 account = 110002;
         for (const QString &a : amounts)
             e.lines << voucherfx::line(account++, a.section(' ', 1), a.section(' ', 0, 0));
-        const vouchers::Failure f = vouchers::ValidateEntry(kind, e, today, from);
+        // The rows named so: the session ended three days before today.
+        const QDate last = QString::fromLatin1(QTest::currentDataTag()).contains("last day") ? today.addDays(-3) : QDate();
+        const vouchers::Failure f = vouchers::ValidateEntry(kind, e, today, {from, last});
         QCOMPARE(f.message, message);
         QCOMPARE(f.ok(), message.isEmpty());
         QTEST(f.title, "title");
