@@ -270,7 +270,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
     if (!cur.isNull(0, QStringLiteral("CheckOutDate")))
         throw docrules::Refused(QStringLiteral("This Information is Used In CheckOut Voucher..."), QStringLiteral("Dependancy Found"), true);
     const qint64 oldGuest = cur.integer(0, QStringLiteral("GuestID"));
-    if (e.guestId != oldGuest && stays::hasDocumentsForGuest(c, cur.text(0, QStringLiteral("VoucherNo")), oldGuest))
+    if (e.guestId != oldGuest && !stays::stayDocuments(c, voucherId).isEmpty())
         throw docrules::Refused(QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered Against this Check In..."),
                       QStringLiteral("Edit Validation"), false);
     // The stay's advances, refunds and services invoices hold it by its check-in time: a corrected

@@ -8,6 +8,9 @@
 #include "documents.h"
 #include "stays.h"
 
+#include <QLocale>
+#include <QSet>
+
 namespace checkout {
 
 namespace {
@@ -115,38 +118,44 @@ Decimal owed(const Recordset &rs, int r)
 
 } // namespace
 
-LinkedSet linkedDocuments(db::Connection &c, const QString &checkInNumber, qint64 guestId, const QDate &from,
-                          const QDate &to, qint64 exceptCheckOut)
+LinkedSet linkedDocuments(db::Connection &c, qint64 stayId, qint64 exceptCheckOut)
 {
     LinkedSet set;
-    const QString ref = QStringLiteral("CI-") + Decimal::leading(checkInNumber).toString();
-    const db::DateRange span = db::DateRange::days(from, to);
-    QVariantList binds{ref, guestId};
+    const Recordset stay = stays::stayById(c, stayId);
+    if (stay.isEmpty())
+        return set;
+    const Recordset documents = stays::stayDocuments(c, stayId);
+    QSet<qint64> ofTheStay;
+    for (int r = 0; r < documents.rowCount(); ++r)
+        ofTheStay.insert(documents.integer(r, QStringLiteral("VoucherID")));
+    const QVariantList binds{exceptCheckOut, stay.value(0, QStringLiteral("VoucherNo")), stay.value(0, QStringLiteral("GuestID"))};
+    // The side as the ledger reads it: an earlier database may have stored "CR" or "Cr ".
     const Recordset slips = c.query(
-        QStringLiteral("SELECT VoucherDetailID, VoucherID, VoucherDate, VoucherNo, COALESCE(RTypeName, Remarks) AS Remarks, "
-                       "ActualAmount, BankAccountID FROM VW_Vouchers WHERE RefVNo = ? AND GuestID = ? "
-                       "AND (VoucherNo LIKE 'CS-%' OR VoucherNo LIKE 'RF-%') AND DrOrCr = 'Cr' "
-                       "AND COALESCE(NetAmount, 0) - Cash <> 0")
-            + span.condition(QStringLiteral("VoucherDate"), binds) + QStringLiteral(" ORDER BY VoucherDate, VoucherNo"),
+        QStringLiteral("SELECT w.VoucherDetailID, w.VoucherID, w.VoucherDate, w.VoucherNo, COALESCE(w.RTypeName, w.Remarks) AS Remarks, "
+                       "w.ActualAmount, w.BankAccountID FROM VW_Vouchers w "
+                       "WHERE NOT EXISTS (SELECT 1 FROM VoucherDetails2 s WHERE s.RefVoucherID = w.VoucherID AND s.VoucherID <> ?) "
+                       "AND w.RefVNo = ? AND w.GuestID = ? AND (w.VoucherNo LIKE 'CS-%' OR w.VoucherNo LIKE 'RF-%') "
+                       "AND UPPER(TRIM(w.DrOrCr)) = 'CR' AND COALESCE(w.NetAmount, 0) - w.Cash <> 0 "
+                       "ORDER BY w.VoucherDate, w.VoucherNo"),
         binds);
     for (int r = 0; r < slips.rowCount(); ++r)
-        sortInto(set, linkedOf(slips, r, slips.decimal(r, QStringLiteral("ActualAmount"))));
+        if (ofTheStay.contains(slips.integer(r, QStringLiteral("VoucherID"))))
+            sortInto(set, linkedOf(slips, r, slips.decimal(r, QStringLiteral("ActualAmount"))));
 
-    binds = {exceptCheckOut, ref, guestId};
     const Recordset invoices = c.query(
         QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, v.NetAmount, COALESCE(v.Cash, 0) AS Cash, v.BankAccountID, "
                        "d.VoucherDetailID, COALESCE(d.Remarks, v.Remarks) AS Remarks "
                        "FROM Voucher v INNER JOIN VoucherDetails d ON d.VoucherDetailID = "
                        "(SELECT MIN(p.VoucherDetailID) FROM VoucherDetails p WHERE p.VoucherID = v.VoucherID "
-                       "AND p.DrOrCr = 'Dr' AND p.AccountNo = v.BankAccountID) "
+                       "AND UPPER(TRIM(p.DrOrCr)) = 'DR' AND p.AccountNo = v.BankAccountID) "
                        "WHERE NOT EXISTS (SELECT 1 FROM VoucherDetails2 s WHERE s.RefVoucherID = v.VoucherID AND s.Type = 2 "
                        "AND s.VoucherID <> ?) "
                        "AND v.RefVNo = ? AND v.GuestID = ? AND v.VoucherNo LIKE 'SI-%' "
-                       "AND COALESCE(v.NetAmount, 0) - COALESCE(v.Cash, 0) <> 0")
-            + span.condition(QStringLiteral("v.VoucherDate"), binds) + QStringLiteral(" ORDER BY v.VoucherDate, v.VoucherNo"),
+                       "AND COALESCE(v.NetAmount, 0) - COALESCE(v.Cash, 0) <> 0 ORDER BY v.VoucherDate, v.VoucherNo"),
         binds);
     for (int r = 0; r < invoices.rowCount(); ++r)
-        set.services << linkedOf(invoices, r, owed(invoices, r));
+        if (ofTheStay.contains(invoices.integer(r, QStringLiteral("VoucherID"))))
+            set.services << linkedOf(invoices, r, owed(invoices, r));
     return set;
 }
 
@@ -339,7 +348,59 @@ void reopenStay(db::Connection &c, qint64 checkOutId)
                                 QStringLiteral("Dependancy Found"), true);
 }
 
+// The parts of the settled rows that make the bill and the postings, in one order.
+QStringList billed(const LinkedSet &set)
+{
+    QStringList rows;
+    const std::pair<const QList<Linked> *, int> grids[] = {{&set.receipts, 1}, {&set.services, 2}, {&set.refunds, 3}};
+    for (const auto &[list, grid] : grids)
+        for (const Linked &l : *list)
+            rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                        .arg(grid)
+                        .arg(l.voucherId)
+                        .arg(l.voucherDetailId)
+                        .arg(l.date.toString(Qt::ISODate), l.amount.toString())
+                        .arg(l.partyAccount);
+    rows.sort();
+    return rows;
+}
+
+// The records' own message for a row changed on another desk since it was shown.
+[[noreturn]] void changedSinceShown()
+{
+    throw db::RowChanged(QStringLiteral("This record was changed on another workstation after you opened it. "
+                                        "It is shown now as it was saved there; please make your change again."));
+}
+
 } // namespace
+
+void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
+{
+    const std::optional<Stay> stay = stayById(c, e.stayId);
+    if (!stay)
+        changedSinceShown();
+    if (stay->checkIn != e.checkInDate || stay->roomRent != e.roomRent || stay->guestId != e.guestId || stay->roomId != e.roomId
+        || stay->accountNo != e.accountNo)
+        changedSinceShown();
+    const QDate day = e.date.date();
+    if (const QString refused = stays::beforeCheckIn(day, stay->checkIn); !refused.isEmpty())
+        throw docrules::Refused(refused, QStringLiteral("Date Missing"));
+    const Recordset documents = stays::stayDocuments(c, e.stayId);
+    QDate last;
+    for (int r = 0; r < documents.rowCount(); ++r) {
+        const qint64 id = documents.integer(r, QStringLiteral("VoucherID"));
+        // Held to the commit: a change or delete on another desk waits, or has been made.
+        if (!c.isSQLite())
+            c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR UPDATE"), {id});
+        last = qMax(last, documents.date(r, QStringLiteral("VoucherDate")));
+    }
+    if (last.isValid() && day < last)
+        throw docrules::Refused(QStringLiteral("Entry Date Can't Less Than The Date of its Advances, Refunds or Services Entries %1...")
+                                    .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy"))),
+                                QStringLiteral("Date Missing"));
+    if (billed(linkedDocuments(c, e.stayId, exceptCheckOut)) != billed(e.linked))
+        changedSinceShown();
+}
 
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber)
 {
@@ -353,7 +414,10 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
     };
     const qint64 stay = e.stayId;
     const QDateTime when = e.date;
-    d.alsoWrite = [stay, when](db::Connection &conn, qint64) { closeStay(conn, stay, when); };
+    d.alsoWrite = [stay, when, &e](db::Connection &conn, qint64 voucherId) {
+        closeStay(conn, stay, when);
+        refuseStayChanged(conn, e, voucherId);
+    };
     const docs::Saved s = store.save(d);
     t.commit();
     e.voucherNo = s.number;
@@ -366,6 +430,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, con
     db::Transaction t(c);
     reopenStay(c, voucherId);
     closeStay(c, e.stayId, e.date);
+    refuseStayChanged(c, e, voucherId);
     store.update(voucherId, document(c, e));
     t.commit();
 }
@@ -443,7 +508,7 @@ Recordset voucherRows(db::Connection &c, int style, qint64 checkOutId, qint64 ca
     return c.query(QStringLiteral("SELECT w.SessionTitle, CAST(? AS VARCHAR(60)) AS BusinessUnitTitle, w.VoucherDate, w.VoucherNo, "
                                   "w.MasterRemarks, w.AccountNo, w.AccountTitle, w.DrOrCr, w.ActualAmount, w.Remarks, ci.CompanyLogo "
                                   "FROM VW_Vouchers w LEFT JOIN CompanyInfo ci ON 1 = 1 WHERE w.VoucherID = ? AND w.AccountNo <> ?")
-                       + (style == 1 ? QStringLiteral(" AND w.DrOrCr = 'Dr'") : QString())
+                       + (style == 1 ? QStringLiteral(" AND UPPER(TRIM(w.DrOrCr)) = 'DR'") : QString())
                        + QStringLiteral(" ORDER BY w.AccountTitle, w.VoucherDetailID"),
                    {companyName, checkOutId, cashAccount});
 }

@@ -68,13 +68,12 @@ struct LinkedSet {
     QList<Linked> receipts, services, refunds;
 };
 
-// The advances and refunds of the stay "CI-<number>" and its guest dated from the check-in day to
-// the check-out day (each credit line, as long as the document is not wholly paid in cash), and
-// its services invoices in that span that no other check-out settled, one row each at their net
-// amount less the cash paid, on their party line. By date, then number text. `exceptCheckOut` is
-// the check-out being edited (0 for a new one).
-LinkedSet linkedDocuments(db::Connection &c, const QString &checkInNumber, qint64 guestId, const QDate &from,
-                          const QDate &to, qint64 exceptCheckOut);
+// The documents of stay `stayId` (stays::stayDocuments) the bill settles: each credit line of its
+// advances and refunds, as long as the document is not wholly paid in cash, and its services
+// invoices, one row each at their net amount less the cash paid, on their party line; none that
+// another check-out settled. By date, then number text. `exceptCheckOut` is the check-out being
+// edited or saved (0 for none).
+LinkedSet linkedDocuments(db::Connection &c, qint64 stayId, qint64 exceptCheckOut);
 // The rows a stored check-out settled, from its stay records (services at the same amount).
 LinkedSet settledDocuments(db::Connection &c, qint64 checkOutId);
 
@@ -131,11 +130,17 @@ QList<docs::Line> postings(const Entry &e, qint64 roomIncome, qint64 miscIncome,
 // The account of receipt type 1; refused (docrules::Refused) naming the setting when it has none.
 qint64 receiptAccount(db::Connection &c);
 
+// Inside the save's or update's transaction, the stay held: a check-out dated before the stay's
+// check-in day or the day of one of its documents is refused (docrules::Refused, naming the day);
+// a stay or a settled document other than the entry shows (rent, check-in time, guest, room,
+// account; each document's line, day and amount) throws db::RowChanged.
+void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut);
+
 // Saves in one transaction under the number taken now, closing the stay (refused when it was
-// closed meanwhile). `e` takes the saved number and remarks.
+// closed meanwhile, or as refuseStayChanged). `e` takes the saved number and remarks.
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber);
 // Rewrites check-out `voucherId`: the stay it closed is reopened and the entry's stay closed at
-// the entry's time, in the same transaction.
+// the entry's time, in the same transaction (refused as refuseStayChanged).
 void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e);
 // Deletes it and reopens the stay it closed, in one transaction.
 void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId);

@@ -261,17 +261,13 @@ frm_CheckOut::frm_CheckOut(QWidget *parent) : DocumentWindow(parent)
         m_bill = checkout::withRoomCharges(m_bill, Decimal::leading(text));
         showBill();
     });
-    // Another stay type or check-out time makes another bill; another day other documents.
+    // Another stay type or check-out time makes another bill.
     connect(Cbo_StayType, &QComboBox::currentIndexChanged, this, [this] {
         if (Mode != Browse && !m_filling)
             ComputeBill();
     });
     connect(dtp_Date, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        if (Mode == Browse || m_filling)
-            return;
-        if (m_stay.voucherId > 0)
-            LoadLinkedVouchers();
-        else
+        if (Mode != Browse && !m_filling)
             ComputeBill();
     });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int page) {
@@ -448,8 +444,7 @@ void frm_CheckOut::showDocument(const Recordset &rs)
 void frm_CheckOut::LoadLinkedVouchers()
 {
     try {
-        m_linked = checkout::linkedDocuments(connection(), m_stay.number, m_stay.guestId, m_stay.checkIn.date(),
-                                             dtp_Date->date(), Mode == Edit ? m_nav.CurID : 0);
+        m_linked = checkout::linkedDocuments(connection(), m_stay.voucherId, Mode == Edit ? m_nav.CurID : 0);
     } catch (const std::exception &e) {
         reportFailure(e);
         return;
@@ -533,12 +528,58 @@ bool frm_CheckOut::ValidateEntry()
 docs::Saved frm_CheckOut::saveDocument(db::Connection &c, docs::DocumentStore &store)
 {
     checkout::Entry e = entry();
-    return checkout::saveNew(c, store, e, previewNumber());
+    try {
+        return checkout::saveNew(c, store, e, previewNumber());
+    } catch (const db::RowChanged &) {
+        m_stayChanged = true;
+        throw;
+    }
 }
 
 void frm_CheckOut::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
-    checkout::update(c, store, key, entry());
+    try {
+        checkout::update(c, store, key, entry());
+    } catch (const db::RowChanged &) {
+        m_stayChanged = true;
+        throw;
+    }
+}
+
+void frm_CheckOut::SaveNewRecord()
+{
+    m_stayChanged = false;
+    DocumentWindow::SaveNewRecord();
+    showChangedStay();
+}
+
+void frm_CheckOut::UpdateRecord()
+{
+    m_stayChanged = false;
+    DocumentWindow::UpdateRecord();
+    showChangedStay();
+}
+
+// After a save refused because the stay or its documents changed on another desk: the entry
+// shows them as they now are (the message said so).
+void frm_CheckOut::showChangedStay()
+{
+    if (!m_stayChanged || Mode == Browse || m_stay.voucherId <= 0)
+        return;
+    m_stayChanged = false;
+    try {
+        const auto stay = checkout::stayById(connection(), m_stay.voucherId);
+        if (!stay)
+            return;
+        m_filling = true;
+        showStay(*stay);
+        m_filling = false;
+    } catch (const std::exception &e) {
+        m_filling = false;
+        reportFailure(e);
+        return;
+    }
+    LoadLinkedVouchers();
 }
 
 void frm_CheckOut::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)

@@ -90,12 +90,18 @@ std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
         .dateTime(0, QStringLiteral("VoucherDate"));
 }
 
+QString beforeCheckIn(const QDate &documentDate, const QDateTime &checkIn)
+{
+    if (documentDate >= checkIn.date())
+        return {};
+    return QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
+        .arg(QLocale::c().toString(checkIn.date(), QStringLiteral("dd-MMM-yyyy")));
+}
+
 void refuseBeforeCheckIn(const QDate &documentDate, const QDateTime &checkIn)
 {
-    if (documentDate < checkIn.date())
-        throw docrules::Refused(QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
-                                    .arg(QLocale::c().toString(checkIn.date(), QStringLiteral("dd-MMM-yyyy"))),
-                                QStringLiteral("Date Missing"));
+    if (const QString refused = beforeCheckIn(documentDate, checkIn); !refused.isEmpty())
+        throw docrules::Refused(refused, QStringLiteral("Date Missing"));
 }
 
 bool isSettled(db::Connection &c, qint64 voucherId)
@@ -143,11 +149,31 @@ void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 gu
            {to, checkInVoucherNo, guestId, from});
 }
 
-bool hasDocumentsForGuest(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId)
+Recordset stayDocuments(db::Connection &c, qint64 checkInId)
 {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE RefVNo = ? AND GuestID = ? "
-                                   "AND VoucherNo NOT LIKE 'CI-%'"),
-                    {checkInVoucherNo, guestId}).toLongLong() > 0;
+    const Recordset stay = stayById(c, checkInId);
+    const Recordset found({QStringLiteral("VoucherID"), QStringLiteral("VoucherNo"), QStringLiteral("VoucherDate")});
+    if (stay.isEmpty())
+        return found;
+    const QString number = stay.text(0, QStringLiteral("VoucherNo"));
+    const qint64 guestId = stay.integer(0, QStringLiteral("GuestID"));
+    const QDateTime checkIn = stay.dateTime(0, QStringLiteral("VoucherDate"));
+    const Recordset rs = c.query(QStringLiteral("SELECT VoucherID, VoucherNo, VoucherDate, CheckOutDate FROM Voucher "
+                                                "WHERE RefVNo = ? AND GuestID = ? AND (CheckOutDate = ? OR CheckOutDate IS NULL) "
+                                                "AND (VoucherNo LIKE 'CS-%' OR VoucherNo LIKE 'RF-%' OR VoucherNo LIKE 'SI-%') "
+                                                "ORDER BY VoucherDate, VoucherNo"),
+                                 {number, guestId, checkIn});
+    Recordset mine = found;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        // Stored without the time: the stay of its number and guest that its date tells.
+        if (rs.isNull(r, QStringLiteral("CheckOutDate"))
+            && stayOfDocument(c, number, guestId, QVariant(), rs.date(r, QStringLiteral("VoucherDate"))).integer(0, QStringLiteral("VoucherID"))
+                   != checkInId)
+            continue;
+        mine.appendRow({rs.value(r, QStringLiteral("VoucherID")), rs.value(r, QStringLiteral("VoucherNo")),
+                        rs.value(r, QStringLiteral("VoucherDate"))});
+    }
+    return mine;
 }
 
 } // namespace stays

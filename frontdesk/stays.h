@@ -45,6 +45,8 @@ std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId);
 // An advance, refund or services invoice dated before its stay's check-in day is refused
 // (docrules::Refused), naming that day: the bill leaves it out while the ledger would keep it.
 void refuseBeforeCheckIn(const QDate &documentDate, const QDateTime &checkIn);
+// That refusal's text; empty when the date is not before the check-in day.
+QString beforeCheckIn(const QDate &documentDate, const QDateTime &checkIn);
 // The extra guests of a check-in: its VoucherDetails2 rows joined to the guests that still exist,
 // in key order: VoucherDetailID2, VoucherID, GuestID, Type, GuestName, FatherName, NIC, CellNo.
 Recordset extraGuests(db::Connection &c, qint64 checkInId);
@@ -58,8 +60,9 @@ bool isSettled(db::Connection &c, qint64 voucherId);
 std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn);
 // Those documents take the stay's corrected check-in time, by which they are shown with it again.
 void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to);
-// Whether documents other than check-outs refer to the stay "CI-<number>" with that main guest
-// (advances, refunds and services invoices are selected by the stay and its guest).
-bool hasDocumentsForGuest(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId);
+// The advances, refunds and services invoices of check-in `checkInId`, by the stay's key: those
+// that stored its number, main guest and check-in time, and those stored without a time whose
+// stay (stayOfDocument) it is. VoucherID, VoucherNo, VoucherDate, by date and number text.
+Recordset stayDocuments(db::Connection &c, qint64 checkInId);
 
 } // namespace stays

@@ -240,7 +240,7 @@ Recordset search(db::Connection &c, Kind kind, const SearchFilter &f)
     QString sql = QStringLiteral("SELECT v.VoucherID, v.VoucherNo, v.VoucherDate, s.SessionTitle, v.Remarks AS MasterRemarks, "
                                  "v.SessionID, ");
     if (kind == Kind::Journal) {
-        sql += QStringLiteral("SUM(CASE WHEN d.DrOrCr = 'Dr' THEN d.Amount ELSE 0 END) AS NetAmount ");
+        sql += QStringLiteral("SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN d.Amount ELSE 0 END) AS NetAmount ");
     } else {
         sql += QStringLiteral("SUM(d.Amount) AS NetAmount ");
     }

@@ -58,6 +58,17 @@ class TestCheckInRules : public QObject {
         return e;
     }
 
+    // The message an update is refused with; empty when it is saved.
+    QString updateRefusal(docs::DocumentStore &store, qint64 id, checkin::Entry &e)
+    {
+        try {
+            checkin::update(*c, store, id, e);
+        } catch (const docrules::Refused &x) {
+            return x.message;
+        }
+        return {};
+    }
+
 private slots:
     void viewRowShape()
     {
@@ -659,6 +670,46 @@ private slots:
         QCOMPARE(guests::readGuest(*c, e.guestId)->Profession, QString());
     }
 
+    // The main guest may change while no document of this stay holds it: documents of an older
+    // session's stay of the same number and guest do not count, found by the check-in time they
+    // stored or, stored without it, by their date.
+    void guestChangeHeldByItsOwnStayOnly_data()
+    {
+        QTest::addColumn<QString>("documentOf");   // "older" or "this" stay
+        QTest::addColumn<bool>("stamped");         // stored with its stay's check-in time
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the older stay's, stamped") << "older" << true << false;
+        QTest::newRow("the older stay's, by its date") << "older" << false << false;
+        QTest::newRow("this stay's, stamped") << "this" << true << true;
+        QTest::newRow("this stay's, by its date") << "this" << false << true;
+    }
+    void guestChangeHeldByItsOwnStayOnly()
+    {
+        QFETCH(QString, documentOf);
+        QFETCH(bool, stamped);
+        QFETCH(bool, refused);
+        freshDb();
+        checkin::Entry e = mainGuestEntry();
+        const qint64 g = e.guestId;
+        const qint64 r = e.roomId.toLongLong();
+        docs::DocumentStore store(*c, session, 1);
+        const qint64 id = checkin::saveNew(*c, store, e, "1").voucherId;
+        const QDateTime thisTime = c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {id}).dateTime(0, "VoucherDate");
+        const QDateTime olderTime(QDate::currentDate().addDays(-20), QTime(10, 0));
+        voucher(*c, QStringLiteral("CI-1"), otherSession(*c), r, g, olderTime);     // still open
+        const QDateTime stayTime = documentOf == "older" ? olderTime : thisTime;
+        const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, r, g, QDateTime(stayTime.date(), QTime(12, 0)));
+        c->exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = ? WHERE VoucherID = ?",
+                {stamped ? QVariant(stayTime) : QVariant(QMetaType::fromType<QDateTime>()), cs});
+        checkin::Entry other = e;
+        other.guestId = 0;
+        other.guest = guest(QStringLiteral("35202-9999999-9"), QStringLiteral("Other"));
+        QCOMPARE(updateRefusal(store, id, other), refused ? QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered "
+                                                   "Against this Check In...")
+                                  : QString());
+        QCOMPARE(c->scalar("SELECT GuestID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong() == g, refused);
+    }
+
     // A corrected check-in time is carried to the advances, refunds and services invoices that
     // stored the stay's time, in the same transaction, so they still show and save with their
     // stay; a document of another stay of the number keeps its own. A check-in moved past the day
@@ -696,13 +747,7 @@ private slots:
                     {no == "CS-2" ? olderTime : checkedIn, documents[no]});
         }
         e.date = corrected;
-        QString message;
-        try {
-            checkin::update(*c, store, id, e);
-        } catch (const docrules::Refused &x) {
-            message = x.message;
-        }
-        QCOMPARE(message, refused ? QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services "
+        QCOMPARE(updateRefusal(store, id, e), refused ? QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services "
                                                    "Entries %1...").arg(QLocale::c().toString(day, QStringLiteral("dd-MMM-yyyy")))
                                   : QString());
         const QDateTime now = refused ? checkedIn : corrected;

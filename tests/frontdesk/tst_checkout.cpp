@@ -133,8 +133,9 @@ private slots:
         MessageAnswerer answers;
         lookUp(w, "7", QDateTime(today, QTime(9, 0)));
         QCOMPARE(answers.texts().join(" | "), QString());
+        // The stay's every advance, also one dated after the check-out (which the save refuses).
         QCOMPARE(gridRows(w, "Grid"), (QStringList{"CS-3 " + day(-2) + " 1500 Guest Receipts", "CS-12 " + day(0) + " 700 Guest Receipts",
-                                                   "CS-9 " + day(0) + " 300 Guest Receipts"}));
+                                                   "CS-9 " + day(0) + " 300 Guest Receipts", "CS-14 " + day(1) + " 900 Guest Receipts"}));
         QCOMPARE(gridRows(w, "GridSrvs"), QStringList{"SI-2 " + day(-1) + " 800 party SI-2"});
         QCOMPARE(gridRows(w, "GridExp"), QStringList{"RF-4 " + day(-1) + " 250 Guest Receipts"});
         QCOMPARE(text(w, "txt_GuestName"), QStringLiteral("Saleem"));
@@ -148,17 +149,18 @@ private slots:
             for (const QString &b : bill) out << text(w, qPrintable(b));
             return out;
         };
-        QCOMPARE(figures(), (QStringList{"2", "2000", "800", "2800", "2500", "250", "550"}));
+        QCOMPARE(figures(), (QStringList{"2", "2000", "800", "2800", "3400", "250", "-350"}));
         // "12 Hours": 34 hours are 2.83 periods.
         field<QComboBox>(w, "Cbo_StayType")->setCurrentIndex(0);
         field<QDateTimeEdit>(w, "dtp_Date")->setDateTime(QDateTime(today, QTime(9, 0)));
         QCOMPARE(text(w, "txt_Days"), QStringLiteral("2.83"));
         QCOMPARE(text(w, "txt_RoomCharges"), QStringLiteral("2830"));
-        // A later check-out day brings the advance of that day.
+        // A later check-out day makes another bill of the same documents.
         field<QComboBox>(w, "Cbo_StayType")->setCurrentIndex(1);
         w->findChild<QDateTimeEdit *>("dtp_Date")->setDateTime(QDateTime(today.addDays(1), QTime(9, 0)));
         QCOMPARE(gridRows(w, "Grid").size(), 4);
         QCOMPARE(text(w, "txt_Days"), QStringLiteral("3"));
+        QCOMPARE(text(w, "txt_TotalReceipts"), QStringLiteral("3400"));
     }
 
     void chargeEdits()
@@ -379,6 +381,38 @@ private slots:
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'").toInt(), 0);
         QVERIFY(!autoPrint->isEnabled());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button(w, "cmd_New")));
+    }
+
+    // Refused inside the save: a services invoice changed on another desk since the lookup (then
+    // shown as it now is), a check-out dated before the day of one of the stay's documents.
+    void refusedInsideTheSave()
+    {
+        checkoutfx::invoice(*c, s, "SI-2", today.addDays(-1), "330", "50");
+        auto *w = open();
+        MessageAnswerer answers;
+        lookUp(w, "7", QDateTime(today, QTime(9, 0)));
+        QCOMPARE(text(w, "txt_SrvsCharges"), QStringLiteral("280"));
+        c->exec("UPDATE Voucher SET NetAmount = 305 WHERE VoucherNo = 'SI-2'");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("This record was changed on another workstation after you opened it. "
+                                                             "It is shown now as it was saved there; please make your change again.")});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(gridRows(w, "GridSrvs"), QStringList{"SI-2 " + day(-1) + " 255 party SI-2"});
+        QCOMPARE(text(w, "txt_SrvsCharges"), QStringLiteral("255"));
+        QCOMPARE(text(w, "txt_Balance"), QStringLiteral("2255"));
+        answers.clear();
+        field<QDateTimeEdit>(w, "dtp_Date")->setDateTime(QDateTime(today.addDays(-2), QTime(23, 30)));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Entry Date Can't Less Than The Date of its Advances, Refunds or Services Entries " + day(-1)
+                                              + "..."});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'").toInt(), 0);
+        answers.clear();
+        field<QDateTimeEdit>(w, "dtp_Date")->setDateTime(QDateTime(today, QTime(9, 0)));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->scalar("SELECT Expense FROM Voucher WHERE VoucherNo = 'CO-1'").toString().toDouble(), 255.0);
     }
 
     void failedSaveKeepsTheEntry()

@@ -17,6 +17,11 @@ using namespace checkoutfx;
 
 namespace {
 
+const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
+                                        "It is shown now as it was saved there; please make your change again.");
+
+QString dayText(const QDate &d) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy")); }
+
 QStringList rowsOf(const QList<checkout::Linked> &rows)
 {
     QStringList out;
@@ -37,8 +42,8 @@ class TestCheckOutRules : public QObject {
     bool stayOpen(qint64 id) { return count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND CheckOutDate IS NULL", {id}) == 1; }
 
     // The entry the window holds after the lookup of CI-7 (its open stay, or the stay `stayId`),
-    // checked out at `out`.
-    checkout::Entry entry(const QDateTime &out, const QString &misc = QStringLiteral("0"), qint64 stayId = 0)
+    // checked out at `out`; `editing` the check-out being edited.
+    checkout::Entry entry(const QDateTime &out, const QString &misc = QStringLiteral("0"), qint64 stayId = 0, qint64 editing = 0)
     {
         const qint64 open = stayId ? stayId
                                    : c->scalar("SELECT MAX(VoucherID) FROM Voucher WHERE VoucherNo = 'CI-7' AND CheckOutDate IS NULL")
@@ -62,7 +67,7 @@ class TestCheckOutRules : public QObject {
             e.noOfPerson = stay->noOfPerson;
         }
         e.guestName = QStringLiteral("Saleem");
-        e.linked = checkout::linkedDocuments(*c, e.checkInNo, e.guestId, e.checkInDate.date(), out.date(), 0);
+        e.linked = checkout::linkedDocuments(*c, e.stayId, editing);
         e.bill = checkout::computeBill(e.stayType, e.checkInDate, out, e.roomRent, checkout::total(e.linked.services),
                                        Decimal::leading(misc), checkout::total(e.linked.receipts), checkout::total(e.linked.refunds));
         return e;
@@ -139,15 +144,15 @@ private slots:
         slip(*c, s, "CS-3", QDate(y, 12, 10), "1500");
         slip(*c, s, "CS-12", QDate(y, 12, 12), "700");
         slip(*c, s, "CS-9", QDate(y, 12, 12), "300");
-        slip(*c, s, "CS-14", QDate(y, 12, 13), "900");                // after the check-out day
-        slip(*c, s, "CS-2", QDate(y, 12, 9), "100");                  // before the check-in day
+        slip(*c, s, "CS-14", QDate(y, 12, 13), "900");                // after the check-out day: still the stay's
+        slip(*c, s, "CS-2", QDate(y, 12, 9), "100");                  // before the check-in day: the stay's too
         slip(*c, s, "CS-5", QDate(y, 12, 11), "400", s.otherGuest);   // another guest on the stay
         slip(*c, s, "CS-6", QDate(y, 12, 11), "400", 0, "CI-8");      // another stay
         slip(*c, s, "RF-4", QDate(y, 12, 11), "250");
         invoice(*c, s, "SI-2", QDate(y, 12, 11), "1000", "200", "50");
         invoice(*c, s, "SI-3", QDate(y, 12, 11), "600", "600");        // paid wholly in cash
-        const checkout::LinkedSet l = checkout::linkedDocuments(*c, "7", s.guestId, dec(10).date(), dec(12).date(), 0);
-        QCOMPARE(rowsOf(l.receipts), (QStringList{"CS-3 10 1500", "CS-12 12 700", "CS-9 12 300"}));
+        const checkout::LinkedSet l = checkout::linkedDocuments(*c, s.checkInId, 0);
+        QCOMPARE(rowsOf(l.receipts), (QStringList{"CS-2 09 100", "CS-3 10 1500", "CS-12 12 700", "CS-9 12 300", "CS-14 13 900"}));
         QCOMPARE(rowsOf(l.services), QStringList{"SI-2 11 800"});
         QCOMPARE(rowsOf(l.refunds), QStringList{"RF-4 11 250"});
         QCOMPARE(l.receipts.first().remarks, QStringLiteral("Guest Receipts"));
@@ -155,6 +160,224 @@ private slots:
         QCOMPARE(l.services.first().voucherDetailId,
                  count("SELECT VoucherDetailID FROM VoucherDetails WHERE Remarks = 'party SI-2'"));
         QCOMPARE(l.services.first().partyAccount, qint64(130001));
+    }
+
+    // A check-out dated before its stay's check-in day, or before the day of one of the stay's
+    // advances, refunds or services invoices (also one paid wholly in cash, which the bill does not
+    // show), is refused naming that day, new or updated; nothing changes.
+    void datedWithinItsStay_data()
+    {
+        QTest::addColumn<QDateTime>("checkIn");
+        QTest::addColumn<QString>("document");     // on the 13th; "": none
+        QTest::addColumn<QDateTime>("out");
+        QTest::addColumn<bool>("update");          // of a check-out saved on the 14th
+        QTest::addColumn<QString>("refused");      // "": saved
+        const QString beforeCheckIn = QStringLiteral("Entry Date Can't Less Than The Check In Date %1...");
+        const QString beforeDocument = QStringLiteral("Entry Date Can't Less Than The Date of its Advances, Refunds or Services Entries %1...");
+        const QString the13th = dayText(dec(13).date());
+        QTest::newRow("the day before the check-in") << dec(13, 10) << "CS-3" << dec(12, 12) << false << beforeCheckIn.arg(the13th);
+        QTest::newRow("the check-in's day") << dec(13, 10) << "" << dec(13, 9) << false << "";
+        QTest::newRow("the day before an advance") << dec(11, 10) << "CS-3" << dec(12, 12) << false << beforeDocument.arg(the13th);
+        QTest::newRow("the day before a refund") << dec(11, 10) << "RF-3" << dec(12, 12) << false << beforeDocument.arg(the13th);
+        QTest::newRow("the day before a services invoice") << dec(11, 10) << "SI-3" << dec(12, 12) << false << beforeDocument.arg(the13th);
+        QTest::newRow("the day before an invoice paid in cash") << dec(11, 10) << "SI-4" << dec(12, 12) << false
+                                                                << beforeDocument.arg(the13th);
+        QTest::newRow("an advance's day") << dec(11, 10) << "CS-3" << dec(13, 0) << false << "";
+        QTest::newRow("updated to the day before the check-in") << dec(13, 10) << "" << dec(12, 12) << true << beforeCheckIn.arg(the13th);
+        QTest::newRow("updated to the day before an advance") << dec(11, 10) << "CS-3" << dec(12, 12) << true << beforeDocument.arg(the13th);
+        QTest::newRow("updated to an advance's day") << dec(11, 10) << "CS-3" << dec(13, 8) << true << "";
+    }
+    void datedWithinItsStay()
+    {
+        QFETCH(QDateTime, checkIn);
+        QFETCH(QString, document);
+        QFETCH(QDateTime, out);
+        QFETCH(bool, update);
+        QFETCH(QString, refused);
+        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {checkIn, s.checkInId});
+        const QDate the13th = dec(13).date();
+        if (document.startsWith("SI-"))
+            invoice(*c, s, document, the13th, "600", document == "SI-4" ? "600" : "0");
+        else if (!document.isEmpty())
+            slip(*c, s, document, the13th, "1000");
+        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherNo = ?", {checkIn, document});   // as the windows store them
+        docs::DocumentStore st = store();
+        qint64 saved = 0;
+        if (update) {
+            checkout::Entry first = entry(dec(14, 9));
+            saved = checkout::saveNew(*c, st, first, "1").voucherId;
+        }
+        checkout::Entry e = entry(out, "0", s.checkInId, saved);
+        QString got;
+        try {
+            if (update)
+                checkout::update(*c, st, saved, e);
+            else
+                checkout::saveNew(*c, st, e, "1");
+        } catch (const docrules::Refused &r) {
+            got = r.message;
+        }
+        QCOMPARE(got, refused);
+        QVERIFY(!c->inTransaction());
+        const Recordset co = c->query("SELECT VoucherDate FROM Voucher WHERE VoucherNo LIKE 'CO-%'");
+        QCOMPARE(co.rowCount(), update || refused.isEmpty() ? 1 : 0);
+        if (update)
+            QCOMPARE(co.dateTime(0, "VoucherDate"), refused.isEmpty() ? out : dec(14, 9));
+        const QVariant closedAt = c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId});
+        if (update || refused.isEmpty())
+            QCOMPARE(db::toDateTime(closedAt), refused.isEmpty() ? out : dec(14, 9));
+        else
+            QVERIFY(closedAt.isNull());
+    }
+
+    // One guest's two stays of one number (check-in numbers start again each session): each bill
+    // takes the documents of its own stay, by the check-in time they stored or, stored without it,
+    // by their date; each once, and never a slip another check-out settled.
+    void twoStaysOfOneNumberBillTheirOwn_data()
+    {
+        QTest::addColumn<bool>("stamped");
+        QTest::newRow("stored with the stay's check-in time") << true;
+        QTest::newRow("stored without it") << false;
+    }
+    void twoStaysOfOneNumberBillTheirOwn()
+    {
+        QFETCH(bool, stamped);
+        // The older session's CI-7 of the same guest, in room 102, still open.
+        Stay older = s;
+        older.session = checkinfx::otherSession(*c);
+        older.roomId = checkinfx::room(*c, QStringLiteral("102"), QStringLiteral("1000"));
+        older.checkIn = dec(9, 10);
+        older.checkInId = checkIn(*c, "CI-7", older.session, older.roomId, s.guestId, older.checkIn);
+        // Stamped, the older stay's documents share the newer one's days; else their date tells.
+        const QDate olderDay = stamped ? dec(11).date() : dec(9).date();
+        QList<qint64> ofOlder{slip(*c, older, "CS-1", olderDay, "1000"), slip(*c, older, "RF-1", olderDay, "50"),
+                              invoice(*c, older, "SI-1", olderDay, "200")};
+        const qint64 newerAdvance = slip(*c, s, "CS-2", dec(11).date(), "300");
+        if (stamped) {
+            for (qint64 id : ofOlder)
+                c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {older.checkIn, id});
+            c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {s.checkIn, newerAdvance});
+        }
+        checkout::Entry newer = entry(dec(12, 9), "0", s.checkInId), old = entry(dec(12, 9), "0", older.checkInId);
+        QCOMPARE(rowsOf(newer.linked.receipts), QStringList{"CS-2 11 300"});
+        QVERIFY(newer.linked.services.isEmpty() && newer.linked.refunds.isEmpty());
+        const QString day = olderDay.toString("dd");
+        QCOMPARE(rowsOf(old.linked.receipts), QStringList{"CS-1 " + day + " 1000"});
+        QCOMPARE(rowsOf(old.linked.refunds), QStringList{"RF-1 " + day + " 50"});
+        QCOMPARE(rowsOf(old.linked.services), QStringList{"SI-1 " + day + " 200"});
+        docs::DocumentStore st = store();
+        checkout::saveNew(*c, st, newer, "1");
+        checkout::saveNew(*c, st, old, "2");
+        QCOMPARE(c->scalar("SELECT Discount FROM Voucher WHERE VoucherNo = 'CO-1'").toString().toDouble(), 300.0);
+        QCOMPARE(c->scalar("SELECT Discount FROM Voucher WHERE VoucherNo = 'CO-2'").toString().toDouble(), 1000.0);
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails2 WHERE RefVoucherID IS NOT NULL"), 4);
+        QCOMPARE(count("SELECT COUNT(DISTINCT RefVoucherID) FROM VoucherDetails2 WHERE RefVoucherID IS NOT NULL"), 4);
+
+        // A slip a stored check-out already settled is left out of another bill of its stay.
+        c->exec("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ?", {s.checkInId});
+        c->exec("DELETE FROM VoucherDetails2 WHERE VoucherID = (SELECT VoucherID FROM Voucher WHERE VoucherNo = 'CO-1')");
+        const qint64 stray = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CO-9', ?, ?)",
+                                                {s.session, dec(12, 9)}, "VoucherID");
+        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) "
+                "SELECT ?, ?, 1, VoucherID, VoucherDetailID FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Cr'",
+                {stray, s.guestId, newerAdvance});
+        QVERIFY(entry(dec(12, 9), "0", s.checkInId).linked.receipts.isEmpty());
+    }
+
+    // An earlier database may hold a line's side in another case or with trailing blanks; the bill
+    // reads it as the ledger does.
+    void sideReadAsTheLedger_data()
+    {
+        QTest::addColumn<QString>("credit");
+        QTest::addColumn<QString>("debit");
+        QTest::newRow("upper case") << "CR" << "DR";
+        QTest::newRow("lower case") << "cr" << "dr";
+        QTest::newRow("trailing blank") << "Cr " << "Dr ";
+    }
+    void sideReadAsTheLedger()
+    {
+        QFETCH(QString, credit);
+        QFETCH(QString, debit);
+        const qint64 cs = slip(*c, s, "CS-3", dec(11).date(), "1500");
+        const qint64 si = invoice(*c, s, "SI-2", dec(11).date(), "400");
+        c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND DrOrCr = 'Cr'", {credit, cs});
+        c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND DrOrCr = 'Dr'", {debit, si});
+        checkout::Entry e = entry(dec(12, 9));
+        QCOMPARE(rowsOf(e.linked.receipts), QStringList{"CS-3 11 1500"});
+        QCOMPARE(rowsOf(e.linked.services), QStringList{"SI-2 11 400"});
+        docs::DocumentStore st = store();
+        const qint64 id = checkout::saveNew(*c, st, e, "1").voucherId;
+        // Print style 1 ("B"): the debit lines off cash, however their side is written.
+        c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND DrOrCr = 'Dr'", {debit, id});
+        QCOMPARE(checkout::voucherRows(*c, 1, id, 110001, "x").rowCount(), 2);
+    }
+
+    // The stay and its documents are read again inside the save, the stay held: one changed on
+    // another desk since the window showed it refuses the save, new or updated, and nothing changes.
+    void changedSinceShownIsRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("update");
+        for (bool update : {false, true}) {
+            const char *kind = update ? "update: " : "new: ";
+            for (const char *change : {"nothing", "invoice updated", "invoice deleted", "advance updated", "advance deleted",
+                                       "refund added", "rent", "check-in time"})
+                QTest::addRow("%s%s", kind, change) << QString::fromLatin1(change) << update;
+        }
+    }
+    void changedSinceShownIsRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, update);
+        const qint64 si = invoice(*c, s, "SI-2", dec(11).date(), "330", "50");
+        const qint64 cs = slip(*c, s, "CS-3", dec(11).date(), "1000");
+        slip(*c, s, "RF-4", dec(11).date(), "100");
+        docs::DocumentStore st = store();
+        qint64 saved = 0;
+        if (update) {   // a check-out of another stay, edited to close this one
+            const qint64 other = checkIn(*c, "CI-8", s.session, s.roomId, s.otherGuest, dec(11, 8));
+            checkout::Entry first = entry(dec(12, 9), "0", other);
+            saved = checkout::saveNew(*c, st, first, "1").voucherId;
+        }
+        checkout::Entry e = entry(dec(12, 9), "0", s.checkInId);
+        QCOMPARE(e.bill.services, Decimal(280));
+        if (change == "invoice updated")
+            c->exec("UPDATE Voucher SET NetAmount = 305 WHERE VoucherID = ?", {si});
+        if (change == "invoice deleted" || change == "advance deleted")
+            for (const char *table : {"VoucherDetails", "Voucher"})
+                c->exec(QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {change == "invoice deleted" ? si : cs});
+        if (change == "advance updated")
+            c->exec("UPDATE VoucherDetails SET Amount = 900 WHERE VoucherID = ?", {cs});
+        if (change == "refund added")
+            slip(*c, s, "RF-5", dec(12).date(), "20");
+        if (change == "rent")
+            c->exec("UPDATE Voucher SET RoomRent = 1200 WHERE VoucherID = ?", {s.checkInId});
+        if (change == "check-in time")
+            c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {dec(10, 21), s.checkInId});
+        QString got;
+        try {
+            if (update)
+                checkout::update(*c, st, saved, e);
+            else
+                checkout::saveNew(*c, st, e, update ? "2" : "1");
+        } catch (const db::RowChanged &r) {
+            got = r.message();
+        }
+        const bool refused = change != "nothing";
+        QCOMPARE(got, refused ? kChanged : QString());
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(stayOpen(s.checkInId), refused);
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails2 WHERE RefVoucherID IS NOT NULL"), refused ? 0 : 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%' AND RefVNo = 'CI-7'"), refused ? 0 : 1);
+        // Looked up again, the stay as it now is saves.
+        if (refused) {
+            e = entry(dec(12, 9), "0", s.checkInId);
+            if (update)
+                checkout::update(*c, st, saved, e);
+            else
+                checkout::saveNew(*c, st, e, "1");
+            QVERIFY(!stayOpen(s.checkInId));
+        }
     }
 
     void saveEndToEnd()
@@ -212,9 +435,14 @@ private slots:
         QCOMPARE(shown.receipts, e.linked.receipts);
         QCOMPARE(rowsOf(shown.services), rowsOf(e.linked.services));
         QCOMPARE(rowsOf(shown.refunds), rowsOf(e.linked.refunds));
+        // Updated as it is shown again (its settled rows), it is the stay as it now is.
+        e.linked = shown;
+        e.bill = checkout::withRoomCharges(e.bill, 2100);
+        checkout::update(*c, st, saved.voucherId, e);
+        QCOMPARE(c->scalar("SELECT RoomCharges FROM Voucher WHERE VoucherID = ?", {saved.voucherId}).toString().toDouble(), 2100.0);
         // The stay's own check-out does not bill the invoice twice; another one does not see it.
-        QVERIFY(checkout::linkedDocuments(*c, "7", s.guestId, dec(10).date(), dec(12).date(), saved.voucherId).services.size() == 1);
-        QVERIFY(checkout::linkedDocuments(*c, "7", s.guestId, dec(10).date(), dec(12).date(), 0).services.isEmpty());
+        QVERIFY(checkout::linkedDocuments(*c, s.checkInId, saved.voucherId).services.size() == 1);
+        QVERIFY(checkout::linkedDocuments(*c, s.checkInId, 0).services.isEmpty());
     }
 
     void servicesAreBilledOnce()

@@ -411,6 +411,23 @@ private slots:
         }
     }
 
+    // A journal's amount in the search is its debits, its side read as the ledger reads it (an
+    // earlier database may hold it in another case or with trailing blanks).
+    void searchReadsTheSideAsTheLedger()
+    {
+        const QDate may(2024, 5, 1);
+        const qint64 id = voucherfx::save(Kind::Journal, {voucherfx::line(110002, "500", "Dr"), voucherfx::line(110003, "300", "Cr"),
+                                                          voucherfx::line(110004, "200", "Cr")},
+                                          may);
+        for (const char *side : {"DR", "dr", "Dr "}) {
+            c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND AccountNo = 110002", {QString::fromLatin1(side), id});
+            vouchers::SearchFilter f;
+            const Recordset rs = vouchers::search(*c, Kind::Journal, f);
+            QCOMPARE(rs.rowCount(), 1);
+            QCOMPARE(rs.decimal(0, "NetAmount"), Decimal(500));
+        }
+    }
+
     void printRows_data()
     {
         QTest::addColumn<Kind>("kind");
