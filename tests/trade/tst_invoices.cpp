@@ -732,12 +732,13 @@ private slots:
         QCOMPARE(r.dataSource().rowCount(), 2);
         QCOMPARE(r.dataSource().value(0, 3).toString(), party);
         QVERIFY(!capture.last().autoPrint);
-        // Lines posted while another sale or purchase account was configured: nothing to print.
+        // Another sale or purchase account configured since: the bill still prints the lines posted.
         (kind == Kind::Purchase || kind == Kind::StockIssue ? gPurchaseAccount : gSaleAccount) = 999999;
         MessageAnswerer answers;
         button(w, "cmd_Print")->click();
-        QCOMPARE(answers.texts(), QStringList{"No Data Found To Preview Report...."});
-        QCOMPARE(capture.count(), 1);
+        QCOMPARE(answers.texts(), QStringList{});
+        QCOMPARE(capture.count(), 2);
+        QCOMPARE(capture.last().report->dataSource().rowCount(), 2);
     }
 
     // An unset posting account names itself; a purchase without supplier is refused.
