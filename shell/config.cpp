@@ -124,6 +124,12 @@ QString yearTitle(const QDate &today)
 
 } // namespace
 
+bool storedModifyBackDateVouchers()
+{
+    const Recordset rs = gConnection().query(QStringLiteral("SELECT ModifyBackDateVouchers FROM AppConfig"));
+    return Row(rs, QStringLiteral("AppConfig")).bit(QStringLiteral("ModifyBackDateVouchers"));
+}
+
 void LoadConfiguration()
 {
     db::Connection &c = gConnection();

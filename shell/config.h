@@ -37,3 +37,7 @@ extern qint16 gShowMyToolBar;
 // Refills the whole record from the database (gConnection) and the user's settings.
 // Throws db::Error when a query fails.
 void LoadConfiguration();
+
+// "Modify Back Date Vouchers" as stored now (switched since the load, on this desk or another);
+// false without a row, as at the load. Throws db::Error.
+bool storedModifyBackDateVouchers();

@@ -52,6 +52,9 @@ void refuseUnplainAmount(const Decimal &amount, const QString &name, int places)
 enum class BackDateRule { DateOrReadOnly, CheckOut };
 bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &today, bool modifyBackDate,
                     const QVariant &readOnly);
+// What Update or Delete says when the lock holds as they are pressed (the switch turned off, or
+// the day changed, since the document was shown).
+inline const QString kBackDateLocked = QStringLiteral("Back date vouchers can no longer be modified or deleted.");
 
 // Go to number: the typed text must be a plain number above 0 (else the caller says
 // "Invalid Voucher No..."); the number it reads as ("007" reads as "7"), empty when invalid.
