@@ -321,6 +321,8 @@ void frm_AccountsOpening::UpdateRecord()
     const auto session = chosenSession();
     if (!session || !editable())
         return;   // the button is off then; a stale click writes nothing
+    if (!allowedWhenPressed(QStringLiteral("EDIT")))
+        return;   // the typed amounts stay
     QList<opening::GridEntry> entries;
     for (int r = 0; r < m_rows.size() && r < ui->Grid->rowCount(); ++r)
         entries.append({m_rows.at(r), ui->Grid->item(r, ColDebit)->text(), ui->Grid->item(r, ColCredit)->text()});

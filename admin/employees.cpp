@@ -84,14 +84,20 @@ qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e)
     return id;
 }
 
-void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e)
+void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e, const Recordset &loginAsRead)
 {
     const qint64 code = codeOf(c, employeeId);
     refuseTakenName(c, e, code);
-    c.exec(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeID = ?"), {plainValue(e.name), employeeId});
-    const QString rights = logins::loginTypeRights(c, QString::number(e.loginTypeId));
+    // The login is rewritten whole (type, rights, name): only over the row this desk read.
+    if (!loginAsRead.isEmpty())
+        db::checkRowAsRead(c, QStringLiteral("LoginInfo"), QStringLiteral("EmployeeCode"), code, loginAsRead);
     const bool hasLogin = c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = ?"), {code}, 0)
                               .toLongLong() > 0;
+    if (hasLogin && loginAsRead.isEmpty())      // read as none, made since: not the row read
+        db::checkRowAsRead(c, QStringLiteral("LoginInfo"), QStringLiteral("EmployeeCode"), code,
+                           Recordset({QStringLiteral("LoginId")}, QVector<QVector<QVariant>>{QVector<QVariant>{QVariant()}}));
+    c.exec(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeID = ?"), {plainValue(e.name), employeeId});
+    const QString rights = logins::loginTypeRights(c, QString::number(e.loginTypeId));
     if (!hasLogin) {
         c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
                               " Discontinue, BackDateWorkingAllowed, LoginNameKey) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?)"),
@@ -128,12 +134,12 @@ bool isAdministratorType(const QString &typeName)
 
 StoredLogin storedLogin(db::Connection &c, qint64 employeeCode)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT LoginName, LoginType FROM LoginInfo WHERE EmployeeCode = ?"),
-                                 {employeeCode});
+    const Recordset rs = c.query(QStringLiteral("SELECT * FROM LoginInfo WHERE EmployeeCode = ?"), {employeeCode});
     StoredLogin out;
     if (rs.isEmpty())
         return out;
     out.exists = true;
+    out.row = rs;
     out.loginName = rs.isNull(0, QStringLiteral("LoginName")) ? QString() : DecodeText(rs.text(0, QStringLiteral("LoginName")));
     out.loginTypeName = loginTypeName(rs, 0);
     return out;

@@ -42,8 +42,10 @@ bool loginNameTaken(db::Connection &c, const QString &loginName, qint64 exceptEm
 
 // Inside the caller's transaction. The code is taken here; returns the new EmployeeID.
 qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e);
-// Rewrites the employee and his login (inserted when missing); the code stays.
-void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e);
+// Rewrites the employee and his login (inserted when missing); the code stays. The login is
+// written only over its row as read (`loginAsRead`, StoredLogin::row, none for no login): a login
+// changed, made or deleted on another desk since is refused (db::RowChanged, db::Error).
+void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e, const Recordset &loginAsRead);
 void deleteEmployee(db::Connection &c, qint64 employeeId);
 
 // The administrators the employee window neither edits nor deletes: the login the program was set
@@ -56,6 +58,7 @@ struct StoredLogin {
     bool exists = false;
     QString loginName;              // decoded
     QString loginTypeName;          // decoded; "Administrator" for none
+    Recordset row;                  // the LoginInfo row as read, every column (none: no login)
 };
 StoredLogin storedLogin(db::Connection &c, qint64 employeeCode);
 

@@ -110,6 +110,7 @@ void frm_LoginInfo::ShowRecord()
 {
     SetFieldState(2);
     showPosition(QStringLiteral("Record(s) : "));
+    m_loginRead = {};
     const Recordset &rs = m_nav.Rs;
     if (rs.rowCount() == 0)
         return;
@@ -117,6 +118,7 @@ void frm_LoginInfo::ShowRecord()
     ui->txt_EmpName->setText(rs.value(0, QStringLiteral("EmployeeName")).toString());
     try {
         const admin::StoredLogin login = admin::storedLogin(connection(), rs.integer(0, QStringLiteral("EmployeeCode")));
+        m_loginRead = login.row;
         if (!login.exists)
             return;             // the login type list keeps the entry it showed
         ui->Cbo_LoginType->setCurrentIndex(ui->Cbo_LoginType->findText(login.loginTypeName.trimmed(), Qt::MatchFixedString));
@@ -224,7 +226,7 @@ qint64 frm_LoginInfo::writeNew(db::Connection &c)
 
 void frm_LoginInfo::writeUpdate(db::Connection &c, qint64 key)
 {
-    admin::updateEmployee(c, key, entry());
+    admin::updateEmployee(c, key, entry(), m_loginRead);
 }
 
 void frm_LoginInfo::writeDelete(db::Connection &c, qint64 key)

@@ -46,5 +46,6 @@ private:
     admin::EmployeeEntry entry() const;
 
     std::unique_ptr<Ui::frm_LoginInfo> ui;
+    Recordset m_loginRead;          // the shown employee's LoginInfo row as read: what an update may write over
     QStatusBar *stb_Message;
 };

@@ -131,6 +131,12 @@ ConfigurationSignals &configurationSignals()
     return s;
 }
 
+bool storedModifyBackDateVouchers()
+{
+    const Recordset rs = gConnection().query(QStringLiteral("SELECT ModifyBackDateVouchers FROM AppConfig"));
+    return Row(rs, QStringLiteral("AppConfig")).bit(QStringLiteral("ModifyBackDateVouchers"));
+}
+
 void LoadConfiguration()
 {
     db::Connection &c = gConnection();

@@ -47,3 +47,7 @@ signals:
     void sessionChanged();
 };
 ConfigurationSignals &configurationSignals();
+
+// "Modify Back Date Vouchers" as stored now (switched since the load, on this desk or another);
+// false without a row, as at the load. Throws db::Error.
+bool storedModifyBackDateVouchers();

@@ -52,6 +52,9 @@ void refuseUnplainAmount(const Decimal &amount, const QString &name, int places)
 enum class BackDateRule { DateOrReadOnly, CheckOut };
 bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &today, bool modifyBackDate,
                     const QVariant &readOnly);
+// What Update or Delete says when the lock holds as they are pressed (the switch turned off, or
+// the day changed, since the document was shown).
+inline const QString kBackDateLocked = QStringLiteral("Back date vouchers can no longer be modified or deleted.");
 
 // The days a document of a session may be dated, from its first day to its last; a day not set
 // leaves that side open. A plain date is a first day alone.

@@ -6,8 +6,8 @@
 #include <QString>
 
 // The rights text of a menu key for a login number (the login component's LoginID):
-// "NOTHING", "ALLOWED" or "ALLOWED" followed by some of "ADD NEW", "EDIT", "DELETE", "PRINT".
-// Runs on gConnection; database errors pass to the caller as db::Error.
+// "NOTHING", "ALLOWED" or "ALLOWED" followed by some of "ADD NEW", "EDIT", "DELETE", "PRINT";
+// "NOTHING" for a login without a LoginInfo row or a discontinued one. Runs on gConnection; database errors pass to the caller as db::Error.
 QString GetRights(const QString &menuKey, qint64 loginNumber);
 
 // The stored, still encoded rights string of a login type (its id as text), or the built-in

@@ -42,9 +42,10 @@ bool grantKey(const QString &key, const QString &title)
     return !refused(LoginRights(key), title);
 }
 
-bool grantAction(const QString &key, const QString &refusal, const QString &title)
+bool grantAction(const QString &key, const QString &refusal, const QString &title, const QString &word)
 {
-    if (LoginRights(key) != kNothing)
+    const QString rights = LoginRights(key);
+    if (rights != kNothing && (word.isEmpty() || rights.contains(word)))
         return true;
     ui::message(refusal, title, ui::Icon::Warning, QMessageBox::Ok);
     return false;

@@ -1,8 +1,9 @@
 #pragma once
 // Windows whose use follows the current login's rights under one menu key. The shell asks them
 // before a window opens and again at every log-on; the window itself reads nothing else.
+#include <QString>
+
 class QMdiArea;
-class QString;
 class QWidget;
 
 namespace shell {
@@ -43,10 +44,11 @@ bool grantOpen(QWidget *window);
 // returns false. Asked before anything is made, whether or not the window asks again itself.
 bool grantKey(const QString &key, const QString &title);
 
-// A button that acts under a menu key (a backup, a message sent) asks the current login's rights
-// when it is pressed: another login may have logged on since its window opened. "NOTHING" shows
-// `refusal` under `title` and returns false.
-bool grantAction(const QString &key, const QString &refusal, const QString &title);
+// A button that acts under a menu key (a backup, a message sent, a save) asks the current login's
+// rights when it is pressed: another login may have logged on since its window opened, or another
+// desk changed the login's rights. "NOTHING" (or, given a `word` such as "EDIT", rights without it)
+// shows `refusal` under `title` and returns false.
+bool grantAction(const QString &key, const QString &refusal, const QString &title, const QString &word = {});
 
 // After a log-on: every child window of the area that follows rights takes the new login's;
 // those the new login may not use close, and so do the other windows a key shows when the new

@@ -546,9 +546,22 @@ bool GroupsDialog::save()
         letters[id - 1] = rights::letterOf({checked(row, ColAllowed), checked(row, ColAddNew), checked(row, ColEdit),
                                             checked(row, ColDelete), checked(row, ColPrint)});
     }
-    if (!guarded([&] { logins::saveTypeRights(*m_sec.Connection(), type.id, letters); }))
+    QString stored;
+    bool changedElsewhere = false;
+    if (!guarded([&] {
+            try {
+                stored = logins::saveTypeRights(*m_sec.Connection(), type, letters);
+            } catch (const db::RowChanged &) {
+                changedElsewhere = true;
+                throw;
+            }
+        })) {
+        if (changedElsewhere)
+            showStoredRights();
         return false;
+    }
     type.letters = letters;
+    type.stored = stored;
     m_dirty = false;
     QString text = tr("The rights of %1 have been saved.").arg(type.name);
     // A login takes its type's rights when it is saved: the others keep theirs until then.
@@ -559,6 +572,13 @@ bool GroupsDialog::save()
                     .arg(behind.join(QStringLiteral(", ")));
     ui::message(text, tr("Groups Management"), ui::Icon::Information);
     return true;
+}
+
+void GroupsDialog::showStoredRights()
+{
+    guarded([&] { m_typeList = logins::loginTypes(*m_sec.Connection()); });
+    m_dirty = false;
+    showType(m_shownType);
 }
 
 bool GroupsDialog::offerToSave()

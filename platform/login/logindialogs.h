@@ -89,7 +89,10 @@ public:
 private:
     void showType(int index);
     void itemChanged(int row, int column);
+    // Refused (with the records' message) over rights another desk saved since they were read;
+    // the type is then shown as stored.
     bool save();
+    void showStoredRights();
     bool offerToSave();
     KelvoSecurity &m_sec;
     QLabel *m_note;

@@ -97,9 +97,10 @@ QString plainRights(const QString &storedRights)
 QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
 {
     QString letters;
-    const Recordset login = c.query(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = ?"),
+    const Recordset login = c.query(QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?"),
                                     {loginNumber});
-    if (!login.isEmpty())
+    // A discontinued login does nothing from then on, in the windows it has open too.
+    if (!login.isEmpty() && login.integer(0, QStringLiteral("Discontinue")) == 0)
         letters = plainRights(login.text(0, QStringLiteral("RightsString")));
 
     const Recordset objects = c.query(QStringLiteral("SELECT MenuName, ObjectId FROM sec_RightsObjects ORDER BY ObjectId"));
@@ -182,8 +183,9 @@ LoginCheck checkLogin(db::Connection &c, const QString &loginName, const QString
 
 bool isAdministrator(db::Connection &c, qint32 loginId)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = ?"), {loginId});
-    return !rs.isEmpty() && plainRights(rs.text(0, QStringLiteral("RightsString"))).toUpper() == rights::allowAll();
+    const Recordset rs = c.query(QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?"), {loginId});
+    return !rs.isEmpty() && rs.integer(0, QStringLiteral("Discontinue")) == 0
+        && plainRights(rs.text(0, QStringLiteral("RightsString"))).toUpper() == rights::allowAll();
 }
 
 QList<LoginRow> listLogins(db::Connection &c)
@@ -240,17 +242,22 @@ QList<LoginType> loginTypes(db::Connection &c)
         t.name = DecodeText(rs.text(r, QStringLiteral("TypeName")));
         t.letters = padded(plainRights(rs.isNull(r, QStringLiteral("RightsString"))
                                            ? defaultTypeRights() : rs.text(r, QStringLiteral("RightsString"))));
+        t.stored = rs.value(r, QStringLiteral("RightsString"));
         out.append(t);
     }
     return out;
 }
 
-void saveTypeRights(db::Connection &c, int loginTypeId, const QString &letters)
+QString saveTypeRights(db::Connection &c, const LoginType &asRead, const QString &letters)
 {
     db::Transaction t(c);
-    c.exec(QStringLiteral("UPDATE LoginTypes SET RightsString = ? WHERE LoginTypeID = ?"),
-           {EncodeText(padded(letters), encoded::RightsWidth), loginTypeId});
+    // The whole string is written: over another desk's change it would undo that change.
+    db::checkRowAsRead(c, QStringLiteral("LoginTypes"), QStringLiteral("LoginTypeID"), asRead.id,
+                       Recordset({QStringLiteral("RightsString")}, QVector<QVector<QVariant>>{QVector<QVariant>{asRead.stored}}));
+    const QString stored = EncodeText(padded(letters), encoded::RightsWidth);
+    c.exec(QStringLiteral("UPDATE LoginTypes SET RightsString = ? WHERE LoginTypeID = ?"), {stored, asRead.id});
     t.commit();
+    return stored;
 }
 
 QStringList loginsNotFollowing(db::Connection &c, const LoginType &type)

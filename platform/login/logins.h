@@ -20,7 +20,8 @@ QString loginTypeRights(db::Connection &c, const QString &loginTypeId);
 QString defaultTypeRights();
 // The rights letters of a stored rights string (empty for none).
 QString plainRights(const QString &stored);
-// The rights text of a menu key for a login number (its EmployeeCode).
+// The rights text of a menu key for a login number (its EmployeeCode); "NOTHING" for a login
+// that is discontinued or gone.
 QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber);
 
 // The key that keeps login names unique (LoginInfo.LoginNameKey): a digest of the name without
@@ -41,7 +42,8 @@ struct LoginCheck {
 // Finds the login by its name (without regard to case or surrounding blanks) and checks the
 // password. Unknown names cost the same work as wrong passwords.
 LoginCheck checkLogin(db::Connection &c, const QString &loginName, const QString &password);
-// Whether the login (by EmployeeCode) may do everything: its rights letters are all 'Q'.
+// Whether the login (by EmployeeCode) may do everything: its rights letters are all 'Q' and it
+// is not discontinued.
 bool isAdministrator(db::Connection &c, qint32 loginId);
 
 struct LoginRow {
@@ -60,9 +62,12 @@ struct LoginType {
     int id = 0;
     QString name;                // decoded
     QString letters;             // plain rights letters, always 500
+    QVariant stored;             // RightsString as read (encoded, NULL kept)
 };
 QList<LoginType> loginTypes(db::Connection &c);
-void saveTypeRights(db::Connection &c, int loginTypeId, const QString &letters);
+// Writes the type's letters over its rights string only as `asRead` read it: a string another
+// desk saved since is not written over (db::RowChanged). Returns the string stored.
+QString saveTypeRights(db::Connection &c, const LoginType &asRead, const QString &letters);
 // The logins of the type (by the type's name, as a login stores it) whose rights differ from the
 // type's: a login takes its type's rights only when it is saved, so these keep their own until
 // then. Their login names, by employee code.

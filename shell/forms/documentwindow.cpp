@@ -279,14 +279,37 @@ void DocumentWindow::ShowRecord()
     applyBackDateLock();
 }
 
+bool DocumentWindow::backDateLocked(bool modifyBackDate) const
+{
+    return docrules::backDateLocked(m_settings.backDateRule, m_nav.Rs.date(0, QStringLiteral("VoucherDate")), today(),
+                                    modifyBackDate, m_nav.Rs.value(0, QStringLiteral("ReadOnly")));
+}
+
 void DocumentWindow::applyBackDateLock()
 {
     if (Mode != Browse || m_nav.Rs.isEmpty())
         return;
-    const bool locked = docrules::backDateLocked(m_settings.backDateRule, m_nav.Rs.date(0, QStringLiteral("VoucherDate")), today(),
-                                                 gModifyBackDateVouchers, m_nav.Rs.value(0, QStringLiteral("ReadOnly")));
+    const bool locked = backDateLocked(gModifyBackDateVouchers);
     cmd_Edit->setEnabled(!locked && allowed(QStringLiteral("EDIT")));
     cmd_Delete->setEnabled(!locked && allowed(QStringLiteral("DELETE")));
+}
+
+bool DocumentWindow::allowedWhenPressed(const QString &word)
+{
+    if (!RecordWindow::allowedWhenPressed(word))
+        return false;
+    if (word == QLatin1String("ADD NEW") || m_nav.Rs.isEmpty())
+        return true;
+    // The switch may have been turned off since the document was shown, here or on another desk.
+    try {
+        if (!backDateLocked(storedModifyBackDateVouchers()))
+            return true;
+    } catch (const std::exception &e) {
+        reportFailure(e);
+        return false;
+    }
+    ui::message(docrules::kBackDateLocked, m_settings.caption, ui::Icon::Information, QMessageBox::Ok, this);
+    return false;
 }
 
 void DocumentWindow::moveTo(qint64 mode)

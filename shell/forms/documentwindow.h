@@ -40,7 +40,9 @@
 //  - Print: printSet(style) gives the statement and template; parameters are the company name,
 //    "Dated: " and the document's date (dd-MMM-yyyy), the letter-head footer. Auto Print prints
 //    at once, otherwise a new viewer window opens (zoom 120, page width on small screens).
-//  - Dates: validation and the back-date lock compare with today() read at that moment.
+//  - Dates: validation and the back-date lock compare with today() read at that moment. The lock
+//    sets Edit and Delete when a document is shown, and is applied again when Update or Delete is
+//    pressed, with "Modify Back Date Vouchers" read from the database then.
 #include "decimal.h"
 #include "documentlines.h"
 #include "documentrules.h"
@@ -171,6 +173,8 @@ protected:
     // window has one; otherwise the entry is cancelled.
     void CancelEntry() override;
     bool deleteAllowed(qint64 key) override;
+    // Update and Delete also apply the back-date lock again, with the switch as stored now.
+    bool allowedWhenPressed(const QString &word) override;
     qint64 writeNew(db::Connection &c) override;
     void writeUpdate(db::Connection &c, qint64 key) override;
     void writeDelete(db::Connection &c, qint64 key) override;
@@ -240,6 +244,7 @@ protected:
 private:
     void moveTo(qint64 mode);
     void applyBackDateLock();
+    bool backDateLocked(bool modifyBackDate) const;
     // True, after its message, when DocumentSettings::settled says so of the shown document.
     bool refuseSettled();
     void printClicked();

@@ -50,6 +50,19 @@ bool RecordWindow::allowed(const QString &word) const
     return !m_hasRights || m_rights.contains(word);
 }
 
+bool RecordWindow::allowedWhenPressed(const QString &word)
+{
+    if (!allowed(word))
+        return false;
+    if (m_rightsKey.isEmpty())
+        return true;
+    const QString what = word == QLatin1String("ADD NEW") ? QStringLiteral("save")
+                         : word == QLatin1String("EDIT")  ? QStringLiteral("update")
+                                                          : QStringLiteral("delete");
+    return shell::grantAction(m_rightsKey, QStringLiteral("You are not allowed to %1 this record.").arg(what),
+                              windowTitle().trimmed(), word);
+}
+
 // ---- wiring ------------------------------------------------------------------------------
 
 void RecordWindow::setNavigationTable(const QString &table, const QString &keyColumn)
@@ -349,7 +362,7 @@ void RecordWindow::BeginNew()
 
 void RecordWindow::SaveNewRecord()
 {
-    if (!allowed(QStringLiteral("ADD NEW")) || !ui::numberBoxesPlain(this) || !ValidateNew())
+    if (!allowedWhenPressed(QStringLiteral("ADD NEW")) || !ui::numberBoxesPlain(this) || !ValidateNew())
         return;
     qint64 key = 0;
     if (!inTransaction([&](db::Connection &c) { key = writeNew(c); }))
@@ -380,7 +393,7 @@ void RecordWindow::BeginEdit()
 
 void RecordWindow::UpdateRecord()
 {
-    if (!allowed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ValidateUpdate())
+    if (!allowedWhenPressed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ValidateUpdate())
         return;
     const qint64 key = m_nav.CurID;
     bool changedElsewhere = false;
@@ -388,11 +401,11 @@ void RecordWindow::UpdateRecord()
             try {
                 if (!m_table.isEmpty())
                     db::checkRowAsRead(c, m_table, m_keyColumn, key, m_readRow);
+                writeUpdate(c, key);        // may check rows of its own as read
             } catch (const db::RowChanged &) {
                 changedElsewhere = true;
                 throw;
             }
-            writeUpdate(c, key);
         })) {
         // Changed on another desk meanwhile: the message was shown; the record as it now is.
         if (changedElsewhere)
@@ -459,7 +472,7 @@ void RecordWindow::writeDelete(db::Connection &c, qint64 key)
 void RecordWindow::DeleteRecord()
 {
     const qint64 deleted = m_nav.CurID;
-    if (!allowed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
+    if (!allowedWhenPressed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
         return;
     if (!inTransaction([&](db::Connection &c) { writeDelete(c, deleted); }))
         return;

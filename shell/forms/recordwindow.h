@@ -7,7 +7,9 @@
 //    cannot open the window (shell::grantOpen says so), and an open one closes when a later
 //    log-on hands it "NOTHING". allowed("EDIT") and so on test the words. In browse mode New
 //    follows "ADD NEW", Edit "EDIT", Delete "DELETE"; in new mode Save follows "ADD NEW" and in
-//    edit mode Update follows "EDIT", and the save paths check the same words again.
+//    edit mode Update follows "EDIT", and the save paths check the same words again: Save,
+//    Update and Delete, when pressed, also read the login's rights for the key as they are now
+//    (allowedWhenPressed), since another desk may have cut them or discontinued the login.
 //  - Modes: Browse, Edit, New, kept in Mode and set only through SetMode (which returns the
 //    mode it set and enables the frame buttons by mode and rights).
 //  - First activation: at the first show the rights are read (unless handed over), then
@@ -32,6 +34,7 @@
 //  - Lost updates: Update writes only over the row as the window read it (the record shown when
 //    the edit began, every column its query read). A row another desk changed meanwhile is not
 //    written: the window says so and shows the record as it now is (showStored), in browse mode.
+//    writeUpdate may check further rows of its own as read the same way (db::RowChanged).
 //  - Status panel: attachStatusBar puts the panel "Panel1" into a status bar; setStatus writes it.
 #include "closeguard.h"
 #include "msgbox.h"
@@ -147,6 +150,10 @@ protected:
     virtual QWidget *firstField() const { return nullptr; }   // focus at New and Edit
 
     // ---- hooks of the save paths ----
+    // When Save, Update or Delete is pressed ("ADD NEW", "EDIT", "DELETE"), before anything else:
+    // the window allows the word and so do the login's rights for the key as read now. Otherwise
+    // says so ("You are not allowed to ...") and returns false. Windows add checks of the moment.
+    virtual bool allowedWhenPressed(const QString &word);
     // Inside the saving transaction: write the entry, return the new record's key. The three
     // write to the database only (a conflict between desks runs them again); the window changes after.
     virtual qint64 writeNew(db::Connection &c) { Q_UNUSED(c); return 0; }

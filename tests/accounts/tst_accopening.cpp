@@ -21,7 +21,7 @@ class TestAccOpening : public QObject {
     {
         auto w = std::make_unique<frm_AccOpening>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights(rights);
+        testsupport::handRights(*w, rights);
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w.get()))

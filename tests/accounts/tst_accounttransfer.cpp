@@ -7,6 +7,7 @@
 #include "datedbox.h"
 #include "msganswer.h"
 #include "testdb.h"
+#include "windows.h"
 #include "tst_openingbalances_fixture.h"
 
 #include <QCheckBox>
@@ -131,7 +132,7 @@ private slots:
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountTransferData>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights("ALLOWED, EDIT");
+        testsupport::handRights(*w, "ALLOWED, EDIT");
         w->show();
         auto *from = w->findChild<QComboBox *>("dbc_AccountTitle");
         auto *to = w->findChild<QComboBox *>("dbc_AccountTitleTo");
@@ -199,7 +200,7 @@ private slots:
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountTransferData>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights("ALLOWED, ADD NEW, DELETE, PRINT");
+        testsupport::handRights(*w, "ALLOWED, ADD NEW, DELETE, PRINT");
         w->show();
         QVERIFY(!w->findChild<QPushButton *>("cmd_Transfer")->isEnabled());
         QVERIFY(!w->findChild<QPushButton *>("Cmd_Create")->isEnabled());
@@ -213,7 +214,7 @@ private slots:
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountTransferData>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights("ALLOWED, EDIT");
+        testsupport::handRights(*w, "ALLOWED, EDIT");
         w->show();
         auto *from = w->findChild<ui::DatedBox *>("dtp_From");
         auto *to = w->findChild<ui::DatedBox *>("dtp_To");

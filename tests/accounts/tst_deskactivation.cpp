@@ -6,6 +6,7 @@
 #include "frm_HirearichalChartofAccounts.h"
 #include "kelvosecurity.h"
 #include "testdb.h"
+#include "windows.h"
 #include "tst_openingbalances_fixture.h"
 #include "workarea.h"
 
@@ -51,7 +52,7 @@ private slots:
         testsupport::WorkArea work;
         QVERIFY(work.isActive());
         auto *w = new frm_AccountTransferData;
-        w->setUserRights(kAll);
+        testsupport::handRights(*w, kAll);
         QVERIFY(work.open(w));
         work.answerWithRealBoxes();
         auto *from = w->findChild<QComboBox *>("dbc_AccountTitle");
@@ -86,7 +87,7 @@ private slots:
     {
         testsupport::WorkArea work;
         auto *w = new frm_HirearichalChartofAccounts;
-        w->setUserRights(kAll);
+        testsupport::handRights(*w, kAll);
         w->resize(1000, 700);
         QVERIFY(work.open(w));
         auto *tree = w->findChild<QTreeWidget *>("TV");

@@ -35,7 +35,7 @@ class TestOpeningBalances : public QObject {
     {
         auto w = std::make_unique<frm_AccountsOpening>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights(rights);
+        testsupport::handRights(*w, rights);
         w->show();
         w->activateWindow();
         return w;
@@ -419,7 +419,7 @@ private slots:
         gConnection().exec("DELETE FROM Accounts");
         MessageAnswerer answers;
         QPointer<frm_AccountsOpening> w = new frm_AccountsOpening;
-        w->setUserRights(kAllRights);
+        testsupport::handRights(*w, kAllRights);
         w->show();
         QCOMPARE(answers.last().text, QString("No Accounts is  Defined. Please First Make At least One Account."));
         QTRY_VERIFY(w.isNull());

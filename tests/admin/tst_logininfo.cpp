@@ -4,6 +4,7 @@
 #include "employees.h"
 #include "encodedtext.h"
 #include "frm_LoginInfo.h"
+#include "kelvosecurity.h"
 #include "logins.h"
 #include "msganswer.h"
 #include "testdb.h"
@@ -19,6 +20,9 @@ using testsupport::button;
 using testsupport::box;
 
 namespace {
+
+const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
+                                        "It is shown now as it was saved there; please make your change again.");
 
 qint64 addEmployee(qint64 code, const QString &name)
 {
@@ -58,11 +62,14 @@ class TestLoginInfo : public QObject {
     Q_OBJECT
     std::unique_ptr<frm_LoginInfo> w;
 
-    void open()
+    // The window as the desk's login opens it: with its rights in the database (read again when
+    // Save, Update or Delete is pressed), or, not `granted`, with those of the login signed in.
+    void open(bool granted = true)
     {
+        if (granted)
+            testsupport::grantRights({{QString::fromLatin1(frm_LoginInfo::MenuKey), QStringLiteral("ADD NEW EDIT DELETE")}});
         w = std::make_unique<frm_LoginInfo>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -78,7 +85,11 @@ class TestLoginInfo : public QObject {
 
 private slots:
     void init() { testdb::fresh(); }
-    void cleanup() { w.reset(); }
+    void cleanup()
+    {
+        w.reset();
+        KelvoSecurity::instance().reset();
+    }
 
     // ---- rules ----
 
@@ -150,12 +161,43 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Employees"), 1);
     }
 
+    // The login is rewritten whole: only over its row as this desk read it.
+    void loginChangedSinceReadIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QString>("change");          // what another desk writes after the read
+        QTest::newRow("type and rights") << "UPDATE LoginInfo SET LoginType = 'x', RightsString = 'y' WHERE EmployeeCode = 1";
+        QTest::newRow("password") << "UPDATE LoginInfo SET Password = 'z' WHERE EmployeeCode = 1";
+        QTest::newRow("discontinued") << "UPDATE LoginInfo SET Discontinue = 1 WHERE EmployeeCode = 1";
+        QTest::newRow("login deleted") << "DELETE FROM LoginInfo WHERE EmployeeCode = 1";
+        QTest::newRow("login made where none was") << "";
+    }
+    void loginChangedSinceReadIsNotWrittenOver()
+    {
+        QFETCH(QString, change);
+        const qint64 id = saved(entry(QStringLiteral("Ann"), QStringLiteral("desk"), QStringLiteral("old")));
+        Recordset read = admin::storedLogin(gConnection(), 1).row;
+        if (change.isEmpty()) {
+            read = {};
+            change = QStringLiteral("UPDATE LoginInfo SET LoginName = LoginName WHERE EmployeeCode = 1");
+        }
+        testdb::second()->exec(change);
+        const Recordset before = gConnection().query(QStringLiteral("SELECT * FROM LoginInfo"));
+        {
+            db::Transaction t(gConnection());       // rolled back, as the window's would be
+            QVERIFY_THROWS_EXCEPTION(db::Error, admin::updateEmployee(gConnection(), id, entry(QStringLiteral("Ann B"), QStringLiteral("desk"),
+                                                                                              QStringLiteral("new")), read));
+        }
+        QCOMPARE(gConnection().query(QStringLiteral("SELECT * FROM LoginInfo")).rows(), before.rows());
+    }
+
     void updateKeepsOrReplacesThePasswordAndAddsAMissingLogin()
     {
         const qint64 id = saved(entry(QStringLiteral("Ann"), QStringLiteral("desk"), QStringLiteral("old")));
         auto update = [&](qint64 key, const admin::EmployeeEntry &e) {
+            const qint64 code = gConnection().scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {key}).toLongLong();
+            const Recordset read = admin::storedLogin(gConnection(), code).row;
             db::Transaction t(gConnection());
-            admin::updateEmployee(gConnection(), key, e);
+            admin::updateEmployee(gConnection(), key, e, read);
             t.commit();
         };
         update(id, entry(QStringLiteral("Ann B"), QStringLiteral("desk2"), QString()));
@@ -269,7 +311,7 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Employees WHERE EmployeeName = 'Second Admin'"), 1);
         answers.push(QMessageBox::Yes);
         button(w.get(), "cmd_Delete")->click();
-        QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode > 0"), 1);     // besides the desk's own
         // The login the program was set up with is neither edited nor deleted.
         QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("Administrator "));
         answers.clear();
@@ -281,7 +323,7 @@ private slots:
         button(w.get(), "cmd_Delete")->click();
         QCOMPARE(answers.last().text, QStringLiteral("Can Not Delete the Administrator Account."));
         QCOMPARE(answers.count(), 2);
-        QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode > 0"), 1);
     }
 
     // The window opens on the newest employee before anything is counted; the position text follows.
@@ -289,9 +331,9 @@ private slots:
     {
         saved(entry(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("pw")));
         saved(entry(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("pw")));
+        testsupport::grantRights({{QString::fromLatin1(frm_LoginInfo::MenuKey), QStringLiteral("ADD NEW EDIT DELETE")}});
         w = std::make_unique<frm_LoginInfo>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
         const QStringList statements = testdb::statementsOf(gConnection(), [&] { w->show(); });
         QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("B"));
         QCOMPARE(w->statusText(), QStringLiteral("Please Wait while loading Previously Feeded data..."));
@@ -320,6 +362,61 @@ private slots:
         button(w.get(), "cmd_Delete")->click();                 // the only one
         QCOMPARE(status(), QStringLiteral("Record(s) : 0/0"));
         QCOMPARE(testsupport::findControl<QTableWidget>(w.get(), "Grid")->rowCount(), 0);
+    }
+
+    // Two desks on the same login: the other demotes it to Viewer; this one, which read it as an
+    // Operator, only resets the password. The update is refused with the records' message and the
+    // window shows the login as it now is; the demotion stands.
+    void loginEditedOnTwoDesksKeepsTheOtherDesksChange()
+    {
+        saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("old")));
+        open();
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        box(w.get(), "txt_Password")->setText(QStringLiteral("new"));
+        testdb::second()->exec(QStringLiteral("UPDATE LoginInfo SET LoginType = ?, RightsString = ? WHERE EmployeeCode = 1"),
+                               {EncodeText(QStringLiteral("Viewer"), encoded::LoginWidth), logins::loginTypeRights(gConnection(), QStringLiteral("3"))});
+        answers.clear();
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{kChanged});
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(testsupport::findControl<QComboBox>(w.get(), "Cbo_LoginType")->currentText(), QStringLiteral("Viewer"));
+        QCOMPARE(admin::storedLogin(gConnection(), 1).loginTypeName, QStringLiteral("Viewer"));
+        QCOMPARE(logins::checkLogin(gConnection(), QStringLiteral("ann"), QStringLiteral("old")).outcome, logins::Outcome::Ok);
+    }
+
+    // An administrator demotes his own login in the open window: from then on it may not promote
+    // itself back, the window's Update reading the rights as they now are.
+    void demotedLoginCannotPromoteItselfBack()
+    {
+        gConnection().exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                                          " VALUES (1, ?, ?, ?, ?)"),
+                           {EncodeText(QStringLiteral("Employees Information"), 40), EncodeText(QStringLiteral("Form"), 15),
+                            EncodeText(QString::fromLatin1(frm_LoginInfo::MenuKey), 40), EncodeText(QStringLiteral("NA"), 20)});
+        const QString adminType = QStringLiteral("Administrator");
+        saved(entry(QStringLiteral("First"), QStringLiteral("first"), QStringLiteral("pw"), 1, adminType));
+        saved(entry(QStringLiteral("Boss"), QStringLiteral("boss"), QStringLiteral("pw"), 1, adminType));
+        KelvoSecurity::instance().useConnection(&gConnection());
+        QString why;
+        QVERIFY(KelvoSecurity::instance().Authenticate(QStringLiteral("boss"), QStringLiteral("pw"), &why));
+        open(false);
+        QCOMPARE(box(w.get(), "txt_EmpName")->text(), QStringLiteral("Boss"));
+        auto *types = testsupport::findControl<QComboBox>(w.get(), "Cbo_LoginType");
+        auto editTo = [&](const QString &type) {
+            MessageAnswerer answers;
+            answers.push(QMessageBox::Yes);
+            button(w.get(), "cmd_Edit")->click();
+            types->setCurrentIndex(types->findText(type));
+            button(w.get(), "cmd_New")->click();
+            return answers.texts().mid(1);
+        };
+        QCOMPARE(editTo(QStringLiteral("Viewer")), QStringList());
+        QCOMPARE(admin::storedLogin(gConnection(), 2).loginTypeName, QStringLiteral("Viewer"));
+        QCOMPARE(editTo(adminType), QStringList{QStringLiteral("You are not allowed to update this record.")});
+        QCOMPARE(w->mode(), 1);
+        QCOMPARE(admin::storedLogin(gConnection(), 2).loginTypeName, QStringLiteral("Viewer"));
     }
 
     void escapeAsksBeforeDroppingTheEntry()

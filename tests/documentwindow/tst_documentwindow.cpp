@@ -126,7 +126,7 @@ private slots:
     void savesThroughTheStoreWithTheNumberTaken()
     {
         TestSlip w;
-        w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+        testsupport::handRights(w, "ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
         w.show();
         MessageAnswerer answers;
         QTRY_COMPARE(w.statusText(), QStringLiteral("Record:0/0"));
@@ -252,7 +252,7 @@ private slots:
         PaintWatch painted;
         w.installEventFilter(&painted);
         QStringList countsBeforePaint;
-        w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+        testsupport::handRights(w, "ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
         w.show();
         c->setStatementObserver([&](const QString &sql, const QVariantList &) {
             if (sql.contains("COUNT(", Qt::CaseInsensitive) && !painted.seen)
@@ -302,7 +302,7 @@ private slots:
         addSlips(4);
         MessageAnswerer answers;
         TestSlip w;
-        w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+        testsupport::handRights(w, "ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
         w.show();
         auto goTo = [&](int number) {
             w.txt_VNo->setText(QString::number(number));
@@ -360,7 +360,7 @@ private slots:
     {
         addSlips(4);
         TestSlip w;
-        w.setUserRights("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+        testsupport::handRights(w, "ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
         w.show();
         testsupport::runQueued(&w);
         QCOMPARE(w.statusText(), QStringLiteral("Record:4/4"));
@@ -422,14 +422,14 @@ private slots:
         for (bool flag : {true, false}) {
             gModifyBackDateVouchers = flag;
             TestSlip w;
-            w.setUserRights("ALLOWED, EDIT, DELETE");
+            testsupport::handRights(w, "ALLOWED, EDIT, DELETE");
             w.show();
             QCOMPARE(w.findChild<QPushButton *>("cmd_Edit")->isEnabled(), flag);
             QCOMPARE(w.findChild<QPushButton *>("cmd_Delete")->isEnabled(), flag);
         }
         c->exec("UPDATE Voucher SET ReadOnly = 1, VoucherDate = ?", {QDateTime::currentDateTime()});
         TestSlip w;
-        w.setUserRights("ALLOWED, EDIT, DELETE");
+        testsupport::handRights(w, "ALLOWED, EDIT, DELETE");
         w.show();
         QVERIFY(!w.findChild<QPushButton *>("cmd_Edit")->isEnabled());
     }
@@ -437,7 +437,7 @@ private slots:
     void focusColours()
     {
         TestSlip w;
-        w.setUserRights("ALLOWED, ADD NEW");
+        testsupport::handRights(w, "ALLOWED, ADD NEW");
         w.show();
         QApplication::setActiveWindow(&w);
         w.findChild<QPushButton *>("cmd_New")->click();

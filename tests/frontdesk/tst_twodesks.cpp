@@ -1,7 +1,8 @@
 // Two desks edit the same record, on both engines: the second Update finds the row changed since
 // its window read it, writes nothing over it, says so and shows the record as it now is; an edit
 // begun from there saves. Rooms, items, customers and check-ins (also a check-in the other desk
-// saved through the document store with the same header).
+// saved through the document store with the same header). Save, Update and Delete read the login's
+// rights, and a document's back-date switch, as they are when pressed.
 #include "frm_CheckIn.h"
 #include "frm_ItemsInfo.h"
 #include "frm_PartyInfo.h"
@@ -10,7 +11,9 @@
 #include "frontdesktest.h"
 
 #include "config.h"
+#include "documentrules.h"
 #include "documents.h"
+#include "encodedtext.h"
 #include "kelvosecurity.h"
 #include "msganswer.h"
 #include "recordwindow.h"
@@ -36,8 +39,8 @@ class TestTwoDesks : public QObject {
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(QString::fromLatin1(name)); }
     static QLineEdit *box(QWidget *w, const QString &name) { return w->findChild<QLineEdit *>(name); }
 
-    // The record of the window's kind; the window opened on it.
-    RecordWindow *openOn(const QString &window, qint64 *key)
+    // The record of the window's kind (a check-in of that day); the window opened on it.
+    RecordWindow *openOn(const QString &window, qint64 *key, const QDate &day = QDate::currentDate())
     {
         if (window == QLatin1String("rooms")) {
             *key = testsupport::addRoom(QStringLiteral("101"), QStringLiteral("500"));
@@ -61,7 +64,7 @@ class TestTwoDesks : public QObject {
         }
         const qint64 room = checkinfx::room(*c, QStringLiteral("Room 12"));
         const qint64 guest = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
-        *key = checkinfx::voucher(*c, QStringLiteral("CI-1"), session, room, guest);
+        *key = checkinfx::voucher(*c, QStringLiteral("CI-1"), session, room, guest, QDateTime(day, QTime(10, 0)));
         c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)", {*key, guest});
         c->exec("UPDATE Voucher SET VisitPurpose = 'Tour' WHERE VoucherID = ?", {*key});
         return m_work->openNew<frm_CheckIn>();
@@ -156,6 +159,111 @@ private slots:
         QCOMPARE(edit(w, boxName, QStringLiteral("Second try")), QStringList());
         QCOMPARE(w->mode(), int(RecordWindow::Browse));
         QCOMPARE(c->scalar(read, {key}).toString(), QStringLiteral("Second try"));
+    }
+
+    // The other desk cuts this login's rights to "ALLOWED", discontinues it or deletes it while the
+    // window is open; the button pressed then writes nothing, says so, and keeps the entry.
+    void rightsAreReadWhenPressed_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("message");
+        const QString save = QStringLiteral("You are not allowed to save this record."),
+                      update = QStringLiteral("You are not allowed to update this record."),
+                      remove = QStringLiteral("You are not allowed to delete this record.");
+        QTest::newRow("rooms, save, cut") << "rooms" << "cut" << "save" << save;
+        QTest::newRow("rooms, update, discontinued") << "rooms" << "discontinued" << "update" << update;
+        QTest::newRow("rooms, delete, deleted") << "rooms" << "deleted" << "delete" << remove;
+        QTest::newRow("check-in, save, deleted") << "check-in" << "deleted" << "save" << save;
+        QTest::newRow("check-in, update, cut") << "check-in" << "cut" << "update" << update;
+        QTest::newRow("check-in, delete, discontinued") << "check-in" << "discontinued" << "delete" << remove;
+    }
+    void rightsAreReadWhenPressed()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, change);
+        QFETCH(QString, press);
+        QFETCH(QString, message);
+        qint64 key = 0;
+        RecordWindow *w = openOn(window, &key);
+        QVERIFY(w && w->isLoaded());
+        const QString rows = window == QLatin1String("rooms") ? QStringLiteral("SELECT COUNT(*) FROM Room")
+                                                               : QStringLiteral("SELECT COUNT(*) FROM Voucher");
+        const qint64 before = c->scalar(rows).toLongLong();
+        const int mode = press == QLatin1String("save") ? RecordWindow::New
+                         : press == QLatin1String("update") ? RecordWindow::Edit : RecordWindow::Browse;
+        MessageAnswerer answers;
+        if (mode == RecordWindow::New)
+            button(w, "cmd_New")->click();
+        if (mode == RecordWindow::Edit) {
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Edit")->click();
+            box(w, window == QLatin1String("rooms") ? QStringLiteral("txt_Title") : QStringLiteral("txt_VisitPurpose"))
+                ->setText(QStringLiteral("Typed here"));
+        }
+        QCOMPARE(w->mode(), mode);
+        {
+            std::unique_ptr<db::Connection> other = testdb::second();
+            if (change == QLatin1String("cut"))
+                other->exec("UPDATE LoginInfo SET RightsString = ?", {EncodeText(QString(500, QLatin1Char('A')), 500)});
+            else if (change == QLatin1String("discontinued"))
+                other->exec("UPDATE LoginInfo SET Discontinue = 1");
+            else
+                other->exec("DELETE FROM LoginInfo");
+        }
+        answers.clear();
+        answers.push(QMessageBox::Yes);     // a delete's question, should one be asked
+        button(w, press == QLatin1String("delete") ? "cmd_Delete" : "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{message});
+        QCOMPARE(w->mode(), mode);
+        QCOMPARE(c->scalar(rows).toLongLong(), before);
+        if (mode == RecordWindow::Edit)
+            QVERIFY(c->scalar("SELECT COUNT(*) FROM Room WHERE RoomName = 'Typed here'").toLongLong()
+                        + c->scalar("SELECT COUNT(*) FROM Voucher WHERE VisitPurpose = 'Typed here'").toLongLong() == 0);
+    }
+
+    // A check-in of yesterday opened while "Modify Back Date Vouchers" is on; the switch is turned
+    // off (another desk's configuration) before Update or Delete is pressed: refused, nothing
+    // written. Turned on again, the same press goes through.
+    void backDateSwitchIsReadWhenPressed_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::newRow("update") << "update";
+        QTest::newRow("delete") << "delete";
+    }
+    void backDateSwitchIsReadWhenPressed()
+    {
+        QFETCH(QString, press);
+        c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+        gModifyBackDateVouchers = true;
+        qint64 key = 0;
+        RecordWindow *w = openOn(QStringLiteral("check-in"), &key, QDate::currentDate().addDays(-1));
+        QVERIFY(w && w->isLoaded());
+        QVERIFY(button(w, "cmd_Edit")->isEnabled() && button(w, "cmd_Delete")->isEnabled());
+        MessageAnswerer answers;
+        const bool update = press == QLatin1String("update");
+        if (update) {
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Edit")->click();
+            QCOMPARE(w->mode(), int(RecordWindow::Edit));
+            box(w, QStringLiteral("txt_VisitPurpose"))->setText(QStringLiteral("Typed here"));
+        }
+        auto pressNow = [&] {
+            answers.clear();
+            answers.push(QMessageBox::Yes);     // the delete's question
+            button(w, update ? "cmd_New" : "cmd_Delete")->click();
+        };
+        testdb::second()->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0");
+        pressNow();
+        QCOMPARE(answers.texts(), QStringList{docrules::kBackDateLocked});
+        QCOMPARE(w->mode(), update ? int(RecordWindow::Edit) : int(RecordWindow::Browse));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND VisitPurpose = 'Tour'", {key}).toLongLong(), 1);
+
+        testdb::second()->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
+        pressNow();
+        QCOMPARE(w->mode(), int(RecordWindow::Browse));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND VisitPurpose = 'Tour'", {key}).toLongLong(), 0);
     }
 };
 

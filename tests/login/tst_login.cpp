@@ -34,6 +34,9 @@
 
 namespace {
 
+const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
+                                        "It is shown now as it was saved there; please make your change again.");
+
 KelvoSecurity &sec() { return KelvoSecurity::instance(); }
 
 const QString kAdminPassword = QStringLiteral("Adm1n pass'word");
@@ -78,6 +81,16 @@ db::Connection &prepared()
     return c;
 }
 
+// The rights objects "Item 1" to "Item 3" (keys "mnuItem1" ...), at positions 1 to 3.
+void addItems(db::Connection &c)
+{
+    for (int id : {1, 2, 3})
+        c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                              " VALUES (?, ?, ?, ?, ?)"),
+               {id, EncodeText(QStringLiteral("Item %1").arg(id), 40), EncodeText(QStringLiteral("Form"), 15),
+                EncodeText(QStringLiteral("mnuItem%1").arg(id), 40), EncodeText(QStringLiteral("NA"), 20)});
+}
+
 bool logIn(const QString &name, const QString &password)
 {
     QString why;
@@ -115,6 +128,7 @@ private slots:
     void logOffTypesTheNameOverThePrevious();
     void changePasswordForm();
     void groupsForm();
+    void groupsFormRefusesRightsChangedElsewhere();
     void loginsNotFollowingTheirType_data();
     void loginsNotFollowingTheirType();
     void groupsFormShowsMenuCaptions();
@@ -706,11 +720,7 @@ void TestLogin::changePasswordForm()
 void TestLogin::groupsForm()
 {
     db::Connection &c = prepared();
-    for (int id : {1, 2, 3})
-        c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
-                              " VALUES (?, ?, ?, ?, ?)"),
-               {id, EncodeText(QStringLiteral("Item %1").arg(id), 40), EncodeText(QStringLiteral("Form"), 15),
-                EncodeText(QStringLiteral("mnuItem%1").arg(id), 40), EncodeText(QStringLiteral("NA"), 20)});
+    addItems(c);
 
     // A login that may not do everything sees nothing it could change.
     QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
@@ -764,6 +774,46 @@ void TestLogin::groupsForm()
     QVERIFY(!form->isVisible());
 }
 
+// Two desks on Operator's rights: the other clears Print on the first object and saves; this one,
+// which read them before, ticks Delete on the third. Its save is refused with the records' message
+// and the form shows the rights as stored; ticked again from there, both changes are kept.
+void TestLogin::groupsFormRefusesRightsChangedElsewhere()
+{
+    db::Connection &c = prepared();
+    addItems(c);
+    QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
+    QDialog *form = sec().GroupsForm();
+    form->show();
+    child<QComboBox>(form, "cbo_LoginType")->setCurrentIndex(1);
+    auto *grid = child<QTableWidget>(form, "grd_Rights");
+    const auto checked = [&](int row, int col) { return grid->item(row, col)->checkState() == Qt::Checked; };
+    const auto stored = [&] { return EncodeText(GetLoginTypeRights(QStringLiteral("2")), 500).left(3); };
+
+    QString other = QString(500, QLatin1Char('M'));
+    other[0] = QLatin1Char('F');                        // Print cleared on the first object
+    testdb::second()->exec(QStringLiteral("UPDATE LoginTypes SET RightsString = ? WHERE LoginTypeID = 2"), {EncodeText(other, 500)});
+
+    grid->item(2, 5)->setCheckState(Qt::Checked);       // Delete on the third: 'Q'
+    MessageAnswerer answers;
+    click(form, "cmd_Save");
+    QCOMPARE(answers.texts(), QStringList{kChanged});
+    QCOMPARE(stored(), QStringLiteral("FMM"));
+    QVERIFY(!checked(0, 6) && !checked(2, 5));          // as stored now
+
+    grid->item(2, 5)->setCheckState(Qt::Checked);
+    answers.clear();
+    click(form, "cmd_Save");
+    QVERIFY(answers.last().text.startsWith(QStringLiteral("The rights of Operator have been saved.")));
+    QCOMPARE(stored(), QStringLiteral("FMQ"));
+    // Saved from this form again, over its own save: no refusal.
+    grid->item(1, 6)->setCheckState(Qt::Unchecked);
+    answers.clear();
+    click(form, "cmd_Save");
+    QVERIFY(answers.last().text.startsWith(QStringLiteral("The rights of Operator have been saved.")));
+    QCOMPARE(stored(), QStringLiteral("FFQ"));
+    click(form, "cmd_Close");
+}
+
 void TestLogin::loginsNotFollowingTheirType_data()
 {
     QTest::addColumn<QString>("type");          // of the third login; empty: none
@@ -788,7 +838,7 @@ void TestLogin::loginsNotFollowingTheirType()
     QCOMPARE(op.id, 2);
     QString changed = op.letters;
     changed[0] = QLatin1Char('N');
-    logins::saveTypeRights(c, op.id, changed);
+    logins::saveTypeRights(c, op, changed);
     op.letters = changed;
     if (!type.isEmpty())
         c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"

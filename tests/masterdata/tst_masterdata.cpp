@@ -133,7 +133,7 @@ private slots:
         auto w = std::make_unique<ThingForm>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         if (!rights.isEmpty())
-            w->setUserRights(rights);
+            testsupport::handRights(*w, rights);
         w->show();
         testsupport::runQueued(w.get());
         if (action == "new") {

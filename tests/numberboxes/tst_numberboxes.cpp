@@ -17,6 +17,7 @@
 #include "msganswer.h"
 #include "openingbalances.h"
 #include "testdb.h"
+#include "windows.h"
 #include "ui/numberbox.h"
 #include "workarea.h"
 
@@ -60,7 +61,7 @@ template <class W> QWidget *child(testsupport::WorkArea &work) { return work.ope
 template <class W> QWidget *alone(testsupport::WorkArea &)
 {
     auto *w = new W;
-    w->setUserRights(QStringLiteral("ALLOWED, EDIT"));
+    testsupport::handRights(*w, QStringLiteral("ALLOWED, EDIT"));
     w->show();
     return w;
 }

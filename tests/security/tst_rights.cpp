@@ -1,5 +1,6 @@
 // The rights lookup of the windows and the login types' rights strings, on both engines.
 #include "encodedtext.h"
+#include "logins.h"
 #include "security.h"
 #include "testdb.h"
 
@@ -13,6 +14,7 @@ private slots:
     void getRights();
     void shortOrEmptyRightsStringAllowsNothing_data();
     void shortOrEmptyRightsStringAllowsNothing();
+    void discontinuedLoginHasNothing();
     void loginTypeRights();
 
 private:
@@ -92,6 +94,19 @@ void TestRights::shortOrEmptyRightsStringAllowsNothing()
         QCOMPARE(GetRights(QStringLiteral("mnuAccJV"), 9), QStringLiteral("NOTHING"));
     if (!stored.toString().isEmpty())
         QCOMPARE(GetRights(QStringLiteral("mnuAccCRV"), 9), QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT"));
+}
+
+void TestRights::discontinuedLoginHasNothing()
+{
+    addLogin(9, EncodeText(QString(500, QLatin1Char('Q')), 500));
+    const QString all = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
+    QCOMPARE(GetRights(QStringLiteral("mnuAccCRV"), 9), all);
+    QVERIFY(logins::isAdministrator(gConnection(), 9));
+    gConnection().exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = 1 WHERE EmployeeCode = 9"));
+    QCOMPARE(GetRights(QStringLiteral("mnuAccCRV"), 9), QStringLiteral("NOTHING"));
+    QVERIFY(!logins::isAdministrator(gConnection(), 9));
+    gConnection().exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = NULL WHERE EmployeeCode = 9"));
+    QCOMPARE(GetRights(QStringLiteral("mnuAccCRV"), 9), all);
 }
 
 void TestRights::loginTypeRights()

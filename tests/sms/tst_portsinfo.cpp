@@ -26,7 +26,7 @@ class TestPortsInfo : public QObject {
     void open()
     {
         w = new frm_PortsInfo;
-        w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
+        testsupport::handRights(*w, QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -143,7 +143,7 @@ private slots:
         addPort(QStringLiteral("0301"));
         addPort(QStringLiteral("0302"));
         w = new frm_PortsInfo;
-        w->setUserRights(QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
+        testsupport::handRights(*w, QStringLiteral("ALLOWED ADD NEW EDIT DELETE"));
         const QStringList statements = testdb::statementsOf(gConnection(), [&] { w->show(); });
         QCOMPARE(child<QLineEdit>("txt_SimNo")->text(), QStringLiteral("0302"));
         QCOMPARE(w->statusText(), QStringLiteral("Please Wait while loading Previously Feeded data..."));

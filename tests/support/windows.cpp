@@ -8,10 +8,26 @@
 
 namespace testsupport {
 
+namespace {
+// The rights letter of words as grantRights takes them.
+QChar letterFor(const QString &words)
+{
+    rights::Flags f;
+    f.allowed = words != QLatin1String("NOTHING");
+    f.addNew = words.contains(QLatin1String("ADD NEW"));
+    f.edit = words.contains(QLatin1String("EDIT"));
+    f.erase = words.contains(QLatin1String("DELETE"));
+    f.print = words.contains(QLatin1String("PRINT"));
+    return rights::letterOf(f);
+}
+} // namespace
+
 void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
 {
     db::Connection &c = gConnection();
-    c.exec(QStringLiteral("DELETE FROM LoginInfo"));
+    const qint32 login = KelvoSecurity::instance().LoginID();
+    // Only this login's row: the logins a test made itself stay.
+    c.exec(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = ? OR LoginId = ?"), {login, login});
     c.exec(QStringLiteral("DELETE FROM sec_RightsObjects"));
     QString letters(500, QLatin1Char('N'));
     int id = 0;
@@ -21,17 +37,43 @@ void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
                               " VALUES (?, ?, ?, ?, ?)"),
                {id, EncodeText(key, 40), EncodeText(QStringLiteral("Form"), 15), EncodeText(key, 40),
                 EncodeText(QStringLiteral("NA"), 20)});
-        rights::Flags f;
-        f.allowed = words != QLatin1String("NOTHING");
-        f.addNew = words.contains(QLatin1String("ADD NEW"));
-        f.edit = words.contains(QLatin1String("EDIT"));
-        f.erase = words.contains(QLatin1String("DELETE"));
-        f.print = words.contains(QLatin1String("PRINT"));
-        letters[id - 1] = rights::letterOf(f);
+        letters[id - 1] = letterFor(words);
     }
     c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
-                          " Discontinue, BackDateWorkingAllowed) VALUES (1, ?, ?, '', NULL, ?, 0, 0)"),
-           {EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(), EncodeText(letters, 500)});
+                          " Discontinue, BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)"),
+           {login, EncodeText(QStringLiteral("desk"), 50), login, EncodeText(letters, 500)});
+}
+
+void handRights(shell::RightsGuard &window, const QString &words)
+{
+    const QString key = window.rightsKey();
+    window.setUserRights(words);
+    if (key.isEmpty())
+        return;
+    db::Connection &c = gConnection();
+    const qint32 login = KelvoSecurity::instance().LoginID();
+    const Recordset objects = c.query(QStringLiteral("SELECT ObjectId, MenuName FROM sec_RightsObjects ORDER BY ObjectId"));
+    qint64 id = 0;
+    for (int r = 0; r < objects.rowCount() && id == 0; ++r)
+        if (DecodeText(objects.text(r, QStringLiteral("MenuName"))).compare(key, Qt::CaseInsensitive) == 0)
+            id = objects.integer(r, QStringLiteral("ObjectId"));
+    if (id == 0) {
+        id = objects.isEmpty() ? 1 : objects.integer(objects.rowCount() - 1, QStringLiteral("ObjectId")) + 1;
+        c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                              " VALUES (?, ?, ?, ?, ?)"),
+               {id, EncodeText(key, 40), EncodeText(QStringLiteral("Form"), 15), EncodeText(key, 40),
+                EncodeText(QStringLiteral("NA"), 20)});
+    }
+    const Recordset row = c.query(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = ?"), {login});
+    QString letters = row.isEmpty() ? QString() : DecodeText(row.text(0, QStringLiteral("RightsString")));
+    letters = letters.leftJustified(500, QLatin1Char('N'), true);
+    letters[int(id) - 1] = letterFor(words);
+    if (row.isEmpty())
+        c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
+                              " Discontinue, BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)"),
+               {login, EncodeText(QStringLiteral("desk"), 50), login, EncodeText(letters, 500)});
+    else
+        c.exec(QStringLiteral("UPDATE LoginInfo SET RightsString = ? WHERE EmployeeCode = ?"), {EncodeText(letters, 500), login});
 }
 
 void grantAllRights(const QStringList &keys)

@@ -2,6 +2,8 @@
 // What window tests share: opening a window as the workspace would, finding its controls by
 // object name, the current login's rights under menu keys, settings kept apart, and closing the
 // report viewers a test left open.
+#include "windowrights.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QList>
@@ -97,8 +99,12 @@ inline const QString kAllRights = QStringLiteral("ADD NEW EDIT DELETE PRINT");
 
 // Rights objects for the keys (positions 1, 2, ... in the order given) and the login the program
 // runs under, with the given rights per key: "NOTHING", or "ALLOWED" with some of "ADD NEW",
-// "EDIT", "DELETE", "PRINT" (an empty text: allowed, nothing more). Replaces earlier grants.
+// "EDIT", "DELETE", "PRINT" (an empty text: allowed, nothing more). Replaces earlier grants. The
+// login's row is numbered by LoginID (0 before any log-on); other logins stay.
 void grantRights(const QList<QPair<QString, QString>> &rightsByKey);
+// The rights handed to a window before it is shown, and the same words for its key in the
+// database (added to the grants there), where Save, Update and Delete read them again.
+void handRights(shell::RightsGuard &window, const QString &words);
 // All rights under each of the keys, as grantRights() does.
 void grantAllRights(const QStringList &keys);
 
