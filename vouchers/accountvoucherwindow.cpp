@@ -187,7 +187,6 @@ AccountVoucherWindow::AccountVoucherWindow(vouchers::Kind kind, const QList<Docu
     connect(cmd_AddEntry, &QPushButton::clicked, this, [this] { addLine(); });
     connect(cmd_ClearEntry, &QPushButton::clicked, this, [this] { clearEntryLine(); });
     connect(cmd_Search, &QPushButton::clicked, this, &AccountVoucherWindow::Search);
-    connect(&configurationSignals(), &ConfigurationSignals::sessionChanged, this, &AccountVoucherWindow::currentSessionChanged);
     resize(980, 600);
 }
 
@@ -221,18 +220,11 @@ void AccountVoucherWindow::fillSessions()
     dbc_Session->setCurrentIndex(sessions.isEmpty() ? -1 : 0);
 }
 
-// The configuration reloaded on this desk names another current session: the window follows it
-// as if opened again. A new voucher being entered takes the new session's number at once; an
-// open entry keeps its voucher, and the window follows when it ends.
+// A new voucher being entered is saved in the new session: its session, number and default
+// remarks follow at once.
 void AccountVoucherWindow::currentSessionChanged()
 {
-    if (!isLoaded())
-        return;
-    if (Mode == Browse) {
-        FirstLoad();
-        return;
-    }
-    m_sessionChangePending = true;
+    DocumentWindow::currentSessionChanged();
     if (Mode != New)
         return;
     try {
@@ -304,14 +296,6 @@ int AccountVoucherWindow::SetMode(int mode)
 {
     const int m = DocumentWindow::SetMode(mode);
     chk_AutoPrint->setEnabled(m == Browse && hasRecords());
-    if (m == Browse && m_sessionChangePending) {
-        m_sessionChangePending = false;
-        // After the save or cancel that ended the entry has shown its voucher.
-        QTimer::singleShot(0, this, [this] {
-            if (Mode == Browse)
-                FirstLoad();
-        });
-    }
     return m;
 }
 

@@ -33,6 +33,7 @@ protected:
     void showDocument(const Recordset &rs) override;
     void BeginNewDocument(const QString &previewNumber) override;
     void BeginEdit() override;
+    void currentSessionChanged() override;
     bool ValidateEntry() override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
@@ -81,11 +82,9 @@ private:
     void accountNoKey(bool f1);
     void pickTitle();
     void fillSessions();
-    void currentSessionChanged();
 
     vouchers::Kind m_kind;
     int m_sideColumn = -1;
     Layout m_layout;
     QString m_editRefusal;
-    bool m_sessionChangePending = false;   // an entry was open when the current session changed
 };

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,6 +60,10 @@ QString colourStyle(const QColor &c)
 
 DocumentWindow::DocumentWindow(QWidget *parent) : RecordWindow(parent)
 {
+    connect(&configurationSignals(), &ConfigurationSignals::sessionChanged, this, [this] {
+        if (isLoaded())
+            currentSessionChanged();
+    });
     setStyleSheet(QStringLiteral("DocumentWindow { background: rgb(235, 235, 235); }"));
     auto *outer = new QVBoxLayout(this);
     lbl_Caption = captionLabel(QString(), this);
@@ -231,7 +236,23 @@ int DocumentWindow::SetMode(int mode)
     }
     if (m_settings.autoPrintInBrowseOnly)
         chk_AutoPrint->setEnabled(m == Browse && hasRecords());
+    if (m == Browse && m_sessionChangePending) {
+        m_sessionChangePending = false;
+        // Once the save or cancel that ended the entry has shown its document.
+        QTimer::singleShot(0, this, [this] {
+            if (Mode == Browse)
+                FirstLoad();
+        });
+    }
     return m;
+}
+
+void DocumentWindow::currentSessionChanged()
+{
+    if (Mode == Browse)
+        FirstLoad();
+    else
+        m_sessionChangePending = true;
 }
 
 void DocumentWindow::SetFieldState(int state)

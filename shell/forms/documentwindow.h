@@ -180,6 +180,9 @@ protected:
     void writeDelete(db::Connection &c, qint64 key) override;
     void afterSave(qint64 key, bool inserted) override;
 
+    // The current session changed on this desk (the configuration was loaded again): the window
+    // loads again as when opened, at once in browse mode, once the entry ends otherwise.
+    virtual void currentSessionChanged();
     // In new mode: the number previewed is taken again (the current session changed) and shown.
     void previewAgain();
 
@@ -255,4 +258,5 @@ private:
     QList<QWidget *> m_highlighted;
     QHash<QWidget *, QColor> m_restColours;
     QString m_preview;
+    bool m_sessionChangePending = false;
 };

@@ -12,6 +12,7 @@
 #include "documents.h"
 #include "frm_ReportViewer.h"
 #include "msganswer.h"
+#include "records.h"
 #include "printing.h"
 #include "report.h"
 #include "testdb.h"
@@ -500,6 +501,41 @@ private slots:
         QCOMPARE(w->mode(), 2);
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'").toInt(), 0);
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails").toInt(), 0);
+    }
+
+    // A slip of an earlier session, edited after the next session became current, keeps a date
+    // inside its own session: its own date is taken, a date of the new session is refused.
+    void anEarlierSessionsSlipKeepsToItsDays()
+    {
+        const QDate today = QDate::currentDate(), last = today.addDays(-10);
+        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?, CurrentSession = 0 WHERE SessionID = ?",
+                {QDateTime(today.addDays(-60), QTime(0, 0)), QDateTime(last, QTime(0, 0)), s.session});
+        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {QDateTime(today.addDays(-20), QTime(10, 0)), s.checkInId});
+        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RoomRent, RTypeID, Amount, "
+                "BankAccountID, Remarks) VALUES ('CS-1', ?, ?, 'CI-3', ?, ?, 2500, 1, 100, 120001, 'first')",
+                {s.session, QDateTime(today.addDays(-15), QTime(9, 0)), s.guestId, s.roomId});
+        gSessionID = testsupport::addSession(2, QStringLiteral("Next"), true);
+        gSessionFrom = last.addDays(1);
+        gModifyBackDateVouchers = true;
+        auto *w = open(slips::Kind::Advance);
+        MessageAnswerer answers;
+        QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        field(w, "txt_Amount")->setText("250");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Edit this Record..."});
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->scalar("SELECT Amount FROM Voucher WHERE VoucherNo = 'CS-1'").toInt(), 250);
+        answers.clear();
+        button(w, "cmd_Edit")->click();
+        field<QDateTimeEdit>(w, "dtp_Date")->setDate(today);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts().mid(1), QStringList{QStringLiteral("Entry Date Can't Greater Than The Session End Date %1... The Next "
+                                                                   "Session is Made in Session Information.")
+                                                         .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy")))});
+        QCOMPARE(w->mode(), 1);
+        QCOMPARE(db::toDate(c->scalar("SELECT VoucherDate FROM Voucher WHERE VoucherNo = 'CS-1'")), today.addDays(-15));
     }
 
     void settledSlipsStayAsSettled()

@@ -6,6 +6,7 @@
 #include "db.h"
 #include "documents.h"
 #include "msganswer.h"
+#include "records.h"
 #include "testdb.h"
 #include "windows.h"
 
@@ -413,6 +414,40 @@ private slots:
         QCOMPARE(w.entrySessionDays().first, gSessionFrom);
         QCOMPARE(w.entrySessionDays().last, gSessionTo);
         gSessionTo = QDate();
+    }
+
+    // Another current session loaded on this desk: a browsing window loads again as when opened;
+    // an open entry is kept, and the window loads again once it ends.
+    void loadsAgainWhenTheCurrentSessionChanges()
+    {
+        addSlips(1);
+        TestSlip w;
+        w.setUserRights("ALLOWED, ADD NEW, EDIT");
+        w.show();
+        MessageAnswerer answers;
+        QTRY_COMPARE(w.txt_VNo->text(), QStringLiteral("1"));
+        const qint32 next = testsupport::addSession(2, QStringLiteral("Next"), false);
+        int saved = 1;
+        auto changeTo = [&](qint32 session) {
+            // Each time another desk has saved one more slip.
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)",
+                    {QStringLiteral("CS-%1").arg(++saved), gSessionID, QDateTime::currentDateTime()});
+            c->exec("UPDATE SessionInfo SET CurrentSession = CASE WHEN SessionID = ? THEN 1 ELSE 0 END", {session});
+            LoadConfiguration();
+            QCOMPARE(gSessionID, session);
+        };
+        const qint32 first = gSessionID;
+        QTRY_COMPARE(w.navigation().FilteredCount, qint64(1));
+        changeTo(next);
+        QTRY_COMPARE(w.navigation().FilteredCount, qint64(2));
+        w.findChild<QPushButton *>("cmd_Edit")->click();
+        QCOMPARE(w.mode(), 1);
+        changeTo(first);
+        QCOMPARE(w.mode(), 1);
+        QCOMPARE(w.navigation().FilteredCount, qint64(2));
+        w.findChild<QPushButton *>("cmd_Close")->click();
+        QCOMPARE(w.mode(), 0);
+        QTRY_COMPARE(w.navigation().FilteredCount, qint64(3));
     }
 
     void backDateLockOfTheCheckOutKind()
