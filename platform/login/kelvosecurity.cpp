@@ -3,6 +3,7 @@
 #include "encodedtext.h"
 #include "logindialogs.h"
 #include "msgbox.h"
+#include "restorestamp.h"
 #include "schema.h"
 
 #include <QCoreApplication>
@@ -179,6 +180,8 @@ bool KelvoSecurity::Authenticate(const QString &loginName, const QString &passwo
             m_throttle.succeeded();
             m_loginId = r.loginId;
             m_loginName = r.loginName;
+            // From now on a restore made elsewhere refuses this desk's writes until it logs in again.
+            schema::watchRestores(*m_connection);
             ok = true;
         } else {
             m_throttle.failed(now());
