@@ -104,7 +104,7 @@ QString runTool(db::Connection *c, const QString &name, QStringList args, bool l
     waited.start();
     bool stopped = false;
     while (!p.waitForFinished(limited ? 200 : -1)) {
-        if (p.state() == QProcess::NotRunning)
+        if (p.state() == QProcess::NotRunning || !limited || !c)
             break;
         if (waited.elapsed() < lockWaitLimit())
             continue;
