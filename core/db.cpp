@@ -401,9 +401,24 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
     return q;
 }
 
+namespace {
+// A statement that writes rows (not a transaction's, a setting's or the schema's statement).
+bool writesRows(const QString &sql)
+{
+    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return dml.match(sql).hasMatch();
+}
+} // namespace
+
 int Connection::exec(const QString &sql, const QVariantList &params)
 {
     awaitFileCheck();
+    if (m_depth == 0 && m_writeCheck && writesRows(sql)) {   // checked as a transaction of its own
+        Transaction t(*this);
+        const int rows = exec(sql, params);
+        t.commit();
+        return rows;
+    }
     QSqlQuery &q = prepareAndRun(sql, params);
     const int rows = q.numRowsAffected();
     q.finish();
@@ -442,6 +457,12 @@ qint64 Connection::insertReturning(const QString &insertSql, const QVariantList 
     if (!plain.match(keyColumn).hasMatch())
         throw Error(QStringLiteral("Invalid key column name."), insertSql);
     awaitFileCheck();
+    if (m_depth == 0 && m_writeCheck) {
+        Transaction t(*this);
+        const qint64 key = insertReturning(insertSql, params, keyColumn);
+        t.commit();
+        return key;
+    }
     QSqlQuery &q = prepareAndRun(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
     if (!q.next()) {
         q.finish();
@@ -488,12 +509,21 @@ void Connection::begin(bool write)
     else
         exec(QStringLiteral("BEGIN"));
     m_depth = 1;
+    m_writing = write;
 }
 
 void Connection::commit()
 {
     if (m_depth <= 0)
         throw Error(QStringLiteral("No transaction is open."));
+    if (m_depth == 1 && m_writing && !m_rollbackOnly && m_writeCheck) {
+        try {
+            m_writeCheck(*this);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
     if (--m_depth > 0)
         return;
     if (m_rollbackOnly) {

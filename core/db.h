@@ -102,6 +102,12 @@ public:
     // Serialises a piece of work (such as taking the next code of a table) between desks for the
     // rest of the current writing transaction; SQLite's writing transaction already does.
     void lockForTransaction(const QString &name);
+    // Runs inside every writing transaction just before it commits, and around a statement that
+    // writes outside one; a throw refuses the write and nothing of it stays. The login sets it, so
+    // that a desk learns the database was restored since (empty: none).
+    using WriteCheck = std::function<void(Connection &)>;
+    void setWriteCheck(WriteCheck check) { m_writeCheck = std::move(check); }
+    bool hasWriteCheck() const { return bool(m_writeCheck); }
     // SQLite: switches the file to write-ahead logging, so that desks read while one writes.
     // A new file gets it at open; a file with contents once it is known to be ours.
     void useWriteAheadLog();
@@ -152,10 +158,12 @@ private:
     struct FileCheck;
     std::shared_ptr<FileCheck> m_fileCheck;     // pending or failed; none once passed
     StatementObserver m_observer;
+    WriteCheck m_writeCheck;
     QString m_name;
     Settings m_settings;
     Dialect m_dialect;
     int m_depth = 0;
+    bool m_writing = false;      // the outermost transaction was begun for writing
     bool m_rollbackOnly = false;
     bool m_broken = false;       // lost inside a transaction, or not yet back
     friend class Transaction;

@@ -62,6 +62,12 @@ CREATE TABLE CompanyInfo (
     HeaderImage      {BLOB}
 );
 
+-- Written by every restore (restorestamp.h): a desk logged in before it writes nothing more.
+CREATE TABLE RestoreStamp (
+    Stamp      VARCHAR(40) NOT NULL,
+    RestoredAt {DATETIME}
+);
+
 CREATE TABLE SessionInfo (
     SessionID      {ID},
     SessionCode    INTEGER,

@@ -273,15 +273,14 @@ namespace {
 
 const QString kVersionNote = QStringLiteral("schema version %1");
 
-// The version from its stamp: SQLite's user version as it is, PostgreSQL's comment "schema version N".
-int versionIn(const QString &stamp)
+} // namespace
+
+int versionOfStamp(const QString &stamp)
 {
     static const QRegularExpression number(QStringLiteral("^(?:schema version )?(\\d+)$"));
     const QRegularExpressionMatch m = number.match(stamp);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
-
-} // namespace
 
 void refuseNewer(const Catalogue &cat)
 {
@@ -339,7 +338,7 @@ Catalogue readCatalogue(db::Connection &c)
         } else if (k == QLatin1String("view")) {
             cat.views.insert(n, row.at(note).toString());
         } else if (k == QLatin1String("version")) {
-            cat.version = versionIn(row.at(note).toString());
+            cat.version = versionOfStamp(row.at(note).toString());
         }
     }
     return cat;

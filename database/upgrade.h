@@ -22,11 +22,15 @@ struct Catalogue {
 // The version of the schema this program writes. Raised with every change to the schema script,
 // so that a program whose schema is older refuses a database brought up to a newer one (its
 // desks would write rows the newer version's totals never receive).
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 // Refuses (db::Error naming both versions) a database stamped with a newer schema than this
 // program's.
 void refuseNewer(const Catalogue &cat);
+
+// The version a stamp stands for (a PostgreSQL comment "schema version N" or SQLite's number);
+// 0 for none.
+int versionOfStamp(const QString &stamp);
 
 // Stamps the schema version in the database (SQLite: the file's user version; PostgreSQL: the
 // comment of the table AppConfig), inside the caller's transaction.

@@ -3,10 +3,13 @@
 #include "database/accountdays.h"
 #include "db.h"
 #include "msgbox.h"
+#include "restorestamp.h"
 #include "schema.h"
 #include "upgrade.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,6 +25,32 @@ namespace backup {
 namespace {
 
 const QString FolderKey = QStringLiteral("Options/BackUpFolder");
+
+int &lockWaitLimit()
+{
+    static int ms = kRestoreWaitLimitMs;
+    return ms;
+}
+
+// A restore that waited its limit for the locks of another desk's transaction.
+bool waitedForLocks(const QString &words)
+{
+    return words.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
+}
+
+Failure heldOpen()
+{
+    return Failure{0, QStringLiteral("Another workstation holds the database open in a transaction that did not end within %1 "
+                                     "seconds, so the database was not restored and nothing was changed.\n"
+                                     "Please try again when the other workstations have finished saving.")
+                          .arg((lockWaitLimit() + 999) / 1000)};
+}
+
+// The words of a refused backup, before anything was restored.
+Failure notRestored(const db::Error &e)
+{
+    return Failure{0, QStringLiteral("The backup cannot be restored; the database was not changed.\n") + e.message()};
+}
 
 Failure fromDb(const db::Error &e) { return Failure{0, e.message()}; }
 
@@ -45,7 +74,10 @@ QString tool(const QString &name)
 // Runs a PostgreSQL tool against the connection's server (or, without c, on a file alone);
 // never through a shell, never asking for a password (libpq's own password file serves).
 // What the tool wrote.
-QString runTool(const db::Connection *c, const QString &name, QStringList args)
+// With `limited`, a tool that after the restore's wait limit still waits for another desk's
+// locks is stopped (its transaction cancelled, nothing of it kept), and the Failure says why;
+// a tool busy with work goes on. (An archive's own script switches the server's lock timeout off.)
+QString runTool(db::Connection *c, const QString &name, QStringList args, bool limited = false)
 {
     const db::Settings s = c ? c->settings() : db::Settings{};
     QStringList common;
@@ -61,11 +93,29 @@ QString runTool(const db::Connection *c, const QString &name, QStringList args)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!s.password.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), s.password);
+    const QString session = QStringLiteral("marlo restore %1").arg(QCoreApplication::applicationPid());
+    if (limited)
+        env.insert(QStringLiteral("PGAPPNAME"), session);
     p.setProcessEnvironment(env);
     p.start(tool(name), common + args);
     if (!p.waitForStarted())
         throw Failure{0, QStringLiteral("%1 could not be started: %2").arg(name, p.errorString())};
-    p.waitForFinished(-1);
+    QElapsedTimer waited;
+    waited.start();
+    bool stopped = false;
+    while (!p.waitForFinished(limited ? 200 : -1)) {
+        if (p.state() == QProcess::NotRunning || !limited || !c)
+            break;
+        if (waited.elapsed() < lockWaitLimit())
+            continue;
+        // Its server session, waiting on a lock another session holds.
+        const Recordset waiting = c->query(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ? AND wait_event_type = 'Lock'"),
+                                           {session});
+        for (int r = 0; r < waiting.rowCount(); ++r)
+            stopped = c->scalar(QStringLiteral("SELECT pg_cancel_backend(?)"), {waiting.value(r, 0)}).toBool() || stopped;
+    }
+    if (stopped && (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0))
+        throw heldOpen();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         const QString words = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
         throw Failure{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -92,17 +142,51 @@ void checkHoldsOurs(const QStringList &theirs, const QStringList &ours)
 // The tables and views of a PostgreSQL archive, from pg_restore's own listing; names in lower case.
 struct ArchiveContents {
     QStringList tables, views;
+    QString listing;    // as pg_restore --list wrote it
 };
+
+// A list of the archive's entries for pg_restore --use-list.
+QString writeList(const QTemporaryDir &dir, const QString &name, const QStringList &lines)
+{
+    const QString file = dir.filePath(name);
+    QFile f(file);
+    if (!dir.isValid() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || f.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLocal8Bit()) < 0)
+        throw Failure{0, QStringLiteral("The list of the backup's contents cannot be written to %1.").arg(file)};
+    return file;
+}
+
+// The schema version the archive carries (the comment of its table AppConfig), read from the file
+// alone; 0 for none (an earlier version's).
+int archiveVersion(const QString &file, const QString &listing)
+{
+    static const QRegularExpression comment(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+COMMENT\\s+\\S+\\s+TABLE\\s+appconfig\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList entries;
+    for (const QString &line : listing.split(QLatin1Char('\n')))
+        if (comment.match(line).hasMatch())
+            entries << line;
+    if (entries.isEmpty())
+        return 0;
+    const QTemporaryDir dir;
+    const QString list = writeList(dir, QStringLiteral("version.list"), entries);
+    const QString script = runTool(nullptr, QStringLiteral("pg_restore"),
+                                   {QStringLiteral("--use-list=") + list, QStringLiteral("--file=-"), file});
+    static const QRegularExpression text(QStringLiteral("COMMENT ON TABLE \\S+ IS '([^']*)'"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = text.match(script);
+    return m.hasMatch() ? schema::versionOfStamp(m.captured(1)) : 0;
+}
 
 // A restore replaces the tables of this database and adds none: another program's archive is
 // refused before anything is restored.
 ArchiveContents checkArchive(db::Connection &c, const QString &file)
 {
     ArchiveContents theirs;
+    theirs.listing = runTool(nullptr, QStringLiteral("pg_restore"), {QStringLiteral("--list"), file});
     // "214; 1259 18098 TABLE public voucher owner": a table's entry (its rows are "TABLE DATA").
     static const QRegularExpression entry(
         QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+(TABLE|VIEW)\\s+(\\S+)\\s+(\\S+)\\s+\\S+\\s*$"));
-    for (const QString &line : runTool(nullptr, QStringLiteral("pg_restore"), {QStringLiteral("--list"), file}).split(QLatin1Char('\n'))) {
+    for (const QString &line : theirs.listing.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = entry.match(line);
         if (m.hasMatch())
             (m.captured(1) == QLatin1String("TABLE") ? theirs.tables : theirs.views) << m.captured(3).toLower();
@@ -112,6 +196,14 @@ ArchiveContents checkArchive(db::Connection &c, const QString &file)
         if (!ours.contains(t))
             throw Failure{0, QStringLiteral("The file is not a backup of this database: it holds a table %1 of another program.").arg(t)};
     checkHoldsOurs(theirs.tables, ours);
+    // A newer version's backup is refused before pg_restore, which would commit it.
+    schema::Catalogue stamped;
+    stamped.version = archiveVersion(file, theirs.listing);
+    try {
+        schema::refuseNewer(stamped);
+    } catch (const db::Error &e) {
+        throw notRestored(e);
+    }
     return theirs;
 }
 
@@ -122,6 +214,28 @@ ArchiveContents checkArchive(db::Connection &c, const QString &file)
 void restorePostgres(db::Connection &c, const QString &file)
 {
     const ArchiveContents theirs = checkArchive(c, file);
+    // The restore stamp stays out of pg_restore's reach: it is written before pg_restore, so that a
+    // desk saving after that moment learns of the restore, and put back should pg_restore fail.
+    const QString stampTable = QString::fromLatin1(schema::kRestoreStampTable).toLower();
+    static const QRegularExpression stampEntry(QStringLiteral("\\b%1\\b").arg(stampTable), QRegularExpression::CaseInsensitiveOption);
+    QStringList entries;
+    for (const QString &line : theirs.listing.split(QLatin1Char('\n')))
+        if (!stampEntry.match(line).hasMatch())
+            entries << line;
+    const QTemporaryDir dir;
+    const QString list = writeList(dir, QStringLiteral("restore.list"), entries);
+    // Waits for another desk's locks no longer than the limit, here and in pg_restore.
+    c.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitLimit()));
+    struct ResetLimit {
+        db::Connection &c;
+        ~ResetLimit()
+        {
+            try {
+                c.exec(QStringLiteral("RESET lock_timeout"));
+            } catch (const db::Error &) {
+            }
+        }
+    } resetLimit{c};
     const schema::Catalogue before = schema::readCatalogue(c);
     auto dropNotIn = [&](const QStringList &names, const QStringList &kept, const QString &kind) {
         db::Transaction tx(c);
@@ -130,22 +244,31 @@ void restorePostgres(db::Connection &c, const QString &file)
                 c.exec(QStringLiteral("DROP %1 IF EXISTS %2 CASCADE").arg(kind, c.quoteName(n)));
         tx.commit();
     };
-    dropNotIn(before.views.keys(), theirs.views, QStringLiteral("VIEW"));
+    const QString stampBefore = schema::restoreStamp(c);
+    try {
+        schema::stampRestore(c);
+        dropNotIn(before.views.keys(), theirs.views, QStringLiteral("VIEW"));
+    } catch (const db::Error &e) {
+        throw waitedForLocks(e.message()) ? heldOpen() : fromDb(e);
+    }
     try {
         runTool(&c, QStringLiteral("pg_restore"),
                 {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
                  QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-                 QStringLiteral("--dbname=") + c.settings().database, file});
+                 QStringLiteral("--use-list=") + list, QStringLiteral("--dbname=") + c.settings().database, file},
+                true);
     } catch (const Failure &) {
         try {
             schema::prepare(c);   // the views dropped above
+            schema::setRestoreStamp(c, stampBefore);
         } catch (const db::Error &) {
         }
         throw;
     }
     QStringList ourTables;
     for (const QString &t : schema::ourTablesIn(before))
-        ourTables << t.toLower();
+        if (t.toLower() != stampTable)
+            ourTables << t.toLower();
     dropNotIn(ourTables, theirs.tables, QStringLiteral("TABLE"));
     try {
         schema::prepare(c);
@@ -189,6 +312,8 @@ void copySQLite(db::Connection &c, const QString &file)
                 throw Failure{0, QStringLiteral("The file is not a backup of this database: it holds no table %1.").arg(t)};
         db::Transaction tx(c);
         for (const QString &t : tables) {
+            if (t.compare(QLatin1String(schema::kRestoreStampTable), Qt::CaseInsensitive) == 0)
+                continue;   // stamped anew below
             const QStringList theirs = sqliteColumns(c, src, t);
             QStringList cols;
             for (const QString &col : sqliteColumns(c, QStringLiteral("main"), t))
@@ -204,6 +329,7 @@ void copySQLite(db::Connection &c, const QString &file)
             c.exec(QStringLiteral("DELETE FROM main.sqlite_sequence"));
             c.exec(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT name, seq FROM marlo_restore.sqlite_sequence"));
         }
+        schema::stampRestore(c);
         tx.commit();
     } catch (...) {
         try {
@@ -215,6 +341,32 @@ void copySQLite(db::Connection &c, const QString &file)
     c.exec(QStringLiteral("DETACH DATABASE marlo_restore"));
 }
 
+// A file cut short: its header counts more pages than it holds. Such a file may still read, with
+// a row of its schema cut (SQLite's own checks read no row's text). Empty when whole, or when the
+// header vouches for no count (the first read then says what the file is).
+QString cutShort(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray h = f.read(100);
+    if (h.size() < 100 || !h.startsWith("SQLite format 3"))
+        return {};
+    auto number = [&h](int at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(h.at(at + i));
+        return qint64(v);
+    };
+    const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const qint64 pages = number(28, 4);
+    if (pages == 0 || number(24, 4) != number(92, 4))   // the count is valid for this change only
+        return {};
+    if (f.size() >= pageSize * pages)
+        return {};
+    return QStringLiteral("it ends after %1 of its %2 bytes").arg(f.size()).arg(pageSize * pages);
+}
+
 // The backup is brought up to the schema in a copy before any row is restored, so a backup the
 // upgrade refuses leaves this database and the backup file as they were.
 void restoreSQLite(db::Connection &c, const QString &file)
@@ -224,10 +376,26 @@ void restoreSQLite(db::Connection &c, const QString &file)
     if (!dir.isValid() || !QFile::copy(file, copy))
         throw Failure{0, QStringLiteral("The backup file %1 cannot be copied for the restore.").arg(file)};
     {
-        const std::unique_ptr<db::Connection> archive(db::Connection::open(db::Settings{QStringLiteral("QSQLITE"), copy}));
+        // Named as the user chose it: the copy's name means nothing to anyone.
+        const QString chosen = QDir::toNativeSeparators(file);
+        auto damaged = [&](const QString &why) {
+            return Failure{0, QStringLiteral("The backup file %1 is damaged, so it cannot be restored; the database was not "
+                                             "changed.\n%2").arg(chosen, QString(why).replace(copy, chosen))};
+        };
+        std::unique_ptr<db::Connection> archive;
         QStringList theirs;
-        for (const QString &t : sqliteTables(*archive, QStringLiteral("main")))   // the first read shows a file that is no database
-            theirs << t.toLower();
+        if (const QString cut = cutShort(copy); !cut.isEmpty())
+            throw damaged(cut);
+        try {
+            archive.reset(db::Connection::open(db::Settings{QStringLiteral("QSQLITE"), copy}));
+            // A cut or overwritten file: its pages are checked before the upgrade reads them.
+            if (const QString damage = db::fileDamage(*archive); !damage.isEmpty())
+                throw damaged(damage);
+            for (const QString &t : sqliteTables(*archive, QStringLiteral("main")))
+                theirs << t.toLower();
+        } catch (const db::Error &e) {
+            throw damaged(e.message());
+        }
         QStringList ours;
         for (const QString &t : sqliteTables(c, QStringLiteral("main")))
             ours << t.toLower();
@@ -236,7 +404,7 @@ void restoreSQLite(db::Connection &c, const QString &file)
             schema::prepare(*archive);
             schema::rebuildAccountDays(*archive);   // whatever the backup held, they follow its lines
         } catch (const db::Error &e) {
-            throw Failure{0, QStringLiteral("The backup cannot be restored; the database was not changed.\n") + e.message()};
+            throw notRestored(e);
         }
     }
     copySQLite(c, copy);
@@ -331,6 +499,21 @@ void restoreDatabase(db::Connection &c, const QString &file)
         throw Failure{0, QStringLiteral("The backup file %1 cannot be read.").arg(file)};
     if (c.inTransaction())
         throw Failure{0, QStringLiteral("The database cannot be restored while changes are being saved.")};
+    // The restore writes its own stamp; this desk goes on with the stamp the database then holds.
+    struct Watch {
+        db::Connection &c;
+        const bool watched = c.hasWriteCheck();
+        ~Watch()
+        {
+            if (!watched)
+                return;
+            try {
+                schema::watchRestores(c);
+            } catch (const db::Error &) {
+            }
+        }
+    } watch{c};
+    c.setWriteCheck({});
     try {
         if (c.isSQLite())
             restoreSQLite(c, f.absoluteFilePath());
@@ -339,6 +522,11 @@ void restoreDatabase(db::Connection &c, const QString &file)
     } catch (const db::Error &e) {
         throw fromDb(e);
     }
+}
+
+void setRestoreWaitLimit(int ms)
+{
+    lockWaitLimit() = ms;
 }
 
 QString caseInsensitivePattern(const QString &pattern)

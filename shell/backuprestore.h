@@ -35,13 +35,20 @@ inline constexpr const char *kDefaultDevice = "Hotel Data";
 // keeps the earlier ones; " (2)" and so on when that name is taken. Empty as backupFilePath.
 QString datedBackupPath(const QString &alias, const QDateTime &at, QString *problem = nullptr);
 
+// How long a PostgreSQL restore waits for another desk's transaction before it gives up, saying so
+// (the restore's command timeout). Tests shorten it.
+inline constexpr int kRestoreWaitLimitMs = 100 * 1000;
+void setRestoreWaitLimit(int ms);
+
 // Writes a complete copy of the database to the file (replacing an earlier backup only once
 // the new one is complete). Throws Failure.
 void backUpDatabase(db::Connection &c, const QString &file);
 // Replaces every row of the database with the rows of the backup, all at once or not at all,
 // and brings a backup made by an earlier version up to the schema, as opening it would. A backup
 // the upgrade refuses: on SQLite nothing is restored; PostgreSQL's pg_restore has already
-// committed, so the Failure says `restored`. Throws Failure.
+// committed, so the Failure says `restored`. A newer version's backup is refused before anything
+// is written. Every desk that logged in before the restore is refused its next write (restorestamp.h).
+// Throws Failure.
 void restoreDatabase(db::Connection &c, const QString &file);
 
 // A file pattern that matches without regard to letter case, as the pattern box means it:

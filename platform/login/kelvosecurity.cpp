@@ -3,6 +3,7 @@
 #include "encodedtext.h"
 #include "logindialogs.h"
 #include "msgbox.h"
+#include "restorestamp.h"
 #include "schema.h"
 
 #include <QCoreApplication>
@@ -174,6 +175,9 @@ bool KelvoSecurity::Authenticate(const QString &loginName, const QString &passwo
     } else if (const qint64 wait = m_throttle.waitMs(now()); wait > 0) {
         why = tr("Too many failed attempts. Please wait %1 seconds and try again.").arg((wait + 999) / 1000);
     } else {
+        // Read before the login's rows: a restore made after it refuses this desk's writes until
+        // it logs in again.
+        schema::watchRestores(*m_connection);
         const logins::LoginCheck r = logins::checkLogin(*m_connection, loginName, password);
         if (r.outcome == logins::Outcome::Ok) {
             m_throttle.succeeded();

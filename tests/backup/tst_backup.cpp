@@ -5,6 +5,7 @@
 #include "frm_RestoreDB.h"
 #include "msganswer.h"
 #include "records.h"
+#include "restorestamp.h"
 #include "schema.h"
 #include "testdb.h"
 #include "windows.h"
@@ -354,6 +355,157 @@ private slots:
         c->exec(QStringLiteral("DELETE FROM Items WHERE ItemName = 'Soap'"));
         schema::prepare(*c);
         QVERIFY(schema::readCatalogue(*c).indexes.contains(QStringLiteral("ux_items_itemcode")));
+    }
+
+    // A desk logged in before a restore is refused its next write, whatever it writes, and
+    // writes nothing; after a new login it writes again. The restoring desk goes on.
+    void otherDesksLearnOfARestore()
+    {
+        someData();
+        backup::backUpDatabase(*c, backupFile());
+        const std::unique_ptr<db::Connection> deskB = testdb::second();
+        schema::watchRestores(*c);      // as each login does
+        schema::watchRestores(*deskB);
+        docs::DocumentStore storeB(*deskB, 1, 1);
+        auto voucher = [] {
+            docs::Document d;
+            d.prefix = QStringLiteral("JV");
+            d.set(QStringLiteral("VoucherDate"), QDate(2024, 2, 3));
+            d.lines << docs::Line::debit(110001, Decimal(5), QStringLiteral("in")) << docs::Line::credit(120001, Decimal(5), QStringLiteral("out"));
+            return d;
+        };
+        storeB.save(voucher());      // before the restore: saved
+        // A failed restore is no restore.
+        const QString junk = QDir(folder).filePath(QStringLiteral("junk.bak"));
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        MessageAnswerer answers;
+        QVERIFY(!DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(junk));
+        storeB.save(voucher());
+
+        QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()));
+        const QStringList restored = snapshot();
+        const std::function<void()> writes[] = {
+            [&] { storeB.save(voucher()); },
+            [&] { deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')")); },
+            [&] { deskB->insertReturning(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body) VALUES ('1', '2', 'later')"), {},
+                                         QStringLiteral("SrNo")); },
+        };
+        for (const auto &write : writes) {
+            try {
+                write();
+                QFAIL("a desk logged in before the restore wrote");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.message(), QString::fromLatin1(schema::kRestoredText));
+            }
+            QVERIFY(!deskB->inTransaction());
+        }
+        QCOMPARE(snapshot(), restored);
+        // The restoring desk writes; desk B does once it logs in again.
+        docs::DocumentStore(*c, 1, 1).save(voucher());
+        schema::watchRestores(*deskB);
+        storeB.save(voucher());
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 3);
+    }
+
+    // A backup of a newer version is refused before anything is written, on both engines.
+    void newerBackupIsRefusedUntouched()
+    {
+        someData();
+        {
+            db::Transaction t(*c);
+            schema::stampVersion(*c, schema::kSchemaVersion + 1);
+            t.commit();
+        }
+        const QString file = QDir(folder).filePath(QStringLiteral("newer.bak"));
+        backup::backUpDatabase(*c, file);
+        c = &testdb::fresh();
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        const QStringList before = snapshot();
+        const schema::Catalogue catalogue = schema::readCatalogue(*c);
+        MessageAnswerer answers;
+        QVERIFY(!DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(file));
+        QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
+        QVERIFY2(answers.last().text.contains(QStringLiteral("The backup cannot be restored; the database was not changed."))
+                     && answers.last().text.contains(QStringLiteral("made by a newer version of the program")),
+                 qPrintable(answers.last().text));
+        QCOMPARE(snapshot(), before);
+        QVERIFY2(differences(catalogue, schema::readCatalogue(*c)).isEmpty(), qPrintable(differences(catalogue, schema::readCatalogue(*c))));
+        QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
+    }
+
+    // Another desk's open transaction holds the restore up: it gives up at its limit (short here),
+    // says why, and changes nothing; once the desk is done, the restore goes through.
+    void restoreGivesUpOnAnotherDesksTransaction()
+    {
+        if (c->isSQLite())
+            QSKIP("SQLite's restore is one transaction of this desk, which waits for the file as every write does");
+        someData();
+        backup::backUpDatabase(*c, backupFile());
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        const QStringList before = snapshot();
+        const std::unique_ptr<db::Connection> deskB = testdb::second();
+        schema::watchRestores(*deskB);
+        deskB->begin();
+        deskB->query(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+        backup::setRestoreWaitLimit(500);
+        MessageAnswerer answers;
+        const bool restored = DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile());
+        backup::setRestoreWaitLimit(backup::kRestoreWaitLimitMs);
+        QVERIFY(!restored);
+        QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
+        QVERIFY2(answers.last().text.startsWith(QStringLiteral("Error# 0\n\nAnother workstation holds the database open in a transaction "
+                                                               "that did not end within "))
+                     && answers.last().text.contains(QStringLiteral("so the database was not restored and nothing was changed.")),
+                 qPrintable(answers.last().text));
+        deskB->commit();
+        QCOMPARE(snapshot(), before);
+        // No restore happened: desk B goes on writing.
+        deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'desk B')"));
+        QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110009, 110010)")).toInt(), 0);
+    }
+
+    // A damaged backup is named as the user chose it and called damaged; nothing is changed.
+    void damagedBackupIsNamedAndRefused_data()
+    {
+        QTest::addColumn<int>("cut");   // bytes cut from the end; -1: half of it; 0: a file of no database
+        QTest::newRow("cut by 100 bytes") << 100;
+        QTest::newRow("cut by a page") << 4096;
+        QTest::newRow("cut in half") << -1;
+        QTest::newRow("no database") << 0;
+    }
+    void damagedBackupIsNamedAndRefused()
+    {
+        if (!c->isSQLite())
+            QSKIP("pg_restore reads its own archives");
+        QFETCH(int, cut);
+        // Enough pages that a cut takes rows away.
+        c->exec(QStringLiteral("CREATE TABLE Filler (ID INTEGER PRIMARY KEY, Body VARCHAR(200))"));
+        for (int i = 0; i < 200; ++i)
+            c->exec(QStringLiteral("INSERT INTO Filler (Body) VALUES (?)"), {QString(180, QLatin1Char('a' + i % 26))});
+        someData();
+        const QString file = QDir(folder).filePath(QStringLiteral("O'Brien's cut.bak"));
+        backup::backUpDatabase(*c, file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (cut == 0)
+            f.write(QByteArray(8192, 'x'));
+        else
+            QVERIFY(f.resize(cut < 0 ? f.size() / 2 : f.size() - cut));
+        f.close();
+        c = &testdb::fresh();
+        const QStringList before = snapshot();
+        MessageAnswerer answers;
+        QVERIFY(!DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(file));
+        const QString text = answers.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Error# 0\n\nThe backup file %1 is damaged, so it cannot be restored; the database was not changed.")
+                                     .arg(QDir::toNativeSeparators(file))),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("restore.db")) && !text.contains(QStringLiteral("earlier version")), qPrintable(text));
+        QCOMPARE(snapshot(), before);
     }
 
     void backupDevice_data()

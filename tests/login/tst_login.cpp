@@ -5,6 +5,7 @@
 #include "kelvosecurity.h"
 #include "logins.h"
 #include "msganswer.h"
+#include "restorestamp.h"
 #include "schema.h"
 #include "security.h"
 #include "testdb.h"
@@ -119,6 +120,7 @@ private slots:
     void loginOutcomes();
     void storedPasswordIsNeverTheTypedText();
     void failuresAreSlowedDown();
+    void restoreElsewhereRefusesWritesUntilTheNextLogin();
     void startupLoginShowsMainWindow();
     void enterInPasswordIsOneAttempt();
     void loginKeepsPaintingWhileTheFileIsChecked();
@@ -471,6 +473,26 @@ void TestLogin::storedPasswordIsNeverTheTypedText()
         }
     }
     QVERIFY(logIn(QStringLiteral("clerk"), QStringLiteral("second one")));
+}
+
+// A login reads the restore stamp: a restore on another desk after it refuses this desk's
+// writes until it logs in again.
+void TestLogin::restoreElsewhereRefusesWritesUntilTheNextLogin()
+{
+    db::Connection &c = prepared();
+    QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
+    schema::stampRestore(*testdb::second());   // as a restore on another desk leaves it
+    const QString write = QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (3, 'Later')");
+    try {
+        c.exec(write);
+        QFAIL("a desk logged in before the restore wrote");
+    } catch (const db::Error &e) {
+        QCOMPARE(e.message(), QString::fromLatin1(schema::kRestoredText));
+    }
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 3")).toInt(), 0);
+    QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
+    c.exec(write);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 3")).toInt(), 1);
 }
 
 void TestLogin::failuresAreSlowedDown()
