@@ -176,8 +176,8 @@ void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId)
 Recordset printRows(db::Connection &c, int style, qint64 voucherId, const QString &companyName)
 {
     const QString where = QStringLiteral(" FROM VW_Vouchers w LEFT JOIN CompanyInfo ci ON 1 = 1 "
-                                         "WHERE (w.VoucherID = ?) AND NOT %1 ORDER BY w.AccountTitle")
-                              .arg(postedlines::slipCashLines(QStringLiteral("w.")));
+                                         "WHERE (w.VoucherID = ?) AND w.AccountNo NOT IN %1 ORDER BY w.AccountTitle")
+                              .arg(postedlines::cashAccountsOf(QStringLiteral("w.VoucherID")));
     if (style == 0)
         return c.query(QStringLiteral("SELECT w.VoucherID, w.VoucherDate, w.VoucherNo, w.MasterRemarks, w.AccountNo, "
                                       "w.AccountTitle, w.ActualAmount AS Amount, w.GuestID, "

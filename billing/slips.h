@@ -79,8 +79,8 @@ void update(db::Connection &c, docs::DocumentStore &store, Kind kind, qint64 vou
 // Deletes it in one transaction; refused when settled.
 void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId);
 
-// The rows a print style hands its template, the slip's cash line as posted (its line on its
-// kind's cash side) left out: style 0 "Slip Print" (the 14 fields of rpt_SlipD), style 1 "Voucher
+// The rows a print style hands its template, the slip's lines on the account it posted its cash
+// to left out: style 0 "Slip Print" (the 14 fields of rpt_SlipD), style 1 "Voucher
 // Print" (the 11 fields of rpt_CPV_Stlyle1_Report, with the three-line DetailRemarks).
 Recordset printRows(db::Connection &c, int style, qint64 voucherId, const QString &companyName);
 

@@ -51,12 +51,13 @@ QString cashSide(const QString &prefix)
     return {};
 }
 
-QString slipCashLines(const QString &table)
+QString cashAccountsOf(const QString &voucherId)
 {
     QStringList kinds;
-    for (const QString &k : {QStringLiteral("CS"), QStringLiteral("RF")})
-        kinds << QStringLiteral("(%1VoucherNo LIKE '%2-%' AND UPPER(TRIM(%1DrOrCr)) = '%3')").arg(table, k, cashSide(k));
-    return QStringLiteral("(") + kinds.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    for (const QString &k : {QStringLiteral("CS"), QStringLiteral("RF"), QStringLiteral("CR"), QStringLiteral("CP")})
+        kinds << QStringLiteral("(p.VoucherNo LIKE '%1-%' AND UPPER(TRIM(p.DrOrCr)) = '%2')").arg(k, cashSide(k));
+    return QStringLiteral("(SELECT p.AccountNo FROM vw_VouchersDetail p WHERE p.VoucherID = %1 AND (%2))")
+        .arg(voucherId, kinds.join(QStringLiteral(" OR ")));
 }
 
 } // namespace postedlines

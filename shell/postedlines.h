@@ -2,9 +2,8 @@
 // A document is read by what it posted, never by the accounts the configuration names today.
 // An invoice's item lines are the lines that carry an item on the side its kind posts them
 // (purchase and sale return debit, stock issue and services invoice credit): a charge or discount
-// posted to the item account carries no item and is no item line. A slip's or cash voucher's cash
-// line is its line on its kind's cash side (advance and cash receipt debit, refund and cash payment
-// credit): its other lines are on the other side.
+// posted to the item account carries no item and is no item line. A slip or cash voucher posts its
+// cash on its kind's cash side (advance and cash receipt debit, refund and cash payment credit).
 #include <QString>
 
 namespace postedlines {
@@ -24,8 +23,9 @@ QString ofAnyInvoice(const QString &table = {});
 // The side ("DR" or "CR") of the cash lines of a kind ("CS", "RF", "CR", "CP"); empty for another kind.
 QString cashSide(const QString &prefix);
 
-// True on the cash lines of a slip of either kind (advance or refund); the lines need the column
-// VoucherNo of their document beside DrOrCr, qualified by `table`.
-QString slipCashLines(const QString &table = {});
+// A subquery (program text) giving the accounts a slip or cash voucher posted its cash to: the
+// accounts of its lines on its kind's cash side. `voucherId`: the expression of its key. Its cash
+// lines are its lines on those accounts, whatever account the configuration names as cash now.
+QString cashAccountsOf(const QString &voucherId);
 
 } // namespace postedlines

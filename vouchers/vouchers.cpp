@@ -248,8 +248,7 @@ Recordset search(db::Connection &c, Kind kind, const SearchFilter &f)
                           "LEFT OUTER JOIN SessionInfo s ON v.SessionID = s.SessionID WHERE v.VoucherNo LIKE ?");
     binds << prefix + QLatin1Char('%');
     if (kind != Kind::Journal) {
-        sql += QStringLiteral(" AND UPPER(TRIM(d.DrOrCr)) <> ?");
-        binds << postedlines::cashSide(info(kind).prefix);
+        sql += QStringLiteral(" AND d.AccountNo NOT IN ") + postedlines::cashAccountsOf(QStringLiteral("d.VoucherID"));
     }
     if (!f.number.isEmpty()) {
         sql += QStringLiteral(" AND v.VoucherNo = ?");
@@ -275,8 +274,7 @@ Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, c
     QVariantList binds{voucherId};
     QString where = QStringLiteral(" WHERE d.VoucherID = ?");
     if (!journal) {
-        where += QStringLiteral(" AND UPPER(TRIM(d.DrOrCr)) <> ?");
-        binds << postedlines::cashSide(info(kind).prefix);
+        where += QStringLiteral(" AND d.AccountNo NOT IN ") + postedlines::cashAccountsOf(QStringLiteral("d.VoucherID"));
     }
     where += journal ? QStringLiteral(" ORDER BY d.VoucherDetailID") : QStringLiteral(" ORDER BY a.AccountTitle, d.VoucherDetailID");
     const Recordset raw = c.query(QStringLiteral("SELECT v.VoucherID, v.VoucherDate, v.VoucherNo, v.Remarks, s.SessionTitle, "

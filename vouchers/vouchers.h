@@ -118,15 +118,15 @@ struct SearchFilter {
     std::optional<QDate> from, to;     // no from: no date condition; from only: that day
 };
 // One row per voucher of the kind: VoucherID, VoucherNo, VoucherDate, SessionTitle,
-// MasterRemarks, SessionID, NetAmount (cash kinds: its lines off the cash side, the cash lines
-// being read as posted whatever the cash account is now, so a voucher with none is not found;
-// journal: its debits), by date and number.
+// MasterRemarks, SessionID, NetAmount (cash kinds: its lines off the accounts it posted its cash
+// to, whatever the cash account is now, so a voucher only on them is not found; journal: its
+// debits), by date and number.
 Recordset search(db::Connection &c, Kind kind, const SearchFilter &f);
 
 // ---- prints ----
 // Style 0: the columns of rpt_SlipD; style 1 (and the journal's print): those of
-// rpt_CPV_Stlyle1_Report / rpt_JV_Stlyle1_Report. The cash kinds leave the cash legs as posted
-// (their lines on the cash side) out and order by account title; the journal prints every line in
+// rpt_CPV_Stlyle1_Report / rpt_JV_Stlyle1_Report. The cash kinds leave out their lines on the
+// accounts they posted their cash to and order by account title; the journal prints every line in
 // the order entered. The company's row is read once and added to each row, so a missing or second
 // company row changes no line.
 Recordset printRows(db::Connection &c, Kind kind, int style, qint64 voucherId, const QString &companyName);

@@ -344,7 +344,8 @@ Statement receiptsSQL(ReceiptStyle style, const StayFilters &f)
     case ReceiptStyle::Advances: b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'CS-%') AND UPPER(TRIM(DrOrCr)) = 'DR'")); break;
     case ReceiptStyle::Refunds: b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'RF-%') AND UPPER(TRIM(DrOrCr)) = 'DR'")); break;
     case ReceiptStyle::CashLines:
-        b.add(QStringLiteral(" WHERE ") + postedlines::slipCashLines());
+        b.add(QStringLiteral(" WHERE (VoucherNo LIKE 'CS-%' OR VoucherNo LIKE 'RF-%') AND AccountNo IN ")
+              + postedlines::cashAccountsOf(QStringLiteral("VW_Vouchers.VoucherID")));
         break;
     }
     stayFilters(b, f, QString());

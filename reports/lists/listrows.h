@@ -105,8 +105,9 @@ Recordset withLogo(const Recordset &rows, const QVariant &logo);
 
 enum class ReceiptStyle { Advances, Refunds, CashLines };
 // Advance and refund lines: VoucherID, VoucherDate, VoucherNo, CustomerName, BillAmount, Expense,
-// GrossAmount, Discount, NetBill. Advances and Refunds: their debit lines; CashLines: the cash
-// lines of both kinds as posted (shell/postedlines.h), whatever the cash account is now.
+// GrossAmount, Discount, NetBill. Advances and Refunds: their debit lines; CashLines: the lines
+// of both kinds, either side, on the account each posted its cash to (shell/postedlines.h),
+// whatever the cash account is now.
 Statement receiptsSQL(ReceiptStyle style, const StayFilters &f);
 
 // The stay filters' lists: rooms and receipt types in use, guests (name - father), by name.

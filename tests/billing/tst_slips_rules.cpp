@@ -323,8 +323,7 @@ private slots:
         QTest::addColumn<QString>("side");     // of the one row; empty: no row
         QTest::newRow("advance slip print") << Kind::Advance << 0 << false << "Cr";
         QTest::newRow("refund slip print") << Kind::Refund << 0 << false << "Dr";
-        // Only the cash line as posted is left out: the receipt type's line prints on whatever account.
-        QTest::newRow("receipt type on the cash account") << Kind::Advance << 0 << true << "Cr";
+        QTest::newRow("receipt type on the cash account") << Kind::Advance << 0 << true << "";
         QTest::newRow("advance voucher print") << Kind::Advance << 1 << false << "Cr";
         QTest::newRow("refund voucher print") << Kind::Refund << 1 << false << "Dr";
     }
@@ -344,12 +343,12 @@ private slots:
         QCOMPARE(rows.rowCount(), side.isEmpty() ? 0 : 1);
         if (side.isEmpty())
             return;
-        QCOMPARE(rows.integer(0, "AccountNo"), cashType ? qint64(110001) : qint64(120001));
+        QCOMPARE(rows.integer(0, "AccountNo"), qint64(120001));
         if (style == 0) {
             QCOMPARE(rows.columnCount(), 14);
             QCOMPARE(rows.decimal(0, "Amount"), Decimal(500));
             QCOMPARE(rows.text(0, "GuestName"), QStringLiteral("Saleem - Karim Bux"));
-            QCOMPARE(rows.text(0, "RTypeName"), cashType ? QStringLiteral("Cash Counter") : QStringLiteral("Guest Receipts"));
+            QCOMPARE(rows.text(0, "RTypeName"), QStringLiteral("Guest Receipts"));
             return;
         }
         QCOMPARE(rows.columns(), (QStringList{"SessionTitle", "BusinessUnitTitle", "VoucherDate", "VoucherNo", "MasterRemarks",

@@ -441,8 +441,9 @@ private slots:
         QTest::newRow("advances") << 0 << 0LL
             << QStringList{"CS-2|Guests Ledger|500|0|500|0|500", "CS-2|Guests Ledger|500|0|500|0|500", "CS-1|Ali|1000|0|1000|0|1000"};
         QTest::newRow("refunds") << 1 << 0LL << QStringList{"RF-1|Chand|150|0|150|0|150"};
-        // A slip's cash line is its line on its kind's cash side, whatever account the
-        // configuration names as cash now: CS-2's second debit (on 110002) is one.
+        // A slip's cash lines are its lines on the accounts it posted its cash to (its lines on its
+        // kind's cash side), whatever account the configuration names as cash now: CS-2 posted
+        // cash on 110001 and 110002.
         QTest::newRow("cash lines, either side") << 2 << 0LL
             << QStringList{"CS-2|Guests Ledger|500|0|500|0|500", "CS-2|Guests Ledger|500|0|500|0|500",
                            "RF-1|Chand|150|0|150|0|150", "CS-1|Ali|1000|0|1000|0|1000"};

@@ -330,7 +330,7 @@ private slots:
         QTest::addColumn<int>("from");     // days after 2024-05-01; -1: unticked
         QTest::addColumn<int>("to");       // -1: unticked
         QTest::addColumn<QStringList>("found");
-        // Receipts CR-1 (May 2, 1200 + 300), CR-2 (May 10, 50), CR-3 (May 10, only cash lines: never found),
+        // Receipts CR-1 (May 2, 1200 + 300), CR-2 (May 10, 50), CR-3 (May 10, only on cash: never found),
         // CR-4 (another session), CP-1; journal JV-1 Dr 500 / Cr 300 + 200.
         QTest::newRow("default") << Kind::Receipt << "" << true << 0 << 30 << QStringList{"CR-1 1500", "CR-2 50"};
         QTest::newRow("number") << Kind::Receipt << "2" << true << 0 << 30 << QStringList{"CR-2 50"};
@@ -354,7 +354,7 @@ private slots:
         voucherfx::save(Kind::Receipt, {voucherfx::line(110002, "50")}, may.addDays(9));
         const qint64 cashOnly = testsupport::addVoucher("CR-3", gSessionID, QDateTime(may.addDays(9), QTime(0, 0)));
         testsupport::ledgerLine(cashOnly, gCash, Decimal(-40));
-        testsupport::ledgerLine(cashOnly, 110003, Decimal(-40));
+        testsupport::ledgerLine(cashOnly, gCash, Decimal(40));
         const qint32 other = testsupport::addSession(2, QStringLiteral("Old"));
         const qint64 old = testsupport::addVoucher("CR-4", other, QDateTime(may.addDays(3), QTime(0, 0)));
         testsupport::ledgerLine(old, 110002, Decimal(70));
