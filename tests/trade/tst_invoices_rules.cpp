@@ -406,6 +406,10 @@ private slots:
             << Kind::Services << "before"
             << QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
                    .arg(QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")));
+        QTest::newRow("item deleted since it was entered") << Kind::Purchase << "item"
+                                                           << "The Item (Sugar) does not Exist. The Invoice can't be Saved...";
+        QTest::newRow("services: item deleted since it was entered")
+            << Kind::Services << "item" << "The Item (Sugar) does not Exist. The Invoice can't be Saved...";
     }
     void refusals()
     {
@@ -421,6 +425,8 @@ private slots:
             c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), d.checkInId});
         if (change == "before")
             e.date = e.date.addDays(-1);
+        if (change == "item")
+            c->exec("DELETE FROM Items WHERE ItemID = ?", {d.sugar});
         auto s = store();
         try {
             invoices::saveNew(*c, s, e, "1", a);
@@ -459,6 +465,25 @@ private slots:
         const docs::Saved third = invoices::saveNew(*c, s, longOne, "3", invoices::Accounts::configured());
         QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherID = ?", {third.voucherId}).toString(), longOne.remarks);
         QCOMPARE(c->scalar("SELECT MAX(LENGTH(Remarks)) FROM VoucherDetails WHERE VoucherID = ?", {third.voucherId}).toInt(), 200);
+    }
+
+    // The update refuses a line on an item deleted since, as the save does, and keeps what was posted.
+    void updateRefusesMissingItem()
+    {
+        auto s = store();
+        invoices::Entry e = invoicefx::entry(d, Kind::Purchase);
+        e.lines.removeLast();
+        const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        const QStringList before = lines(id);
+        e.lines << invoicefx::line(d.soap, "Soap", "1", "5", invoices::info(Kind::Purchase).places);
+        c->exec("DELETE FROM Items WHERE ItemID = ?", {d.soap});
+        try {
+            invoices::update(*c, s, id, e, invoices::Accounts::configured());
+            QFAIL("updated");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, QStringLiteral("The Item (Soap) does not Exist. The Invoice can't be Saved..."));
+        }
+        QCOMPARE(lines(id), before);
     }
 
     void updateAndDelete()
