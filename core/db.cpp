@@ -608,6 +608,12 @@ void checkRowAsRead(Connection &c, const QString &table, const QString &keyColum
     checkColumnsAsRead(now, read);
 }
 
+void holdRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key)
+{
+    if (!c.isSQLite())
+        c.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? FOR UPDATE").arg(c.quoteName(table), c.quoteName(keyColumn)), {key});
+}
+
 void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &read)
 {
     // Desks saving the table at once take turns, also while it has no row to lock.
