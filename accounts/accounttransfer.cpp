@@ -9,10 +9,13 @@ namespace transfer {
 
 namespace {
 
-int moveLines(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
+// The headers that name the account go with its lines: a document whose header and lines named
+// different parties would drop off its stay's bill, and its next update would post it back.
+int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
 {
     QVariantList binds{toAccount, fromAccount};
     const QString conditions = documentConditions(criteria, binds);
+    c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE 0=0 AND BankAccountID = ?") + conditions, binds);
     const int moved = c.exec(QStringLiteral("UPDATE VoucherDetails SET AccountNo = ? WHERE AccountNo = ?"
                                             " AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE 0=0")
                                  + conditions + QStringLiteral(")"),
@@ -43,10 +46,7 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint64 salesman
                           " ZaminWork1 = '.', ZaminAddress1 = '.', ZaminName2 = '.', ZaminWald2 = '.', ZaminQOM2 = '.',"
                           " ZaminWork2 = '.', ZaminAddress2 = '.' WHERE AccountNo = ?"),
            {fromAccount});
-    QVariantList binds{newNo, fromAccount};
-    const QString conditions = documentConditions(criteria, binds);
-    c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE 0=0 AND BankAccountID = ?") + conditions, binds);
-    moveLines(c, fromAccount, newNo, criteria);
+    moveDocuments(c, fromAccount, newNo, criteria);
     return newNo;
 }
 
@@ -70,7 +70,7 @@ QString documentConditions(const Criteria &criteria, QVariantList &binds)
 int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
 {
     db::Connection &c = gConnection();
-    return db::writeRetried(c, [&] { return moveLines(c, fromAccount, toAccount, criteria); });
+    return db::writeRetried(c, [&] { return moveDocuments(c, fromAccount, toAccount, criteria); });
 }
 
 qint64 createAccountAndTransfer(qint64 fromAccount, qint64 salesmanParent, qint32 sessionId, const Criteria &criteria)

@@ -19,8 +19,8 @@ struct Criteria {
 // The conditions on Voucher's own columns (" AND (...)" pieces) with their bound values.
 QString documentConditions(const Criteria &criteria, QVariantList &binds);
 
-// Re-points the ledger lines of `fromAccount` in the chosen documents to `toAccount`; document
-// headers keep their account. Returns the number of lines moved.
+// Re-points the ledger lines of `fromAccount` in the chosen documents to `toAccount`, and the
+// headers that name it with them. Returns the number of lines moved.
 int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &criteria);
 
 // Copies `fromAccount` under `salesmanParent` with the next Detail number there and a zero

@@ -4,6 +4,7 @@
 #include "accountsdb.h"
 #include "config.h"
 #include "db.h"
+#include "documentrules.h"
 #include "entryboxes.h"
 #include "msgbox.h"
 #include "printing.h"
@@ -380,17 +381,11 @@ void frm_HirearichalChartofAccounts::BeginEdit()
     focusIfEnabled(txt_Title);
 }
 
-bool frm_HirearichalChartofAccounts::deleteAllowed(qint64 key)
+void frm_HirearichalChartofAccounts::refuseDelete(db::Connection &c, qint64 key)
 {
-    try {
-        const coa::Refusal r = coa::CanDeleteAccount(connection(), key);
-        if (!r.refused())
-            return true;
-        ui::message(r.message, r.title, ui::Icon::Critical, QMessageBox::Ok, this);
-    } catch (const std::exception &e) {
-        reportFailure(e);
-    }
-    return false;
+    // Its own checks only: they cover the delete rules of an account, in its own words.
+    if (const coa::Refusal r = coa::CanDeleteAccount(c, key); r.refused())
+        throw docrules::Refused(r.message, r.title, true);
 }
 
 void frm_HirearichalChartofAccounts::beforeDelete(db::Connection &c, qint64 key)

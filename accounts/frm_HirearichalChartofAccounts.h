@@ -38,7 +38,7 @@ protected:
     void FillGrid() override;                 // the parent list and the tree
     void fillOwnLists() override;
     void showOwnFields(const Recordset &rs) override;
-    bool deleteAllowed(qint64 key) override;
+    void refuseDelete(db::Connection &c, qint64 key) override;
     void beforeDelete(db::Connection &c, qint64 key) override;
     void Activated() override;
 

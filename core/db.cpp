@@ -668,6 +668,12 @@ bool holdReferencedRow(Connection &c, const QString &table, const QString &keyCo
                 .isEmpty();
 }
 
+void holdRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key)
+{
+    if (!c.isSQLite())
+        c.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? FOR UPDATE").arg(c.quoteName(table), c.quoteName(keyColumn)), {key});
+}
+
 void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &read)
 {
     // Desks saving the table at once take turns, also while it has no row to lock.

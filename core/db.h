@@ -219,6 +219,10 @@ auto writeRetried(Connection &c, Write write) -> decltype(write())
 // checks that each column of `read` (the row as the program read it, any column list of that
 // table) still holds the value read. Throws RowChanged when one differs, Error when the row is gone.
 void checkRowAsRead(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const Recordset &read);
+// Inside a writing transaction, before a delete checks what refers to the row: locks the row of
+// `key` until the commit (SQLite's writing transaction holds the whole file already). A writer
+// that holds the same row for what it refers to (a stay, an item) waits, then finds it gone.
+void holdRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key);
 // The same for a table of one row without a key (the settings): the row now against the row
 // read, none read meaning none may have been written since. Throws RowChanged.
 void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &read);

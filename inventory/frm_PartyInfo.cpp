@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "db.h"
+#include "documentrules.h"
 #include "entryboxes.h"
 #include "formhelpers.h"
 #include "msgbox.h"
@@ -159,20 +160,11 @@ void frm_PartyInfo::writeUpdate(db::Connection &c, qint64 key)
     parties::updateParty(c, key, entry(), gSessionID);
 }
 
-bool frm_PartyInfo::deleteAllowed(qint64 key)
+void frm_PartyInfo::refuseDelete(db::Connection &c, qint64 key)
 {
-    parties::Refusal r;
-    try {
-        r = parties::deleteRefusal(connection(), key, txt_Title->text());
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return false;
-    }
-    if (r.refused()) {
-        ui::message(r.message, r.title, ui::Icon::Critical, QMessageBox::Ok, this);
-        return false;
-    }
-    return MasterDataForm::deleteAllowed(key);
+    if (const parties::Refusal r = parties::deleteRefusal(c, key, txt_Title->text()); r.refused())
+        throw docrules::Refused(r.message, r.title, true);
+    MasterDataForm::refuseDelete(c, key);
 }
 
 void frm_PartyInfo::writeDelete(db::Connection &c, qint64 key)

@@ -23,7 +23,7 @@ protected:
     void showOwnFields(const Recordset &rs) override;
     qint64 writeNew(db::Connection &c) override;
     void writeUpdate(db::Connection &c, qint64 key) override;
-    bool deleteAllowed(qint64 key) override;
+    void refuseDelete(db::Connection &c, qint64 key) override;
     void writeDelete(db::Connection &c, qint64 key) override;
 
 private:

@@ -17,12 +17,11 @@ QString schemaColumn(db::Connection &c, const QString &table, const QString &col
             return name;
     return {};
 }
-} // namespace
 
-bool HasDependentRecords(db::Connection &c, const QString &table, const QString &keyColumn,
-                         const QString &keyValue, QString &message)
+// The messages of the rules that find rows, each after a line break; empty when none does.
+QString dependentRecords(db::Connection &c, const QString &table, const QString &keyColumn, const QString &keyValue)
 {
-    message.clear();
+    QString message;
     const Recordset rules = c.query(QStringLiteral(
         "SELECT ForeignTableName, ForeignKey, ErrorMessage FROM TableRelationships "
         "WHERE UPPER(TableName) = ? AND UPPER(PrimaryKey) = ?"),
@@ -44,16 +43,28 @@ bool HasDependentRecords(db::Connection &c, const QString &table, const QString 
                               .arg(c.quoteName(foreignTable), c.quoteName(column)));
     }
 
-    bool found = false;
-    for (int r = 0; r < rules.rowCount(); ++r) {
-        if (c.scalar(statements.at(r), {keyValue}, 0).toLongLong() > 0) {
+    for (int r = 0; r < rules.rowCount(); ++r)
+        if (c.scalar(statements.at(r), {keyValue}, 0).toLongLong() > 0)
             message += QLatin1Char('\n') + rules.text(r, QStringLiteral("ErrorMessage"));
-            found = true;
-        }
-    }
-    if (found)
-        ui::message(message, {}, ui::Icon::Critical);
-    return found;
+    return message;
+}
+} // namespace
+
+bool HasDependentRecords(db::Connection &c, const QString &table, const QString &keyColumn,
+                         const QString &keyValue, QString &message)
+{
+    message.clear();
+    message = dependentRecords(c, table, keyColumn, keyValue);
+    if (message.isEmpty())
+        return false;
+    ui::message(message, {}, ui::Icon::Critical);
+    return true;
+}
+
+void refuseDependentRecords(db::Connection &c, const QString &table, const QString &keyColumn, const QString &keyValue)
+{
+    if (const QString message = dependentRecords(c, table, keyColumn, keyValue); !message.isEmpty())
+        throw docrules::Refused(message, {}, true);
 }
 
 bool HasDependentRecords(const QString &table, const QString &keyColumn, const QString &keyValue, QString &message)

@@ -16,6 +16,9 @@ bool HasDependentRecords(const QString &table, const QString &keyColumn, const Q
                          QString &message);
 bool HasDependentRecords(db::Connection &c, const QString &table, const QString &keyColumn,
                          const QString &keyValue, QString &message);
+// The same rules without a box, inside a delete's transaction: throws docrules::Refused with the
+// same message (no title, critical) when rows still refer to it.
+void refuseDependentRecords(db::Connection &c, const QString &table, const QString &keyColumn, const QString &keyValue);
 
 // The error's description in a box titled "Error occured"; a rule's refusal (docrules::Refused)
 // under its own title.

@@ -161,10 +161,10 @@ void frm_PortsInfo::writeUpdate(db::Connection &c, qint64 key)
     sms::updatePort(c, key, entry());
 }
 
-bool frm_PortsInfo::deleteAllowed(qint64 key)
+void frm_PortsInfo::refuseDelete(db::Connection &c, qint64 key)
 {
-    Q_UNUSED(key);
-    return true;                // no rule refers to a port
+    Q_UNUSED(c);
+    Q_UNUSED(key);              // no rule refers to a port
 }
 
 void frm_PortsInfo::afterSave(qint64 key, bool inserted)

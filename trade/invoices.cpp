@@ -508,6 +508,28 @@ void refuseMissingAccounts(db::Connection &c, const Entry &e, const Accounts &a)
                                 kSavingTitle);
 }
 
+// Every item a line names must still exist (it may have been deleted on another desk since it
+// was entered). The items are held until the commit: an item's delete waits and then finds the line.
+void refuseMissingItems(db::Connection &c, const Entry &e)
+{
+    QVariantList asked;
+    for (const Line &l : e.lines)
+        asked << l.itemId;
+    if (asked.isEmpty())
+        return;
+    const Recordset rs = c.query(QStringLiteral("SELECT ItemID FROM Items WHERE ItemID IN (%1)%2")
+                                     .arg(QStringList(asked.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                                          c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
+                                 asked);
+    QSet<qint64> known;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        known.insert(rs.integer(r, QStringLiteral("ItemID")));
+    for (const Line &l : e.lines)
+        if (!known.contains(l.itemId))
+            throw docrules::Refused(QStringLiteral("The Item (%1) does not Exist. The Invoice can't be Saved...").arg(l.name),
+                                    kSavingTitle);
+}
+
 // A services invoice: the check-in time of its stay, held open until the commit; one dated before
 // it is refused.
 QVariant refuseClosedStay(db::Connection &c, const Entry &e)
@@ -572,6 +594,7 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
 {
     db::Transaction t(c);
     refuseMissingAccounts(c, e, a);
+    refuseMissingItems(c, e);
     docs::Document d = document(e, true, refuseClosedStay(c, e));
     const QString typed = e.remarks;
     QString remarks = typed;
@@ -604,6 +627,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, con
     if (const std::optional<qint64> cash = postedCashAccount(c, e.kind, voucherId))
         a.cash = *cash;
     refuseMissingAccounts(c, e, a);
+    refuseMissingItems(c, e);
     docs::Document d = document(e, false, refuseClosedStay(c, e));
     d.lines = postings(e, e.voucherNo, a);
     store.update(voucherId, d);

@@ -858,10 +858,11 @@ void InvoiceWindow::BeginEdit()
     focusIfEnabled(txt_ItemCode);
 }
 
-bool InvoiceWindow::deleteAllowed(qint64 key)
+void InvoiceWindow::refuseDelete(db::Connection &c, qint64 key)
 {
     // Only the services invoice asks the delete rules.
-    return m_kind != Kind::Services || DocumentWindow::deleteAllowed(key);
+    if (m_kind == Kind::Services)
+        DocumentWindow::refuseDelete(c, key);
 }
 
 invoices::Entry InvoiceWindow::entry() const

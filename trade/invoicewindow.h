@@ -32,7 +32,7 @@ protected:
     void BeginNewDocument(const QString &previewNumber) override;
     void BeginEdit() override;
     bool ValidateEntry() override;
-    bool deleteAllowed(qint64 key) override;
+    void refuseDelete(db::Connection &c, qint64 key) override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;

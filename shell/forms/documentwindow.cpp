@@ -432,21 +432,13 @@ void DocumentWindow::CancelEntry()
     RecordWindow::CancelEntry();
 }
 
-bool DocumentWindow::deleteAllowed(qint64 key)
+void DocumentWindow::refuseDelete(db::Connection &c, qint64 key)
 {
-    if (refuseSettled())
-        return false;
+    refuseIfSettled(c, key);
     if (!m_settings.guardByNumber)
-        return RecordWindow::deleteAllowed(key);
+        return RecordWindow::refuseDelete(c, key);
     // The document shown, whatever the number box holds now.
-    try {
-        QString message;
-        return !HasDependentRecords(connection(), QStringLiteral("Voucher"), QStringLiteral("VoucherNo"),
-                                    m_nav.Rs.text(0, QStringLiteral("VoucherNo")), message);
-    } catch (const std::exception &e) {
-        reportFailure(e);
-        return false;
-    }
+    refuseDependentRecords(c, QStringLiteral("Voucher"), QStringLiteral("VoucherNo"), m_nav.Rs.text(0, QStringLiteral("VoucherNo")));
 }
 
 bool DocumentWindow::passed(const docrules::Failure &f)
@@ -466,16 +458,19 @@ bool DocumentWindow::passed(const docrules::Failure &f)
 
 bool DocumentWindow::refuseSettled()
 {
-    if (!m_settings.settled)
-        return false;
     try {
-        if (m_nav.Rs.isEmpty() || !m_settings.settled(connection(), m_nav.CurID))
-            return false;
-        ui::message(m_settings.settledMessage, QStringLiteral("Dependancy Found"), ui::Icon::Critical, QMessageBox::Ok, this);
+        refuseIfSettled(connection(), m_nav.CurID);
+        return false;
     } catch (const std::exception &e) {
         reportFailure(e);
     }
     return true;
+}
+
+void DocumentWindow::refuseIfSettled(db::Connection &c, qint64 key) const
+{
+    if (m_settings.settled && !m_nav.Rs.isEmpty() && m_settings.settled(c, key))
+        throw docrules::Refused(m_settings.settledMessage, QStringLiteral("Dependancy Found"), true);
 }
 
 bool DocumentWindow::hasDependentDocuments()

@@ -172,9 +172,10 @@ protected:
     // Esc in a field (the Cancel button without the focus) only moves to escapeField(), where the
     // window has one; otherwise the entry is cancelled.
     void CancelEntry() override;
-    bool deleteAllowed(qint64 key) override;
     // Update and Delete also apply the back-date lock again, with the switch as stored now.
     bool allowedWhenPressed(const QString &word) override;
+    // A settled document, then the delete guard (by number where the settings say so).
+    void refuseDelete(db::Connection &c, qint64 key) override;
     qint64 writeNew(db::Connection &c) override;
     void writeUpdate(db::Connection &c, qint64 key) override;
     void writeDelete(db::Connection &c, qint64 key) override;
@@ -250,6 +251,8 @@ private:
     bool backDateLocked(bool modifyBackDate) const;
     // True, after its message, when DocumentSettings::settled says so of the shown document.
     bool refuseSettled();
+    // Throws the settled refusal (docrules::Refused) when DocumentSettings::settled says so of `key`.
+    void refuseIfSettled(db::Connection &c, qint64 key) const;
     void printClicked();
 
     DocumentSettings m_settings;

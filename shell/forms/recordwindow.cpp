@@ -451,13 +451,17 @@ bool RecordWindow::ConfirmDelete()
         == QMessageBox::Yes;
 }
 
+void RecordWindow::refuseDelete(db::Connection &c, qint64 key)
+{
+    refuseDependentRecords(c, m_dependencyTable.isEmpty() ? m_table : m_dependencyTable,
+                           m_dependencyKey.isEmpty() ? m_keyColumn : m_dependencyKey, QString::number(key));
+}
+
 bool RecordWindow::deleteAllowed(qint64 key)
 {
-    const QString table = m_dependencyTable.isEmpty() ? m_table : m_dependencyTable;
-    const QString column = m_dependencyKey.isEmpty() ? m_keyColumn : m_dependencyKey;
     try {
-        QString message;
-        return !HasDependentRecords(connection(), table, column, QString::number(key), message);
+        refuseDelete(connection(), key);
+        return true;
     } catch (const std::exception &e) {
         reportFailure(e);
         return false;
@@ -474,7 +478,12 @@ void RecordWindow::DeleteRecord()
     const qint64 deleted = m_nav.CurID;
     if (!allowedWhenPressed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
         return;
-    if (!inTransaction([&](db::Connection &c) { writeDelete(c, deleted); }))
+    if (!inTransaction([&](db::Connection &c) {
+            if (!m_table.isEmpty())
+                db::holdRow(c, m_table, m_keyColumn, deleted);
+            refuseDelete(c, deleted);
+            writeDelete(c, deleted);
+        }))
         return;
     afterDelete(deleted);
 }

@@ -158,9 +158,12 @@ protected:
     // write to the database only (a conflict between desks runs them again); the window changes after.
     virtual qint64 writeNew(db::Connection &c) { Q_UNUSED(c); return 0; }
     virtual void writeUpdate(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
-    // Before a delete asks its question: false stops it (the check has said why).
+    // What keeps the record from being deleted: throws the refusal (docrules::Refused) with its
+    // message. Asked before the question, and again inside the deleting transaction on the
+    // record's row held until the commit, so that a dependent saved on another desk while the
+    // question was open refuses the delete with the same message.
     // Default: the TableRelationships rules of the dependency table.
-    virtual bool deleteAllowed(qint64 key);
+    virtual void refuseDelete(db::Connection &c, qint64 key);
     // Inside the deleting transaction. Default: deletes the row of the navigation table.
     virtual void writeDelete(db::Connection &c, qint64 key);
     // After the commit. Defaults: show the record saved (by its key), or the neighbour of the one
@@ -187,6 +190,7 @@ protected:
     NavState m_nav;
 
 private:
+    bool deleteAllowed(qint64 key);     // refuseDelete before the question, its refusal shown
     Recordset m_readRow;            // the record as read when the edit began
     void newClicked();
     void closeClicked();

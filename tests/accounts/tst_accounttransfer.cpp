@@ -1,4 +1,4 @@
-// The account transfer: which documents a criteria picks, lines moved without headers, the
+// The account transfer: which documents a criteria picks, lines moved with their headers, the
 // create with its copy, and a failure that leaves nothing behind.
 #include "core/clock.h"
 #include "accounttransfer.h"
@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(transfer::transferTransactions(A, B, c), int(moved.count('1')));
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(fx::lineAccount(docs[i]), moved[i] == '1' ? B : A);
-            QCOMPARE(fx::headerAccount(docs[i]), A);     // a transfer leaves document headers alone
+            QCOMPARE(fx::headerAccount(docs[i]), moved[i] == '1' ? B : A);     // the header goes with its lines
         }
         // The day totals move with the lines.
         const QStringList differences = testsupport::accountDaysDifferences(gConnection());

@@ -350,6 +350,23 @@ private slots:
         QCOMPARE(got, outcome);
     }
 
+    // A delete holds its row from its check to its commit: another desk holding the same row for
+    // what it refers to (a stay, an item) cannot take it meanwhile, and takes it after the rollback.
+    void heldRowWaitsForTheCommit()
+    {
+        if (c->isSQLite())
+            QSKIP("SQLite's writing transaction excludes the other desks from its start");
+        const qint64 id = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('Rent')"), {}, QStringLiteral("DocID"));
+        std::unique_ptr<db::Connection> other = testdb::second();
+        const QString refer = QStringLiteral("SELECT DocID FROM Doc WHERE DocID = ? FOR KEY SHARE NOWAIT");
+        {
+            db::Transaction t(*c);
+            db::holdRow(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), id);
+            QVERIFY_THROWS_EXCEPTION(db::Error, other->query(refer, {id}));
+        }
+        QCOMPARE(other->query(refer, {id}).rowCount(), 1);
+    }
+
     // A transaction the server undoes because another desk wrote the same row at once runs again
     // from its start, a few times, and what is left is said in the program's words, never the
     // server's. Inside a caller's transaction it cannot run again. Here the conflict is made as a

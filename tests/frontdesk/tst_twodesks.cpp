@@ -2,10 +2,13 @@
 // its window read it, writes nothing over it, says so and shows the record as it now is; an edit
 // begun from there saves. Rooms, items, customers and check-ins (also a check-in the other desk
 // saved through the document store with the same header). Save, Update and Delete read the login's
-// rights, and a document's back-date switch, as they are when pressed.
+// rights, and a document's back-date switch, as they are when pressed. A delete whose record gains a
+// dependent on the other desk while its question is open is refused.
 #include "frm_CheckIn.h"
+#include "frm_GroupInfo1.h"
 #include "frm_ItemsInfo.h"
 #include "frm_PartyInfo.h"
+#include "frm_ReceiptType.h"
 #include "frm_RoomInfo.h"
 #include "checkinfixture.h"
 #include "frontdesktest.h"
@@ -62,6 +65,16 @@ class TestTwoDesks : public QObject {
             m_work->open(w);
             return w;
         }
+        if (window == QLatin1String("groups")) {
+            *key = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
+                                      "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
+            return m_work->openNew<frm_GroupInfo1>();
+        }
+        if (window == QLatin1String("receipt types")) {
+            *key = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
+                                      "VALUES (2, 'Refunds', '', 120001, 0)", {}, "RTypeID");
+            return m_work->openNew<frm_ReceiptType>();
+        }
         const qint64 room = checkinfx::room(*c, QStringLiteral("Room 12"));
         const qint64 guest = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
         *key = checkinfx::voucher(*c, QStringLiteral("CI-1"), session, room, guest, QDateTime(day, QTime(10, 0)));
@@ -90,7 +103,8 @@ private slots:
         session = checkinfx::currentSession(*c);
         frontdesktest::openDesk(*c, session);
         testsupport::grantRights({{"mnuRoomInfo", testsupport::kAllRights}, {"mnuItemsInfo", testsupport::kAllRights},
-                                  {"mnuCustomerInfo", testsupport::kAllRights}, {"mnuCheckIn", testsupport::kAllRights}});
+                                  {"mnuCustomerInfo", testsupport::kAllRights}, {"mnuCheckIn", testsupport::kAllRights},
+                                  {"mnuGroupInfo1", testsupport::kAllRights}, {"mnuReceiptType", testsupport::kAllRights}});
         m_work = std::make_unique<testsupport::WorkArea>();
         QVERIFY(m_work->isActive());
     }
@@ -264,6 +278,73 @@ private slots:
         pressNow();
         QCOMPARE(w->mode(), int(RecordWindow::Browse));
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND VisitPurpose = 'Tour'", {key}).toLongLong(), 0);
+    }
+
+    // This desk asks "Are you sure..." of a record nothing refers to; meanwhile the other desk saves
+    // a row that refers to it. Yes then deletes nothing: the guard's own message, the record kept.
+    void deleteRefusedWhenADependentArrives_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QString>("dependent");    // the other desk's row; binds the session, then the key
+        QTest::addColumn<QString>("message");
+        QTest::newRow("room: a check-in") << "rooms" << "Room" << "RoomID"
+                                          << "INSERT INTO Voucher (VoucherNo, SessionID, RoomID) VALUES ('CI-9', ?, ?)"
+                                          << "This Room is Used in Check In and Billing Vouchers. It Can Not Be Deleted.";
+        QTest::newRow("item: an invoice line")
+            << "items" << "Items" << "ItemID"
+            << "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) VALUES (?, 410001, 150, 'Cr', ?, 1, 150)"
+            << "This Item is Used in Invoices. It Can Not Be Deleted.";
+        QTest::newRow("group: an item") << "groups" << "Groups" << "GroupID"
+                                        << "INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, Discontinue, PRate, SRate, GroupID) "
+                                           "VALUES (?, 'Ironing', '', 0, 0, 50, ?)"
+                                        << "Items Are Defined In This Group. It Can Not Be Deleted.";
+        QTest::newRow("customer: a document on the account")
+            << "customers" << "Accounts" << "AccountNo"
+            << "INSERT INTO Voucher (VoucherNo, SessionID, BankAccountID) VALUES ('SI-1', ?, ?)"
+            << "This Account No is the Party Account of Some Vouchers.";
+        QTest::newRow("receipt type: a slip") << "receipt types" << "ReceiptType" << "RTypeID"
+                                              << "INSERT INTO Voucher (VoucherNo, SessionID, RTypeID) VALUES ('CS-1', ?, ?)"
+                                              << "This Receipt Type is Used in Cash Slips. It Can Not Be Deleted.";
+        const QString stayMessage = "Advances, Refunds, Services Invoices or a Check Out Refer to This Check In. It Can Not Be Deleted.";
+        for (const char *document : {"CS-1", "RF-1", "SI-1", "CO-1"})
+            QTest::newRow(qPrintable(QStringLiteral("check-in: %1").arg(QLatin1String(document))))
+                << "check-in" << "Voucher" << "VoucherID"
+                << QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, RefVNo) "
+                                  "SELECT '%1', CAST(? AS INTEGER), VoucherNo FROM Voucher WHERE VoucherID = ?")
+                       .arg(QLatin1String(document))
+                << stayMessage;
+    }
+    void deleteRefusedWhenADependentArrives()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, dependent);
+        QFETCH(QString, message);
+        qint64 key = 0;
+        RecordWindow *w = nullptr;
+        {
+            MessageAnswerer opening;
+            w = openOn(window, &key);
+        }
+        QVERIFY(w && w->isLoaded());
+        QCOMPARE(w->navigation().CurID, key);
+        // The line of an invoice needs its document first: the first bind is then that document.
+        qint64 first = session;
+        if (window == QLatin1String("items"))
+            first = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('SI-1', ?)", {session}, "VoucherID");
+        const QString question = QStringLiteral("Are you sure you want to Delete this Record...");
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        answers.whileAsked(question, [&] { testdb::second()->exec(dependent, {first, key}); });
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(answers.texts(), (QStringList{question, QLatin1Char('\n') + message}));
+        QCOMPARE(answers.last().icon, ui::Icon::Critical);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key}).toInt(), 1);
+        QCOMPARE(w->mode(), int(RecordWindow::Browse));
+        QCOMPARE(w->navigation().CurID, key);
     }
 };
 

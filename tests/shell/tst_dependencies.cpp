@@ -1,6 +1,8 @@
 // The dependency check before a delete, on each engine: rules from TableRelationships, one box
-// for all the rules that find rows, and names from data checked against the schema.
+// for all the rules that find rows (or one refusal inside a delete's transaction), and names from
+// data checked against the schema.
 #include "db.h"
+#include "documentrules.h"
 #include "formhelpers.h"
 #include "msganswer.h"
 #include "testdb.h"
@@ -49,6 +51,22 @@ private slots:
         QCOMPARE(answers.seen().size(), 1);
         QCOMPARE(answers.last().text, message);
         QCOMPARE(answers.last().icon, ui::Icon::Critical);
+    }
+
+    // Inside a delete's transaction: the same message as a refusal, no box; nothing refused without rows.
+    void refusedWithoutABox()
+    {
+        MessageAnswerer answers;
+        try {
+            refuseDependentRecords(*c, QStringLiteral("Room"), QStringLiteral("RoomID"), QStringLiteral("5"));
+            QFAIL("not refused");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, QStringLiteral("\nThe room has check-ins.\nThe room has rates."));
+            QCOMPARE(r.title, QString());
+            QVERIFY(r.critical);
+        }
+        refuseDependentRecords(*c, QStringLiteral("Room"), QStringLiteral("RoomID"), QStringLiteral("9"));
+        QVERIFY(answers.seen().isEmpty());
     }
 
     void oneRuleFindsRows()

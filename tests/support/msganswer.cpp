@@ -4,6 +4,8 @@ MessageAnswerer::MessageAnswerer()
 {
     ui::setMessageHook([this](const ui::MessageRecord &r) {
         m_seen.append(r);
+        if (auto work = m_whileAsked.take(r.text))
+            work();
         if (!m_answers.isEmpty())
             return m_answers.dequeue();
         if (r.buttons & QMessageBox::Ok)

@@ -3,6 +3,8 @@
 // the document store, the refusals inside the transaction, update and delete, and the bills' rows.
 #include "invoicefixture.h"
 
+#include "accounttransfer.h"
+#include "checkout.h"
 #include "db.h"
 #include "documentrules.h"
 #include "documents.h"
@@ -420,6 +422,10 @@ private slots:
             << Kind::Services << "before"
             << QStringLiteral("Entry Date Can't Less Than The Check In Date %1...")
                    .arg(QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")));
+        QTest::newRow("item deleted since it was entered") << Kind::Purchase << "item"
+                                                           << "The Item (Sugar) does not Exist. The Invoice can't be Saved...";
+        QTest::newRow("services: item deleted since it was entered")
+            << Kind::Services << "item" << "The Item (Sugar) does not Exist. The Invoice can't be Saved...";
     }
     void refusals()
     {
@@ -435,6 +441,8 @@ private slots:
             c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), d.checkInId});
         if (change == "before")
             e.date = e.date.addDays(-1);
+        if (change == "item")
+            c->exec("DELETE FROM Items WHERE ItemID = ?", {d.sugar});
         auto s = store();
         try {
             invoices::saveNew(*c, s, e, "1", a);
@@ -475,6 +483,25 @@ private slots:
         QCOMPARE(c->scalar("SELECT MAX(LENGTH(Remarks)) FROM VoucherDetails WHERE VoucherID = ?", {third.voucherId}).toInt(), 200);
     }
 
+    // The update refuses a line on an item deleted since, as the save does, and keeps what was posted.
+    void updateRefusesMissingItem()
+    {
+        auto s = store();
+        invoices::Entry e = invoicefx::entry(d, Kind::Purchase);
+        e.lines.removeLast();
+        const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        const QStringList before = lines(id);
+        e.lines << invoicefx::line(d.soap, "Soap", "1", "5", invoices::info(Kind::Purchase).places);
+        c->exec("DELETE FROM Items WHERE ItemID = ?", {d.soap});
+        try {
+            invoices::update(*c, s, id, e, invoices::Accounts::configured());
+            QFAIL("updated");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, QStringLiteral("The Item (Soap) does not Exist. The Invoice can't be Saved..."));
+        }
+        QCOMPARE(lines(id), before);
+    }
+
     void updateAndDelete()
     {
         auto s = store();
@@ -501,6 +528,33 @@ private slots:
         invoices::remove(*c, editor, id);
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'SI-%'"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails"), 0);
+    }
+
+    // A transfer of the party's lines takes the headers that name it along: the services invoice
+    // stays on its stay's bill, and an update with nothing changed keeps the account it moved to.
+    void transferKeepsHeaderAndLinesTogether()
+    {
+        invoicefx::account(*c, 120009, "Guests Ledger Two", 120000);
+        auto s = store();
+        invoices::Entry e = invoicefx::entry(d, Kind::Services);
+        e.cash = Decimal(0);
+        const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        transfer::Criteria session;
+        session.session = d.session;
+        QCOMPARE(transfer::transferTransactions(invoicefx::kGuests, 120009, session), 1);
+        const auto onBill = [&] {
+            const QList<checkout::Linked> rows =
+                checkout::linkedDocuments(*c, "3", d.guestId, QDate::currentDate(), QDate::currentDate(), 0).services;
+            return rows.size() == 1 && rows[0].voucherId == id && rows[0].amount == Decimal(330) && rows[0].partyAccount == 120009;
+        };
+        QVERIFY(onBill());
+        QCOMPARE(c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong(), 120009);
+        // The window's entry reads the header's account again.
+        e.accountNo = c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id});
+        invoices::update(*c, s, id, e, invoices::Accounts::configured());
+        QVERIFY(lines(id).contains("120009|Dr|330|SI.No. 1||0|0"));
+        QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = 120001"), 0);
+        QVERIFY(onBill());
     }
 
     // A services invoice stores its stay's check-in time, by which it is shown again.
