@@ -526,7 +526,7 @@ private slots:
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Edit this Record..."});
         QCOMPARE(w->mode(), 0);
-        QCOMPARE(c->scalar("SELECT Amount FROM Voucher WHERE VoucherNo = 'CS-1'").toInt(), 250);
+        QCOMPARE(Decimal::fromVariant(c->scalar("SELECT Amount FROM Voucher WHERE VoucherNo = 'CS-1'")), Decimal(250));
         answers.clear();
         button(w, "cmd_Edit")->click();
         field<QDateTimeEdit>(w, "dtp_Date")->setDate(today);
