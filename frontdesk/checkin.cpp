@@ -190,10 +190,13 @@ void refuseGoneReferences(db::Connection &c, const Entry &e)
 // are written only over the row as read.
 qint64 SaveMainGuest(db::Connection &c, const Entry &e)
 {
-    if (e.guestId > 0 && db::holdReferencedRow(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), e.guestId)) {
-        if (!e.guestRead.isEmpty() && guests::fromRow(e.guestRead) == e.guest)
-            return e.guestId;
-        db::checkRowAsRead(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), e.guestId, e.guestRead);
+    const QString table = QStringLiteral("Guest"), key = QStringLiteral("GuestID");
+    const bool asRead = !e.guestRead.isEmpty() && guests::fromRow(e.guestRead) == e.guest;
+    if (e.guestId > 0 && asRead && db::holdReferencedRow(c, table, key, e.guestId))
+        return e.guestId;
+    // Not held first: the row check locks it for the update at once.
+    if (e.guestId > 0 && c.scalar(QStringLiteral("SELECT COUNT(*) FROM Guest WHERE GuestID = ?"), {e.guestId}).toLongLong() > 0) {
+        db::checkRowAsRead(c, table, key, e.guestId, e.guestRead);
         guests::updateGuest(c, e.guest, e.guestId);
         return e.guestId;
     }
