@@ -56,7 +56,7 @@ void BM_VoucherSearchDefault(benchmark::State &state)
     t.start();
     qint64 n = 0;
     for (auto _ : state) {
-        const Recordset rs = vouchers::search(*e->c, vouchers::Kind::Receipt, f, Cash);
+        const Recordset rs = vouchers::search(*e->c, vouchers::Kind::Receipt, f);
         rows = rs.rowCount();
         ++n;
     }

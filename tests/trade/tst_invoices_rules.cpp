@@ -544,7 +544,7 @@ private slots:
         QCOMPARE(transfer::transferTransactions(invoicefx::kGuests, 120009, session), 1);
         const auto onBill = [&] {
             const QList<checkout::Linked> rows =
-                checkout::linkedDocuments(*c, "3", d.guestId, QDate::currentDate(), QDate::currentDate(), 0).services;
+                checkout::linkedDocuments(*c, d.checkInId, 0).services;
             return rows.size() == 1 && rows[0].voucherId == id && rows[0].amount == Decimal(330) && rows[0].partyAccount == 120009;
         };
         QVERIFY(onBill());
