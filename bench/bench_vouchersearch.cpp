@@ -13,8 +13,6 @@
 
 namespace {
 
-const qint64 Cash = 110001;
-
 struct Engine : benchdata::BenchDb {
     qint32 session = 0;
     QDate from, to;

@@ -517,6 +517,8 @@ private slots:
         gSessionID = testsupport::addSession(2, QStringLiteral("Next"), true);
         gSessionFrom = last.addDays(1);
         gModifyBackDateVouchers = true;
+        c->exec("DELETE FROM AppConfig");   // the switch is read again at Update
+        c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers, Cash) VALUES (1, 110001)");
         auto *w = open(slips::Kind::Advance);
         MessageAnswerer answers;
         QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));

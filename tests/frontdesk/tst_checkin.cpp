@@ -303,8 +303,8 @@ private slots:
 
     // Another desk saves the looked-up guest's address and cell number while this check-in is
     // open. Saved without touching his fields, the check-in keeps that change; an edit that
-    // changes his fields is refused with the records' message, the fields show him as stored, and
-    // the change made again saves.
+    // changes his fields is refused with the records' message, the check-in is shown as stored,
+    // and the change made again saves.
     void guestChangedOnAnotherDesk()
     {
         const qint64 main = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
@@ -332,10 +332,11 @@ private slots:
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{QStringLiteral("This record was changed on another workstation after you opened it. "
                                                              "It is shown now as it was saved there; please make your change again.")});
-        QCOMPARE(w->mode(), 1);
+        QCOMPARE(w->mode(), 0);
         QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("0344-5556667"));
         QCOMPARE(field(w, "txt_Profession")->text(), QString());
         QCOMPARE(guests::readGuest(*c, main)->Profession, QString());
+        button(w, "cmd_Edit")->click();
         field(w, "txt_Profession")->setText("Engineer");
         answers.clear();
         button(w, "cmd_New")->click();
