@@ -627,12 +627,13 @@ void Connection::lockForTransaction(const QString &name)
     query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key});
 }
 
-namespace {
-[[noreturn]] void changedSinceRead()
+void changedSinceRead()
 {
     throw RowChanged(QStringLiteral("This record was changed on another workstation after you opened it. "
                                     "It is shown now as it was saved there; please make your change again."));
 }
+
+namespace {
 
 // Each column of the row read against the same column of the row now; a differing one refuses.
 void checkColumnsAsRead(const Recordset &now, const Recordset &read)

@@ -38,6 +38,8 @@ class RowChanged : public Error {
 public:
     using Error::Error;
 };
+// Throws RowChanged with the records' message (a row changed on another desk since it was read).
+[[noreturn]] void changedSinceRead();
 
 // The server undid the transaction because another desk wrote the same rows at the same moment
 // (a deadlock or a serialization failure). Nothing of it remains; run again, it is expected to pass.

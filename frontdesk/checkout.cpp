@@ -365,23 +365,16 @@ QStringList billed(const LinkedSet &set)
     return rows;
 }
 
-// The records' own message for a row changed on another desk since it was shown.
-[[noreturn]] void changedSinceShown()
-{
-    throw db::RowChanged(QStringLiteral("This record was changed on another workstation after you opened it. "
-                                        "It is shown now as it was saved there; please make your change again."));
-}
-
 } // namespace
 
 void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
 {
     const std::optional<Stay> stay = stayById(c, e.stayId);
     if (!stay)
-        changedSinceShown();
+        db::changedSinceRead();
     if (stay->checkIn != e.checkInDate || stay->roomRent != e.roomRent || stay->guestId != e.guestId || stay->roomId != e.roomId
         || stay->accountNo != e.accountNo)
-        changedSinceShown();
+        db::changedSinceRead();
     const QDate day = e.date.date();
     if (const QString refused = stays::beforeCheckIn(day, stay->checkIn); !refused.isEmpty())
         throw docrules::Refused(refused, QStringLiteral("Date Missing"));
@@ -399,7 +392,7 @@ void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
                                     .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy"))),
                                 QStringLiteral("Date Missing"));
     if (billed(linkedDocuments(c, e.stayId, exceptCheckOut)) != billed(e.linked))
-        changedSinceShown();
+        db::changedSinceRead();
 }
 
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber)

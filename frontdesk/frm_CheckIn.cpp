@@ -277,46 +277,19 @@ void frm_CheckIn::BeginEdit()
 docs::Saved frm_CheckIn::saveDocument(db::Connection &c, docs::DocumentStore &store)
 {
     checkin::Entry e = entry();
-    try {
-        return checkin::saveNew(c, store, e, previewNumber());
-    } catch (const db::RowChanged &) {
-        m_guestChanged = true;
-        throw;
-    }
+    return checkin::saveNew(c, store, e, previewNumber());
 }
 
 void frm_CheckIn::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
     checkin::Entry e = entry();
-    try {
-        checkin::update(c, store, key, e);
-    } catch (const db::RowChanged &) {
-        m_guestChanged = true;
-        throw;
-    }
+    checkin::update(c, store, key, e);
 }
 
-void frm_CheckIn::SaveNewRecord()
+// The main guest changed on another desk since the fields showed him: the fields now show him
+// as stored, the rest of the entry as typed.
+void frm_CheckIn::showChangedSinceRead()
 {
-    m_guestChanged = false;
-    DocumentWindow::SaveNewRecord();
-    showGuestIfChanged();
-}
-
-void frm_CheckIn::UpdateRecord()
-{
-    m_guestChanged = false;
-    DocumentWindow::UpdateRecord();
-    showGuestIfChanged();
-}
-
-// The main guest changed on another desk since the fields showed him: the refusal said so; the
-// fields now show him as stored, the rest of the entry as typed.
-void frm_CheckIn::showGuestIfChanged()
-{
-    if (!m_guestChanged)
-        return;
-    m_guestChanged = false;
     try {
         m_guest.LoadGuest(connection(), ui->txt_GuestID->text().trimmed().toLongLong());
     } catch (const std::exception &e) {

@@ -32,8 +32,7 @@ protected:
     void BeginEdit() override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
-    void SaveNewRecord() override;
-    void UpdateRecord() override;
+    void showChangedSinceRead() override;
     PrintSet printSet(int style) const override;
     QWidget *firstField() const override;
     void LayoutGrid() override;
@@ -57,9 +56,7 @@ private:
     void roomChanged();
     void comboKey(QComboBox *combo, bool accounts);
     bool confirmGuestNumber();
-    void showGuestIfChanged();
 
     std::unique_ptr<Ui::frm_CheckInFields> ui;
     GuestFields m_guest;
-    bool m_guestChanged = false;    // the last save was refused for the main guest changed elsewhere
 };

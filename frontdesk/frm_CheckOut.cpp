@@ -528,45 +528,20 @@ bool frm_CheckOut::ValidateEntry()
 docs::Saved frm_CheckOut::saveDocument(db::Connection &c, docs::DocumentStore &store)
 {
     checkout::Entry e = entry();
-    try {
-        return checkout::saveNew(c, store, e, previewNumber());
-    } catch (const db::RowChanged &) {
-        m_stayChanged = true;
-        throw;
-    }
+    return checkout::saveNew(c, store, e, previewNumber());
 }
 
 void frm_CheckOut::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
-    try {
-        checkout::update(c, store, key, entry());
-    } catch (const db::RowChanged &) {
-        m_stayChanged = true;
-        throw;
-    }
+    checkout::update(c, store, key, entry());
 }
 
-void frm_CheckOut::SaveNewRecord()
-{
-    m_stayChanged = false;
-    DocumentWindow::SaveNewRecord();
-    showChangedStay();
-}
-
-void frm_CheckOut::UpdateRecord()
-{
-    m_stayChanged = false;
-    DocumentWindow::UpdateRecord();
-    showChangedStay();
-}
-
-// After a save refused because the stay or its documents changed on another desk: the entry
+// A new check-out refused because the stay or its documents changed on another desk: the entry
 // shows them as they now are (the message said so).
-void frm_CheckOut::showChangedStay()
+void frm_CheckOut::showChangedSinceRead()
 {
-    if (!m_stayChanged || Mode == Browse || m_stay.voucherId <= 0)
+    if (m_stay.voucherId <= 0)
         return;
-    m_stayChanged = false;
     try {
         const auto stay = checkout::stayById(connection(), m_stay.voucherId);
         if (!stay)

@@ -35,8 +35,7 @@ protected:
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
-    void SaveNewRecord() override;
-    void UpdateRecord() override;
+    void showChangedSinceRead() override;
     PrintSet printSet(int style) const override;
     qint64 findByNumber(const QString &typed) override;
     QWidget *firstField() const override;
@@ -51,7 +50,6 @@ private:
     checkout::Bill billOfTheBoxes() const;
     void ComputeBill();
     void showBill();
-    void showChangedStay();
 
     checkout::Stay m_stay;              // the stay of the entry or of the shown check-out
     qint64 m_closedStay = 0;            // the stay the shown check-out closed (0: none)
@@ -59,7 +57,6 @@ private:
     checkout::LinkedSet m_linked;
     checkout::Bill m_bill;
     bool m_filling = false;             // the program is writing the fields
-    bool m_stayChanged = false;         // the last save was refused: the stay changed since shown
 
     QLineEdit *txt_VNo, *txt_CVNo, *txt_GuestID, *txt_GuestName, *txt_CompanyName, *txt_RoomRent, *txt_Remarks,
         *txt_NoOfPerson, *txt_Days, *txt_RoomCharges, *txt_SrvsCharges, *txt_MiscCharges, *txt_TotalCharges,

@@ -365,8 +365,20 @@ void RecordWindow::SaveNewRecord()
     if (!allowedWhenPressed(QStringLiteral("ADD NEW")) || !ui::numberBoxesPlain(this) || !ValidateNew())
         return;
     qint64 key = 0;
-    if (!inTransaction([&](db::Connection &c) { key = writeNew(c); }))
-        return;             // nothing written; the entry stays as typed
+    bool changedElsewhere = false;
+    if (!inTransaction([&](db::Connection &c) {
+            try {
+                key = writeNew(c);
+            } catch (const db::RowChanged &) {
+                changedElsewhere = true;
+                throw;
+            }
+        })) {
+        // Nothing written; the entry stays as typed, but for what it read that changed meanwhile.
+        if (changedElsewhere)
+            showChangedSinceRead();
+        return;
+    }
     afterSave(key, true);
 }
 

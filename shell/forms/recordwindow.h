@@ -157,6 +157,9 @@ protected:
     // Inside the saving transaction: write the entry, return the new record's key. The three
     // write to the database only (a conflict between desks runs them again); the window changes after.
     virtual qint64 writeNew(db::Connection &c) { Q_UNUSED(c); return 0; }
+    // A new entry refused because a row it read changed on another desk (the message was shown):
+    // shows that row as it now is, the rest of the entry as typed.
+    virtual void showChangedSinceRead() {}
     virtual void writeUpdate(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     // What keeps the record from being deleted: throws the refusal (docrules::Refused) with its
     // message. Asked before the question, and again inside the deleting transaction on the
