@@ -193,7 +193,9 @@ docs::Document document(Kind kind, const Entry &e, const QString &masterRemarks,
 
 Stored loadLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 cashAccount)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT d.AccountNo, d.DrOrCr, d.Amount, d.Remarks, a.AccountNo AS Known, a.AccountTitle "
+    // The side as the ledger reads it, whatever case and blanks an earlier database stored.
+    const Recordset rs = c.query(QStringLiteral("SELECT d.AccountNo, CASE UPPER(TRIM(d.DrOrCr)) WHEN 'DR' THEN 'Dr' WHEN 'CR' THEN 'Cr' "
+                                                "ELSE d.DrOrCr END AS DrOrCr, d.Amount, d.Remarks, a.AccountNo AS Known, a.AccountTitle "
                                                 "FROM VoucherDetails d LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
                                                 "WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID"),
                                  {voucherId});

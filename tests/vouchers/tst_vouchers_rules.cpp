@@ -411,10 +411,18 @@ private slots:
         }
     }
 
-    // A journal's amount in the search is its debits, its side read as the ledger reads it (an
-    // earlier database may hold it in another case or with trailing blanks).
+    // A journal's amount in the search is its debits, and a cash receipt's stored lines stay
+    // editable, each side read as the ledger reads it (an earlier database may hold it in another
+    // case or with trailing blanks).
     void searchReadsTheSideAsTheLedger()
     {
+        const qint64 receipt = voucherfx::save(Kind::Receipt, {voucherfx::line(110002, "70", "", "a")}, QDate(2024, 5, 1));
+        c->exec("UPDATE VoucherDetails SET DrOrCr = CASE WHEN DrOrCr = 'Dr' THEN 'dr ' ELSE 'CR' END WHERE VoucherID = ?", {receipt});
+        const vouchers::Stored stored = vouchers::loadLines(*c, Kind::Receipt, receipt, gCash);
+        QCOMPARE(stored.editRefusal, QString());
+        QCOMPARE(stored.lines.size(), 1);
+        QCOMPARE(stored.lines.first().side, QStringLiteral("Cr"));
+
         const QDate may(2024, 5, 1);
         const qint64 id = voucherfx::save(Kind::Journal, {voucherfx::line(110002, "500", "Dr"), voucherfx::line(110003, "300", "Cr"),
                                                           voucherfx::line(110004, "200", "Cr")},
