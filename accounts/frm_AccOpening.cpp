@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "accountsdb.h"
+#include "recordgate.h"
 #include "balancewidgets.h"
 #include "config.h"
 #include "formhelpers.h"
@@ -138,13 +139,15 @@ void frm_AccOpening::ShowAccountBalance()
     if (account != 0) {
         try {
             ui->txt_AccountNo->setText(AccountNoTextIfExists(account));
-            const QString balance = opening::storedOpening(gSessionID, account).toString();
+            m_read = opening::readOpeningRow(gSessionID, account);
+            const QString balance = (m_read.isEmpty() ? Decimal() : m_read.decimal(0, QStringLiteral("OpeningBal"))).toString();
             ui->lbl_CurrentBalance->setText(balance);
             ui->txt_Balance->setText(balance);
         } catch (const std::exception &e) {
             ShowErrorMessage(e);
         }
     } else {
+        m_read = {};
         ui->lbl_CurrentBalance->clear();
         ui->txt_AccountNo->clear();
         ui->txt_Balance->clear();
@@ -154,14 +157,15 @@ void frm_AccOpening::ShowAccountBalance()
 
 void frm_AccOpening::UpdateOpeningBalance()
 {
+    const shell::WriteGate gate = recordGate(*this, QStringLiteral("EDIT"));
+    if (!gate)
+        return;
     const qint64 account = selectedAccount();
     if (account == 0) {
         ui::message(QStringLiteral("Sorry, No Data Found to update..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
         focusIfEnabled(ui->txt_AccountNo);
         return;
     }
-    if (!allowed(QStringLiteral("EDIT")))
-        return;
     if (!Decimal::exact(ui->txt_Balance->text())) {
         ui::message(opening::kAmountTooLarge, {}, ui::Icon::Warning, QMessageBox::Ok, this);
         focusIfEnabled(ui->txt_Balance);
@@ -172,10 +176,23 @@ void frm_AccOpening::UpdateOpeningBalance()
     {
         MainWindowLock lock;
         try {
-            opening::writeOpeningBalance(gSessionID, account, Decimal::leading(ui->txt_Balance->text()));
-        } catch (const std::exception &e) {
-            ShowErrorMessage(e);   // nothing written; the entry stays
+            opening::writeOpeningBalance(gSessionID, account, Decimal::leading(ui->txt_Balance->text()), m_read);
+        } catch (const db::RowChanged &e) {
+            ShowErrorMessage(e);   // nothing written; the balance as it now is
+            ShowAccountBalance();
             return;
+        } catch (const std::exception &e) {
+            ShowErrorMessage(e);   // nothing written
+            bool gone = false;
+            try {
+                gone = AccountNoTextIfExists(account).isEmpty();
+            } catch (const std::exception &) {
+            }
+            if (gone) {                 // deleted on another desk: the list as it now is
+                PopulateAccounts();
+                ClearEntry();
+            }
+            return;                     // else the entry stays
         }
     }
     ui::message(QStringLiteral("This Selected Account Opening Balances has been successfully updated...."), {},

@@ -1,6 +1,7 @@
 #pragma once
 // One Detail account's opening balance in the current session: pick the account, see its stored
 // balance, type the new one and write it; also prints the session's opening balances.
+#include "recordset.h"
 #include "recordwindow.h"
 
 #include <memory>
@@ -37,5 +38,6 @@ private:
     qint64 selectedAccount() const;
 
     std::unique_ptr<Ui::frm_AccOpening> ui;
+    Recordset m_read;               // the balance row as shown: what Update may write over
     QStatusBar *StatusBar1 = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "accountsdb.h"
+#include "recordgate.h"
 #include "balancewidgets.h"
 #include "config.h"
 #include "datedbox.h"
@@ -26,6 +27,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoFrom = QStringLiteral("Pleases Select A Valid Account Title From to Transfer its Transactions.");
 const QString kNoTo = QStringLiteral("Pleases Select A Valid Account Title To Transfer Transactions.");
+const QString kNotAllowed = QStringLiteral("You are not allowed to transfer account data.");
 const QString kSame = QStringLiteral("Both Accounts are the same..., Pleases Select A Valid Account Title To Transfer Transactions.");
 
 QString bracket(const QString &number, const QString &title)
@@ -276,7 +278,8 @@ void frm_AccountTransferData::setBusy(bool busy)
 
 void frm_AccountTransferData::onTransfer()
 {
-    if (!ui::numberBoxesPlain(this))
+    const shell::WriteGate gate = recordGate(*this, QStringLiteral("EDIT"), kNotAllowed);
+    if (!gate || !ui::numberBoxesPlain(this))
         return;
     const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
     const qint64 to = balancewidgets::selectedAccount(ui->dbc_AccountTitleTo);
@@ -296,8 +299,6 @@ void frm_AccountTransferData::onTransfer()
         + QStringLiteral(" ") + kCrLf + QStringLiteral(" Of Account No  ") + fromPart + QStringLiteral(" ") + kCrLf
         + QStringLiteral(" ") + kCrLf + QStringLiteral(" To Account No  ") + bracket(toNumber(), toTitle) + QStringLiteral(" ");
     if (ui::message(question, {}, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
-        return;
-    if (!allowed(QStringLiteral("EDIT")))
         return;
 
     bool done = false;
@@ -319,7 +320,8 @@ void frm_AccountTransferData::onTransfer()
 
 void frm_AccountTransferData::onCreate()
 {
-    if (!ui::numberBoxesPlain(this))
+    const shell::WriteGate gate = recordGate(*this, QStringLiteral("EDIT"), kNotAllowed);
+    if (!gate || !ui::numberBoxesPlain(this))
         return;
     const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
     if (from == 0) {
@@ -333,8 +335,6 @@ void frm_AccountTransferData::onCreate()
         + kCrLf + QStringLiteral(" ") + kCrLf + QStringLiteral(" Of Account No  ") + fromPart + QStringLiteral(" ") + kCrLf
         + QStringLiteral(" ") + kCrLf + QStringLiteral(" To New Account No...  ") + QStringLiteral(" ");
     if (ui::message(question, {}, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
-        return;
-    if (!allowed(QStringLiteral("EDIT")))
         return;
 
     qint64 newNo = 0;

@@ -10,6 +10,7 @@
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "printing.h"
+#include "recordgate.h"
 #include "search.h"
 
 #include <QCloseEvent>
@@ -321,7 +322,8 @@ void frm_AccountsOpening::UpdateRecord()
     const auto session = chosenSession();
     if (!session || !editable())
         return;   // the button is off then; a stale click writes nothing
-    if (!allowedWhenPressed(QStringLiteral("EDIT")))
+    const shell::WriteGate gate = recordGate(*this, QStringLiteral("EDIT"));
+    if (!gate)
         return;   // the typed amounts stay
     QList<opening::GridEntry> entries;
     for (int r = 0; r < m_rows.size() && r < ui->Grid->rowCount(); ++r)

@@ -212,11 +212,26 @@ Decimal storedOpening(qint32 sessionId, qint64 accountNo)
         {sessionId, accountNo}));
 }
 
-SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal balance)
+Recordset readOpeningRow(qint32 sessionId, qint64 accountNo)
+{
+    return gConnection().query(QStringLiteral("SELECT SessionBalancesID, OpeningBal, DrAmount, CrAmount FROM SessionBalances"
+                                              " WHERE SessionID = ? AND AccountNo = ? ORDER BY SessionBalancesID"),
+                               {sessionId, accountNo});
+}
+
+SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal balance, const Recordset &read)
 {
     const Amounts a = singleAmounts(balance);
     db::Connection &c = gConnection();
     db::Transaction tx(c);
+    // The account as listed, and its balance as shown: another desk's delete or change wins.
+    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accountNo))
+        throw db::Error(QStringLiteral("This record no longer exists; it may have been deleted on another workstation."));
+    if (!read.isEmpty())
+        db::checkRowAsRead(c, QStringLiteral("SessionBalances"), QStringLiteral("SessionBalancesID"),
+                           read.integer(0, QStringLiteral("SessionBalancesID")), read);
+    else if (!readOpeningRow(sessionId, accountNo).isEmpty())
+        db::changedSinceRead();
     const QVariantList values{QVariant::fromValue(a.opening), QVariant::fromValue(a.debit), QVariant::fromValue(a.credit),
                               sessionId, accountNo};
     SingleWrite how = SingleWrite::Updated;

@@ -4,6 +4,7 @@
 // and refuses a row changed on another workstation since it was loaded, and the printed list.
 // Everything runs on gConnection().
 #include "decimal.h"
+#include "recordset.h"
 
 #include <QList>
 #include <QString>
@@ -85,9 +86,15 @@ UpdateResult updateBalances(qint32 sessionId, const QList<GridEntry> &entries);
 enum class SingleWrite { Updated, Inserted };
 // The stored opening balance of an account in a session (0 without a row).
 Decimal storedOpening(qint32 sessionId, qint64 accountNo);
-// Writes one account's opening balance in its own transaction; an account without a row in the
-// session gets one. Throws db::Error (nothing written).
-SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal balance);
+// The account's row of a session as read now (its key and stored columns; empty without one):
+// what the single-account window shows and may write over.
+Recordset readOpeningRow(qint32 sessionId, qint64 accountNo);
+// Writes one account's opening balance in its own transaction, only over `read` (the row as the
+// window read it: readOpeningRow) and only while the account is still there (held until the
+// commit); an account without a row in the session gets one. Throws db::RowChanged when the row
+// changed on another desk since it was read, db::Error when the account is gone or a statement
+// fails (nothing written).
+SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal balance, const Recordset &read);
 
 // The opening-balance list: accounts of the session with a non-zero opening balance, columns
 // named as the trial balance template's fields.

@@ -6,6 +6,7 @@
 #include "db.h"
 #include "formhelpers.h"
 #include "msgbox.h"
+#include "shell/writegate.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -163,7 +164,10 @@ bool frmCompanyInfo::ValidateEntry()
 
 void frmCompanyInfo::Save()
 {
-    if (!ValidateEntry())
+    // A first profile is added, a stored one changed.
+    const shell::WriteGate gate(rightsKey(), QStringLiteral("You are not allowed to save the company information."),
+                                windowTitle().trimmed(), m_hasRow ? QStringLiteral("EDIT") : QStringLiteral("ADD NEW"));
+    if (!gate || !ValidateEntry())
         return;
     admin::CompanyProfile p;
     p.name = ui->txt_CompanyName->toPlainText();

@@ -8,6 +8,7 @@
 #include "decimal.h"
 #include "formhelpers.h"
 #include "msgbox.h"
+#include "shell/writegate.h"
 #include "numberbox.h"
 #include "numerickeyfilter.h"
 
@@ -283,6 +284,10 @@ void frm_ApplicationConfiguration::ShowConfiguration()
 
 bool frm_ApplicationConfiguration::SaveConfiguration()
 {
+    const shell::WriteGate gate(rightsKey(), QStringLiteral("You are not allowed to change the configuration."),
+                                windowTitle().trimmed(), QStringLiteral("EDIT"));
+    if (!gate)
+        return false;
     const QVector<admin::SettingDef> &settings = admin::configSettings();
     QList<admin::ControlValue> shown;
     QList<QVariant> values;

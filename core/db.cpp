@@ -1,6 +1,7 @@
 #include "db.h"
 
 #include "decimal.h"
+#include "writepass.h"
 
 #include <QDir>
 #include <QHash>
@@ -413,6 +414,8 @@ bool writesRows(const QString &sql)
 int Connection::exec(const QString &sql, const QVariantList &params)
 {
     awaitFileCheck();
+    if (m_depth == 0 && writesRows(sql))
+        requireWritePass(sql);
     if (m_depth == 0 && m_writeCheck && writesRows(sql)) {   // checked as a transaction of its own
         Transaction t(*this);
         const int rows = exec(sql, params);
@@ -457,6 +460,8 @@ qint64 Connection::insertReturning(const QString &insertSql, const QVariantList 
     if (!plain.match(keyColumn).hasMatch())
         throw Error(QStringLiteral("Invalid key column name."), insertSql);
     awaitFileCheck();
+    if (m_depth == 0)
+        requireWritePass(insertSql);
     if (m_depth == 0 && m_writeCheck) {
         Transaction t(*this);
         const qint64 key = insertReturning(insertSql, params, keyColumn);
@@ -501,8 +506,10 @@ void Connection::begin(bool write)
         return;
     }
     m_rollbackOnly = false;
-    if (write)
+    if (write) {
+        requireWritePass(QStringLiteral("BEGIN"));
         awaitFileCheck();
+    }
     // Still outside the transaction while it begins: a lost connection is opened again here.
     if (m_dialect == Dialect::SQLite)
         exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));

@@ -2,6 +2,7 @@
 
 #include "database/accountdays.h"
 #include "db.h"
+#include "core/writepass.h"
 #include "msgbox.h"
 #include "restorestamp.h"
 #include "schema.h"
@@ -598,6 +599,8 @@ bool DatabaseRestore::run(const QString &file)
                     nullptr, QMessageBox::No)
         != QMessageBox::Yes)
         return false;
+    // The rights were read when Restore was pressed (the window's gate).
+    const db::WritePass pass;
     try {
         backup::restoreDatabase(m_c, file);
     } catch (const backup::Failure &f) {

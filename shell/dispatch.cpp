@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "menutable.h"
+#include "windowlist.h"
 #include "windowrights.h"
 #include "workspace.h"
 
@@ -66,6 +67,16 @@ bool isWindowRegistered(const QString &windowName)
 {
     auto it = registry().constFind(windowName);
     return it != registry().constEnd() && it->factory;
+}
+
+QStringList registeredWindows()
+{
+    QStringList names;
+    for (auto it = registry().cbegin(); it != registry().cend(); ++it)
+        if (it->factory)
+            names << it.key();
+    names.sort();
+    return names;
 }
 
 void unregisterAllWindows()

@@ -9,6 +9,7 @@
 #include "formhelpers.h"
 #include "itemsdb.h"
 #include "msgbox.h"
+#include "shell/writegate.h"
 #include "numerickeyfilter.h"
 #include "search.h"
 #include "smstools.h"
@@ -82,6 +83,12 @@ void frm_AccSMS::setUserRights(const QString &rights)
 {
     if (rights == QLatin1String("NOTHING") && isVisible())
         CloseForm(this);
+}
+
+shell::WriteGate frm_AccSMS::writeGate(const QString &refusal) const
+{
+    // Every button here adds rows (a bill, messages to the queue).
+    return shell::WriteGate(rightsKey(), refusal, windowTitle().trimmed(), QStringLiteral("ADD NEW"));
 }
 
 QString frm_AccSMS::panelText(int panel) const
@@ -361,6 +368,8 @@ void frm_AccSMS::updateCounter()
 // ---- checks, save and sends -------------------------------------------------------------------
 
 namespace {
+const QString kNotAllowedToSend = QStringLiteral("You are not allowed to send SMS.");
+
 bool refuse(const sms::BillCheck &check, QWidget *focus, QWidget *parent)
 {
     ui::message(check.message, check.title, check.critical ? ui::Icon::Critical : ui::Icon::Information,
@@ -388,7 +397,8 @@ bool frm_AccSMS::ValidateBill()
 
 void frm_AccSMS::save()
 {
-    if (!ValidateBill())
+    const shell::WriteGate gate = writeGate(QStringLiteral("You are not allowed to save this bill."));
+    if (!gate || !ValidateBill())
         return;
     if (ui::message(QStringLiteral("Do You Want To Save This Party Bills Detail..."), QString(), ui::Icon::Question,
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes) {
@@ -422,6 +432,9 @@ void frm_AccSMS::SaveBill()
 
 void frm_AccSMS::sendToCell()
 {
+    const shell::WriteGate gate = writeGate(kNotAllowedToSend);
+    if (!gate)
+        return;
     const sms::BillCheck check = sms::validateSend(ui->txt_CellNo->text(), messageBody());
     if (!check.passed()) {
         refuse(check, check.field == sms::BillField::CellNo ? static_cast<QWidget *>(ui->txt_CellNo) : ui->txt_Body, this);
@@ -442,6 +455,9 @@ void frm_AccSMS::sendToCell()
 
 void frm_AccSMS::sendToAll()
 {
+    const shell::WriteGate gate = writeGate(kNotAllowedToSend);
+    if (!gate)
+        return;
     const QString body = messageBody();
     const sms::BillCheck check = sms::validateBody(body);
     if (!check.passed()) {

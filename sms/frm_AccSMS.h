@@ -1,6 +1,7 @@
 #pragma once
 // Bills of customer accounts with the message that announces each, and messages to the cell
 // number shown or to every customer. The rules live in billsms.h.
+#include "shell/writegate.h"
 #include "windowrights.h"
 
 #include <QWidget>
@@ -31,6 +32,7 @@ protected:
 
 private:
     void FirstLoad();
+    shell::WriteGate writeGate(const QString &refusal) const;     // of a button that writes, when pressed
     void FillItemCombo();
     void ComposeBillSms();
     bool ValidateBill();

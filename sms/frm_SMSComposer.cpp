@@ -5,7 +5,6 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
-#include "loginrights.h"
 #include "msgbox.h"
 #include "numberbox.h"
 #include "ports.h"
@@ -26,6 +25,7 @@
 
 namespace {
 const QString kPortsRoot = QStringLiteral("OnPorts");
+const QString kNotAllowedToSend = QStringLiteral("You are not allowed to send SMS.");
 constexpr int KeyRole = Qt::UserRole;
 } // namespace
 
@@ -279,7 +279,8 @@ bool frm_SMSComposer::ValidateSms()
 
 void frm_SMSComposer::sendClicked()
 {
-    if (!shell::grantAction(QString::fromLatin1(MenuKey), QStringLiteral("You are not allowed to send SMS."), QString()))
+    const shell::WriteGate gate = writeGate(QStringLiteral("ADD NEW"), kNotAllowedToSend);
+    if (!gate)
         return;
     if (!m_gateway.isOpen()) {
         ui::message(QStringLiteral("Modem Port 3 is not Opened... Plz check ur device..."), QString(),
@@ -386,6 +387,11 @@ void frm_SMSComposer::UpdateSmsCounter()
     m_panels[4]->setText(QStringLiteral(" Creating SMS Body"));
 }
 
+shell::WriteGate frm_SMSComposer::writeGate(const QString &word, const QString &refusal) const
+{
+    return shell::WriteGate(QString::fromLatin1(MenuKey), refusal, QString(), word);
+}
+
 // ---- queue tools ------------------------------------------------------------------------------
 
 bool frm_SMSComposer::queue(const QStringList &numbers)
@@ -403,6 +409,9 @@ bool frm_SMSComposer::queue(const QStringList &numbers)
 
 void frm_SMSComposer::InsertSeries()
 {
+    const shell::WriteGate gate = writeGate(QStringLiteral("ADD NEW"), kNotAllowedToSend);
+    if (!gate)
+        return;
     if (!ValidateSms() || !ui::numberBoxPlain(ui->txt_Range, this))
         return;
     const sms::NumberSeries series = sms::numberSeries(ui->dbc_To->currentText(), ui->txt_Range->text());
@@ -417,6 +426,9 @@ void frm_SMSComposer::InsertSeries()
 
 void frm_SMSComposer::SendToAllStudents()
 {
+    const shell::WriteGate gate = writeGate(QStringLiteral("ADD NEW"), kNotAllowedToSend);
+    if (!gate)
+        return;
     if (!ValidateSms())
         return;
     if (ui::message(QStringLiteral("Are you sure want to send this sms to all students"), QString(), ui::Icon::Question,
@@ -434,6 +446,9 @@ void frm_SMSComposer::SendToAllStudents()
 
 void frm_SMSComposer::ResendFailed()
 {
+    const shell::WriteGate gate = writeGate(QStringLiteral("EDIT"), QStringLiteral("You are not allowed to resend SMS."));
+    if (!gate)
+        return;
     if (ui::message(QStringLiteral("Are you sure want to resend failed sms "), QString(), ui::Icon::Question,
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
@@ -450,11 +465,9 @@ void frm_SMSComposer::ResendFailed()
 
 void frm_SMSComposer::DeleteAllSmsData()
 {
-    if (!LoginRights(QString::fromLatin1(MenuKey)).contains(QLatin1String("DELETE"))) {
-        ui::message(QStringLiteral("You are not allowed to delete the SMS data."), QString(), ui::Icon::Information,
-                    QMessageBox::Ok, this);
+    const shell::WriteGate gate = writeGate(QStringLiteral("DELETE"), QStringLiteral("You are not allowed to delete the SMS data."));
+    if (!gate)
         return;
-    }
     if (ui::message(QStringLiteral("Are you sure want to delete all sms data..."), QString(), ui::Icon::Question,
                     QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No) != QMessageBox::Yes)
         return;

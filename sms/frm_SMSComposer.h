@@ -2,6 +2,7 @@
 // The modem gateway window: the ports tree, the link to the first port's modem, its receive
 // log, and the composer's send-now. The conversations themselves live in SmsGateway.
 #include "smsgateway.h"
+#include "shell/writegate.h"
 
 #include <QWidget>
 #include <memory>
@@ -58,6 +59,7 @@ private:
     void nodeClicked(QTreeWidgetItem *item);
     void fillFolder();
     bool queue(const QStringList &numbers);
+    shell::WriteGate writeGate(const QString &word, const QString &refusal) const;   // of a button that writes, when pressed
 
     std::unique_ptr<Ui::frm_SMSComposer> ui;
     QStatusBar *stb_Message;

@@ -1,6 +1,7 @@
 #include "logindialogs.h"
 
 #include "core/db.h"
+#include "core/writepass.h"
 #include "encodedtext.h"
 #include "kelvosecurity.h"
 #include "msgbox.h"
@@ -268,6 +269,7 @@ void ChangePasswordDialog::prepare()
 
 void ChangePasswordDialog::change()
 {
+    const db::WritePass pass;       // the login's own password, checked by the change itself
     const QString title = tr("Change Password");
     if (!typedTwice(m_new, m_confirm, tr("Please enter the new password."),
                     tr("The new password and its confirmation do not match."), title))
@@ -394,6 +396,7 @@ void UsersDialog::resetPassword()
     const qint32 id = selectedLogin();
     if (!id || !m_sec.isAdministrator())
         return;
+    const db::WritePass pass;       // an administrator, as read now
     ResetPasswordDialog d(m_grid->item(m_grid->currentRow(), 1)->text(), this);
     if (m_sec.execModal(&d) != QDialog::Accepted)
         return;
@@ -406,6 +409,7 @@ void UsersDialog::toggleDiscontinue()
     const qint32 id = selectedLogin();
     if (!id || !m_sec.isAdministrator())
         return;
+    const db::WritePass pass;       // an administrator, as read now
     const bool discontinue = m_grid->item(m_grid->currentRow(), 4)->text().isEmpty();
     if (discontinue && id == m_sec.LoginID()) {
         ui::message(tr("The login you are signed in with cannot be discontinued."), tr("Users"), ui::Icon::Information);
@@ -536,6 +540,7 @@ bool GroupsDialog::save()
 {
     if (m_shownType < 0 || m_shownType >= m_typeList.size() || !m_sec.isAdministrator())
         return false;
+    const db::WritePass pass;       // an administrator, as read now
     logins::LoginType &type = m_typeList[m_shownType];
     QString letters = type.letters;
     auto checked = [&](int row, int col) { return m_grid->item(row, col)->checkState() == Qt::Checked; };

@@ -1,4 +1,5 @@
 #include "recordwindow.h"
+#include "recordgate.h"
 
 #include "activation.h"
 #include "closeguard.h"
@@ -50,17 +51,22 @@ bool RecordWindow::allowed(const QString &word) const
     return !m_hasRights || m_rights.contains(word);
 }
 
-bool RecordWindow::allowedWhenPressed(const QString &word)
+shell::WriteGate recordGate(const RecordWindow &window, const QString &word, const QString &refusal)
 {
-    if (!allowed(word))
-        return false;
-    if (m_rightsKey.isEmpty())
-        return true;
+    if (!window.allowed(word))
+        return {};
     const QString what = word == QLatin1String("ADD NEW") ? QStringLiteral("save")
                          : word == QLatin1String("EDIT")  ? QStringLiteral("update")
                                                           : QStringLiteral("delete");
-    return shell::grantAction(m_rightsKey, QStringLiteral("You are not allowed to %1 this record.").arg(what),
-                              windowTitle().trimmed(), word);
+    return shell::WriteGate(window.rightsKey(),
+                            refusal.isEmpty() ? QStringLiteral("You are not allowed to %1 this record.").arg(what) : refusal,
+                            window.windowTitle().trimmed(), word);
+}
+
+bool RecordWindow::allowedWhenPressed(const QString &word)
+{
+    Q_UNUSED(word);
+    return true;
 }
 
 // ---- wiring ------------------------------------------------------------------------------
@@ -362,7 +368,8 @@ void RecordWindow::BeginNew()
 
 void RecordWindow::SaveNewRecord()
 {
-    if (!allowedWhenPressed(QStringLiteral("ADD NEW")) || !ui::numberBoxesPlain(this) || !ValidateNew())
+    const shell::WriteGate gate = recordGate(*this, QStringLiteral("ADD NEW"));
+    if (!gate || !allowedWhenPressed(QStringLiteral("ADD NEW")) || !ui::numberBoxesPlain(this) || !ValidateNew())
         return;
     qint64 key = 0;
     bool changedElsewhere = false;
@@ -405,7 +412,8 @@ void RecordWindow::BeginEdit()
 
 void RecordWindow::UpdateRecord()
 {
-    if (!allowedWhenPressed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ValidateUpdate())
+    const shell::WriteGate gate = recordGate(*this, QStringLiteral("EDIT"));
+    if (!gate || !allowedWhenPressed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ValidateUpdate())
         return;
     const qint64 key = m_nav.CurID;
     bool changedElsewhere = false;
@@ -488,7 +496,8 @@ void RecordWindow::writeDelete(db::Connection &c, qint64 key)
 void RecordWindow::DeleteRecord()
 {
     const qint64 deleted = m_nav.CurID;
-    if (!allowedWhenPressed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
+    const shell::WriteGate gate = recordGate(*this, QStringLiteral("DELETE"));
+    if (!gate || !allowedWhenPressed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
         return;
     if (!inTransaction([&](db::Connection &c) {
             if (!m_table.isEmpty())

@@ -8,8 +8,8 @@
 //    log-on hands it "NOTHING". allowed("EDIT") and so on test the words. In browse mode New
 //    follows "ADD NEW", Edit "EDIT", Delete "DELETE"; in new mode Save follows "ADD NEW" and in
 //    edit mode Update follows "EDIT", and the save paths check the same words again: Save,
-//    Update and Delete, when pressed, also read the login's rights for the key as they are now
-//    (allowedWhenPressed), since another desk may have cut them or discontinued the login.
+//    Update and Delete, when pressed, pass the write gate (recordgate.h), which reads the login's
+//    rights for the key as they are now: another desk may have cut them or discontinued the login.
 //  - Modes: Browse, Edit, New, kept in Mode and set only through SetMode (which returns the
 //    mode it set and enables the frame buttons by mode and rights).
 //  - First activation: at the first show the rights are read (unless handed over), then
@@ -150,9 +150,9 @@ protected:
     virtual QWidget *firstField() const { return nullptr; }   // focus at New and Edit
 
     // ---- hooks of the save paths ----
-    // When Save, Update or Delete is pressed ("ADD NEW", "EDIT", "DELETE"), before anything else:
-    // the window allows the word and so do the login's rights for the key as read now. Otherwise
-    // says so ("You are not allowed to ...") and returns false. Windows add checks of the moment.
+    // When Save, Update or Delete ("ADD NEW", "EDIT", "DELETE") is pressed and its write gate has
+    // opened (recordgate.h: the window allows the word, and so do the login's rights for the key as
+    // read now): the window's checks of the moment (default: none); false after saying why.
     virtual bool allowedWhenPressed(const QString &word);
     // Inside the saving transaction: write the entry, return the new record's key. The three
     // write to the database only (a conflict between desks runs them again); the window changes after.

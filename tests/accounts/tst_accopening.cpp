@@ -91,6 +91,61 @@ private slots:
         QCOMPARE(fx::stored(gSessionID, 120002), (opening::Amounts{-300, 0, 300}));
     }
 
+    // The window shows 500 (or no row); the clerk types 600; meanwhile another desk sets 800, makes
+    // the row, or deletes the account. Update writes nothing over it and says so.
+    void anotherDeskMeanwhile_data()
+    {
+        QTest::addColumn<bool>("rowShown");        // the account has a balance row when it is chosen
+        QTest::addColumn<QString>("otherDesk");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shownAfter");   // the balance box after the refusal
+        const QString changed = QString::fromLatin1("This record was changed on another workstation after you opened it. "
+                                                    "It is shown now as it was saved there; please make your change again.");
+        const QString gone = QString::fromLatin1("This record no longer exists; it may have been deleted on another workstation.");
+        QTest::newRow("balance set meanwhile")
+            << true << "UPDATE SessionBalances SET OpeningBal = 800, DrAmount = 800, CrAmount = 0 WHERE AccountNo = 120002"
+            << changed << "800";
+        QTest::newRow("row made meanwhile")
+            << false << "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
+                        "SELECT SessionID, 120002, 800, 800, 0 FROM SessionInfo WHERE CurrentSession = 1"
+            << changed << "800";
+        QTest::newRow("account deleted") << true << "DELETE FROM Accounts WHERE AccountNo = 120002" << gone << "";
+        QTest::newRow("account without a row deleted") << false << "DELETE FROM Accounts WHERE AccountNo = 120002" << gone << "";
+    }
+    void anotherDeskMeanwhile()
+    {
+        QFETCH(bool, rowShown);
+        QFETCH(QString, otherDesk);
+        QFETCH(QString, message);
+        QFETCH(QString, shownAfter);
+        fx::addAccount(120002, "Late Account");
+        opening::ensureSessionRows(gSessionID);
+        fx::setStored(gSessionID, 120002, {500, 500, 0});
+        MessageAnswerer answers;
+        auto w = open();
+        if (!rowShown)      // the window makes the session's missing rows as it opens
+            gConnection().exec("DELETE FROM SessionBalances WHERE AccountNo = 120002");
+        QTest::keyClicks(child<QLineEdit>(w.get(), "txt_AccountNo"), "120002");
+        QCOMPARE(child<QLabel>(w.get(), "lbl_CurrentBalance")->text(), rowShown ? QString("500") : QString("0"));
+        auto *box = child<QLineEdit>(w.get(), "txt_Balance");
+        box->clear();
+        QTest::keyClicks(box, "600");
+        testdb::second()->exec(otherDesk);
+        const auto rows = [] {
+            return gConnection().query("SELECT AccountNo, OpeningBal FROM SessionBalances WHERE AccountNo = 120002 ORDER BY SessionBalancesID");
+        };
+        const Recordset before = rows();
+        answers.clear();
+        child<QPushButton>(w.get(), "Cmd_Update")->click();
+        QCOMPARE(answers.texts(), QStringList{message});
+        QCOMPARE(rows().rowCount(), before.rowCount());
+        for (int r = 0; r < before.rowCount(); ++r)
+            QCOMPARE(rows().decimal(r, "OpeningBal"), before.decimal(r, "OpeningBal"));
+        QCOMPARE(box->text(), shownAfter);
+        if (shownAfter.isEmpty())       // the account is no longer offered
+            QCOMPARE(child<QComboBox>(w.get(), "dbc_AccountTitle")->findText("Late Account"), -1);
+    }
+
     void withoutEditRightsNothingIsWritten()
     {
         MessageAnswerer answers;

@@ -95,13 +95,13 @@ private slots:
 
     void singleWriteRuleAndMissingRow()
     {
-        QCOMPARE(opening::writeOpeningBalance(session, 110001, -1500), opening::SingleWrite::Updated);
+        QCOMPARE(opening::writeOpeningBalance(session, 110001, -1500, opening::readOpeningRow(session, 110001)), opening::SingleWrite::Updated);
         QCOMPARE(fx::stored(session, 110001), (Amounts{-1500, 0, 1500}));
-        QCOMPARE(opening::writeOpeningBalance(session, 110001, 2500), opening::SingleWrite::Updated);
+        QCOMPARE(opening::writeOpeningBalance(session, 110001, 2500, opening::readOpeningRow(session, 110001)), opening::SingleWrite::Updated);
         QCOMPARE(fx::stored(session, 110001), (Amounts{2500, 2500, 0}));
         // An account without a row in the session gets one rather than a silent no-op.
         fx::addAccount(120002, "Late Account");
-        QCOMPARE(opening::writeOpeningBalance(session, 120002, -300), opening::SingleWrite::Inserted);
+        QCOMPARE(opening::writeOpeningBalance(session, 120002, -300, opening::readOpeningRow(session, 120002)), opening::SingleWrite::Inserted);
         QCOMPARE(fx::stored(session, 120002), (Amounts{-300, 0, 300}));
         QCOMPARE(opening::storedOpening(session, 120002), Decimal(-300));
         QCOMPARE(opening::storedOpening(session, 999999), Decimal(0));

@@ -64,7 +64,11 @@ class TestAppConfig : public QObject {
     }
 
 private slots:
-    void init() { testdb::fresh(); }
+    void init()
+    {
+        testdb::fresh();
+        testsupport::grantAllRights({QString::fromLatin1(frm_ApplicationConfiguration::MenuKey)});    // Ok and Apply read them
+    }
     void cleanup() { w.reset(); }
 
     void storedForms_data()

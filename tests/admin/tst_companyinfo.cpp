@@ -54,6 +54,7 @@ private slots:
     void init()
     {
         testdb::fresh().exec(QStringLiteral("DELETE FROM CompanyInfo"));
+        testsupport::grantAllRights({QString::fromLatin1(frmCompanyInfo::MenuKey)});     // Save reads them when pressed
         offered.clear();
     }
     void cleanup() { w.reset(); }

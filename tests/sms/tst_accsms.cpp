@@ -61,6 +61,7 @@ private slots:
     void init()
     {
         testdb::fresh();
+        testsupport::grantAllRights({QStringLiteral("mnuAccSMS")});     // its buttons read them when pressed
         testsupport::useCurrentSession();
         gCustomerParentAccount = 130000;
         gSimNo = Sim;
