@@ -157,9 +157,18 @@ class TestWriters : public QObject {
     QStringList pressEverything(QPointer<QWidget> w)
     {
         MessageAnswerer answers;            // Yes to every question
-        for (int round = 0; round < 3 && w; ++round) {
-            for (QPointer<QAbstractButton> b : w->findChildren<QAbstractButton *>()) {
-                if (!w || !b || !b->isVisibleTo(w) || !b->isEnabled() || qobject_cast<QCheckBox *>(b)
+        for (int round = 0; round < 3 && w && w->isVisible(); ++round) {
+            // Held by guarded pointers before any press: a press may delete controls.
+            QList<QPointer<QAbstractButton>> buttons;
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                buttons << b;
+            QList<QPointer<QAction>> actions;
+            for (QAction *a : w->findChildren<QAction *>())
+                actions << a;
+            for (const QPointer<QAbstractButton> &b : buttons) {
+                if (!w || !w->isVisible())      // closed by a press: nothing more to press
+                    break;
+                if (!b || !b->isVisibleTo(w) || !b->isEnabled() || qobject_cast<QCheckBox *>(b)
                     || qobject_cast<QRadioButton *>(b) || closes(b->objectName(), b->text()))
                     continue;
                 typeIn(w);
@@ -167,8 +176,10 @@ class TestWriters : public QObject {
                 if (w)
                     QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
             }
-            for (QPointer<QAction> a : w ? w->findChildren<QAction *>() : QList<QAction *>()) {
-                if (!w || !a || !a->isEnabled() || closes(a->objectName(), a->text()))
+            for (const QPointer<QAction> &a : actions) {
+                if (!w || !w->isVisible())
+                    break;
+                if (!a || !a->isEnabled() || closes(a->objectName(), a->text()))
                     continue;
                 a->trigger();
             }
@@ -179,10 +190,8 @@ class TestWriters : public QObject {
     static void windows()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("cut");
         for (const QString &name : shell::registeredWindows())
-            for (const char *cut : {"rights cut", "discontinued", "deleted"})
-                QTest::newRow(qPrintable(name + QStringLiteral(", ") + QLatin1String(cut))) << name << QString::fromLatin1(cut);
+            QTest::newRow(qPrintable(name)) << name;
     }
 
 private slots:
@@ -241,46 +250,49 @@ private slots:
     void cutLoginWritesNothing()
     {
         QFETCH(QString, window);
-        QFETCH(QString, cut);
-        printing::ReportCapture prints;
-        QPointer<QWidget> w = open(window);
-        if (!w)
-            QSKIP("the window does not open here");
-        const QByteArray before = digest(*c);
-        {
-            std::unique_ptr<db::Connection> other = testdb::second();
-            if (cut == QLatin1String("rights cut"))
-                other->exec("UPDATE LoginInfo SET RightsString = ?", {letters({.allowed = true})});
-            else if (cut == QLatin1String("discontinued"))
-                other->exec("UPDATE LoginInfo SET Discontinue = 1");
-            else
-                other->exec("DELETE FROM LoginInfo");
+        const QString login = QStringLiteral("SELECT LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, "
+                                             "Discontinue, BackDateWorkingAllowed FROM LoginInfo");
+        const Recordset granted = c->query(login);
+        for (const QString &cut : {QStringLiteral("rights cut"), QStringLiteral("discontinued"), QStringLiteral("deleted")}) {
+            printing::ReportCapture prints;
+            m_work = std::make_unique<testsupport::WorkArea>();
+            QPointer<QWidget> w = open(window);
+            QVERIFY2(w, "the window did not open");
+            {
+                std::unique_ptr<db::Connection> other = testdb::second();
+                if (cut == QLatin1String("rights cut"))
+                    other->exec("UPDATE LoginInfo SET RightsString = ?", {letters({.allowed = true})});
+                else if (cut == QLatin1String("discontinued"))
+                    other->exec("UPDATE LoginInfo SET Discontinue = 1");
+                else
+                    other->exec("DELETE FROM LoginInfo");
+            }
+            const QByteArray before = digest(*c);
+            db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
+            const QStringList messages = pressEverything(w);
+            db::setUngatedWriteHook({});
+            m_work.reset();
+            testsupport::closeViewers();
+            QVERIFY2(m_ungated.isEmpty(), qPrintable(cut + QLatin1Char('\n') + m_ungated.join(QLatin1String("\n"))));
+            QVERIFY2(digest(*c) == before, qPrintable(cut + QLatin1Char('\n') + messages.join(QLatin1String("\n"))));
+            // The login as it was, for the next cut.
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
+                    " BackDateWorkingAllowed) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {granted.value(0, 0), granted.value(0, 1), granted.value(0, 2), granted.value(0, 3), granted.value(0, 4),
+                     granted.value(0, 5), granted.value(0, 6), granted.value(0, 7)});
         }
-        const QByteArray cutState = digest(*c);
-        db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
-        const QStringList messages = pressEverything(w);
-        db::setUngatedWriteHook({});
-        m_work.reset();
-        QVERIFY2(m_ungated.isEmpty(), qPrintable(m_ungated.join(QLatin1String("\n"))));
-        QVERIFY2(digest(*c) == cutState, qPrintable(messages.join(QLatin1String("\n"))));
-        Q_UNUSED(before);
         if (!m_dialogs.isEmpty())
             qInfo("closed unanswered: %s", qPrintable(m_dialogs.join(QLatin1String(", "))));
     }
 
-    void everyWriteGoesThroughTheGate_data()
-    {
-        QTest::addColumn<QString>("window");
-        for (const QString &name : shell::registeredWindows())
-            QTest::newRow(qPrintable(name)) << name;
-    }
+    void everyWriteGoesThroughTheGate_data() { windows(); }
     void everyWriteGoesThroughTheGate()
     {
         QFETCH(QString, window);
         printing::ReportCapture prints;
         QPointer<QWidget> w = open(window);
-        if (!w)
-            QSKIP("the window does not open here");
+        QVERIFY2(w, "the window did not open");
         const QByteArray before = digest(*c);
         db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
         pressEverything(w);
