@@ -147,6 +147,15 @@ private slots:
         QCOMPARE(fx::lineAccount(doc), newNo);
     }
 
+    // The source deleted on another desk meanwhile: nothing is made, nothing moves.
+    void createOfAGoneAccountFailsWhole()
+    {
+        const int accounts = gConnection().scalar("SELECT COUNT(*) FROM Accounts").toInt();
+        QVERIFY_THROWS_EXCEPTION(db::Error, transfer::createAccountAndTransfer(120099, session, {}));
+        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM Accounts").toInt(), accounts);
+        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo NOT IN (SELECT AccountNo FROM Accounts)").toInt(), 0);
+    }
+
     void createOnATakenNumberFailsWhole()
     {
         // The number after the parent's last child is an account elsewhere.
