@@ -447,7 +447,7 @@ private:
                 }
                 if (op.text.isEmpty()) continue;
                 op.kind = DrawOp::Text;
-                op.flags = quint32(it.align) | (it.wrap ? Qt::TextWordWrap : 0) | (number ? Qt::TextDontClip : 0)
+                op.flags = quint32(it.align) | (it.wrap ? Qt::TextWordWrap : 0) | (number ? DrawOp::WholeNumber : 0)
                          // A right-to-left text keeps the alignment as written: "right" is the right edge.
                          | (it.rtl ? Qt::TextForceRightToLeft | Qt::AlignAbsolute : 0);
                 if (it.usesPages) m_pagePatches.append({int(m_doc.pages.size()) - 1, int(page.ops.size()), op.text});
