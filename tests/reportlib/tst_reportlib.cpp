@@ -291,15 +291,47 @@ Recordset bookSubreportRows(bool income, bool atSixth, bool salesNo)
 
 // ---- every amount whole ----
 
-// Every item of a template's bands, its subreports' apart.
+// Every band of a template, its subreports' apart.
+void forEachBand(const report::Template &t, const std::function<void(const report::Band &)> &visit)
+{
+    for (const auto *section : {&t.reportHeader, &t.pageHeader, &t.detail, &t.pageFooter, &t.reportFooter})
+        for (const report::Band &b : *section) visit(b);
+    for (const report::GroupDef &g : t.groups)
+        for (const auto *section : {&g.header, &g.footer})
+            for (const report::Band &b : *section) visit(b);
+}
+
 void forEachItem(const report::Template &t, const std::function<void(const report::Item &)> &visit)
 {
-    auto bands = [&](const QVector<report::Band> &list) {
-        for (const report::Band &b : list)
-            for (const report::Item &it : b.items) visit(it);
+    forEachBand(t, [&](const report::Band &b) {
+        for (const report::Item &it : b.items) visit(it);
+    });
+}
+
+// The amount fields of a template and its subreports whose box runs into another text's box of
+// their band: one line each.
+QStringList amountBoxesOverlapping(const report::Template &t)
+{
+    QStringList out;
+    auto isText = [](const report::Item &it) { return it.kind == report::Item::Text; };
+    auto written = [](const report::Item &it) {   // as the template writes it
+        QString text = it.literals.value(0);
+        for (int i = 0; i < it.exprs.size(); ++i) text += u'{' + it.exprs[i].text() + u'}' + it.literals.value(i + 1);
+        return text;
     };
-    for (const auto *section : {&t.reportHeader, &t.pageHeader, &t.detail, &t.pageFooter, &t.reportFooter}) bands(*section);
-    for (const report::GroupDef &g : t.groups) bands(g.header), bands(g.footer);
+    forEachBand(t, [&](const report::Band &b) {
+        for (const report::Item &amount : b.items) {
+            if (!isText(amount) || amount.format.kind != report::Format::Number) continue;
+            for (const report::Item &other : b.items) {
+                const QRectF both = amount.rect.intersected(other.rect);
+                if (&other != &amount && isText(other) && both.width() > 0.01 && both.height() > 0.01)
+                    out << QStringLiteral("%1 at %2,%3 runs into \"%4\"").arg(written(amount)).arg(amount.rect.x())
+                               .arg(amount.rect.y()).arg(written(other));
+            }
+        }
+    });
+    for (const auto &sub : t.subreports) out += amountBoxesOverlapping(*sub);
+    return out;
 }
 
 // A small report with every amount at `amount`: each number field and each number parameter, but
@@ -1030,6 +1062,15 @@ private slots:
         const QString text = exportedText(*r, name);
         for (const QString &e : expected) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
         compareWithGolden(name, comparable(text));
+    }
+
+    // Every amount field of every template of the library has its box to itself in its band.
+    void amountFieldsLieClearOfOtherTexts_data() { everyAmountPrintsWhole_data(); }
+    void amountFieldsLieClearOfOtherTexts()
+    {
+        QFETCH(QString, file);
+        const QStringList overlapping = amountBoxesOverlapping(*report::loadTemplate(QStringLiteral(":/reports/") + file));
+        QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(u'\n')));
     }
 
     // Every template of the library (whatever its name) with each amount at 999,999,999.99, then at
