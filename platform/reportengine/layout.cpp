@@ -543,7 +543,7 @@ private:
         if (designed.fits(text, width)) return font;
         // Unhinted widths grow with the size; quarter points keep the sizes of a report few.
         const double size = f.size;
-        f.size = std::floor(4 * size * width / designed.width(text)) / 4;
+        f.size = qMax(0.25, std::floor(4 * size * width / designed.width(text)) / 4);
         while (f.size > 0.25 && !textWidths(f).fits(text, width)) f.size -= 0.25;
         return f.size < size ? documentFont(f) : font;
     }
