@@ -342,6 +342,68 @@ private slots:
         }
     }
 
+    // The modem switched off and on, or reset, while the port stays open, or a very late reply
+    // from a modem that drops what it is sent while busy: the questions asked meanwhile are never
+    // answered. Once the modem answers again the link is back in step, and every reply after is
+    // the one of its own command. Times are the program's (a command timeout of 10 s) scaled to
+    // the rig's 600 ms.
+    void backInStepOnceAnswered_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("offMs");
+        QTest::newRow("off 3 s as the question comes") << "off" << 180;
+        QTest::newRow("off 8 s as the question comes") << "off" << 480;
+        QTest::newRow("off 30 s as the question comes") << "off" << 1800;
+        QTest::newRow("reset in the middle of a reading") << "reset" << 3000;
+        QTest::newRow("very late reply, input dropped while busy") << "busy" << 3000;
+    }
+    void backInStepOnceAnswered()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, offMs);
+        Rig rig;
+        FakeModem &fake = rig.fake;
+        fake.addMessage({QStringLiteral("REC UNREAD"), QStringLiteral("0300111"), {}, QStringLiteral("11/05/01,14:22:33+20"),
+                         QStringLiteral("waiting")});
+        auto listing = [&] { return waitFor([&](modem::ReplyHandler h) { rig.link.command(QStringLiteral("AT+CMGL=4"), h); }); };
+        if (fault == QLatin1String("off")) {
+            // A reply is lost; the modem goes off just as the link asks its question after it.
+            fake.setAnswer(QStringLiteral("ATI"), QByteArray());
+            QCOMPARE(waitFor([&](modem::ReplyHandler h) { rig.link.command(QStringLiteral("ATI"), h); }).outcome,
+                     Reply::Outcome::Timeout);
+            bool once = false;
+            connect(&fake, &FakeModem::commandReceived, &fake, [&](const QString &c) {
+                if (c == QLatin1String("AT+CMGF?") && !once) {
+                    once = true;
+                    fake.powerOff(offMs);
+                }
+            });
+        } else if (fault == QLatin1String("reset")) {
+            fake.resetAfter(30, offMs);
+            QCOMPARE(listing().outcome, Reply::Outcome::Timeout);
+        } else {
+            fake.setDropWhileBusy(true);
+            fake.delayReplies(QStringLiteral("AT+CMGL=4"), {offMs});
+            QCOMPARE(listing().outcome, Reply::Outcome::Timeout);
+        }
+        Reply r;
+        for (int tries = 0; tries < 8 && !r.ok(); ++tries)
+            r = listing();
+        QVERIFY(r.ok());
+        const auto msgs = modem::parseListing(r.text);
+        QCOMPARE(msgs.size(), 1);
+        QCOMPARE(msgs.first().body, QStringLiteral("waiting"));
+        // And after it, each reply is its own.
+        const Reply mode = waitFor([&](modem::ReplyHandler h) { rig.link.command(QStringLiteral("AT+CMGF=0"), h); });
+        QVERIFY(mode.ok());
+        QVERIFY(mode.text.isEmpty());
+        const Reply sent = sendOne(rig.link, QStringLiteral("03001234567"), QStringLiteral("Room 101 ready"));
+        QVERIFY(sent.ok());
+        QCOMPARE(fake.sent().size(), 1);
+        QCOMPARE(sent.messageReference, 1);
+        QCOMPARE(modem::parseListing(listing().text).size(), 1);
+    }
+
     // An unsolicited code in the same read as the prompt: the prompt still counts, at once.
     void promptBesideUnsolicited_data()
     {
