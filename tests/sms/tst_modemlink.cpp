@@ -195,6 +195,8 @@ private slots:
         QTest::newRow("all three, listed out of order") << QList<int>{3, 1, 2} << 500 << QStringList{"one two three"};
         QTest::newRow("one missing: each on its own") << QList<int>{1, 3} << 500 << QStringList{"one ", "three"};
         QTest::newRow("too long together") << QList<int>{1, 2, 3} << 10 << QStringList{"one ", "two ", "three"};
+        QTest::newRow("a part delivered twice: one part") << QList<int>{1, 2, 3, 2} << 500 << QStringList{"one two three"};
+        QTest::newRow("twice, one missing: each once on its own") << QList<int>{2, 1, 2} << 500 << QStringList{"one ", "two "};
     }
     void receivedTexts()
     {
@@ -204,7 +206,7 @@ private slots:
         QList<modem::StoredMessage> entries;
         for (int p : parts) {
             modem::StoredMessage m;
-            m.index = 10 + p;
+            m.index = 10 * int(entries.size() + 1) + p;
             m.status = 0;
             m.sender = QStringLiteral("0300");
             m.body = texts.at(p - 1);
@@ -230,10 +232,36 @@ private slots:
         QCOMPARE(stored, QStringList{"single"} + bodies);
         std::sort(indexes.begin(), indexes.end());
         QList<int> expected{1};
-        for (int p : parts)
-            expected << 10 + p;
+        for (int i = 0; i < parts.size(); ++i)
+            expected << 10 * (i + 1) + parts.at(i);
         std::sort(expected.begin(), expected.end());
         QCOMPARE(indexes, expected);                // every entry is stored and deleted once
+    }
+
+    // A stored whole holds a part read alone only where the part's number puts it.
+    void holdsPart_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("first at the start") << 1 << "one " << true;
+        QTest::newRow("middle inside") << 2 << "two " << true;
+        QTest::newRow("last at the end") << 3 << "three" << true;
+        QTest::newRow("first not at the start") << 1 << "two " << false;
+        QTest::newRow("last not at the end") << 3 << "one " << false;
+        QTest::newRow("middle only at the start") << 2 << "one " << false;
+        QTest::newRow("not there") << 2 << "four" << false;
+        QTest::newRow("the whole text itself") << 1 << "one two three" << false;
+    }
+    void holdsPart()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, body);
+        modem::ReceivedText t;
+        t.body = body;
+        t.part = part;
+        t.parts = 3;
+        QTEST(modem::holdsPart(QStringLiteral("one two three"), t), "held");
     }
 
     void dialNumber_data()
