@@ -305,6 +305,31 @@ private slots:
         QCOMPARE(cmgsCount(), 3);
     }
 
+    // The modem switched off as the question after a lost reply comes, and on again 30 s later
+    // (scaled): the rows wait queued, and go once it answers, without opening the port again.
+    void modemOffAndOnSendsTheQueue()
+    {
+        fake->setSendAnswers({Answer::LostReply});
+        bool once = false;
+        connect(fake, &FakeModem::commandReceived, fake, [&](const QString &c) {
+            if (c == QLatin1String("AT+CMGF?") && !once) {
+                once = true;
+                fake->powerOff(1800);
+            }
+        });
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 first = queueRow(Sim, QStringLiteral("03005550001"), QStringLiteral("first"), now);
+        const qint64 second = queueRow(Sim, QStringLiteral("03005550002"), QStringLiteral("second"), now);
+        runOnce();
+        QCOMPARE(flags(first).failed, 1);
+        QCOMPARE((QList<int>{flags(second).processed, flags(second).failed}), (QList<int>{0, 0}));
+        for (int runs = 0; runs < 6 && flags(second).processed == 0; ++runs)
+            runOnce();
+        QCOMPARE((QList<int>{flags(second).processed, flags(second).failed}), (QList<int>{1, 0}));
+        QCOMPARE(fake->arrived().size(), 2);
+        QCOMPARE(fake->arrived().last().body, QStringLiteral("second"));
+    }
+
     // A part fails for good after others went out: the guest holds half a message, a person decides.
     void partFailsAfterOthers()
     {
