@@ -292,9 +292,19 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
         db::Transaction t(c);
         // Sender, time stamp and text identify a message: one stored before its deletion from
         // the SIM was lost is not stored again.
-        const int before = c.scalar(QStringLiteral(
+        int before = c.scalar(QStringLiteral(
             "SELECT COUNT(*) FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime = ? AND Body = ?"),
             {m.sender, stamp, body}, 0).toInt();
+        if (before == 0 && m.parts > 1) {
+            // A part read alone that is stored already inside its whole (its delete was lost, or
+            // the network delivered it again). The whole carries its first part's stamp; the
+            // parts of one message reach the service centre within moments of each other.
+            const Recordset near = c.query(QStringLiteral(
+                "SELECT Body FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime BETWEEN ? AND ?"),
+                {m.sender, stamp.addSecs(-600), stamp.addSecs(600)});
+            for (int i = 0; i < near.rowCount() && before == 0; ++i)
+                before = modem::holdsPart(near.text(i, QStringLiteral("Body")), m);
+        }
         if (before == 0 && !AddComRecord(c, m.sender, m_simNo, body, stamp, true))
             return QStringLiteral("The message could not be stored.");
         t.commit();
