@@ -94,9 +94,15 @@ CREATE TABLE ComRecords (
     HostName    VARCHAR(50)  NOT NULL DEFAULT '',
     IsSMS       SMALLINT     NOT NULL DEFAULT 0,
     IsProcessed SMALLINT     NOT NULL DEFAULT 0,
-    IsFailed    SMALLINT     NOT NULL DEFAULT 0
+    IsFailed    SMALLINT     NOT NULL DEFAULT 0,
+    -- The sender of a desk holds a queued row under a token of its own while it sends it, so
+    -- that no other desk sends it and its outcome lands on this row only (numbers start again
+    -- after the queue is emptied); NULL: no desk holds it.
+    ClaimToken  VARCHAR(36),
+    ClaimTime   {DATETIME}
 );
 CREATE INDEX IX_ComRecords_ComTime ON ComRecords (ComTime);
+CREATE INDEX IX_ComRecords_ClaimTime ON ComRecords (ClaimTime) WHERE ClaimTime IS NOT NULL;
 
 -- Delete rules ----------------------------------------------------------------------------
 

@@ -92,6 +92,8 @@ private slots:
                                                        "CREATE INDEX IX_LoginInfo_EmployeeCode ON LoginInfo (EmployeeCode)"} << false;
         QTest::newRow("one cell number per contact") << QStringList{"DROP INDEX UX_PhoneBook_CellNo",
                                                                      "CREATE INDEX IX_PhoneBook_CellNo ON PhoneBook (CellNo)"} << false;
+        QTest::newRow("the message queue's holds") << QStringList{"DROP INDEX IX_ComRecords_ClaimTime", "ALTER TABLE ComRecords DROP COLUMN ClaimTime",
+                                                                  "ALTER TABLE ComRecords DROP COLUMN ClaimToken"} << false;
         QTest::newRow("a table") << QStringList{"DROP TABLE ReceiptInfo"} << false;
         QTest::newRow("a table with a key of two columns") << QStringList{"DROP TABLE VoucherCounters"} << false;
         QTest::newRow("a view") << QStringList{"DROP VIEW vw_StudentsInfo"} << false;
