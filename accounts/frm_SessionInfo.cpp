@@ -26,11 +26,27 @@ QVariant dayValue(const ui::DatedBox *box)
     return box->isChecked() ? QVariant(QDateTime(box->date(), QTime(0, 0))) : QVariant(QMetaType::fromType<QDateTime>());
 }
 
+// Ticked with the day, or unticked with its date box off.
+void setDay(ui::DatedBox *box, const QDate &day)
+{
+    box->setDate(day.isValid() ? day : db::today());
+    box->setChecked(day.isValid());
+    box->dateEdit()->setEnabled(day.isValid());
+}
+
 void showDay(ui::DatedBox *box, const Recordset &rs, const QString &column)
 {
-    const bool dated = !rs.isNull(0, column);
-    box->setDate(dated ? db::toDate(rs.value(0, column)) : db::today());
-    box->setChecked(dated);
+    setDay(box, rs.isNull(0, column) ? QDate() : db::toDate(rs.value(0, column)));
+}
+
+ui::DatedBox *dayBox(QWidget *parent, const QString &name)
+{
+    auto *box = new ui::DatedBox(parent);
+    box->setObjectName(QStringLiteral("dtp_") + name);
+    box->tickBox()->setObjectName(QStringLiteral("chk_") + name);
+    box->dateEdit()->setObjectName(QStringLiteral("dte_") + name);
+    setDay(box, {});
+    return box;
 }
 
 } // namespace
@@ -40,10 +56,8 @@ frm_SessionInfo::frm_SessionInfo(QWidget *parent)
 {
     ui->setupUi(ownFieldsArea());
     txt_Remarks = ui->txt_Remarks;
-    dtp_SessionFrom = new ui::DatedBox(ownFieldsArea());
-    dtp_SessionFrom->setObjectName(QStringLiteral("dtp_SessionFrom"));
-    dtp_SessionTo = new ui::DatedBox(ownFieldsArea());
-    dtp_SessionTo->setObjectName(QStringLiteral("dtp_SessionTo"));
+    dtp_SessionFrom = dayBox(ownFieldsArea(), QStringLiteral("SessionFrom"));
+    dtp_SessionTo = dayBox(ownFieldsArea(), QStringLiteral("SessionTo"));
     ui->formLayout->insertRow(0, QStringLiteral("First Day :"), dtp_SessionFrom);
     ui->formLayout->insertRow(1, QStringLiteral("Last Day :"), dtp_SessionTo);
     cmd_Current = new QPushButton(QStringLiteral("Make C&urrent"), this);
@@ -114,8 +128,8 @@ int frm_SessionInfo::SetMode(int mode)
 void frm_SessionInfo::clearOwnFields()
 {
     txt_Remarks->clear();
-    dtp_SessionFrom->setChecked(false);
-    dtp_SessionTo->setChecked(false);
+    setDay(dtp_SessionFrom, {});
+    setDay(dtp_SessionTo, {});
 }
 
 void frm_SessionInfo::showOwnFields(const Recordset &rs)

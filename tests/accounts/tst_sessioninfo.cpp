@@ -142,7 +142,8 @@ private slots:
         LoadConfiguration();
         QCOMPARE(gSessionID, before);
         int changes = 0;
-        connect(&configurationSignals(), &ConfigurationSignals::sessionChanged, this, [&] { ++changes; });
+        QObject listening;
+        connect(&configurationSignals(), &ConfigurationSignals::sessionChanged, &listening, [&] { ++changes; });
         auto w = open();
         MessageAnswerer answers;
         auto *from = w->findChild<ui::DatedBox *>("dtp_SessionFrom");

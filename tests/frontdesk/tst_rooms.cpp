@@ -338,6 +338,8 @@ private slots:
         button(w.get(), "cmd_New")->click();
         if (receiptTypes)
             accounts(w.get())->setCurrentIndex(accounts(w.get())->findData(120001));
+        else
+            box(w.get(), "txt_Rent")->setText("500");     // New starts without one
         QTest::keyClicks(box(w.get(), "txt_Title"), typed);
         button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.count(), 1);
