@@ -25,19 +25,25 @@ int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const
     return moved;
 }
 
-qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint64 salesmanParent, qint32 sessionId, const Criteria &criteria)
+qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionId, const Criteria &criteria)
 {
-    const qint64 newNo = NextDetailAccountNo(salesmanParent);
+    // The copy stands where the source stands: a party's kind is its parent (the supplier and
+    // customer boxes list the accounts under their configured parent), so the documents moved to
+    // it still find their party.
+    const Recordset source = c.query(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {fromAccount});
+    if (source.isEmpty())
+        throw db::Error(QStringLiteral("This account no longer exists; it may have been deleted on another workstation."));
+    const qint64 newNo = NextDetailAccountNo(source.integer(0, QStringLiteral("ParentAccount")));
     // The key of Accounts refuses a number already in use: the whole operation then fails.
     c.exec(QStringLiteral(
                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
                " ReadOnly, ThroughSystemOnly, CellNo, Phone, Remarks, NameUrdu, WaldUrdu, QOM, WorkType, ZaminName1,"
                " ZaminWald1, ZaminQOM1, ZaminWork1, ZaminAddress1, ZaminName2, ZaminWald2, ZaminQOM2, ZaminWork2, ZaminAddress2)"
-               " SELECT CAST(? AS INTEGER), AccountTitle || ' Transfered', AccountType, AccountNature, CAST(? AS INTEGER), AccountLevel,"
+               " SELECT CAST(? AS INTEGER), AccountTitle || ' Transfered', AccountType, AccountNature, ParentAccount, AccountLevel,"
                " ReadOnly, ThroughSystemOnly, CellNo, Phone, Remarks, NameUrdu, WaldUrdu, QOM, WorkType, ZaminName1,"
                " ZaminWald1, ZaminQOM1, ZaminWork1, ZaminAddress1, ZaminName2, ZaminWald2, ZaminQOM2, ZaminWork2, ZaminAddress2"
                " FROM Accounts WHERE AccountNo = ?"),
-           {newNo, salesmanParent, fromAccount});
+           {newNo, fromAccount});
     c.exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount)"
                           " VALUES (?, ?, 0, 0, 0)"),
            {sessionId, newNo});
@@ -73,10 +79,10 @@ int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &c
     return db::writeRetried(c, [&] { return moveDocuments(c, fromAccount, toAccount, criteria); });
 }
 
-qint64 createAccountAndTransfer(qint64 fromAccount, qint64 salesmanParent, qint32 sessionId, const Criteria &criteria)
+qint64 createAccountAndTransfer(qint64 fromAccount, qint32 sessionId, const Criteria &criteria)
 {
     db::Connection &c = gConnection();
-    return db::writeRetried(c, [&] { return copyAccountAndMove(c, fromAccount, salesmanParent, sessionId, criteria); });
+    return db::writeRetried(c, [&] { return copyAccountAndMove(c, fromAccount, sessionId, criteria); });
 }
 
 } // namespace transfer

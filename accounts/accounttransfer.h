@@ -1,6 +1,6 @@
 #pragma once
 // Moving one posting account's ledger lines to another account, or to a new copy of the account
-// under the salesman parent, for the documents of a session and a date range. Each operation is
+// beside it, for the documents of a session and a date range. Each operation is
 // one transaction on gConnection(): on any failure nothing of it remains.
 #include <QDate>
 #include <QString>
@@ -23,9 +23,10 @@ QString documentConditions(const Criteria &criteria, QVariantList &binds);
 // headers that name it with them. Returns the number of lines moved.
 int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &criteria);
 
-// Copies `fromAccount` under `salesmanParent` with the next Detail number there and a zero
-// balance row in `sessionId`, blanks the source's texts, and moves the chosen documents' headers
-// and ledger lines to the copy. Returns the new account number.
-qint64 createAccountAndTransfer(qint64 fromAccount, qint64 salesmanParent, qint32 sessionId, const Criteria &criteria);
+// Copies `fromAccount` under its own parent (a supplier's under the suppliers, a customer's under
+// the customers) with the next Detail number there and a zero balance row in `sessionId`, blanks
+// the source's texts, and moves the chosen documents' headers and ledger lines to the copy.
+// Returns the new account number.
+qint64 createAccountAndTransfer(qint64 fromAccount, qint32 sessionId, const Criteria &criteria);
 
 } // namespace transfer

@@ -343,7 +343,7 @@ void frm_AccountTransferData::onCreate()
     {
         MainWindowLock lock;
         try {
-            newNo = transfer::createAccountAndTransfer(from, gSalemanParentAccount, gSessionID, criteria());
+            newNo = transfer::createAccountAndTransfer(from, gSessionID, criteria());
             newTitle = GetAccountTitle(newNo);
         } catch (const std::exception &e) {
             newNo = 0;

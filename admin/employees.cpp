@@ -38,9 +38,24 @@ void refuseTakenName(db::Connection &c, const EmployeeEntry &e, qint64 code)
 QList<LoginTypeChoice> loginTypeChoices(db::Connection &c)
 {
     QList<LoginTypeChoice> out;
-    for (const logins::LoginType &t : logins::loginTypes(c))
-        out.append({t.id, t.name});
+    for (const logins::LoginType &t : logins::loginTypes(c)) {
+        int grants = 0;
+        for (const QChar letter : t.letters) {
+            const rights::Flags f = rights::flagsOf(letter);
+            grants += int(f.allowed) + int(f.addNew) + int(f.edit) + int(f.erase) + int(f.print);
+        }
+        out.append({t.id, t.name, grants});
+    }
     return out;
+}
+
+int fewestRightsChoice(const QList<LoginTypeChoice> &types)
+{
+    int fewest = -1;
+    for (int i = 0; i < types.size(); ++i)
+        if (fewest < 0 || types.at(i).grants < types.at(fewest).grants)
+            fewest = i;
+    return fewest;
 }
 
 EntryCheck checkEntry(const EmployeeEntry &e)

@@ -12,9 +12,13 @@ namespace admin {
 struct LoginTypeChoice {
     int id = 0;
     QString name;                   // decoded
+    int grants = 0;                 // the permissions its rights give, over every window
 };
 // The login types in LoginTypeID order; each list entry keeps its own id.
 QList<LoginTypeChoice> loginTypeChoices(db::Connection &c);
+// Where a new employee's login type starts: the type giving the fewest permissions (the first of
+// them), so that more is given only by choice; -1 without types.
+int fewestRightsChoice(const QList<LoginTypeChoice> &types);
 
 struct EmployeeEntry {
     QString code;                   // as the locked code box shows it

@@ -135,6 +135,10 @@ void frm_LoginInfo::BeginNew()
     setStatus(QStringLiteral("New Record:%1/%1").arg(n));
     try {
         ui->txt_EmpCode->setText(QString::number(admin::nextEmployeeCode(connection())));
+        // A new login is given the fewest rights until more are chosen.
+        const QList<admin::LoginTypeChoice> types = admin::loginTypeChoices(connection());
+        const int fewest = admin::fewestRightsChoice(types);
+        ui->Cbo_LoginType->setCurrentIndex(fewest < 0 ? -1 : ui->Cbo_LoginType->findData(types.at(fewest).id));
     } catch (const db::Error &e) {
         reportFailure(e);
     }

@@ -9,6 +9,8 @@
 #include "guests.h"
 #include "stays.h"
 
+#include <optional>
+
 namespace slips {
 
 const KindInfo &info(Kind kind)
@@ -106,8 +108,10 @@ qint64 receiptAccount(db::Connection &c, const Entry &e)
     }
 }
 
-// `checkIn`: the time of the stay, stored to tell it from another stay of its number.
-docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDateTime &checkIn, qint64 cashAccount)
+// `checkIn`: the time of the stay, stored to tell it from another stay of its number. `receipt`:
+// the account of the receipt line; none: its receipt type's.
+docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDateTime &checkIn, qint64 cashAccount,
+                        std::optional<qint64> receipt)
 {
     const Decimal amount = Decimal::leading(e.amount);
     // The bill sums receipts in cents: a finer amount would leave it apart from the ledger.
@@ -126,7 +130,7 @@ docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDat
     d.set(QStringLiteral("RTypeID"), e.rTypeId.toLongLong());
     d.set(QStringLiteral("RefVNo"), QStringLiteral("CI-") + Decimal::leading(e.checkInNo).toString());
     d.set(QStringLiteral("CheckOutDate"), checkIn);
-    d.lines = postings(kind, amount, cashAccount, receiptAccount(c, e), narration(e.remarks, e.roomName));
+    d.lines = postings(kind, amount, cashAccount, receipt ? *receipt : receiptAccount(c, e), narration(e.remarks, e.roomName));
     return d;
 }
 
@@ -135,7 +139,7 @@ docs::Document document(db::Connection &c, Kind kind, const Entry &e, const QDat
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Kind kind, Entry &e, const QString &previewNumber)
 {
     db::Transaction t(c);
-    docs::Document d = document(c, kind, e, refuseClosedStay(c, e), gCash);
+    docs::Document d = document(c, kind, e, refuseClosedStay(c, e), gCash, std::nullopt);
     const QString typed = e.remarks;
     QString remarks = typed;
     // The lines' narration names the remarks as saved.
@@ -156,12 +160,20 @@ void update(db::Connection &c, docs::DocumentStore &store, Kind kind, qint64 vou
 {
     db::Transaction t(c);
     refuseIfSettled(c, voucherId);
-    // The cash stays on the till it was posted to, whatever cash account the configuration names now.
-    const Recordset cash = c.query(QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ? AND UPPER(TRIM(DrOrCr)) = ? "
-                                                  "ORDER BY VoucherDetailID"),
-                                   {voucherId, postedlines::cashSide(info(kind).prefix)});
-    const qint64 cashAccount = cash.isEmpty() ? gCash : cash.integer(0, QStringLiteral("AccountNo"));
-    store.update(voucherId, document(c, kind, e, refuseClosedStay(c, e), cashAccount));
+    // Each line stays on the account it is posted on now, whatever the configuration or the receipt
+    // type names since (a transfer moved it there, or the setting changed after it was posted);
+    // the receipt line follows a receipt type the clerk changed.
+    enum : qint64 { kCash = -1, kReceipt = -2 };
+    const Recordset stored = c.query(QStringLiteral("SELECT Amount, RTypeID FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    QHash<qint64, qint64> posted;
+    if (!stored.isEmpty()) {
+        posted = postedlines::accountsAsPosted(c, voucherId,
+                                               postings(kind, stored.decimal(0, QStringLiteral("Amount")), kCash, kReceipt, {}));
+        if (stored.isNull(0, QStringLiteral("RTypeID")) || stored.integer(0, QStringLiteral("RTypeID")) != e.rTypeId.toLongLong())
+            posted.remove(kReceipt);
+    }
+    const std::optional<qint64> receipt = posted.contains(kReceipt) ? std::optional<qint64>(posted.value(kReceipt)) : std::nullopt;
+    store.update(voucherId, document(c, kind, e, refuseClosedStay(c, e), posted.value(kCash, gCash), receipt));
     t.commit();
 }
 

@@ -73,8 +73,9 @@ void refuseIfSettled(db::Connection &c, qint64 voucherId);
 // closed meanwhile or its receipt type has no account. Remarks still reading as the default for
 // `previewNumber` name the number taken; `e` takes the saved number and remarks.
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Kind kind, Entry &e, const QString &previewNumber);
-// Rewrites slip `voucherId` and its lines in one transaction, its cash line on the account it
-// posted its cash to; refused when it has been settled or its stay closed meanwhile.
+// Rewrites slip `voucherId` and its lines in one transaction, each line on the account it is
+// posted on now (the receipt line on the new receipt type's account when the entry changes the
+// type); refused when it has been settled or its stay closed meanwhile.
 void update(db::Connection &c, docs::DocumentStore &store, Kind kind, qint64 voucherId, const Entry &e);
 // Deletes it in one transaction; refused when settled.
 void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId);

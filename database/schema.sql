@@ -94,9 +94,15 @@ CREATE TABLE ComRecords (
     HostName    VARCHAR(50)  NOT NULL DEFAULT '',
     IsSMS       SMALLINT     NOT NULL DEFAULT 0,
     IsProcessed SMALLINT     NOT NULL DEFAULT 0,
-    IsFailed    SMALLINT     NOT NULL DEFAULT 0
+    IsFailed    SMALLINT     NOT NULL DEFAULT 0,
+    -- The sender of a desk holds a queued row under a token of its own while it sends it, so
+    -- that no other desk sends it and its outcome lands on this row only (numbers start again
+    -- after the queue is emptied); NULL: no desk holds it.
+    ClaimToken  VARCHAR(36),
+    ClaimTime   {DATETIME}
 );
 CREATE INDEX IX_ComRecords_ComTime ON ComRecords (ComTime);
+CREATE INDEX IX_ComRecords_ClaimTime ON ComRecords (ClaimTime) WHERE ClaimTime IS NOT NULL;
 
 -- Delete rules ----------------------------------------------------------------------------
 
@@ -551,22 +557,24 @@ SELECT sb.SessionID, sb.AccountNo,
          AS CurrentBalance
 FROM SessionBalances sb;
 
--- Items with their group; code and rates are never NULL for their readers. Opening is the item's stock in the current session: quantity in
--- minus quantity out on the item lines of the configured purchase and sale accounts; 0 when
--- it never moved or no account is configured.
+-- Items with their group; code and rates are never NULL for their readers. Opening is the item's
+-- stock in the current session, read as the invoices posted it, whatever accounts the
+-- configuration names now: quantity in minus quantity out on the item lines (a purchase and a
+-- sale return debit them, a stock issue and a services invoice credit them: the lines
+-- postedlines::ofAnyInvoice names, which GetItemStock reads); 0 when it never moved.
 CREATE VIEW vw_Items AS
 SELECT i.ItemID, COALESCE(i.ItemCode, 0) AS ItemCode, i.ItemName, i.ItemNameUrdu, i.GroupID,
        COALESCE(i.PRate, 0) AS PRate, COALESCE(i.SRate, 0) AS SRate, i.Discontinue, i.ArticleNo,
        g.GroupName, g.Type,
-       COALESCE((SELECT SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Qty, 0)
-                                 WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN -COALESCE(d.Qty, 0)
-                                 ELSE 0 END)
+       COALESCE((SELECT SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Qty, 0) ELSE -COALESCE(d.Qty, 0) END)
                  FROM VoucherDetails d
                       INNER JOIN Voucher v ON v.VoucherID = d.VoucherID
                       INNER JOIN SessionInfo s ON s.SessionID = v.SessionID AND s.CurrentSession = 1
                  WHERE d.ItemID = i.ItemID
-                   AND d.AccountNo IN (SELECT PurchaseAccount FROM AppConfig WHERE PurchaseAccount IS NOT NULL
-                                       UNION SELECT SaleAccount FROM AppConfig WHERE SaleAccount IS NOT NULL)), 0) AS Opening
+                   AND ((v.VoucherNo LIKE 'PI-%' AND UPPER(TRIM(d.DrOrCr)) = 'DR')
+                        OR (v.VoucherNo LIKE 'ST-%' AND UPPER(TRIM(d.DrOrCr)) = 'CR')
+                        OR (v.VoucherNo LIKE 'SR-%' AND UPPER(TRIM(d.DrOrCr)) = 'DR')
+                        OR (v.VoucherNo LIKE 'SI-%' AND UPPER(TRIM(d.DrOrCr)) = 'CR'))), 0) AS Opening
 FROM Items i
      LEFT JOIN Groups g ON g.GroupID = i.GroupID;
 

@@ -83,6 +83,11 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
 // or when the main guest changes while advances, refunds or services invoices refer to the stay.
 void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Entry &e);
 
+// What keeps check-in `checkInId` from being deleted, asked before the question and again inside
+// the delete on its held row: refused (docrules::Refused) while an advance, refund or services
+// invoice of its stay, or its check-out, refers to it.
+void refuseDelete(db::Connection &c, qint64 checkInId);
+
 // The slip statements, bound to {check-in key, the mode of payment's text}: style 0 "CheckIn Print A"
 // (the 29 fields of rpt_CheckIn), style 1 "CheckIn Print B" (the 14 fields of rpt_SlipD).
 QString printStatement(int style);

@@ -6,6 +6,7 @@
 #include "db.h"
 #include "documentrules.h"
 #include "documents.h"
+#include "postedlines.h"
 #include "stays.h"
 
 #include <QLocale>
@@ -279,7 +280,12 @@ qint64 receiptAccount(db::Connection &c)
 
 namespace {
 
-docs::Document document(db::Connection &c, const Entry &e)
+// Stand-ins of the accounts the settings choose (postedlines::accountsAsPosted).
+enum : qint64 { kRoomIncome = -1, kMiscIncome = -2, kReceipt = -3 };
+
+// `posted`: the accounts of the stored check-out's lines by stand-in; a line not among them goes
+// on the account the settings name now.
+docs::Document document(db::Connection &c, const Entry &e, const QHash<qint64, qint64> &posted = {})
 {
     docs::Document d;
     d.prefix = QStringLiteral("CO");
@@ -310,10 +316,10 @@ docs::Document document(db::Connection &c, const Entry &e)
     // bill's cents would leave the balance apart from the ledger.
     docrules::refuseUnplainAmount(e.bill.roomCharges, QStringLiteral("Room Charges"), 2);
     docrules::refuseUnplainAmount(e.bill.misc, QStringLiteral("Misc Charges"), 2);
-    configured(gRoomIncomeAccount, e.bill.roomCharges, QStringLiteral("Room Income Account"));
-    configured(gMiscIncomeAccount, e.bill.misc, QStringLiteral("Misc Income Account"));
+    const qint64 room = configured(posted.value(kRoomIncome, gRoomIncomeAccount), e.bill.roomCharges, QStringLiteral("Room Income Account"));
+    const qint64 misc = configured(posted.value(kMiscIncome, gMiscIncomeAccount), e.bill.misc, QStringLiteral("Misc Income Account"));
     const bool posts = e.bill.roomCharges > Decimal(0) || e.bill.misc > Decimal(0) || !total(e.linked.services).isZero();
-    d.lines = postings(e, gRoomIncomeAccount, gMiscIncomeAccount, posts ? receiptAccount(c) : 0);
+    d.lines = postings(e, room, misc, !posts ? 0 : posted.contains(kReceipt) ? posted.value(kReceipt) : receiptAccount(c));
     const std::pair<const QList<Linked> *, int> grids[] = {{&e.linked.receipts, 1}, {&e.linked.services, 2}, {&e.linked.refunds, 3}};
     for (const auto &[rows, type] : grids)
         for (const Linked &l : *rows)
@@ -421,10 +427,21 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
 void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e)
 {
     db::Transaction t(c);
+    // Each line stays on the account it is posted on now (moved there by a transfer, or posted
+    // before a setting changed), unless the clerk chose another stay: then it is another bill.
+    const Recordset row = c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    QHash<qint64, qint64> posted;
+    if (const std::optional<Stay> stay = stayOfCheckOut(c, row); stay && stay->voucherId == e.stayId) {
+        Entry stored;
+        stored.bill.roomCharges = row.decimal(0, QStringLiteral("RoomCharges"));
+        stored.bill.misc = row.decimal(0, QStringLiteral("MiscCharges"));
+        stored.linked = settledDocuments(c, voucherId);
+        posted = postedlines::accountsAsPosted(c, voucherId, postings(stored, kRoomIncome, kMiscIncome, kReceipt));
+    }
     reopenStay(c, voucherId);
     closeStay(c, e.stayId, e.date);
     refuseStayChanged(c, e, voucherId);
-    store.update(voucherId, document(c, e));
+    store.update(voucherId, document(c, e, posted));
     t.commit();
 }
 

@@ -37,7 +37,6 @@ frm_CheckIn::frm_CheckIn(QWidget *parent) : DocumentWindow(parent), ui(std::make
         {QStringLiteral("SessionInfo"), QStringLiteral("No Accounting Session is Strarted. Please First Strart A New Session.")},
         {QStringLiteral("Employees"), QStringLiteral("No Salesman is Defined. Please First Make At least One Salesman.")},
         {QStringLiteral("Items"), QStringLiteral("No Product is Defined. Please First Make At least One Product.")}};
-    s.guardByNumber = true;
     s.printStyles = {QStringLiteral("CheckIn Print A"), QStringLiteral("CheckIn Print B")};
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     s.lineColumns = {{QStringLiteral("GuestID"), 0, Qt::AlignCenter},       {QStringLiteral("NIC No"), 2025, left},
@@ -286,6 +285,12 @@ void frm_CheckIn::updateDocument(db::Connection &c, docs::DocumentStore &store, 
     checkin::update(c, store, key, e);
 }
 
+// Judged by the stay's own documents, not by every document of its number in any session.
+void frm_CheckIn::refuseDelete(db::Connection &c, qint64 key)
+{
+    checkin::refuseDelete(c, key);
+}
+
 // The main guest changed on another desk since the fields showed him: the fields now show him
 // as stored, the rest of the entry as typed.
 void frm_CheckIn::showChangedSinceRead()
@@ -419,7 +424,14 @@ void frm_CheckIn::LoadExtraGuest(qint64 guestId)
 
 void frm_CheckIn::roomChanged()
 {
-    if (Mode == Browse || !ui->dbc_Room->hasFocus() || ui->dbc_Room->currentIndex() < 0)
+    if (ui->dbc_Room->hasFocus())
+        fillRoomRent();
+}
+
+// The rent of the room chosen, over whatever rent stands in the box.
+void frm_CheckIn::fillRoomRent()
+{
+    if (Mode == Browse || ui->dbc_Room->currentIndex() < 0)
         return;
     try {
         ui->txt_RoomRent->setText(GetRoomRent(ui->dbc_Room->currentData().toLongLong()).toString());
@@ -438,6 +450,9 @@ void frm_CheckIn::comboKey(QComboBox *combo, bool accounts)
     }
     combo->setFocus();
     combo->setCurrentIndex(r.picked() ? combo->findData(r.value.toLongLong()) : -1);
+    // The list had the focus while it was open: a picked room brings its rent all the same.
+    if (r.picked() && combo == ui->dbc_Room)
+        fillRoomRent();
 }
 
 bool frm_CheckIn::eventFilter(QObject *watched, QEvent *event)

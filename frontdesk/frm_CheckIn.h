@@ -33,6 +33,7 @@ protected:
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     void showChangedSinceRead() override;
+    void refuseDelete(db::Connection &c, qint64 key) override;
     PrintSet printSet(int style) const override;
     QWidget *firstField() const override;
     void LayoutGrid() override;
@@ -54,6 +55,7 @@ private:
     void FormatNicEntry(bool mainGuest);
     void LoadExtraGuest(qint64 guestId);
     void roomChanged();
+    void fillRoomRent();
     void comboKey(QComboBox *combo, bool accounts);
     bool confirmGuestNumber();
 

@@ -34,19 +34,15 @@ frm_RoomInfo::frm_RoomInfo(QWidget *parent) : MasterDataForm(parent), ui(new Ui:
 {
     ui->setupUi(ownFieldsArea());
     ui::installNumberBox(ui->txt_Rent, QStringLiteral("Room Rent"), ui::kAmount);
-    // Enter goes from the rent to the title, the Urdu title and then New (Save, Update).
-    setTabOrder(txt_Code, ui->txt_Rent);
-    setTabOrder(ui->txt_Rent, chk_Discontinue);
-    setTabOrder(chk_Discontinue, txt_Title);
-    setTabOrder(txt_Title, txt_TitleUrdu);
-    setTabOrder(txt_TitleUrdu, cmd_New);
+    // Enter goes from the title to the Urdu title, the rent and then New (Save, Update), as
+    // they stand from the top.
+    setTabOrder(txt_TitleUrdu, ui->txt_Rent);
+    setTabOrder(ui->txt_Rent, cmd_New);
     setSettings(roomSettings());
     setRightsKey(QStringLiteral("mnuRoomInfo"));
 }
 
 frm_RoomInfo::~frm_RoomInfo() = default;
-
-void frm_RoomInfo::clearOwnFields() {}
 
 void frm_RoomInfo::showOwnFields(const Recordset &rs)
 {
@@ -69,4 +65,3 @@ bool frm_RoomInfo::validateOwnFields()
     return false;
 }
 
-QWidget *frm_RoomInfo::firstField() const { return ui->txt_Rent; }

@@ -15,11 +15,9 @@ public:
     static MasterDataSettings roomSettings();
 
 protected:
-    void clearOwnFields() override;        // New keeps the shown room's rent for the new room
     void showOwnFields(const Recordset &rs) override;
     QList<QPair<QString, QVariant>> ownValues() const override;
     bool validateOwnFields() override;
-    QWidget *firstField() const override;
 
 private:
     std::unique_ptr<Ui::frm_RoomInfoFields> ui;

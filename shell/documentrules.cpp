@@ -39,10 +39,11 @@ bool backDateLocked(BackDateRule rule, const QDate &documentDate, const QDate &t
 
 namespace {
 
-QString afterSession(const QDate &last)
+QString afterSession(const QDate &last, bool replaced)
 {
-    return QStringLiteral("Entry Date Can't Greater Than The Session End Date %1... The Next Session is Made in Session Information.")
-        .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy")));
+    return QStringLiteral("Entry Date Can't Greater Than The Session End Date %1... The Next Session is Made in Session Information.%2")
+        .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy")),
+             replaced ? QStringLiteral(" It is Current Now: Please Log Off and Log On Again.") : QString());
 }
 
 const QString kDateTitle = QStringLiteral("Date Missing");
@@ -59,6 +60,15 @@ SessionDays readSessionDays(db::Connection &c, qint32 sessionId)
     return {db::toDate(rs.value(0, QStringLiteral("SessionFrom"))), db::toDate(rs.value(0, QStringLiteral("SessionTo")))};
 }
 
+bool sessionReplaced(db::Connection &c, qint32 sessionId)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1 AND SessionID <> ? "
+                                   "AND NOT EXISTS (SELECT 1 FROM SessionInfo s WHERE s.SessionID = ? AND s.CurrentSession = 1)"),
+                    {sessionId, sessionId}, 0)
+               .toLongLong()
+        > 0;
+}
+
 Failure dateFailure(const QDate &date, const QDate &today, const SessionDays &session, int laterCheck)
 {
     const QString focus = QStringLiteral("dtp_Date");
@@ -67,15 +77,15 @@ Failure dateFailure(const QDate &date, const QDate &today, const SessionDays &se
     if (session.first.isValid() && date < session.first)
         return {laterCheck + 1, QStringLiteral("Entry Date Can't Less Than Current Session Start Date..."), kDateTitle, focus};
     if (session.last.isValid() && date > session.last)
-        return {laterCheck + 1, afterSession(session.last), kDateTitle, focus};
+        return {laterCheck + 1, afterSession(session.last, session.replaced), kDateTitle, focus};
     return {};
 }
 
-void refuseAfterSession(db::Connection &c, qint32 sessionId, const QDate &date)
+void refuseAfterSession(db::Connection &c, qint32 sessionId, const QDate &date, bool desksSession)
 {
     const QDate last = readSessionDays(c, sessionId).last;
     if (date.isValid() && last.isValid() && date > last)
-        throw Refused(afterSession(last), kDateTitle);
+        throw Refused(afterSession(last, desksSession && sessionReplaced(c, sessionId)), kDateTitle);
 }
 
 std::optional<Decimal> typedNumber(const QString &text)

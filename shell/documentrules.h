@@ -58,18 +58,26 @@ inline const QString kBackDateLocked = QStringLiteral("Back date vouchers can no
 
 // The days a document of a session may be dated, from its first day to its last; a day not set
 // leaves that side open. A plain date is a first day alone.
+// `replaced`: the desk's session, no longer the current one (the next was made current since the
+// desk logged on), so a date after its last day tells the desk to log on again.
 struct SessionDays {
-    SessionDays(const QDate &first = {}, const QDate &last = {}) : first(first), last(last) {}
+    SessionDays(const QDate &first = {}, const QDate &last = {}, bool replaced = false)
+        : first(first), last(last), replaced(replaced) {}
     QDate first, last;
+    bool replaced = false;
 };
 // The session's days as its SessionInfo row holds them now.
 SessionDays readSessionDays(db::Connection &c, qint32 sessionId);
+// Another session is marked current and `sessionId` no longer is.
+bool sessionReplaced(db::Connection &c, qint32 sessionId);
 // The date checks of every document: not after today (check `laterCheck`), then inside its
 // session's days (check `laterCheck` + 1), under "Date Missing" with the focus on dtp_Date.
 Failure dateFailure(const QDate &date, const QDate &today, const SessionDays &session, int laterCheck);
 // Inside a save's or an update's transaction, on the session's row as it is now (held until the
 // commit): a date after the session's last day is refused (Refused, in dateFailure's words).
-void refuseAfterSession(db::Connection &c, qint32 sessionId, const QDate &date);
+// `desksSession`: a new document of the desk's session, whose desk is told to log on again when
+// another session has been made current since.
+void refuseAfterSession(db::Connection &c, qint32 sessionId, const QDate &date, bool desksSession = false);
 
 // Go to number: the typed text must be a plain number above 0 (else the caller says
 // "Invalid Voucher No..."); the number it reads as ("007" reads as "7"), empty when invalid.

@@ -245,7 +245,7 @@ Saved DocumentStore::save(const Document &input)
     for (int attempt = 0;; ++attempt) {
         try {
             return db::writeRetried(m_c, [&] {
-                docrules::refuseAfterSession(m_c, m_session, db::toDate(input.value(QStringLiteral("VoucherDate"))));
+                docrules::refuseAfterSession(m_c, m_session, db::toDate(input.value(QStringLiteral("VoucherDate"))), true);
                 return m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input);
             });
         } catch (const db::Error &e) {

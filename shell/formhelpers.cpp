@@ -82,7 +82,7 @@ void ShowErrorMessage(const std::exception &e)
     if (auto *refused = dynamic_cast<const docrules::Refused *>(&e))
         ui::message(refused->message, refused->title, refused->critical ? ui::Icon::Critical : ui::Icon::Information);
     else if (auto *dbe = dynamic_cast<const db::Error *>(&e))
-        ui::error(dbe->message());
+        ui::dbError(*dbe);
     else
         ui::error(QString::fromLocal8Bit(e.what()));
 }

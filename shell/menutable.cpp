@@ -82,6 +82,8 @@ const QVector<MenuItemDef> &menuTable()
     {3, T::Command, QStringLiteral("Bar Code Sticker Prints"), QStringLiteral("mnuBarCodePrint"), QStringLiteral("Alt+B"), true, QStringLiteral("frm_BarCodePrint")},
     {3, T::Separator, QString(), QStringLiteral("mnuSysAdvLine0"), QString(), false},
     {3, T::Command, QStringLiteral("Account Data Transfer"), QStringLiteral("mnuAccTransfer"), QStringLiteral("Ctrl+Shift+T"), false, QStringLiteral("frm_AccountTransferData")},
+    {3, T::Separator, QString(), QStringLiteral("mnuSysAdvLine1"), QString(), false},
+    {3, T::Command, QStringLiteral("Session Information"), QStringLiteral("mnuSessionInfo"), QString(), false, QStringLiteral("frm_SessionInfo")},
     {2, T::Separator, QString(), QStringLiteral("mnuSMSSystemline"), QString(), false},
     {2, T::Submenu, QStringLiteral("SMS Managment System"), QStringLiteral("mnuSMSSystem"), QString(), false},
     {3, T::Command, QStringLiteral("SMS Sender"), QStringLiteral("mnuSmsSender"), QStringLiteral("Ctrl+Shift+S"), true, QStringLiteral("frm_SMSComposer")},

@@ -1,6 +1,8 @@
 #include "postedlines.h"
 
 #include "db.h"
+#include "documents.h"
+#include "recordset.h"
 
 #include <QStringList>
 
@@ -58,6 +60,24 @@ QString cashAccountsOf(const QString &voucherId)
         kinds << QStringLiteral("(p.VoucherNo LIKE '%1-%' AND UPPER(TRIM(p.DrOrCr)) = '%2')").arg(k, cashSide(k));
     return QStringLiteral("(SELECT p.AccountNo FROM vw_VouchersDetail p WHERE p.VoucherID = %1 AND (%2))")
         .arg(voucherId, kinds.join(QStringLiteral(" OR ")));
+}
+
+QHash<qint64, qint64> accountsAsPosted(db::Connection &c, qint64 voucherId, const QList<docs::Line> &shape)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT AccountNo, DrOrCr, Amount FROM VoucherDetails WHERE VoucherID = ? "
+                                                "ORDER BY VoucherDetailID"),
+                                 {voucherId});
+    if (rs.rowCount() != shape.size())
+        return {};
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (rs.text(r, QStringLiteral("DrOrCr")).trimmed().toUpper() != shape.at(r).side.toUpper()
+            || rs.decimal(r, QStringLiteral("Amount")) != shape.at(r).amount)
+            return {};
+    QHash<qint64, qint64> posted;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (shape.at(r).accountNo < 0 && !posted.contains(shape.at(r).accountNo))
+            posted.insert(shape.at(r).accountNo, rs.integer(r, QStringLiteral("AccountNo")));
+    return posted;
 }
 
 } // namespace postedlines

@@ -4,7 +4,12 @@
 // (purchase and sale return debit, stock issue and services invoice credit): a charge or discount
 // posted to the item account carries no item and is no item line. A slip or cash voucher posts its
 // cash on its kind's cash side (advance and cash receipt debit, refund and cash payment credit).
+#include <QHash>
+#include <QList>
 #include <QString>
+
+namespace db { class Connection; }
+namespace docs { struct Line; }
 
 namespace postedlines {
 
@@ -27,5 +32,13 @@ QString cashSide(const QString &prefix);
 // accounts of its lines on its kind's cash side. `voucherId`: the expression of its key. Its cash
 // lines are its lines on those accounts, whatever account the configuration names as cash now.
 QString cashAccountsOf(const QString &voucherId);
+
+// The account each line of stored document `voucherId` is posted on now, by the part the line
+// plays. `shape`: the lines its posting routine makes of the document as stored, with a stand-in
+// (a negative number) for each account a setting chooses. When the stored lines, in the order
+// written, match the shape line by line on side and amount, each stand-in maps to the account
+// its first line is on now (moved by a transfer or not); otherwise nothing maps. An update posts
+// a line on its stand-in's account, and on the setting's account for a line posted first now.
+QHash<qint64, qint64> accountsAsPosted(db::Connection &c, qint64 voucherId, const QList<docs::Line> &shape);
 
 } // namespace postedlines

@@ -3,8 +3,10 @@
 #include "db.h"
 #include "encodedtext.h"
 #include "menutable.h"
+#include "recordset.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace shell {
@@ -53,7 +55,14 @@ void rebuildRightsObjects(db::Connection &c, const QVector<MenuItemDef> &items, 
 
 bool ensureRightsObjects(db::Connection &c)
 {
-    if (c.scalar(QStringLiteral("SELECT count(*) FROM sec_RightsObjects")).toInt() > 0)
+    QSet<QString> stored;
+    const Recordset rs = c.query(QStringLiteral("SELECT MenuName FROM sec_RightsObjects"));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        stored.insert(DecodeText(rs.text(r, QStringLiteral("MenuName"))).trimmed().toUpper());
+    bool complete = !stored.isEmpty();
+    for (const MenuItemDef &item : menuTable())
+        complete = complete && (item.key.isEmpty() || stored.contains(item.key.toUpper()));
+    if (complete)
         return false;
     rebuildRightsObjects(c, true);
     return true;

@@ -18,7 +18,8 @@ void rebuildRightsObjects(db::Connection &c, bool encoded = true);
 void rebuildRightsObjects(db::Connection &c, const QVector<MenuItemDef> &items, bool encoded);
 
 // A database whose rights objects were never built gets them, so that the rights strings of
-// its logins govern the menu items; returns true when it built them.
+// its logins govern the menu items, and one built before a menu item was added gets that item's
+// (after the others); returns true when it built them.
 bool ensureRightsObjects(db::Connection &c);
 
 } // namespace shell

@@ -6,6 +6,8 @@
 
 #include <QRandomGenerator>
 
+#include <utility>
+
 namespace sms {
 
 const QStringList &SmsGateway::initCommands()
@@ -161,6 +163,40 @@ void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int 
     });
 }
 
+void SmsGateway::runProblem(const QString &text)
+{
+    if (text != m_runProblem)
+        emit problem(text);
+    m_runProblem = text;
+}
+
+bool SmsGateway::finish(const ClaimedRow &row, Finish f)
+{
+    try {
+        if (!finishClaim(database(), row, f, db::now()))
+            emit log(QStringLiteral("Message %1 was deleted or given up while it was being sent: its outcome is not recorded.")
+                         .arg(row.srNo));
+        m_runProblem.clear();
+        return true;
+    } catch (const db::Error &e) {
+        m_heldOutcomes.append({row, f});
+        runProblem(QStringLiteral("Message %1 was %2, but that could not be recorded:\n%3")
+                       .arg(row.srNo).arg(f == Finish::Sent ? QStringLiteral("sent") : QStringLiteral("not sent"), e.message()));
+        return false;
+    }
+}
+
+bool SmsGateway::writeHeldOutcomes()
+{
+    const QList<std::pair<ClaimedRow, Finish>> held = std::exchange(m_heldOutcomes, {});
+    for (qsizetype i = 0; i < held.size(); ++i)
+        if (!finish(held[i].first, held[i].second)) {
+            m_heldOutcomes += held.mid(i + 1);
+            return false;
+        }
+    return true;
+}
+
 void SmsGateway::runOutbox()
 {
     m_outboxTimer.stop();
@@ -171,51 +207,53 @@ void SmsGateway::runOutbox()
         emit outboxRunFinished();
         return;
     }
-    const QDateTime now = db::now();
-    for (auto it = m_unmarked.begin(); it != m_unmarked.end();) {
-        try {
-            if (it.value())
-                markSent(database(), it.key(), now);
-            else
-                markFailed(database(), it.key(), now);
-            it = m_unmarked.erase(it);
-        } catch (const db::Error &) {
-            ++it;
-        }
-    }
-    try {
-        m_rows = todaysQueue(database(), m_sender, db::today());
-    } catch (const db::Error &e) {
-        emit problem(QStringLiteral("The queued messages could not be read:\n") + e.message());
-        m_outboxTimer.start();
-        emit outboxRunFinished();
+    m_outboxRunning = true;
+    m_runRows = 0;
+    m_runSent = 0;
+    if (!writeHeldOutcomes()) {
+        endRun();
         return;
     }
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i)
-        if (m_unmarked.contains(m_rows.at(i).srNo))
-            m_rows.removeAt(i);
-    m_outboxRunning = true;
-    m_rowIndex = 0;
-    m_runSent = 0;
+    try {
+        for (const qint64 srNo : failAbandonedClaims(database(), db::now()))
+            emit log(QStringLiteral("Message %1 was taken by a workstation that stopped before it recorded the outcome: "
+                                    "it may have gone out, and is marked failed for a person to check and send again.")
+                         .arg(srNo));
+    } catch (const db::Error &e) {
+        runProblem(QStringLiteral("The queued messages could not be read:\n") + e.message());
+        endRun();
+        return;
+    }
     nextRow();
 }
 
 void SmsGateway::nextRow()
 {
-    if (m_rowIndex >= m_rows.size()) {
-        endRun();
-        return;
-    }
-    const QueuedRow row = m_rows.at(m_rowIndex);
-    const int gap = m_rowIndex > 0 ? 15 * m_timing.pauseUnitMs : 0;
-    QTimer::singleShot(gap, this, [this, row] {
+    const int gap = m_runRows > 0 ? 15 * m_timing.pauseUnitMs : 0;
+    QTimer::singleShot(gap, this, [this] {
         if (!m_outboxRunning)
             return;
+        // Sent only once held in a committed write: the row is still there, still queued, and
+        // no other desk sends it.
+        ClaimedRow row;
+        try {
+            if (!claimNext(database(), m_sender, db::today(), db::now(), &row)) {
+                endRun();
+                return;
+            }
+        } catch (const db::Error &e) {
+            runProblem(QStringLiteral("The queued messages could not be taken for sending:\n") + e.message());
+            endRun();
+            return;
+        }
+        m_runProblem.clear();
+        ++m_runRows;
         sendWithTries(row.toNo, row.body, [this, row](Outcome o) {
-            if (o == Outcome::PortLost || o == Outcome::Held) {   // the row stays queued
+            if (o == Outcome::PortLost || o == Outcome::Held) {   // nothing went out: back in the queue
                 if (o == Outcome::Held)
                     emit log(QStringLiteral("Message %1 stays queued: the modem has not answered since a reply came late.")
                                  .arg(row.srNo));
+                finish(row, Finish::Queued);
                 endRun();
                 return;
             }
@@ -223,19 +261,12 @@ void SmsGateway::nextRow()
             if (o == Outcome::Uncertain)
                 emit log(QStringLiteral("Message %1 to %2 may have gone out: it is marked failed for a person to check and send again.")
                              .arg(row.srNo).arg(row.toNo));
-            try {
-                if (sent)
-                    markSent(database(), row.srNo, db::now());
-                else
-                    markFailed(database(), row.srNo, db::now());
-            } catch (const db::Error &e) {
-                m_unmarked.insert(row.srNo, sent);
-                emit problem(QStringLiteral("Message %1 was %2, but that could not be recorded:\n%3")
-                                 .arg(row.srNo).arg(sent ? QStringLiteral("sent") : QStringLiteral("not sent"), e.message()));
+            if (!finish(row, sent ? Finish::Sent : Finish::Failed)) {
+                endRun();
+                return;
             }
             if (sent)
                 emit runningCount(++m_runSent);
-            ++m_rowIndex;
             nextRow();
         });
     });
@@ -244,7 +275,6 @@ void SmsGateway::nextRow()
 void SmsGateway::endRun()
 {
     m_outboxRunning = false;
-    m_rows.clear();
     m_outboxTimer.start();
     emit outboxRunFinished();
 }
@@ -292,9 +322,19 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
         db::Transaction t(c);
         // Sender, time stamp and text identify a message: one stored before its deletion from
         // the SIM was lost is not stored again.
-        const int before = c.scalar(QStringLiteral(
+        int before = c.scalar(QStringLiteral(
             "SELECT COUNT(*) FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime = ? AND Body = ?"),
             {m.sender, stamp, body}, 0).toInt();
+        if (before == 0 && m.parts > 1) {
+            // A part read alone that is stored already inside its whole (its delete was lost, or
+            // the network delivered it again). The whole carries its first part's stamp; the
+            // parts of one message reach the service centre within moments of each other.
+            const Recordset near = c.query(QStringLiteral(
+                "SELECT Body FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime BETWEEN ? AND ?"),
+                {m.sender, stamp.addSecs(-600), stamp.addSecs(600)});
+            for (int i = 0; i < near.rowCount() && before == 0; ++i)
+                before = modem::holdsPart(near.text(i, QStringLiteral("Body")), m);
+        }
         if (before == 0 && !AddComRecord(c, m.sender, m_simNo, body, stamp, true))
             return QStringLiteral("The message could not be stored.");
         t.commit();

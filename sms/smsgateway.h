@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 namespace db { class Connection; }
 
@@ -64,7 +65,8 @@ public:
 
     // One initialisation step (a tick of the initialisation timer).
     void initTick();
-    // One sender run (a tick of the outbox timer).
+    // One sender run (a tick of the outbox timer): holds the next queued row, sends it and writes
+    // its outcome, row after row, until none waits; a write the database refuses ends the run.
     void runOutbox();
     bool outboxRunning() const { return m_outboxRunning; }
     // Lists the SIM, stores each received message and deletes its entries from the SIM once its
@@ -96,6 +98,11 @@ private:
     void startOutboxTimer();
     void nextRow();
     void endRun();
+    // Writes a held row's outcome; false (kept to be written at the next run) when refused.
+    bool finish(const ClaimedRow &row, Finish f);
+    bool writeHeldOutcomes();
+    // A trouble of the sender, said once until a write passes again (a run starts every few seconds).
+    void runProblem(const QString &text);
     void sendPart(const QList<modem::pdu::Submit> &parts, int part, int triesLeft, std::function<void(Outcome)> done);
     bool saidBefore(const QString &key);   // true when said already; notes it otherwise
 
@@ -114,11 +121,12 @@ private:
     // SIM entries stored and not yet seen gone: not stored again while they stay.
     QSet<QString> m_storedOnSim;
     quint8 m_nextReference;   // of a long message's parts; a phone joins parts by it
-    QList<QueuedRow> m_rows;
-    int m_rowIndex = 0;
+    int m_runRows = 0;
     int m_runSent = 0;
-    // Rows sent or failed whose mark could not be written: not sent again, marked at the next run.
-    QHash<qint64, bool> m_unmarked;
+    // Held rows whose outcome could not be written: they stay held, so no desk sends them again,
+    // and are written first at the next run.
+    QList<std::pair<ClaimedRow, Finish>> m_heldOutcomes;
+    QString m_runProblem;
 };
 
 } // namespace sms

@@ -4,37 +4,70 @@
 #include "db.h"
 
 #include <QSysInfo>
+#include <QUuid>
 
 namespace sms {
 
-QList<QueuedRow> todaysQueue(db::Connection &c, const QString &fromNo, const QDate &today)
+bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, const QDateTime &now, ClaimedRow *row)
 {
-    const Recordset rs = c.query(QStringLiteral(
-        "SELECT SrNo, FromNo, ToNo, Body, ComTime FROM ComRecords "
-        "WHERE IsSMS = 1 AND IsProcessed = 0 AND IsFailed = 0 AND FromNo = ? "
-        "AND ComTime >= ? AND ComTime < ? AND UPPER(Body) <> 'RING' ORDER BY SrNo"),
-        {fromNo, QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))});
-    QList<QueuedRow> out;
-    for (int i = 0; i < rs.rowCount(); ++i) {
-        QueuedRow r;
-        r.srNo = rs.value(i, QStringLiteral("SrNo")).toLongLong();
-        r.fromNo = rs.value(i, QStringLiteral("FromNo")).toString();
-        r.toNo = rs.value(i, QStringLiteral("ToNo")).toString();
-        r.body = rs.value(i, QStringLiteral("Body")).toString();
-        r.comTime = db::toDateTime(rs.value(i, QStringLiteral("ComTime")));
-        out << r;
+    const QString waiting = QStringLiteral(
+        " WHERE IsSMS = 1 AND IsProcessed = 0 AND IsFailed = 0 AND ClaimToken IS NULL AND FromNo = ? "
+        "AND ComTime >= ? AND ComTime < ? AND UPPER(Body) <> 'RING'");
+    const QVariantList binds{fromNo, QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))};
+    const QString first = QStringLiteral("SELECT MIN(SrNo) FROM ComRecords") + waiting;
+    // An idle sender writes nothing (on SQLite a writing transaction locks the file).
+    if (c.scalar(first, binds).isNull())
+        return false;
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    db::Transaction t(c);
+    for (;;) {
+        const QVariant srNo = c.scalar(first, binds);
+        if (srNo.isNull())
+            return false;
+        // The condition is read again as the row is written: another desk may have taken it since.
+        if (c.exec(QStringLiteral("UPDATE ComRecords SET ClaimToken = ?, ClaimTime = ?") + waiting + QStringLiteral(" AND SrNo = ?"),
+                   QVariantList{token, now} + binds + QVariantList{srNo}) == 1) {
+            const Recordset rs = c.query(QStringLiteral("SELECT ToNo, Body FROM ComRecords WHERE SrNo = ? AND ClaimToken = ?"),
+                                         {srNo, token});
+            *row = ClaimedRow{srNo.toLongLong(), token, rs.text(0, QStringLiteral("ToNo")), rs.text(0, QStringLiteral("Body"))};
+            t.commit();
+            return true;
+        }
     }
-    return out;
 }
 
-void markSent(db::Connection &c, qint64 srNo, const QDateTime &when)
+bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDateTime &when)
 {
-    c.exec(QStringLiteral("UPDATE ComRecords SET IsProcessed = 1, SentTime = ? WHERE SrNo = ?"), {when, srNo});
+    QString outcome;
+    QVariantList binds;
+    if (f != Finish::Queued) {
+        outcome = f == Finish::Sent ? QStringLiteral("IsProcessed = 1, SentTime = ?, ") : QStringLiteral("IsFailed = 1, SentTime = ?, ");
+        binds << when;
+    }
+    db::Transaction t(c);
+    const int n = c.exec(QStringLiteral("UPDATE ComRecords SET ") + outcome + QStringLiteral(
+                             "ClaimToken = NULL, ClaimTime = NULL WHERE SrNo = ? AND ClaimToken = ? AND IsProcessed = 0 AND IsFailed = 0"),
+                         binds << row.srNo << row.token);
+    t.commit();
+    return n == 1;
 }
 
-void markFailed(db::Connection &c, qint64 srNo, const QDateTime &when)
+QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now)
 {
-    c.exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 1, SentTime = ? WHERE SrNo = ?"), {when, srNo});
+    const Recordset held = c.query(QStringLiteral(
+        "SELECT SrNo, ClaimToken FROM ComRecords WHERE ClaimTime < ? AND IsProcessed = 0 AND IsFailed = 0 ORDER BY SrNo"),
+        {now.addSecs(-kClaimLifeSecs)});
+    QList<qint64> failed;
+    if (held.isEmpty())
+        return failed;
+    db::Transaction t(c);
+    for (int i = 0; i < held.rowCount(); ++i) {
+        const ClaimedRow row{held.integer(i, QStringLiteral("SrNo")), held.text(i, QStringLiteral("ClaimToken")), {}, {}};
+        if (finishClaim(c, row, Finish::Failed, now))
+            failed << row.srNo;
+    }
+    t.commit();
+    return failed;
 }
 
 QString storeComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,

@@ -9,19 +9,34 @@ namespace db { class Connection; }
 
 namespace sms {
 
-struct QueuedRow {
+// A queued row the sender holds: taken in a committed write under a token no other hold carries,
+// so that no other desk sends it and its outcome lands on this row and on no row that takes its
+// number after the queue was emptied.
+struct ClaimedRow {
     qint64 srNo = 0;
-    QString fromNo, toNo, body;
-    QDateTime comTime;
+    QString token;
+    QString toNo, body;
 };
 
-// Outgoing rows still waiting (not processed, not failed) that were queued on the given day
-// under the sender, "RING" bodies left out, in SrNo order.
-QList<QueuedRow> todaysQueue(db::Connection &c, const QString &fromNo, const QDate &today);
+// A desk holds a row this long at most without writing its outcome: longer than any send of a
+// message takes. After it the desk is taken to have stopped in the middle of the send.
+inline constexpr int kClaimLifeSecs = 3600;
 
-// One update each, stamped with the time of the outcome. Throw db::Error.
-void markSent(db::Connection &c, qint64 srNo, const QDateTime &when);
-void markFailed(db::Connection &c, qint64 srNo, const QDateTime &when);
+// Holds the first outgoing row still waiting (not processed, not failed, held by no desk) that was
+// queued on the given day under the sender, "RING" bodies left out, in SrNo order. False when none
+// waits. Throws db::Error when the write is refused: then nothing is held.
+bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, const QDateTime &now, ClaimedRow *row);
+
+enum class Finish { Sent, Failed, Queued };
+// Writes the outcome of a held row (sent or failed, stamped `when`), or puts it back in the queue,
+// and lets it go. False when the row is no longer held under that token (it was deleted, or given
+// up as below): nothing is written. Throws db::Error.
+bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDateTime &when);
+
+// Rows held longer than kClaimLifeSecs before `now` are marked failed, stamped `now`: the desk
+// stopped in the middle of the send, and the message may have gone out. Returns their SrNo.
+// Throws db::Error.
+QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now);
 
 // Records a message of the composer: sent (IsProcessed 1), queued for the sender after failed
 // tries, or failed (IsFailed 1) when it may have gone out and must not be sent again unseen.

@@ -398,44 +398,34 @@ bool isSettled(db::Connection &c, qint64 voucherId)
     return stays::isSettled(c, voucherId);
 }
 
-std::optional<qint64> postedCashAccount(db::Connection &c, Kind kind, qint64 voucherId)
+Accounts postedAccounts(db::Connection &c, Kind kind, qint64 voucherId, const Accounts &configured)
 {
-    const Recordset h = c.query(QStringLiteral("SELECT BankAccountID, COALESCE(Expense, 0) AS Expense, COALESCE(Discount, 0) AS Discount, "
-                                               "COALESCE(NetAmount, 0) AS NetAmount, COALESCE(Cash, 0) AS Cash "
+    const Recordset h = c.query(QStringLiteral("SELECT VoucherNo, BankAccountID, COALESCE(Expense, 0) AS Expense, "
+                                               "COALESCE(Discount, 0) AS Discount, COALESCE(Cash, 0) AS Cash "
                                                "FROM Voucher WHERE VoucherID = ?"),
                                 {voucherId});
     if (h.isEmpty())
-        return std::nullopt;
-    // Whether it posted cash, and on which side: the cash line is then its last line without an
-    // item on that side (postings writes it after the party's and the charges' lines).
-    QString side;
-    switch (kind) {
-    case Kind::Purchase:
-    case Kind::Services:
-        if (h.decimal(0, QStringLiteral("Cash")) <= Decimal(0) || h.decimal(0, QStringLiteral("NetAmount")) <= Decimal(0))
-            return std::nullopt;
-        side = kind == Kind::Purchase ? QStringLiteral("CR") : QStringLiteral("DR");
-        break;
-    case Kind::SaleReturn: {
-        if (h.integer(0, QStringLiteral("BankAccountID")) != kCounterSaleAccount)
-            return std::nullopt;
-        const Decimal lines = Decimal::fromVariant(
-            c.scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM VoucherDetails WHERE VoucherID = ? AND %1")
-                         .arg(postedlines::ofKind(info(kind).prefix)),
-                     {voucherId}));
-        if (lines + h.decimal(0, QStringLiteral("Expense")) - h.decimal(0, QStringLiteral("Discount")) <= Decimal(0))
-            return std::nullopt;
-        side = QStringLiteral("CR");
-        break;
-    }
-    case Kind::StockIssue: return std::nullopt;
-    }
-    const Recordset l = c.query(QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ? AND ItemID IS NULL "
-                                               "AND UPPER(TRIM(DrOrCr)) = ? ORDER BY VoucherDetailID DESC"),
-                                {voucherId, side});
-    if (l.isEmpty())
-        return std::nullopt;
-    return l.integer(0, QStringLiteral("AccountNo"));
+        return configured;
+    // The invoice as stored, posted on stand-ins: each stand-in then names the account its lines are on now.
+    Entry stored;
+    stored.kind = kind;
+    stored.accountNo = h.value(0, QStringLiteral("BankAccountID"));
+    stored.lines = storedLines(c, kind, voucherId);
+    stored.expense = h.decimal(0, QStringLiteral("Expense"));
+    stored.discount = h.decimal(0, QStringLiteral("Discount"));
+    stored.cash = h.decimal(0, QStringLiteral("Cash"));
+    Accounts standIn;
+    qint64 Accounts::*const roles[] = {&Accounts::purchase, &Accounts::purchaseExpense, &Accounts::purchaseDiscount, &Accounts::sale,
+                                       &Accounts::saleExpense, &Accounts::saleDiscount, &Accounts::cgs, &Accounts::cash};
+    qint64 next = 0;
+    for (qint64 Accounts::*role : roles)
+        standIn.*role = --next;
+    const QHash<qint64, qint64> posted =
+        postedlines::accountsAsPosted(c, voucherId, postings(stored, h.text(0, QStringLiteral("VoucherNo")), standIn));
+    Accounts a = configured;
+    for (qint64 Accounts::*role : roles)
+        a.*role = posted.value(standIn.*role, configured.*role);
+    return a;
 }
 
 namespace {
@@ -622,10 +612,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, con
 {
     db::Transaction t(c);
     refuseIfSettled(c, e.kind, voucherId);
-    // The cash stays on the till it was posted to, whatever cash account the configuration names now.
-    Accounts a = configured;
-    if (const std::optional<qint64> cash = postedCashAccount(c, e.kind, voucherId))
-        a.cash = *cash;
+    const Accounts a = postedAccounts(c, e.kind, voucherId, configured);
     refuseMissingAccounts(c, e, a);
     refuseMissingItems(c, e);
     docs::Document d = document(e, false, refuseClosedStay(c, e));

@@ -145,9 +145,10 @@ QList<docs::Line> postings(const Entry &e, const QString &number, const Accounts
 
 // Whether a check-out has settled the invoice.
 bool isSettled(db::Connection &c, qint64 voucherId);
-// The account of the cash line a stored invoice posted (a purchase's cash paid, a services
-// invoice's cash received, a counter sale return's net); none when it posted no cash.
-std::optional<qint64> postedCashAccount(db::Connection &c, Kind kind, qint64 voucherId);
+// The accounts an update of stored invoice `voucherId` posts on: each of its lines stays on the
+// account it is posted on now (a transfer moved it there, or the setting changed since); a line it
+// did not post before takes `configured`. The party is the entry's.
+Accounts postedAccounts(db::Connection &c, Kind kind, qint64 voucherId, const Accounts &configured);
 
 // Save, update, delete, each in one transaction through the store. Refused (docrules::Refused)
 // when an account the invoice posts to is unset or missing, when a services invoice's stay is no
@@ -155,8 +156,7 @@ std::optional<qint64> postedCashAccount(db::Connection &c, Kind kind, qint64 vou
 // `previewNumber` name the number taken; `e` gets the saved number and remarks.
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber,
                     const Accounts &a);
-// An update posts the cash on the account the invoice posted it to (postedCashAccount), the
-// other lines on `a`.
+// An update posts on postedAccounts(`a`).
 void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e, const Accounts &a);
 void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId);
 

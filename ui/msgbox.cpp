@@ -1,5 +1,7 @@
 #include "msgbox.h"
 
+#include "core/db.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -55,6 +57,14 @@ void warn(const QString &text, const QString &title, QWidget *parent)
 void error(const QString &text, const QString &title, QWidget *parent)
 {
     message(text, title, Icon::Critical, QMessageBox::Ok, parent);
+}
+
+void dbError(const db::Error &e, QWidget *parent)
+{
+    if (dynamic_cast<const db::RowChanged *>(&e))
+        warn(e.message(), {}, parent);
+    else
+        error(e.message(), QStringLiteral("Error occured"), parent);
 }
 
 bool askYesNo(const QString &text, const QString &title, QWidget *parent, Icon icon)

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace db { class Error; }
+
 namespace ui {
 
 enum class Icon { None, Information, Warning, Critical, Question };
@@ -30,6 +32,9 @@ QMessageBox::StandardButton message(const QString &text, const QString &title = 
 void inform(const QString &text, const QString &title = {}, QWidget *parent = nullptr);
 void warn(const QString &text, const QString &title = {}, QWidget *parent = nullptr);
 void error(const QString &text, const QString &title = QStringLiteral("Error occured"), QWidget *parent = nullptr);
+// A failed database statement as the user is told it: a row another desk changed since it was
+// read (db::RowChanged) is a warning under the application's title, any other failure an error.
+void dbError(const db::Error &e, QWidget *parent = nullptr);
 bool askYesNo(const QString &text, const QString &title = {}, QWidget *parent = nullptr,
               Icon icon = Icon::Question);
 

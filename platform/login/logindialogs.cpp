@@ -120,7 +120,7 @@ template <typename F> bool guarded(F &&f)
         f();
         return true;
     } catch (const db::Error &e) {
-        ui::error(e.message());
+        ui::dbError(e);
         return false;
     }
 }

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <numeric>
 #include <functional>
@@ -144,11 +145,7 @@ private:
         r.rep = &rep;
         r.t = &rep.definition();
         r.x0 = x0;
-        for (const FontSpec &f : r.t->fonts) {
-            int at = int(m_doc.fonts.indexOf(f));
-            if (at < 0) { at = int(m_doc.fonts.size()); m_doc.fonts.append(f); }
-            r.fonts.append(at);
-        }
+        for (const FontSpec &f : r.t->fonts) r.fonts.append(documentFont(f));
         for (const QImage &img : r.t->images) {
             r.images.append(int(m_doc.images.size()));
             m_doc.images.append(img);
@@ -358,14 +355,20 @@ private:
         m_active.removeLast();
     }
 
-    QString itemText(const Item &it, const Scope &s) const
+    // The item's text; `number` tells whether it is one number and nothing else.
+    QString itemText(const Item &it, const Scope &s, bool *number = nullptr) const
     {
         int decimals = it.format.decimals;
         if (it.format.decimalsExpr.isValid())
             decimals = int(it.format.decimalsExpr.eval(s).toNumber().units() / Decimal::Scale);
         QString out = it.literals.value(0);
-        for (int i = 0; i < it.exprs.size(); ++i)
-            out += formatValue(it.exprs[i].eval(s), it.format, decimals) + it.literals.value(i + 1);
+        bool one = it.exprs.size() == 1 && out.isEmpty() && it.literals.value(1).isEmpty();
+        for (int i = 0; i < it.exprs.size(); ++i) {
+            const Value v = it.exprs[i].eval(s);
+            one = one && v.kind == Value::Number;
+            out += formatValue(v, it.format, decimals) + it.literals.value(i + 1);
+        }
+        if (number) *number = one;
         return out;
     }
 
@@ -428,9 +431,13 @@ private:
             if (it.fill.isValid()) op.fill = it.fill.rgba();
             switch (it.kind) {
             case Item::Text: {
-                op.text = itemText(it, s);
+                bool number = false;
+                op.text = itemText(it, s, &number);
+                op.font = quint16(r.fonts.value(it.font));
+                number = number && !it.wrap && !op.text.isEmpty();
                 if (!g.grow.isEmpty()) op.rect.setHeight(it.rect.height() + g.grow[i]);
-                if (!it.canGrow) op.text = fitted(m_doc.fonts[r.fonts.value(it.font)], it.rect.size(), op.text, it.wrap);
+                if (number) op.font = quint16(fontToHold(op.font, it.rect.width(), op.text));
+                else if (!it.canGrow) op.text = fitted(m_doc.fonts[op.font], it.rect.size(), op.text, it.wrap);
                 if (it.border || it.fill.isValid()) {
                     DrawOp box = op;
                     box.kind = DrawOp::Rect;
@@ -440,8 +447,7 @@ private:
                 }
                 if (op.text.isEmpty()) continue;
                 op.kind = DrawOp::Text;
-                op.font = quint16(r.fonts.value(it.font));
-                op.flags = quint32(it.align) | (it.wrap ? Qt::TextWordWrap : 0)
+                op.flags = quint32(it.align) | (it.wrap ? Qt::TextWordWrap : 0) | (number ? DrawOp::WholeNumber : 0)
                          // A right-to-left text keeps the alignment as written: "right" is the right edge.
                          | (it.rtl ? Qt::TextForceRightToLeft | Qt::AlignAbsolute : 0);
                 if (it.usesPages) m_pagePatches.append({int(m_doc.pages.size()) - 1, int(page.ops.size()), op.text});
@@ -525,6 +531,28 @@ private:
         }
         layout.endLayout();
         return cut > 0 ? text.left(cut).trimmed() : text;
+    }
+
+    // A number wider than its box prints whole in a smaller size of its font: cut, or run into its
+    // neighbour, it would read as another amount. One that fits keeps its font.
+    int fontToHold(int font, double widthMm, const QString &text)
+    {
+        const double width = widthMm * referenceDpi() / 25.4;
+        FontSpec f = m_doc.fonts[font];
+        const TextWidths &designed = textWidths(f);
+        if (designed.fits(text, width)) return font;
+        // Unhinted widths grow with the size; quarter points keep the sizes of a report few.
+        const double size = f.size;
+        f.size = qMax(0.25, std::floor(4 * size * width / designed.width(text)) / 4);
+        while (f.size > 0.25 && !textWidths(f).fits(text, width)) f.size -= 0.25;
+        return f.size < size ? documentFont(f) : font;
+    }
+
+    int documentFont(const FontSpec &f)
+    {
+        int at = int(m_doc.fonts.indexOf(f));
+        if (at < 0) { at = int(m_doc.fonts.size()); m_doc.fonts.append(f); }
+        return at;
     }
 
     const TextWidths &textWidths(const FontSpec &f) const

@@ -66,18 +66,29 @@ void drawText(QPainter &p, const QRectF &r, const DrawOp &op, const TextWidths &
     if (!(op.flags & slow) && !op.text.contains(u'\n')) {
         const QFontMetricsF &fm = widths.metrics();
         const double width = widths.width(op.text);
-        if (width <= r.width()) {
+        // A number laid out to fit can still come out a little wider on a device that rounds the
+        // font's pixel size: it is drawn that much smaller rather than clipped.
+        const double scale = width > r.width() && (op.flags & DrawOp::WholeNumber) ? r.width() / width : 1.0;
+        if (width * scale <= r.width()) {
             double x = r.left();
-            if (op.flags & Qt::AlignRight) x = r.right() - width;
-            else if (op.flags & Qt::AlignHCenter) x = r.left() + (r.width() - width) / 2;
-            double y = r.top() + fm.ascent();
-            if (op.flags & Qt::AlignBottom) y = r.bottom() - fm.descent();
-            else if (op.flags & Qt::AlignVCenter) y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
-            p.drawText(QPointF(x, y), op.text);
+            if (op.flags & Qt::AlignRight) x = r.right() - width * scale;
+            else if (op.flags & Qt::AlignHCenter) x = r.left() + (r.width() - width * scale) / 2;
+            double y = r.top() + fm.ascent() * scale;
+            if (op.flags & Qt::AlignBottom) y = r.bottom() - fm.descent() * scale;
+            else if (op.flags & Qt::AlignVCenter) y = r.top() + (r.height() - fm.height() * scale) / 2 + fm.ascent() * scale;
+            if (scale == 1.0) {
+                p.drawText(QPointF(x, y), op.text);
+                return;
+            }
+            p.save();
+            p.translate(x, y);
+            p.scale(scale, scale);
+            p.drawText(QPointF(0, 0), op.text);
+            p.restore();
             return;
         }
     }
-    p.drawText(r, int(op.flags), op.text);
+    p.drawText(r, int(op.flags & ~quint32(DrawOp::WholeNumber)) | ((op.flags & DrawOp::WholeNumber) ? Qt::TextDontClip : 0), op.text);
 }
 
 QRectF fitted(const QSize &image, const QRectF &box)

@@ -3,6 +3,7 @@
 #include "reportframe.h"
 #include "core/daterange.h"
 #include "shell/accountsdb.h"
+#include "shell/postedlines.h"
 
 #include <QLocale>
 
@@ -124,22 +125,26 @@ QString ledgerCaption(const QString &accountNo, const QString &title, const QDat
 
 namespace {
 
-// The book's lines as Receipt and Payment: the cash vouchers' lines on other accounts (a credit
-// there is cash received) and, in the day book, the cash lines of every other voucher (a debit
-// of cash is cash received). `contra` and `cash` narrow each part.
+// The book's lines as Receipt and Payment: the lines of the cash vouchers that posted their cash
+// to this till, other than their cash lines (a credit there is cash received) and, in the day
+// book, the lines on the till of every other voucher (a debit of cash is cash received). A
+// voucher's cash lines are those it posted, whichever till the configuration names now.
+// `contra` and `cash` narrow each part.
 Statement bookLines(const BookFilters &f, bool readOnlyLeftOut, const QString &contra, const QString &cash)
 {
     const QString part =
         QStringLiteral("SELECT %1, %2 AS Receipt, %3 AS Payment, DrOrCr, Remarks, VoucherDetailID FROM VW_Vouchers WHERE ");
-    Statement s{part.arg(kLineColumns, QStringLiteral("Credit"), QStringLiteral("Debit")) + QStringLiteral("AccountNo <> ? AND ")
-                    + kCashVoucher + contra + (readOnlyLeftOut ? QStringLiteral(" AND ReadOnly = 0") : QString())
-                    + QStringLiteral(" AND SessionID = ?"),
+    const QString posted = postedlines::cashAccountsOf(QStringLiteral("VW_Vouchers.VoucherID"));
+    const QString tillsVoucher = QStringLiteral("(") + kCashVoucher + QStringLiteral(" AND ? IN ") + posted + QStringLiteral(")");
+    Statement s{part.arg(kLineColumns, QStringLiteral("Credit"), QStringLiteral("Debit")) + tillsVoucher
+                    + QStringLiteral(" AND AccountNo NOT IN ") + posted + contra
+                    + (readOnlyLeftOut ? QStringLiteral(" AND ReadOnly = 0") : QString()) + QStringLiteral(" AND SessionID = ?"),
                 {f.cash, f.session}};
     dayRange(s, QStringLiteral("VoucherDate"), f.from, f.to);
     if (f.allVouchers) {
         s.sql += QStringLiteral(" UNION ALL ") + part.arg(kLineColumns, QStringLiteral("Debit"), QStringLiteral("Credit"))
-            + QStringLiteral("AccountNo = ? AND NOT ") + kCashVoucher + cash + QStringLiteral(" AND SessionID = ?");
-        s.binds << f.cash << f.session;
+            + QStringLiteral("AccountNo = ? AND NOT ") + tillsVoucher + cash + QStringLiteral(" AND SessionID = ?");
+        s.binds << f.cash << f.cash << f.session;
         dayRange(s, QStringLiteral("VoucherDate"), f.from, f.to);
     }
     return s;
@@ -263,16 +268,14 @@ Statement dailyListSQL(const DailyFilters &f)
     return s;
 }
 
-Statement dailyLedgerSQL(const DailyFilters &f, qint64 cash)
+Statement dailyLedgerSQL(const DailyFilters &f)
 {
     Statement s{QStringLiteral("SELECT %1, Debit, Credit, DrOrCr, Remarks, CAST(NULL AS VARCHAR(33)) AS SalesVNo"
                                " FROM VW_Vouchers WHERE AccountNo IS NOT NULL")
                     .arg(kLineColumns),
                 {}};
-    if (f.typeEntry == 0 || f.typeEntry == 1) {
-        s.sql += QStringLiteral(" AND AccountNo <> ?");
-        s.binds << cash;
-    }
+    if (f.typeEntry == 0 || f.typeEntry == 1)
+        s.sql += QStringLiteral(" AND AccountNo NOT IN ") + postedlines::cashAccountsOf(QStringLiteral("VW_Vouchers.VoucherID"));
     dailyFilters(s, f);
     s.sql += QStringLiteral(" ORDER BY VoucherDate, VoucherNo, VoucherDetailID");
     return s;

@@ -65,8 +65,9 @@ struct BookFilters {
     qint64 cash = 0;
     bool allVouchers = true;   // the day book: other vouchers' cash lines too
 };
-// The lines of the cash payments and receipts on other accounts and, in the day book, the cash
-// lines of every other voucher, with Debit and Credit exchanged. Columns 1 to 5, then the
+// The lines of the cash payments and receipts that posted their cash to `cash`, other than their
+// cash lines, and, in the day book, the lines on `cash` of every other voucher, with Debit and
+// Credit exchanged. Columns 1 to 5, then the
 // receipts and payments: Style A payments before receipts, B to D receipts before payments;
 // C and D leave out read-only cash vouchers and add SalesVNo (empty text). By date and VoucherID.
 Statement cashBookSQL(const BookFilters &f, BookStyle style);
@@ -93,9 +94,9 @@ Statement detailAccountsSQL();
 QString voucherType(const QString &typed);
 // Styles A and B: the lines by date and VoucherID.
 Statement dailyListSQL(const DailyFilters &f);
-// Styles C and D: SalesVNo (empty text) added, by date and VoucherNo as text; the cash lines
-// left out when the entry chosen from the type list is its first or second ("CP", "CR"): a type
-// typed by hand narrows the numbers but keeps the cash lines.
-Statement dailyLedgerSQL(const DailyFilters &f, qint64 cash);
+// Styles C and D: SalesVNo (empty text) added, by date and VoucherNo as text; each voucher's
+// cash lines, as it posted them, left out when the entry chosen from the type list is its first
+// or second ("CP", "CR"): a type typed by hand narrows the numbers but keeps the cash lines.
+Statement dailyLedgerSQL(const DailyFilters &f);
 
 } // namespace books

@@ -105,7 +105,7 @@ ReportWindow::Build frm_rpt_DailyVouchersReport::PrepareReport()
     f.kinds = books::Kinds(qMax(0, Cbo_ReadOnly->currentIndex()));
     f.from = dtp_From->date();
     f.to = dtp_To->date();
-    const books::Statement s = style < 2 ? books::dailyListSQL(f) : books::dailyLedgerSQL(f, gCash);
+    const books::Statement s = style < 2 ? books::dailyListSQL(f) : books::dailyLedgerSQL(f);
     const QString caption = style == 2 ? captionText() : captionText({}, QStringLiteral("Account Wise Transaction Ledger"));
     return {queriesOf(QList<books::Statement>{s}), [this, style, f, caption](const QList<Recordset> &rows) {
                 const QString title = QStringLiteral("Daily Vouchers Report");

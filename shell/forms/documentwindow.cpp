@@ -136,8 +136,6 @@ void DocumentWindow::setDocumentSettings(const DocumentSettings &s)
             b->setFont(f);
         }
     }
-    if (s.guardByNumber)
-        setDependency(QStringLiteral("Voucher"), QStringLiteral("VoucherNo"));
     // Listed already, so that the window opens wide enough for them (the first load lists them again).
     cbo_PrintStyle->addItems(s.printStyles);
     delete m_lines;
@@ -375,7 +373,8 @@ docrules::SessionDays DocumentWindow::entrySessionDays() const
         if (own != gSessionID)
             return docrules::readSessionDays(connection(), own);
     }
-    return {gSessionFrom, gSessionTo};
+    // A new document on a desk whose session is no longer current: the desk must log on again.
+    return {gSessionFrom, gSessionTo, Mode == New && docrules::sessionReplaced(connection(), gSessionID)};
 }
 
 qint64 DocumentWindow::findByNumber(const QString &typed)
@@ -435,10 +434,7 @@ void DocumentWindow::CancelEntry()
 void DocumentWindow::refuseDelete(db::Connection &c, qint64 key)
 {
     refuseIfSettled(c, key);
-    if (!m_settings.guardByNumber)
-        return RecordWindow::refuseDelete(c, key);
-    // The document shown, whatever the number box holds now.
-    refuseDependentRecords(c, QStringLiteral("Voucher"), QStringLiteral("VoucherNo"), m_nav.Rs.text(0, QStringLiteral("VoucherNo")));
+    RecordWindow::refuseDelete(c, key);
 }
 
 bool DocumentWindow::passed(const docrules::Failure &f)

@@ -78,8 +78,6 @@ struct DocumentSettings {
     // The opening checks: a table whose row count must be above 0, and the message otherwise.
     QList<QPair<QString, QString>> startChecks;
     docrules::BackDateRule backDateRule = docrules::BackDateRule::DateOrReadOnly;
-    // The delete guard (TableRelationships) by the shown document's VoucherNo instead of its key.
-    bool guardByNumber = false;
     // A document a check-out settles: while `settled` says so of the shown document, an edit or a
     // delete is refused with settledMessage ("Dependancy Found"); an edit asks the delete guard too.
     bool (*settled)(db::Connection &, qint64) = nullptr;
@@ -125,7 +123,7 @@ public:
     static QDate today();
 
     // The days an entry may be dated: an edited document's own session's (as its row holds them
-    // now), a new one's the current session's.
+    // now), a new one's the current session's, told whether another session is current since.
     docrules::SessionDays entrySessionDays() const;
 
     // Prints the shown document in the selected style.

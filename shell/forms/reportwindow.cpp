@@ -153,6 +153,15 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &caption, const
     connect(dtp_From, &QDateEdit::dateChanged, this, [this](const QDate &from) {
         dtp_To->setDate(reportframe::toAfterFromChange(from, dtp_To->date(), db::today()));
     });
+    connect(&configurationSignals(), &ConfigurationSignals::sessionChanged, this, [this] {
+        if (!isLoaded())
+            return;
+        try {
+            fillSessions();
+        } catch (const std::exception &e) {
+            reportFailure(e);
+        }
+    });
     // Only a choice the user makes in the list moves the dates, never one made by code.
     connect(dbc_Session, &QComboBox::activated, this, [this] {
         const reportframe::Range r = reportframe::sessionRange(session(), gSessionFrom, db::today());
@@ -324,12 +333,17 @@ void ReportWindow::FirstLoad()
     AfterFirstLoad();
 }
 
-void ReportWindow::FillCombo()
+void ReportWindow::fillSessions()
 {
     const reportframe::Sessions offered = reportframe::offeredSessions(connection());
     dbc_Session->setRows(offered.rows, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
     if (offered.preselect && !offered.rows.isEmpty())
         dbc_Session->setKeyValue(offered.rows.value(0, QStringLiteral("SessionID")));
+}
+
+void ReportWindow::FillCombo()
+{
+    fillSessions();
     if (m_styles) {
         m_styles->clear();
         m_styles->addItems(m_styleNames);

@@ -163,6 +163,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The session list: the sessions offered now, the first preselected (FillCombo, and again
+    // when this desk makes another session current).
+    void fillSessions();
     struct Fetched;
     void showClicked();
     void fetched(const std::shared_ptr<Fetched> &result);

@@ -69,8 +69,10 @@ QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBo
     };
     QList<ReceivedText> out;
     // Parts by sender, reference and count; the map keeps them in part order.
-    QMap<std::tuple<QString, int, int>, QMap<int, StoredMessage>> groups;
-    QList<std::tuple<QString, int, int>> order;
+    using Key = std::tuple<QString, int, int>;
+    QMap<Key, QMap<int, StoredMessage>> groups;
+    QMap<Key, QMap<int, QList<int>>> twins;       // more entries of a part, delivered again
+    QList<Key> order;
     for (const StoredMessage &s : entries) {
         if (!s.received() || !s.problem.isEmpty())
             continue;
@@ -78,13 +80,19 @@ QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBo
             out << single(s);
             continue;
         }
-        const auto key = std::make_tuple(s.sender, s.reference, s.parts);
+        const Key key = std::make_tuple(s.sender, s.reference, s.parts);
         if (!groups.contains(key))
             order << key;
-        if (groups[key].contains(s.part))
-            out << single(s);                      // a second part of one number: kept apart
-        else
+        if (!groups[key].contains(s.part))
             groups[key].insert(s.part, s);
+        else if (groups[key].value(s.part).body == s.body && groups[key].value(s.part).octets == s.octets)
+            twins[key][s.part] << s.index;
+        else {
+            ReceivedText apart = single(s);        // another text under that number: kept apart
+            apart.part = s.part;
+            apart.parts = s.parts;
+            out << apart;
+        }
     }
     for (const auto &key : order) {
         const QMap<int, StoredMessage> &parts = groups.value(key);
@@ -95,7 +103,7 @@ QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBo
         QByteArray octets;
         for (const StoredMessage &p : parts) {
             whole.body += p.body;
-            whole.indexes << p.index;
+            whole.indexes << p.index << twins.value(key).value(p.part);
             eightBit = eightBit && p.eightBit;
             octets += p.octets;
         }
@@ -106,10 +114,26 @@ QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBo
             out << whole;
             continue;
         }
-        for (const StoredMessage &p : parts)
-            out << single(p);
+        for (const StoredMessage &p : parts) {
+            ReceivedText alone = single(p);
+            alone.indexes << twins.value(key).value(p.part);
+            alone.part = p.part;
+            alone.parts = p.parts;
+            out << alone;
+        }
     }
     return out;
+}
+
+bool holdsPart(const QString &stored, const ReceivedText &part)
+{
+    if (part.parts < 2 || part.body.isEmpty() || stored.size() <= part.body.size())
+        return false;
+    if (part.part == 1)
+        return stored.startsWith(part.body);
+    if (part.part == part.parts)
+        return stored.endsWith(part.body);
+    return stored.mid(1, stored.size() - 2).contains(part.body);
 }
 
 QString dialNumber(const QString &typed)

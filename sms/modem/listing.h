@@ -34,10 +34,15 @@ struct ReceivedText {
     QString status, name, sender;
     QDateTime stamp;
     QString body;
+    int part = 0, parts = 0;   // a part of a longer message read on its own: its number and count
 };
 // The received entries that read, parts of one message joined in order when all are there and
-// the whole fits in maxBody; otherwise each part on its own, so that nothing waits unseen.
+// the whole fits in maxBody; otherwise each part on its own, so that nothing waits unseen. A part
+// listed twice with the same text is one part whose entries both go with it.
 QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBody);
+// Whether a stored text longer than the part holds it where its number puts it: at the start for
+// the first, at the end for the last, inside for the others.
+bool holdsPart(const QString &stored, const ReceivedText &part);
 
 // The receiver's number as the send command takes it: blanks at the ends, line breaks and "-"
 // removed. Empty when anything but digits, '+', '*' and '#' remains (a leading '+' only).

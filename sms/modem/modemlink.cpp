@@ -46,6 +46,7 @@ struct ModemLink::Conversation {
     bool bodyEchoChecked = false;
     bool bodyWritten = false;
     bool marker = false;       // a probe's "+CMGF:" line came
+    bool heard = false;        // an owed answer came after the probe was written
     bool written = false;
     int timeout = 0;
     QElapsedTimer clock;
@@ -239,8 +240,10 @@ void ModemLink::examineProbe()
         }
         // Before the marker: what is left of the earlier conversation, and the answers of
         // earlier questions, in the order they were asked.
-        if (takeOwedAnswer(line))
+        if (takeOwedAnswer(line)) {
+            c->heard = true;
             continue;
+        }
         if (line.startsWith(QLatin1String("+CMGF:")))
             c->marker = true;
         else if (c->marker && isFinal(line)) {
@@ -387,6 +390,15 @@ void ModemLink::onTimeout()
         m_buffer.clear();
         m_port->write(m_current->command + '\r');
         m_timer->start(m_current->timeout);
+        return;
+    }
+    if (m_current->kind == Conversation::Kind::Probe && m_current->heard) {
+        // The modem answers in order, and one working through questions it held answers them
+        // one after another: an answer after this question, then a whole timeout of silence,
+        // means no earlier answer is still to come (the modem was off, reset, or dropped them
+        // while busy). What came was this question's answer: the link is back in step.
+        m_owed = 0;
+        finish(Reply::Outcome::Ok);
         return;
     }
     if (m_current->phase == Conversation::Phase::Prompt && m_port->isOpen())

@@ -5,9 +5,12 @@
 // asked for while the port is closed finishes at once as PortClosed, without a write.
 // After a timeout the reply may still come and would end a later conversation: before the next
 // one the link waits for quiet and asks "AT+CMGF?", whose "+CMGF:" line no other reply holds;
-// what comes before it is dropped. A question that timed out is still owed its answer: that many
-// "+CMGF:" answers are skipped before one counts as the current question's. Until that exchange
-// succeeds, the next conversation ends as a Timeout without being written (written false).
+// what comes before it is dropped. A question that timed out may still be answered: that many
+// "+CMGF:" answers are skipped before one counts as the current question's. An answer is not owed
+// for ever: when the question got one and the line then stays quiet for a timeout, the earlier
+// answers are never coming (a modem switched off, reset, or deaf while busy) and the link is back
+// in step. Until that exchange succeeds, the next conversation ends as a Timeout without being
+// written (written false).
 #include <QByteArray>
 #include <QObject>
 #include <QQueue>
@@ -91,7 +94,7 @@ private:
     int m_sendTimeout = 60000;
     bool m_starting = false;
     bool m_unsure = false;     // a reply of a conversation that timed out may still come
-    int m_owed = 0;            // answers still to come of "AT+CMGF?" questions that timed out
+    int m_owed = 0;            // answers that may still come of "AT+CMGF?" questions that timed out
 };
 
 } // namespace modem

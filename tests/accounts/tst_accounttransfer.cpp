@@ -87,11 +87,11 @@ private slots:
         c.session = session;
         c.from = QDate(2024, 3, 12);
         c.to = QDate(2024, 3, 31);
-        const qint64 newNo = transfer::createAccountAndTransfer(A, 130000, session, c);
-        QCOMPARE(newNo, 130001);
+        const qint64 newNo = transfer::createAccountAndTransfer(A, session, c);
+        QCOMPARE(newNo, 120007);
         const Recordset copy = gConnection().query("SELECT * FROM Accounts WHERE AccountNo = ?", {newNo});
         QCOMPARE(copy.text(0, "AccountTitle"), QString("Ali Traders Transfered"));
-        QCOMPARE(copy.integer(0, "ParentAccount"), 130000);
+        QCOMPARE(copy.integer(0, "ParentAccount"), 120000);
         QCOMPARE(copy.text(0, "AccountNature"), QString("Detail"));
         QCOMPARE(copy.integer(0, "AccountLevel"), 3);
         QCOMPARE(copy.text(0, "CellNo"), QString("0300-1234567"));
@@ -108,17 +108,60 @@ private slots:
             QCOMPARE(fx::lineAccount(docs[i]), expected[i]);
         }
         // A second create copies the blanked title.
-        QCOMPARE(transfer::createAccountAndTransfer(A, 130000, session, c), 130002);
-        QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 130002").toString(),
+        QCOMPARE(transfer::createAccountAndTransfer(A, session, c), 120008);
+        QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 120008").toString(),
                  QString(". Transfered"));
+    }
+
+    // The new account stands where the moved one stands: a supplier's under the supplier parent
+    // (so the purchase invoices moved to it still find their supplier), a customer's under the
+    // customer parent, any other under its own parent; the salesman parent, set or not, plays no part.
+    void createUnderTheMovedAccountsParent_data()
+    {
+        QTest::addColumn<qint64>("source");
+        QTest::addColumn<qint64>("parent");
+        QTest::addColumn<qint64>("salesmen");   // the salesman parent configured
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("a supplier") << qint64(210001) << qint64(210000) << qint64(130000) << qint64(210002);
+        QTest::newRow("a customer") << qint64(120009) << qint64(120000) << qint64(130000) << qint64(120010);
+        QTest::newRow("a supplier, no salesman parent") << qint64(210001) << qint64(210000) << qint64(0) << qint64(210002);
+        QTest::newRow("neither, no salesman parent") << qint64(510001) << qint64(510000) << qint64(0) << qint64(510002);
+    }
+    void createUnderTheMovedAccountsParent()
+    {
+        QFETCH(qint64, source);
+        QFETCH(qint64, parent);
+        QFETCH(qint64, salesmen);
+        QFETCH(qint64, expected);
+        gSupplierParentAccount = 210000;
+        gCustomerParentAccount = 120000;
+        gSalemanParentAccount = salesmen;
+        if (gConnection().scalar("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {parent}).toInt() == 0)
+            fx::addAccount(parent, "Parent", parent / 100000 * 100000, "General", 2);
+        fx::addAccount(source, "Moved", parent);
+        const qint64 doc = fx::addDocument("PI-1", at(12), session, source, source);
+        const qint64 newNo = transfer::createAccountAndTransfer(source, session, {});
+        QCOMPARE(newNo, expected);
+        QCOMPARE(gConnection().scalar("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?", {newNo}).toLongLong(), parent);
+        QCOMPARE(fx::headerAccount(doc), newNo);
+        QCOMPARE(fx::lineAccount(doc), newNo);
+    }
+
+    // The source deleted on another desk meanwhile: nothing is made, nothing moves.
+    void createOfAGoneAccountFailsWhole()
+    {
+        const int accounts = gConnection().scalar("SELECT COUNT(*) FROM Accounts").toInt();
+        QVERIFY_THROWS_EXCEPTION(db::Error, transfer::createAccountAndTransfer(120099, session, {}));
+        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM Accounts").toInt(), accounts);
+        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo NOT IN (SELECT AccountNo FROM Accounts)").toInt(), 0);
     }
 
     void createOnATakenNumberFailsWhole()
     {
-        // The salesman parent has no child, but the number after it is an account elsewhere.
-        fx::addAccount(130001, "Elsewhere", 120000);
-        QVERIFY_THROWS_EXCEPTION(db::Error, transfer::createAccountAndTransfer(A, 130000, session, {}));
-        QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 130001").toString(), QString("Elsewhere"));
+        // The number after the parent's last child is an account elsewhere.
+        fx::addAccount(120007, "Elsewhere", 110000);
+        QVERIFY_THROWS_EXCEPTION(db::Error, transfer::createAccountAndTransfer(A, session, {}));
+        QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 120007").toString(), QString("Elsewhere"));
         QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {A}).toString(), QString("Ali Traders"));
         QCOMPARE(fx::headerAccount(docs[0]), A);
         QCOMPARE(fx::lineAccount(docs[0]), A);
@@ -128,7 +171,6 @@ private slots:
     {
         QWidget mainWindow;
         KelvoSecurity::instance().setMainForm(&mainWindow);
-        gSalemanParentAccount = 130000;
         MessageAnswerer answers;
         auto w = std::make_unique<frm_AccountTransferData>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -163,8 +205,8 @@ private slots:
         QCOMPARE(answers.count(), 2);     // the question, then the error
         QVERIFY(answers.seen().first().text.startsWith("Are You Sure..... You Want to Create A New Account"));
         QCOMPARE(answers.last().title, QString("Error occured"));
-        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 130001").toInt(), 0);
-        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 130001").toInt(), 0);
+        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 120007").toInt(), 0);
+        QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 120007").toInt(), 0);
         QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {A}).toString(),
                  QString("Ali Traders"));
         QCOMPARE(fx::headerAccount(docs[1]), A);

@@ -543,9 +543,9 @@ private slots:
         QCOMPARE(shell::windowForMenuKey("mnuGeneralCOA"), QString("frm_HirearichalChartofAccounts"));
         QCOMPARE(shell::windowForToolbarKey("Accounts"), QString("frm_HirearichalChartofAccounts"));
         QVERIFY(shell::isWindowRegistered("frm_HirearichalChartofAccounts"));
-        // The sessions window is registered, yet no menu item opens it.
+        // The sessions window opens from its menu item.
         QVERIFY(shell::isWindowRegistered("frm_SessionInfo"));
-        QVERIFY(shell::windowForMenuKey("mnuSessionInfo").isEmpty());
+        QCOMPARE(shell::windowForMenuKey("mnuSessionInfo"), QString("frm_SessionInfo"));
         shell::unregisterAllWindows();
     }
 

@@ -1,6 +1,7 @@
-// The accounting sessions window on both engines: its code numbering, the texts it stores and
-// the columns it never writes.
+// The accounting sessions window on both engines: its code numbering, the texts it stores, the
+// session's days and the year's end from the window.
 #include "config.h"
+#include "ui/datedbox.h"
 #include "frm_SessionInfo.h"
 #include "msganswer.h"
 #include "testdb.h"
@@ -8,6 +9,7 @@
 #include "windows.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,7 +29,11 @@ class TestSessionInfo : public QObject {
     static QPlainTextEdit *remarks(QWidget *w) { return w->findChild<QPlainTextEdit *>("txt_Remarks"); }
 
 private slots:
-    void init() { c = &testdb::fresh(); }
+    void init()
+    {
+        c = &testdb::fresh();
+        testsupport::grantAllRights({"mnuSessionInfo"});
+    }
 
     void nextCode_data()
     {
@@ -86,14 +92,14 @@ private slots:
         QCOMPARE(remarks(w.get())->toPlainText().size(), 100);
     }
 
-    void neverWritesCurrentSessionOrDates()
+    void updateKeepsCurrentSessionAndDates()
     {
         c->exec("UPDATE SessionInfo SET Discontinue = 1");
         const Recordset before = c->query("SELECT SessionID, CurrentSession, SessionFrom, SessionTo FROM SessionInfo");
         QCOMPARE(before.rowCount(), 1);
         auto w = open();
         MessageAnswerer answers;
-        // A new session: neither current nor dated.
+        // A new session without days: neither current nor dated.
         button(w.get(), "cmd_New")->click();
         QTest::keyClicks(box(w.get(), "txt_Title"), "Next Year");
         button(w.get(), "cmd_New")->click();
@@ -124,6 +130,90 @@ private slots:
         QCOMPARE(after.dateTime(0, "SessionFrom"), before.dateTime(0, "SessionFrom"));
         QCOMPARE(after.dateTime(0, "SessionTo"), before.dateTime(0, "SessionTo"));
         QCOMPARE(after.integer(0, "Discontinue"), qint64(1));
+    }
+
+    // The year's end: the next session saved with its days, then made current from the window
+    // after its question; this desk takes it at once. A refused one is told and changes nothing.
+    void yearEndFromTheWindow()
+    {
+        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                                                                            QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        const qint32 before = testsupport::currentSession();
+        LoadConfiguration();
+        QCOMPARE(gSessionID, before);
+        int changes = 0;
+        QObject listening;
+        connect(&configurationSignals(), &ConfigurationSignals::sessionChanged, &listening, [&] { ++changes; });
+        auto w = open();
+        MessageAnswerer answers;
+        auto *from = w->findChild<ui::DatedBox *>("dtp_SessionFrom");
+        auto *to = w->findChild<ui::DatedBox *>("dtp_SessionTo");
+        QVERIFY(from && to);
+        button(w.get(), "cmd_New")->click();
+        QVERIFY(!from->isChecked() && !to->isChecked());
+        QVERIFY(!button(w.get(), "cmd_Current")->isEnabled());
+        QTest::keyClicks(box(w.get(), "txt_Title"), "2027");
+        from->setChecked(true);
+        from->setDate(QDate(2027, 1, 2));      // a day left out
+        to->setChecked(true);
+        to->setDate(QDate(2027, 12, 31));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 0);
+        QCOMPARE(w->mode(), 0);
+        const qint64 next = c->scalar("SELECT SessionID FROM SessionInfo WHERE SessionTitle = '2027'").toLongLong();
+        QCOMPARE(c->query("SELECT SessionFrom FROM SessionInfo WHERE SessionID = ?", {next}).date(0, "SessionFrom"), QDate(2027, 1, 2));
+        QCOMPARE(w->navigation().CurID, next);
+
+        QVERIFY(button(w.get(), "cmd_Current")->isEnabled());
+        button(w.get(), "cmd_Current")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QString("The Next Session Must Begin On 01-Jan-2027, The Day After The Current Session's Last Day."));
+        QCOMPARE(testsupport::currentSession(), before);
+
+        // The first day corrected: the question, then the new session is the current one here.
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        from->setDate(QDate(2027, 1, 1));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        answers.push(QMessageBox::No);
+        button(w.get(), "cmd_Current")->click();
+        QCOMPARE(answers.last().title, QString("Current Session"));
+        QCOMPARE(testsupport::currentSession(), before);      // answered No
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Current")->click();
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1").toInt(), 1);
+        QCOMPARE(testsupport::currentSession(), qint32(next));
+        QCOMPARE(gSessionID, qint32(next));
+        QCOMPARE(gSessionFrom, QDate(2027, 1, 1));
+        QCOMPARE(changes, 1);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}).toLongLong(),
+                 c->scalar("SELECT COUNT(*) FROM Accounts").toLongLong());
+        const int shown = answers.count();
+        button(w.get(), "cmd_Current")->click();
+        QCOMPARE(answers.count(), shown + 1);
+        QCOMPARE(answers.last().text, QString("This Session is Already The Current Session."));
+    }
+
+    // Make Current reads the login's rights when pressed: a login whose rights were cut since the
+    // window opened changes nothing.
+    void makeCurrentReadsTheRightsWhenPressed()
+    {
+        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                                                                            QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        const qint32 next = testsupport::addSession(2, "2027");
+        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        auto w = open();
+        MessageAnswerer answers;
+        QCOMPARE(w->navigation().CurID, qint64(next));
+        QVERIFY(button(w.get(), "cmd_Current")->isEnabled());
+        testsupport::grantRights({{"mnuSessionInfo", "NOTHING"}});
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Current")->click();
+        QCOMPARE(answers.count(), 1);
+        QVERIFY(answers.last().text.startsWith("You are not allowed"));
+        QVERIFY(testsupport::currentSession() != next);
     }
 
     void takenTitleRefused()

@@ -356,6 +356,9 @@ private slots:
         MessageAnswerer answers;
         button("cmd_Apply")->click();
         QCOMPARE(answers.texts(), QStringList{kChanged});
+        // A warning, not an error: nothing failed, the other desk saved first.
+        QCOMPARE(answers.last().icon, ui::Icon::Warning);
+        QCOMPARE(answers.last().title, ui::applicationTitle());
         QCOMPARE(stored("SaleAccount").toInt(), 120001);
         QVERIFY(stored("BarCode").isNull());
         QCOMPARE(control("txt_SaleAccount")->text(), QStringLiteral("120001"));

@@ -152,6 +152,35 @@ private slots:
         QCOMPARE(admin::storedLogin(gConnection(), 1).loginTypeName, QStringLiteral("Viewer"));
     }
 
+    // A new employee's login type starts at the type giving the fewest permissions.
+    void fewestRightsChoice_data()
+    {
+        QTest::addColumn<QStringList>("letters");   // each type's letter over every window, in LoginTypeID order
+        QTest::addColumn<int>("fewest");
+        QTest::newRow("the seeded types: the viewer") << QStringList{"Q", "M", "E"} << 2;
+        QTest::newRow("a type that may do nothing") << QStringList{"Q", "N", "E"} << 1;
+        QTest::newRow("a tie: the first") << QStringList{"E", "Q", "E"} << 0;
+    }
+    void fewestRightsChoice()
+    {
+        QFETCH(QStringList, letters);
+        for (int i = 0; i < letters.size(); ++i)
+            gConnection().exec(QStringLiteral("UPDATE LoginTypes SET RightsString = ? WHERE LoginTypeID = ?"),
+                               {EncodeText(QString(500, letters.at(i).at(0)), 500), i + 1});
+        QTEST(admin::fewestRightsChoice(admin::loginTypeChoices(gConnection())), "fewest");
+        QCOMPARE(admin::fewestRightsChoice({}), -1);
+    }
+
+    void newLoginStartsAtTheFewestRights()
+    {
+        saved(entry(QStringLiteral("Boss"), QStringLiteral("boss"), QStringLiteral("pw"), 1, QStringLiteral("Administrator")));
+        open();
+        auto *types = testsupport::findControl<QComboBox>(w.get(), "Cbo_LoginType");
+        QCOMPARE(types->currentText(), QStringLiteral("Administrator"));     // the employee shown
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(types->currentText(), QStringLiteral("Viewer"));
+    }
+
     void duplicateLoginNameRefused()
     {
         saved(entry(QStringLiteral("Ann"), QStringLiteral("desk"), QStringLiteral("pw")));

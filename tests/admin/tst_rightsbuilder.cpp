@@ -59,7 +59,7 @@ private slots:
             "mnuUtilBackupDatabase mnuUtilline0 mnuUtilRestoreDatabase mnuUtilLine1 mnuUtilSecurityManagement "
             "mnuSecurityChangePassword mnuSecLine0 mnuSecurityEmployeeInfo mnuSecLine1 mnuSecurityGroupsManagement "
             "mnuSecLine2 mnuSecurityLoginInfo mnuUtilline2 mnuSysAdvOptions mnuBarCodePrint mnuSysAdvLine0 "
-            "mnuAccTransfer mnuSMSSystemline mnuSMSSystem mnuSmsSender mnuSMSSystemline0 mnuCustomSMSComp "
+            "mnuAccTransfer mnuSysAdvLine1 mnuSessionInfo mnuSMSSystemline mnuSMSSystem mnuSmsSender mnuSMSSystemline0 mnuCustomSMSComp "
             "mnuSMSSystemline1 mnuPhoneBookInfo mnuSMSSystemline2 mnuPortsInfo mnuCompanyInfoline mnuCompanyInfo "
             "mnuUtilLine3 mnuUtilApplications mnuwin mnwincascade mnuwinhorizontal mnuwinvertical mnuwinArrange "
             "mnuWinNew mnuWinline mnuSysDefaultPrinter mnuWinLine0 mnuUtil_frmAbout mnuShowToolBar").split(QLatin1Char(' '));
@@ -80,17 +80,17 @@ private slots:
     void numbersStayWhenTheMenuChanges()
     {
         shell::rebuildRightsObjects(gConnection(), true);
-        // The menu's objects, then those of the windows no menu item opens (101 to 103); an object
+        // The menu's objects, then those of the windows no menu item opens (103 to 105); an object
         // of a key the program no longer knows stays as it is.
         gConnection().exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
-                                          " VALUES (104, ?, ?, ?, ?)"),
+                                          " VALUES (106, ?, ?, ?, ?)"),
                            {EncodeText(QString(), 40), EncodeText(QStringLiteral("Form"), 15),
                             EncodeText(QStringLiteral("mnuRetiredWindow"), 40), EncodeText(QStringLiteral("NA"), 20)});
         const auto before = objects();
-        QCOMPARE(before.mid(100, 4), (QList<QPair<qint64, QString>>{{101, QStringLiteral("mnuStockIssue")},
-                                                                    {102, QStringLiteral("mnuSaleInvoice")},
-                                                                    {103, QStringLiteral("mnuAccSMS")},
-                                                                    {104, QStringLiteral("mnuRetiredWindow")}}));
+        QCOMPARE(before.mid(102, 4), (QList<QPair<qint64, QString>>{{103, QStringLiteral("mnuStockIssue")},
+                                                                    {104, QStringLiteral("mnuSaleInvoice")},
+                                                                    {105, QStringLiteral("mnuAccSMS")},
+                                                                    {106, QStringLiteral("mnuRetiredWindow")}}));
         QVector<shell::MenuItemDef> menu = shell::menuTable();
         menu.insert(1, {2, shell::MenuItemType::Command, QStringLiteral("Night Audit"), QStringLiteral("mnuNightAudit"),
                         QString(), false, QString()});
@@ -99,7 +99,7 @@ private slots:
         const auto after = objects();
         QCOMPARE(after.mid(0, before.size()), before);
         QCOMPARE(after.mid(before.size(), 2),
-                 (QList<QPair<qint64, QString>>{{105, QStringLiteral("mnuNightAudit")}, {106, QString()}}));
+                 (QList<QPair<qint64, QString>>{{107, QStringLiteral("mnuNightAudit")}, {108, QString()}}));
     }
 
     void aFailedBuildLeavesTheOldObjects()

@@ -1,10 +1,12 @@
 #include "accountdays.h"
 #include "accountsdb.h"
 #include "db.h"
+#include "records.h"
 #include "schema.h"
 #include "testdb.h"
 #include "upgrade.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -90,6 +92,8 @@ private slots:
                                                        "CREATE INDEX IX_LoginInfo_EmployeeCode ON LoginInfo (EmployeeCode)"} << false;
         QTest::newRow("one cell number per contact") << QStringList{"DROP INDEX UX_PhoneBook_CellNo",
                                                                      "CREATE INDEX IX_PhoneBook_CellNo ON PhoneBook (CellNo)"} << false;
+        QTest::newRow("the message queue's holds") << QStringList{"DROP INDEX IX_ComRecords_ClaimTime", "ALTER TABLE ComRecords DROP COLUMN ClaimTime",
+                                                                  "ALTER TABLE ComRecords DROP COLUMN ClaimToken"} << false;
         QTest::newRow("a table") << QStringList{"DROP TABLE ReceiptInfo"} << false;
         QTest::newRow("a table with a key of two columns") << QStringList{"DROP TABLE VoucherCounters"} << false;
         QTest::newRow("a view") << QStringList{"DROP VIEW vw_StudentsInfo"} << false;
@@ -348,6 +352,41 @@ private slots:
             QCOMPARE(schema::readCatalogue(*c).version, stamped);
         }
         QCOMPARE(snapshot(true), before);
+    }
+
+    // A database of the previous version counts an item's stock on the accounts configured today;
+    // brought up to date, it counts the item lines as posted: the bar-code labels offered for an
+    // item bought on an earlier purchase account are its stock.
+    void itemStockViewOfThePreviousVersion()
+    {
+        c = &testdb::fresh();
+        const QString previous = QStringLiteral(
+            "CREATE VIEW vw_Items AS SELECT i.ItemID, COALESCE(i.ItemCode, 0) AS ItemCode, i.ItemName, i.ItemNameUrdu, i.GroupID, "
+            "COALESCE(i.PRate, 0) AS PRate, COALESCE(i.SRate, 0) AS SRate, i.Discontinue, i.ArticleNo, g.GroupName, g.Type, "
+            "COALESCE((SELECT SUM(CASE WHEN UPPER(TRIM(d.DrOrCr)) = 'DR' THEN COALESCE(d.Qty, 0) "
+            "WHEN UPPER(TRIM(d.DrOrCr)) = 'CR' THEN -COALESCE(d.Qty, 0) ELSE 0 END) FROM VoucherDetails d "
+            "INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+            "INNER JOIN SessionInfo s ON s.SessionID = v.SessionID AND s.CurrentSession = 1 WHERE d.ItemID = i.ItemID "
+            "AND d.AccountNo IN (SELECT PurchaseAccount FROM AppConfig WHERE PurchaseAccount IS NOT NULL "
+            "UNION SELECT SaleAccount FROM AppConfig WHERE SaleAccount IS NOT NULL)), 0) AS Opening "
+            "FROM Items i LEFT JOIN Groups g ON g.GroupID = i.GroupID");
+        c->exec(QStringLiteral("DROP VIEW vw_Items"));
+        c->exec(previous);
+        if (!c->isSQLite())   // as that version marked it
+            c->exec(QStringLiteral("COMMENT ON VIEW vw_Items IS 'schema %1'")
+                        .arg(QString::fromLatin1(QCryptographicHash::hash(previous.simplified().toUtf8(), QCryptographicHash::Sha256).toHex())));
+        schema::stampVersion(*c, 3);
+        const qint64 item = c->insertReturning(QStringLiteral("INSERT INTO Items (ItemCode, ItemName) VALUES (5, 'soap')"), {},
+                                               QStringLiteral("ItemID"));
+        const qint64 pi = c->insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('PI-1', ?)"), {session()},
+                                             QStringLiteral("VoucherID"));
+        testsupport::ledgerLine(pi, 510009, Decimal(-60), QStringLiteral("an earlier purchase account"), item, Decimal(6), Decimal(10));
+        const QString opening = QStringLiteral("SELECT Opening FROM vw_Items WHERE ItemID = ?");
+        QCOMPARE(Decimal::fromVariant(c->scalar(opening, {item})).toString(), QStringLiteral("0"));
+
+        schema::prepare(*c);
+        QCOMPARE(Decimal::fromVariant(c->scalar(opening, {item})).toString(), QStringLiteral("6"));
+        QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
     }
 
     // A few of our tables are no database of ours: refused untouched, as before.

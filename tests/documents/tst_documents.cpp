@@ -382,8 +382,9 @@ private slots:
     }
 
     // A date after the session's last day is refused on the session's row as it is at the save:
-    // a desk still working in a session that another desk closed since is refused too. An update
-    // keeps the document inside its own session's days, whichever session the desk is in.
+    // a desk still working in a session that another desk closed since is refused too, and told
+    // to log on again. An update keeps the document inside its own session's days, whichever
+    // session the desk is in.
     void datesAfterTheSessionsLastDayAreRefused()
     {
         const QDate last(2024, 3, 1);
@@ -396,8 +397,9 @@ private slots:
         store.save(cashPayment(QStringLiteral("on the last day"), Decimal(1)));
         Document after = cashPayment(QStringLiteral("after"), Decimal(1));
         after.set(QStringLiteral("VoucherDate"), QDateTime(last.addDays(1), QTime(9, 0)));
-        const QString refusal = QStringLiteral(
+        const QString ended = QStringLiteral(
             "Entry Date Can't Greater Than The Session End Date 01-Mar-2024... The Next Session is Made in Session Information.");
+        const QString refusal = ended + QStringLiteral(" It is Current Now: Please Log Off and Log On Again.");
         try {
             store.save(after);
             QFAIL("saved after the session's last day");
@@ -410,7 +412,12 @@ private slots:
         // In the next session the same date is saved, and the earlier document cannot move there.
         DocumentStore nextStore(*c, next, Login);
         QCOMPARE(nextStore.save(after).voucherNo, QStringLiteral("CP-1"));
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, nextStore.update(earlier.voucherId, after));
+        try {
+            nextStore.update(earlier.voucherId, after);
+            QFAIL("an earlier session's document moved past its last day");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, ended);     // logging on again would not help it
+        }
         QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = ?"), {earlier.voucherId}).toString(),
                  QStringLiteral("before"));
         nextStore.update(earlier.voucherId, cashPayment(QStringLiteral("kept in its days"), Decimal(2)));

@@ -10,6 +10,7 @@
 #include "dispatch.h"
 #include "frm_ReportViewer.h"
 #include "msganswer.h"
+#include "picklist.h"
 #include "printing.h"
 #include "report.h"
 #include "testdb.h"
@@ -77,6 +78,7 @@ private slots:
     }
     void cleanup()
     {
+        picklist::setHook({});
         m_work.reset();
         testsupport::closeViewers();
     }
@@ -542,12 +544,54 @@ private slots:
                      qPrintable(QStringLiteral("%1 in %2 pixels").arg(styles->itemText(i)).arg(text.width())));
     }
 
+    // A room picked from the pick list brings its rent as one chosen in the drop-down does, also
+    // over the rent of a room chosen before; the list takes the focus while it is open, as on a desk.
+    void pickedRoomBringsItsRent_data()
+    {
+        QTest::addColumn<bool>("byEnter");     // Enter on the empty box, else F1 over the room chosen
+        QTest::newRow("Enter on the empty box") << true;
+        QTest::newRow("F1 over another room's rent") << false;
+    }
+    void pickedRoomBringsItsRent()
+    {
+        QFETCH(bool, byEnter);
+        const qint64 other = room(*c, QStringLiteral("Room 14"), QStringLiteral("1800"));
+        qint64 pick = roomId;
+        picklist::setHook([&](const picklist::Request &, const Recordset &) {
+            QWidget list;
+            list.show();
+            list.activateWindow();
+            [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&list);
+            picklist::Result r;
+            r.status = picklist::Result::Picked;
+            r.value = pick;
+            return r;
+        });
+        auto w = open();
+        button(w, "cmd_New")->click();
+        auto *rooms = field<QComboBox>(w, "dbc_Room");
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        rooms->setFocus();
+        QTRY_VERIFY(rooms->hasFocus());
+        if (!byEnter) {
+            rooms->setCurrentIndex(rooms->findData(other));      // chosen in the drop-down
+            QCOMPARE(field(w, "txt_RoomRent")->text(), QStringLiteral("1800"));
+        }
+        QTest::keyClick(rooms, byEnter ? Qt::Key_Return : Qt::Key_F1);
+        QTRY_COMPARE(rooms->currentData().toLongLong(), roomId);
+        QTRY_COMPARE(field(w, "txt_RoomRent")->text(), QStringLiteral("2750"));
+        picklist::setHook({});
+    }
+
     void deleteUsesShownRecord()
     {
-        voucher(*c, "CI-1", session, roomId, 0);
+        const qint64 main = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
+        const qint64 one = voucher(*c, "CI-1", session, roomId, main);
         const qint64 two = voucher(*c, "CI-2", session, roomId, 0);
-        voucher(*c, "CS-1", session, roomId, 0);
-        c->exec("UPDATE Voucher SET RefVNo = 'CI-1' WHERE VoucherNo = 'CS-1'");
+        voucher(*c, "CS-1", session, roomId, main);
+        // An advance of the first stay: its number, guest and check-in time.
+        c->exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = (SELECT VoucherDate FROM Voucher WHERE VoucherID = ?) "
+                "WHERE VoucherNo = 'CS-1'", {one});
         auto w = open();
         MessageAnswerer answers;
         QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
@@ -559,7 +603,8 @@ private slots:
         answers.clear();
         button(w, "cmd_Delete")->click();
         QCOMPARE(answers.count(), 1);
-        QVERIFY(answers.last().text.contains("Refer to This Check In"));
+        QCOMPARE(answers.last().text, QStringLiteral("Advances, Refunds, Services Invoices or a Check Out Refer to This Check In. It Can Not Be "
+                                                     "Deleted."));
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'CI-1'"), 1);
     }
 

@@ -58,6 +58,38 @@ class TestCheckInRules : public QObject {
         return e;
     }
 
+    // Two stays numbered CI-1 of the guest "Main" in one room: one saved now in this session (its
+    // entry `e`), one checked in 20 days ago in an older session (checked out when `olderClosed`).
+    struct TwoStays {
+        checkin::Entry e;
+        qint64 guest = 0, room = 0, id = 0;
+        qint32 older = 0;
+        QDateTime thisTime, olderTime;
+        // A document of either stay ("CS-1" and the like) dated that stay's noon, stamped with
+        // the stay's check-in time or not.
+        qint64 document(db::Connection &c, qint32 session, const QString &no, bool mine, bool stamped) const
+        {
+            const QDateTime stayTime = mine ? thisTime : olderTime;
+            const qint64 doc = voucher(c, no, session, room, guest, QDateTime(stayTime.date(), QTime(12, 0)));
+            c.exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = ? WHERE VoucherID = ?",
+                   {stamped ? QVariant(stayTime) : QVariant(QMetaType::fromType<QDateTime>()), doc});
+            return doc;
+        }
+    };
+    TwoStays twoStays(docs::DocumentStore &store, bool olderClosed = false)
+    {
+        TwoStays t;
+        t.e = mainGuestEntry();
+        t.guest = t.e.guestId;
+        t.room = t.e.roomId.toLongLong();
+        t.id = checkin::saveNew(*c, store, t.e, "1").voucherId;
+        t.thisTime = c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {t.id}).dateTime(0, "VoucherDate");
+        t.olderTime = QDateTime(QDate::currentDate().addDays(-20), QTime(10, 0));
+        t.older = otherSession(*c);
+        voucher(*c, QStringLiteral("CI-1"), t.older, t.room, t.guest, t.olderTime, olderClosed);
+        return t;
+    }
+
     // The message an update is refused with; empty when it is saved.
     QString updateRefusal(docs::DocumentStore &store, qint64 id, checkin::Entry &e)
     {
@@ -689,25 +721,64 @@ private slots:
         QFETCH(bool, stamped);
         QFETCH(bool, refused);
         freshDb();
-        checkin::Entry e = mainGuestEntry();
-        const qint64 g = e.guestId;
-        const qint64 r = e.roomId.toLongLong();
         docs::DocumentStore store(*c, session, 1);
-        const qint64 id = checkin::saveNew(*c, store, e, "1").voucherId;
-        const QDateTime thisTime = c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {id}).dateTime(0, "VoucherDate");
-        const QDateTime olderTime(QDate::currentDate().addDays(-20), QTime(10, 0));
-        voucher(*c, QStringLiteral("CI-1"), otherSession(*c), r, g, olderTime);     // still open
-        const QDateTime stayTime = documentOf == "older" ? olderTime : thisTime;
-        const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, r, g, QDateTime(stayTime.date(), QTime(12, 0)));
-        c->exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = ? WHERE VoucherID = ?",
-                {stamped ? QVariant(stayTime) : QVariant(QMetaType::fromType<QDateTime>()), cs});
-        checkin::Entry other = e;
+        const TwoStays t = twoStays(store);     // the older one still open
+        const qint64 id = t.id, g = t.guest;
+        t.document(*c, session, QStringLiteral("CS-1"), documentOf == "this", stamped);
+        checkin::Entry other = t.e;
         other.guestId = 0;
         other.guest = guest(QStringLiteral("35202-9999999-9"), QStringLiteral("Other"));
         QCOMPARE(updateRefusal(store, id, other), refused ? QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered "
                                                    "Against this Check In...")
                                   : QString());
         QCOMPARE(c->scalar("SELECT GuestID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong() == g, refused);
+    }
+
+    // A check-in is kept from being deleted by its own stay's documents and check-out only:
+    // check-in numbers start again each session, so an older stay of the same number and guest,
+    // with its documents and check-out, does not count.
+    void deleteHeldByItsOwnStayOnly_data()
+    {
+        QTest::addColumn<QString>("documentOf");   // "older" or "this" stay; "" none
+        QTest::addColumn<QString>("kind");         // "CS" (stamped with the stay's time), "RF" (by its date), "SI", "CO"
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no document") << "" << "" << false;
+        QTest::newRow("the older stay's advance, stamped") << "older" << "CS" << false;
+        QTest::newRow("the older stay's refund, by its date") << "older" << "RF" << false;
+        QTest::newRow("the older stay's services invoice") << "older" << "SI" << false;
+        QTest::newRow("the older stay's check-out") << "older" << "CO" << false;
+        QTest::newRow("this stay's advance, stamped") << "this" << "CS" << true;
+        QTest::newRow("this stay's refund, by its date") << "this" << "RF" << true;
+        QTest::newRow("this stay's services invoice") << "this" << "SI" << true;
+        QTest::newRow("this stay's check-out") << "this" << "CO" << true;
+    }
+    void deleteHeldByItsOwnStayOnly()
+    {
+        QFETCH(QString, documentOf);
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        freshDb();
+        docs::DocumentStore store(*c, session, 1);
+        const TwoStays t = twoStays(store, kind == "CO" && documentOf == "older");
+        const qint64 id = t.id;
+        if (!documentOf.isEmpty()) {
+            const bool mine = documentOf == "this";
+            t.document(*c, mine ? session : t.older, kind + QStringLiteral("-1"), mine, kind != "RF");
+            if (kind == "CO" && mine)       // its check-out closed the stay
+                c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime(t.thisTime.date(), QTime(12, 0)), id});
+        }
+        QString message;
+        bool critical = false;
+        try {
+            checkin::refuseDelete(*c, id);
+        } catch (const docrules::Refused &x) {
+            message = x.message;
+            critical = x.critical;
+        }
+        QCOMPARE(message, refused ? QStringLiteral("Advances, Refunds, Services Invoices or a Check Out Refer to This Check In. It Can Not "
+                                                   "Be Deleted.")
+                                  : QString());
+        QCOMPARE(critical, refused);
     }
 
     // A corrected check-in time is carried to the advances, refunds and services invoices that

@@ -285,8 +285,9 @@ private slots:
         QCOMPARE(txtRent->text(), shown.chopped(1));
     }
 
-    // New keeps the shown room's rent; Enter goes rent, title, Urdu title, Save.
-    void newKeepsRentAndEnterOrder()
+    // New clears the shown room's rent and starts in the first box; Enter goes title, Urdu
+    // title, rent, Save.
+    void newClearsRentAndEnterOrder()
     {
         addRoom("101", "900");
         auto w = open<frm_RoomInfo>();
@@ -295,13 +296,14 @@ private slots:
         QCOMPARE(box(w.get(), "txt_Rent")->text(), QString("900"));
         button(w.get(), "cmd_New")->click();
         QCOMPARE(box(w.get(), "txt_Code")->text(), QString("2"));
-        QCOMPARE(box(w.get(), "txt_Rent")->text(), QString("900"));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(w.get(), "txt_Rent")));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(box(w.get(), "txt_Rent")->text(), QString());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(w.get(), "txt_Title")));
         QTest::keyClicks(box(w.get(), "txt_Title"), "102");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(w.get(), "txt_TitleUrdu")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(w.get(), "txt_Rent")));
+        QTest::keyClicks(box(w.get(), "txt_Rent"), "900");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button(w.get(), "cmd_New")));
         MessageAnswerer answers;
@@ -336,6 +338,8 @@ private slots:
         button(w.get(), "cmd_New")->click();
         if (receiptTypes)
             accounts(w.get())->setCurrentIndex(accounts(w.get())->findData(120001));
+        else
+            box(w.get(), "txt_Rent")->setText("500");     // New starts without one
         QTest::keyClicks(box(w.get(), "txt_Title"), typed);
         button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.count(), 1);

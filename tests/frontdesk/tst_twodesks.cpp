@@ -163,6 +163,9 @@ private slots:
         answers.clear();
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{kChanged});
+        // A warning, not an error: nothing failed, the other desk saved first.
+        QCOMPARE(answers.last().icon, ui::Icon::Warning);
+        QCOMPARE(answers.last().title, ui::applicationTitle());
         QCOMPARE(w->mode(), int(RecordWindow::Browse));
         const QString shownColumn = column.isEmpty() ? QStringLiteral("VisitPurpose") : column;
         const QString read = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(shownColumn, table, keyColumn);
@@ -288,33 +291,39 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("keyColumn");
         QTest::addColumn<QString>("dependent");    // the other desk's row; binds the session, then the key
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message");       // as shown: the delete rules' each after a line break
         QTest::newRow("room: a check-in") << "rooms" << "Room" << "RoomID"
                                           << "INSERT INTO Voucher (VoucherNo, SessionID, RoomID) VALUES ('CI-9', ?, ?)"
-                                          << "This Room is Used in Check In and Billing Vouchers. It Can Not Be Deleted.";
+                                          << "\n" "This Room is Used in Check In and Billing Vouchers. It Can Not Be Deleted.";
         QTest::newRow("item: an invoice line")
             << "items" << "Items" << "ItemID"
             << "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) VALUES (?, 410001, 150, 'Cr', ?, 1, 150)"
-            << "This Item is Used in Invoices. It Can Not Be Deleted.";
+            << "\n" "This Item is Used in Invoices. It Can Not Be Deleted.";
         QTest::newRow("group: an item") << "groups" << "Groups" << "GroupID"
                                         << "INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, Discontinue, PRate, SRate, GroupID) "
                                            "VALUES (?, 'Ironing', '', 0, 0, 50, ?)"
-                                        << "Items Are Defined In This Group. It Can Not Be Deleted.";
+                                        << "\n" "Items Are Defined In This Group. It Can Not Be Deleted.";
         QTest::newRow("customer: a document on the account")
             << "customers" << "Accounts" << "AccountNo"
             << "INSERT INTO Voucher (VoucherNo, SessionID, BankAccountID) VALUES ('SI-1', ?, ?)"
-            << "This Account No is the Party Account of Some Vouchers.";
+            << "\n" "This Account No is the Party Account of Some Vouchers.";
         QTest::newRow("receipt type: a slip") << "receipt types" << "ReceiptType" << "RTypeID"
                                               << "INSERT INTO Voucher (VoucherNo, SessionID, RTypeID) VALUES ('CS-1', ?, ?)"
-                                              << "This Receipt Type is Used in Cash Slips. It Can Not Be Deleted.";
+                                              << "\n" "This Receipt Type is Used in Cash Slips. It Can Not Be Deleted.";
+        // The stay's own documents: its number, guest and check-in time; its check-out closes it.
         const QString stayMessage = "Advances, Refunds, Services Invoices or a Check Out Refer to This Check In. It Can Not Be Deleted.";
-        for (const char *document : {"CS-1", "RF-1", "SI-1", "CO-1"})
+        for (const char *document : {"CS-1", "RF-1", "SI-1"})
             QTest::newRow(qPrintable(QStringLiteral("check-in: %1").arg(QLatin1String(document))))
                 << "check-in" << "Voucher" << "VoucherID"
-                << QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, RefVNo) "
-                                  "SELECT '%1', CAST(? AS INTEGER), VoucherNo FROM Voucher WHERE VoucherID = ?")
+                << QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, RefVNo, GuestID, CheckOutDate, VoucherDate) "
+                                  "SELECT '%1', CAST(? AS INTEGER), VoucherNo, GuestID, VoucherDate, VoucherDate FROM Voucher "
+                                  "WHERE VoucherID = ?")
                        .arg(QLatin1String(document))
                 << stayMessage;
+        QTest::newRow("check-in: its check-out") << "check-in" << "Voucher" << "VoucherID"
+                                                 << "UPDATE Voucher SET CheckOutDate = VoucherDate WHERE SessionID = CAST(? AS INTEGER) "
+                                                    "AND VoucherID = ?"
+                                                 << stayMessage;
     }
     void deleteRefusedWhenADependentArrives()
     {
@@ -340,7 +349,7 @@ private slots:
         answers.push(QMessageBox::Yes);
         answers.whileAsked(question, [&] { testdb::second()->exec(dependent, {first, key}); });
         button(w, "cmd_Delete")->click();
-        QCOMPARE(answers.texts(), (QStringList{question, QLatin1Char('\n') + message}));
+        QCOMPARE(answers.texts(), (QStringList{question, message}));
         QCOMPARE(answers.last().icon, ui::Icon::Critical);
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key}).toInt(), 1);
         QCOMPARE(w->mode(), int(RecordWindow::Browse));

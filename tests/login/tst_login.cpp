@@ -819,6 +819,9 @@ void TestLogin::groupsFormRefusesRightsChangedElsewhere()
     MessageAnswerer answers;
     click(form, "cmd_Save");
     QCOMPARE(answers.texts(), QStringList{kChanged});
+    // A warning, not an error: nothing failed, the other desk saved first.
+    QCOMPARE(answers.last().icon, ui::Icon::Warning);
+    QCOMPARE(answers.last().title, ui::applicationTitle());
     QCOMPARE(stored(), QStringLiteral("FMM"));
     QVERIFY(!checked(0, 6) && !checked(2, 5));          // as stored now
 

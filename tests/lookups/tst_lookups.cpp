@@ -293,8 +293,13 @@ private slots:
         const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'g', 1)", {}, "GroupID");
         const qint64 item = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (77, 'soap', ?)", {group}, "ItemID");
         const qint32 id = qint32(item);
+        // The bar-code print offers the item's stock in the current session as its label count.
+        auto labels = [&] {
+            return Decimal::fromVariant(c->scalar(QStringLiteral("SELECT Opening FROM vw_Items WHERE ItemID = ?"), {item})).toString();
+        };
         auto stock = [&](bool whole, const QDate &d = QDate(2024, 3, 10)) {
-            return GetItemStock(id, d, S1, whole).toString();
+            const QString s = GetItemStock(id, d, S1, whole).toString();
+            return !whole || labels() == s ? s : QStringLiteral("%1 labels for a stock of %2").arg(labels(), s);
         };
         QCOMPARE(stock(true), QStringLiteral("0"));
         const qint64 pi = voucher("PI-1", S1, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));

@@ -2,6 +2,8 @@
 // position, errors, and the layout of pages (checked on the drawing operations, not pixels).
 #include "fonts.h"
 #include "layout.h"
+#include "printcheck.h"
+#include "render.h"
 #include "report.h"
 #include "reporterror.h"
 #include "reportviewer.h"
@@ -397,6 +399,56 @@ private slots:
         QVERIFY(out.size() < text.size());
         QVERIFY2(text.startsWith(out) && text.at(out.size()) == u' ', qPrintable(out));
         if (wrap) QVERIFY(out.contains(u' '));   // whole lines, more than one word
+    }
+
+    // A number wider than its box prints whole in a smaller size of its font, inside its box and
+    // clear of its neighbours (read back from the PDF); one that fits keeps the template's font.
+    void numberWiderThanItsBoxIsNeverClipped_data()
+    {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<qint64>("units");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("smaller");
+        const QByteArray bracketed = R"("align": "right", "format": {"decimals": 2, "parens": true})";
+        QTest::newRow("credit in brackets") << bracketed << Q_INT64_C(-123456789000) << "(12,345,678.90)" << true;
+        QTest::newRow("largest in brackets") << bracketed << Q_INT64_C(-9999999999900) << "(999,999,999.99)" << true;
+        QTest::newRow("left, bold, larger font") << QByteArray(R"("format": {"decimals": 2}, "font": {"bold": true, "size": 11})")
+                                                 << Q_INT64_C(9999999999900) << "999,999,999.99" << true;
+        QTest::newRow("centred, minus sign") << QByteArray(R"("align": "center", "format": {"decimals": 2})")
+                                             << Q_INT64_C(-9999999999900) << "-999,999,999.99" << true;
+        QTest::newRow("as the value has it") << QByteArray(R"("align": "right")") << Q_INT64_C(1234567890125000)
+                                             << "123456789012.5" << true;
+        QTest::newRow("fits: as designed") << bracketed << Q_INT64_C(-12345000) << "(1,234.50)" << false;
+    }
+    void numberWiderThanItsBoxIsNeverClipped()
+    {
+        QFETCH(QByteArray, options);
+        QFETCH(qint64, units);
+        QFETCH(QString, shown);
+        QFETCH(bool, smaller);
+        const QByteArray json = R"({"fields": [["Label", "text"], ["Amount", "number"]], "detail": {"height": 6, "items": [
+            {"field": "Label", "at": [0, 0, 20, 6], "align": "right"},
+            {"field": "Amount", "at": [20, 0, 18, 6], )" + options + R"(},
+            {"text": "NEXT", "at": [40, 0, 20, 6]}]}})";
+        Report r(parse(json.constData()));
+        r.setDataSource(Recordset({QStringLiteral("l"), QStringLiteral("a")},
+                                  {{QStringLiteral("LABEL"), QVariant::fromValue(Decimal::fromUnits(units))}}));
+        const Document doc = r.layout();
+        const QVector<DrawOp> &ops = doc.pages.value(0).ops;
+        QCOMPARE(doc.texts(0), (QStringList{QStringLiteral("LABEL"), shown, QStringLiteral("NEXT")}));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("amount.pdf"));
+        writePdf(doc, pdf);
+        int checked = 0;
+        const QStringList faults = testsupport::cutAmounts(doc, pdf, &checked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QCOMPARE(checked, smaller ? 1 : 0);
+
+        const DrawOp &amount = ops[1];
+        const FontSpec &designed = doc.fonts[ops[0].font], &printed = doc.fonts[amount.font];
+        QCOMPARE(printed.size < designed.size && printed.size < 11, smaller);
+        if (!smaller) QCOMPARE(amount.font, ops[0].font);
+        QVERIFY(TextWidths(makeFont(printed, 1.0), referenceDevice()).width(shown) <= amount.rect.width() * referenceDpi() / 25.4);
     }
 
     // Dates that came as text and as date values are the same day and time: they group, compare

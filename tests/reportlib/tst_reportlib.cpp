@@ -4,6 +4,8 @@
 #include "decimal.h"
 #include "fonts.h"
 #include "layout.h"
+#include "printcheck.h"
+#include "render.h"
 #include "report.h"
 #include "reporterror.h"
 
@@ -286,6 +288,116 @@ Recordset bookSubreportRows(bool income, bool atSixth, bool salesNo)
     return rs;
 }
 
+
+// ---- every amount whole ----
+
+// Every band of a template, its subreports' apart.
+void forEachBand(const report::Template &t, const std::function<void(const report::Band &)> &visit)
+{
+    for (const auto *section : {&t.reportHeader, &t.pageHeader, &t.detail, &t.pageFooter, &t.reportFooter})
+        for (const report::Band &b : *section) visit(b);
+    for (const report::GroupDef &g : t.groups)
+        for (const auto *section : {&g.header, &g.footer})
+            for (const report::Band &b : *section) visit(b);
+}
+
+void forEachItem(const report::Template &t, const std::function<void(const report::Item &)> &visit)
+{
+    forEachBand(t, [&](const report::Band &b) {
+        for (const report::Item &it : b.items) visit(it);
+    });
+}
+
+// The amount fields of a template and its subreports whose box runs into another text's box of
+// their band: one line each.
+QStringList amountBoxesOverlapping(const report::Template &t)
+{
+    QStringList out;
+    auto isText = [](const report::Item &it) { return it.kind == report::Item::Text; };
+    auto written = [](const report::Item &it) {   // as the template writes it
+        QString text = it.literals.value(0);
+        for (int i = 0; i < it.exprs.size(); ++i) text += u'{' + it.exprs[i].text() + u'}' + it.literals.value(i + 1);
+        return text;
+    };
+    forEachBand(t, [&](const report::Band &b) {
+        for (const report::Item &amount : b.items) {
+            if (!isText(amount) || amount.format.kind != report::Format::Number) continue;
+            for (const report::Item &other : b.items) {
+                const QRectF both = amount.rect.intersected(other.rect);
+                if (&other != &amount && isText(other) && both.width() > 0.01 && both.height() > 0.01)
+                    out << QStringLiteral("%1 at %2,%3 runs into \"%4\"").arg(written(amount)).arg(amount.rect.x())
+                               .arg(amount.rect.y()).arg(written(other));
+            }
+        }
+    });
+    for (const auto &sub : t.subreports) out += amountBoxesOverlapping(*sub);
+    return out;
+}
+
+// A small report with every amount at `amount`: each number field and each number parameter, but
+// the parameter that gives an amount's decimals (2); whole-number fields small. A row of short
+// texts, then a row for each text the template's formulas look for ('DR', 'REVENUES', ...), so
+// that amounts shown only for such rows print too. Its subreports alike.
+void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList &texts)
+{
+    using report::FieldType;
+    const report::Template &t = r.definition();
+    const QDateTime day(QDate(2026, 12, 14), QTime(10, 0));
+    auto valueFor = [&](FieldType type, const QString &text) -> QVariant {
+        switch (type) {
+        case FieldType::Number: case FieldType::Currency: return QVariant::fromValue(amount);
+        case FieldType::Long: case FieldType::Integer: case FieldType::Byte: return 2;
+        case FieldType::Boolean: return false;
+        case FieldType::DateTime: return day;
+        case FieldType::Text: return text;
+        case FieldType::Picture: break;
+        }
+        return {};
+    };
+    Recordset rows(QStringList(t.fields.size(), QStringLiteral("c")));
+    for (const QString &text : QStringList{QStringLiteral("A")} + texts) {
+        QVector<QVariant> row;
+        for (const report::FieldDef &f : t.fields) row << valueFor(f.type, text);
+        rows.appendRow(row);
+    }
+    r.setDataSource(rows);
+    r.discardSavedData();
+    QSet<int> places;
+    forEachItem(t, [&](const report::Item &it) {
+        if (it.format.decimalsExpr.isValid()) places.insert(t.paramIndex(it.format.decimalsExpr.text().trimmed()));
+    });
+    for (int i = 0; i < t.params.size(); ++i)
+        r.addCurrentValue(i + 1, places.contains(i) ? QVariant(2) : valueFor(t.params[i].type, QStringLiteral("A")));
+    for (auto sub = t.subreports.cbegin(); sub != t.subreports.cend(); ++sub)
+        fillWithAmount(r.openSubreport(sub.key()), amount, texts);
+}
+
+// The texts a template's formulas compare with: its quoted words.
+QStringList quotedTexts(const QByteArray &json)
+{
+    QStringList out;
+    static const QRegularExpression quoted(QStringLiteral("'([^']+)'"));
+    for (auto it = quoted.globalMatch(QString::fromUtf8(json)); it.hasNext();) {
+        const QString text = it.next().captured(1).trimmed();
+        if (!text.isEmpty() && !out.contains(text)) out << text;
+    }
+    return out;
+}
+
+bool bracketsNegatives(const report::Template &t)
+{
+    bool any = false;
+    forEachItem(t, [&](const report::Item &it) { any = any || it.format.parensNegative; });
+    for (const auto &sub : t.subreports) any = any || bracketsNegatives(*sub);
+    return any;
+}
+
+bool hasNumberFields(const report::Template &t)
+{
+    for (const report::FieldDef &f : t.fields)
+        if (f.type == report::FieldType::Number || f.type == report::FieldType::Currency) return true;
+    return false;
+}
 } // namespace
 
 class TestReportLibrary : public QObject {
@@ -950,6 +1062,57 @@ private slots:
         const QString text = exportedText(*r, name);
         for (const QString &e : expected) QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
         compareWithGolden(name, comparable(text));
+    }
+
+    // Every amount field of every template of the library has its box to itself in its band.
+    void amountFieldsLieClearOfOtherTexts_data() { everyAmountPrintsWhole_data(); }
+    void amountFieldsLieClearOfOtherTexts()
+    {
+        QFETCH(QString, file);
+        const QStringList overlapping = amountBoxesOverlapping(*report::loadTemplate(QStringLiteral(":/reports/") + file));
+        QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(u'\n')));
+    }
+
+    // Every template of the library (whatever its name) with each amount at 999,999,999.99, then at
+    // -999,999,999.99: read back from the PDF, each prints whole, inside its field, clear of its
+    // neighbours, in brackets where the template brackets it.
+    void everyAmountPrintsWhole_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QStringList files = QDir(QStringLiteral(":/reports")).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 43);
+        for (const QString &file : files) QTest::newRow(qPrintable(file)) << file;
+    }
+    void everyAmountPrintsWhole()
+    {
+        QFETCH(QString, file);
+        QFile json(QStringLiteral(":/reports/") + file);
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QStringList texts = quotedTexts(json.readAll());
+        const auto definition = report::loadTemplate(json.fileName());
+        QTemporaryDir dir;
+        QStringList shown;
+        int amounts = 0;
+        for (const qint64 units : {Q_INT64_C(9999999999900), Q_INT64_C(-9999999999900)}) {
+            Report r(definition);
+            r.setReportTitle(QStringLiteral("Amounts"));
+            fillWithAmount(r, Decimal::fromUnits(units), texts);
+            const report::Document doc = r.layout();
+            const QString pdf = dir.filePath(QFileInfo(file).baseName() + (units < 0 ? QStringLiteral("-negative") : QString())
+                                             + QStringLiteral(".pdf"));
+            report::writePdf(doc, pdf);
+            if (const QString keep = qEnvironmentVariable("MARLO_TEST_ARTIFACTS"); !keep.isEmpty())
+                QFile::copy(pdf, keep + u'/' + QFileInfo(pdf).fileName());
+            int checked = 0;
+            const QStringList faults = testsupport::cutAmounts(doc, pdf, &checked);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+            amounts += checked;
+            shown += ::texts(doc);
+        }
+        if (hasNumberFields(*definition)) QVERIFY2(amounts > 0, "no amount printed");
+        if (bracketsNegatives(*definition))
+            QVERIFY2(!shown.filter(QRegularExpression(QStringLiteral("^\\(\\d{1,3}(,\\d{3}){2,}\\.\\d\\d\\)$"))).isEmpty(),
+                     qPrintable(shown.join(u'|')));
     }
 };
 

@@ -337,6 +337,62 @@ private slots:
         QCOMPARE(cashBookSQL({S1, kDay.addDays(1), kDay.addDays(1), 110001, true}, BookStyle::A).run(*c).rowCount(), 0);
     }
 
+    // The configuration named 110001 as cash, then the new till 110002. A cash voucher belongs to
+    // the book of the till it posted its cash to, whichever till is configured now; its cash leg
+    // is never one of its contra lines. CP-2 paid from the old till into the new one.
+    void booksReadCashAsPosted_data()
+    {
+        QTest::addColumn<qint64>("till");
+        QTest::addColumn<QStringList>("dayBook");   // VoucherNo:AccountNo:received:paid
+        QTest::addColumn<QStringList>("cashBook");
+        QTest::addColumn<QStringList>("income");    // VoucherNo:amount
+        QTest::addColumn<QStringList>("expense");
+        QTest::newRow("the old till") << qint64(110001)
+            << QStringList{"CP-1:510001:0:300", "CR-1:410001:1000:0", "CP-2:110002:0:50", "SI-1:110001:500:0"}
+            << QStringList{"CP-1", "CR-1", "CP-2"} << QStringList{"CR-1:1000", "SI-1:500"} << QStringList{"CP-1:300", "CP-2:50"};
+        QTest::newRow("the new till") << qint64(110002) << QStringList{"CR-2:410001:400:0", "CP-2:110002:50:0"}
+            << QStringList{"CR-2"} << QStringList{"CR-2:400", "CP-2:50"} << QStringList{};
+    }
+    void booksReadCashAsPosted()
+    {
+        QFETCH(qint64, till);
+        QFETCH(QStringList, dayBook);
+        QFETCH(QStringList, cashBook);
+        QFETCH(QStringList, income);
+        QFETCH(QStringList, expense);
+        account(110002, "New Till", 110000);
+        post("CP-1", at(kDay, 9), {{510001, "300"}, {110001, "-300"}});
+        post("CR-1", at(kDay, 10), {{110001, "1000"}, {410001, "-1000"}});
+        post("CR-2", at(kDay, 11), {{110002, "400"}, {410001, "-400"}});
+        post("CP-2", at(kDay, 12), {{110002, "50"}, {110001, "-50"}});
+        post("SI-1", at(kDay, 13), {{110001, "500"}, {410001, "-500"}});
+        const BookFilters f{S1, kDay, kDay, till, true};
+        const Recordset rs = cashBookSQL(f, BookStyle::B).run(*c);   // received, then paid
+        QStringList got;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            got << QStringList{rs.text(r, "VoucherNo"), rs.text(r, "AccountNo"), Decimal::fromVariant(rs.value(r, 5)).toString(),
+                               Decimal::fromVariant(rs.value(r, 6)).toString()}.join(u':');
+        QCOMPARE(got, dayBook);
+        QCOMPARE(column(cashBookSQL({S1, kDay, kDay, till, false}, BookStyle::B).run(*c), 2), cashBook);
+        auto amounts = [](const Recordset &lines) {
+            QStringList out;
+            for (int r = 0; r < lines.rowCount(); ++r)
+                out << lines.text(r, "VoucherNo") + u':' + Decimal::fromVariant(lines.value(r, 5)).toString();
+            return out;
+        };
+        QCOMPARE(amounts(incomeSQL(f, BookStyle::B).run(*c)), income);
+        QCOMPARE(amounts(expenseSQL(f, BookStyle::B).run(*c)), expense);
+        // The daily vouchers leave out each voucher's own cash leg, whichever till is configured.
+        for (const auto &[entry, rows] : {std::pair{0, QStringList{"CP-1:510001", "CP-2:110002"}},
+                                          std::pair{1, QStringList{"CR-1:410001", "CR-2:410001"}}}) {
+            const DailyFilters d{S1, std::nullopt, std::nullopt, entry == 0 ? "CP" : "CR", Kinds::All, kDay, kDay, entry};
+            const Recordset ledger = dailyLedgerSQL(d).run(*c);
+            QStringList lines;
+            for (int r = 0; r < ledger.rowCount(); ++r) lines << ledger.text(r, "VoucherNo") + u':' + ledger.text(r, "AccountNo");
+            QCOMPARE(lines, rows);
+        }
+    }
+
     // ---- the daily vouchers ----
 
     void dailyVouchers_data()
@@ -389,7 +445,7 @@ private slots:
         QFETCH(QStringList, rows);
         DailyFilters f{session ? std::optional<qint32>(S1) : std::nullopt, parent ? std::optional<qint64>(parent) : std::nullopt,
                        account ? std::optional<qint64>(account) : std::nullopt, type, Kinds(kinds), kDay, kDay, entry};
-        const Recordset rs = ledger ? dailyLedgerSQL(f, 110001).run(*c) : dailyListSQL(f).run(*c);
+        const Recordset rs = ledger ? dailyLedgerSQL(f).run(*c) : dailyListSQL(f).run(*c);
         QCOMPARE(rs.columnCount(), ledger ? 10 : 9);
         QStringList got;
         for (int r = 0; r < rs.rowCount(); ++r) got << rs.text(r, "VoucherNo") + u':' + rs.text(r, "AccountNo");

@@ -35,7 +35,7 @@ const QStringList &allWindows()
         "frm_rpt_SubSidiarySheetReport", "frm_rpt_ProfitLossReport", "frm_rpt_BalanceSheetReport", "frm_rpt_Receipts",
         "frm_rpt_CheckIn", "frm_rpt_CheckOut", "frm_rpt_PurchaseInvoice", "frm_rpt_SaleInvoice", "frm_rpt_ProductA",
         "frm_BackUpDB", "frm_RestoreDB", "frm_LoginInfo", "frm_BarCodePrint", "frm_AccountTransferData",
-        "frm_SMSComposer", "frm_AccSMS", "frm_PhoneBookInfo", "frm_PortsInfo", "frmCompanyInfo",
+        "frm_SessionInfo", "frm_SMSComposer", "frm_AccSMS", "frm_PhoneBookInfo", "frm_PortsInfo", "frmCompanyInfo",
         "frm_ApplicationConfiguration", "frm_About", "frm_RegistryConfigration", "frm_StockIssue",
     };
     return w;
@@ -81,7 +81,8 @@ const QList<QPair<const char *, const char *>> &menuWindows()
         {"mnuRptSalelist", "frm_rpt_SaleInvoice"}, {"mnuRptProductA", "frm_rpt_ProductA"},
         {"mnuUtilBackupDatabase", "frm_BackUpDB"}, {"mnuUtilRestoreDatabase", "frm_RestoreDB"},
         {"mnuSecurityEmployeeInfo", "frm_LoginInfo"}, {"mnuBarCodePrint", "frm_BarCodePrint"},
-        {"mnuAccTransfer", "frm_AccountTransferData"}, {"mnuSmsSender", "frm_SMSComposer"},
+        {"mnuAccTransfer", "frm_AccountTransferData"}, {"mnuSessionInfo", "frm_SessionInfo"},
+        {"mnuSmsSender", "frm_SMSComposer"},
         {"mnuCustomSMSComp", "frm_AccSMS"}, {"mnuPhoneBookInfo", "frm_PhoneBookInfo"},
         {"mnuPortsInfo", "frm_PortsInfo"}, {"mnuCompanyInfo", "frmCompanyInfo"},
         {"mnuUtilApplications", "frm_ApplicationConfiguration"}, {"mnuUtil_frmAbout", "frm_About"},

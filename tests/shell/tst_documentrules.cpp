@@ -51,23 +51,28 @@ private slots:
         QTest::addColumn<QDate>("last");
         QTest::addColumn<int>("check");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("replaced");
         const QDate today(2026, 12, 15), first(2026, 1, 1), last(2026, 12, 12);
         const QString later = "Entry Date Can't Greater then Current Date...", earlier = "Entry Date Can't Less Than Current Session Start Date...",
                       after = "Entry Date Can't Greater Than The Session End Date 12-Dec-2026... The Next Session is Made in Session Information.";
-        QTest::newRow("the first day") << first << first << last << 0 << "";
-        QTest::newRow("the last day") << last << first << last << 0 << "";
-        QTest::newRow("before the first day") << first.addDays(-1) << first << last << 6 << earlier;
-        QTest::newRow("after the last day, before today") << last.addDays(1) << first << last << 6 << after;
-        QTest::newRow("after today comes first") << today.addDays(1) << first << last << 5 << later;
-        QTest::newRow("no last day") << today << first << QDate() << 0 << "";
-        QTest::newRow("no days at all") << first.addDays(-300) << QDate() << QDate() << 0 << "";
+        QTest::newRow("the first day") << first << first << last << 0 << "" << false;
+        QTest::newRow("the last day") << last << first << last << 0 << "" << false;
+        QTest::newRow("before the first day") << first.addDays(-1) << first << last << 6 << earlier << false;
+        QTest::newRow("after the last day, before today") << last.addDays(1) << first << last << 6 << after << false;
+        QTest::newRow("after the last day, the next session current since")
+            << last.addDays(1) << first << last << 6 << after + " It is Current Now: Please Log Off and Log On Again." << true;
+        QTest::newRow("the last day, the next session current since") << last << first << last << 0 << "" << true;
+        QTest::newRow("after today comes first") << today.addDays(1) << first << last << 5 << later << false;
+        QTest::newRow("no last day") << today << first << QDate() << 0 << "" << false;
+        QTest::newRow("no days at all") << first.addDays(-300) << QDate() << QDate() << 0 << "" << false;
     }
     void dateChecks()
     {
         QFETCH(QDate, date);
         QFETCH(QDate, first);
         QFETCH(QDate, last);
-        const docrules::Failure f = docrules::dateFailure(date, QDate(2026, 12, 15), {first, last}, 5);
+        QFETCH(bool, replaced);
+        const docrules::Failure f = docrules::dateFailure(date, QDate(2026, 12, 15), {first, last, replaced}, 5);
         QTEST(f.check, "check");
         QTEST(f.message, "message");
         if (!f.ok()) {

@@ -89,6 +89,8 @@ const char *const kTree = R"TREE(
 6.5.1 | command | "Bar Code Sticker Prints" | "mnuBarCodePrint" | "Alt+B" | yes
 6.5.2 | separator | | "mnuSysAdvLine0" | |
 6.5.3 | command | "Account Data Transfer" | "mnuAccTransfer" | "Ctrl+Shift+T" | 
+6.5.4 | separator | | "mnuSysAdvLine1" | |
+6.5.5 | command | "Session Information" | "mnuSessionInfo" | | 
 6.6 | separator | | "mnuSMSSystemline" | |
 6.7 | submenu | "SMS Managment System" | "mnuSMSSystem" | | 
 6.7.1 | command | "SMS Sender" | "mnuSmsSender" | "Ctrl+Shift+S" | yes
@@ -223,7 +225,7 @@ private slots:
             if (!b.window.isEmpty())
                 windows << b.window;
         }
-        QCOMPARE(windows.size(), 42);
+        QCOMPARE(windows.size(), 43);
         QCOMPARE(QSet<QString>(windows.begin(), windows.end()).size(), windows.size());
     }
 

@@ -1,10 +1,12 @@
 #include "encodedtext.h"
 #include "msganswer.h"
+#include "menutable.h"
 #include "rightsobjects.h"
 #include "security.h"
 #include "testdb.h"
 
 #include <QTest>
+#include <algorithm>
 
 // The rights objects numbered from the menu, and what a login's rights string then governs.
 class TestRightsObjects : public QObject {
@@ -20,12 +22,12 @@ private slots:
         QVERIFY(shell::ensureRightsObjects(*c));
         QVERIFY(!shell::ensureRightsObjects(*c));     // a built table is left alone
         const Recordset rs = c->query(QStringLiteral("SELECT ObjectId, MenuName, ObjectType FROM sec_RightsObjects ORDER BY ObjectId"));
-        QCOMPARE(rs.rowCount(), 103);
+        QCOMPARE(rs.rowCount(), 105);
         // The menu's items keep their positions; the keys no item carries come after them.
         const QList<QPair<int, QString>> expected{{1, "mnu_General"}, {2, "mnuGeneralCOA"}, {18, "mnuInvSystem"},
                                                   {50, ""}, {51, "mnuRptCheckIn"}, {76, "mnuAccTransfer"},
-                                                  {100, "mnuShowToolBar"}, {101, "mnuStockIssue"},
-                                                  {102, "mnuSaleInvoice"}, {103, "mnuAccSMS"}};
+                                                  {78, "mnuSessionInfo"}, {102, "mnuShowToolBar"}, {103, "mnuStockIssue"},
+                                                  {104, "mnuSaleInvoice"}, {105, "mnuAccSMS"}};
         for (const auto &[id, key] : expected) {
             QCOMPARE(rs.integer(id - 1, QStringLiteral("ObjectId")), id);
             QCOMPARE(DecodeText(rs.text(id - 1, QStringLiteral("MenuName"))), key);
@@ -33,11 +35,37 @@ private slots:
         }
     }
 
+    // A database built before a menu item existed gets that item's object at its next start,
+    // after the others: the stored rights strings keep their letters.
+    void itemAddedLaterIsAppended()
+    {
+        QVector<shell::MenuItemDef> before = shell::menuTable();
+        before.erase(std::remove_if(before.begin(), before.end(),
+                                    [](const shell::MenuItemDef &d) { return d.key == "mnuSessionInfo" || d.key == "mnuSysAdvLine1"; }),
+                     before.end());
+        shell::rebuildRightsObjects(*c, before, true);
+        auto idOf = [&](const QString &key) {
+            const Recordset rs = c->query(QStringLiteral("SELECT ObjectId, MenuName FROM sec_RightsObjects"));
+            for (int r = 0; r < rs.rowCount(); ++r)
+                if (DecodeText(rs.text(r, QStringLiteral("MenuName"))) == key)
+                    return rs.integer(r, QStringLiteral("ObjectId"));
+            return qint64(0);
+        };
+        QCOMPARE(idOf("mnuSessionInfo"), qint64(0));
+        QCOMPARE(idOf("mnuShowToolBar"), qint64(100));
+        QVERIFY(shell::ensureRightsObjects(*c));
+        QVERIFY(!shell::ensureRightsObjects(*c));
+        QCOMPARE(idOf("mnuShowToolBar"), qint64(100));
+        QCOMPARE(idOf("mnuAccSMS"), qint64(103));
+        QVERIFY(idOf("mnuSessionInfo") > 103);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM sec_RightsObjects")).toInt(), 105);
+    }
+
     void rebuildKeepsNumbersAndFillsThePlainCopy()
     {
         shell::rebuildRightsObjects(*c, true);
         shell::rebuildRightsObjects(*c, true);
-        QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM sec_RightsObjects")).toInt(), 103);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM sec_RightsObjects")).toInt(), 105);
         shell::rebuildRightsObjects(*c, false);
         QCOMPARE(c->scalar(QStringLiteral("SELECT MenuName FROM RightsObjects WHERE ObjectId = 3")).toString(),
                  QStringLiteral("mnuAccOpeningBal"));
@@ -56,9 +84,9 @@ private slots:
         QCOMPARE(GetRights(QStringLiteral("mnuRoomInfo"), 7), RightsText(QStringLiteral("Q")));
         QCOMPARE(GetRights(QStringLiteral("MNUGENERALCOA"), 7), RightsText(QStringLiteral("B")));
         QCOMPARE(GetRights(QStringLiteral("mnuReceiptType"), 7), QStringLiteral("NOTHING"));
-        // The stock issue's key can be granted now: position 101.
+        // The stock issue's key can be granted now: position 103.
         QCOMPARE(GetRights(QStringLiteral("mnuStockIssue"), 7), QStringLiteral("NOTHING"));
-        letters[100] = QLatin1Char('Q');
+        letters[102] = QLatin1Char('Q');
         c->exec(QStringLiteral("UPDATE LoginInfo SET RightsString = ? WHERE LoginId = 3"), {EncodeText(letters, 500)});
         QCOMPARE(GetRights(QStringLiteral("mnuStockIssue"), 7), RightsText(QStringLiteral("Q")));
     }

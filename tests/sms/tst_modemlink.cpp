@@ -195,6 +195,8 @@ private slots:
         QTest::newRow("all three, listed out of order") << QList<int>{3, 1, 2} << 500 << QStringList{"one two three"};
         QTest::newRow("one missing: each on its own") << QList<int>{1, 3} << 500 << QStringList{"one ", "three"};
         QTest::newRow("too long together") << QList<int>{1, 2, 3} << 10 << QStringList{"one ", "two ", "three"};
+        QTest::newRow("a part delivered twice: one part") << QList<int>{1, 2, 3, 2} << 500 << QStringList{"one two three"};
+        QTest::newRow("twice, one missing: each once on its own") << QList<int>{2, 1, 2} << 500 << QStringList{"one ", "two "};
     }
     void receivedTexts()
     {
@@ -204,7 +206,7 @@ private slots:
         QList<modem::StoredMessage> entries;
         for (int p : parts) {
             modem::StoredMessage m;
-            m.index = 10 + p;
+            m.index = 10 * int(entries.size() + 1) + p;
             m.status = 0;
             m.sender = QStringLiteral("0300");
             m.body = texts.at(p - 1);
@@ -230,10 +232,36 @@ private slots:
         QCOMPARE(stored, QStringList{"single"} + bodies);
         std::sort(indexes.begin(), indexes.end());
         QList<int> expected{1};
-        for (int p : parts)
-            expected << 10 + p;
+        for (int i = 0; i < parts.size(); ++i)
+            expected << 10 * (i + 1) + parts.at(i);
         std::sort(expected.begin(), expected.end());
         QCOMPARE(indexes, expected);                // every entry is stored and deleted once
+    }
+
+    // A stored whole holds a part read alone only where the part's number puts it.
+    void holdsPart_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("first at the start") << 1 << "one " << true;
+        QTest::newRow("middle inside") << 2 << "two " << true;
+        QTest::newRow("last at the end") << 3 << "three" << true;
+        QTest::newRow("first not at the start") << 1 << "two " << false;
+        QTest::newRow("last not at the end") << 3 << "one " << false;
+        QTest::newRow("middle only at the start") << 2 << "one " << false;
+        QTest::newRow("not there") << 2 << "four" << false;
+        QTest::newRow("the whole text itself") << 1 << "one two three" << false;
+    }
+    void holdsPart()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, body);
+        modem::ReceivedText t;
+        t.body = body;
+        t.part = part;
+        t.parts = 3;
+        QTEST(modem::holdsPart(QStringLiteral("one two three"), t), "held");
     }
 
     void dialNumber_data()
@@ -340,6 +368,68 @@ private slots:
         } else {
             QCOMPARE(modem::parseListing(r.text).size(), 1);
         }
+    }
+
+    // The modem switched off and on, or reset, while the port stays open, or a very late reply
+    // from a modem that drops what it is sent while busy: the questions asked meanwhile are never
+    // answered. Once the modem answers again the link is back in step, and every reply after is
+    // the one of its own command. Times are the program's (a command timeout of 10 s) scaled to
+    // the rig's 600 ms.
+    void backInStepOnceAnswered_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("offMs");
+        QTest::newRow("off 3 s as the question comes") << "off" << 180;
+        QTest::newRow("off 8 s as the question comes") << "off" << 480;
+        QTest::newRow("off 30 s as the question comes") << "off" << 1800;
+        QTest::newRow("reset in the middle of a reading") << "reset" << 3000;
+        QTest::newRow("very late reply, input dropped while busy") << "busy" << 3000;
+    }
+    void backInStepOnceAnswered()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, offMs);
+        Rig rig;
+        FakeModem &fake = rig.fake;
+        fake.addMessage({QStringLiteral("REC UNREAD"), QStringLiteral("0300111"), {}, QStringLiteral("11/05/01,14:22:33+20"),
+                         QStringLiteral("waiting")});
+        auto listing = [&] { return waitFor([&](modem::ReplyHandler h) { rig.link.command(QStringLiteral("AT+CMGL=4"), h); }); };
+        if (fault == QLatin1String("off")) {
+            // A reply is lost; the modem goes off just as the link asks its question after it.
+            fake.setAnswer(QStringLiteral("ATI"), QByteArray());
+            QCOMPARE(waitFor([&](modem::ReplyHandler h) { rig.link.command(QStringLiteral("ATI"), h); }).outcome,
+                     Reply::Outcome::Timeout);
+            bool once = false;
+            connect(&fake, &FakeModem::commandReceived, &fake, [&](const QString &c) {
+                if (c == QLatin1String("AT+CMGF?") && !once) {
+                    once = true;
+                    fake.powerOff(offMs);
+                }
+            });
+        } else if (fault == QLatin1String("reset")) {
+            fake.resetAfter(30, offMs);
+            QCOMPARE(listing().outcome, Reply::Outcome::Timeout);
+        } else {
+            fake.setDropWhileBusy(true);
+            fake.delayReplies(QStringLiteral("AT+CMGL=4"), {offMs});
+            QCOMPARE(listing().outcome, Reply::Outcome::Timeout);
+        }
+        Reply r;
+        for (int tries = 0; tries < 8 && !r.ok(); ++tries)
+            r = listing();
+        QVERIFY(r.ok());
+        const auto msgs = modem::parseListing(r.text);
+        QCOMPARE(msgs.size(), 1);
+        QCOMPARE(msgs.first().body, QStringLiteral("waiting"));
+        // And after it, each reply is its own.
+        const Reply mode = waitFor([&](modem::ReplyHandler h) { rig.link.command(QStringLiteral("AT+CMGF=0"), h); });
+        QVERIFY(mode.ok());
+        QVERIFY(mode.text.isEmpty());
+        const Reply sent = sendOne(rig.link, QStringLiteral("03001234567"), QStringLiteral("Room 101 ready"));
+        QVERIFY(sent.ok());
+        QCOMPARE(fake.sent().size(), 1);
+        QCOMPARE(sent.messageReference, 1);
+        QCOMPARE(modem::parseListing(listing().text).size(), 1);
     }
 
     // An unsolicited code in the same read as the prompt: the prompt still counts, at once.

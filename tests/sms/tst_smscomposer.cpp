@@ -122,7 +122,14 @@ private slots:
         port->clear();
         QTest::keyClicks(port, fake->slavePath());
         QCOMPARE(port->text(), fake->slavePath());
-        QVERIFY(port->fontMetrics().horizontalAdvance(QStringLiteral("/dev/serial/by-id/usb-modem0")) < port->contentsRect().width() - 8);
+        // A /dev/serial/by-id name of 67 characters, typed and shown whole.
+        const QString byId = QStringLiteral("/dev/serial/by-id/usb-Maker_GSM_Modem_4G_00112233AABBCCD-if02-port0");
+        QCOMPARE(byId.size(), 67);
+        port->clear();
+        QTest::keyClicks(port, byId);
+        QCOMPARE(port->text(), byId);
+        QVERIFY(port->fontMetrics().horizontalAdvance(byId) < port->contentsRect().width() - 8);
+        port->setText(fake->slavePath());
         child<QPushButton>("Cmd_Connect")->click();
         QVERIFY(w->gateway().isOpen());
         QCOMPARE(w->portNumber(), fake->slavePath());

@@ -90,11 +90,10 @@ class TestSmsGateway : public QObject {
         return n;
     }
 
-private slots:
-    void init()
+    // A gateway on the simulated modem, as the window makes one (again after a restart).
+    void newGateway()
     {
-        testdb::fresh();
-        fake = new FakeModem;
+        delete gw;
         gw = new SmsGateway;
         SmsGateway::Timing t;
         t.pauseUnitMs = 1;
@@ -105,10 +104,19 @@ private slots:
         gw->setSender(Sim);
         QVERIFY(gw->link().open(fake->slavePath()));
     }
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        fake = new FakeModem;
+        newGateway();
+    }
     void cleanup()
     {
         db::setClock(QDateTime());
         delete gw;
+        gw = nullptr;
         delete fake;
     }
 
@@ -295,6 +303,31 @@ private slots:
         for (const qint64 row : {second, third})
             QCOMPARE((QList<int>{flags(row).processed, flags(row).failed}), (QList<int>{1, 0}));
         QCOMPARE(cmgsCount(), 3);
+    }
+
+    // The modem switched off as the question after a lost reply comes, and on again 30 s later
+    // (scaled): the rows wait queued, and go once it answers, without opening the port again.
+    void modemOffAndOnSendsTheQueue()
+    {
+        fake->setSendAnswers({Answer::LostReply});
+        bool once = false;
+        connect(fake, &FakeModem::commandReceived, fake, [&](const QString &c) {
+            if (c == QLatin1String("AT+CMGF?") && !once) {
+                once = true;
+                fake->powerOff(1800);
+            }
+        });
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 first = queueRow(Sim, QStringLiteral("03005550001"), QStringLiteral("first"), now);
+        const qint64 second = queueRow(Sim, QStringLiteral("03005550002"), QStringLiteral("second"), now);
+        runOnce();
+        QCOMPARE(flags(first).failed, 1);
+        QCOMPARE((QList<int>{flags(second).processed, flags(second).failed}), (QList<int>{0, 0}));
+        for (int runs = 0; runs < 6 && flags(second).processed == 0; ++runs)
+            runOnce();
+        QCOMPARE((QList<int>{flags(second).processed, flags(second).failed}), (QList<int>{1, 0}));
+        QCOMPARE(fake->arrived().size(), 2);
+        QCOMPARE(fake->arrived().last().body, QStringLiteral("second"));
     }
 
     // A part fails for good after others went out: the guest holds half a message, a person decides.
@@ -594,6 +627,54 @@ private slots:
         QCOMPARE(bodies().size(), 2);
         QCOMPARE(bodies().last(), QStringLiteral("\u0645").repeated(33));
         QVERIFY(lone.messages().isEmpty());
+    }
+
+    // A message in three parts is stored once as a whole: a part whose delete was lost, or that
+    // the network delivered twice, is not stored again beside it, and goes from the SIM.
+    void partStoredOnce_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("delete of a part refused") << "refused" << false;
+        QTest::newRow("delete of a part refused, program started again") << "refused" << true;
+        QTest::newRow("delete of a part unanswered") << "unanswered" << false;
+        QTest::newRow("delete answered very late by a modem deaf while busy") << "late" << false;
+        QTest::newRow("a part delivered twice at one reading") << "twice" << false;
+        QTest::newRow("a part delivered again after the whole") << "again" << false;
+        QTest::newRow("a part delivered again, program started again") << "again" << true;
+    }
+    void partStoredOnce()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, restart);
+        const QString whole = QStringLiteral("Please keep rooms 12 and 14 for us until Sunday, we arrive late. ").repeated(6);
+        const int first = fake->addMessage(stored(QStringLiteral("+923001234567"), whole));
+        QCOMPARE(fake->messages().size(), 3);
+        const FakeModem::Message second = fake->messages().value(first + 1);
+        const QString deleteSecond = QStringLiteral("AT+CMGD=%1").arg(first + 1);
+        if (fault == QLatin1String("refused"))
+            fake->setAnswer(deleteSecond, "\r\n+CMS ERROR: 500\r\n");
+        else if (fault == QLatin1String("unanswered"))
+            fake->setAnswer(deleteSecond, QByteArray());
+        else if (fault == QLatin1String("late")) {
+            // Its answer comes five timeouts late; meanwhile the modem drops what it is sent,
+            // so the third part's delete is lost.
+            fake->setDropWhileBusy(true);
+            fake->delayReplies(deleteSecond, {3000});
+        } else if (fault == QLatin1String("twice"))
+            fake->addMessage(second);
+        readInbox();
+        QCOMPARE(bodies(), QStringList{whole});
+        fake->clearAnswer(deleteSecond);
+        if (fault == QLatin1String("again"))
+            fake->addMessage(second);
+        QVERIFY(fake->messages().size() <= 1);
+        if (restart)
+            newGateway();
+        readInbox();
+        readInbox();
+        QCOMPARE(bodies(), QStringList{whole});
+        QVERIFY(fake->messages().isEmpty());
     }
 
     // An entry that does not read stays on the SIM, said; the others are stored.

@@ -164,6 +164,10 @@ void FakeModem::onReadable()
 void FakeModem::takeInput()
 {
     for (;;) {
+        if (m_off || (m_dropWhileBusy && m_owed > 0)) {
+            m_in.clear();
+            return;
+        }
         if (m_oneAtATime && m_owed > 0)
             return;
         if (m_inBody) {
@@ -200,7 +204,7 @@ void FakeModem::takeInput()
         const QString cmd = QString::fromLatin1(line);
         m_commands << Command{cmd, m_clock.elapsed()};
         emit commandReceived(cmd);
-        if (m_silent)
+        if (m_silent || m_off)   // silent, or switched off as it came
             continue;
         if (m_echo)
             reply(line + '\r');
@@ -217,6 +221,23 @@ void FakeModem::takeInput()
         handle(cmd);
         m_replyDelay = 0;
     }
+}
+
+void FakeModem::powerOff(int ms)
+{
+    ++m_power;
+    m_off = true;
+    m_owed = 0;
+    m_inBody = false;
+    m_in.clear();
+    m_out.clear();
+    if (m_flushTimer)
+        m_flushTimer->stop();
+    const int power = m_power;
+    QTimer::singleShot(ms, this, [this, power] {
+        if (power == m_power)
+            m_off = false;
+    });
 }
 
 void FakeModem::delayReplies(const QString &prefix, const QList<int> &ms)
@@ -370,10 +391,11 @@ void FakeModem::reply(const QByteArray &bytes)
 {
     if (m_replyDelay > 0) {
         ++m_owed;
-        QTimer::singleShot(m_replyDelay, this, [this, bytes] {
-            --m_owed;
-            if (m_fd < 0)
+        const int power = m_power;
+        QTimer::singleShot(m_replyDelay, this, [this, bytes, power] {
+            if (m_fd < 0 || power != m_power)
                 return;
+            --m_owed;
             reply(bytes);
             takeInput();
         });
@@ -395,6 +417,12 @@ void FakeModem::flush()
     }
     while (!m_out.isEmpty()) {
         int len = m_chunk > 0 ? qMin(m_chunk, int(m_out.size())) : int(m_out.size());
+        if (m_resetAfter >= 0 && len >= m_resetAfter) {
+            ::write(m_fd, m_out.constData(), size_t(m_resetAfter));
+            m_resetAfter = -1;
+            powerOff(m_resetOffMs);
+            return;
+        }
         if (m_vanishAfter >= 0 && len >= m_vanishAfter) {
             // Closed at once, the device would drop what was just written: the program reads
             // the piece first, then the modem is gone.
@@ -412,6 +440,8 @@ void FakeModem::flush()
         m_out.remove(0, int(n));
         if (m_vanishAfter >= 0)
             m_vanishAfter -= int(n);
+        if (m_resetAfter >= 0)
+            m_resetAfter -= int(n);
         if (m_chunk > 0)
             break;                                // one piece per turn
     }

@@ -4,7 +4,8 @@
 // as SMS-DELIVER hex), takes SMS-SUBMIT hex and records what would arrive, and can be told to
 // misbehave: stay silent, answer ERROR, "+CMS ERROR: 500" or garbage, lose a reply, answer OK
 // without "+CMGS", put an unsolicited code in the middle of a reply or beside the prompt,
-// dribble replies in small pieces, answer late, take a text and drop it, or vanish.
+// dribble replies in small pieces, answer late, take a text and drop it, vanish, or be switched
+// off and on (or reset) while the port stays open.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -60,6 +61,14 @@ public:
     // One command at a time: while an answer is still to come, what the program writes waits
     // unread (echo included), and is taken in order once that answer is out.
     void setOneAtATime(bool on) { m_oneAtATime = on; }
+    // While an answer is still to come, what the program writes is dropped unread (no echo).
+    void setDropWhileBusy(bool on) { m_dropWhileBusy = on; }
+    // Switched off for this many ms: what it was still to say is lost, and what it is sent
+    // meanwhile is dropped unanswered (the port stays open).
+    void powerOff(int ms);
+    // Reset once this many more bytes of replies went out (in the middle of a reply), then off
+    // for offMs.
+    void resetAfter(int bytes, int offMs) { m_resetAfter = bytes; m_resetOffMs = offMs; }
     // The command (as typed, such as "AT+CMGF?") is answered with these bytes; empty: never.
     void setAnswer(const QString &command, const QByteArray &answer) { m_answers.insert(command, answer); }
     void clearAnswer(const QString &command) { m_answers.remove(command); }
@@ -115,6 +124,10 @@ private:
     QMap<QString, QQueue<int>> m_delays;
     QMap<QString, QByteArray> m_answers;
     bool m_oneAtATime = false;
+    bool m_dropWhileBusy = false;
+    bool m_off = false;
+    int m_power = 0;           // counts switch-offs: a late answer of an earlier power-on is lost
+    int m_resetAfter = -1, m_resetOffMs = 0;
     int m_owed = 0;            // answers still to come late
     int m_replyDelay = 0, m_sendDelay = 0;
     QQueue<Answer> m_sendAnswers;

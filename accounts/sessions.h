@@ -1,0 +1,32 @@
+#pragma once
+// The accounting sessions' days and the current session: the checks of a session's first and
+// last day, and the year's end, which makes the next session current in one write. Everything
+// runs in the caller's transaction and refuses with docrules::Refused.
+#include <QDate>
+#include <QString>
+
+namespace db { class Connection; }
+
+namespace sessions {
+
+// A session's first and last day; a day not set is invalid (a session may have neither).
+struct Days {
+    QDate first, last;
+};
+
+inline const QString kTitle = QStringLiteral("Session Validation");
+
+// Before a session's days are written (key 0 for a new session), on the rows as they are now:
+// both days or neither, the last not before the first, no day shared with another session, and
+// every document of the session still dated inside them.
+void refuseDays(db::Connection &c, qint64 sessionId, const Days &days);
+
+// Makes session `sessionId` the only current one, while other desks' changes of the sessions
+// wait: it must not be current already, must have both days, share no day with another
+// session, and begin on the day after the current session's last day (the latest of them when
+// the database marks more than one). Its zero opening balances are made (those it has stay).
+void makeCurrent(db::Connection &c, qint64 sessionId);
+// makeCurrent's checks alone; the refusal's text, empty when it would pass.
+QString currentRefusal(db::Connection &c, qint64 sessionId);
+
+} // namespace sessions

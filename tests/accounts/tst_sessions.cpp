@@ -1,0 +1,182 @@
+// The sessions' days and the year's end without a window, on both engines: which session may be
+// made current, that one write makes it the only current one with its zero opening balances,
+// and which days a session may take.
+#include "accounts/sessions.h"
+#include "records.h"
+#include "shell/documentrules.h"
+#include "testdb.h"
+
+#include <QDateTime>
+#include <QTest>
+
+namespace {
+
+QDateTime midnight(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+
+} // namespace
+
+class TestSessions : public QObject {
+    Q_OBJECT
+
+    db::Connection *c = nullptr;
+    qint32 current = 0;
+
+    qint32 dated(int code, const QString &title, const QDate &first, const QDate &last, bool isCurrent = false)
+    {
+        const qint32 id = testsupport::addSession(code, title, isCurrent);
+        setDays(id, first, last);
+        return id;
+    }
+    void setDays(qint32 id, const QDate &first, const QDate &last)
+    {
+        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                {first.isValid() ? QVariant(midnight(first)) : QVariant(QMetaType::fromType<QDateTime>()),
+                 last.isValid() ? QVariant(midnight(last)) : QVariant(QMetaType::fromType<QDateTime>()), id});
+    }
+    QList<qint32> currentOnes()
+    {
+        QList<qint32> ids;
+        const Recordset rs = c->query("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID");
+        for (int r = 0; r < rs.rowCount(); ++r)
+            ids << qint32(rs.integer(r, "SessionID"));
+        return ids;
+    }
+    qint64 count(const QString &sql, const QVariantList &binds = {}) { return c->scalar(sql, binds).toLongLong(); }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        current = testsupport::currentSession();
+        setDays(current, QDate(2026, 1, 1), QDate(2026, 12, 31));
+    }
+
+    // The next session follows the current one's last day with no gap and no overlap; the
+    // session made current is the only current one, and a refused one changes nothing.
+    void makeCurrent_data()
+    {
+        QTest::addColumn<QString>("setup");      // "", "other dated", "two current", "current undated", "the current one"
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QString>("refusal");
+        const QDate jan1(2027, 1, 1), dec31(2027, 12, 31);
+        const QString follow = "The Next Session Must Begin On 01-Jan-2027, The Day After The Current Session's Last Day.";
+        QTest::newRow("follows the current one") << "" << jan1 << dec31 << "";
+        QTest::newRow("a short session") << "" << jan1 << jan1 << "";
+        QTest::newRow("gap") << "" << jan1.addDays(1) << dec31 << follow;
+        QTest::newRow("overlap with the current one")
+            << "" << QDate(2026, 12, 31) << dec31 << "The Session's Days Overlap The Session 2026 (01-Jan-2026 to 31-Dec-2026).";
+        QTest::newRow("first day wrong: before the current one") << "" << QDate(2024, 1, 1) << QDate(2024, 12, 31) << follow;
+        QTest::newRow("overlap with another session")
+            << "other dated" << jan1 << dec31 << "The Session's Days Overlap The Session Summer (01-Jun-2027 to 30-Jun-2027).";
+        QTest::newRow("last before first") << "" << jan1 << jan1.addDays(-1)
+                                           << "The Last Day of The Session Can't be Before Its First Day.";
+        QTest::newRow("no days") << "" << QDate() << QDate()
+                                 << "Please Enter The First And The Last Day of The Session Before Making It Current.";
+        QTest::newRow("two current: follows the later, leaves one") << "two current" << jan1 << dec31 << "";
+        QTest::newRow("the current one has no last day")
+            << "current undated" << jan1 << dec31 << "The Current Session 2026 Has No Last Day. Please First Enter Its Last Day.";
+        QTest::newRow("session already current") << "the current one" << QDate() << QDate()
+                                                 << "This Session is Already The Current Session.";
+    }
+    void makeCurrent()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(QString, refusal);
+        c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
+        if (setup == "other dated")
+            dated(5, "Summer", QDate(2027, 6, 1), QDate(2027, 6, 30));
+        if (setup == "two current")
+            dated(6, "2025", QDate(2025, 1, 1), QDate(2025, 12, 31), true);
+        if (setup == "current undated")
+            setDays(current, QDate(2026, 1, 1), QDate());
+        const qint32 next = setup == "the current one" ? current : dated(7, "2027", first, last);
+        const QList<qint32> before = currentOnes();
+
+        QCOMPARE(sessions::currentRefusal(*c, next), refusal);
+        try {
+            sessions::makeCurrent(*c, next);
+            QVERIFY2(refusal.isEmpty(), "made current");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, refusal);
+            QCOMPARE(r.title, QStringLiteral("Session Validation"));
+        }
+        QVERIFY(!c->inTransaction());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(currentOnes(), before);
+            if (next != current)
+                QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), 0);
+            return;
+        }
+        QCOMPARE(currentOnes(), QList<qint32>{next});
+        // Its zero opening balances, one per account, as a new session has them.
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), count("SELECT COUNT(*) FROM Accounts"));
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND (OpeningBal <> 0 OR DrAmount <> 0 OR CrAmount <> 0)",
+                       {next}),
+                 0);
+        // The desks still in the earlier session are told to log on again; none is in the new one.
+        QVERIFY(docrules::sessionReplaced(*c, current));
+        QVERIFY(!docrules::sessionReplaced(*c, next));
+    }
+
+    // The zero rows are made once: an opening entered before the session was made current stays,
+    // and no account gets a second row.
+    void zeroRowsMadeOnce()
+    {
+        const qint32 next = dated(2, "2027", QDate(2027, 1, 1), QDate(2027, 12, 31));
+        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, 110001, 500, 500, 0)",
+                {next});
+        sessions::makeCurrent(*c, next);
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), count("SELECT COUNT(*) FROM Accounts"));
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = 110001", {next}), 1);
+        QCOMPARE(c->scalar("SELECT OpeningBal FROM SessionBalances WHERE SessionID = ? AND AccountNo = 110001", {next}).toDouble(),
+                 500.0);
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, sessions::makeCurrent(*c, next));
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), count("SELECT COUNT(*) FROM Accounts"));
+    }
+
+    // The days a session may be saved with (key 0: a new session).
+    void refuseDays_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QString>("refusal");
+        const QDate jan1(2027, 1, 1), dec31(2027, 12, 31);
+        QTest::newRow("no days") << false << QDate() << QDate() << "";
+        QTest::newRow("the next year") << false << jan1 << dec31 << "";
+        QTest::newRow("a first day alone") << false << jan1 << QDate() << "Please Enter Both The First And The Last Day of The Session.";
+        QTest::newRow("a last day alone") << true << QDate() << dec31 << "Please Enter Both The First And The Last Day of The Session.";
+        QTest::newRow("last before first") << false << dec31 << jan1 << "The Last Day of The Session Can't be Before Its First Day.";
+        QTest::newRow("overlap") << false << QDate(2026, 7, 1) << dec31
+                                 << "The Session's Days Overlap The Session Current (01-Jan-2026 to 31-Dec-2026).";
+        QTest::newRow("its own days again") << true << QDate(2026, 1, 1) << QDate(2026, 12, 31) << "";
+        QTest::newRow("its documents stay inside") << true << QDate(2026, 1, 1) << QDate(2026, 3, 10) << "";
+        QTest::newRow("a document outside") << true << QDate(2026, 1, 1) << QDate(2026, 3, 9)
+                                            << "Documents of This Session are Dated Outside These Days.";
+    }
+    void refuseDays()
+    {
+        QFETCH(bool, existing);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(QString, refusal);
+        c->exec("UPDATE SessionInfo SET SessionTitle = 'Current' WHERE SessionID = ?", {current});
+        // A document late on its day, which the last day still holds.
+        testsupport::addVoucher("JV-1", current, QDateTime(QDate(2026, 3, 10), QTime(23, 30)));
+        QString message;
+        try {
+            db::Transaction t(*c);
+            sessions::refuseDays(*c, existing ? current : 0, {first, last});
+        } catch (const docrules::Refused &r) {
+            message = r.message;
+        }
+        QCOMPARE(message, refusal);
+        QVERIFY(!c->inTransaction());
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestSessions)
+#include "tst_sessions.moc"

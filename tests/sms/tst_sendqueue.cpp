@@ -1,0 +1,256 @@
+// The outbox sender and the queue it shares with the other desks, on both engines, with the
+// modem simulated on a pseudo-terminal: a message goes out only from a row the sender holds in a
+// committed write, its outcome lands on that row and on no row that took its number later, and a
+// write the database refuses ends the run before anything more goes out.
+#include "core/clock.h"
+#include "db.h"
+#include "fakemodem.h"
+#include "restorestamp.h"
+#include "smsfixtures.h"
+#include "smsgateway.h"
+#include "smsqueue.h"
+#include "smstools.h"
+#include "testdb.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Answer = FakeModem::Answer;
+using sms::SmsGateway;
+using smsfixtures::Sim;
+
+namespace {
+
+// `count` messages "<prefix> 1" ... to receivers of 11 digits, queued now in one write on `c`.
+void queueTexts(db::Connection &c, const QString &prefix, int count)
+{
+    QList<sms::Outgoing> messages;
+    for (int i = 1; i <= count; ++i)
+        messages << sms::Outgoing{QStringLiteral("030055500%1").arg(i, 2, 10, QLatin1Char('0')), prefix + QStringLiteral(" %1").arg(i)};
+    QCOMPARE(sms::queueMessages(c, Sim, messages, db::now()), QString());
+}
+
+// Each row as "<body> <IsProcessed><IsFailed>", in SrNo order.
+QStringList rowStates()
+{
+    return smsfixtures::column(QStringLiteral(
+        "SELECT Body || ' ' || CAST(IsProcessed AS VARCHAR(1)) || CAST(IsFailed AS VARCHAR(1)) FROM ComRecords ORDER BY SrNo"));
+}
+
+QStringList arrivedBodies(const FakeModem &modem)
+{
+    QStringList out;
+    for (const FakeModem::Sent &s : modem.arrived())
+        out << s.body;
+    return out;
+}
+
+// Refuses every write that marks a row sent, as a full disk or a lost server would.
+void refuseSentMarks()
+{
+    db::Connection &c = gConnection();
+    if (c.isSQLite()) {
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE ON ComRecords WHEN NEW.IsProcessed = 1 "
+                              "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+    } else {
+        c.exec(QStringLiteral("CREATE FUNCTION refuse_mark() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                              "RAISE EXCEPTION 'injected failure'; END $$"));
+        c.exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE ON ComRecords FOR EACH ROW "
+                              "WHEN (NEW.IsProcessed = 1) EXECUTE FUNCTION refuse_mark()"));
+    }
+}
+
+} // namespace
+
+class TestSendQueue : public QObject {
+    Q_OBJECT
+    FakeModem *fake = nullptr;
+    SmsGateway *gw = nullptr;
+
+    static void useQuickTiming(SmsGateway &g)
+    {
+        SmsGateway::Timing t;
+        t.pauseUnitMs = 1;
+        t.commandTimeoutMs = 600;
+        t.sendTimeoutMs = 600;
+        g.setTiming(t);
+        g.setSimNo(Sim);
+        g.setSender(Sim);
+    }
+    static void runOnce(SmsGateway &g)
+    {
+        QSignalSpy done(&g, &SmsGateway::outboxRunFinished);
+        g.runOutbox();
+        QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 20000));
+    }
+    int cmgsCount() const
+    {
+        int n = 0;
+        for (const QString &c : fake->commandTexts())
+            n += c.startsWith(QLatin1String("AT+CMGS="));
+        return n;
+    }
+    static int queued()
+    {
+        return gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsProcessed = 0 AND IsFailed = 0")).toInt();
+    }
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        fake = new FakeModem;
+        gw = new SmsGateway;
+        useQuickTiming(*gw);
+        QVERIFY(gw->link().open(fake->slavePath()));
+    }
+    void cleanup()
+    {
+        db::setClock(QDateTime());
+        delete gw;
+        delete fake;
+    }
+
+    // "Delete All SMS Data" after two of six went out, on this desk or another, and six new
+    // messages queued under the numbers 1 to 6 again: none of the deleted texts goes out, and
+    // every new one goes once and reads sent only once it went.
+    void deleteAllDuringRun_data()
+    {
+        QTest::addColumn<bool>("otherDesk");
+        QTest::newRow("this desk") << false;
+        QTest::newRow("another desk") << true;
+    }
+    void deleteAllDuringRun()
+    {
+        QFETCH(bool, otherDesk);
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        db::Connection &deleting = otherDesk ? *other : gConnection();
+        queueTexts(gConnection(), QStringLiteral("old"), 6);
+        QObject context;
+        bool deleted = false;
+        connect(gw, &SmsGateway::runningCount, &context, [&](int sent) {
+            if (sent != 2 || deleted)
+                return;
+            deleted = true;
+            sms::clearAllMessages(deleting);
+            queueTexts(deleting, QStringLiteral("new"), 6);
+        });
+        runOnce(*gw);
+        for (int run = 0; run < 3 && queued() > 0; ++run)
+            runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), (QStringList{"old 1", "old 2", "new 1", "new 2", "new 3", "new 4", "new 5", "new 6"}));
+        QCOMPARE(rowStates(), (QStringList{"new 1 10", "new 2 10", "new 3 10", "new 4 10", "new 5 10", "new 6 10"}));
+    }
+
+    // Two desks run the sender on one queue at once, each with its modem: every message goes out
+    // once, and every row ends either sent or failed. A reply lost on one desk leaves its row
+    // failed, and no other desk sends it.
+    void twoDesksShareTheQueue_data()
+    {
+        QTest::addColumn<QList<Answer>>("answersOnB");
+        QTest::addColumn<int>("failed");
+        QTest::newRow("all answered") << QList<Answer>{} << 0;
+        QTest::newRow("a reply lost on one desk") << QList<Answer>{Answer::Normal, Answer::LostReply} << 1;
+    }
+    void twoDesksShareTheQueue()
+    {
+        QFETCH(QList<Answer>, answersOnB);
+        const std::unique_ptr<db::Connection> deskB = testdb::second();
+        FakeModem fakeB;
+        SmsGateway gwB;
+        useQuickTiming(gwB);
+        gwB.setConnection(deskB.get());
+        QVERIFY(gwB.link().open(fakeB.slavePath()));
+        fakeB.setSendAnswers(answersOnB);
+        queueTexts(gConnection(), QStringLiteral("text"), 10);
+
+        for (int run = 0; run < 4 && queued() > 0; ++run) {
+            QSignalSpy doneA(gw, &SmsGateway::outboxRunFinished), doneB(&gwB, &SmsGateway::outboxRunFinished);
+            gw->runOutbox();
+            gwB.runOutbox();
+            QVERIFY(QTest::qWaitFor([&] { return doneA.count() == 1 && doneB.count() == 1; }, 30000));
+        }
+        QStringList arrived = arrivedBodies(*fake) + arrivedBodies(fakeB);
+        arrived.sort();
+        QStringList expected;
+        for (int i = 1; i <= 10; ++i)
+            expected << QStringLiteral("text %1").arg(i);
+        expected.sort();
+        QCOMPARE(arrived, expected);
+        QCOMPARE(queued(), 0);
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsProcessed + IsFailed <> 1")).toInt(), 0);
+        QTEST(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsFailed = 1")).toInt(), "failed");
+    }
+
+    // A desk that stopped in the middle of a send keeps its row: no other desk sends it. Once the
+    // hold is older than any send takes, the row is marked failed (the message may have gone out)
+    // and that desk's late outcome is written nowhere; before, it is written as usual.
+    void abandonedHold_data()
+    {
+        QTest::addColumn<int>("minutesLater");
+        QTest::addColumn<QStringList>("afterRun");
+        QTest::addColumn<bool>("lateOutcomeWritten");
+        QTest::addColumn<QStringList>("atLast");
+        QTest::newRow("a minute later") << 1 << QStringList{"text 1 00", "text 2 10"} << true
+                                        << QStringList{"text 1 10", "text 2 10"};
+        QTest::newRow("after the hold's life") << 61 << QStringList{"text 1 01", "text 2 10"} << false
+                                               << QStringList{"text 1 01", "text 2 10"};
+    }
+    void abandonedHold()
+    {
+        QFETCH(int, minutesLater);
+        const QDateTime start(QDate::currentDate(), QTime(9, 0));
+        db::setClock(start);
+        queueTexts(gConnection(), QStringLiteral("text"), 2);
+        const std::unique_ptr<db::Connection> deskB = testdb::second();
+        sms::ClaimedRow held;
+        QVERIFY(sms::claimNext(*deskB, Sim, db::today(), db::now(), &held));
+        QCOMPARE(held.body, QStringLiteral("text 1"));
+
+        db::setClock(start.addSecs(minutesLater * 60));
+        runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
+        QTEST(rowStates(), "afterRun");
+        QTEST(sms::finishClaim(*deskB, held, sms::Finish::Sent, db::now()), "lateOutcomeWritten");
+        QTEST(rowStates(), "atLast");
+    }
+
+    // A write the database refuses ends the run: after a restore on another desk nothing goes
+    // out (the desk is told once, not at every run); when a sent message cannot be marked, the
+    // run stops there. Once the desk writes again, the mark is written and the rest go, each once.
+    void refusedWriteEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<int>("sentBefore");
+        QTest::newRow("restored on another desk") << true << 0;
+        QTest::newRow("the mark refused") << false << 1;
+    }
+    void refusedWriteEndsTheRun()
+    {
+        QFETCH(bool, restored);
+        queueTexts(gConnection(), QStringLiteral("text"), 3);
+        if (restored) {
+            schema::watchRestores(gConnection());            // as the login does
+            schema::stampRestore(*testdb::second());
+        } else {
+            refuseSentMarks();
+        }
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        runOnce(*gw);
+        runOnce(*gw);
+        QTEST(cmgsCount(), "sentBefore");
+        QCOMPARE(problems.count(), 1);
+
+        if (restored)
+            schema::watchRestores(gConnection());            // logged in again
+        else
+            gConnection().exec(QStringLiteral("DROP TRIGGER refuse_mark") + (gConnection().isSQLite() ? QString() : QStringLiteral(" ON ComRecords")));
+        for (int run = 0; run < 3 && queued() > 0; ++run)
+            runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), (QStringList{"text 1", "text 2", "text 3"}));
+        QCOMPARE(rowStates(), (QStringList{"text 1 10", "text 2 10", "text 3 10"}));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestSendQueue)
+#include "tst_sendqueue.moc"

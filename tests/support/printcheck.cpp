@@ -1,0 +1,107 @@
+#include "printcheck.h"
+
+#include "layout.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace testsupport {
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+// pdftotext's boxes are the glyphs' advances, placed to a hundredth of a point.
+constexpr double kSlack = 0.1;
+
+// A number as the report formats it: grouped or not, signed or in brackets. Its whole digits, or -1.
+int wholeDigits(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[(-]?(\\d{1,3}(,\\d{3})*|\\d+)(\\.\\d+)?\\)?$"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? int(m.captured(1).count(QRegularExpression(QStringLiteral("\\d")))) : -1;
+}
+
+bool isAmount(const QString &text) { return wholeDigits(text) >= 7; }
+
+// As many digits as a big amount has, yet not one amount: what is left of a cut one, or two run together.
+bool looksLikeAPiece(const QString &text)
+{
+    return !isAmount(text) && text.count(QRegularExpression(QStringLiteral("\\d"))) >= 7;
+}
+
+QString mm(const QRectF &r)
+{
+    return QStringLiteral("[%1..%2 mm across, %3..%4 down]").arg(r.left(), 0, 'f', 1).arg(r.right(), 0, 'f', 1)
+        .arg(r.top(), 0, 'f', 1).arg(r.bottom(), 0, 'f', 1);
+}
+
+// Two words share ink when they overlap across by more than the slack and down by a good part of
+// the lower one (lines of a band may touch at ascent and descent).
+bool runInto(const QRectF &a, const QRectF &b)
+{
+    const QRectF both = a.intersected(b);
+    return both.width() > kSlack && both.height() > 0.3 * qMin(a.height(), b.height());
+}
+
+} // namespace
+
+QVector<PdfWord> pdfWords(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QVector<PdfWord> words;
+    int page = -1;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) { ++page; continue; }
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&#39;"), QLatin1String("'"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * kMmPerPoint,
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()) * kMmPerPoint);
+        words.append({page, box, text});
+    }
+    return words;
+}
+
+QStringList cutAmounts(const report::Document &doc, const QString &pdfFile, int *amounts)
+{
+    const QVector<PdfWord> words = pdfWords(pdfFile);
+    QVector<bool> used(words.size(), false);
+    QStringList faults;
+    int checked = 0;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        for (const report::DrawOp &op : doc.pages[page].ops) {
+            if (op.kind != report::DrawOp::Text || !isAmount(op.text)) continue;
+            ++checked;
+            const QString where = QStringLiteral("\"%1\" laid out in %2 on page %3").arg(op.text, mm(op.rect)).arg(page + 1);
+            int best = -1;
+            for (int i = 0; i < words.size(); ++i) {
+                if (used[i] || words[i].page != page || words[i].text != op.text) continue;
+                const double d = QLineF(words[i].box.center(), op.rect.center()).length();
+                if (best < 0 || d < QLineF(words[best].box.center(), op.rect.center()).length()) best = i;
+            }
+            if (best < 0) { faults << where + QStringLiteral(": not read back whole"); continue; }
+            used[best] = true;
+            const QRectF box = words[best].box;
+            if (box.left() < op.rect.left() - kSlack || box.right() > op.rect.right() + kSlack
+                || box.center().y() < op.rect.top() || box.center().y() > op.rect.bottom())
+                faults << where + QStringLiteral(": printed at ") + mm(box);
+            for (int i = 0; i < words.size(); ++i)
+                if (i != best && words[i].page == page && runInto(box, words[i].box))
+                    faults << where + QStringLiteral(": runs into \"%1\" at %2").arg(words[i].text, mm(words[i].box));
+        }
+    }
+    for (int i = 0; i < words.size(); ++i)
+        if (!used[i] && looksLikeAPiece(words[i].text))
+            faults << QStringLiteral("\"%1\" at %2 on page %3: a piece of an amount").arg(words[i].text, mm(words[i].box)).arg(words[i].page + 1);
+    if (amounts) *amounts = checked;
+    return faults;
+}
+
+} // namespace testsupport
