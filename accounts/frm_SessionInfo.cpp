@@ -7,6 +7,7 @@
 #include "core/db.h"
 #include "shell/config.h"
 #include "shell/documentrules.h"
+#include "shell/forms/recordgate.h"
 #include "ui/datedbox.h"
 #include "ui/msgbox.h"
 
@@ -170,7 +171,10 @@ void frm_SessionInfo::checkAtSave(db::Connection &c, qint64 key)
 
 void frm_SessionInfo::makeCurrent()
 {
-    if (Mode != Browse || m_nav.Rs.isEmpty() || !allowedWhenPressed(QStringLiteral("EDIT")))
+    if (Mode != Browse || m_nav.Rs.isEmpty())
+        return;
+    const shell::WriteGate gate = recordGate(*this, QStringLiteral("EDIT"));
+    if (!gate)
         return;
     const qint64 key = m_nav.CurID;
     QString refusal;

@@ -1,15 +1,5 @@
-#include "accountingreports.h"
-#include "adminwindows.h"
-#include "accountswindows.h"
-#include "billingwindows.h"
-#include "frontdeskwindows.h"
-#include "smswindows.h"
-#include "voucherwindows.h"
-#include "itemwindows.h"
-#include "listreports.h"
+#include "app/programwindows.h"
 #include "startup.h"
-#include "tradewindows.h"
-#include "partywindows.h"
 
 #include <QApplication>
 
@@ -22,17 +12,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Each subsystem registers its windows with the shell here, before start-up.
-    registerPartyWindows();
-    registerAccountsWindows();
-    registerFrontDeskWindows();
-    registerBillingWindows();
-    registerAccountingReportWindows();
-    registerListReportWindows();
-    registerSmsWindows();
-    registerItemWindows();
-    registerVoucherWindows();
-    registerAdminWindows();
-    registerTradeWindows();
+    registerProgramWindows();
 
     shell::Program program;
     if (!program.start())

@@ -4,18 +4,8 @@
 // printers and file dialogs cancelled, empty boxes typed in: nothing is written (every table read
 // before and after) and no write begins outside the write gate. With the login left as it is, the
 // same walk may write, but only through the gate. A window registered later is walked too.
-#include "accountingreports.h"
-#include "accountswindows.h"
-#include "adminwindows.h"
-#include "billingwindows.h"
-#include "frontdeskwindows.h"
-#include "itemwindows.h"
-#include "listreports.h"
-#include "partywindows.h"
-#include "smswindows.h"
-#include "tradewindows.h"
-#include "voucherwindows.h"
 
+#include "app/programwindows.h"
 #include "config.h"
 #include "core/writepass.h"
 #include "dispatch.h"
@@ -199,17 +189,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);      // a backup pressed goes to the test's folder
         testsupport::keepSettingsIn(settingsDir);
-        registerPartyWindows();
-        registerAccountsWindows();
-        registerFrontDeskWindows();
-        registerBillingWindows();
-        registerAccountingReportWindows();
-        registerListReportWindows();
-        registerSmsWindows();
-        registerItemWindows();
-        registerVoucherWindows();
-        registerAdminWindows();
-        registerTradeWindows();
+        registerProgramWindows();
         shell::registerShellWindows();
         // Pick lists, printers and files: cancelled.
         picklist::setHook([](const picklist::Request &, const Recordset &) { return picklist::Result{}; });
