@@ -2,9 +2,11 @@
 
 #include "accountsdb.h"
 #include "db.h"
+#include "shell/documentrules.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <functional>
 
 namespace coa {
 
@@ -60,6 +62,20 @@ const QStringList kConfigColumns{
     QStringLiteral("PurchaseAccount"), QStringLiteral("PurchaseExpenseAccount"), QStringLiteral("PurchaseDiscountAccount"),
     QStringLiteral("SaleAccount"), QStringLiteral("SaleExpenseAccount"), QStringLiteral("SaleDiscountAccount"),
     QStringLiteral("RoomIncomeAccount"), QStringLiteral("MiscIncomeAccount")};
+
+// The checks before a save made again inside its transaction, desks that save accounts taking
+// turns (numbers and titles are compared across the chart), and a heading chosen (other than
+// the one the account is under already) still there and held until the commit: another desk
+// may have saved or deleted any of them since.
+void refuseAtWrite(db::Connection &c, const std::function<Refusal()> &checks, const Entry &e, qint64 parentBefore = 0)
+{
+    c.lockForTransaction(QStringLiteral("Accounts"));
+    if (const Refusal r = checks(); r.refused())
+        throw docrules::Refused(r.message, r.title);
+    if (e.parent != 0 && e.parent != parentBefore
+        && !db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), e.parent))
+        throw docrules::Refused(QStringLiteral("Please Select a Valid Parent Account"), kRepetition);
+}
 
 } // namespace
 
@@ -176,6 +192,7 @@ void insertAccount(db::Connection &c, const Entry &e, qint32 sessionId)
 {
     const qint64 number = numberOf(e);
     db::Transaction t(c);
+    refuseAtWrite(c, [&] { return checkNew(c, e); }, e);
     qint64 level = 0;
     int readOnly = 0;
     levelAndLock(c, e, &level, &readOnly);
@@ -191,13 +208,9 @@ void updateAccount(db::Connection &c, qint64 current, const Entry &e, qint32 ses
 {
     const qint64 number = numberOf(e);
     db::Transaction t(c);
-    if (number != current) {
-        // Checked again here: another workstation may have used the account since the check.
-        if (accountInUse(c, current).refused())
-            throw db::Error(MsgRenumberInUse);
-        if (numberTaken(c, number))
-            throw db::Error(QStringLiteral("Account No Already Exists"));
-    }
+    // Checked again here: another workstation may have used the account since the check.
+    refuseAtWrite(c, [&] { return checkUpdate(c, current, e); }, e,
+                  c.scalar(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {current}, 0).toLongLong());
     qint64 level = 0;
     int readOnly = 0;
     levelAndLock(c, e, &level, &readOnly);

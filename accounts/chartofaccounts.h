@@ -71,11 +71,13 @@ Refusal checkUpdate(db::Connection &c, qint64 current, const Entry &e);
 qint64 numberOf(const Entry &e);
 
 // Inserts the account and its zero session-balance row in one transaction. A heading takes the
-// level below its parent and is read-only; a posting account takes level 3.
+// level below its parent and is read-only; a posting account takes level 3. The checks of
+// checkNew and the heading chosen are checked again inside it (docrules::Refused in their words).
 void insertAccount(db::Connection &c, const Entry &e, qint32 sessionId);
 // Updates account `current` (renumbering it when the entry's number differs, which is refused
 // while anything names the account; its own balance rows go with it) and adds its zero row when
-// it has none in any session; one transaction. Throws db::Error on a refusal.
+// it has none in any session; one transaction, which checks checkUpdate's rules and a heading
+// newly chosen again (docrules::Refused in their words).
 void updateAccount(db::Connection &c, qint64 current, const Entry &e, qint32 sessionId);
 
 // The first record that still names the account (ledger lines, an opening balance, document

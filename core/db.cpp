@@ -669,11 +669,28 @@ void checkRowAsRead(Connection &c, const QString &table, const QString &keyColum
 
 bool holdReferencedRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key)
 {
-    return !c.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?%3")
-                        .arg(c.quoteName(table), c.quoteName(keyColumn),
-                             c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
-                    {key})
-                .isEmpty();
+    return holdReferencedRows(c, table, keyColumn, {key}).contains(key);
+}
+
+QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QString &keyColumn, const QList<qint64> &keys)
+{
+    QSet<qint64> found, distinct;
+    QVariantList asked;
+    for (const qint64 k : keys)
+        if (!distinct.contains(k)) {
+            distinct.insert(k);
+            asked << k;
+        }
+    if (asked.isEmpty())
+        return found;
+    const Recordset rs = c.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%3)%4")
+                                     .arg(c.quoteName(table), c.quoteName(keyColumn),
+                                          QStringList(asked.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                                          c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
+                                 asked);
+    for (int r = 0; r < rs.rowCount(); ++r)
+        found.insert(rs.value(r, 0).toLongLong());
+    return found;
 }
 
 void holdRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key)

@@ -3,6 +3,8 @@
 // memory, one transaction guard, and the few differences between SQLite and PostgreSQL.
 #include "recordset.h"
 
+#include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -232,6 +234,8 @@ void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &re
 // PostgreSQL keeps it from being deleted (KEY SHARE) until the commit: a desk deleting it meanwhile
 // waits, then finds it referred to.
 bool holdReferencedRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key);
+// The same for several keys at once: those of `keys` still there, each held as above.
+QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QString &keyColumn, const QList<qint64> &keys);
 
 // SQLite: the first problem SQLite's quick check finds in the file's pages; empty when the file
 // is sound (and always on PostgreSQL, whose server keeps its own files). Throws Error when

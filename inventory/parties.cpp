@@ -146,6 +146,8 @@ Refusal checkUpdate(db::Connection &c, qint64 key, const Entry &e)
 qint64 insertParty(db::Connection &c, Kind kind, qint64 parent, const Entry &e, qint32 sessionId)
 {
     db::Transaction t(c);
+    // Titles and numbers are compared across the chart: desks saving accounts take turns.
+    c.lockForTransaction(QStringLiteral("Accounts"));
     lockNumbering(c, parent);
     const qint64 number = nextPartyNo(c, parent);
     if (number <= 0)
@@ -164,6 +166,7 @@ qint64 insertParty(db::Connection &c, Kind kind, qint64 parent, const Entry &e, 
 void updateParty(db::Connection &c, qint64 key, const Entry &e, qint32 sessionId)
 {
     db::Transaction t(c);
+    c.lockForTransaction(QStringLiteral("Accounts"));
     if (titleTaken(c, e.title, key))
         throw db::Error(kTitleTaken);
     // A party another desk deleted meanwhile gets no orphan balance row.

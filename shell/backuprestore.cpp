@@ -215,8 +215,9 @@ ArchiveContents checkArchive(db::Connection &c, const QString &file)
 void restorePostgres(db::Connection &c, const QString &file)
 {
     const ArchiveContents theirs = checkArchive(c, file);
-    // The restore stamp stays out of pg_restore's reach: it is written before pg_restore, so that a
-    // desk saving after that moment learns of the restore, and put back should pg_restore fail.
+    // The restore stamp stays out of pg_restore's reach: marked before pg_restore, so that a desk
+    // saving after that moment learns of the restore, put back should pg_restore fail, and
+    // stamped anew once the backup's rows are in.
     const QString stampTable = QString::fromLatin1(schema::kRestoreStampTable).toLower();
     static const QRegularExpression stampEntry(QStringLiteral("\\b%1\\b").arg(stampTable), QRegularExpression::CaseInsensitiveOption);
     QStringList entries;
@@ -245,38 +246,76 @@ void restorePostgres(db::Connection &c, const QString &file)
                 c.exec(QStringLiteral("DROP %1 IF EXISTS %2 CASCADE").arg(kind, c.quoteName(n)));
         tx.commit();
     };
+    // One restore at a time; a login meanwhile is told to wait for it (restorestamp.h).
+    if (!schema::holdRestore(c))
+        throw Failure{0, QStringLiteral("The database is being restored on another workstation, so it was not restored here and "
+                                        "nothing was changed.")};
+    struct Release {
+        db::Connection &c;
+        ~Release()
+        {
+            try {
+                schema::releaseRestore(c);
+            } catch (const db::Error &) {
+            }
+        }
+    } release{c};
     const QString stampBefore = schema::restoreStamp(c);
-    try {
-        schema::stampRestore(c);
-        dropNotIn(before.views.keys(), theirs.views, QStringLiteral("VIEW"));
-    } catch (const db::Error &e) {
-        throw waitedForLocks(e.message()) ? heldOpen() : fromDb(e);
-    }
-    try {
-        runTool(&c, QStringLiteral("pg_restore"),
-                {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-                 QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-                 QStringLiteral("--use-list=") + list, QStringLiteral("--dbname=") + c.settings().database, file},
-                true);
-    } catch (const Failure &) {
+    // Nothing restored: the views dropped are made again, and the desks keep their stamp.
+    auto undo = [&] {
         try {
-            schema::prepare(c);   // the views dropped above
+            schema::prepare(c);
             schema::setRestoreStamp(c, stampBefore);
         } catch (const db::Error &) {
         }
-        throw;
-    }
-    QStringList ourTables;
-    for (const QString &t : schema::ourTablesIn(before))
-        if (t.toLower() != stampTable)
-            ourTables << t.toLower();
-    dropNotIn(ourTables, theirs.tables, QStringLiteral("TABLE"));
+    };
     try {
+        schema::markRestoring(c);
+        dropNotIn(before.views.keys(), theirs.views, QStringLiteral("VIEW"));
+    } catch (const db::Error &e) {
+        undo();
+        throw waitedForLocks(e.message()) ? heldOpen() : fromDb(e);
+    }
+    // pg_restore's one transaction takes each table in its own order, so a desk saving meanwhile
+    // may hold one it needs while waiting for one it took: the server then undoes one of the two.
+    // Undone, the restore changed nothing and runs again as a whole.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            runTool(&c, QStringLiteral("pg_restore"),
+                    {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                     QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                     QStringLiteral("--use-list=") + list, QStringLiteral("--dbname=") + c.settings().database, file},
+                    true);
+            break;
+        } catch (const Failure &f) {
+            const bool conflict = f.description.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive);
+            if (conflict && attempt < db::kWriteAttempts) {
+                db::pauseBeforeRetry(attempt);
+                continue;
+            }
+            undo();
+            if (conflict)
+                throw Failure{0, QStringLiteral("Other workstations were writing to the database at the same moment, so the database "
+                                                "was not restored and nothing was changed.\n"
+                                                "Please try again when the other workstations have finished saving.")};
+            throw;
+        }
+    }
+    // The rows are the backup's from here: the desks learn of it by the stamp only now, so that a
+    // stamp read while pg_restore ran is never the one the restore leaves.
+    try {
+        QStringList ourTables;
+        for (const QString &t : schema::ourTablesIn(before))
+            if (t.toLower() != stampTable)
+                ourTables << t.toLower();
+        dropNotIn(ourTables, theirs.tables, QStringLiteral("TABLE"));
         schema::prepare(c);
         schema::rebuildAccountDays(c);   // whatever the backup held, they follow its lines
     } catch (const db::Error &e) {
+        schema::stampRestore(c);
         throw Failure{0, e.message(), true};
     }
+    schema::stampRestore(c);
 }
 
 QStringList sqliteTables(db::Connection &c, const QString &schemaName)

@@ -182,6 +182,28 @@ bool sameAmounts(const Line &a, const Line &b)
 
 } // namespace
 
+void refuseGoneReferences(db::Connection &c, qint64 voucherId)
+{
+    const Recordset doc = c.query(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    if (doc.isEmpty() || !db::holdReferencedRow(c, QStringLiteral("SessionInfo"), QStringLiteral("SessionID"),
+                                                doc.integer(0, QStringLiteral("SessionID"))))
+        throw docrules::Refused(QStringLiteral("The Session of this Entry no longer Exists; it may have been deleted on another "
+                                               "workstation. Nothing has been Saved..."),
+                                QStringLiteral("Saving Validation"));
+    const Recordset lines = c.query(QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"),
+                                    {voucherId});
+    QList<qint64> accounts;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        accounts << lines.integer(r, QStringLiteral("AccountNo"));
+    const QSet<qint64> held = db::holdReferencedRows(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accounts);
+    for (const qint64 account : std::as_const(accounts))
+        if (!held.contains(account))
+            throw docrules::Refused(QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted "
+                                                   "on another workstation. Nothing has been Saved...")
+                                        .arg(account),
+                                    QStringLiteral("Saving Validation"));
+}
+
 void addLine(db::Connection &c, qint64 voucherId, const Line &line)
 {
     for (const OpenDocument &d : openDocuments)

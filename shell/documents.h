@@ -66,6 +66,11 @@ struct Document {
 // would escape the balance check.
 void addLine(db::Connection &c, qint64 voucherId, const Line &line);
 
+// From a document's alsoWrite: the rows the document written so far refers to are still there
+// (another desk may have deleted them since they were chosen) and held until the commit: its
+// session and each account its lines post to. docrules::Refused otherwise.
+void refuseGoneReferences(db::Connection &c, qint64 voucherId);
+
 struct Saved {
     qint64 voucherId = 0;
     QString number;      // "12"

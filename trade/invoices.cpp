@@ -502,18 +502,10 @@ void refuseMissingAccounts(db::Connection &c, const Entry &e, const Accounts &a)
 // was entered). The items are held until the commit: an item's delete waits and then finds the line.
 void refuseMissingItems(db::Connection &c, const Entry &e)
 {
-    QVariantList asked;
+    QList<qint64> asked;
     for (const Line &l : e.lines)
         asked << l.itemId;
-    if (asked.isEmpty())
-        return;
-    const Recordset rs = c.query(QStringLiteral("SELECT ItemID FROM Items WHERE ItemID IN (%1)%2")
-                                     .arg(QStringList(asked.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                                          c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
-                                 asked);
-    QSet<qint64> known;
-    for (int r = 0; r < rs.rowCount(); ++r)
-        known.insert(rs.integer(r, QStringLiteral("ItemID")));
+    const QSet<qint64> known = db::holdReferencedRows(c, QStringLiteral("Items"), QStringLiteral("ItemID"), asked);
     for (const Line &l : e.lines)
         if (!known.contains(l.itemId))
             throw docrules::Refused(QStringLiteral("The Item (%1) does not Exist. The Invoice can't be Saved...").arg(l.name),

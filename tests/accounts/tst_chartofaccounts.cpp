@@ -3,6 +3,7 @@
 #include "accountswindows.h"
 #include "chartofaccounts.h"
 #include "dispatch.h"
+#include "documentrules.h"
 #include "config.h"
 #include "encodedtext.h"
 #include "frm_HirearichalChartofAccounts.h"
@@ -203,6 +204,75 @@ private slots:
         QVERIFY(!c->inTransaction());
         QCOMPARE(w->mode(), 2);
         QCOMPARE(box(w.get(), "txt_Title")->text(), QString("Fixed Assets"));
+    }
+
+    // What another desk saved or deleted after the entry was checked: the write checks again and
+    // refuses in the checks' words, writing nothing (no account under no heading, no second
+    // account of a title, never the database's own text for a number taken).
+    void writeChecksWhatChangedMeanwhile_data()
+    {
+        QTest::addColumn<qint64>("current");     // 0: a new account
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<qint64>("parent");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title2");
+        const QString taken = "Repetation Discouraged";
+        QTest::newRow("new, heading deleted") << qint64(0) << "410001" << "Hall Hire" << qint64(410000)
+                                              << "DELETE FROM Accounts WHERE AccountNo = 410000"
+                                              << "Please Select a Valid Parent Account" << taken;
+        QTest::newRow("new, title saved") << qint64(0) << "110008" << " bank " << qint64(110000)
+                                          << "INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount) "
+                                             "VALUES (110009, 'Bank', 'Detail', 110000)"
+                                          << "Account Name or Title Already Exists" << taken;
+        QTest::newRow("new, number saved") << qint64(0) << "110008" << "Bank" << qint64(110000)
+                                           << "INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount) "
+                                              "VALUES (110008, 'Other', 'Detail', 110000)"
+                                           << "Account No Already Exists" << taken;
+        QTest::newRow("update, title saved") << qint64(110002) << "110002" << "Bank" << qint64(110000)
+                                             << "INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount) "
+                                                "VALUES (110009, 'BANK', 'Detail', 110000)"
+                                             << "Accouunt Name or Title Already Exists" << taken;
+        QTest::newRow("update, heading chosen deleted") << qint64(110002) << "110002" << "Petty Cash" << qint64(410000)
+                                                        << "DELETE FROM Accounts WHERE AccountNo = 410000"
+                                                        << "Please Select a Valid Parent Account" << taken;
+    }
+    void writeChecksWhatChangedMeanwhile()
+    {
+        QFETCH(qint64, current);
+        QFETCH(QString, number);
+        QFETCH(QString, title);
+        QFETCH(qint64, parent);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        QFETCH(QString, title2);
+        coa::Entry e{number, title, "ASSETS", "Detail", true, parent, false, {}};
+        QVERIFY(!(current ? coa::checkUpdate(*c, current, e) : coa::checkNew(*c, e)).refused());
+        testdb::second()->exec(meanwhile);
+        auto rows = [&] {
+            QStringList out;
+            for (const char *sql : {"SELECT AccountNo, AccountTitle, ParentAccount FROM Accounts ORDER BY AccountNo",
+                                    "SELECT AccountNo, SessionID FROM SessionBalances ORDER BY AccountNo, SessionID"}) {
+                const Recordset rs = c->query(sql);
+                for (int r = 0; r < rs.rowCount(); ++r)
+                    out << rs.value(r, 0).toString() + "|" + rs.value(r, 1).toString() + "|" + rs.value(r, 2).toString();
+            }
+            return out;
+        };
+        const QStringList before = rows();
+        try {
+            if (current)
+                coa::updateAccount(*c, current, e, gSessionID);
+            else
+                coa::insertAccount(*c, e, gSessionID);
+            QFAIL("written over what changed meanwhile");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, message);
+            QCOMPARE(r.title, title2);
+        }
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(rows(), before);
     }
 
     // The entry checks in their order, as a table without the window.

@@ -3,6 +3,8 @@
 #include "documents.h"
 #include "frm_BackUpDB.h"
 #include "frm_RestoreDB.h"
+#include "kelvosecurity.h"
+#include "logins.h"
 #include "msganswer.h"
 #include "records.h"
 #include "restorestamp.h"
@@ -22,6 +24,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 // Backup and restore on both engines, in a folder whose name holds an apostrophe.
 class TestBackup : public QObject {
@@ -104,6 +109,52 @@ class TestBackup : public QObject {
                 "CREATE VIEW vw_Items AS SELECT i.ItemID, i.ItemCode, i.ItemName FROM Items i", "DROP INDEX UX_Items_ItemCode"};
     }
     QStringList backups() { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    // A restore run from another desk's connection in a thread of its own, as a desk restores while
+    // this one goes on; its outcome once joined.
+    struct RestoreElsewhere {
+        std::thread thread;
+        QString failure;
+        std::atomic<bool> done = false;
+        RestoreElsewhere(const db::Settings &where, const QString &file)
+        {
+            thread = std::thread([this, where, file] {
+                {
+                    const std::unique_ptr<db::Connection> desk(db::Connection::open(where, QStringLiteral("restoring desk")));
+                    try {
+                        backup::restoreDatabase(*desk, file);
+                    } catch (const backup::Failure &f) {
+                        failure = f.description;
+                    }
+                }
+                QSqlDatabase::removeDatabase(QStringLiteral("restoring desk"));
+                done = true;
+            });
+        }
+        ~RestoreElsewhere()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+        QString finish()
+        {
+            thread.join();
+            return failure;
+        }
+    };
+    // Until the restore's pg_restore waits for a lock another session holds.
+    bool restoreWaits(const RestoreElsewhere &r)
+    {
+        for (int i = 0; i < 3000 && !r.done; ++i) {
+            if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name LIKE 'marlo restore %' "
+                                         "AND wait_event_type = 'Lock'"))
+                    .toInt()
+                > 0)
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
 
 private slots:
     void initTestCase()
@@ -466,6 +517,86 @@ private slots:
         deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'desk B')"));
         QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()));
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110009, 110010)")).toInt(), 0);
+    }
+
+    // A desk that logs in while another desk's restore waits for a third desk reads the old rows:
+    // it is told to wait for the restore, and nothing it read then passes for what the restore
+    // left. Desks logged in before write nothing until they log in again.
+    void loginWhileARestoreWaits()
+    {
+        if (c->isSQLite())
+            QSKIP("SQLite's restore writes its rows and its stamp in one transaction of its own desk");
+        const QString password = QStringLiteral("restore's pass");
+        logins::createAdministrator(*c, QStringLiteral("admin"), password);
+        someData();
+        backup::backUpDatabase(*c, backupFile());
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        const std::unique_ptr<db::Connection> deskB = testdb::second(), deskC = testdb::second();
+        schema::watchRestores(*deskB);
+        deskB->begin();
+        deskB->query(QStringLiteral("SELECT COUNT(*) FROM Voucher"));   // holds the restore up
+        KelvoSecurity &login = KelvoSecurity::instance();
+        login.useConnection(deskC.get());
+        QString why;
+        {
+            RestoreElsewhere restore(testdb::currentSettings(), backupFile());
+            QVERIFY(restoreWaits(restore));
+            const bool loggedIn = login.Authenticate(QStringLiteral("admin"), password, &why);
+            deskB->rollback();
+            QCOMPARE(restore.finish(), QString());
+            // Had it logged in, what it read before the restore must not be written after it.
+            if (loggedIn) {
+                try {
+                    deskC->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110011, 'read before')"));
+                } catch (const db::Error &) {
+                }
+                QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110011")).toInt(), 0);
+            }
+            QVERIFY(!loggedIn);
+            QCOMPARE(why, QString::fromLatin1(schema::kRestoringText));
+        }
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
+        // Desk B logged in before: refused. After the restore a login goes through and writes.
+        QVERIFY_THROWS_EXCEPTION(db::Error, deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'B')")));
+        QVERIFY(login.Authenticate(QStringLiteral("admin"), password, &why));
+        deskC->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110012, 'after')"));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110010, 110012)")).toInt(), 1);
+        login.useConnection(nullptr);
+    }
+
+    // A desk saving while pg_restore runs may take a table the restore needs while it waits for
+    // one the restore holds; the server undoes one of them. The restore then runs again and goes
+    // through, never showing the server's text, and the desk's save is refused after it.
+    void restoreMeetsADesksWrite()
+    {
+        if (c->isSQLite())
+            QSKIP("SQLite's restore is one transaction of its desk: other desks wait for the file");
+        someData();
+        backup::backUpDatabase(*c, backupFile());
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        const std::unique_ptr<db::Connection> deskB = testdb::second();
+        schema::watchRestores(*deskB);
+        // Desk B holds a row of a table the restore replaces late (pg_restore drops the archive's
+        // tables in reverse order), then writes to one it took first.
+        deskB->begin();
+        deskB->exec(QStringLiteral("UPDATE AppConfig SET BackUpAlias = BackUpAlias"));
+        RestoreElsewhere restore(testdb::currentSettings(), backupFile());
+        QVERIFY(restoreWaits(restore));
+        bool deskRefused = false;
+        try {
+            deskB->exec(QStringLiteral("UPDATE VoucherDetails SET Remarks = Remarks"));
+            deskB->exec(QStringLiteral("UPDATE Voucher SET Remarks = Remarks"));
+            deskB->exec(QStringLiteral("UPDATE Accounts SET AccountTitle = AccountTitle"));
+            deskB->commit();
+        } catch (const db::Error &) {
+            deskRefused = true;
+            if (deskB->inTransaction())
+                deskB->rollback();
+        }
+        const QString failure = restore.finish();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(deskRefused);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
     }
 
     // A damaged backup is named as the user chose it and called damaged; nothing is changed.

@@ -3,6 +3,8 @@
 #include "schema.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QProcess>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -292,6 +294,86 @@ void writeDamagedDatabase(const QString &file)
         qFatal("the damaged database could not be written");
     f.seek((firstFiller + 4) * pageSize);
     f.write(QByteArray(int(pageSize), char(0xA5)));
+}
+
+namespace {
+
+QStringList rowsOf(db::Connection &c, const QString &table)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT * FROM %1").arg(c.quoteName(table)));
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList cells;
+        for (int col = 0; col < rs.columnCount(); ++col)
+            cells << (rs.value(r, col).isNull() ? QStringLiteral("<null>") : rs.value(r, col).toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+QStringList digest(db::Connection &c)
+{
+    QStringList out;
+    for (const QString &t : schema::tableNames())
+        for (const QString &row : rowsOf(c, t))
+            out << t + QLatin1Char(':') + row;
+    return out;
+}
+
+QList<Reference> referencesOf(db::Connection &c, const std::function<void()> &write)
+{
+    struct Rule {
+        QString table, key, referring, by;
+    };
+    QList<Rule> rules;
+    const Recordset rs = c.query(QStringLiteral("SELECT DISTINCT TableName, PrimaryKey, ForeignTableName, ForeignKey FROM TableRelationships"));
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString referring = rs.text(r, QStringLiteral("ForeignTableName")).trimmed();
+        // Views (the rules name a few) hold no rows of their own.
+        if (schema::tableNames().contains(referring, Qt::CaseInsensitive))
+            rules << Rule{rs.text(r, QStringLiteral("TableName")).trimmed(), rs.text(r, QStringLiteral("PrimaryKey")).trimmed(), referring,
+                          rs.text(r, QStringLiteral("ForeignKey")).trimmed()};
+    }
+    QHash<QString, Recordset> before;
+    for (const Rule &rule : std::as_const(rules))
+        if (!before.contains(rule.referring.toUpper()))
+            before.insert(rule.referring.toUpper(), c.query(QStringLiteral("SELECT * FROM %1").arg(c.quoteName(rule.referring))));
+    write();
+    QList<Reference> out;
+    QSet<QString> seen;
+    for (const Rule &rule : std::as_const(rules)) {
+        const Recordset was = before.value(rule.referring.toUpper());
+        QSet<QString> old;
+        for (int r = 0; r < was.rowCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < was.columnCount(); ++col)
+                cells << was.value(r, col).toString();
+            old.insert(cells.join(QLatin1Char('|')));
+        }
+        const Recordset now = c.query(QStringLiteral("SELECT * FROM %1").arg(c.quoteName(rule.referring)));
+        const int at = now.columnIndex(rule.by);
+        for (int r = 0; at >= 0 && r < now.rowCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < now.columnCount(); ++col)
+                cells << now.value(r, col).toString();
+            if (old.contains(cells.join(QLatin1Char('|'))) || now.value(r, at).isNull())
+                continue;
+            const QVariant value = now.value(r, at);
+            const QString id = rule.table.toUpper() + QLatin1Char('.') + rule.key.toUpper() + QLatin1Char('=') + value.toString();
+            if (seen.contains(id)
+                || c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(c.quoteName(rule.table), c.quoteName(rule.key)),
+                            {value})
+                           .toInt()
+                    == 0)
+                continue;
+            seen.insert(id);
+            out << Reference{rule.table, rule.key, rule.referring + QLatin1Char('.') + rule.by, value};
+        }
+    }
+    return out;
 }
 
 } // namespace testdb

@@ -34,6 +34,19 @@ db::Settings unreachable();
 // The statements `run` sends on the connection, in order.
 QStringList statementsOf(db::Connection &c, const std::function<void()> &run);
 
+// A row that a write refers to, as the delete rules (TableRelationships) name the references
+// between tables: the referred table, its key column and value, and the referring column.
+struct Reference {
+    QString table, key, by;
+    QVariant value;
+};
+// Runs `write` on the connection and returns the rows referred to by the rows it added, for
+// every rule whose referring table it added rows to: found by the rules, not named by the test,
+// so a reference a rule names later is found too. A value no row holds is no reference.
+QList<Reference> referencesOf(db::Connection &c, const std::function<void()> &write);
+// Every row of every table, as text: equal before and after a write that wrote nothing.
+QStringList digest(db::Connection &c);
+
 // A closed SQLite file with a table of many pages, one of them overwritten as a failing disk
 // would leave it (the file's header stays sound, so it still opens).
 void writeDamagedFile(const QString &file);

@@ -285,6 +285,116 @@ private slots:
         QCOMPARE(voucherfx::stored(id), (QStringList{"110003 Cr 40 b", "110004 Cr 60 c", "110001 Dr 100 R"}));
     }
 
+    // An account deleted on another desk after the line naming it was entered: the save or the
+    // update is refused in the program's words and writes nothing (no line on no account).
+    void goneAccountIsRefused_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<qint64>("gone");
+        QTest::newRow("receipt, save, a line's account") << Kind::Receipt << false << qint64(110003);
+        QTest::newRow("payment, save, a line's account") << Kind::Payment << false << qint64(110003);
+        QTest::newRow("journal, save, a line's account") << Kind::Journal << false << qint64(110003);
+        QTest::newRow("payment, save, the cash account") << Kind::Payment << false << qint64(110001);
+        QTest::newRow("receipt, update, a line's account") << Kind::Receipt << true << qint64(110003);
+        QTest::newRow("journal, update, a line's account") << Kind::Journal << true << qint64(110003);
+    }
+    void goneAccountIsRefused()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, update);
+        QFETCH(qint64, gone);
+        const bool journal = kind == Kind::Journal;
+        const qint64 id = update ? voucherfx::save(kind, {voucherfx::line(110002, "30", journal ? "Dr" : "", "a"),
+                                                          voucherfx::line(110004, "30", journal ? "Cr" : "", "b")},
+                                                   day)
+                                 : 0;
+        vouchers::Entry e;
+        e.date = day;
+        e.number = QStringLiteral("1");
+        e.lines = {voucherfx::line(110002, "50", journal ? "Dr" : "", "a"), voucherfx::line(gone == gCash ? 110004 : gone, "50",
+                                                                                          journal ? "Cr" : "", "b")};
+        const QStringList before = id ? voucherfx::stored(id) : QStringList();
+        const int vouchersBefore = c->scalar("SELECT COUNT(*) FROM Voucher").toInt();
+        testdb::second()->exec(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {gone});
+        docs::DocumentStore store(*c, gSessionID, 1);
+        const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
+        try {
+            if (update)
+                store.update(id, d);
+            else
+                store.save(d);
+            QFAIL("a line on a deleted account was written");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted on "
+                                               "another workstation. Nothing has been Saved...")
+                                    .arg(gone));
+            QCOMPARE(r.title, QStringLiteral("Saving Validation"));
+        }
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), vouchersBefore);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?", {gone}).toInt(), 0);
+        if (id)
+            QCOMPARE(voucherfx::stored(id), before);
+    }
+
+    // Every row a voucher's save or update refers to, found by the delete rules rather than named
+    // here: deleted on another desk after it was chosen, the write is refused and writes nothing.
+    void everyRowReferredToIsCheckedAtTheWrite_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("update");
+        for (const Kind kind : {Kind::Receipt, Kind::Payment, Kind::Journal})
+            for (const bool update : {false, true})
+                QTest::addRow("%s, %s", qPrintable(vouchers::info(kind).prefix), update ? "update" : "save") << kind << update;
+    }
+    void everyRowReferredToIsCheckedAtTheWrite()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, update);
+        const bool journal = kind == Kind::Journal;
+        qint64 id = 0;
+        auto prepare = [&] {
+            c = &testdb::fresh();
+            voucherfx::accounts();
+            id = update ? voucherfx::save(kind, {voucherfx::line(110004, "30", journal ? "Dr" : "", "a"),
+                                                 voucherfx::line(110005, "30", journal ? "Cr" : "", "b")},
+                                          day)
+                        : 0;
+        };
+        auto write = [&] {
+            vouchers::Entry e;
+            e.date = day;
+            e.number = QStringLiteral("1");
+            e.lines = {voucherfx::line(110002, "50", journal ? "Dr" : "", "a"), voucherfx::line(110003, "50", journal ? "Cr" : "", "b")};
+            docs::DocumentStore store(*c, gSessionID, 1);
+            const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
+            if (update)
+                store.update(id, d);
+            else
+                store.save(d);
+        };
+        prepare();
+        const QList<testdb::Reference> references = testdb::referencesOf(*c, write);
+        QStringList found;
+        for (const testdb::Reference &r : references)
+            found << r.by;
+        // What a voucher refers to at least: its lines' accounts and its session.
+        QVERIFY2(found.contains("VoucherDetails.AccountNo") && found.contains("Voucher.SessionID"), qPrintable(found.join(", ")));
+        for (const testdb::Reference &r : references) {
+            prepare();
+            testdb::second()->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(r.table, r.key), {r.value});
+            const QStringList before = testdb::digest(*c);
+            try {
+                write();
+                QFAIL(qPrintable(QStringLiteral("written without %1 %2 (%3)").arg(r.table, r.value.toString(), r.by)));
+            } catch (const docrules::Refused &) {
+            }
+            QVERIFY(!c->inTransaction());
+            QCOMPARE(testdb::digest(*c), before);
+        }
+    }
+
     void loadLines_data()
     {
         QTest::addColumn<Kind>("kind");
