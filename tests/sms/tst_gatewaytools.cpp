@@ -72,6 +72,8 @@ private slots:
     void init()
     {
         testdb::fresh();
+        // A login that may use the sender: its buttons read the rights when pressed.
+        testsupport::grantAllRights({QStringLiteral("mnuSmsSender")});
         QSettings().clear();
         fake = new FakeModem;
         gInBoxLimit = gOutBoxLimit = gSentLimit = gFailedLimit = 5000;

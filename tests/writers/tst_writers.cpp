@@ -226,14 +226,23 @@ private slots:
         testsupport::closeViewers();
     }
 
-    void cutLoginWritesNothing_data() { windows(); }
+    // Each window with each cut: one row a cut keeps a row's time within the function limit.
+    void cutLoginWritesNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("cut");
+        for (const QString &name : shell::registeredWindows())
+            for (const char *cut : {"rights cut", "discontinued", "deleted"})
+                QTest::addRow("%s, %s", qPrintable(name), cut) << name << QString::fromLatin1(cut);
+    }
     void cutLoginWritesNothing()
     {
         QFETCH(QString, window);
+        QFETCH(QString, cut);
         const QString login = QStringLiteral("SELECT LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, "
                                              "Discontinue, BackDateWorkingAllowed FROM LoginInfo");
         const Recordset granted = c->query(login);
-        for (const QString &cut : {QStringLiteral("rights cut"), QStringLiteral("discontinued"), QStringLiteral("deleted")}) {
+        {
             printing::ReportCapture prints;
             m_work = std::make_unique<testsupport::WorkArea>();
             QPointer<QWidget> w = open(window);
