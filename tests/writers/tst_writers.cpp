@@ -32,6 +32,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -119,8 +120,10 @@ class TestWriters : public QObject {
     {
         MessageAnswerer opening;
         QPointer<QWidget> w = shell::showWindow(name);
-        if (w)
-            m_work->waitActive(w);
+        // A child window of the work area is made active first, as the menu leaves it; a short wait,
+        // as an activation the walk does not need must not hold it up.
+        if (w && qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            QTest::qWaitFor([&] { return w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()); }, 500);
         if (w)
             testsupport::runQueued(w);
         if (!w || !w->isVisible()) {
