@@ -19,6 +19,7 @@
 #include "printing.h"
 #include "records.h"
 #include "rightsobjects.h"
+#include "schema.h"
 #include "shellwindows.h"
 #include "testdb.h"
 #include "windowlist.h"
@@ -30,6 +31,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -44,8 +47,8 @@ namespace {
 
 QString letters(const rights::Flags &f) { return EncodeText(QString(500, rights::letterOf(f)), 500); }
 
-// Every table of the database, row by row.
-QByteArray digest(db::Connection &c)
+// Every table of the database, row by row; or whether some cell holds `text`.
+QByteArray digest(db::Connection &c, const QString &text = {})
 {
     const Recordset tables = c.query(c.isSQLite() ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                                    "AND name NOT LIKE 'sqlite_%' ORDER BY name")
@@ -59,14 +62,141 @@ QByteArray digest(db::Connection &c)
         QStringList lines;
         for (int r = 0; r < rows.rowCount(); ++r) {
             QStringList cells;
-            for (int col = 0; col < rows.columnCount(); ++col)
+            for (int col = 0; col < rows.columnCount(); ++col) {
                 cells << rows.value(r, col).toString();
+                if (!text.isEmpty() && cells.last().contains(text))
+                    return QByteArray("found");
+            }
             lines << cells.join(QLatin1Char('\x1f'));
         }
         lines.sort();
         hash.addData(table.toUtf8() + '\n' + lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
-    return hash.result();
+    return text.isEmpty() ? hash.result() : QByteArray();
+}
+
+// A delete rule's reference between tables (TableRelationships), tables only.
+struct Relation {
+    QString table, key, referring, by;
+};
+QList<Relation> relationsOf(db::Connection &c)
+{
+    QList<Relation> out;
+    const Recordset rs = c.query(QStringLiteral("SELECT DISTINCT TableName, PrimaryKey, ForeignTableName, ForeignKey FROM TableRelationships"));
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString referring = rs.text(r, QStringLiteral("ForeignTableName")).trimmed();
+        if (schema::tableNames().contains(referring, Qt::CaseInsensitive))
+            out << Relation{rs.text(r, QStringLiteral("TableName")).trimmed(), rs.text(r, QStringLiteral("PrimaryKey")).trimmed(),
+                            referring, rs.text(r, QStringLiteral("ForeignKey")).trimmed()};
+    }
+    return out;
+}
+
+QStringList tablesOf(db::Connection &c)
+{
+    const Recordset tables = c.query(c.isSQLite() ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                                   "AND name NOT LIKE 'sqlite_%' ORDER BY name")
+                                                  : QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                                   "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' "
+                                                                   "ORDER BY table_name"));
+    QStringList out;
+    for (int t = 0; t < tables.rowCount(); ++t)
+        out << tables.value(t, 0).toString();
+    return out;
+}
+
+// A table's rows by their key (its primary key; a table without one: its only row, else the whole row).
+struct TableRows {
+    QStringList columns, key;
+    QHash<QString, QVector<QVariant>> rows;
+    int columnIndex(const QString &name) const
+    {
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    bool hasRow(const QString &column, const QVariant &value) const
+    {
+        const int at = columnIndex(column);
+        for (const QVector<QVariant> &row : rows)
+            if (at >= 0 && row.at(at).toString() == value.toString())
+                return true;
+        return false;
+    }
+};
+using Snapshot = QHash<QString, TableRows>;     // by table name, upper case
+
+QStringList keyColumnsOf(db::Connection &c, const QString &table)
+{
+    const Recordset rs = c.query(c.isSQLite() ? QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk")
+                                              : QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                                                               "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = to_regclass(?) AND i.indisprimary "
+                                                               "ORDER BY a.attnum"),
+                                 {table});
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out << rs.value(r, 0).toString();
+    return out;
+}
+
+Snapshot snapshot(db::Connection &c)
+{
+    static QHash<QString, QStringList> keys;     // the schema is the same in every fresh database
+    Snapshot out;
+    for (const QString &table : tablesOf(c)) {
+        const QString cacheKey = (c.isSQLite() ? QStringLiteral("lite:") : QStringLiteral("pg:")) + table;
+        if (!keys.contains(cacheKey))
+            keys.insert(cacheKey, keyColumnsOf(c, table));
+        const Recordset rs = c.query(QStringLiteral("SELECT * FROM %1").arg(c.quoteName(table)));
+        TableRows t;
+        t.columns = rs.columns();
+        t.key = keys.value(cacheKey);
+        QList<int> at;
+        for (const QString &k : std::as_const(t.key))
+            at << t.columnIndex(k);
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            QStringList id;
+            if (t.key.isEmpty() && rs.rowCount() != 1)
+                for (const QVariant &v : rs.row(r))
+                    id << v.toString();
+            for (const int i : std::as_const(at))
+                id << rs.value(r, i).toString();
+            t.rows.insert(id.join(QLatin1Char('\x1f')), rs.row(r));
+        }
+        out.insert(table.toUpper(), t);
+    }
+    return out;
+}
+
+// Moves whenever this connection has written (and, on PostgreSQL, sometimes when it has not).
+qint64 changeMark(db::Connection &c)
+{
+    return c.scalar(c.isSQLite() ? QStringLiteral("SELECT total_changes()")
+                                 : QStringLiteral("SELECT txid_snapshot_xmax(txid_current_snapshot())"))
+        .toLongLong();
+}
+
+// A value another desk could have written where a press changed `was` to `is`: a third number or
+// text; none for dates, times and empty columns that a press fills.
+QVariant otherValue(const QVariant &was, const QVariant &is)
+{
+    if (was.toString() == is.toString() || was.isNull() || is.isNull())
+        return {};
+    const QString text = was.toString();
+    if (QDateTime::fromString(text, Qt::ISODate).isValid() || QDate::fromString(text.left(10), Qt::ISODate).isValid()
+        || was.metaType().id() == QMetaType::QDateTime || was.metaType().id() == QMetaType::QDate)
+        return {};
+    bool wasNumber = false, isNumber = false;
+    const double a = text.toDouble(&wasNumber), b = is.toString().toDouble(&isNumber);
+    if (wasNumber && isNumber) {
+        const double third = std::max(a, b) + 3;
+        return text.contains(QLatin1Char('.')) ? QVariant(third) : QVariant(qint64(third));
+    }
+    if (text.isEmpty())
+        return {};
+    const QChar first = text.at(0) == QLatin1Char('Q') || is.toString().startsWith(QLatin1Char('Q')) ? QLatin1Char('R') : QLatin1Char('Q');
+    return QString(first) + text.mid(1);
 }
 
 // A button whose press closes the window or drops its entry: left alone.
@@ -88,6 +218,10 @@ class TestWriters : public QObject {
     std::unique_ptr<testsupport::WorkArea> m_work;
     QStringList m_ungated;          // writes begun outside the gate
     QStringList m_dialogs;          // modal windows no hook answered, closed
+    bool m_pickFirst = false;       // pick lists answered with their first row, else cancelled
+    int m_step = 0;                 // presses so far in this walk
+    bool m_stop = false;            // the walk ends after this press
+    std::function<void(int step, const QString &press)> m_beforePress, m_afterPress;
 
     // The rows the windows show and act on.
     void seed()
@@ -133,15 +267,42 @@ class TestWriters : public QObject {
         return w;
     }
 
-    // Data where an entry wants it: a number in each empty box, a different choice in each list.
-    static void typeIn(QWidget *w)
+    // Data where an entry wants it: a pick list asked for (F1) where pick lists are answered, then
+    // a number in each empty box, a different choice in each list.
+    void typeIn(QWidget *w)
     {
-        for (QLineEdit *box : w->findChildren<QLineEdit *>())
-            if (box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly() && box->text().isEmpty())
-                box->setText(QStringLiteral("1"));
+        auto empty = [w](QWidget *box) {
+            if (!box->isVisibleTo(w) || !box->isEnabled())
+                return false;
+            if (auto *edit = qobject_cast<QLineEdit *>(box))
+                return !edit->isReadOnly() && edit->text().isEmpty();
+            auto *list = qobject_cast<QComboBox *>(box);
+            return list && list->currentIndex() < 0;
+        };
+        if (m_pickFirst) {
+            QList<QPointer<QWidget>> boxes;
+            for (QWidget *box : w->findChildren<QWidget *>())
+                if ((qobject_cast<QLineEdit *>(box) && !qobject_cast<QComboBox *>(box->parentWidget())) || qobject_cast<QComboBox *>(box))
+                    boxes << box;
+            for (const QPointer<QWidget> &box : boxes)
+                if (box && empty(box))
+                    QTest::keyClick(box, Qt::Key_F1);
+        }
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            if (empty(box)) {
+                // A short box (a NIC, a cell number) may want every place filled.
+                box->setText(QString(m_pickFirst && box->maxLength() <= 20 ? box->maxLength() : 1, QLatin1Char('1')));
+            } else if (m_pickFirst && box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly()
+                       && !qobject_cast<QComboBox *>(box->parentWidget()) && box->text().size() < box->maxLength()) {
+                // A shown row edited, so that an update changes it.
+                bool number = false;
+                const qint64 n = box->text().toLongLong(&number);
+                box->setText(number ? QString::number(n + 1) : box->text() + QLatin1Char('1'));
+            }
+        }
         int n = 0;
         for (QComboBox *list : w->findChildren<QComboBox *>())
-            if (list->isVisibleTo(w) && list->isEnabled() && list->currentIndex() < 0 && list->count() > 0)
+            if (empty(list) && list->count() > 0)
                 list->setCurrentIndex(n++ % list->count());
     }
 
@@ -159,25 +320,229 @@ class TestWriters : public QObject {
             for (QAction *a : w->findChildren<QAction *>())
                 actions << a;
             for (const QPointer<QAbstractButton> &b : buttons) {
-                if (!w || !w->isVisible())      // closed by a press: nothing more to press
+                if (!w || !w->isVisible() || m_stop)      // closed by a press: nothing more to press
                     break;
                 if (!b || !b->isVisibleTo(w) || !b->isEnabled() || qobject_cast<QCheckBox *>(b)
                     || qobject_cast<QRadioButton *>(b) || closes(b->objectName(), b->text()))
                     continue;
                 typeIn(w);
+                const QString name = b->objectName() + QLatin1Char('/') + b->text();
+                if (m_beforePress)
+                    m_beforePress(m_step, name);
                 b->click();
                 if (w)
                     QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
+                if (m_afterPress)
+                    m_afterPress(m_step, name);
+                ++m_step;
             }
             for (const QPointer<QAction> &a : actions) {
-                if (!w || !w->isVisible())
+                if (!w || !w->isVisible() || m_stop)
                     break;
                 if (!a || !a->isEnabled() || closes(a->objectName(), a->text()))
                     continue;
+                const QString name = a->objectName() + QLatin1Char('/') + a->text();
+                if (m_beforePress)
+                    m_beforePress(m_step, name);
                 a->trigger();
+                if (m_afterPress)
+                    m_afterPress(m_step, name);
+                ++m_step;
             }
         }
         return answers.texts();
+    }
+
+    // --- Rows a press refers to and rows it rewrites, found by walking each window once ---
+
+    // What a press wrote that another desk could have undercut meanwhile: a row it refers to
+    // that stood before it (another desk deletes it), a column of a row it rewrote (another desk
+    // writes another value there).
+    struct Undercut {
+        int step = 0;
+        QString press;
+        bool rewrite = false;
+        QString table, column;          // referred: the row's table and key column; rewrite: the row's table and column
+        QVariant value;                 // referred: the key; rewrite: the other desk's value
+        QString by;                     // referred: the referring table.column
+        QStringList keyColumns;         // rewrite: the row
+        QVariantList keyValues;
+        QString describe() const
+        {
+            return rewrite ? QStringLiteral("%1: %2.%3 of the row %4 changed by another desk meanwhile")
+                                 .arg(press, table, column, [&] {
+                                     QStringList v;
+                                     for (const QVariant &k : keyValues)
+                                         v << k.toString();
+                                     return v.join(QLatin1Char(','));
+                                 }())
+                           : QStringLiteral("%1: %2 %3 %4 (referred to by %5) deleted by another desk meanwhile")
+                                 .arg(press, table, column, value.toString(), by);
+        }
+    };
+
+    // The window walked once with every right and pick lists answered with their first row;
+    // what each press wrote, as undercuts to try.
+    QList<Undercut> undercutsOf(const QString &window)
+    {
+        QList<Undercut> out;
+        QSet<QString> tried;      // one of each kind per press
+        const QList<Relation> relations = relationsOf(*c);
+        printing::ReportCapture prints;
+        m_step = 0;
+        QPointer<QWidget> w = open(window);
+        if (!w)
+            return out;
+        Snapshot last = snapshot(*c);
+        qint64 mark = changeMark(*c);
+        m_afterPress = [&](int step, const QString &press) {
+            const qint64 now = changeMark(*c);
+            if (now == mark)
+                return;
+            mark = now;
+            const Snapshot after = snapshot(*c);
+            for (auto t = after.cbegin(); t != after.cend(); ++t) {
+                const TableRows &was = last.value(t.key());
+                for (auto row = t->rows.cbegin(); row != t->rows.cend(); ++row) {
+                    const bool added = !was.rows.contains(row.key());
+                    const QVector<QVariant> old = was.rows.value(row.key());
+                    if (!added && old == *row)
+                        continue;
+                    // Rows referred to by the columns it wrote, where they stood before it.
+                    for (const Relation &r : relations) {
+                        if (r.referring.compare(t.key(), Qt::CaseInsensitive) != 0)
+                            continue;
+                        const int at = t->columnIndex(r.by);
+                        if (at < 0 || row->at(at).isNull() || (!added && old.at(at) == row->at(at)))
+                            continue;
+                        if (!last.value(r.table.toUpper()).hasRow(r.key, row->at(at)))
+                            continue;
+                        const QString id = press + QLatin1Char('|') + r.table + QLatin1Char('|') + t.key() + r.by;
+                        if (tried.contains(id))
+                            continue;
+                        tried.insert(id);
+                        Undercut u;
+                        u.step = step;
+                        u.press = press;
+                        u.table = r.table;
+                        u.column = r.key;
+                        u.value = row->at(at);
+                        u.by = t.key() + QLatin1Char('.') + r.by;
+                        out << u;
+                    }
+                    // A row rewritten: one column it changed, given another value by another desk.
+                    if (added)
+                        continue;
+                    const QString id = press + QLatin1Char('|') + t.key();
+                    if (tried.contains(id))
+                        continue;
+                    for (int col = 0; col < t->columns.size(); ++col) {
+                        const QVariant other = otherValue(old.at(col), row->at(col));
+                        if (!other.isValid())
+                            continue;
+                        tried.insert(id);
+                        Undercut u;
+                        u.step = step;
+                        u.press = press;
+                        u.rewrite = true;
+                        u.table = t.key();
+                        u.column = t->columns.at(col);
+                        u.value = other;
+                        u.keyColumns = t->key;
+                        for (const QString &k : t->key)
+                            u.keyValues << old.at(t->columnIndex(k));
+                        out << u;
+                        break;
+                    }
+                }
+            }
+            last = after;
+        };
+        const QStringList said = pressEverything(w);
+        if (qEnvironmentVariableIsSet("WALK_SAID"))
+            qInfo("%s said: %s", qPrintable(window), qPrintable(said.join(QLatin1String(" | "))));
+        m_afterPress = {};
+        m_work.reset();
+        testsupport::closeViewers();
+        return out;
+    }
+
+    // Walks the window again up to the press, lets another desk undercut it just before, presses:
+    // the press must not write on what is gone or over what the other desk wrote.
+    QString tryUndercut(const QString &window, const Undercut &u)
+    {
+        c = &testdb::fresh();
+        seed();
+        m_work = std::make_unique<testsupport::WorkArea>();
+        printing::ReportCapture prints;
+        m_step = 0;
+        QPointer<QWidget> w = open(window);
+        if (!w)
+            return QStringLiteral("the window did not open");
+        bool reached = false;
+        int referring = 0;
+        const QString refTable = u.by.section(QLatin1Char('.'), 0, 0), refColumn = u.by.section(QLatin1Char('.'), 1);
+        auto count = [&] {
+            return c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(c->quoteName(refTable), c->quoteName(refColumn)),
+                             {u.value})
+                .toInt();
+        };
+        m_beforePress = [&](int step, const QString &press) {
+            if (step != u.step)
+                return;
+            reached = press == u.press;
+            const db::WritePass otherDesk;
+            std::unique_ptr<db::Connection> other = testdb::second();
+            if (u.rewrite) {
+                QStringList where;
+                for (const QString &k : u.keyColumns)
+                    where << other->quoteName(k) + QStringLiteral(" = ?");
+                QVariantList params{u.value};
+                params << u.keyValues;
+                other->exec(QStringLiteral("UPDATE %1 SET %2 = ?%3")
+                                .arg(other->quoteName(u.table), other->quoteName(u.column),
+                                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
+                            params);
+            } else {
+                other->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(other->quoteName(u.table), other->quoteName(u.column)),
+                            {u.value});
+                referring = count();
+            }
+        };
+        m_afterPress = [&](int step, const QString &) {
+            if (step == u.step)
+                m_stop = true;
+        };
+        db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
+        pressEverything(w);
+        db::setUngatedWriteHook({});
+        m_beforePress = {};
+        m_afterPress = {};
+        m_work.reset();
+        testsupport::closeViewers();
+        m_stop = false;
+        m_step = 0;
+        if (!reached)
+            return u.describe() + QStringLiteral(": the walk took another way");
+        if (!m_ungated.isEmpty())
+            return u.describe() + QStringLiteral(": written outside the gate: ") + m_ungated.join(QLatin1String("; "));
+        if (u.rewrite) {
+            QStringList where;
+            for (const QString &k : u.keyColumns)
+                where << c->quoteName(k) + QStringLiteral(" = ?");
+            const Recordset now = c->query(QStringLiteral("SELECT %2 FROM %1%3")
+                                               .arg(c->quoteName(u.table), c->quoteName(u.column),
+                                                    where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
+                                           u.keyValues);
+            // Refused, or the other desk's value carried on (an action that moves a row as it is
+            // at the write, such as a transfer's copy): not lost.
+            const bool kept = !now.isEmpty() && now.value(0, 0).toString() == u.value.toString();
+            if (!kept && (u.value.typeId() != QMetaType::QString || digest(*c, u.value.toString()).isEmpty()))
+                return u.describe() + QStringLiteral(": written over");
+        } else if (count() > referring) {
+            return u.describe() + QStringLiteral(": written on a row that is gone");
+        }
+        return {};
     }
 
     static void windows()
@@ -195,7 +560,16 @@ private slots:
         registerProgramWindows();
         shell::registerShellWindows();
         // Pick lists, printers and files: cancelled.
-        picklist::setHook([](const picklist::Request &, const Recordset &) { return picklist::Result{}; });
+        picklist::setHook([this](const picklist::Request &request, const Recordset &rows) {
+            picklist::Result r;
+            const int key = rows.columnIndex(request.keyField), display = rows.columnIndex(request.displayField);
+            if (m_pickFirst && !rows.isEmpty() && key >= 0) {
+                r.status = picklist::Result::Picked;
+                r.value = rows.value(0, key);
+                r.display = display >= 0 ? rows.value(0, display).toString() : r.value.toString();
+            }
+            return r;
+        });
         shell::setPrinterDialogHook([](const QString &) { return std::optional<QString>(); });
         ui::setSaveFileHook([](const QString &, const QString &) { return QString(); });
         ui::setPrintDialogHook([](QPrinter &) { return false; });
@@ -221,6 +595,9 @@ private slots:
         m_work = std::make_unique<testsupport::WorkArea>();
         m_ungated.clear();
         m_dialogs.clear();
+        m_pickFirst = false;
+        m_step = 0;
+        m_stop = false;
     }
     void cleanup()
     {
@@ -293,6 +670,29 @@ private slots:
         QVERIFY2(m_ungated.isEmpty(), qPrintable(m_ungated.join(QLatin1String("\n"))));
         if (digest(*c) != before)
             qInfo("%s wrote through the gate", qPrintable(window));
+    }
+
+    // Each press that wrote, walked again with another desk deleting a row it referred to, or
+    // changing a column of a row it rewrote, just before it: the press writes on no row that is
+    // gone and over no other desk's value. The presses are found by walking the window, so a
+    // window registered later, or a new way of writing, is tried without a new row here.
+    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite_data() { windows(); }
+    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite()
+    {
+        QFETCH(QString, window);
+        m_pickFirst = true;
+        const QList<Undercut> undercuts = undercutsOf(window);
+        if (undercuts.isEmpty())
+            qInfo("%s: no press wrote a row that another desk could undercut", qPrintable(window));
+        QStringList failures;
+        for (const Undercut &u : undercuts) {
+            const QString failure = tryUndercut(window, u);
+            if (!failure.isEmpty())
+                failures << failure;
+            else
+                qInfo("held: %s", qPrintable(u.describe()));
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
 };
 
