@@ -67,6 +67,16 @@ QString saveBill(db::Connection &c, const Bill &b, const QString &fromNo, const 
 {
     try {
         db::Transaction t(c);
+        // The party and the item may have been deleted on another desk since they were chosen;
+        // held until the commit, so that their delete waits and then finds the bill.
+        if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), b.accountNo.toLongLong()))
+            return QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted on another "
+                                  "workstation. Nothing has been Saved...")
+                .arg(b.accountNo.toLongLong());
+        if (!db::holdReferencedRow(c, QStringLiteral("Items"), QStringLiteral("ItemID"), b.itemId.toLongLong()))
+            return QStringLiteral("The Item (%1) does not Exist; it may have been deleted on another workstation. Nothing has been "
+                                  "Saved...")
+                .arg(b.itemId.toLongLong());
         c.exec(QStringLiteral("INSERT INTO BillsLog (Date, DueDate, AccountNo, ItemID, Amount, Fine) VALUES (?, ?, ?, ?, ?, ?)"),
                {QDateTime(b.date, QTime(0, 0)), QDateTime(b.dueDate, QTime(0, 0)), b.accountNo, b.itemId,
                 b.amount.toVariant(), b.fine.toVariant()});

@@ -325,6 +325,9 @@ private slots:
     void billSave()
     {
         db::Connection &c = gConnection();
+        c.exec("INSERT INTO Groups (GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 1, 'Rent', '', 0, 1)");
+        c.exec("INSERT INTO Items (ItemID, ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
+               "VALUES (3, 3, 'Shop', '', 1, 0, 0, 0)");
         Bill b;
         b.date = QDate(2024, 5, 30);
         b.dueDate = QDate(2024, 6, 6);
@@ -340,6 +343,36 @@ private slots:
         QVERIFY(!saveBill(c, b, Sim, QStringLiteral("03007654321"), QStringLiteral("Bill"), now).isEmpty());
         QCOMPARE(count(QStringLiteral("BillsLog")), 1);
         QCOMPARE(count(QStringLiteral("ComRecords")), 1);
+    }
+
+    // The party and the item chosen may be deleted on another desk before the save: no bill on them.
+    void billOnARowGone_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("party") << "DELETE FROM Accounts WHERE AccountNo = 120001"
+                               << "The Account No. 120001 does not Exist in the Chart of Accounts; it may have been deleted on "
+                                  "another workstation. Nothing has been Saved...";
+        QTest::newRow("item") << "DELETE FROM Items WHERE ItemID = 3"
+                              << "The Item (3) does not Exist; it may have been deleted on another workstation. Nothing has been Saved...";
+    }
+    void billOnARowGone()
+    {
+        QFETCH(QString, gone);
+        db::Connection &c = gConnection();
+        c.exec("INSERT INTO Groups (GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 1, 'Rent', '', 0, 1)");
+        c.exec("INSERT INTO Items (ItemID, ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
+               "VALUES (3, 3, 'Shop', '', 1, 0, 0, 0)");
+        testdb::second()->exec(gone);
+        Bill b;
+        b.date = QDate(2024, 5, 30);
+        b.dueDate = QDate(2024, 6, 6);
+        b.accountNo = 120001;
+        b.itemId = 3;
+        b.amount = Decimal::leading(QStringLiteral("100"));
+        QTEST(saveBill(c, b, Sim, QStringLiteral("03001234567"), QStringLiteral("Bill"), QDateTime::currentDateTime()), "message");
+        QCOMPARE(count(QStringLiteral("BillsLog")), 0);
+        QCOMPARE(count(QStringLiteral("ComRecords")), 0);
     }
 
     void customers()

@@ -536,7 +536,10 @@ class TestWriters : public QObject {
                                            u.keyValues);
             // Refused, or the other desk's value carried on (an action that moves a row as it is
             // at the write, such as a transfer's copy): not lost.
-            const bool kept = !now.isEmpty() && now.value(0, 0).toString() == u.value.toString();
+            bool numbers = false, number = false;
+            const bool kept = !now.isEmpty()
+                              && (now.value(0, 0).toString() == u.value.toString()
+                                  || (now.value(0, 0).toString().toDouble(&numbers) == u.value.toString().toDouble(&number) && numbers && number));
             if (!kept && (u.value.typeId() != QMetaType::QString || digest(*c, u.value.toString()).isEmpty()))
                 return u.describe() + QStringLiteral(": written over");
         } else if (count() > referring) {
