@@ -180,16 +180,20 @@ bool sameAmounts(const Line &a, const Line &b)
         && a.rate == b.rate;
 }
 
+// Every document is written in its session, which another desk may have deleted since this
+// desk read it: held until the commit, so that the session's delete waits and then finds it.
+void refuseGoneSession(db::Connection &c, qint64 sessionId)
+{
+    if (!db::holdReferencedRow(c, QStringLiteral("SessionInfo"), QStringLiteral("SessionID"), sessionId))
+        throw docrules::Refused(QStringLiteral("The Session of this Entry no longer Exists; it may have been deleted on another "
+                                               "workstation. Nothing has been Saved..."),
+                                QStringLiteral("Saving Validation"));
+}
+
 } // namespace
 
 void refuseGoneReferences(db::Connection &c, qint64 voucherId)
 {
-    const Recordset doc = c.query(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (doc.isEmpty() || !db::holdReferencedRow(c, QStringLiteral("SessionInfo"), QStringLiteral("SessionID"),
-                                                doc.integer(0, QStringLiteral("SessionID"))))
-        throw docrules::Refused(QStringLiteral("The Session of this Entry no longer Exists; it may have been deleted on another "
-                                               "workstation. Nothing has been Saved..."),
-                                QStringLiteral("Saving Validation"));
     const Recordset lines = c.query(QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"),
                                     {voucherId});
     QList<qint64> accounts;
@@ -267,6 +271,7 @@ Saved DocumentStore::save(const Document &input)
     for (int attempt = 0;; ++attempt) {
         try {
             return db::writeRetried(m_c, [&] {
+                refuseGoneSession(m_c, m_session);
                 docrules::refuseAfterSession(m_c, m_session, db::toDate(input.value(QStringLiteral("VoucherDate"))), true);
                 return m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input);
             });
@@ -411,6 +416,7 @@ void DocumentStore::writeUpdate(qint64 voucherId, const Document &d)
     const QString no = stored.text(0, QStringLiteral("VoucherNo"));
     if (!no.startsWith(d.prefix + QLatin1Char('-')))
         throw db::Error(QStringLiteral("Document %1 is not of the kind %2.").arg(no, d.prefix));
+    refuseGoneSession(m_c, stored.integer(0, QStringLiteral("SessionID")));
     // The document stays in its own session, so its date stays inside that session's days.
     const QVariant date = d.value(QStringLiteral("VoucherDate"));
     docrules::refuseAfterSession(m_c, qint32(stored.integer(0, QStringLiteral("SessionID"))),

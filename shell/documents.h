@@ -66,9 +66,9 @@ struct Document {
 // would escape the balance check.
 void addLine(db::Connection &c, qint64 voucherId, const Line &line);
 
-// From a document's alsoWrite: the rows the document written so far refers to are still there
-// (another desk may have deleted them since they were chosen) and held until the commit: its
-// session and each account its lines post to. docrules::Refused otherwise.
+// From a document's alsoWrite: the accounts its lines post to are still there (another desk may
+// have deleted them since they were chosen) and held until the commit, as the store holds every
+// document's session. docrules::Refused otherwise.
 void refuseGoneReferences(db::Connection &c, qint64 voucherId);
 
 struct Saved {
