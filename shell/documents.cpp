@@ -182,12 +182,16 @@ bool sameAmounts(const Line &a, const Line &b)
 
 // Every document is written in its session, which another desk may have deleted since this
 // desk read it: held until the commit, so that the session's delete waits and then finds it.
-void refuseGoneSession(db::Connection &c, qint64 sessionId)
+// The same for the party account its header names (taken from the stay or chosen in the window).
+void refuseGoneHeaderRows(db::Connection &c, qint64 sessionId, const Document &d)
 {
     if (!db::holdReferencedRow(c, QStringLiteral("SessionInfo"), QStringLiteral("SessionID"), sessionId))
         throw docrules::Refused(QStringLiteral("The Session of this Entry no longer Exists; it may have been deleted on another "
                                                "workstation. Nothing has been Saved..."),
                                 QStringLiteral("Saving Validation"));
+    const QVariant party = d.value(QStringLiteral("BankAccountID"));
+    if (!party.isNull() && party.isValid() && party.toLongLong() != 0)
+        refuseGoneAccounts(c, {party.toLongLong()});
 }
 
 } // namespace
@@ -199,6 +203,11 @@ void refuseGoneReferences(db::Connection &c, qint64 voucherId)
     QList<qint64> accounts;
     for (int r = 0; r < lines.rowCount(); ++r)
         accounts << lines.integer(r, QStringLiteral("AccountNo"));
+    refuseGoneAccounts(c, accounts);
+}
+
+void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts)
+{
     const QSet<qint64> held = db::holdReferencedRows(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accounts);
     for (const qint64 account : std::as_const(accounts))
         if (!held.contains(account))
@@ -271,7 +280,7 @@ Saved DocumentStore::save(const Document &input)
     for (int attempt = 0;; ++attempt) {
         try {
             return db::writeRetried(m_c, [&] {
-                refuseGoneSession(m_c, m_session);
+                refuseGoneHeaderRows(m_c, m_session, input);
                 docrules::refuseAfterSession(m_c, m_session, db::toDate(input.value(QStringLiteral("VoucherDate"))), true);
                 return m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input);
             });
@@ -416,7 +425,7 @@ void DocumentStore::writeUpdate(qint64 voucherId, const Document &d)
     const QString no = stored.text(0, QStringLiteral("VoucherNo"));
     if (!no.startsWith(d.prefix + QLatin1Char('-')))
         throw db::Error(QStringLiteral("Document %1 is not of the kind %2.").arg(no, d.prefix));
-    refuseGoneSession(m_c, stored.integer(0, QStringLiteral("SessionID")));
+    refuseGoneHeaderRows(m_c, stored.integer(0, QStringLiteral("SessionID")), d);
     // The document stays in its own session, so its date stays inside that session's days.
     const QVariant date = d.value(QStringLiteral("VoucherDate"));
     docrules::refuseAfterSession(m_c, qint32(stored.integer(0, QStringLiteral("SessionID"))),

@@ -70,6 +70,8 @@ void addLine(db::Connection &c, qint64 voucherId, const Line &line);
 // have deleted them since they were chosen) and held until the commit, as the store holds every
 // document's session. docrules::Refused otherwise.
 void refuseGoneReferences(db::Connection &c, qint64 voucherId);
+// The same for the accounts given.
+void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts);
 
 struct Saved {
     qint64 voucherId = 0;

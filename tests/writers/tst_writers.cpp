@@ -230,14 +230,26 @@ class TestWriters : public QObject {
         testsupport::addAccount({.no = 130000, .title = "Customers", .parent = 100000, .nature = "General", .level = 2});
         testsupport::addAccount({.no = 210000, .title = "Suppliers", .parent = 200000, .nature = "General", .level = 2});
         testsupport::addAccount({.no = 130001, .title = "Ali Traders", .parent = 130000});
+        testsupport::addAccount({.no = 410000, .title = "Hotel Income", .parent = 400000, .nature = "General", .level = 2, .type = "REVENUES"});
+        testsupport::addAccount({.no = 410001, .title = "Room Income", .parent = 410000, .type = "REVENUES"});
+        testsupport::addAccount({.no = 410002, .title = "Services Sales", .parent = 410000, .type = "REVENUES"});
         gCustomerParentAccount = 130000;
         gSupplierParentAccount = 210000;
-        testsupport::addRoom(QStringLiteral("101"), QStringLiteral("500"));
+        gCash = 110001;
+        gRoomIncomeAccount = gMiscIncomeAccount = 410001;
+        gSaleAccount = 410002;
+        const qint64 room = testsupport::addRoom(QStringLiteral("101"), QStringLiteral("500"));
         const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
                                                 "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
         c->exec("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
                 "VALUES (7, 'Laundry', '', ?, 0, 150, 0)", {group});
-        testsupport::addGuest(QStringLiteral("Ahmed"), QStringLiteral("35202-1111111-1"));
+        const qint64 guest = testsupport::addGuest(QStringLiteral("Ahmed"), QStringLiteral("35202-1111111-1"));
+        c->exec("UPDATE Guest SET FatherName = 'Karim', CellNo = '03001234567', Nationality = 'Pakistani', Address = 'Lahore'");
+        // A guest staying since yesterday: what advances, refunds, services and the check-out take.
+        testsupport::addVoucher(QStringLiteral("CI-1"), gSessionID, QDateTime(QDate::currentDate().addDays(-1), QTime(12, 0)),
+                                {{QStringLiteral("RoomID"), room}, {QStringLiteral("GuestID"), guest},
+                                 {QStringLiteral("BankAccountID"), 130001}, {QStringLiteral("RoomRent"), QStringLiteral("500")},
+                                 {QStringLiteral("MOP"), 1}, {QStringLiteral("NoOfPerson"), 1}});
         c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
         c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Test Hotel', 'Mall Road')");
         // Every rights object of the program, and this login with every right under each.
