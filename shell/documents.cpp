@@ -267,6 +267,9 @@ QList<qint64> DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document
                   k.voucherDetailId.isNull() ? nullInt() : k.voucherDetailId});
     if (d.alsoWrite)
         d.alsoWrite(m_c, voucherId);
+    // An account deleted on another desk after its line was entered, or after the setting that
+    // chose it was read: no line on no account.
+    refuseGoneReferences(m_c, voucherId);
     // A posted document balances to the cent, or nothing of it is written.
     return checkStoredBalance(m_c, voucherId);
 }

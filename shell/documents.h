@@ -66,9 +66,9 @@ struct Document {
 // would escape the balance check.
 void addLine(db::Connection &c, qint64 voucherId, const Line &line);
 
-// From a document's alsoWrite: the accounts its lines post to are still there (another desk may
-// have deleted them since they were chosen) and held until the commit, as the store holds every
-// document's session. docrules::Refused otherwise.
+// The accounts a document's lines post to are still there (another desk may have deleted them
+// since they were chosen) and held until the commit; the store checks this for every document it
+// writes, with its session and party account. docrules::Refused otherwise.
 void refuseGoneReferences(db::Connection &c, qint64 voucherId);
 // The same for the accounts given.
 void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts);

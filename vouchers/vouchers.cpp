@@ -180,8 +180,6 @@ docs::Document document(Kind kind, const Entry &e, const QString &masterRemarks,
     d.set(QStringLiteral("VoucherDate"), e.date);
     d.set(QStringLiteral("Remarks"), masterRemarks);
     d.lines = postings(kind, e.lines, cashAccount, cashLinePerLine, masterRemarks);
-    // An account deleted on another desk after its line was entered: no line on no account.
-    d.alsoWrite = [](db::Connection &c, qint64 voucherId) { docs::refuseGoneReferences(c, voucherId); };
     d.numbered = [kind, previewNumber](docs::Document &doc, const QString &number) {
         auto renamed = [&](const QString &text) {
             return docrules::renumberedRemarks(text, previewNumber, number, [kind](const QString &n) { return defaultRemarks(kind, n); });

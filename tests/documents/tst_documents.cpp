@@ -92,7 +92,14 @@ class TestDocuments : public QObject {
     }
 
 private slots:
-    void init() { c = &testdb::fresh(); }
+    void init()
+    {
+        c = &testdb::fresh();
+        // The store writes lines only on accounts that stand.
+        testsupport::addAccount(110002, QStringLiteral("Bank"), 110000);
+        testsupport::addAccount(120002, QStringLiteral("Debtors"));
+        testsupport::addAccount({.no = 400001, .title = "Sales", .parent = 400000, .type = "REVENUES"});
+    }
 
     void saveWritesHeaderLinesAndNumber()
     {

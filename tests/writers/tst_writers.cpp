@@ -429,6 +429,14 @@ class TestWriters : public QObject {
                             continue;
                         if (!last.value(r.table.toUpper()).hasRow(r.key, row->at(at)))
                             continue;
+                        // A row others already refer to cannot be deleted from another desk: its
+                        // delete rules refuse.
+                        if (std::any_of(relations.cbegin(), relations.cend(), [&](const Relation &rule) {
+                                return rule.table.compare(r.table, Qt::CaseInsensitive) == 0
+                                       && rule.key.compare(r.key, Qt::CaseInsensitive) == 0
+                                       && last.value(rule.referring.toUpper()).hasRow(rule.by, row->at(at));
+                            }))
+                            continue;
                         const QString id = press + QLatin1Char('|') + r.table + QLatin1Char('|') + t.key() + r.by;
                         if (tried.contains(id))
                             continue;
@@ -687,7 +695,8 @@ private slots:
             qInfo("%s wrote through the gate", qPrintable(window));
     }
 
-    // Each press that wrote, walked again with another desk deleting a row it referred to, or
+    // Each press that wrote, walked again with another desk deleting a row it referred to (one that
+    // no other row referred to, so the delete rules let it go), or
     // changing a column of a row it rewrote, just before it: the press writes on no row that is
     // gone and over no other desk's value. The presses are found by walking the window, so a
     // window registered later, or a new way of writing, is tried without a new row here.
