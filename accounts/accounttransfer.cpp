@@ -1,11 +1,14 @@
 #include "accounttransfer.h"
 
 #include "accountsdb.h"
+#include "chartofaccounts.h"
 #include "core/daterange.h"
 #include "database/accountdays.h"
 #include "db.h"
 
 namespace transfer {
+
+const QString WindowTitle = QStringLiteral(" Transfer Account Data");
 
 namespace {
 
@@ -33,7 +36,11 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
     const Recordset source = c.query(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {fromAccount});
     if (source.isEmpty())
         throw db::Error(QStringLiteral("This account no longer exists; it may have been deleted on another workstation."));
-    const qint64 newNo = NextDetailAccountNo(source.integer(0, QStringLiteral("ParentAccount")));
+    const qint64 parent = source.integer(0, QStringLiteral("ParentAccount"));
+    // The heading may have been deleted on another desk since the account was listed.
+    if (parent != 0)
+        coa::holdHeading(c, parent);
+    const qint64 newNo = NextDetailAccountNo(parent);
     // The key of Accounts refuses a number already in use: the whole operation then fails.
     c.exec(QStringLiteral(
                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
@@ -44,9 +51,7 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
                " ZaminWald1, ZaminQOM1, ZaminWork1, ZaminAddress1, ZaminName2, ZaminWald2, ZaminQOM2, ZaminWork2, ZaminAddress2"
                " FROM Accounts WHERE AccountNo = ?"),
            {newNo, fromAccount});
-    c.exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount)"
-                          " VALUES (?, ?, 0, 0, 0)"),
-           {sessionId, newNo});
+    accounts::addZeroBalance(c, sessionId, newNo, WindowTitle.trimmed());
     c.exec(QStringLiteral("UPDATE Accounts SET AccountTitle = '.', CellNo = '.', Phone = '.', Remarks = '.', NameUrdu = '.',"
                           " WaldUrdu = '.', QOM = '.', WorkType = '.', ZaminName1 = '.', ZaminWald1 = '.', ZaminQOM1 = '.',"
                           " ZaminWork1 = '.', ZaminAddress1 = '.', ZaminName2 = '.', ZaminWald2 = '.', ZaminQOM2 = '.',"

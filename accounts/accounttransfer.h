@@ -9,6 +9,9 @@
 
 namespace transfer {
 
+// The window's title, which also titles the refusal of a create whose session is gone.
+extern const QString WindowTitle;
+
 // Which documents: a session (none: every session) and document dates. From and To take the
 // whole of both days; From alone takes that whole day; without From there is no date condition.
 struct Criteria {
@@ -26,7 +29,8 @@ int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &c
 // Copies `fromAccount` under its own parent (a supplier's under the suppliers, a customer's under
 // the customers) with the next Detail number there and a zero balance row in `sessionId`, blanks
 // the source's texts, and moves the chosen documents' headers and ledger lines to the copy.
-// Returns the new account number.
+// Returns the new account number. The parent and the session are held inside the write: one
+// deleted on another desk meanwhile is refused (docrules::Refused), and nothing is written.
 qint64 createAccountAndTransfer(qint64 fromAccount, qint32 sessionId, const Criteria &criteria);
 
 } // namespace transfer

@@ -10,6 +10,7 @@
 
 namespace coa {
 
+const QString WindowTitle = QStringLiteral(" CHART OF ACCOUNTS");
 const QString MsgSelectGeneral = QStringLiteral(
     "Please Select On A Valid General Account No From Given Account Tree View on Left Side...");
 const QString MsgRenumberInUse = QStringLiteral(
@@ -52,8 +53,7 @@ void levelAndLock(db::Connection &c, const Entry &e, qint64 *level, int *readOnl
 
 void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 number)
 {
-    c.exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, ?, 0, 0, 0)"),
-           {sessionId, number});
+    accounts::addZeroBalance(c, sessionId, number, WindowTitle.trimmed());
 }
 
 const QStringList kConfigColumns{
@@ -72,12 +72,17 @@ void refuseAtWrite(db::Connection &c, const std::function<Refusal()> &checks, co
     c.lockForTransaction(QStringLiteral("Accounts"));
     if (const Refusal r = checks(); r.refused())
         throw docrules::Refused(r.message, r.title);
-    if (e.parent != 0 && e.parent != parentBefore
-        && !db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), e.parent))
-        throw docrules::Refused(QStringLiteral("Please Select a Valid Parent Account"), kRepetition);
+    if (e.parent != 0 && e.parent != parentBefore)
+        holdHeading(c, e.parent);
 }
 
 } // namespace
+
+void holdHeading(db::Connection &c, qint64 parent)
+{
+    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), parent))
+        throw docrules::Refused(QStringLiteral("Please Select a Valid Parent Account"), kRepetition);
+}
 
 bool isGeneral(const QString &nature) { return nature.trimmed().compare(QLatin1String("General"), Qt::CaseInsensitive) == 0; }
 bool isDetail(const QString &nature) { return nature.trimmed().compare(QLatin1String("Detail"), Qt::CaseInsensitive) == 0; }

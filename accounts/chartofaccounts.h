@@ -72,13 +72,19 @@ qint64 numberOf(const Entry &e);
 
 // Inserts the account and its zero session-balance row in one transaction. A heading takes the
 // level below its parent and is read-only; a posting account takes level 3. The checks of
-// checkNew and the heading chosen are checked again inside it (docrules::Refused in their words).
+// checkNew, the heading chosen and the session are checked again inside it (docrules::Refused in
+// their words).
 void insertAccount(db::Connection &c, const Entry &e, qint32 sessionId);
 // Updates account `current` (renumbering it when the entry's number differs, which is refused
 // while anything names the account; its own balance rows go with it) and adds its zero row when
-// it has none in any session; one transaction, which checks checkUpdate's rules and a heading
-// newly chosen again (docrules::Refused in their words).
+// it has none in any session; one transaction, which checks checkUpdate's rules, a heading
+// newly chosen and the session of a zero row again (docrules::Refused in their words).
 void updateAccount(db::Connection &c, qint64 current, const Entry &e, qint32 sessionId);
+
+// Inside a write: the heading an account goes under is still there, held until the commit (a
+// desk deleting it meanwhile waits, then finds the account under it); gone, it is refused
+// (docrules::Refused) as a parent the entry could not choose.
+void holdHeading(db::Connection &c, qint64 parent);
 
 // The first record that still names the account (ledger lines, an opening balance, document
 // headers, receipt types, bills, the configuration, accounts under it), worded as the delete
@@ -106,6 +112,8 @@ QList<TreeNode> accountTree(db::Connection &c);
 // The rows of the printed chart: every account in number order, discontinued ones included.
 QString printSQL();
 
+// The window's title, which also titles the refusal of a write whose session is gone.
+extern const QString WindowTitle;
 // Messages.
 extern const QString MsgSelectGeneral;
 extern const QString MsgRenumberInUse;

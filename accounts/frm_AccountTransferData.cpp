@@ -52,7 +52,7 @@ frm_AccountTransferData::frm_AccountTransferData(QWidget *parent)
 {
     ui->setupUi(this);
     setRightsKey(QString::fromLatin1(MenuKey));
-    setWindowTitle(QStringLiteral(" Transfer Account Data"));
+    setWindowTitle(transfer::WindowTitle);
     setFixedSize(565, 192 + 24);
     balancewidgets::setWindowPicture(this, QStringLiteral("formGraphicsMedium"), QColor(235, 235, 235));
 

@@ -34,7 +34,7 @@ frm_HirearichalChartofAccounts::frm_HirearichalChartofAccounts(QWidget *parent)
     txt_Remarks = ui->txt_Remarks;
 
     MasterDataSettings s;
-    s.windowTitle = QStringLiteral(" CHART OF ACCOUNTS");
+    s.windowTitle = coa::WindowTitle;
     s.caption = QStringLiteral("CHART OF ACCOUNTS");
     s.table = QStringLiteral("Accounts");
     s.keyColumn = QStringLiteral("AccountNo");

@@ -11,10 +11,12 @@ QVariant picture(const QByteArray &bytes)
 
 } // namespace
 
-std::optional<CompanyProfile> readCompanyProfile(db::Connection &c)
+std::optional<CompanyProfile> readCompanyProfile(db::Connection &c, Recordset *asRead)
 {
     const Recordset rs = c.query(QStringLiteral(
         "SELECT CompanyName, ContactName, LetterHeadFooter, STNNo, NTNNo, CompanyLogo, HeaderImage FROM CompanyInfo"));
+    if (asRead)
+        *asRead = rs;
     if (rs.isEmpty())
         return std::nullopt;
     CompanyProfile p;
@@ -37,10 +39,11 @@ ProfileCheck checkCompanyProfile(const CompanyProfile &p)
     return {};
 }
 
-void saveCompanyProfile(db::Connection &c, const CompanyProfile &p)
+void saveCompanyProfile(db::Connection &c, const CompanyProfile &p, const Recordset &read)
 {
     const QVariantList texts{p.name.trimmed(), p.contact.trimmed(), p.footer.trimmed(), p.stn.trimmed(), p.ntn.trimmed()};
     db::Transaction t(c);
+    db::checkOnlyRowAsRead(c, QStringLiteral("CompanyInfo"), read);
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyInfo"), {}, 0).toLongLong() == 0)
         c.exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, ContactName, LetterHeadFooter, STNNo, NTNNo)"
                               " VALUES (?, ?, ?, ?, ?)"),

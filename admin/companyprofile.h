@@ -15,8 +15,9 @@ struct CompanyProfile {
     std::optional<QByteArray> logo, header;
 };
 
-// The stored row, or nullopt when the table has none.
-std::optional<CompanyProfile> readCompanyProfile(db::Connection &c);
+// The stored row, or nullopt when the table has none; `asRead` (when given) keeps the row as
+// read, for the save to check.
+std::optional<CompanyProfile> readCompanyProfile(db::Connection &c, Recordset *asRead = nullptr);
 
 struct ProfileCheck {
     enum Field { None, Name, Footer };
@@ -27,6 +28,8 @@ struct ProfileCheck {
 ProfileCheck checkCompanyProfile(const CompanyProfile &p);
 
 // One transaction: inserts the row when there is none, else rewrites it (every row alike).
-void saveCompanyProfile(db::Connection &c, const CompanyProfile &p);
+// `read` is the row as this desk read it (readCompanyProfile): a row another desk has saved
+// since, the first one included, is not written over (db::RowChanged, nothing written).
+void saveCompanyProfile(db::Connection &c, const CompanyProfile &p, const Recordset &read);
 
 } // namespace admin

@@ -93,7 +93,7 @@ void frmCompanyInfo::ShowRecord()
 {
     std::optional<admin::CompanyProfile> p;
     try {
-        p = admin::readCompanyProfile(gConnection());
+        p = admin::readCompanyProfile(gConnection(), &m_read);
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
     }
@@ -114,6 +114,14 @@ void frmCompanyInfo::ShowRecord()
     showPicture(ui->Pic_Header, p->header.value_or(QByteArray()));
     ui->cmd_New->setEnabled(false);
     ui->cmd_Edit->setEnabled(true);
+}
+
+void frmCompanyInfo::showStored()
+{
+    m_logo.reset();
+    m_header.reset();
+    SetFieldState(false);
+    ShowRecord();
 }
 
 void frmCompanyInfo::Edit()
@@ -178,15 +186,17 @@ void frmCompanyInfo::Save()
     p.logo = m_logo;
     p.header = m_header;
     try {
-        admin::saveCompanyProfile(gConnection(), p);
+        admin::saveCompanyProfile(gConnection(), p, m_read);
+    } catch (const db::RowChanged &e) {
+        // Another desk saved since: said, and its profile shown, not written over.
+        ShowErrorMessage(e);
+        showStored();
+        return;
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
         return;                 // still in entry, with everything typed and chosen
     }
-    m_logo.reset();
-    m_header.reset();
-    SetFieldState(false);
-    ShowRecord();
+    showStored();
     try {
         LoadConfiguration();
     } catch (const db::Error &e) {

@@ -35,6 +35,8 @@ protected:
 private:
     void SetFieldState(bool enabled);
     void ShowRecord();
+    // The stored row, out of entry; pictures chosen and not saved are dropped.
+    void showStored();
     bool ValidateEntry();
     void Edit();
     void Save();
@@ -43,5 +45,6 @@ private:
 
     std::unique_ptr<Ui::frmCompanyInfo> ui;
     bool m_hasRow = false;
+    Recordset m_read;                               // the row as shown, for the save to check
     std::optional<QByteArray> m_logo, m_header;     // chosen since the entry began
 };

@@ -157,7 +157,7 @@ qint64 frm_PartyInfo::writeNew(db::Connection &c)
 
 void frm_PartyInfo::writeUpdate(db::Connection &c, qint64 key)
 {
-    parties::updateParty(c, key, entry(), gSessionID);
+    parties::updateParty(c, m_kind, key, entry(), gSessionID);
 }
 
 void frm_PartyInfo::refuseDelete(db::Connection &c, qint64 key)

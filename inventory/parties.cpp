@@ -33,12 +33,6 @@ bool titleTaken(db::Connection &c, const QString &title, qint64 leaveOut)
         > 0;
 }
 
-void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 number)
-{
-    c.exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, ?, 0, 0, 0)"),
-           {sessionId, number});
-}
-
 // Two desks numbering under one parent take turns (SQLite: the writing transaction already
 // excludes other writers).
 void lockNumbering(db::Connection &c, qint64 parent)
@@ -158,12 +152,12 @@ qint64 insertParty(db::Connection &c, Kind kind, qint64 parent, const Entry &e, 
                           "ReadOnly, ThroughSystemOnly, CellNo, Phone, Remarks) VALUES (?, ?, ?, 'Detail', ?, 3, 1, 1, ?, ?, ?)"),
            {number, e.title.trimmed(), windowValues(kind).accountType, parent, e.cellNo.trimmed(), e.phone.trimmed(),
             e.address.trimmed()});
-    addZeroBalance(c, sessionId, number);
+    accounts::addZeroBalance(c, sessionId, number, windowValues(kind).windowTitle.trimmed());
     t.commit();
     return number;
 }
 
-void updateParty(db::Connection &c, qint64 key, const Entry &e, qint32 sessionId)
+void updateParty(db::Connection &c, Kind kind, qint64 key, const Entry &e, qint32 sessionId)
 {
     db::Transaction t(c);
     c.lockForTransaction(QStringLiteral("Accounts"));
@@ -175,7 +169,7 @@ void updateParty(db::Connection &c, qint64 key, const Entry &e, qint32 sessionId
         == 0)
         throw db::Error(QStringLiteral("The account %1 no longer exists.").arg(key));
     if (!any(c, QStringLiteral("SELECT AccountNo FROM SessionBalances WHERE AccountNo = ?"), {key}))
-        addZeroBalance(c, sessionId, key);
+        accounts::addZeroBalance(c, sessionId, key, windowValues(kind).windowTitle.trimmed());
     t.commit();
 }
 

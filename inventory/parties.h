@@ -67,11 +67,12 @@ Refusal checkUpdate(db::Connection &c, qint64 key, const Entry &e);
 
 // Inserts the party and its zero balance row of the session in one transaction. The number is
 // taken again inside the transaction (another desk may have used the proposed one); returns it.
-// Throws db::Error when the range is full or the title was taken meanwhile.
+// Throws db::Error when the range is full or the title was taken meanwhile, docrules::Refused
+// (under the kind's window title) when the session was deleted meanwhile.
 qint64 insertParty(db::Connection &c, Kind kind, qint64 parent, const Entry &e, qint32 sessionId);
-// Updates the party's title, numbers and address; adds the zero row of the session when it has
-// no balance row in any session. One transaction.
-void updateParty(db::Connection &c, qint64 key, const Entry &e, qint32 sessionId);
+// Updates the party's title, numbers and address; adds the zero row of the session (refused as
+// the insert's when the session is gone) when it has no balance row in any session. One transaction.
+void updateParty(db::Connection &c, Kind kind, qint64 key, const Entry &e, qint32 sessionId);
 
 // The checks that stop a delete before any question: postings, then an opening balance other
 // than 0 in some session (the message names the number and the shown title).

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/daterange.h"
+#include "documentrules.h"
 #include "documents.h"
 
 #include <QRegularExpression>
@@ -9,6 +10,16 @@
 #include <limits>
 
 namespace accounts {
+
+void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const QString &windowTitle)
+{
+    if (!db::holdReferencedRow(c, QStringLiteral("SessionInfo"), QStringLiteral("SessionID"), sessionId))
+        throw docrules::Refused(QStringLiteral("The Current Session no longer Exists; it may have been deleted on another "
+                                               "workstation. Nothing has been Saved..."),
+                                windowTitle);
+    c.exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, ?, 0, 0, 0)"),
+           {sessionId, accountNo});
+}
 
 bool parseWhole(const QString &text, qint64 *out)
 {

@@ -70,4 +70,9 @@ Decimal balanceOf(const Recordset &rs);
 
 // Whole number typed into a box: blanks around it allowed; false for anything else.
 bool parseWhole(const QString &text, qint64 *out);
+
+// Inside the write of an account: its zero balance row in the desk's session, the session held
+// until the commit (another desk may have deleted it since this desk logged on). A session gone
+// is refused (docrules::Refused, titled `windowTitle`): no balance row stands on no session.
+void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const QString &windowTitle);
 }

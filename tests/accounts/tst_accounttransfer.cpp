@@ -5,6 +5,7 @@
 #include "frm_AccountTransferData.h"
 #include "kelvosecurity.h"
 #include "datedbox.h"
+#include "documentrules.h"
 #include "msganswer.h"
 #include "testdb.h"
 #include "windows.h"
@@ -154,6 +155,39 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, transfer::createAccountAndTransfer(120099, session, {}));
         QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM Accounts").toInt(), accounts);
         QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo NOT IN (SELECT AccountNo FROM Accounts)").toInt(), 0);
+    }
+
+    // What the new account refers to, deleted on another desk after the window listed the moved
+    // account: refused inside the write, in the chart's words for the heading, and nothing is
+    // written (no account under no heading, no balance row on no session, no line moved).
+    void createRefusedOnWhatWasDeletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the moved account's heading") << "DELETE FROM Accounts WHERE AccountNo = 120000"
+                                                     << "Please Select a Valid Parent Account" << "Repetation Discouraged";
+        QTest::newRow("the desk's session") << "DELETE FROM SessionInfo WHERE CurrentSession = 1"
+                                            << "The Current Session no longer Exists; it may have been deleted on another "
+                                               "workstation. Nothing has been Saved..."
+                                            << "Transfer Account Data";
+    }
+    void createRefusedOnWhatWasDeletedMeanwhile()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        testdb::second()->exec(meanwhile);
+        const QStringList before = testdb::digest(gConnection());
+        try {
+            transfer::createAccountAndTransfer(A, session, {});
+            QFAIL("an account made on what was deleted meanwhile");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, message);
+            QCOMPARE(r.title, title);
+        }
+        QVERIFY(!gConnection().inTransaction());
+        QCOMPARE(testdb::digest(gConnection()), before);
     }
 
     void createOnATakenNumberFailsWhole()

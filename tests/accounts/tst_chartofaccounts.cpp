@@ -237,6 +237,15 @@ private slots:
         QTest::newRow("update, heading chosen deleted") << qint64(110002) << "110002" << "Petty Cash" << qint64(410000)
                                                         << "DELETE FROM Accounts WHERE AccountNo = 410000"
                                                         << "Please Select a Valid Parent Account" << taken;
+        // The desk's session deleted since it logged on: its balance row would stand on no session.
+        const QString sessionGone = "The Current Session no longer Exists; it may have been deleted on another workstation. "
+                                    "Nothing has been Saved...";
+        QTest::newRow("new, session deleted") << qint64(0) << "110008" << "Bank" << qint64(110000)
+                                              << "DELETE FROM SessionInfo WHERE CurrentSession = 1" << sessionGone
+                                              << "CHART OF ACCOUNTS";
+        QTest::newRow("update of an account without a balance row, session deleted")
+            << qint64(410000) << "410000" << "Room Income" << qint64(400000) << "DELETE FROM SessionInfo WHERE CurrentSession = 1"
+            << sessionGone << "CHART OF ACCOUNTS";
     }
     void writeChecksWhatChangedMeanwhile()
     {

@@ -1,5 +1,5 @@
 // The company profile on both engines: texts stored as typed, pictures stored when chosen and
-// only when they are pictures, and the checks in order.
+// only when they are pictures, the checks in order, and a save never over another desk's.
 #include "companyprofile.h"
 #include "config.h"
 #include "db.h"
@@ -16,6 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+
+namespace {
+const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
+                                        "It is shown now as it was saved there; please make your change again.");
+}
 
 class TestCompanyInfo : public QObject {
     Q_OBJECT
@@ -156,13 +161,96 @@ private slots:
         QVERIFY(stored("HeaderImage").isNull());
     }
 
+    // A save writes only over the row as this desk read it: another desk's save since (the first
+    // row included) refuses it; the same values written again are no change.
+    void saveOverAnotherDesksChange_data()
+    {
+        QTest::addColumn<bool>("rowAtRead");
+        QTest::addColumn<QString>("otherDesk");     // what another desk saved since; empty: nothing
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing since") << true << "" << false;
+        QTest::newRow("the name changed") << true << "UPDATE CompanyInfo SET CompanyName = 'Hilltop'" << true;
+        QTest::newRow("a tax number changed") << true << "UPDATE CompanyInfo SET NTNNo = '42'" << true;
+        QTest::newRow("same values written") << true << "UPDATE CompanyInfo SET CompanyName = 'Lakeside'" << false;
+        QTest::newRow("no row yet, none since") << false << "" << false;
+        QTest::newRow("no row yet, one saved since")
+            << false << "INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Hilltop', 'Hill Road')" << true;
+    }
+    void saveOverAnotherDesksChange()
+    {
+        QFETCH(bool, rowAtRead);
+        QFETCH(QString, otherDesk);
+        QFETCH(bool, refused);
+        if (rowAtRead)
+            gConnection().exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Lakeside', 'Lake Road')"));
+        Recordset read;
+        admin::readCompanyProfile(gConnection(), &read);
+        if (!otherDesk.isEmpty())
+            testdb::second()->exec(otherDesk);
+        admin::CompanyProfile p;
+        p.name = QStringLiteral("Star's Inn");
+        p.footer = QStringLiteral("1 Star Road");
+        bool changed = false;
+        try {
+            admin::saveCompanyProfile(gConnection(), p, read);
+        } catch (const db::RowChanged &e) {
+            changed = true;
+            QCOMPARE(e.message(), kChanged);
+        }
+        QCOMPARE(changed, refused);
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyInfo")).toInt(), 1);
+        QCOMPARE(stored("CompanyName").toString() == QStringLiteral("Star's Inn"), !refused);
+        QVERIFY(!gConnection().inTransaction());
+    }
+
+    // The window keeps the row as it showed it: a save over another desk's change is refused with
+    // the records' message, the profile shown as it now is, and the change made again then saves.
+    void saveRefusedShowsTheRowAsItNowIs_data()
+    {
+        QTest::addColumn<bool>("rowAtOpen");
+        QTest::newRow("row changed") << true;
+        QTest::newRow("first row made") << false;
+    }
+    void saveRefusedShowsTheRowAsItNowIs()
+    {
+        QFETCH(bool, rowAtOpen);
+        if (rowAtOpen)
+            gConnection().exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Lakeside', 'Lake Road')"));
+        open();
+        if (rowAtOpen) {
+            testdb::second()->exec(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'Hilltop', LetterHeadFooter = 'Hill Road'"));
+            button("cmd_Edit")->click();
+        } else {
+            testdb::second()->exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Hilltop', 'Hill Road')"));
+            control<QPlainTextEdit>("txt_CompanyName")->setPlainText(QStringLiteral("Lakeside"));
+        }
+        control<QPlainTextEdit>("txt_ReportFooter")->setPlainText(QStringLiteral("2 Lake Road"));
+        MessageAnswerer answers;
+        button("cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{kChanged});
+        QCOMPARE(stored("CompanyName").toString(), QStringLiteral("Hilltop"));
+        QCOMPARE(stored("LetterHeadFooter").toString(), QStringLiteral("Hill Road"));
+        QCOMPARE(control<QPlainTextEdit>("txt_CompanyName")->toPlainText(), QStringLiteral("Hilltop"));
+        QCOMPARE(control<QPlainTextEdit>("txt_ReportFooter")->toPlainText(), QStringLiteral("Hill Road"));
+        QVERIFY(!control<QPlainTextEdit>("txt_ReportFooter")->isEnabled());
+        QVERIFY(button("cmd_Edit")->isEnabled());
+        answers.clear();
+        button("cmd_Edit")->click();
+        control<QPlainTextEdit>("txt_ReportFooter")->setPlainText(QStringLiteral("2 Lake Road"));
+        button("cmd_New")->click();
+        QVERIFY(answers.texts().isEmpty());
+        QCOMPARE(stored("CompanyName").toString(), QStringLiteral("Hilltop"));
+        QCOMPARE(stored("LetterHeadFooter").toString(), QStringLiteral("2 Lake Road"));
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyInfo")).toInt(), 1);
+    }
+
     void storedBytesThatAreNoPictureShowEmpty()
     {
         admin::CompanyProfile p;
         p.name = QStringLiteral("Lakeside");
         p.footer = QStringLiteral("Road");
         p.logo = QByteArray("not a picture");
-        admin::saveCompanyProfile(gConnection(), p);
+        admin::saveCompanyProfile(gConnection(), p, {});
         open();
         QVERIFY(control<QLabel>("Pic_Logo")->pixmap().isNull());
         QVERIFY(button("cmd_Edit")->isEnabled());

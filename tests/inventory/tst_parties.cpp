@@ -2,6 +2,7 @@
 // inside the parent's range, the one-transaction insert, the title checks, updates and deletes.
 #include "config.h"
 #include "db.h"
+#include "documentrules.h"
 #include "parties.h"
 #include "partiestest.h"
 #include "testdb.h"
@@ -158,6 +159,45 @@ private slots:
         QCOMPARE(parties::insertParty(*other, Kind::Supplier, 210000, entry("Second"), gSessionID), qint64(210002));
     }
 
+    // The desk's session deleted on another desk since it logged on: the save is refused under
+    // the window's title and writes nothing (no balance row on no session).
+    void sessionDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("update");     // of a party without a balance row, which gets one
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new supplier") << int(Kind::Supplier) << false << "Supplier's Information";
+        QTest::newRow("new customer") << int(Kind::Customer) << false << "Customer's Information (A)";
+        QTest::newRow("supplier updated") << int(Kind::Supplier) << true << "Supplier's Information";
+    }
+    void sessionDeletedMeanwhile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, update);
+        QFETCH(QString, title);
+        const qint64 parent = Kind(kind) == Kind::Supplier ? 210000 : 130000;
+        qint64 key = 0;
+        if (update) {
+            key = parties::insertParty(*c, Kind(kind), parent, entry("Ali"), gSessionID);
+            c->exec("DELETE FROM SessionBalances WHERE AccountNo = ?", {key});
+        }
+        testdb::second()->exec("DELETE FROM SessionInfo WHERE SessionID = ?", {gSessionID});
+        const QStringList before = testdb::digest(*c);
+        try {
+            if (update)
+                parties::updateParty(*c, Kind(kind), key, entry("Ali Renamed"), gSessionID);
+            else
+                parties::insertParty(*c, Kind(kind), parent, entry("Ali"), gSessionID);
+            QFAIL("a balance row written on a session deleted meanwhile");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, QString("The Current Session no longer Exists; it may have been deleted on another workstation. "
+                                        "Nothing has been Saved..."));
+            QCOMPARE(r.title, title);
+        }
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(testdb::digest(*c), before);
+    }
+
     void titleChecks()
     {
         const qint64 no = parties::insertParty(*c, Kind::Customer, 130000, entry("Ali Traders"), gSessionID);
@@ -181,8 +221,8 @@ private slots:
         const qint64 earlier = count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 0");
         c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, 0)", {earlier, b});
 
-        parties::updateParty(*c, a, entry("A Renamed"), gSessionID);
-        parties::updateParty(*c, b, entry("B Renamed"), gSessionID);
+        parties::updateParty(*c, Kind::Supplier, a, entry("A Renamed"), gSessionID);
+        parties::updateParty(*c, Kind::Supplier, b, entry("B Renamed"), gSessionID);
         QCOMPARE(c->scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {a}).toString(), QString("A Renamed"));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND SessionID = ?", {a, gSessionID}), qint64(1));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {b}), qint64(1));   // the earlier one only
@@ -190,7 +230,7 @@ private slots:
         // A party deleted at another desk meanwhile gets no orphan balance row.
         c->exec("DELETE FROM SessionBalances WHERE AccountNo = ?", {a});
         c->exec("DELETE FROM Accounts WHERE AccountNo = ?", {a});
-        QVERIFY_THROWS_EXCEPTION(db::Error, parties::updateParty(*c, a, entry("A"), gSessionID));
+        QVERIFY_THROWS_EXCEPTION(db::Error, parties::updateParty(*c, Kind::Supplier, a, entry("A"), gSessionID));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {a}), qint64(0));
     }
 
