@@ -3,6 +3,7 @@
 #include "accountsdb.h"
 #include "config.h"
 #include "db.h"
+#include "shell/documentrules.h"
 
 namespace parties {
 
@@ -142,6 +143,11 @@ qint64 insertParty(db::Connection &c, Kind kind, qint64 parent, const Entry &e, 
     db::Transaction t(c);
     // Titles and numbers are compared across the chart: desks saving accounts take turns.
     c.lockForTransaction(QStringLiteral("Accounts"));
+    // The heading may have been deleted on another desk since the window checked it; held until
+    // the commit.
+    db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), parent);
+    if (const Refusal r = checkParent(c, kind, parent); r.refused())
+        throw docrules::Refused(r.message, r.title);
     lockNumbering(c, parent);
     const qint64 number = nextPartyNo(c, parent);
     if (number <= 0)

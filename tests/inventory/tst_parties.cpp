@@ -198,6 +198,34 @@ private slots:
         QCOMPARE(testdb::digest(*c), before);
     }
 
+    // The configured heading deleted on another desk after the window checked it: no party under it.
+    void parentDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("supplier") << int(Kind::Supplier)
+                                  << "The Parent Account (Supplier Parent A/c) 210000 is not a General Account of the Chart of Accounts. "
+                                     "Please correct it in the Application Configuration first...";
+        QTest::newRow("customer") << int(Kind::Customer)
+                                  << "The Parent Account (Customer Parent A/c) 130000 is not a General Account of the Chart of Accounts. "
+                                     "Please correct it in the Application Configuration first...";
+    }
+    void parentDeletedMeanwhile()
+    {
+        QFETCH(int, kind);
+        const qint64 parent = Kind(kind) == Kind::Supplier ? 210000 : 130000;
+        testdb::second()->exec("DELETE FROM Accounts WHERE AccountNo = ?", {parent});
+        const QStringList before = testdb::digest(*c);
+        try {
+            parties::insertParty(*c, Kind(kind), parent, entry("Ali"), gSessionID);
+            QFAIL("a party saved under a heading deleted meanwhile");
+        } catch (const docrules::Refused &r) {
+            QTEST(r.message, "message");
+        }
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(testdb::digest(*c), before);
+    }
+
     void titleChecks()
     {
         const qint64 no = parties::insertParty(*c, Kind::Customer, 130000, entry("Ali Traders"), gSessionID);

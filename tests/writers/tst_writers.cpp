@@ -478,9 +478,7 @@ class TestWriters : public QObject {
             }
             last = after;
         };
-        const QStringList said = pressEverything(w);
-        if (qEnvironmentVariableIsSet("WALK_SAID"))
-            qInfo("%s said: %s", qPrintable(window), qPrintable(said.join(QLatin1String(" | "))));
+        pressEverything(w);
         m_afterPress = {};
         m_work.reset();
         testsupport::closeViewers();
