@@ -3,7 +3,9 @@
 // action the window offers is pressed, a few rounds, its questions answered Yes, pick lists,
 // printers and file dialogs cancelled, empty boxes typed in: nothing is written (every table read
 // before and after) and no write begins outside the write gate. With the login left as it is, the
-// same walk may write, but only through the gate. A window registered later is walked too.
+// same walk may write, but only through the gate. A third walk, with pick lists answered, finds
+// what each press writes and walks again with another desk deleting a row the press refers to, or
+// changing a row it rewrites, just before it. A window registered later is walked too.
 
 #include "app/programwindows.h"
 #include "config.h"
