@@ -221,7 +221,8 @@ class TestWriters : public QObject {
     QStringList m_ungated;          // writes begun outside the gate
     QStringList m_dialogs;          // modal windows no hook answered, closed
     bool m_pickFirst = false;       // pick lists answered with their first row, else cancelled
-    int m_step = 0;                 // presses so far in this walk
+    bool m_typeAsClerk = false;     // with pick lists answered: boxes typed key by key
+    QHash<QString, int> m_pressed;  // presses so far in this walk, by name: a press is known by its name and turn
     bool m_stop = false;            // the walk ends after this press
     std::function<void(int step, const QString &press)> m_beforePress, m_afterPress;
 
@@ -237,6 +238,12 @@ class TestWriters : public QObject {
         testsupport::addAccount({.no = 410002, .title = "Services Sales", .parent = 410000, .type = "REVENUES"});
         gCustomerParentAccount = 130000;
         gSupplierParentAccount = 210000;
+        testsupport::addAccount({.no = 210001, .title = "Karim Suppliers", .parent = 210000, .type = "LIABILITIES"});
+        testsupport::addAccount({.no = 510000, .title = "Hotel Expenses", .parent = 500000, .nature = "General", .level = 2, .type = "EXPENSES"});
+        testsupport::addAccount({.no = 510001, .title = "Purchases", .parent = 510000, .type = "EXPENSES"});
+        testsupport::addAccount({.no = 510002, .title = "Charges and Discounts", .parent = 510000, .type = "EXPENSES"});
+        gPurchaseAccount = gCGSAccount = 510001;
+        gPurchaseExpenseAccount = gPurchaseDiscountAccount = gSaleExpenseAccount = gSaleDiscountAccount = 510002;
         gCash = 110001;
         gRoomIncomeAccount = gMiscIncomeAccount = 410001;
         gSaleAccount = 410002;
@@ -244,7 +251,7 @@ class TestWriters : public QObject {
         const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
                                                 "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
         c->exec("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
-                "VALUES (7, 'Laundry', '', ?, 0, 150, 0)", {group});
+                "VALUES (7, 'Laundry', '', ?, 150, 150, 0)", {group});
         const qint64 guest = testsupport::addGuest(QStringLiteral("Ahmed"), QStringLiteral("35202-1111111-1"));
         c->exec("UPDATE Guest SET FatherName = 'Karim', CellNo = '03001234567', Nationality = 'Pakistani', Address = 'Lahore'");
         // A guest staying since yesterday: what advances, refunds, services and the check-out take.
@@ -303,15 +310,34 @@ class TestWriters : public QObject {
                     QTest::keyClick(box, Qt::Key_F1);
         }
         for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            if (!m_pickFirst) {
+                if (empty(box))
+                    box->setText(QStringLiteral("1"));
+                continue;
+            }
+            // Typed as a clerk types, so that what follows a box's edits (an amount, a total)
+            // follows; or put in, where what follows an edit would undo a pick.
+            auto put = [this](QLineEdit *box, const QString &text) {
+                if (m_typeAsClerk) {
+                    QTest::keyClicks(box, text);
+                } else {
+                    const QString was = box->hasSelectedText() ? QString() : box->text();
+                    box->setText(was + text);
+                }
+            };
             if (empty(box)) {
-                // A short box (a NIC, a cell number) may want every place filled.
-                box->setText(QString(m_pickFirst && box->maxLength() <= 20 ? box->maxLength() : 1, QLatin1Char('1')));
-            } else if (m_pickFirst && box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly()
-                       && !qobject_cast<QComboBox *>(box->parentWidget()) && box->text().size() < box->maxLength()) {
+                // A box of a NIC's or a cell number's length wants every place filled.
+                put(box, QString(box->maxLength() >= 11 && box->maxLength() <= 20 ? box->maxLength() : 1, QLatin1Char('1')));
+            } else if (box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly() && !qobject_cast<QComboBox *>(box->parentWidget())
+                       && box->text().size() < box->maxLength()) {
                 // A shown row edited, so that an update changes it.
                 bool number = false;
                 const qint64 n = box->text().toLongLong(&number);
-                box->setText(number ? QString::number(n + 1) : box->text() + QLatin1Char('1'));
+                if (number)
+                    box->selectAll();
+                else
+                    box->end(false);
+                put(box, number ? QString::number(n + 1) : QStringLiteral("1"));
             }
         }
         int n = 0;
@@ -341,14 +367,14 @@ class TestWriters : public QObject {
                     continue;
                 typeIn(w);
                 const QString name = b->objectName() + QLatin1Char('/') + b->text();
+                const int turn = m_pressed[name]++;
                 if (m_beforePress)
-                    m_beforePress(m_step, name);
+                    m_beforePress(turn, name);
                 b->click();
                 if (w)
                     QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
                 if (m_afterPress)
-                    m_afterPress(m_step, name);
-                ++m_step;
+                    m_afterPress(turn, name);
             }
             for (const QPointer<QAction> &a : actions) {
                 if (!w || !w->isVisible() || m_stop)
@@ -356,12 +382,12 @@ class TestWriters : public QObject {
                 if (!a || !a->isEnabled() || closes(a->objectName(), a->text()))
                     continue;
                 const QString name = a->objectName() + QLatin1Char('/') + a->text();
+                const int turn = m_pressed[name]++;
                 if (m_beforePress)
-                    m_beforePress(m_step, name);
+                    m_beforePress(turn, name);
                 a->trigger();
                 if (m_afterPress)
-                    m_afterPress(m_step, name);
-                ++m_step;
+                    m_afterPress(turn, name);
             }
         }
         return answers.texts();
@@ -373,7 +399,8 @@ class TestWriters : public QObject {
     // that stood before it (another desk deletes it), a column of a row it rewrote (another desk
     // writes another value there).
     struct Undercut {
-        int step = 0;
+        bool typed = false;             // the walk typed key by key
+        int step = 0;                   // the press's turn among the presses of its name
         QString press;
         bool rewrite = false;
         QString table, column;          // referred: the row's table and key column; rewrite: the row's table and column
@@ -381,6 +408,7 @@ class TestWriters : public QObject {
         QString by;                     // referred: the referring table.column
         QStringList keyColumns;         // rewrite: the row
         QVariantList keyValues;
+        QVariant was, is;               // rewrite: the column before and after the press
         QString describe() const
         {
             return rewrite ? QStringLiteral("%1: %2.%3 of the row %4 changed by another desk meanwhile")
@@ -401,9 +429,29 @@ class TestWriters : public QObject {
     {
         QList<Undercut> out;
         QSet<QString> tried;      // one of each kind per press
+        for (const bool typed : {false, true}) {
+            m_typeAsClerk = typed;
+            // Walked twice, the first time for nothing: what a walk leaves outside the database
+            // (a window's remembered choices) is then as each walk again will find it.
+            for (int time = 0; time < 2; ++time) {
+                m_work.reset();     // before the next is made: a work area going resets the shell's
+                c = &testdb::fresh();
+                seed();
+                m_work = std::make_unique<testsupport::WorkArea>();
+                QSet<QString> none;
+                const QList<Undercut> found = undercutsOf(window, time == 0 ? none : tried);
+                if (time == 1)
+                    out << found;
+            }
+        }
+        return out;
+    }
+    QList<Undercut> undercutsOf(const QString &window, QSet<QString> &tried)
+    {
+        QList<Undercut> out;
         const QList<Relation> relations = relationsOf(*c);
         printing::ReportCapture prints;
-        m_step = 0;
+        m_pressed.clear();
         QPointer<QWidget> w = open(window);
         if (!w)
             return out;
@@ -444,6 +492,7 @@ class TestWriters : public QObject {
                             continue;
                         tried.insert(id);
                         Undercut u;
+                        u.typed = m_typeAsClerk;
                         u.step = step;
                         u.press = press;
                         u.table = r.table;
@@ -453,7 +502,8 @@ class TestWriters : public QObject {
                         out << u;
                     }
                     // A row rewritten: one column it changed, given another value by another desk.
-                    if (added)
+                    // Not the item's last purchase rate, which every purchase sets by rule.
+                    if (added || t.key() == QLatin1String("ITEMS"))
                         continue;
                     const QString id = press + QLatin1Char('|') + t.key();
                     if (tried.contains(id))
@@ -464,12 +514,15 @@ class TestWriters : public QObject {
                             continue;
                         tried.insert(id);
                         Undercut u;
+                        u.typed = m_typeAsClerk;
                         u.step = step;
                         u.press = press;
                         u.rewrite = true;
                         u.table = t.key();
                         u.column = t->columns.at(col);
                         u.value = other;
+                        u.was = old.at(col);
+                        u.is = row->at(col);
                         u.keyColumns = t->key;
                         for (const QString &k : t->key)
                             u.keyValues << old.at(t->columnIndex(k));
@@ -482,6 +535,7 @@ class TestWriters : public QObject {
         };
         pressEverything(w);
         m_afterPress = {};
+        delete w.data();    // a window outside the work area would live on into the next walk
         m_work.reset();
         testsupport::closeViewers();
         return out;
@@ -491,11 +545,12 @@ class TestWriters : public QObject {
     // the press must not write on what is gone or over what the other desk wrote.
     QString tryUndercut(const QString &window, const Undercut &u)
     {
+        m_typeAsClerk = u.typed;
         c = &testdb::fresh();
         seed();
         m_work = std::make_unique<testsupport::WorkArea>();
         printing::ReportCapture prints;
-        m_step = 0;
+        m_pressed.clear();
         QPointer<QWidget> w = open(window);
         if (!w)
             return QStringLiteral("the window did not open");
@@ -508,9 +563,9 @@ class TestWriters : public QObject {
                 .toInt();
         };
         m_beforePress = [&](int step, const QString &press) {
-            if (step != u.step)
+            if (step != u.step || press != u.press)
                 return;
-            reached = press == u.press;
+            reached = true;
             const db::WritePass otherDesk;
             std::unique_ptr<db::Connection> other = testdb::second();
             if (u.rewrite) {
@@ -529,8 +584,8 @@ class TestWriters : public QObject {
                 referring = count();
             }
         };
-        m_afterPress = [&](int step, const QString &) {
-            if (step == u.step)
+        m_afterPress = [&](int step, const QString &press) {
+            if (step == u.step && press == u.press)
                 m_stop = true;
         };
         db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
@@ -538,10 +593,11 @@ class TestWriters : public QObject {
         db::setUngatedWriteHook({});
         m_beforePress = {};
         m_afterPress = {};
+        delete w.data();    // a window outside the work area would live on into the next walk
         m_work.reset();
         testsupport::closeViewers();
         m_stop = false;
-        m_step = 0;
+        m_pressed.clear();
         if (!reached)
             return u.describe() + QStringLiteral(": the walk took another way");
         if (!m_ungated.isEmpty())
@@ -556,10 +612,14 @@ class TestWriters : public QObject {
                                            u.keyValues);
             // Refused, or the other desk's value carried on (an action that moves a row as it is
             // at the write, such as a transfer's copy): not lost.
-            bool numbers = false, number = false;
+            // A total the press adds to keeps the other desk's part: its value plus the press's.
+            bool numbers = false, otherNumber = false;
+            const double nowNumber = now.isEmpty() ? 0 : now.value(0, 0).toString().toDouble(&numbers),
+                         other = u.value.toString().toDouble(&otherNumber), added = u.is.toDouble() - u.was.toDouble();
+            numbers = numbers && otherNumber;
             const bool kept = !now.isEmpty()
                               && (now.value(0, 0).toString() == u.value.toString()
-                                  || (now.value(0, 0).toString().toDouble(&numbers) == u.value.toString().toDouble(&number) && numbers && number));
+                                  || (numbers && (qFuzzyCompare(1 + nowNumber, 1 + other) || qFuzzyCompare(1 + nowNumber, 1 + other + added))));
             if (!kept && (u.value.typeId() != QMetaType::QString || digest(*c, u.value.toString()).isEmpty()))
                 return u.describe() + QStringLiteral(": written over");
         } else if (count() > referring) {
@@ -619,7 +679,7 @@ private slots:
         m_ungated.clear();
         m_dialogs.clear();
         m_pickFirst = false;
-        m_step = 0;
+        m_pressed.clear();
         m_stop = false;
     }
     void cleanup()
@@ -627,6 +687,32 @@ private slots:
         db::setUngatedWriteHook({});
         m_work.reset();
         testsupport::closeViewers();
+    }
+
+    // First, while the program's own state (its login, settings and configuration) is as it
+    // starts: each walk here is walked again and must take the same way.
+    // Each press that wrote, walked again with another desk deleting a row it referred to (one that
+    // no other row referred to, so the delete rules let it go), or
+    // changing a column of a row it rewrote, just before it: the press writes on no row that is
+    // gone and over no other desk's value. The presses are found by walking the window, so a
+    // window registered later, or a new way of writing, is tried without a new row here.
+    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite_data() { windows(); }
+    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite()
+    {
+        QFETCH(QString, window);
+        m_pickFirst = true;
+        const QList<Undercut> undercuts = undercutsOf(window);
+        if (undercuts.isEmpty())
+            qInfo("%s: no press wrote a row that another desk could undercut", qPrintable(window));
+        QStringList failures;
+        for (const Undercut &u : undercuts) {
+            const QString failure = tryUndercut(window, u);
+            if (!failure.isEmpty())
+                failures << failure;
+            else
+                qInfo("held: %s", qPrintable(u.describe()));
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
 
     // Each window with each cut: one row a cut keeps a row's time within the function limit.
@@ -695,29 +781,6 @@ private slots:
             qInfo("%s wrote through the gate", qPrintable(window));
     }
 
-    // Each press that wrote, walked again with another desk deleting a row it referred to (one that
-    // no other row referred to, so the delete rules let it go), or
-    // changing a column of a row it rewrote, just before it: the press writes on no row that is
-    // gone and over no other desk's value. The presses are found by walking the window, so a
-    // window registered later, or a new way of writing, is tried without a new row here.
-    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite_data() { windows(); }
-    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite()
-    {
-        QFETCH(QString, window);
-        m_pickFirst = true;
-        const QList<Undercut> undercuts = undercutsOf(window);
-        if (undercuts.isEmpty())
-            qInfo("%s: no press wrote a row that another desk could undercut", qPrintable(window));
-        QStringList failures;
-        for (const Undercut &u : undercuts) {
-            const QString failure = tryUndercut(window, u);
-            if (!failure.isEmpty())
-                failures << failure;
-            else
-                qInfo("held: %s", qPrintable(u.describe()));
-        }
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
-    }
 };
 
 MARLO_DB_TEST_MAIN(TestWriters)
