@@ -689,32 +689,6 @@ private slots:
         testsupport::closeViewers();
     }
 
-    // First, while the program's own state (its login, settings and configuration) is as it
-    // starts: each walk here is walked again and must take the same way.
-    // Each press that wrote, walked again with another desk deleting a row it referred to (one that
-    // no other row referred to, so the delete rules let it go), or
-    // changing a column of a row it rewrote, just before it: the press writes on no row that is
-    // gone and over no other desk's value. The presses are found by walking the window, so a
-    // window registered later, or a new way of writing, is tried without a new row here.
-    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite_data() { windows(); }
-    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite()
-    {
-        QFETCH(QString, window);
-        m_pickFirst = true;
-        const QList<Undercut> undercuts = undercutsOf(window);
-        if (undercuts.isEmpty())
-            qInfo("%s: no press wrote a row that another desk could undercut", qPrintable(window));
-        QStringList failures;
-        for (const Undercut &u : undercuts) {
-            const QString failure = tryUndercut(window, u);
-            if (!failure.isEmpty())
-                failures << failure;
-            else
-                qInfo("held: %s", qPrintable(u.describe()));
-        }
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
-    }
-
     // Each window with each cut: one row a cut keeps a row's time within the function limit.
     void cutLoginWritesNothing_data()
     {
@@ -781,6 +755,29 @@ private slots:
             qInfo("%s wrote through the gate", qPrintable(window));
     }
 
+    // Each press that wrote, walked again with another desk deleting a row it referred to (one that
+    // no other row referred to, so the delete rules let it go), or changing a column of a row it
+    // rewrote, just before it: the press writes on no row that is gone and over no other desk's
+    // value. The presses are found by walking the window, so a
+    // window registered later, or a new way of writing, is tried without a new row here.
+    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite_data() { windows(); }
+    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite()
+    {
+        QFETCH(QString, window);
+        m_pickFirst = true;
+        const QList<Undercut> undercuts = undercutsOf(window);
+        if (undercuts.isEmpty())
+            qInfo("%s: no press wrote a row that another desk could undercut", qPrintable(window));
+        QStringList failures;
+        for (const Undercut &u : undercuts) {
+            const QString failure = tryUndercut(window, u);
+            if (!failure.isEmpty())
+                failures << failure;
+            else
+                qInfo("held: %s", qPrintable(u.describe()));
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
 };
 
 MARLO_DB_TEST_MAIN(TestWriters)
