@@ -12,10 +12,19 @@ const QString WindowTitle = QStringLiteral(" Transfer Account Data");
 
 namespace {
 
+// An account listed in the window may have been deleted on another desk since: held until the
+// commit, so that its delete waits and then finds the lines moved to it.
+void holdAccount(db::Connection &c, qint64 account)
+{
+    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), account))
+        throw db::Error(QStringLiteral("This account no longer exists; it may have been deleted on another workstation."));
+}
+
 // The headers that name the account go with its lines: a document whose header and lines named
 // different parties would drop off its stay's bill, and its next update would post it back.
 int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
 {
+    holdAccount(c, toAccount);
     QVariantList binds{toAccount, fromAccount};
     const QString conditions = documentConditions(criteria, binds);
     c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE 0=0 AND BankAccountID = ?") + conditions, binds);
@@ -33,9 +42,8 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
     // The copy stands where the source stands: a party's kind is its parent (the supplier and
     // customer boxes list the accounts under their configured parent), so the documents moved to
     // it still find their party.
+    holdAccount(c, fromAccount);
     const Recordset source = c.query(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {fromAccount});
-    if (source.isEmpty())
-        throw db::Error(QStringLiteral("This account no longer exists; it may have been deleted on another workstation."));
     const qint64 parent = source.integer(0, QStringLiteral("ParentAccount"));
     // The heading may have been deleted on another desk since the account was listed.
     if (parent != 0)

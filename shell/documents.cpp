@@ -180,6 +180,19 @@ bool sameAmounts(const Line &a, const Line &b)
         && a.rate == b.rate;
 }
 
+// Accounts chosen in a window, or read from the settings, may have been deleted on another desk
+// since: held until the commit, so that an account's delete waits and then finds the lines.
+void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts)
+{
+    const QSet<qint64> held = db::holdReferencedRows(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accounts);
+    for (const qint64 account : std::as_const(accounts))
+        if (!held.contains(account))
+            throw docrules::Refused(QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted "
+                                                   "on another workstation. Nothing has been Saved...")
+                                        .arg(account),
+                                    QStringLiteral("Saving Validation"));
+}
+
 // Every document is written in its session, which another desk may have deleted since this
 // desk read it: held until the commit, so that the session's delete waits and then finds it.
 // The same for the party account its header names (taken from the stay or chosen in the window).
@@ -194,9 +207,8 @@ void refuseGoneHeaderRows(db::Connection &c, qint64 sessionId, const Document &d
         refuseGoneAccounts(c, {party.toLongLong()});
 }
 
-} // namespace
-
-void refuseGoneReferences(db::Connection &c, qint64 voucherId)
+// The same for the accounts the document's lines, as written so far, post to.
+void refuseGoneLineAccounts(db::Connection &c, qint64 voucherId)
 {
     const Recordset lines = c.query(QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"),
                                     {voucherId});
@@ -206,16 +218,7 @@ void refuseGoneReferences(db::Connection &c, qint64 voucherId)
     refuseGoneAccounts(c, accounts);
 }
 
-void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts)
-{
-    const QSet<qint64> held = db::holdReferencedRows(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accounts);
-    for (const qint64 account : std::as_const(accounts))
-        if (!held.contains(account))
-            throw docrules::Refused(QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted "
-                                                   "on another workstation. Nothing has been Saved...")
-                                        .arg(account),
-                                    QStringLiteral("Saving Validation"));
-}
+} // namespace
 
 void addLine(db::Connection &c, qint64 voucherId, const Line &line)
 {
@@ -269,7 +272,7 @@ QList<qint64> DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document
         d.alsoWrite(m_c, voucherId);
     // An account deleted on another desk after its line was entered, or after the setting that
     // chose it was read: no line on no account.
-    refuseGoneReferences(m_c, voucherId);
+    refuseGoneLineAccounts(m_c, voucherId);
     // A posted document balances to the cent, or nothing of it is written.
     return checkStoredBalance(m_c, voucherId);
 }

@@ -3,7 +3,8 @@
 // with its ledger lines (VoucherDetails) and stay links (VoucherDetails2). Each operation is one
 // transaction; it either completes and commits or leaves nothing changed and throws db::Error.
 // It is the only writer of ledger lines, and it commits a document only when the lines stored
-// for it balance.
+// for it balance, and while its session and every account it names (its party, its lines) still
+// stand: another desk may have deleted one since it was chosen.
 #include "decimal.h"
 
 #include <QList>
@@ -65,13 +66,6 @@ struct Document {
 // alsoWrite). Anywhere else it throws db::Error and writes nothing: a line outside a document
 // would escape the balance check.
 void addLine(db::Connection &c, qint64 voucherId, const Line &line);
-
-// The accounts a document's lines post to are still there (another desk may have deleted them
-// since they were chosen) and held until the commit; the store checks this for every document it
-// writes, with its session and party account. docrules::Refused otherwise.
-void refuseGoneReferences(db::Connection &c, qint64 voucherId);
-// The same for the accounts given.
-void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts);
 
 struct Saved {
     qint64 voucherId = 0;

@@ -190,6 +190,17 @@ private slots:
         QCOMPARE(testdb::digest(gConnection()), before);
     }
 
+    // The account moved to, deleted on another desk after it was listed (it had no postings, so the
+    // chart let it go): nothing moves onto no account.
+    void transferToAnAccountDeletedMeanwhile()
+    {
+        testdb::second()->exec("DELETE FROM Accounts WHERE AccountNo = ?", {B});
+        const QStringList before = testdb::digest(gConnection());
+        QVERIFY_THROWS_EXCEPTION(db::Error, transfer::transferTransactions(A, B, {}));
+        QVERIFY(!gConnection().inTransaction());
+        QCOMPARE(testdb::digest(gConnection()), before);
+    }
+
     void createOnATakenNumberFailsWhole()
     {
         // The number after the parent's last child is an account elsewhere.

@@ -29,6 +29,22 @@ int count(const QString &table, const QString &where = QStringLiteral("1 = 1"))
 class TestSmsTools : public QObject {
     Q_OBJECT
 
+    // A bill of the guests' ledger for the shop's rent, with the item it names.
+    static Bill shopBill(const QString &amount)
+    {
+        db::Connection &c = gConnection();
+        c.exec("INSERT INTO Groups (GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 1, 'Rent', '', 0, 1)");
+        c.exec("INSERT INTO Items (ItemID, ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
+               "VALUES (3, 3, 'Shop', '', 1, 0, 0, 0)");
+        Bill b;
+        b.date = QDate(2024, 5, 30);
+        b.dueDate = QDate(2024, 6, 6);
+        b.accountNo = 120001;
+        b.itemId = 3;
+        b.amount = Decimal::leading(amount);
+        return b;
+    }
+
 private slots:
     void init()
     {
@@ -325,15 +341,7 @@ private slots:
     void billSave()
     {
         db::Connection &c = gConnection();
-        c.exec("INSERT INTO Groups (GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 1, 'Rent', '', 0, 1)");
-        c.exec("INSERT INTO Items (ItemID, ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
-               "VALUES (3, 3, 'Shop', '', 1, 0, 0, 0)");
-        Bill b;
-        b.date = QDate(2024, 5, 30);
-        b.dueDate = QDate(2024, 6, 6);
-        b.accountNo = 120001;
-        b.itemId = 3;
-        b.amount = Decimal::leading(QStringLiteral("1500.5"));
+        const Bill b = shopBill(QStringLiteral("1500.5"));
         const QDateTime now = QDateTime::currentDateTime();
         QCOMPARE(saveBill(c, b, Sim, QStringLiteral(" 03001234567 "), QStringLiteral(" Bill \r\n"), now), QString());
         QCOMPARE(count(QStringLiteral("BillsLog"), QStringLiteral("AccountNo = 120001 AND Amount = 1500.5 AND Fine = 0")), 1);
@@ -360,16 +368,8 @@ private slots:
     {
         QFETCH(QString, gone);
         db::Connection &c = gConnection();
-        c.exec("INSERT INTO Groups (GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 1, 'Rent', '', 0, 1)");
-        c.exec("INSERT INTO Items (ItemID, ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
-               "VALUES (3, 3, 'Shop', '', 1, 0, 0, 0)");
+        const Bill b = shopBill(QStringLiteral("100"));
         testdb::second()->exec(gone);
-        Bill b;
-        b.date = QDate(2024, 5, 30);
-        b.dueDate = QDate(2024, 6, 6);
-        b.accountNo = 120001;
-        b.itemId = 3;
-        b.amount = Decimal::leading(QStringLiteral("100"));
         QTEST(saveBill(c, b, Sim, QStringLiteral("03001234567"), QStringLiteral("Bill"), QDateTime::currentDateTime()), "message");
         QCOMPARE(count(QStringLiteral("BillsLog")), 0);
         QCOMPARE(count(QStringLiteral("ComRecords")), 0);

@@ -359,6 +359,15 @@ class TestWriters : public QObject {
             QList<QPointer<QAction>> actions;
             for (QAction *a : w->findChildren<QAction *>())
                 actions << a;
+            // One press, told to the hooks with its name and its turn among the presses of that name.
+            auto press = [this](const QString &name, const std::function<void()> &act) {
+                const int turn = m_pressed[name]++;
+                if (m_beforePress)
+                    m_beforePress(turn, name);
+                act();
+                if (m_afterPress)
+                    m_afterPress(turn, name);
+            };
             for (const QPointer<QAbstractButton> &b : buttons) {
                 if (!w || !w->isVisible() || m_stop)      // closed by a press: nothing more to press
                     break;
@@ -366,28 +375,18 @@ class TestWriters : public QObject {
                     || qobject_cast<QRadioButton *>(b) || closes(b->objectName(), b->text()))
                     continue;
                 typeIn(w);
-                const QString name = b->objectName() + QLatin1Char('/') + b->text();
-                const int turn = m_pressed[name]++;
-                if (m_beforePress)
-                    m_beforePress(turn, name);
-                b->click();
-                if (w)
-                    QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
-                if (m_afterPress)
-                    m_afterPress(turn, name);
+                press(b->objectName() + QLatin1Char('/') + b->text(), [&] {
+                    b->click();
+                    if (w)
+                        QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
+                });
             }
             for (const QPointer<QAction> &a : actions) {
                 if (!w || !w->isVisible() || m_stop)
                     break;
                 if (!a || !a->isEnabled() || closes(a->objectName(), a->text()))
                     continue;
-                const QString name = a->objectName() + QLatin1Char('/') + a->text();
-                const int turn = m_pressed[name]++;
-                if (m_beforePress)
-                    m_beforePress(turn, name);
-                a->trigger();
-                if (m_afterPress)
-                    m_afterPress(turn, name);
+                press(a->objectName() + QLatin1Char('/') + a->text(), [&] { a->trigger(); });
             }
         }
         return answers.texts();
