@@ -436,8 +436,13 @@ private:
                 op.font = quint16(r.fonts.value(it.font));
                 number = number && !it.wrap && !op.text.isEmpty();
                 if (!g.grow.isEmpty()) op.rect.setHeight(it.rect.height() + g.grow[i]);
-                if (number) op.font = quint16(fontToHold(op.font, it.rect.width(), op.text));
-                else if (!it.canGrow) op.text = fitted(m_doc.fonts[op.font], it.rect.size(), op.text, it.wrap);
+                if (it.canGrow) {
+                    op.text = brokenLines(m_doc.fonts[op.font], it.rect.width() * referenceDpi() / 25.4, op.text).text;
+                } else if (!op.text.isEmpty()) {
+                    const auto [font, text] = holdWhole(op.font, it.rect.size(), op.text, number);
+                    op.font = quint16(font);
+                    op.text = text;
+                }
                 if (it.border || it.fill.isValid()) {
                     DrawOp box = op;
                     box.kind = DrawOp::Rect;
@@ -447,7 +452,8 @@ private:
                 }
                 if (op.text.isEmpty()) continue;
                 op.kind = DrawOp::Text;
-                op.flags = quint32(it.align) | (it.wrap ? Qt::TextWordWrap : 0) | (number ? DrawOp::WholeNumber : 0)
+                // A text carries its own line breaks: the device does not wrap it again.
+                op.flags = quint32(it.align) | DrawOp::Whole
                          // A right-to-left text keeps the alignment as written: "right" is the right edge.
                          | (it.rtl ? Qt::TextForceRightToLeft | Qt::AlignAbsolute : 0);
                 if (it.usesPages) m_pagePatches.append({int(m_doc.pages.size()) - 1, int(page.ops.size()), op.text});
@@ -493,27 +499,59 @@ private:
 
     double measureHeight(const FontSpec &f, double widthMm, const QString &text) const
     {
-        const QFontMetricsF &fm = textWidths(f).metrics();
         const double k = referenceDpi() / 25.4;
-        const QRectF br = fm.boundingRect(QRectF(0, 0, widthMm * k, 1e7), Qt::TextWordWrap | Qt::AlignLeft, text);
-        return br.height() / k;
+        return brokenLines(f, widthMm * k, text).height / k;
     }
 
-    // A text that cannot grow ends at the last whole word (or line) its box holds, never a cut
-    // glyph; a single word or number wider than the box stays whole rather than change meaning.
-    QString fitted(const FontSpec &f, const QSizeF &boxMm, const QString &text, bool wrap) const
+    // A text that cannot grow prints whole inside its box, never cut and never clipped: in its
+    // template's font when it fits, else in the largest quarter-point size of that font that
+    // holds it, on as many lines as the box is high (a number always on one line: cut, or run
+    // into its neighbour, it would read as another amount). The font, and the text with its
+    // line breaks.
+    std::pair<int, QString> holdWhole(int font, const QSizeF &boxMm, const QString &text, bool oneLine)
     {
-        const double k = referenceDpi() / 25.4, width = boxMm.width() * k;
-        if (!wrap && !text.contains(u'\n')) {
-            const TextWidths &widths = textWidths(f);
-            if (widths.fits(text, width)) return text;
-            int cut = -1;
-            for (int at = text.indexOf(u' '); at > 0; at = text.indexOf(u' ', at + 1)) {
-                if (!widths.fits(text.left(at), width)) break;
-                cut = at;
-            }
-            return cut > 0 ? text.left(cut).trimmed() : text;
+        const double k = referenceDpi() / 25.4;
+        const QSizeF box = boxMm * k;
+        FontSpec f = m_doc.fonts[font];
+        QString lines;
+        if (laidOut(f, box, text, oneLine, &lines)) return {font, lines};
+        // On one line it fits at about the ratio of the widths (unhinted widths grow with the
+        // size); the largest size that holds it lies between that and the template's.
+        const double size = f.size;
+        f.size = qMax(0.25, std::floor(4 * size * box.width() / textWidths(f).width(text)) / 4);
+        while (f.size > 0.25 && !laidOut(f, box, text, oneLine, &lines)) f.size -= 0.25;
+        if (!laidOut(f, box, text, oneLine, &lines)) lines = text;
+        for (int low = qRound(f.size * 4), high = qRound(size * 4) - 1; low < high;) {
+            FontSpec tried = f;
+            tried.size = (low + (high - low + 1) / 2) / 4.0;
+            QString more;
+            if (laidOut(tried, box, text, oneLine, &more)) { f = tried; lines = more; low = qRound(tried.size * 4); }
+            else high = qRound(tried.size * 4) - 1;
         }
+        return {f.size < size ? documentFont(f) : font, lines};
+    }
+
+    // Whether the text fits the box (reference device units) in the font: on one line, or on
+    // lines broken between words that are each no wider than the box and together no higher.
+    bool laidOut(const FontSpec &f, const QSizeF &box, const QString &text, bool oneLine, QString *lines) const
+    {
+        if (!text.contains(u'\n') && textWidths(f).fits(text, box.width())) {
+            *lines = text;
+            return true;
+        }
+        if (oneLine) return false;
+        const Lines l = brokenLines(f, box.width(), text);
+        if (l.widest > box.width() || (l.count > 1 && l.height > box.height() + 0.5)) return false;
+        *lines = l.text;
+        return true;
+    }
+
+    // A text broken into lines between words to a width (reference device units), as it prints:
+    // its lines joined by line breaks (the device does not break them again), their height and
+    // the widest.
+    struct Lines { QString text; double height = 0, widest = 0; int count = 0; };
+    Lines brokenLines(const FontSpec &f, double width, const QString &text) const
+    {
         QString laid = text;
         laid.replace(u'\n', QChar::LineSeparator);
         QTextLayout layout(laid, makeFont(f, 1.0), referenceDevice());
@@ -521,31 +559,20 @@ private:
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
         layout.beginLayout();
-        double used = 0;
-        int lines = 0, cut = -1;
+        Lines out;
+        QStringList broken;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            if (lines > 0 && used + line.height() > boxMm.height() * k + 0.5) { cut = line.textStart(); break; }
-            used += line.height();
-            ++lines;
+            out.height += line.height();
+            out.widest = qMax(out.widest, line.naturalTextWidth());
+            QString piece = text.mid(line.textStart(), line.textLength());
+            while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
+            broken << piece;
         }
         layout.endLayout();
-        return cut > 0 ? text.left(cut).trimmed() : text;
-    }
-
-    // A number wider than its box prints whole in a smaller size of its font: cut, or run into its
-    // neighbour, it would read as another amount. One that fits keeps its font.
-    int fontToHold(int font, double widthMm, const QString &text)
-    {
-        const double width = widthMm * referenceDpi() / 25.4;
-        FontSpec f = m_doc.fonts[font];
-        const TextWidths &designed = textWidths(f);
-        if (designed.fits(text, width)) return font;
-        // Unhinted widths grow with the size; quarter points keep the sizes of a report few.
-        const double size = f.size;
-        f.size = qMax(0.25, std::floor(4 * size * width / designed.width(text)) / 4);
-        while (f.size > 0.25 && !textWidths(f).fits(text, width)) f.size -= 0.25;
-        return f.size < size ? documentFont(f) : font;
+        out.count = int(broken.size());
+        out.text = broken.join(u'\n');
+        return out;
     }
 
     int documentFont(const FontSpec &f)

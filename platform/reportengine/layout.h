@@ -18,9 +18,9 @@ class Report;
 
 struct DrawOp {
     enum Kind : quint8 { Text, Line, Rect, Image, Barcode };
-    // WholeNumber: a text that is one number, printed whole inside its box (smaller when it must),
-    // never clipped.
-    enum Flag : quint32 { ShowBarcodeText = 0x40000000, WholeNumber = 0x20000000 };
+    // Whole: a text printed whole inside its box (smaller, or on the lines its text breaks it
+    // into, when it must), never clipped.
+    enum Flag : quint32 { ShowBarcodeText = 0x40000000, Whole = 0x20000000 };
     Kind kind = Text;
     quint16 font = 0;          // index into Document::fonts
     quint32 flags = 0;         // Qt alignment and text flags

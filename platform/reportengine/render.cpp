@@ -63,12 +63,17 @@ void drawBarcode(QPainter &p, const QRectF &r, const DrawOp &op, const QFont &fo
 void drawText(QPainter &p, const QRectF &r, const DrawOp &op, const TextWidths &widths)
 {
     constexpr quint32 slow = Qt::TextWordWrap | Qt::TextForceRightToLeft | Qt::AlignJustify;
+    // A whole text laid out to fit can still come out a little wider on a device that rounds the
+    // font's pixel size: it is drawn that much smaller rather than clipped.
+    double scale = 1.0;
+    if (op.flags & DrawOp::Whole) {
+        double widest = 0;
+        for (const QString &line : op.text.split(u'\n')) widest = qMax(widest, widths.width(line));
+        if (widest > r.width()) scale = r.width() / widest;
+    }
     if (!(op.flags & slow) && !op.text.contains(u'\n')) {
         const QFontMetricsF &fm = widths.metrics();
         const double width = widths.width(op.text);
-        // A number laid out to fit can still come out a little wider on a device that rounds the
-        // font's pixel size: it is drawn that much smaller rather than clipped.
-        const double scale = width > r.width() && (op.flags & DrawOp::WholeNumber) ? r.width() / width : 1.0;
         if (width * scale <= r.width()) {
             double x = r.left();
             if (op.flags & Qt::AlignRight) x = r.right() - width * scale;
@@ -88,7 +93,16 @@ void drawText(QPainter &p, const QRectF &r, const DrawOp &op, const TextWidths &
             return;
         }
     }
-    p.drawText(r, int(op.flags & ~quint32(DrawOp::WholeNumber)) | ((op.flags & DrawOp::WholeNumber) ? Qt::TextDontClip : 0), op.text);
+    const int flags = int(op.flags & ~quint32(DrawOp::Whole)) | ((op.flags & DrawOp::Whole) ? Qt::TextDontClip : 0);
+    if (scale == 1.0) {
+        p.drawText(r, flags, op.text);
+        return;
+    }
+    p.save();
+    p.translate(r.topLeft());
+    p.scale(scale, scale);
+    p.drawText(QRectF(0, 0, r.width() / scale, r.height() / scale), flags, op.text);
+    p.restore();
 }
 
 QRectF fitted(const QSize &image, const QRectF &box)

@@ -371,34 +371,45 @@ private slots:
         QVERIFY(ops[3].rect.top() >= ops[1].rect.bottom());
     }
 
-    // A text that cannot grow ends at a whole word or line; one word wider than its box stays whole.
-    void textThatCannotGrowEndsAtAWord_data()
+    // A text that cannot grow prints whole inside its box: as it is when it fits, else on the
+    // lines the box is high enough for, in the largest size of its font that holds it.
+    void textThatCannotGrowPrintsWhole_data()
     {
         QTest::addColumn<bool>("wrap");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("smaller");
         const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda");
-        QTest::newRow("fits") << false << QStringLiteral("alpha beta") << QStringLiteral("alpha beta");
-        QTest::newRow("one line") << false << words << QString();
-        QTest::newRow("one long word") << false << QStringLiteral("1234567890123456789012345678901234567890")
-                                        << QStringLiteral("1234567890123456789012345678901234567890");
-        QTest::newRow("wrapped, two lines") << true << words << QString();
+        QTest::newRow("fits") << false << QStringLiteral("alpha beta") << 1 << false;
+        QTest::newRow("smaller, on the two lines its box holds then") << false << words << 2 << true;
+        QTest::newRow("one long word") << false << QStringLiteral("1234567890123456789012345678901234567890") << 1 << true;
+        QTest::newRow("wrapped, fits") << true << QStringLiteral("alpha beta gamma delta") << 2 << false;
+        QTest::newRow("wrapped, more lines") << true << words + u' ' + words << 4 << true;
+        QTest::newRow("its own lines in a box of one") << false << words + QStringLiteral("\nomega") << 3 << true;
     }
 
-    void textThatCannotGrowEndsAtAWord()
+    void textThatCannotGrowPrintsWhole()
     {
         QFETCH(bool, wrap);
         QFETCH(QString, text);
-        QFETCH(QString, shown);
+        QFETCH(int, lines);
+        QFETCH(bool, smaller);
         const QByteArray json = QByteArrayLiteral(R"({"fields": [["Note", "text"]], "detail": {"height": 9, "items": [{"field": "Note", "at": [0,0,30,)")
             + (wrap ? "9], \"wrap\": true" : "5]") + "}]}}";
         Report r(parse(json.constData()));
         r.setDataSource(Recordset({QStringLiteral("n")}, {{text}}));
-        const QString out = allTexts(r.layout()).value(0);
-        if (!shown.isEmpty()) { QCOMPARE(out, shown); return; }
-        QVERIFY(out.size() < text.size());
-        QVERIFY2(text.startsWith(out) && text.at(out.size()) == u' ', qPrintable(out));
-        if (wrap) QVERIFY(out.contains(u' '));   // whole lines, more than one word
+        const Document doc = r.layout();
+        const report::DrawOp &op = doc.pages[0].ops.value(0);
+        QCOMPARE(QString(op.text).replace(u'\n', u' '), QString(text).replace(u'\n', u' '));
+        QCOMPARE(op.text.count(u'\n') + 1, lines);
+        QCOMPARE(doc.fonts[op.font].size < 9, smaller);
+        QVERIFY(op.flags & report::DrawOp::Whole);
+        // Each line within the box's width, all of them within its height.
+        const QFontMetricsF fm(report::makeFont(doc.fonts[op.font], 1.0), report::referenceDevice());
+        const double k = report::referenceDpi() / 25.4;
+        for (const QString &line : op.text.split(u'\n'))
+            QVERIFY2(fm.horizontalAdvance(line) <= 30 * k + 0.5, qPrintable(line));
+        if (lines > 1) QVERIFY(lines * fm.height() <= op.rect.height() * k + 0.5 + lines * fm.leading());
     }
 
     // A number wider than its box prints whole in a smaller size of its font, inside its box and

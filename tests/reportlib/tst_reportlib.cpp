@@ -335,10 +335,12 @@ QStringList amountBoxesOverlapping(const report::Template &t)
 }
 
 // A small report with every amount at `amount`: each number field and each number parameter, but
-// the parameter that gives an amount's decimals (2); whole-number fields small. A row of short
-// texts, then a row for each text the template's formulas look for ('DR', 'REVENUES', ...), so
-// that amounts shown only for such rows print too. Its subreports alike.
-void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList &texts)
+// the parameter that gives an amount's decimals (2); whole-number fields small. A row of texts
+// (`first` of the field's or parameter's name, or "A" where it gives none), then a row for each
+// text the template's formulas look for ('DR', 'REVENUES', ...), so that amounts shown only for
+// such rows print too. Its subreports alike.
+void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList &texts,
+                    const std::function<QString(const QString &)> &first = {})
 {
     using report::FieldType;
     const report::Template &t = r.definition();
@@ -354,9 +356,16 @@ void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList 
         }
         return {};
     };
+    auto firstText = [&](const QString &name) {
+        const QString text = first ? first(name) : QString();
+        return text.isEmpty() ? QStringLiteral("A") : text;
+    };
     Recordset rows(QStringList(t.fields.size(), QStringLiteral("c")));
-    for (const QString &text : QStringList{QStringLiteral("A")} + texts) {
-        QVector<QVariant> row;
+    QVector<QVariant> row;
+    for (const report::FieldDef &f : t.fields) row << valueFor(f.type, f.type == FieldType::Text ? firstText(f.name) : QString());
+    rows.appendRow(row);
+    for (const QString &text : texts) {
+        row.clear();
         for (const report::FieldDef &f : t.fields) row << valueFor(f.type, text);
         rows.appendRow(row);
     }
@@ -367,16 +376,60 @@ void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList 
         if (it.format.decimalsExpr.isValid()) places.insert(t.paramIndex(it.format.decimalsExpr.text().trimmed()));
     });
     for (int i = 0; i < t.params.size(); ++i)
-        r.addCurrentValue(i + 1, places.contains(i) ? QVariant(2) : valueFor(t.params[i].type, QStringLiteral("A")));
+        r.addCurrentValue(i + 1, places.contains(i) ? QVariant(2)
+                                 : valueFor(t.params[i].type, t.params[i].type == FieldType::Text ? firstText(t.params[i].name) : QString()));
     for (auto sub = t.subreports.cbegin(); sub != t.subreports.cend(); ++sub)
-        fillWithAmount(r.openSubreport(sub.key()), amount, texts);
+        fillWithAmount(r.openSubreport(sub.key()), amount, texts, first);
+}
+
+// ---- every text whole ----
+
+// How many characters each text column of the schema holds, by name; a name several tables use,
+// its widest.
+QHash<QString, int> columnWidths()
+{
+    QHash<QString, int> widths;
+    QFile schema(QFINDTESTDATA("../../database/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly)) return widths;
+    static const QRegularExpression column(QStringLiteral("^\\s+(\\w+)\\s+VARCHAR\\((\\d+)\\)"),
+                                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    for (auto it = column.globalMatch(QString::fromUtf8(schema.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        int &w = widths[m.captured(1).toLower()];
+        w = qMax(w, m.captured(2).toInt());
+    }
+    return widths;
+}
+
+// The width of the column a field or parameter prints: the column of its name, else the column
+// with the longest name its name ends with (BankAccountTitle: an account's title, MasterRemarks:
+// remarks); 0 when no text column of the schema is behind it.
+int columnWidth(const QHash<QString, int> &widths, const QString &name)
+{
+    const QString lower = name.toLower();
+    if (widths.contains(lower)) return widths.value(lower);
+    int width = 0, matched = 0;
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        if (lower.endsWith(it.key()) && it.key().size() > matched) { matched = int(it.key().size()); width = it.value(); }
+    return width;
+}
+
+// A text of `width` characters in words as names and addresses have them, its first word naming it.
+QString longestText(int index, int width)
+{
+    QString text = QStringLiteral("Zq%1").arg(index);
+    while (text.size() < width) text += QStringLiteral(" Mohammad Wasim Gulberg Lahore Road Block");
+    text.truncate(width);
+    if (text.endsWith(u' ')) text.back() = u'W';
+    return text;
 }
 
 // The texts a template's formulas compare with: its quoted words.
 QStringList quotedTexts(const QByteArray &json)
 {
     QStringList out;
-    static const QRegularExpression quoted(QStringLiteral("'([^']+)'"));
+    // Within one string of the template: an apostrophe of a label does not open a quote.
+    static const QRegularExpression quoted(QStringLiteral("'([^'\"]+)'"));
     for (auto it = quoted.globalMatch(QString::fromUtf8(json)); it.hasNext();) {
         const QString text = it.next().captured(1).trimmed();
         if (!text.isEmpty() && !out.contains(text)) out << text;
@@ -676,7 +729,7 @@ private slots:
         const report::Document doc = r->layout();
         QRectF addressBox, remarksLabel;
         for (const report::DrawOp &op : doc.pages[0].ops) {
-            if (op.text == address) addressBox = op.rect;
+            if (QString(op.text).replace(u'\n', u' ') == address) addressBox = op.rect;   // on its lines
             if (op.text == QLatin1String("Remarks")) remarksLabel = op.rect;
         }
         QVERIFY2(addressBox.isValid(), "the address is laid out whole");
@@ -1071,6 +1124,57 @@ private slots:
         QFETCH(QString, file);
         const QStringList overlapping = amountBoxesOverlapping(*report::loadTemplate(QStringLiteral(":/reports/") + file));
         QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(u'\n')));
+    }
+
+    // Every template of the library (whatever its name) with each text from the database as long as
+    // its column holds: read back from the PDF, each prints whole, inside its box, clear of the
+    // other texts.
+    void everyTextPrintsWhole_data() { everyAmountPrintsWhole_data(); }
+    void everyTextPrintsWhole()
+    {
+        QFETCH(QString, file);
+        static const QHash<QString, int> widths = columnWidths();
+        QVERIFY(widths.value(QStringLiteral("letterheadfooter")) > 0);
+        QFile json(QStringLiteral(":/reports/") + file);
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QStringList texts = quotedTexts(json.readAll());
+        Report r(report::loadTemplate(json.fileName()));
+        r.setReportTitle(QStringLiteral("Texts"));
+        QStringList filled;
+        fillWithAmount(r, Decimal(1234), texts, [&](const QString &name) {
+            const int width = columnWidth(widths, name);
+            if (width == 0) return QString();
+            filled << longestText(int(filled.size()), width);
+            return filled.last();
+        });
+        const report::Document doc = r.layout();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QFileInfo(file).baseName() + QStringLiteral("-texts.pdf"));
+        report::writePdf(doc, pdf);
+        if (const QString keep = qEnvironmentVariable("MARLO_TEST_ARTIFACTS"); !keep.isEmpty())
+            QFile::copy(pdf, keep + u'/' + QFileInfo(pdf).fileName());
+        // A text is one of them when it shows the first word of one.
+        auto shows = [&](const QString &text) {
+            for (const QString &value : std::as_const(filled))
+                if (text.contains(value.section(u' ', 0, 0) + u' ')) return true;
+            return false;
+        };
+        QStringList faults = testsupport::misprinted(doc, testsupport::pdfWords(pdf), shows);
+        int printed = 0;
+        const QStringList laid = ::texts(doc);
+        for (const QString &value : std::as_const(filled)) {
+            const QString start = value.section(u' ', 0, 0) + u' ';
+            bool seen = false, whole = false;
+            for (QString text : laid) {
+                if (!text.contains(start)) continue;
+                seen = true;
+                whole = whole || text.replace(u'\n', u' ').contains(value);
+            }
+            printed += seen;
+            if (seen && !whole) faults << QStringLiteral("\"%1\" (%2 characters) is cut").arg(value).arg(value.size());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY2(printed > 0, qPrintable(filled.join(u'|')));
     }
 
     // Every template of the library (whatever its name) with each amount at 999,999,999.99, then at

@@ -69,38 +69,57 @@ QVector<PdfWord> pdfWords(const QString &file)
     return words;
 }
 
-QStringList cutAmounts(const report::Document &doc, const QString &pdfFile, int *amounts)
+QStringList misprinted(const report::Document &doc, const QVector<PdfWord> &words,
+                       const std::function<bool(const QString &)> &chosen, QVector<bool> *read, int *texts)
 {
-    const QVector<PdfWord> words = pdfWords(pdfFile);
     QVector<bool> used(words.size(), false);
     QStringList faults;
     int checked = 0;
     for (int page = 0; page < doc.pageCount(); ++page) {
         for (const report::DrawOp &op : doc.pages[page].ops) {
-            if (op.kind != report::DrawOp::Text || !isAmount(op.text)) continue;
+            if (op.kind != report::DrawOp::Text || !chosen(op.text)) continue;
             ++checked;
             const QString where = QStringLiteral("\"%1\" laid out in %2 on page %3").arg(op.text, mm(op.rect)).arg(page + 1);
-            int best = -1;
-            for (int i = 0; i < words.size(); ++i) {
-                if (used[i] || words[i].page != page || words[i].text != op.text) continue;
-                const double d = QLineF(words[i].box.center(), op.rect.center()).length();
-                if (best < 0 || d < QLineF(words[best].box.center(), op.rect.center()).length()) best = i;
+            // Each word of the text, read back inside the box where the box holds one.
+            QVector<int> mine;
+            for (const QString &word : op.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                int best = -1;
+                bool inside = false;
+                for (int i = 0; i < words.size(); ++i) {
+                    if (used[i] || words[i].page != page || words[i].text != word) continue;
+                    const QRectF box = words[i].box;
+                    const bool in = box.left() >= op.rect.left() - kSlack && box.right() <= op.rect.right() + kSlack
+                        && box.center().y() >= op.rect.top() && box.center().y() <= op.rect.bottom();
+                    const double d = QLineF(box.center(), op.rect.center()).length();
+                    if (best < 0 || (in && !inside) || (in == inside && d < QLineF(words[best].box.center(), op.rect.center()).length())) {
+                        best = i;
+                        inside = in;
+                    }
+                }
+                if (best < 0) { faults << where + QStringLiteral(": \"%1\" not read back whole").arg(word); continue; }
+                used[best] = true;
+                mine << best;
+                if (!inside) faults << where + QStringLiteral(": \"%1\" printed at ").arg(word) + mm(words[best].box);
             }
-            if (best < 0) { faults << where + QStringLiteral(": not read back whole"); continue; }
-            used[best] = true;
-            const QRectF box = words[best].box;
-            if (box.left() < op.rect.left() - kSlack || box.right() > op.rect.right() + kSlack
-                || box.center().y() < op.rect.top() || box.center().y() > op.rect.bottom())
-                faults << where + QStringLiteral(": printed at ") + mm(box);
-            for (int i = 0; i < words.size(); ++i)
-                if (i != best && words[i].page == page && runInto(box, words[i].box))
-                    faults << where + QStringLiteral(": runs into \"%1\" at %2").arg(words[i].text, mm(words[i].box));
+            for (int w : std::as_const(mine))
+                for (int i = 0; i < words.size(); ++i)
+                    if (!mine.contains(i) && words[i].page == page && runInto(words[w].box, words[i].box))
+                        faults << where + QStringLiteral(": \"%1\" runs into \"%2\" at %3").arg(words[w].text, words[i].text, mm(words[i].box));
         }
     }
+    if (read) *read = used;
+    if (texts) *texts = checked;
+    return faults;
+}
+
+QStringList cutAmounts(const report::Document &doc, const QString &pdfFile, int *amounts)
+{
+    const QVector<PdfWord> words = pdfWords(pdfFile);
+    QVector<bool> used;
+    QStringList faults = misprinted(doc, words, isAmount, &used, amounts);
     for (int i = 0; i < words.size(); ++i)
         if (!used[i] && looksLikeAPiece(words[i].text))
             faults << QStringLiteral("\"%1\" at %2 on page %3: a piece of an amount").arg(words[i].text, mm(words[i].box)).arg(words[i].page + 1);
-    if (amounts) *amounts = checked;
     return faults;
 }
 
