@@ -13,10 +13,12 @@ cd "$(dirname "$0")/.."
 build=${MARLO_BUILD_DIR:-build}
 fontdir=${MARLO_FONT_DIR:-/usr/share/fonts/truetype}
 [ -f "$build/build.ninja" ] || { echo "checkdeps: build the program and the tests first" >&2; exit 2; }
-# The faces the printed forms name ("DejaVu Sans" in its four styles, Urdu in Noto Nastaliq), as
-# files: fontconfig would answer a missing face with any other installed one.
+# The faces the printed forms name ("DejaVu Sans" in its four styles, Urdu in Noto Nastaliq and,
+# where DejaVu lacks a letter, Noto Sans Arabic), as files: fontconfig would answer a missing face
+# with any other installed one.
 fontfiles=(dejavu/DejaVuSans.ttf dejavu/DejaVuSans-Bold.ttf dejavu/DejaVuSans-Oblique.ttf
-           dejavu/DejaVuSans-BoldOblique.ttf noto/NotoNastaliqUrdu-Regular.ttf)
+           dejavu/DejaVuSans-BoldOblique.ttf noto/NotoNastaliqUrdu-Regular.ttf
+           noto/NotoSansArabic-Regular.ttf noto/NotoSansArabic-Bold.ttf)
 
 # check LIST: the packages of deps.sh's LIST (run or all) against the files that list's command uses.
 check() {

@@ -1,14 +1,21 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QImage>
+#include <QRawFont>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
 namespace report {
 
+QString urduFace() { return QStringLiteral("Noto Sans Arabic"); }
+
 QFont makeFont(const FontSpec &spec, double scale)
 {
     QFont f(spec.family);
+    if (spec.urdu) f.setFamilies({urduFace(), spec.family});
     f.setPointSizeF(spec.size * scale);
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
@@ -16,6 +23,30 @@ QFont makeFont(const FontSpec &spec, double scale)
     // Unhinted glyphs keep the same widths at every resolution: preview, printer and PDF agree.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+FontSpec fontForText(const FontSpec &spec, const QString &text)
+{
+    if (spec.urdu) return spec;
+    auto arabic = [](QChar c) { return c.unicode() >= 0x0600 && c.script() == QChar::Script_Arabic; };
+    if (std::none_of(text.cbegin(), text.cend(), arabic)) return spec;
+    static std::mutex mutex;
+    static QHash<QString, QRawFont> faces;   // by family and style: sizes hold the same letters
+    QRawFont face;
+    {
+        std::lock_guard lock(mutex);
+        const QString key = spec.family + u'|' + QString::number(spec.bold) + QString::number(spec.italic);
+        auto hit = faces.find(key);
+        if (hit == faces.end()) hit = faces.insert(key, QRawFont::fromFont(makeFont(spec, 1.0), QFontDatabase::Arabic));
+        face = hit.value();
+    }
+    for (const QChar c : text)
+        if (arabic(c) && !face.supportsCharacter(c)) {
+            FontSpec urdu = spec;
+            urdu.urdu = true;
+            return urdu;
+        }
+    return spec;
 }
 
 double referenceDpi() { return 720.0; }

@@ -15,6 +15,12 @@ namespace report {
 
 // The font at `scale` times its point size (painting at another resolution than the device's).
 QFont makeFont(const FontSpec &spec, double scale);
+// The face Urdu letters print in where a text's own face lacks one of them.
+QString urduFace();
+// The font a text prints in: its template's, or that font with the Urdu face first when the
+// template's face lacks an Arabic-script letter of the text. A face missing a letter is replaced
+// for that letter only, and a word whose letters come from two faces prints unjoined.
+FontSpec fontForText(const FontSpec &spec, const QString &text);
 // The device that text is measured on while laying out, and its resolution.
 QPaintDevice *referenceDevice();
 double referenceDpi();

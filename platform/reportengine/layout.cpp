@@ -386,7 +386,7 @@ private:
             if (it.visibleIf.isValid() && !it.visibleIf.eval(s).truthy()) continue;
             const QString text = itemText(it, s);
             if (text.isEmpty()) continue;
-            const double more = measureHeight(m_doc.fonts[r.fonts.value(it.font)], it.rect.width(), text)
+            const double more = measureHeight(fontForText(m_doc.fonts[r.fonts.value(it.font)], text), it.rect.width(), text)
                               - it.rect.height();
             if (more <= 0) continue;
             if (g.grow.isEmpty()) { g.grow.fill(0, b.items.size()); g.shift.fill(0, b.items.size()); }
@@ -433,7 +433,7 @@ private:
             case Item::Text: {
                 bool number = false;
                 op.text = itemText(it, s, &number);
-                op.font = quint16(r.fonts.value(it.font));
+                op.font = quint16(documentFont(fontForText(m_doc.fonts[r.fonts.value(it.font)], op.text)));
                 number = number && !it.wrap && !op.text.isEmpty();
                 if (!g.grow.isEmpty()) op.rect.setHeight(it.rect.height() + g.grow[i]);
                 if (it.canGrow) {

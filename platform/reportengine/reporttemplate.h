@@ -19,6 +19,9 @@ struct FontSpec {
     QString family = QStringLiteral("DejaVu Sans");
     double size = 9;
     bool bold = false, italic = false, underline = false;
+    // Arabic-script letters in the Urdu face (urduFace()), the rest in `family`: set where
+    // `family` lacks a letter of the text (fonts.h).
+    bool urdu = false;
     bool operator==(const FontSpec &o) const = default;
 };
 

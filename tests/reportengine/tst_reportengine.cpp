@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QFile>
 #include <QTemporaryDir>
@@ -581,6 +582,43 @@ private slots:
         const Document out = viewer.pagesToOutput();
         QCOMPARE(allTexts(out), allTexts(source->layout()));
         QCOMPARE(out.pages.constData() == viewer.document().pages.constData(), reused);
+    }
+
+    // Urdu texts read back from the PDF as written, each letter in the form it takes joined to its
+    // neighbours: every letter of a word from one face (heh goal and the other letters Urdu adds
+    // to Arabic included), or the letters print unjoined.
+    void urduTextReadsBackJoined_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("joined");   // letters as the PDF must hold them (presentation forms)
+        QTest::newRow("heh goal, initial") << QStringLiteral("لاہور") << QStringLiteral("\uFEFB\uFBA8\uFEEE\u0631");
+        QTest::newRow("heh goal, final") << QStringLiteral("گوجرانوالہ") << QStringLiteral("\uFEDF\uFBA7");
+        QTest::newRow("heh goal, medial") << QStringLiteral("کہنا") << QStringLiteral("\uFB90\uFBA9\uFEE8\uFE8E");
+        QTest::newRow("keheh, farsi yeh") << QStringLiteral("کراچی") << QStringLiteral("\uFB7C\uFBFD");
+        QTest::newRow("beside a Latin word") << QStringLiteral("Lahore لاہور") << QStringLiteral("\uFBA8\uFEEE");
+    }
+    void urduTextReadsBackJoined()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, joined);
+        Report r(parse(R"({"fields": [["Name", "text"]],
+            "detail": {"height": 10, "items": [{"field": "Name", "rtl": true, "align": "right", "at": [0, 0, 80, 8]}]}})"));
+        r.setDataSource(Recordset({QStringLiteral("n")}, {{text}}));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("urdu.pdf"));
+        r.exportPdf(file);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        QString raw = QString::fromUtf8(p.readAllStandardOutput());
+        raw.remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
+        QVERIFY2(raw.contains(joined), qPrintable(raw));
+        // Every letter read back as itself (runs of two directions come back in another order).
+        QString read = raw.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s"))),
+                written = QString(text).remove(u' ');
+        std::sort(read.begin(), read.end());
+        std::sort(written.begin(), written.end());
+        QCOMPARE(read, written);
     }
 
     void barCodeReadsBack()

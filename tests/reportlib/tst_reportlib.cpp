@@ -165,7 +165,7 @@ QStringList missingFaces()
     const Cls_Marlo lib;
     for (int i = 0; i < kInterface.size(); ++i)
         if (kBuilt.contains(QLatin1String(kInterface[i].first))) walk(lib.byPosition(i + 1)->definition());
-    if (QFontDatabase::families(QFontDatabase::Arabic).isEmpty()) missing << QStringLiteral("a face with Arabic script (Urdu texts)");
+    if (!QFontDatabase::hasFamily(report::urduFace())) missing << report::urduFace() + QStringLiteral(" (Urdu texts)");
     return missing;
 }
 
