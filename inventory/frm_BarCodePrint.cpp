@@ -327,10 +327,17 @@ void frm_BarCodePrint::PrintLabels()
     }
     const labels::SheetStyle *style = labels::sheetStyle(sheet);
     Recordset stickers;
+    labels::Refusal unprintable;
     try {
-        stickers = labels::stickerRows(connection(), rows, {sheet, ui->Chk_Company->isChecked(), gBarCode, gCompanyName});
+        stickers = labels::stickerRows(connection(), rows, {sheet, ui->Chk_Company->isChecked(), gBarCode, gCompanyName},
+                                       &unprintable);
     } catch (const std::exception &e) {
         reportFailure(e);
+        return;
+    }
+    // Said before anything prints (Auto Print included): such a sticker has an empty bar area.
+    if (unprintable.refused()) {
+        ui::message(unprintable.message, {}, ui::Icon::Information, QMessageBox::Ok, this);
         return;
     }
     printing::PrintJob job;

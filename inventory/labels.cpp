@@ -2,6 +2,8 @@
 
 #include "db.h"
 #include "decimal.h"
+#include "render.h"
+#include "report.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -92,8 +94,32 @@ Refusal checkPrint(const QList<LabelRow> &rows, const QString &sheetText)
     return {};
 }
 
-Recordset stickerRows(db::Connection &c, const QList<LabelRow> &rows, const StickerOptions &o)
+QString unprintableCodeMessage(const QString &itemName, const QString &code)
 {
+    return QStringLiteral("The bar code of item \"%1\" cannot be printed: its code \"%2\" holds characters a bar code "
+                          "cannot show.").arg(itemName, code);
+}
+
+namespace {
+
+// The symbologies of the bar codes the sheet's template prints.
+QList<int> symbologies(const QString &sheetText)
+{
+    QList<int> out;
+    const SheetStyle *style = sheetStyle(sheetText);
+    if (!style) return out;
+    const report::Template &t = (Cls_Marlo().*(style->method))()->definition();
+    for (const report::Band &b : t.detail)
+        for (const report::Item &it : b.items)
+            if (it.kind == report::Item::Barcode && !out.contains(it.symbology)) out << it.symbology;
+    return out;
+}
+
+} // namespace
+
+Recordset stickerRows(db::Connection &c, const QList<LabelRow> &rows, const StickerOptions &o, Refusal *unprintable)
+{
+    if (unprintable) *unprintable = {};
     Recordset out({QStringLiteral("SRate"), QStringLiteral("ItemName"), QStringLiteral("ItemCode")});
     if (rows.isEmpty())
         return out;
@@ -112,6 +138,7 @@ Recordset stickerRows(db::Connection &c, const QList<LabelRow> &rows, const Stic
 
     const bool longPrefix = o.prefix.size() >= 2;
     const QString sheet = o.sheetText.trimmed();
+    const QList<int> kinds = unprintable ? symbologies(sheet) : QList<int>();
     for (const LabelRow &r : rows) {
         const auto hit = rowOf.constFind(r.itemId);
         if (hit == rowOf.cend())
@@ -144,6 +171,14 @@ Recordset stickerRows(db::Connection &c, const QList<LabelRow> &rows, const Stic
             sRate = price;
             name = sheet == QLatin1String("56") ? artText : items.text(i, QStringLiteral("ItemName"));
             code = o.prefix + article;
+        }
+        if (unprintable && !unprintable->refused() && r.count > 0) {
+            for (int kind : kinds)
+                if (!report::barcodeFault(kind, code.toString()).isEmpty()) {
+                    *unprintable = {unprintableCodeMessage(items.text(i, QStringLiteral("ItemName")), code.toString()),
+                                    Refusal::Item};
+                    break;
+                }
         }
         for (int n = 0; n < r.count; ++n)
             out.appendRow({sRate, name, code});

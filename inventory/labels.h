@@ -60,8 +60,13 @@ struct StickerOptions {
 };
 // One row per sticker with the columns SRate, ItemName and ItemCode, from one bound query of
 // the listed items; an item without an article number carries its item code in its place.
-// Items no longer on file give no stickers.
-Recordset stickerRows(db::Connection &c, const QList<LabelRow> &rows, const StickerOptions &o);
+// Items no longer on file give no stickers. `unprintable`, when given, is set to a refusal naming
+// the first item whose code the sheet's bar code cannot show (Urdu letters or digits), with the
+// code: such a sticker would print an empty bar area.
+Recordset stickerRows(db::Connection &c, const QList<LabelRow> &rows, const StickerOptions &o,
+                      Refusal *unprintable = nullptr);
+// "The bar code of item \"Tea Cup\" cannot be printed: its code \"…\" holds characters a bar code cannot show."
+QString unprintableCodeMessage(const QString &itemName, const QString &code);
 
 extern const QString ReportTitle;   // "Product Barcode Report"
 

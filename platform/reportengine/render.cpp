@@ -23,14 +23,24 @@ namespace report {
 
 namespace {
 
-void drawBarcode(QPainter &p, const QRectF &r, const DrawOp &op, const QFont &font)
+using Symbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
+
+// The symbol with the data encoded, and zint's answer.
+Symbol encoded(int symbology, const QString &text, int *rc)
 {
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> sym(ZBarcode_Create(), ZBarcode_Delete);
-    sym->symbology = op.aux;
+    Symbol sym(ZBarcode_Create(), ZBarcode_Delete);
+    sym->symbology = symbology;
     sym->input_mode = UNICODE_MODE;
     sym->show_hrt = 0;     // the readable line is drawn below with the item's font
-    const QByteArray data = op.text.toUtf8();
-    int rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()));
+    const QByteArray data = text.toUtf8();
+    *rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()));
+    return sym;
+}
+
+void drawBarcode(QPainter &p, const QRectF &r, const DrawOp &op, const QFont &font)
+{
+    int rc = 0;
+    const Symbol sym = encoded(op.aux, op.text, &rc);
     if (rc < ZINT_ERROR) rc = ZBarcode_Buffer_Vector(sym.get(), 0);
     QRectF bars = r;
     const bool showText = op.flags & DrawOp::ShowBarcodeText;
@@ -203,6 +213,15 @@ void paintPage(QPainter &p, const Document &doc, int page, double k, QPointF ori
         }
     }
     p.restore();
+}
+
+QString barcodeFault(int symbology, const QString &data)
+{
+    int rc = 0;
+    const Symbol sym = encoded(symbology, data, &rc);
+    if (rc < ZINT_ERROR) return {};
+    const QString why = QString::fromLatin1(sym->errtxt).trimmed();
+    return why.isEmpty() ? QStringLiteral("it cannot be encoded") : why;
 }
 
 void printDocument(const Document &doc, QPrinter &printer)

@@ -17,5 +17,8 @@ void paintPage(QPainter &p, const Document &doc, int page, double pxPerMm, QPoin
 void printDocument(const Document &doc, QPrinter &printer);
 // Writes the pages to a PDF file. Throws Error when the file cannot be written.
 void writePdf(const Document &doc, const QString &fileName);
+// Whether a bar code of the symbology (zint's number) can show the data: what keeps it from
+// being drawn, or an empty text.
+QString barcodeFault(int symbology, const QString &data);
 
 } // namespace report

@@ -257,6 +257,34 @@ private slots:
             QVERIFY(!qobject_cast<frm_ReportViewer *>(t));
     }
 
+    // An item whose code the bar code cannot show (Urdu letters or digits) is named with its code
+    // before anything prints: nothing goes to the viewer, nor with Auto Print to the printer.
+    void unprintableCodeIsNamedBeforePrinting_data()
+    {
+        QTest::addColumn<bool>("autoPrint");
+        QTest::newRow("to the viewer") << false;
+        QTest::newRow("Auto Print") << true;
+    }
+    void unprintableCodeIsNamedBeforePrinting()
+    {
+        QFETCH(bool, autoPrint);
+        item(301, "Chai Cup", QString("چائے-۱۲"));
+        MessageAnswerer answers;
+        frm_BarCodePrint *w = open();
+        QVERIFY(w);
+        add(w, "101", "1");
+        add(w, "301", "2");
+        QCOMPARE(answers.count(), 0);
+        child<QCheckBox>(w, "chk_AutoPrint")->setChecked(autoPrint);
+        printing::ReportCapture capture;
+        child<QPushButton>(w, "cmd_Print")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QString("The bar code of item \"Chai Cup\" cannot be printed: its code \"چائے-۱۲\" "
+                                              "holds characters a bar code cannot show."));
+        QCOMPARE(capture.count(), 0);
+        QCOMPARE(child<QTableWidget>(w, "Grid")->rowCount(), 2);   // the list stays to be mended
+    }
+
     void rightsOfTheMenuKey()
     {
         testsupport::grantRights({{"mnuBarCodePrint", "ADD NEW"}});

@@ -4,10 +4,14 @@
 #include "db.h"
 #include "labels.h"
 #include "layout.h"
+#include "printcheck.h"
+#include "render.h"
 #include "report.h"
+#include "schema.h"
 #include "testdb.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -146,6 +150,79 @@ private slots:
         QCOMPARE(rs.value(2, 0).toString(), QString("O'Brien's  Rs.150/-"));
         QCOMPARE(rs.value(0, 0).toString(), QString("O'Brien's  Rs.75.5/-"));   // the rate as a plain number
         QCOMPARE(labels::stickerRows(*c, {}, {"56", false, "", ""}).rowCount(), 0);
+    }
+
+    // A code the sheet's bar code cannot show (Urdu letters or digits in the article number) is
+    // named with its item before anything prints, on every sheet style, prefixed or not.
+    void unprintableCodeNamedWithItsItem_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<bool>("refused");
+        for (const labels::SheetStyle &s : labels::sheetStyles()) {
+            const QByteArray sheet = s.text.toUtf8();
+            QTest::newRow(sheet + ", Urdu letters") << s.text << "" << QString("لاہور-۱") << true;
+            QTest::newRow(sheet + ", Urdu digits, prefixed") << s.text << "HT" << QString("۱۲۳۴") << true;
+            QTest::newRow(sheet + ", Latin") << s.text << "HT" << QString("LHR-12") << false;
+        }
+    }
+    void unprintableCodeNamedWithItsItem()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, prefix);
+        QFETCH(QString, article);
+        QFETCH(bool, refused);
+        const qint64 chai = item(104, "Chai Cup", "10", article);
+        labels::Refusal unprintable{"not looked at"};
+        const Recordset rs = labels::stickerRows(*c, list({{cup, 1}, {chai, 2}, {soap, 1}}), {sheet, false, prefix, "Hotel"},
+                                                 &unprintable);
+        QCOMPARE(rs.rowCount(), 4);
+        const QString code = prefix + article;
+        QCOMPARE(unprintable.message, refused ? QString("The bar code of item \"Chai Cup\" cannot be printed: its code \"%1\" "
+                                                        "holds characters a bar code cannot show.").arg(code)
+                                              : QString());
+        if (refused) QCOMPARE(unprintable.field, labels::Refusal::Item);
+    }
+
+    // With the company name in the price text, the price prints whole on every sheet style, inside
+    // its box and clear of the other texts, even with a company name as long as its column holds.
+    void priceWholeBesideTheCompanyName_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        for (const labels::SheetStyle &s : labels::sheetStyles()) QTest::newRow(qPrintable(s.text)) << s.text;
+    }
+    void priceWholeBesideTheCompanyName()
+    {
+        QFETCH(QString, sheet);
+        if (testdb::isPostgres())
+            return;   // the rows are the same on both engines: read the page back once
+        // As long as Company Information's name holds.
+        const QRegularExpression column("CREATE TABLE CompanyInfo \\([^;]*?CompanyName\\s+VARCHAR\\((\\d+)\\)");
+        const int width = column.match(schema::schemaScript()).captured(1).toInt();
+        QVERIFY(width > 0);
+        QString company = "Zq";
+        while (company.size() < width) company += " Marlo Grand Hotel Gulberg";
+        company.truncate(width);
+        const qint64 dear = item(105, "Carpet", "1000000", "C-1");
+        const labels::SheetStyle *style = labels::sheetStyle(sheet);
+        std::shared_ptr<report::Report> r = (Cls_Marlo().*(style->method))();
+        r->setDataSource(labels::stickerRows(*c, list({{dear, 3}}), {sheet, true, "", company}));
+        const QVariantList params = style->parameters(company);
+        for (int i = 0; i < params.size(); ++i)
+            r->addCurrentValue(i + 1, params[i]);
+        const report::Document doc = report::layoutReport(*r);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("sheet.pdf");
+        report::writePdf(doc, pdf);
+        int prices = 0;
+        const QStringList faults = testsupport::misprinted(doc, testsupport::pdfWords(pdf), [](const QString &text) {
+            return text.contains("Rs.1000000/-");
+        }, nullptr, &prices);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QCOMPARE(prices, 3);
+        for (const QString &t : doc.texts(0))
+            if (t.contains("Rs.")) QCOMPARE(QString(t).replace(QChar(10), QChar(32)).simplified(), (company + "  Rs.1000000/-").simplified());
     }
 
     // A full sheet of each style on one page, stickers in reading order, every bar code readable.
