@@ -143,25 +143,32 @@ private slots:
         QTest::addColumn<QString>("newer");      // what the newer session holds beside its zero rows
         QTest::addColumn<bool>("sessionBefore"); // the session made current again is the one before it
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("early");         // today is the day before the newer session's first
         const QString holds = "The Current Session 2027 Holds Documents or Opening Balances. "
                               "The Session Before It Can't be Made Current Again.";
-        QTest::newRow("nothing") << "" << true << "";
-        QTest::newRow("a document") << "document" << true << holds;
-        QTest::newRow("an opening balance") << "opening" << true << holds;
+        QTest::newRow("nothing") << "" << true << "" << false;
+        // As an earlier version left it: made current the afternoon before, every desk locked out.
+        QTest::newRow("made current before its first day") << "" << true << "" << true;
+        QTest::newRow("a document") << "document" << true << holds << false;
+        QTest::newRow("an opening balance") << "opening" << true << holds << false;
         QTest::newRow("an older session") << "" << false
-                                          << "The Next Session Must Begin On 01-Jan-2028, The Day After The Current Session's Last Day.";
+                                          << "The Next Session Must Begin On 01-Jan-2028, The Day After The Current Session's Last Day."
+                                          << false;
     }
     void goBack()
     {
         QFETCH(QString, newer);
         QFETCH(bool, sessionBefore);
         QFETCH(QString, refusal);
+        QFETCH(bool, early);
         c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
         const qint32 older = dated(5, "2025", QDate(2025, 1, 1), QDate(2025, 12, 31));
         testsupport::setOpening(current, 110001, 750);
         const qint64 currentRows = count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {current});
         const qint32 next = dated(7, "2027", QDate(2027, 1, 1), QDate(2027, 12, 31));
         sessions::makeCurrent(*c, next);
+        if (early)
+            db::setClock(QDateTime(QDate(2026, 12, 31), QTime(15, 0)));
         if (newer == "document")
             testsupport::addVoucher("JV-1", next, QDateTime(QDate(2027, 1, 1), QTime(10, 0)));
         if (newer == "opening")
@@ -196,6 +203,7 @@ private slots:
         // The desks that logged on into the newer session are told to log on again.
         QVERIFY(docrules::sessionReplaced(*c, next));
         // And it can be made current again on its first day.
+        db::setClock(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
         sessions::makeCurrent(*c, next);
         QCOMPARE(currentOnes(), QList<qint32>{next});
     }
