@@ -433,11 +433,15 @@ private:
             case Item::Text: {
                 bool number = false;
                 op.text = itemText(it, s, &number);
-                op.font = quint16(documentFont(fontForText(m_doc.fonts[r.fonts.value(it.font)], op.text)));
+                op.font = quint16(r.fonts.value(it.font));
+                if (const FontSpec face = fontForText(m_doc.fonts[op.font], op.text); face.urdu != m_doc.fonts[op.font].urdu)
+                    op.font = quint16(documentFont(face));
                 number = number && !it.wrap && !op.text.isEmpty();
                 if (!g.grow.isEmpty()) op.rect.setHeight(it.rect.height() + g.grow[i]);
                 if (it.canGrow) {
-                    op.text = brokenLines(m_doc.fonts[op.font], it.rect.width() * referenceDpi() / 25.4, op.text).text;
+                    const FontSpec &f = m_doc.fonts[op.font];
+                    const double width = it.rect.width() * referenceDpi() / 25.4;
+                    if (op.text.contains(u'\n') || !textWidths(f).fits(op.text, width)) op.text = brokenLines(f, width, op.text).text;
                 } else if (!op.text.isEmpty()) {
                     const auto [font, text] = holdWhole(op.font, it.rect.size(), op.text, number);
                     op.font = quint16(font);

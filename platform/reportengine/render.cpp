@@ -78,7 +78,8 @@ void drawText(QPainter &p, const QRectF &r, const DrawOp &op, const TextWidths &
     double scale = 1.0;
     if (op.flags & DrawOp::Whole) {
         double widest = 0;
-        for (const QString &line : op.text.split(u'\n')) widest = qMax(widest, widths.width(line));
+        if (!op.text.contains(u'\n')) widest = widths.width(op.text);
+        else for (const QString &line : op.text.split(u'\n')) widest = qMax(widest, widths.width(line));
         if (widest > r.width()) scale = r.width() / widest;
     }
     if (!(op.flags & slow) && !op.text.contains(u'\n')) {
