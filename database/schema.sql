@@ -104,6 +104,18 @@ CREATE TABLE ComRecords (
 CREATE INDEX IX_ComRecords_ComTime ON ComRecords (ComTime);
 CREATE INDEX IX_ComRecords_ClaimTime ON ComRecords (ClaimTime) WHERE ClaimTime IS NOT NULL;
 
+-- Each part of a longer received message, as the network names it, beside the row that holds
+-- its text: a part read again is a repeat only when it is one of these.
+CREATE TABLE ComParts (
+    PartID      {BIGID},
+    ComSrNo     BIGINT       NOT NULL,
+    Reference   INTEGER      NOT NULL,
+    PartCount   INTEGER      NOT NULL,
+    PartNo      INTEGER      NOT NULL,
+    SCTime      {DATETIME}   NOT NULL
+);
+CREATE INDEX IX_ComParts_SCTime ON ComParts (SCTime);
+
 -- Delete rules ----------------------------------------------------------------------------
 
 CREATE TABLE TableRelationships (

@@ -318,28 +318,51 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
     const QString problem = ComRecordProblem(m.sender, m_simNo, body);
     if (!problem.isEmpty())
         return problem;
+    // A row and the names of the parts it holds.
+    auto add = [&](const QString &text, const QDateTime &at, const QList<modem::ReceivedPart> &parts) {
+        qint64 srNo = 0;
+        if (!AddComRecord(c, m.sender, m_simNo, text, at, true, nullptr, &srNo))
+            return false;
+        for (const modem::ReceivedPart &p : parts)
+            if (p.stamp.isValid())
+                c.exec(QStringLiteral("INSERT INTO ComParts (ComSrNo, Reference, PartCount, PartNo, SCTime) VALUES (?, ?, ?, ?, ?)"),
+                       {srNo, p.reference, p.parts, p.part, p.stamp});
+        return true;
+    };
     try {
         db::Transaction t(c);
-        // Sender, time stamp and text identify a message: one stored before its deletion from
-        // the SIM was lost is not stored again.
-        int before = c.scalar(QStringLiteral(
-            "SELECT COUNT(*) FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime = ? AND Body = ?"),
-            {m.sender, stamp, body}, 0).toInt();
-        if (before == 0 && m.parts > 1) {
-            // A part read alone that is stored already inside its whole (its delete was lost, or
-            // the network delivered it again). The whole carries its first part's stamp; the
-            // parts of one message reach the service centre within moments of each other.
-            const Recordset near = c.query(QStringLiteral(
-                "SELECT Body FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime BETWEEN ? AND ?"),
-                {m.sender, stamp.addSecs(-600), stamp.addSecs(600)});
-            for (int i = 0; i < near.rowCount() && before == 0; ++i)
-                before = modem::holdsPart(near.text(i, QStringLiteral("Body")), m);
+        bool ok = true;
+        if (m.parts.isEmpty()) {
+            // Sender, time stamp and text: one stored before its deletion from the SIM was lost
+            // is not stored again.
+            *added = c.scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime = ? AND Body = ?"),
+                {m.sender, stamp, body}, 0).toInt() == 0;
+            ok = !*added || add(body, stamp, {});
+        } else {
+            // A part stored already (its delete was lost, or the network delivered it again) is
+            // not stored again, whatever its text; the others are.
+            QList<modem::ReceivedPart> fresh;
+            for (const modem::ReceivedPart &p : m.parts)
+                if (!p.stamp.isValid() || c.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM ComParts p INNER JOIN ComRecords r ON r.SrNo = p.ComSrNo WHERE r.IsSMS = 0 "
+                        "AND r.FromNo = ? AND p.Reference = ? AND p.PartCount = ? AND p.PartNo = ? AND p.SCTime = ?"),
+                        {m.sender, p.reference, p.parts, p.part, p.stamp}, 0).toInt() == 0)
+                    fresh << p;
+            *added = !fresh.isEmpty();
+            if (fresh.size() == m.parts.size())
+                ok = add(body, stamp, m.parts);
+            else
+                for (const modem::ReceivedPart &p : fresh)
+                    ok = ok && add(p.body.left(500), p.stamp.isValid() ? p.stamp : db::now(), {p});
         }
-        if (before == 0 && !AddComRecord(c, m.sender, m_simNo, body, stamp, true))
+        if (!ok) {
+            *added = false;
             return QStringLiteral("The message could not be stored.");
+        }
         t.commit();
-        *added = before == 0;
     } catch (const db::Error &e) {
+        *added = false;
         return e.message();
     }
     return {};

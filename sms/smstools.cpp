@@ -205,9 +205,10 @@ void clearAllMessages(db::Connection &c)
     db::Transaction t(c);
     if (c.isSQLite()) {
         c.exec(QStringLiteral("DELETE FROM ComRecords"));
-        c.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE UPPER(name) = 'COMRECORDS'"));
+        c.exec(QStringLiteral("DELETE FROM ComParts"));
+        c.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE UPPER(name) IN ('COMRECORDS', 'COMPARTS')"));
     } else {
-        c.exec(QStringLiteral("TRUNCATE ComRecords RESTART IDENTITY"));
+        c.exec(QStringLiteral("TRUNCATE ComRecords, ComParts RESTART IDENTITY"));
     }
     t.commit();
 }
