@@ -98,7 +98,8 @@ void SmsGateway::usePduMode(modem::ReplyHandler done)
     m_link.command(QStringLiteral("AT+CMGF=0"), std::move(done));
 }
 
-void SmsGateway::sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done)
+void SmsGateway::sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done,
+                               std::function<bool()> mayWrite)
 {
     const QString number = modem::dialNumber(toNo);
     if (number.isEmpty()) {
@@ -106,22 +107,22 @@ void SmsGateway::sendWithTries(const QString &toNo, const QString &body, std::fu
         QMetaObject::invokeMethod(this, [done] { done(Outcome::Failed); }, Qt::QueuedConnection);
         return;
     }
-    sendPart(modem::pdu::submitPdus(number, body, m_nextReference++), 0, Tries, std::move(done));
+    sendPart(modem::pdu::submitPdus(number, body, m_nextReference++), 0, Tries, std::move(done), std::move(mayWrite));
 }
 
 void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int triesLeft,
-                          std::function<void(Outcome)> done)
+                          std::function<void(Outcome)> done, std::function<bool()> mayWrite)
 {
     // Once a part went out, a failure leaves the message half sent: a person decides.
     const Outcome failed = part > 0 ? Outcome::Uncertain : Outcome::Failed;
-    auto retry = [this, parts, part, triesLeft, done, failed] {
+    auto retry = [this, parts, part, triesLeft, done, failed, mayWrite] {
         emit log(QStringLiteral(">>>ERROR SENDING SMS<<<"));
         if (triesLeft > 1)
-            sendPart(parts, part, triesLeft - 1, done);
+            sendPart(parts, part, triesLeft - 1, done, mayWrite);
         else
             done(failed);
     };
-    usePduMode([this, parts, part, done, retry](const modem::Reply &mode) {
+    usePduMode([this, parts, part, done, retry, mayWrite](const modem::Reply &mode) {
         if (!m_link.isOpen()) {
             done(part > 0 ? Outcome::Uncertain : Outcome::PortLost);
             return;
@@ -135,10 +136,14 @@ void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int 
             return;
         }
         const modem::pdu::Submit &p = parts.at(part);
-        m_link.sendPdu(p.length, p.hex, [this, parts, part, done, retry](const modem::Reply &r) {
+        m_link.sendPdu(p.length, p.hex, [this, parts, part, done, retry, mayWrite](const modem::Reply &r) {
+            if (r.withheld) {
+                done(part > 0 ? Outcome::Uncertain : Outcome::Withheld);
+                return;
+            }
             if (r.ok()) {
                 if (part + 1 < parts.size())
-                    sendPart(parts, part + 1, Tries, done);
+                    sendPart(parts, part + 1, Tries, done, mayWrite);
                 else
                     done(Outcome::Sent);
                 return;
@@ -159,7 +164,7 @@ void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int 
                 return;
             }
             retry();
-        });
+        }, mayWrite);
     });
 }
 
@@ -248,8 +253,18 @@ void SmsGateway::nextRow()
         }
         m_runProblem.clear();
         ++m_runRows;
+        // Held still as its text goes: a row deleted meanwhile is not sent. When that cannot be
+        // read, the row waits for the next run.
+        auto held = [this, row] {
+            try {
+                return stillHeld(database(), row);
+            } catch (const db::Error &) {
+                return false;
+            }
+        };
         sendWithTries(row.toNo, row.body, [this, row](Outcome o) {
-            if (o == Outcome::PortLost || o == Outcome::Held) {   // nothing went out: back in the queue
+            // Nothing went out: back in the queue, unless it is gone.
+            if (o == Outcome::PortLost || o == Outcome::Held || o == Outcome::Withheld) {
                 if (o == Outcome::Held)
                     emit log(QStringLiteral("Message %1 stays queued: the modem has not answered since a reply came late.")
                                  .arg(row.srNo));
@@ -268,7 +283,7 @@ void SmsGateway::nextRow()
             if (sent)
                 emit runningCount(++m_runSent);
             nextRow();
-        });
+        }, held);
     });
 }
 

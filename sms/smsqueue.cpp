@@ -36,6 +36,12 @@ bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, con
     }
 }
 
+bool stillHeld(db::Connection &c, const ClaimedRow &row)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE SrNo = ? AND ClaimToken = ? AND IsProcessed = 0 AND IsFailed = 0"),
+                    {row.srNo, row.token}, 0).toInt() == 1;
+}
+
 bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDateTime &when)
 {
     QString outcome;

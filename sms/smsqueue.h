@@ -27,6 +27,9 @@ inline constexpr int kClaimLifeSecs = 3600;
 // waits. Throws db::Error when the write is refused: then nothing is held.
 bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, const QDateTime &now, ClaimedRow *row);
 
+// Whether the row is still held under its token: not deleted, not given up. Throws db::Error.
+bool stillHeld(db::Connection &c, const ClaimedRow &row);
+
 enum class Finish { Sent, Failed, Queued };
 // Writes the outcome of a held row (sent or failed, stamped `when`), or puts it back in the queue,
 // and lets it go. False when the row is no longer held under that token (it was deleted, or given

@@ -142,6 +142,39 @@ private slots:
         QCOMPARE(rowStates(), (QStringList{"new 1 10", "new 2 10", "new 3 10", "new 4 10", "new 5 10", "new 6 10"}));
     }
 
+    // "Delete All SMS Data" after the sender took a row, before its text (or its second part)
+    // went: nothing more of it goes out, and a message queued afterwards goes once.
+    void deleteAllBeforeTheTextGoes_data()
+    {
+        QTest::addColumn<bool>("otherDesk");
+        QTest::addColumn<int>("partsBefore");    // parts that went before the delete
+        QTest::newRow("this desk") << false << 0;
+        QTest::newRow("another desk") << true << 0;
+        QTest::newRow("another desk, between two parts") << true << 1;
+    }
+    void deleteAllBeforeTheTextGoes()
+    {
+        QFETCH(bool, otherDesk);
+        QFETCH(int, partsBefore);
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        db::Connection &deleting = otherDesk ? *other : gConnection();
+        const QString body = partsBefore > 0 ? QStringLiteral("Your room is ready. ").repeated(10) : QStringLiteral("old 1");
+        QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550001"), body}}, db::now()), QString());
+        QObject context;
+        int sends = 0;
+        connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
+            if (c.startsWith(QLatin1String("AT+CMGS=")) && sends++ == partsBefore)
+                sms::clearAllMessages(deleting);   // the row is held; its prompt is still to come
+        });
+        runOnce(*gw);
+        QCOMPARE(fake->sent().size(), partsBefore);
+        QVERIFY(rowStates().isEmpty());
+        queueTexts(deleting, QStringLiteral("new"), 1);
+        runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"new 1"});
+        QCOMPARE(rowStates(), QStringList{"new 1 10"});
+    }
+
     // Two desks run the sender on one queue at once, each with its modem: every message goes out
     // once, and every row ends either sent or failed. A reply lost on one desk leaves its row
     // failed, and no other desk sends it.
