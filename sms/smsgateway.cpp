@@ -186,7 +186,11 @@ bool SmsGateway::finish(const ClaimedRow &row, Finish f)
     } catch (const db::Error &e) {
         m_heldOutcomes.append({row, f});
         runProblem(QStringLiteral("Message %1 was %2, but that could not be recorded:\n%3")
-                       .arg(row.srNo).arg(f == Finish::Sent ? QStringLiteral("sent") : QStringLiteral("not sent"), e.message()));
+                       .arg(row.srNo)
+                       .arg(f == Finish::Sent        ? QStringLiteral("sent")
+                            : f == Finish::Uncertain ? QStringLiteral("perhaps sent")
+                                                     : QStringLiteral("not sent"),
+                            e.message()));
         return false;
     }
 }
@@ -276,7 +280,7 @@ void SmsGateway::nextRow()
             if (o == Outcome::Uncertain)
                 emit log(QStringLiteral("Message %1 to %2 may have gone out: it is marked failed for a person to check and send again.")
                              .arg(row.srNo).arg(row.toNo));
-            if (!finish(row, sent ? Finish::Sent : Finish::Failed)) {
+            if (!finish(row, sent ? Finish::Sent : o == Outcome::Uncertain ? Finish::Uncertain : Finish::Failed)) {
                 endRun();
                 return;
             }

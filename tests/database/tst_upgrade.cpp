@@ -95,6 +95,7 @@ private slots:
         QTest::newRow("the message queue's holds") << QStringList{"DROP INDEX IX_ComRecords_ClaimTime", "ALTER TABLE ComRecords DROP COLUMN ClaimTime",
                                                                   "ALTER TABLE ComRecords DROP COLUMN ClaimToken"} << false;
         QTest::newRow("the received parts' names") << QStringList{"DROP TABLE ComParts"} << false;
+        QTest::newRow("failed messages that may have gone out") << QStringList{"ALTER TABLE ComRecords DROP COLUMN MayHaveGone"} << false;
         QTest::newRow("a table") << QStringList{"DROP TABLE ReceiptInfo"} << false;
         QTest::newRow("a table with a key of two columns") << QStringList{"DROP TABLE VoucherCounters"} << false;
         QTest::newRow("a view") << QStringList{"DROP VIEW vw_StudentsInfo"} << false;

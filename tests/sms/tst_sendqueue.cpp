@@ -60,6 +60,11 @@ void refuseSentMarks()
     }
 }
 
+void allowSentMarks()
+{
+    gConnection().exec(QStringLiteral("DROP TRIGGER refuse_mark") + (gConnection().isSQLite() ? QString() : QStringLiteral(" ON ComRecords")));
+}
+
 } // namespace
 
 class TestSendQueue : public QObject {
@@ -248,6 +253,43 @@ private slots:
         QTEST(rowStates(), "atLast");
     }
 
+    // A message that went out and whose sent mark was refused, its gateway then closed: after the
+    // hold's life it is failed as one that may have gone out, and Resend Failed SMS sends it
+    // again only when the clerk says so; one certainly not sent goes again as before.
+    void wentOutUnmarkedIsResentOnlyWhenSaid()
+    {
+        const QDateTime start(QDate::currentDate(), QTime(9, 0));
+        db::setClock(start);
+        queueTexts(gConnection(), QStringLiteral("went"), 1);
+        refuseSentMarks();
+        runOnce(*gw);
+        QCOMPARE(cmgsCount(), 1);
+        delete gw;                                    // the window closed before the next run
+        gw = nullptr;
+        allowSentMarks();
+        queueTexts(gConnection(), QStringLiteral("refused"), 1);
+        gConnection().exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 1 WHERE Body = 'refused 1'"));
+
+        db::setClock(start.addSecs(61 * 60));
+        gw = new SmsGateway;
+        useQuickTiming(*gw);
+        QVERIFY(gw->link().open(fake->slavePath()));
+        runOnce(*gw);
+        QCOMPARE(rowStates(), (QStringList{"went 1 01", "refused 1 01"}));
+        const QList<sms::FolderRow> unsure = sms::failedMayHaveGone(gConnection(), db::today());
+        QCOMPARE(unsure.size(), 1);
+        QCOMPARE(unsure.first().body, QStringLiteral("went 1"));
+
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 1);
+        runOnce(*gw);
+        QCOMPARE(rowStates(), (QStringList{"went 1 01", "refused 1 10"}));
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now(), {unsure.first().srNo}), 1);
+        runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), (QStringList{"went 1", "refused 1", "went 1"}));
+        QCOMPARE(rowStates(), (QStringList{"went 1 10", "refused 1 10"}));
+        QVERIFY(sms::failedMayHaveGone(gConnection(), db::today()).isEmpty());
+    }
+
     // A write the database refuses ends the run: after a restore on another desk nothing goes
     // out (the desk is told once, not at every run); when a sent message cannot be marked, the
     // run stops there. Once the desk writes again, the mark is written and the rest go, each once.
@@ -277,7 +319,7 @@ private slots:
         if (restored)
             schema::watchRestores(gConnection());            // logged in again
         else
-            gConnection().exec(QStringLiteral("DROP TRIGGER refuse_mark") + (gConnection().isSQLite() ? QString() : QStringLiteral(" ON ComRecords")));
+            allowSentMarks();
         for (int run = 0; run < 3 && queued() > 0; ++run)
             runOnce(*gw);
         QCOMPARE(arrivedBodies(*fake), (QStringList{"text 1", "text 2", "text 3"}));
