@@ -99,10 +99,25 @@ CREATE TABLE ComRecords (
     -- that no other desk sends it and its outcome lands on this row only (numbers start again
     -- after the queue is emptied); NULL: no desk holds it.
     ClaimToken  VARCHAR(36),
-    ClaimTime   {DATETIME}
+    ClaimTime   {DATETIME},
+    -- A failed message that may have gone out (its text reached the modem without a final
+    -- answer, or its desk stopped in the middle of the send): resent only when a person says so.
+    MayHaveGone SMALLINT     NOT NULL DEFAULT 0
 );
 CREATE INDEX IX_ComRecords_ComTime ON ComRecords (ComTime);
 CREATE INDEX IX_ComRecords_ClaimTime ON ComRecords (ClaimTime) WHERE ClaimTime IS NOT NULL;
+
+-- Each part of a longer received message, as the network names it, beside the row that holds
+-- its text: a part read again is a repeat only when it is one of these.
+CREATE TABLE ComParts (
+    PartID      {BIGID},
+    ComSrNo     BIGINT       NOT NULL,
+    Reference   INTEGER      NOT NULL,
+    PartCount   INTEGER      NOT NULL,
+    PartNo      INTEGER      NOT NULL,
+    SCTime      {DATETIME}   NOT NULL
+);
+CREATE INDEX IX_ComParts_SCTime ON ComParts (SCTime);
 
 -- Delete rules ----------------------------------------------------------------------------
 

@@ -34,13 +34,13 @@ QString ComRecordProblem(const QString &fromNo, const QString &toNo, const QStri
 }
 
 bool AddComRecord(const QString &fromNo, const QString &toNo, const QString &body,
-                  const QDateTime &comTime, bool isReceived, QString *reason)
+                  const QDateTime &comTime, bool isReceived, QString *reason, qint64 *srNo)
 {
     return AddComRecord(gConnection(), fromNo, toNo, body, comTime, isReceived, reason);
 }
 
 bool AddComRecord(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
-                  const QDateTime &comTime, bool isReceived, QString *reason)
+                  const QDateTime &comTime, bool isReceived, QString *reason, qint64 *srNo)
 {
     if (reason)
         reason->clear();
@@ -62,7 +62,9 @@ bool AddComRecord(db::Connection &c, const QString &fromNo, const QString &toNo,
     try {
         if (nested)
             c.exec(QStringLiteral("SAVEPOINT add_com_record"));
-        c.exec(insert, params);
+        const qint64 added = c.insertReturning(insert, params, QStringLiteral("SrNo"));
+        if (srNo)
+            *srNo = added;
         if (nested)
             c.exec(QStringLiteral("RELEASE SAVEPOINT add_com_record"));
     } catch (const db::Error &e) {

@@ -453,7 +453,23 @@ void frm_SMSComposer::ResendFailed()
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
     try {
-        sms::resendFailed(gConnection(), db::today(), db::now());
+        // One that may have gone out is sent again only when the clerk, shown it, says so.
+        const QList<sms::FolderRow> unsure = sms::failedMayHaveGone(gConnection(), db::today());
+        QList<qint64> alsoThese;
+        if (!unsure.isEmpty()) {
+            QStringList lines;
+            for (const sms::FolderRow &r : unsure.mid(0, 10))
+                lines << r.number + QStringLiteral("  ") + r.body.simplified().left(40);
+            if (unsure.size() > 10)
+                lines << QStringLiteral("and %1 more").arg(unsure.size() - 10);
+            if (ui::message(QStringLiteral("These failed sms may have gone out already:\n%1\nResend them too?")
+                                .arg(lines.join(QLatin1Char('\n'))),
+                            QString(), ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No)
+                == QMessageBox::Yes)
+                for (const sms::FolderRow &r : unsure)
+                    alsoThese << r.srNo;
+        }
+        sms::resendFailed(gConnection(), db::today(), db::now(), alsoThese);
     } catch (const db::Error &e) {
         ShowErrorMessage(e);
         return;

@@ -98,7 +98,8 @@ void SmsGateway::usePduMode(modem::ReplyHandler done)
     m_link.command(QStringLiteral("AT+CMGF=0"), std::move(done));
 }
 
-void SmsGateway::sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done)
+void SmsGateway::sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done,
+                               std::function<bool()> mayWrite)
 {
     const QString number = modem::dialNumber(toNo);
     if (number.isEmpty()) {
@@ -106,22 +107,22 @@ void SmsGateway::sendWithTries(const QString &toNo, const QString &body, std::fu
         QMetaObject::invokeMethod(this, [done] { done(Outcome::Failed); }, Qt::QueuedConnection);
         return;
     }
-    sendPart(modem::pdu::submitPdus(number, body, m_nextReference++), 0, Tries, std::move(done));
+    sendPart(modem::pdu::submitPdus(number, body, m_nextReference++), 0, Tries, std::move(done), std::move(mayWrite));
 }
 
 void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int triesLeft,
-                          std::function<void(Outcome)> done)
+                          std::function<void(Outcome)> done, std::function<bool()> mayWrite)
 {
     // Once a part went out, a failure leaves the message half sent: a person decides.
     const Outcome failed = part > 0 ? Outcome::Uncertain : Outcome::Failed;
-    auto retry = [this, parts, part, triesLeft, done, failed] {
+    auto retry = [this, parts, part, triesLeft, done, failed, mayWrite] {
         emit log(QStringLiteral(">>>ERROR SENDING SMS<<<"));
         if (triesLeft > 1)
-            sendPart(parts, part, triesLeft - 1, done);
+            sendPart(parts, part, triesLeft - 1, done, mayWrite);
         else
             done(failed);
     };
-    usePduMode([this, parts, part, done, retry](const modem::Reply &mode) {
+    usePduMode([this, parts, part, done, retry, mayWrite](const modem::Reply &mode) {
         if (!m_link.isOpen()) {
             done(part > 0 ? Outcome::Uncertain : Outcome::PortLost);
             return;
@@ -135,10 +136,14 @@ void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int 
             return;
         }
         const modem::pdu::Submit &p = parts.at(part);
-        m_link.sendPdu(p.length, p.hex, [this, parts, part, done, retry](const modem::Reply &r) {
+        m_link.sendPdu(p.length, p.hex, [this, parts, part, done, retry, mayWrite](const modem::Reply &r) {
+            if (r.withheld) {
+                done(part > 0 ? Outcome::Uncertain : Outcome::Withheld);
+                return;
+            }
             if (r.ok()) {
                 if (part + 1 < parts.size())
-                    sendPart(parts, part + 1, Tries, done);
+                    sendPart(parts, part + 1, Tries, done, mayWrite);
                 else
                     done(Outcome::Sent);
                 return;
@@ -159,7 +164,7 @@ void SmsGateway::sendPart(const QList<modem::pdu::Submit> &parts, int part, int 
                 return;
             }
             retry();
-        });
+        }, mayWrite);
     });
 }
 
@@ -181,7 +186,11 @@ bool SmsGateway::finish(const ClaimedRow &row, Finish f)
     } catch (const db::Error &e) {
         m_heldOutcomes.append({row, f});
         runProblem(QStringLiteral("Message %1 was %2, but that could not be recorded:\n%3")
-                       .arg(row.srNo).arg(f == Finish::Sent ? QStringLiteral("sent") : QStringLiteral("not sent"), e.message()));
+                       .arg(row.srNo)
+                       .arg(f == Finish::Sent        ? QStringLiteral("sent")
+                            : f == Finish::Uncertain ? QStringLiteral("perhaps sent")
+                                                     : QStringLiteral("not sent"),
+                            e.message()));
         return false;
     }
 }
@@ -248,8 +257,18 @@ void SmsGateway::nextRow()
         }
         m_runProblem.clear();
         ++m_runRows;
+        // Held still as its text goes: a row deleted meanwhile is not sent. When that cannot be
+        // read, the row waits for the next run.
+        auto held = [this, row] {
+            try {
+                return stillHeld(database(), row);
+            } catch (const db::Error &) {
+                return false;
+            }
+        };
         sendWithTries(row.toNo, row.body, [this, row](Outcome o) {
-            if (o == Outcome::PortLost || o == Outcome::Held) {   // nothing went out: back in the queue
+            // Nothing went out: back in the queue, unless it is gone.
+            if (o == Outcome::PortLost || o == Outcome::Held || o == Outcome::Withheld) {
                 if (o == Outcome::Held)
                     emit log(QStringLiteral("Message %1 stays queued: the modem has not answered since a reply came late.")
                                  .arg(row.srNo));
@@ -261,14 +280,14 @@ void SmsGateway::nextRow()
             if (o == Outcome::Uncertain)
                 emit log(QStringLiteral("Message %1 to %2 may have gone out: it is marked failed for a person to check and send again.")
                              .arg(row.srNo).arg(row.toNo));
-            if (!finish(row, sent ? Finish::Sent : Finish::Failed)) {
+            if (!finish(row, sent ? Finish::Sent : o == Outcome::Uncertain ? Finish::Uncertain : Finish::Failed)) {
                 endRun();
                 return;
             }
             if (sent)
                 emit runningCount(++m_runSent);
             nextRow();
-        });
+        }, held);
     });
 }
 
@@ -318,28 +337,51 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
     const QString problem = ComRecordProblem(m.sender, m_simNo, body);
     if (!problem.isEmpty())
         return problem;
+    // A row and the names of the parts it holds.
+    auto add = [&](const QString &text, const QDateTime &at, const QList<modem::ReceivedPart> &parts) {
+        qint64 srNo = 0;
+        if (!AddComRecord(c, m.sender, m_simNo, text, at, true, nullptr, &srNo))
+            return false;
+        for (const modem::ReceivedPart &p : parts)
+            if (p.stamp.isValid())
+                c.exec(QStringLiteral("INSERT INTO ComParts (ComSrNo, Reference, PartCount, PartNo, SCTime) VALUES (?, ?, ?, ?, ?)"),
+                       {srNo, p.reference, p.parts, p.part, p.stamp});
+        return true;
+    };
     try {
         db::Transaction t(c);
-        // Sender, time stamp and text identify a message: one stored before its deletion from
-        // the SIM was lost is not stored again.
-        int before = c.scalar(QStringLiteral(
-            "SELECT COUNT(*) FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime = ? AND Body = ?"),
-            {m.sender, stamp, body}, 0).toInt();
-        if (before == 0 && m.parts > 1) {
-            // A part read alone that is stored already inside its whole (its delete was lost, or
-            // the network delivered it again). The whole carries its first part's stamp; the
-            // parts of one message reach the service centre within moments of each other.
-            const Recordset near = c.query(QStringLiteral(
-                "SELECT Body FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime BETWEEN ? AND ?"),
-                {m.sender, stamp.addSecs(-600), stamp.addSecs(600)});
-            for (int i = 0; i < near.rowCount() && before == 0; ++i)
-                before = modem::holdsPart(near.text(i, QStringLiteral("Body")), m);
+        bool ok = true;
+        if (m.parts.isEmpty()) {
+            // Sender, time stamp and text: one stored before its deletion from the SIM was lost
+            // is not stored again.
+            *added = c.scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime = ? AND Body = ?"),
+                {m.sender, stamp, body}, 0).toInt() == 0;
+            ok = !*added || add(body, stamp, {});
+        } else {
+            // A part stored already (its delete was lost, or the network delivered it again) is
+            // not stored again, whatever its text; the others are.
+            QList<modem::ReceivedPart> fresh;
+            for (const modem::ReceivedPart &p : m.parts)
+                if (!p.stamp.isValid() || c.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM ComParts p INNER JOIN ComRecords r ON r.SrNo = p.ComSrNo WHERE r.IsSMS = 0 "
+                        "AND r.FromNo = ? AND p.Reference = ? AND p.PartCount = ? AND p.PartNo = ? AND p.SCTime = ?"),
+                        {m.sender, p.reference, p.parts, p.part, p.stamp}, 0).toInt() == 0)
+                    fresh << p;
+            *added = !fresh.isEmpty();
+            if (fresh.size() == m.parts.size())
+                ok = add(body, stamp, m.parts);
+            else
+                for (const modem::ReceivedPart &p : fresh)
+                    ok = ok && add(p.body.left(500), p.stamp.isValid() ? p.stamp : db::now(), {p});
         }
-        if (before == 0 && !AddComRecord(c, m.sender, m_simNo, body, stamp, true))
+        if (!ok) {
+            *added = false;
             return QStringLiteral("The message could not be stored.");
+        }
         t.commit();
-        *added = before == 0;
     } catch (const db::Error &e) {
+        *added = false;
         return e.message();
     }
     return {};

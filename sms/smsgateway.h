@@ -33,7 +33,8 @@ public:
     // message (or a part) was written and no final result came, or only some parts went out:
     // it is not sent again by the program, a person looks at it. Held: nothing was written, as the
     // modem has not been heard from since a reply came late; it stays queued for the next run.
-    enum class Outcome { Sent, Failed, PortLost, Uncertain, Held };
+    // Withheld: its row was no longer held when the text was to go, and nothing was written.
+    enum class Outcome { Sent, Failed, PortLost, Uncertain, Held, Withheld };
     // Stores one received message once; returns why it could not ("" when its row is committed
     // or was already there).
     using Storer = std::function<QString(const modem::ReceivedText &)>;
@@ -78,8 +79,10 @@ public:
     // queued. done gets the outcome.
     void sendNow(const QString &fromNo, const QString &toNo, const QString &body, bool direct,
                  std::function<void(Outcome)> done = {});
-    // One message, each of its parts with up to three tries while it certainly did not go out.
-    void sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done);
+    // One message, each of its parts with up to three tries while it certainly did not go out;
+    // mayWrite, when given, is asked just before each part's text goes.
+    void sendWithTries(const QString &toNo, const QString &body, std::function<void(Outcome)> done,
+                       std::function<bool()> mayWrite = {});
 
 signals:
     void log(const QString &text);          // what the port says and the conversations' notes
@@ -103,7 +106,8 @@ private:
     bool writeHeldOutcomes();
     // A trouble of the sender, said once until a write passes again (a run starts every few seconds).
     void runProblem(const QString &text);
-    void sendPart(const QList<modem::pdu::Submit> &parts, int part, int triesLeft, std::function<void(Outcome)> done);
+    void sendPart(const QList<modem::pdu::Submit> &parts, int part, int triesLeft, std::function<void(Outcome)> done,
+                  std::function<bool()> mayWrite);
     bool saidBefore(const QString &key);   // true when said already; notes it otherwise
 
     modem::ModemLink m_link;

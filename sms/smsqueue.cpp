@@ -36,12 +36,20 @@ bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, con
     }
 }
 
+bool stillHeld(db::Connection &c, const ClaimedRow &row)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE SrNo = ? AND ClaimToken = ? AND IsProcessed = 0 AND IsFailed = 0"),
+                    {row.srNo, row.token}, 0).toInt() == 1;
+}
+
 bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDateTime &when)
 {
     QString outcome;
     QVariantList binds;
     if (f != Finish::Queued) {
-        outcome = f == Finish::Sent ? QStringLiteral("IsProcessed = 1, SentTime = ?, ") : QStringLiteral("IsFailed = 1, SentTime = ?, ");
+        outcome = f == Finish::Sent     ? QStringLiteral("IsProcessed = 1, SentTime = ?, ")
+                : f == Finish::Uncertain ? QStringLiteral("IsFailed = 1, MayHaveGone = 1, SentTime = ?, ")
+                                         : QStringLiteral("IsFailed = 1, SentTime = ?, ");
         binds << when;
     }
     db::Transaction t(c);
@@ -63,7 +71,7 @@ QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now)
     db::Transaction t(c);
     for (int i = 0; i < held.rowCount(); ++i) {
         const ClaimedRow row{held.integer(i, QStringLiteral("SrNo")), held.text(i, QStringLiteral("ClaimToken")), {}, {}};
-        if (finishClaim(c, row, Finish::Failed, now))
+        if (finishClaim(c, row, Finish::Uncertain, now))
             failed << row.srNo;
     }
     t.commit();
@@ -81,9 +89,9 @@ QString storeComposed(db::Connection &c, const QString &fromNo, const QString &t
     try {
         db::Transaction t(c);
         c.exec(QStringLiteral(
-            "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
-            "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-            {from, to, text, now, now, QSysInfo::machineHostName().left(50), sent ? 1 : 0, failed ? 1 : 0});
+            "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
+            "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+            {from, to, text, now, now, QSysInfo::machineHostName().left(50), sent ? 1 : 0, failed ? 1 : 0, failed ? 1 : 0});
         t.commit();
     } catch (const db::Error &e) {
         return e.message();

@@ -27,19 +27,24 @@ inline constexpr int kClaimLifeSecs = 3600;
 // waits. Throws db::Error when the write is refused: then nothing is held.
 bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, const QDateTime &now, ClaimedRow *row);
 
-enum class Finish { Sent, Failed, Queued };
+// Whether the row is still held under its token: not deleted, not given up. Throws db::Error.
+bool stillHeld(db::Connection &c, const ClaimedRow &row);
+
+// Failed: certainly not sent. Uncertain: failed, and it may have gone out.
+enum class Finish { Sent, Failed, Uncertain, Queued };
 // Writes the outcome of a held row (sent or failed, stamped `when`), or puts it back in the queue,
 // and lets it go. False when the row is no longer held under that token (it was deleted, or given
 // up as below): nothing is written. Throws db::Error.
 bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDateTime &when);
 
-// Rows held longer than kClaimLifeSecs before `now` are marked failed, stamped `now`: the desk
-// stopped in the middle of the send, and the message may have gone out. Returns their SrNo.
+// Rows held longer than kClaimLifeSecs before `now` are marked failed as Uncertain, stamped `now`:
+// the desk stopped in the middle of the send, and the message may have gone out. Returns their SrNo.
 // Throws db::Error.
 QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now);
 
 // Records a message of the composer: sent (IsProcessed 1), queued for the sender after failed
-// tries, or failed (IsFailed 1) when it may have gone out and must not be sent again unseen.
+// tries, or failed (IsFailed 1, MayHaveGone 1) when it may have gone out and must not be sent
+// again unseen.
 // Returns why it could not be stored ("" when stored).
 QString storeComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
                       bool sent, const QDateTime &now, bool failed = false);

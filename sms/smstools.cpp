@@ -189,13 +189,40 @@ QStringList studentNumbers(db::Connection &c)
     return out;
 }
 
-int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now)
+namespace {
+// The failed messages Resend Failed SMS takes, and their binds.
+const QString kResendable = QStringLiteral(" WHERE ComTime >= ? AND ComTime < ? AND IsSMS = 1 AND IsFailed = 1 AND LENGTH(ToNo) = 11");
+QVariantList resendRange(const QDate &today)
 {
+    return {QDateTime(today.addDays(-2), QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))};
+}
+} // namespace
+
+QList<FolderRow> failedMayHaveGone(db::Connection &c, const QDate &today)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT SrNo, ToNo, Body, SentTime FROM ComRecords") + kResendable
+                                     + QStringLiteral(" AND MayHaveGone = 1 ORDER BY SrNo"),
+                                 resendRange(today));
+    QList<FolderRow> out;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        out << FolderRow{rs.integer(i, QStringLiteral("SrNo")), rs.text(i, QStringLiteral("ToNo")), rs.text(i, QStringLiteral("Body")),
+                         rs.dateTime(i, QStringLiteral("SentTime"))};
+    return out;
+}
+
+int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now, const QList<qint64> &alsoThese)
+{
+    QString agreed;
+    QVariantList binds = QVariantList{now, now} + resendRange(today);
+    for (const qint64 srNo : alsoThese) {
+        agreed += agreed.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        binds << srNo;
+    }
     db::Transaction t(c);
-    const int n = c.exec(QStringLiteral(
-        "UPDATE ComRecords SET IsFailed = 0, ComTime = ?, SentTime = ? "
-        "WHERE ComTime >= ? AND ComTime < ? AND IsSMS = 1 AND IsFailed = 1 AND LENGTH(ToNo) = 11"),
-        {now, now, QDateTime(today.addDays(-2), QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))});
+    const int n = c.exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 0, MayHaveGone = 0, ComTime = ?, SentTime = ?") + kResendable
+                             + (agreed.isEmpty() ? QStringLiteral(" AND MayHaveGone = 0")
+                                                 : QStringLiteral(" AND (MayHaveGone = 0 OR SrNo IN (%1))").arg(agreed)),
+                         binds);
     t.commit();
     return n;
 }
@@ -205,9 +232,10 @@ void clearAllMessages(db::Connection &c)
     db::Transaction t(c);
     if (c.isSQLite()) {
         c.exec(QStringLiteral("DELETE FROM ComRecords"));
-        c.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE UPPER(name) = 'COMRECORDS'"));
+        c.exec(QStringLiteral("DELETE FROM ComParts"));
+        c.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE UPPER(name) IN ('COMRECORDS', 'COMPARTS')"));
     } else {
-        c.exec(QStringLiteral("TRUNCATE ComRecords RESTART IDENTITY"));
+        c.exec(QStringLiteral("TRUNCATE ComRecords, ComParts RESTART IDENTITY"));
     }
     t.commit();
 }

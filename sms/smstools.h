@@ -75,9 +75,12 @@ NumberSeries numberSeries(const QString &firstNumber, const QString &rangeText);
 // The cell numbers of 11 characters of all students, in student order.
 QStringList studentNumbers(db::Connection &c);
 
+// The failed messages resendFailed takes that may have gone out, oldest first.
+QList<FolderRow> failedMayHaveGone(db::Connection &c, const QDate &today);
 // Failed messages of today and the two days before to receivers of 11 digits go back into the
-// queue with the time `now`, so that today's sender takes them. Returns how many.
-int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now);
+// queue with the time `now`, so that today's sender takes them; of those that may have gone out
+// only the ones in `alsoThese` (a person said so). Returns how many.
+int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now, const QList<qint64> &alsoThese = {});
 // Empties the queue of every SIM in one transaction; numbering starts again at 1.
 void clearAllMessages(db::Connection &c);
 

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <tuple>
 
 namespace modem {
@@ -62,17 +63,26 @@ QList<StoredMessage> parseListing(const QString &reply)
     return out;
 }
 
+bool ReceivedPart::sameAs(const ReceivedPart &o) const
+{
+    return reference == o.reference && parts == o.parts && part == o.part && stamp.isValid() && stamp == o.stamp;
+}
+
 QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBody)
 {
     auto single = [](const StoredMessage &s) {
-        return ReceivedText{{s.index}, s.statusText(), s.name, s.sender, s.stamp, s.body};
+        return ReceivedText{{s.index}, s.statusText(), s.name, s.sender, s.stamp, s.body, {}};
     };
-    QList<ReceivedText> out;
-    // Parts by sender, reference and count; the map keeps them in part order.
-    using Key = std::tuple<QString, int, int>;
-    QMap<Key, QMap<int, StoredMessage>> groups;
-    QMap<Key, QMap<int, QList<int>>> twins;       // more entries of a part, delivered again
+    auto partOf = [](const StoredMessage &s) { return ReceivedPart{s.reference, s.parts, s.part, s.stamp, s.body}; };
+    // A part and its further entries, delivered again.
+    struct Part {
+        StoredMessage entry;
+        QList<int> again;
+    };
+    using Key = std::tuple<QString, int, int>;     // sender, reference, count
+    QMap<Key, QList<Part>> groups;
     QList<Key> order;
+    QList<ReceivedText> out;
     for (const StoredMessage &s : entries) {
         if (!s.received() || !s.problem.isEmpty())
             continue;
@@ -83,57 +93,49 @@ QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBo
         const Key key = std::make_tuple(s.sender, s.reference, s.parts);
         if (!groups.contains(key))
             order << key;
-        if (!groups[key].contains(s.part))
-            groups[key].insert(s.part, s);
-        else if (groups[key].value(s.part).body == s.body && groups[key].value(s.part).octets == s.octets)
-            twins[key][s.part] << s.index;
-        else {
-            ReceivedText apart = single(s);        // another text under that number: kept apart
-            apart.part = s.part;
-            apart.parts = s.parts;
-            out << apart;
-        }
+        QList<Part> &group = groups[key];
+        const auto same = std::find_if(group.begin(), group.end(), [&](const Part &p) { return partOf(p.entry).sameAs(partOf(s)); });
+        if (same != group.end())
+            same->again << s.index;
+        else
+            group << Part{s, {}};
     }
     for (const auto &key : order) {
-        const QMap<int, StoredMessage> &parts = groups.value(key);
-        ReceivedText whole = single(parts.first());
-        whole.body.clear();
-        whole.indexes.clear();
-        bool eightBit = true;
-        QByteArray octets;
-        for (const StoredMessage &p : parts) {
-            whole.body += p.body;
-            whole.indexes << p.index << twins.value(key).value(p.part);
-            eightBit = eightBit && p.eightBit;
-            octets += p.octets;
+        QList<Part> parts = groups.value(key);
+        std::stable_sort(parts.begin(), parts.end(), [](const Part &a, const Part &b) { return a.entry.part < b.entry.part; });
+        // Joined only when each number is there once: two messages under one reference are not.
+        bool complete = parts.size() == std::get<2>(key);
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            complete = complete && parts.at(i).entry.part == i + 1;
+        if (complete) {
+            ReceivedText whole = single(parts.first().entry);
+            whole.body.clear();
+            whole.indexes.clear();
+            bool eightBit = true;
+            QByteArray octets;
+            for (const Part &p : parts) {
+                whole.body += p.entry.body;
+                whole.indexes << p.entry.index << p.again;
+                whole.parts << partOf(p.entry);
+                eightBit = eightBit && p.entry.eightBit;
+                octets += p.entry.octets;
+            }
+            // Text or hex is judged on the whole, so that a reader never meets hex after plain text.
+            if (eightBit)
+                whole.body = pdu::eightBitText(octets);
+            if (whole.body.size() <= maxBody) {
+                out << whole;
+                continue;
+            }
         }
-        // Text or hex is judged on the whole, so that a reader never meets hex after plain text.
-        if (eightBit)
-            whole.body = pdu::eightBitText(octets);
-        if (parts.size() == std::get<2>(key) && whole.body.size() <= maxBody) {
-            out << whole;
-            continue;
-        }
-        for (const StoredMessage &p : parts) {
-            ReceivedText alone = single(p);
-            alone.indexes << twins.value(key).value(p.part);
-            alone.part = p.part;
-            alone.parts = p.parts;
+        for (const Part &p : parts) {
+            ReceivedText alone = single(p.entry);
+            alone.indexes << p.again;
+            alone.parts << partOf(p.entry);
             out << alone;
         }
     }
     return out;
-}
-
-bool holdsPart(const QString &stored, const ReceivedText &part)
-{
-    if (part.parts < 2 || part.body.isEmpty() || stored.size() <= part.body.size())
-        return false;
-    if (part.part == 1)
-        return stored.startsWith(part.body);
-    if (part.part == part.parts)
-        return stored.endsWith(part.body);
-    return stored.mid(1, stored.size() - 2).contains(part.body);
 }
 
 QString dialNumber(const QString &typed)

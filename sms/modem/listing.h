@@ -28,21 +28,31 @@ struct StoredMessage {
 // An entry whose hex is not of its stated length, or does not read, comes with its problem.
 QList<StoredMessage> parseListing(const QString &reply);
 
+// One part of a longer message. The network delivers a part again with its reference, count,
+// number and service-centre time stamp unchanged; another message under the same reference has
+// another time stamp.
+struct ReceivedPart {
+    int reference = -1, parts = 0, part = 0;
+    QDateTime stamp;
+    QString body;       // its text, as it is stored on its own
+    // The same part of the same message (the sender aside), whatever the texts; never when a
+    // time stamp is missing.
+    bool sameAs(const ReceivedPart &o) const;
+};
+
 // A received text as it is stored: one SIM entry, or every part of a longer message joined.
 struct ReceivedText {
     QList<int> indexes;
     QString status, name, sender;
     QDateTime stamp;
     QString body;
-    int part = 0, parts = 0;   // a part of a longer message read on its own: its number and count
+    QList<ReceivedPart> parts;   // the parts of a longer message it holds; empty for a single message
 };
 // The received entries that read, parts of one message joined in order when all are there and
-// the whole fits in maxBody; otherwise each part on its own, so that nothing waits unseen. A part
-// listed twice with the same text is one part whose entries both go with it.
+// the whole fits in maxBody; otherwise each part on its own, so that nothing waits unseen. Entries
+// of the same part (ReceivedPart::sameAs) are one part whose entries all go with it. Parts of two messages
+// under one reference are each stored on their own: nothing tells which belong together.
 QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBody);
-// Whether a stored text longer than the part holds it where its number puts it: at the start for
-// the first, at the end for the last, inside for the others.
-bool holdsPart(const QString &stored, const ReceivedText &part);
 
 // The receiver's number as the send command takes it: blanks at the ends, line breaks and "-"
 // removed. Empty when anything but digits, '+', '*' and '#' remains (a leading '+' only).

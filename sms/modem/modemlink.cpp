@@ -38,6 +38,8 @@ struct ModemLink::Conversation {
     Phase phase = Phase::Reply;
     QByteArray command;        // without the carriage return
     QByteArray body;           // a send's text
+    std::function<bool()> mayWrite;
+    bool withheld = false;
     ReplyHandler done;
     QStringList lines;
     QStringList unsolicited;
@@ -108,7 +110,7 @@ void ModemLink::command(const QString &cmd, ReplyHandler done)
     enqueue(c);
 }
 
-void ModemLink::sendPdu(int length, const QByteArray &hex, ReplyHandler done)
+void ModemLink::sendPdu(int length, const QByteArray &hex, ReplyHandler done, std::function<bool()> mayWrite)
 {
     auto *c = new Conversation;
     c->kind = Conversation::Kind::Send;
@@ -119,6 +121,7 @@ void ModemLink::sendPdu(int length, const QByteArray &hex, ReplyHandler done)
         if (std::isxdigit(static_cast<unsigned char>(ch)))
             c->body += ch;
     c->done = std::move(done);
+    c->mayWrite = std::move(mayWrite);
     enqueue(c);
 }
 
@@ -285,6 +288,14 @@ void ModemLink::examine()
         }
         if (!prompt)
             return;
+        if (c->mayWrite && !c->mayWrite()) {
+            // The modem may still answer the abandoned send: the next command asks first.
+            m_port->write("\x1b");
+            m_unsure = true;
+            c->withheld = true;
+            finish(Reply::Outcome::Error);
+            return;
+        }
         c->phase = Conversation::Phase::Body;
         c->bodyWritten = true;
         m_port->write(c->body + '\x1a');
@@ -363,6 +374,7 @@ void ModemLink::finish(Reply::Outcome outcome, const QString &finalLine)
     r.messageReference = c->reference;
     r.bodyWritten = c->bodyWritten;
     r.written = c->written;
+    r.withheld = c->withheld;
     QStringList lines = c->lines;
     while (!lines.isEmpty() && lines.first().isEmpty())
         lines.removeFirst();

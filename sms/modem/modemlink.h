@@ -34,6 +34,7 @@ struct Reply {
     // have gone out, so it is not to be sent again blindly.
     bool bodyWritten = false;
     bool written = false;     // the command went to the modem
+    bool withheld = false;    // a send whose text was not written: its gate said no at the prompt
     bool ok() const { return outcome == Outcome::Ok; }
 };
 
@@ -60,7 +61,9 @@ public:
     void command(const QString &cmd, ReplyHandler done = {});
     // Queues "AT+CMGS=<length>" of PDU mode, the message's hex after the '>' prompt and Ctrl-Z.
     // Ok with the final "OK" (its "+CMGS: n" in messageReference, -1 when the modem gave none).
-    void sendPdu(int length, const QByteArray &hex, ReplyHandler done = {});
+    // mayWrite, when given, is asked at the prompt, the last moment before the text goes: false
+    // abandons the send (Esc) with nothing written.
+    void sendPdu(int length, const QByteArray &hex, ReplyHandler done = {}, std::function<bool()> mayWrite = {});
 
     bool busy() const { return m_current != nullptr || !m_queue.isEmpty(); }
     int pending() const { return int(m_queue.size()) + (m_current ? 1 : 0); }

@@ -95,6 +95,8 @@ private slots:
                                                                      "CREATE INDEX IX_PhoneBook_CellNo ON PhoneBook (CellNo)"} << false;
         QTest::newRow("the message queue's holds") << QStringList{"DROP INDEX IX_ComRecords_ClaimTime", "ALTER TABLE ComRecords DROP COLUMN ClaimTime",
                                                                   "ALTER TABLE ComRecords DROP COLUMN ClaimToken"} << false;
+        QTest::newRow("the received parts' names") << QStringList{"DROP TABLE ComParts"} << false;
+        QTest::newRow("failed messages that may have gone out") << QStringList{"ALTER TABLE ComRecords DROP COLUMN MayHaveGone"} << false;
         QTest::newRow("a table") << QStringList{"DROP TABLE ReceiptInfo"} << false;
         QTest::newRow("a table with a key of two columns") << QStringList{"DROP TABLE VoucherCounters"} << false;
         QTest::newRow("the marks of the numbers given") << QStringList{"DROP TABLE NumberMarks"} << false;

@@ -243,6 +243,35 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT IsFailed FROM ComRecords WHERE SrNo = %1").arg(foreign)), QStringList{"1"});
     }
 
+    // A failed message that may have gone out is named before it is sent again, and goes only
+    // when the clerk says so.
+    void resendAsksBeforeWhatMayHaveGone()
+    {
+        const QDateTime morning(QDate::currentDate(), QTime(0, 5));
+        const qint64 failed = row(Sim, QStringLiteral("03005550001"), morning, 1, 0, 1);
+        const qint64 unsure = row(Sim, QStringLiteral("03005550002"), morning, 1, 0, 1);
+        gConnection().exec(QStringLiteral("UPDATE ComRecords SET MayHaveGone = 1, Body = 'Your room is ready.' WHERE SrNo = ?"), {unsure});
+        addPort(fake->slavePath(), true);
+        open();
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        answers.push(QMessageBox::No);
+        child<QPushButton>("Cmd_ResendFailed")->click();
+        const QString asked = QStringLiteral("These failed sms may have gone out already:\n03005550002  Your room is ready.\nResend them too?");
+        QCOMPARE(answers.texts(), (QStringList{"Are you sure want to resend failed sms ", asked,
+                                               "Your Failed SMS status has been changed in Database..."}));
+        QCOMPARE(answers.seen().at(1).defaultButton, QMessageBox::No);
+        QTRY_COMPARE(column(QStringLiteral("SELECT IsProcessed FROM ComRecords WHERE SrNo = %1").arg(failed)), QStringList{"1"});
+        QCOMPARE(column(QStringLiteral("SELECT IsFailed FROM ComRecords WHERE SrNo = %1").arg(unsure)), QStringList{"1"});
+
+        answers.clear();
+        child<QPushButton>("Cmd_ResendFailed")->click();
+        QCOMPARE(answers.texts().at(1), asked);
+        QTRY_COMPARE(column(QStringLiteral("SELECT IsProcessed FROM ComRecords WHERE SrNo = %1").arg(unsure)), QStringList{"1"});
+        QCOMPARE(fake->sent().size(), 2);
+    }
+
     void clearAllNeedsTheRight()
     {
         row(Sim, QStringLiteral("03005550001"), QDateTime::currentDateTime(), 1, 0, 0);

@@ -186,30 +186,43 @@ private slots:
         QCOMPARE(modem::receivedTexts(e, 500).size(), 1);
     }
 
-    // Parts of one message are joined in order when all are there and the whole fits.
+    // Parts of one message are joined in order when all are there and the whole fits. An entry
+    // is the same part as another by its sender, reference, count, number and time stamp alone.
     void receivedTexts_data()
     {
         QTest::addColumn<QList<int>>("parts");        // part numbers on the SIM, of three
+        QTest::addColumn<QList<int>>("kinds");        // per entry: 0 as given, 1 another message stamped later, 2 another text
         QTest::addColumn<int>("maxBody");
         QTest::addColumn<QStringList>("bodies");
-        QTest::newRow("all three, listed out of order") << QList<int>{3, 1, 2} << 500 << QStringList{"one two three"};
-        QTest::newRow("one missing: each on its own") << QList<int>{1, 3} << 500 << QStringList{"one ", "three"};
-        QTest::newRow("too long together") << QList<int>{1, 2, 3} << 10 << QStringList{"one ", "two ", "three"};
-        QTest::newRow("a part delivered twice: one part") << QList<int>{1, 2, 3, 2} << 500 << QStringList{"one two three"};
-        QTest::newRow("twice, one missing: each once on its own") << QList<int>{2, 1, 2} << 500 << QStringList{"one ", "two "};
+        QTest::newRow("all three, listed out of order") << QList<int>{3, 1, 2} << QList<int>{0, 0, 0} << 500 << QStringList{"one two three"};
+        QTest::newRow("one missing: each on its own") << QList<int>{1, 3} << QList<int>{0, 0} << 500 << QStringList{"one ", "three"};
+        QTest::newRow("too long together") << QList<int>{1, 2, 3} << QList<int>{0, 0, 0} << 10 << QStringList{"one ", "two ", "three"};
+        QTest::newRow("a part delivered twice: one part") << QList<int>{1, 2, 3, 2} << QList<int>{0, 0, 0, 0} << 500 << QStringList{"one two three"};
+        QTest::newRow("twice, one missing: each once on its own") << QList<int>{2, 1, 2} << QList<int>{0, 0, 0} << 500 << QStringList{"one ", "two "};
+        QTest::newRow("delivered twice, read another way: one part")
+            << QList<int>{1, 2, 3, 2} << QList<int>{0, 0, 0, 2} << 500 << QStringList{"one two three"};
+        QTest::newRow("two messages under one reference: each part on its own")
+            << QList<int>{1, 2, 3, 1, 2, 3} << QList<int>{0, 0, 0, 1, 1, 1} << 500
+            << QStringList{"one ", "one ", "two ", "two ", "three", "three"};
+        QTest::newRow("the same first part in another message: not one part")
+            << QList<int>{1, 2, 3, 1} << QList<int>{0, 0, 0, 1} << 500 << QStringList{"one ", "one ", "two ", "three"};
     }
     void receivedTexts()
     {
         QFETCH(QList<int>, parts);
+        QFETCH(QList<int>, kinds);
         QFETCH(int, maxBody);
         const QStringList texts = {QStringLiteral("one "), QStringLiteral("two "), QStringLiteral("three")};
+        const QDateTime stamp(QDate(2011, 5, 1), QTime(14, 22, 33));
         QList<modem::StoredMessage> entries;
-        for (int p : parts) {
+        for (int i = 0; i < parts.size(); ++i) {
+            const int p = parts.at(i);
             modem::StoredMessage m;
             m.index = 10 * int(entries.size() + 1) + p;
             m.status = 0;
             m.sender = QStringLiteral("0300");
-            m.body = texts.at(p - 1);
+            m.body = kinds.at(i) == 2 ? QStringLiteral("2") : texts.at(p - 1);
+            m.stamp = kinds.at(i) == 1 ? stamp.addSecs(240) : stamp;
             m.reference = 9;
             m.parts = 3;
             m.part = p;
@@ -236,32 +249,6 @@ private slots:
             expected << 10 * (i + 1) + parts.at(i);
         std::sort(expected.begin(), expected.end());
         QCOMPARE(indexes, expected);                // every entry is stored and deleted once
-    }
-
-    // A stored whole holds a part read alone only where the part's number puts it.
-    void holdsPart_data()
-    {
-        QTest::addColumn<int>("part");
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<bool>("held");
-        QTest::newRow("first at the start") << 1 << "one " << true;
-        QTest::newRow("middle inside") << 2 << "two " << true;
-        QTest::newRow("last at the end") << 3 << "three" << true;
-        QTest::newRow("first not at the start") << 1 << "two " << false;
-        QTest::newRow("last not at the end") << 3 << "one " << false;
-        QTest::newRow("middle only at the start") << 2 << "one " << false;
-        QTest::newRow("not there") << 2 << "four" << false;
-        QTest::newRow("the whole text itself") << 1 << "one two three" << false;
-    }
-    void holdsPart()
-    {
-        QFETCH(int, part);
-        QFETCH(QString, body);
-        modem::ReceivedText t;
-        t.body = body;
-        t.part = part;
-        t.parts = 3;
-        QTEST(modem::holdsPart(QStringLiteral("one two three"), t), "held");
     }
 
     void dialNumber_data()

@@ -60,6 +60,11 @@ void refuseSentMarks()
     }
 }
 
+void allowSentMarks()
+{
+    gConnection().exec(QStringLiteral("DROP TRIGGER refuse_mark") + (gConnection().isSQLite() ? QString() : QStringLiteral(" ON ComRecords")));
+}
+
 } // namespace
 
 class TestSendQueue : public QObject {
@@ -142,6 +147,39 @@ private slots:
         QCOMPARE(rowStates(), (QStringList{"new 1 10", "new 2 10", "new 3 10", "new 4 10", "new 5 10", "new 6 10"}));
     }
 
+    // "Delete All SMS Data" after the sender took a row, before its text (or its second part)
+    // went: nothing more of it goes out, and a message queued afterwards goes once.
+    void deleteAllBeforeTheTextGoes_data()
+    {
+        QTest::addColumn<bool>("otherDesk");
+        QTest::addColumn<int>("partsBefore");    // parts that went before the delete
+        QTest::newRow("this desk") << false << 0;
+        QTest::newRow("another desk") << true << 0;
+        QTest::newRow("another desk, between two parts") << true << 1;
+    }
+    void deleteAllBeforeTheTextGoes()
+    {
+        QFETCH(bool, otherDesk);
+        QFETCH(int, partsBefore);
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        db::Connection &deleting = otherDesk ? *other : gConnection();
+        const QString body = partsBefore > 0 ? QStringLiteral("Your room is ready. ").repeated(10) : QStringLiteral("old 1");
+        QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550001"), body}}, db::now()), QString());
+        QObject context;
+        int sends = 0;
+        connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
+            if (c.startsWith(QLatin1String("AT+CMGS=")) && sends++ == partsBefore)
+                sms::clearAllMessages(deleting);   // the row is held; its prompt is still to come
+        });
+        runOnce(*gw);
+        QCOMPARE(fake->sent().size(), partsBefore);
+        QVERIFY(rowStates().isEmpty());
+        queueTexts(deleting, QStringLiteral("new"), 1);
+        runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"new 1"});
+        QCOMPARE(rowStates(), QStringList{"new 1 10"});
+    }
+
     // Two desks run the sender on one queue at once, each with its modem: every message goes out
     // once, and every row ends either sent or failed. A reply lost on one desk leaves its row
     // failed, and no other desk sends it.
@@ -215,6 +253,43 @@ private slots:
         QTEST(rowStates(), "atLast");
     }
 
+    // A message that went out and whose sent mark was refused, its gateway then closed: after the
+    // hold's life it is failed as one that may have gone out, and Resend Failed SMS sends it
+    // again only when the clerk says so; one certainly not sent goes again as before.
+    void wentOutUnmarkedIsResentOnlyWhenSaid()
+    {
+        const QDateTime start(QDate::currentDate(), QTime(9, 0));
+        db::setClock(start);
+        queueTexts(gConnection(), QStringLiteral("went"), 1);
+        refuseSentMarks();
+        runOnce(*gw);
+        QCOMPARE(cmgsCount(), 1);
+        delete gw;                                    // the window closed before the next run
+        gw = nullptr;
+        allowSentMarks();
+        queueTexts(gConnection(), QStringLiteral("refused"), 1);
+        gConnection().exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 1 WHERE Body = 'refused 1'"));
+
+        db::setClock(start.addSecs(61 * 60));
+        gw = new SmsGateway;
+        useQuickTiming(*gw);
+        QVERIFY(gw->link().open(fake->slavePath()));
+        runOnce(*gw);
+        QCOMPARE(rowStates(), (QStringList{"went 1 01", "refused 1 01"}));
+        const QList<sms::FolderRow> unsure = sms::failedMayHaveGone(gConnection(), db::today());
+        QCOMPARE(unsure.size(), 1);
+        QCOMPARE(unsure.first().body, QStringLiteral("went 1"));
+
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 1);
+        runOnce(*gw);
+        QCOMPARE(rowStates(), (QStringList{"went 1 01", "refused 1 10"}));
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now(), {unsure.first().srNo}), 1);
+        runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), (QStringList{"went 1", "refused 1", "went 1"}));
+        QCOMPARE(rowStates(), (QStringList{"went 1 10", "refused 1 10"}));
+        QVERIFY(sms::failedMayHaveGone(gConnection(), db::today()).isEmpty());
+    }
+
     // A write the database refuses ends the run: after a restore on another desk nothing goes
     // out (the desk is told once, not at every run); when a sent message cannot be marked, the
     // run stops there. Once the desk writes again, the mark is written and the rest go, each once.
@@ -244,7 +319,7 @@ private slots:
         if (restored)
             schema::watchRestores(gConnection());            // logged in again
         else
-            gConnection().exec(QStringLiteral("DROP TRIGGER refuse_mark") + (gConnection().isSQLite() ? QString() : QStringLiteral(" ON ComRecords")));
+            allowSentMarks();
         for (int run = 0; run < 3 && queued() > 0; ++run)
             runOnce(*gw);
         QCOMPARE(arrivedBodies(*fake), (QStringList{"text 1", "text 2", "text 3"}));

@@ -677,6 +677,89 @@ private slots:
         QVERIFY(fake->messages().isEmpty());
     }
 
+    // Parts of other messages whose texts match stored ones are stored: a part is a repeat only
+    // when it is the same part of the same message (sender, reference, count, number and the
+    // service centre's time stamp). Steps: a message's letter puts its parts on the SIM (a
+    // number after it: that part only), "r" reads, "n" starts the program again.
+    void genuinePartsAreStored_data()
+    {
+        QTest::addColumn<QStringList>("texts");      // messages A, B, ... from one sender
+        QTest::addColumn<QList<int>>("minutes");     // their time stamps, minutes after the first's
+        QTest::addColumn<bool>("oneReference");      // all under one reference
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("stored");
+        const QString two = QStringLiteral("Room 12 is ready, the key is at the desk. ").repeated(5);   // two parts
+        const QString opening = QStringLiteral("Dear guest, thank you for staying with us. ").repeated(4).left(153);
+        const QString signature = QStringLiteral(" -- The Front Desk, call 0300 1234567 at any hour");
+        const QString longBody = opening + QStringLiteral("Your booking for three nights is confirmed. ").repeated(10);
+        const QString signed_ = QStringLiteral("Your bill is ready to settle at the desk. ").repeated(11).left(459) + signature;
+        const QString single = QStringLiteral("Check-out is at noon; late check-out can be asked for at the front desk. ").repeated(3).left(160);
+        QTest::newRow("the same message twice, the second's parts at two readings")
+            << QStringList{two, two} << QList<int>{0, 4} << false << "A r B1 r B2 r"
+            << QStringList{two, two.left(153), two.mid(153)};
+        QTest::newRow("the same, started again between readings")
+            << QStringList{two, two} << QList<int>{0, 4} << false << "A r n B1 r n B2 r"
+            << QStringList{two, two.left(153), two.mid(153)};
+        QTest::newRow("a long message opening as a shorter one, at one reading")
+            << QStringList{opening + QStringLiteral(" See you soon."), longBody} << QList<int>{0, 3} << false << "A r B r"
+            << QStringList{opening + QStringLiteral(" See you soon."), opening, longBody.mid(153, 153), longBody.mid(306, 153),
+                           longBody.mid(459)};
+        QTest::newRow("a long message ending as a shorter one")
+            << QStringList{QStringLiteral("Thank you for your stay.").repeated(6) + signature, signed_} << QList<int>{0, 3} << false
+            << "A r B r"
+            << QStringList{QStringLiteral("Thank you for your stay.").repeated(6) + signature, signed_.left(153), signed_.mid(153, 153),
+                           signed_.mid(306, 153), signature};
+        QTest::newRow("a corrected message at two readings")
+            << QStringList{opening + QStringLiteral(" Breakfast is at 7."), opening + QStringLiteral(" Breakfast is at 8.")}
+            << QList<int>{0, 2} << false << "A r B1 r B2 r"
+            << QStringList{opening + QStringLiteral(" Breakfast is at 7."), opening, QStringLiteral(" Breakfast is at 8.")};
+        QTest::newRow("a two-part message opening as a single one")
+            << QStringList{single, single.left(153) + QStringLiteral(" And breakfast is included.")} << QList<int>{0, 1} << false
+            << "A r B1 r B2 r" << QStringList{single, single.left(153), QStringLiteral(" And breakfast is included.")};
+        QTest::newRow("two messages under one reference at one reading")
+            << QStringList{opening + QStringLiteral(" Breakfast is at 7."), opening + QStringLiteral(" Breakfast is at 8.")}
+            << QList<int>{0, 2} << true << "A B r"
+            << QStringList{opening, opening, QStringLiteral(" Breakfast is at 7."), QStringLiteral(" Breakfast is at 8.")};
+        QTest::newRow("two messages under one reference at two readings")
+            << QStringList{opening + QStringLiteral(" Breakfast is at 7."), opening + QStringLiteral(" Breakfast is at 8.")}
+            << QList<int>{0, 2} << true << "A r B r"
+            << QStringList{opening + QStringLiteral(" Breakfast is at 7."), opening + QStringLiteral(" Breakfast is at 8.")};
+        QTest::newRow("a part delivered again between its message's readings: once")
+            << QStringList{two, two} << QList<int>{0, 4} << false << "A r B1 r B1 r n B1 B2 r"
+            << QStringList{two, two.left(153), two.mid(153)};
+    }
+    void genuinePartsAreStored()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, minutes);
+        QFETCH(bool, oneReference);
+        QFETCH(QString, steps);
+        const QDateTime first(QDate(2011, 5, 1), QTime(14, 22, 33));
+        QList<QList<FakeModem::Message>> entries;
+        for (int i = 0; i < texts.size(); ++i) {
+            FakeModem::Message m = stored(QStringLiteral("+923001234567"), texts.at(i),
+                                          first.addSecs(60 * minutes.at(i)).toString(QStringLiteral("yy/MM/dd,HH:mm:ss+20")));
+            m.reference = oneReference ? 7 : 20 + i;
+            entries << FakeModem::entriesOf(m);
+        }
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("r")) {
+                readInbox();
+            } else if (step == QLatin1String("n")) {
+                newGateway();
+            } else {
+                const QList<FakeModem::Message> &parts = entries.at(step.at(0).unicode() - 'A');
+                if (step.size() == 1)
+                    for (const FakeModem::Message &p : parts)
+                        fake->addMessage(p);
+                else
+                    fake->addMessage(parts.at(step.mid(1).toInt() - 1));
+            }
+        }
+        QTEST(bodies(), "stored");
+        QVERIFY(fake->messages().isEmpty());
+    }
+
     // An entry that does not read stays on the SIM, said; the others are stored.
     void unreadableEntryStays()
     {

@@ -104,19 +104,28 @@ QByteArray FakeModem::deliverPdu(const Message &m, const QByteArray &partData)
     return pdu.toHex().toUpper();
 }
 
-int FakeModem::addMessage(const Message &m)
+QList<FakeModem::Message> FakeModem::entriesOf(const Message &m)
 {
     static quint8 reference = 200;
     bool seven = true;
-    const QList<QByteArray> parts = m.pdu.isEmpty() ? modem::pdu::userDataParts(m.body, ++reference, &seven)
-                                                    : QList<QByteArray>{QByteArray()};
-    const int first = m_nextIndex;
-    for (int i = 0; i < parts.size(); ++i) {
+    const QList<QByteArray> parts = m.pdu.isEmpty()
+        ? modem::pdu::userDataParts(m.body, m.reference >= 0 ? quint8(m.reference) : ++reference, &seven)
+        : QList<QByteArray>{QByteArray()};
+    QList<Message> out;
+    for (const QByteArray &part : parts) {
         Message entry = m;
         if (parts.size() > 1)
-            entry.pdu = deliverPdu(m, parts.at(i));
-        m_messages.insert(m_nextIndex++, entry);
+            entry.pdu = deliverPdu(m, part);
+        out << entry;
     }
+    return out;
+}
+
+int FakeModem::addMessage(const Message &m)
+{
+    const int first = m_nextIndex;
+    for (const Message &entry : entriesOf(m))
+        m_messages.insert(m_nextIndex++, entry);
     return first;
 }
 

@@ -33,6 +33,7 @@ public:
         QString stamp = QStringLiteral("11/05/01,14:22:33+20");
         QString body;
         QByteArray pdu;      // listed as it is when set (a damaged or odd message)
+        int reference = -1;  // of a longer text's parts; -1: the next of the modem's own
     };
     // One message as it went out; a part of a longer one carries its reference.
     struct Sent { QString number, body; int reference = -1, parts = 1, part = 1; };
@@ -76,6 +77,8 @@ public:
     // Puts a received message on the SIM: one entry, or one per part when its text takes more
     // than one message. Returns the first entry's index.
     int addMessage(const Message &m);
+    // The SIM entries of a received message, as addMessage puts them (each listed as it is).
+    static QList<Message> entriesOf(const Message &m);
     const QMap<int, Message> &messages() const { return m_messages; }
     const QList<Sent> &sent() const { return m_sent; }
     // What the receivers' phones show: the parts of a message joined once all went out.
