@@ -34,7 +34,7 @@ QString ComRecordProblem(const QString &fromNo, const QString &toNo, const QStri
 }
 
 bool AddComRecord(const QString &fromNo, const QString &toNo, const QString &body,
-                  const QDateTime &comTime, bool isReceived, QString *reason, qint64 *srNo)
+                  const QDateTime &comTime, bool isReceived, QString *reason)
 {
     return AddComRecord(gConnection(), fromNo, toNo, body, comTime, isReceived, reason);
 }
