@@ -460,12 +460,14 @@ private slots:
         f.close();
         MessageAnswerer answers;
         QVERIFY(!DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(junk));
-        storeB.save(voucher());
+        const qint64 goneByRestore = storeB.save(voucher()).voucherId;
 
         QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()));
         const QStringList restored = snapshot();
         const std::function<void()> writes[] = {
             [&] { storeB.save(voucher()); },
+            [&] { storeB.update(goneByRestore, voucher()); },   // the restore's refusal, before the document's
+            [&] { storeB.remove(goneByRestore); },
             [&] { deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')")); },
             [&] { deskB->insertReturning(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body) VALUES ('1', '2', 'later')"), {},
                                          QStringLiteral("SrNo")); },
