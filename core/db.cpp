@@ -547,6 +547,12 @@ void Connection::commit()
     }
 }
 
+void Connection::runWriteCheck()
+{
+    if (m_depth == 0 && m_writeCheck)
+        m_writeCheck(*this);
+}
+
 void Connection::rollback()
 {
     if (m_depth > 1) {          // an inner part failed: the whole transaction must not commit

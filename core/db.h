@@ -112,6 +112,9 @@ public:
     using WriteCheck = std::function<void(Connection &)>;
     void setWriteCheck(WriteCheck check) { m_writeCheck = std::move(check); }
     bool hasWriteCheck() const { return bool(m_writeCheck); }
+    // Outside a transaction: runs the check as a commit would (a write refused for what it found
+    // says first that the database was restored since).
+    void runWriteCheck();
     // SQLite: switches the file to write-ahead logging, so that desks read while one writes.
     // A new file gets it at open; a file with contents once it is known to be ours.
     void useWriteAheadLog();
@@ -214,6 +217,11 @@ auto writeRetried(Connection &c, Write write) -> decltype(write())
         } catch (const WriteConflict &) {
             if (joined || attempt >= kWriteAttempts)
                 throw;
+        } catch (...) {
+            // What the write found (a row gone) may be what a restore since the login left.
+            if (!joined)
+                c.runWriteCheck();
+            throw;
         }
         pauseBeforeRetry(attempt);
     }

@@ -1,6 +1,11 @@
 #include "restorestamp.h"
 
+#include "accountdays.h"
+#include "schema.h"
+#include "upgrade.h"
+
 #include <QDateTime>
+#include <QSet>
 #include <QUuid>
 
 namespace schema {
@@ -37,26 +42,99 @@ QString watchRestores(db::Connection &c)
 
 namespace {
 
-// Within the stamp's 40 characters.
+// "restore <a table pg_restore replaces> <the newest table before it> <tag>", tables by their
+// identities, within the stamp's 40 characters.
 const QString kMark = QStringLiteral("restore ");
 // The advisory lock of a running restore (a key of our own: "MarloRST").
 const qint64 kRestoreLock = Q_INT64_C(0x4d61726c6f525354);
 
-} // namespace
+// The current schema's tables.
+const QString kOurRelations = QStringLiteral("FROM pg_class WHERE relkind = 'r' AND relnamespace = to_regnamespace(current_schema())");
 
-void markRestoring(db::Connection &c)
+qint64 markPart(const QString &mark, int part)
 {
-    setRestoreStamp(c, kMark + QUuid::createUuid().toString(QUuid::Id128));
+    return mark.split(QLatin1Char(' ')).value(part).toLongLong();
 }
 
-bool restoreRunning(db::Connection &c, const QString &stamp)
+} // namespace
+
+QString markRestoring(db::Connection &c, const QStringList &replaced)
 {
-    if (!stamp.startsWith(kMark) || c.isSQLite())
-        return false;
-    if (!c.scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), {kRestoreLock}).toBool())
-        return true;
-    c.scalar(QStringLiteral("SELECT pg_advisory_unlock_shared(?)"), {kRestoreLock});
-    return false;
+    const qint64 table = c.scalar(QStringLiteral("SELECT CAST(CAST(to_regclass(?) AS oid) AS BIGINT)"), {replaced.value(0)}, 0).toLongLong();
+    const qint64 newest = c.scalar(QStringLiteral("SELECT CAST(MAX(oid) AS BIGINT) ") + kOurRelations, {}, 0).toLongLong();
+    if (table == 0 || newest == 0)
+        throw db::Error(QStringLiteral("The tables the restore replaces are not in the database."));
+    const QString mark = kMark + QStringLiteral("%1 %2 %3").arg(table).arg(newest).arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    setRestoreStamp(c, mark);
+    return mark;
+}
+
+QString restoreSessionName(const QString &mark)
+{
+    return QStringLiteral("marlo ") + mark;
+}
+
+void finishRestore(db::Connection &c, const QString &mark)
+{
+    try {
+        const Recordset left = c.query(QStringLiteral("SELECT relname ") + kOurRelations + QStringLiteral(" AND CAST(oid AS BIGINT) <= ?"),
+                                       {markPart(mark, 2)});
+        QSet<QString> ours;
+        for (const QString &t : tableNames())
+            ours << t.toLower();
+        ours.remove(QString::fromLatin1(kRestoreStampTable).toLower());
+        db::Transaction tx(c);
+        for (int r = 0; r < left.rowCount(); ++r)
+            if (ours.contains(left.value(r, 0).toString()))
+                c.exec(QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(c.quoteName(left.value(r, 0).toString())));
+        tx.commit();
+        prepare(c);
+        rebuildAccountDays(c);   // whatever the backup held, they follow its lines
+    } catch (const db::Error &) {
+        stampRestore(c);
+        throw;
+    }
+    stampRestore(c);
+}
+
+bool watchRestoresAtLogin(db::Connection &c)
+{
+    for (;;) {
+        const QString stamp = watchRestores(c);
+        if (!stamp.startsWith(kMark) || c.isSQLite())
+            return true;
+        if (!holdRestore(c))
+            return false;
+        const struct Release {
+            db::Connection &c;
+            ~Release()
+            {
+                try {
+                    releaseRestore(c);
+                } catch (const db::Error &) {
+                }
+            }
+        } release{c};
+        if (restoreStamp(c) != stamp)
+            continue;
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?"), {restoreSessionName(stamp)})
+                .toLongLong()
+            > 0)
+            return false;
+        // Its desk is gone and so is pg_restore: the restore ends here, as its desk would have ended it.
+        c.setWriteCheck({});
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE CAST(oid AS BIGINT) = ?"), {markPart(stamp, 1)}).toLongLong() == 0) {
+            finishRestore(c, stamp);
+            continue;
+        }
+        try {
+            prepare(c);
+        } catch (const db::Error &) {
+            stampRestore(c);
+            throw;
+        }
+        stampRestore(c);
+    }
 }
 
 bool holdRestore(db::Connection &c)

@@ -28,15 +28,26 @@ QString watchRestores(db::Connection &c);
 
 // PostgreSQL: while pg_restore runs, the database holds the old rows under a stamp no finished
 // restore leaves, so that neither a desk logged in before nor one logging in meanwhile writes
-// after the restore on rows it read before it.
-void markRestoring(db::Connection &c);
+// after the restore on rows it read before it. The mark names a table of `replaced` (those
+// pg_restore makes again) and the newest table there now, so that whoever finds the mark later
+// tells whether pg_restore committed and which tables it left alone. Returns the mark.
+QString markRestoring(db::Connection &c, const QStringList &replaced);
+// The application name of pg_restore's server session under `mark`: while one is alive, the
+// restore can still land.
+QString restoreSessionName(const QString &mark);
+// After pg_restore committed under `mark`: drops the tables of ours it left alone (a later
+// version's, holding rows newer than the backup), brings the schema up to date, builds the
+// totals again and writes a new stamp. A db::Error when the upgrade refuses, the stamp written.
+void finishRestore(db::Connection &c, const QString &mark);
 // What a login says while another desk's restore runs.
 inline constexpr const char *kRestoringText =
     "The database is being restored from a backup on another workstation.\n"
     "Please log in when the restore has finished.";
-// Whether `stamp` (as read) marks a restore that is still running on some desk: the mark of one
-// whose desk went away without finishing it is no longer a running restore.
-bool restoreRunning(db::Connection &c, const QString &stamp);
+// At a login: reads the stamp and watches it, as watchRestores does. False while a restore can
+// still land: its desk holds it, or a server session of its pg_restore is alive. A mark whose
+// restore can no longer land (its desk died) is settled first: finished when pg_restore
+// committed, else undone (the views made again) under a new stamp. SQLite: always true.
+bool watchRestoresAtLogin(db::Connection &c);
 // Held by the desk that restores, from before the mark until the end: false when another desk
 // holds it (a restore runs there). releaseRestore lets it go. SQLite: always true.
 bool holdRestore(db::Connection &c);

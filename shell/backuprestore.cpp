@@ -8,7 +8,6 @@
 #include "schema.h"
 #include "upgrade.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +19,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 namespace backup {
 
@@ -75,11 +79,13 @@ QString tool(const QString &name)
 // Runs a PostgreSQL tool against the connection's server (or, without c, on a file alone);
 // never through a shell, never asking for a password (libpq's own password file serves).
 // What the tool wrote.
-// With `limited`, a tool that after the restore's wait limit still waits for another desk's
-// locks is stopped (its transaction cancelled, nothing of it kept), and the Failure says why;
-// a tool busy with work goes on. (An archive's own script switches the server's lock timeout off.)
-QString runTool(db::Connection *c, const QString &name, QStringList args, bool limited = false)
+// With a `session` (the restore's), a tool that after the restore's wait limit still waits for
+// another desk's locks is stopped (its transaction cancelled, nothing of it kept), and the
+// Failure says why; a tool busy with work goes on. (An archive's own script switches the
+// server's lock timeout off.) Such a tool also dies with this desk.
+QString runTool(db::Connection *c, const QString &name, QStringList args, const QString &session = {})
 {
+    const bool limited = !session.isEmpty();
     const db::Settings s = c ? c->settings() : db::Settings{};
     QStringList common;
     if (c) {
@@ -94,9 +100,19 @@ QString runTool(db::Connection *c, const QString &name, QStringList args, bool l
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!s.password.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), s.password);
-    const QString session = QStringLiteral("marlo restore %1").arg(QCoreApplication::applicationPid());
-    if (limited)
+    if (limited) {
         env.insert(QStringLiteral("PGAPPNAME"), session);
+#ifdef Q_OS_LINUX
+        // Uncommitted, its transaction ends with this desk; a login meanwhile waits for its
+        // server session (restorestamp.h).
+        const pid_t desk = getpid();
+        p.setChildProcessModifier([desk] {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != desk)
+                _exit(1);
+        });
+#endif
+    }
     p.setProcessEnvironment(env);
     p.start(tool(name), common + args);
     if (!p.waitForStarted())
@@ -239,13 +255,6 @@ void restorePostgres(db::Connection &c, const QString &file)
         }
     } resetLimit{c};
     const schema::Catalogue before = schema::readCatalogue(c);
-    auto dropNotIn = [&](const QStringList &names, const QStringList &kept, const QString &kind) {
-        db::Transaction tx(c);
-        for (const QString &n : names)
-            if (!kept.contains(n))
-                c.exec(QStringLiteral("DROP %1 IF EXISTS %2 CASCADE").arg(kind, c.quoteName(n)));
-        tx.commit();
-    };
     // One restore at a time; a login meanwhile is told to wait for it (restorestamp.h).
     if (!schema::holdRestore(c))
         throw Failure{0, QStringLiteral("The database is being restored on another workstation, so it was not restored here and "
@@ -269,9 +278,16 @@ void restorePostgres(db::Connection &c, const QString &file)
         } catch (const db::Error &) {
         }
     };
+    QStringList replaced = theirs.tables;
+    replaced.removeAll(stampTable);
+    QString mark;
     try {
-        schema::markRestoring(c);
-        dropNotIn(before.views.keys(), theirs.views, QStringLiteral("VIEW"));
+        mark = schema::markRestoring(c, replaced);
+        db::Transaction tx(c);
+        for (const QString &view : before.views.keys())
+            if (!theirs.views.contains(view))
+                c.exec(QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(c.quoteName(view)));
+        tx.commit();
     } catch (const db::Error &e) {
         undo();
         throw waitedForLocks(e.message()) ? heldOpen() : fromDb(e);
@@ -285,7 +301,7 @@ void restorePostgres(db::Connection &c, const QString &file)
                     {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
                      QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
                      QStringLiteral("--use-list=") + list, QStringLiteral("--dbname=") + c.settings().database, file},
-                    true);
+                    schema::restoreSessionName(mark));
             break;
         } catch (const Failure &f) {
             const bool conflict = f.description.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive);
@@ -304,18 +320,10 @@ void restorePostgres(db::Connection &c, const QString &file)
     // The rows are the backup's from here: the desks learn of it by the stamp only now, so that a
     // stamp read while pg_restore ran is never the one the restore leaves.
     try {
-        QStringList ourTables;
-        for (const QString &t : schema::ourTablesIn(before))
-            if (t.toLower() != stampTable)
-                ourTables << t.toLower();
-        dropNotIn(ourTables, theirs.tables, QStringLiteral("TABLE"));
-        schema::prepare(c);
-        schema::rebuildAccountDays(c);   // whatever the backup held, they follow its lines
+        schema::finishRestore(c, mark);
     } catch (const db::Error &e) {
-        schema::stampRestore(c);
         throw Failure{0, e.message(), true};
     }
-    schema::stampRestore(c);
 }
 
 QStringList sqliteTables(db::Connection &c, const QString &schemaName)

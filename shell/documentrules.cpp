@@ -55,8 +55,11 @@ SessionDays readSessionDays(db::Connection &c, qint32 sessionId)
     const Recordset rs = c.query(QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?%1")
                                      .arg(c.isSQLite() || !c.inTransaction() ? QString() : QStringLiteral(" FOR SHARE")),
                                  {sessionId});
-    if (rs.isEmpty())
-        return {};
+    if (rs.isEmpty()) {
+        SessionDays none;
+        none.found = false;
+        return none;
+    }
     return {db::toDate(rs.value(0, QStringLiteral("SessionFrom"))), db::toDate(rs.value(0, QStringLiteral("SessionTo")))};
 }
 
@@ -83,7 +86,12 @@ Failure dateFailure(const QDate &date, const QDate &today, const SessionDays &se
 
 void refuseAfterSession(db::Connection &c, qint32 sessionId, const QDate &date, bool desksSession)
 {
-    const QDate last = readSessionDays(c, sessionId).last;
+    refuseAfterSession(c, sessionId, readSessionDays(c, sessionId), date, desksSession);
+}
+
+void refuseAfterSession(db::Connection &c, qint32 sessionId, const SessionDays &days, const QDate &date, bool desksSession)
+{
+    const QDate last = days.last;
     if (date.isValid() && last.isValid() && date > last)
         throw Refused(afterSession(last, desksSession && sessionReplaced(c, sessionId)), kDateTitle);
 }

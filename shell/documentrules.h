@@ -65,8 +65,10 @@ struct SessionDays {
         : first(first), last(last), replaced(replaced) {}
     QDate first, last;
     bool replaced = false;
+    bool found = true;   // the session's row is there
 };
-// The session's days as its SessionInfo row holds them now.
+// The session's days as its SessionInfo row holds them now (inside a transaction on PostgreSQL,
+// the row held until the commit: it is neither changed nor deleted meanwhile).
 SessionDays readSessionDays(db::Connection &c, qint32 sessionId);
 // Another session is marked current and `sessionId` no longer is.
 bool sessionReplaced(db::Connection &c, qint32 sessionId);
@@ -78,6 +80,8 @@ Failure dateFailure(const QDate &date, const QDate &today, const SessionDays &se
 // `desksSession`: a new document of the desk's session, whose desk is told to log on again when
 // another session has been made current since.
 void refuseAfterSession(db::Connection &c, qint32 sessionId, const QDate &date, bool desksSession = false);
+// The same on the session's days as read already in the transaction.
+void refuseAfterSession(db::Connection &c, qint32 sessionId, const SessionDays &days, const QDate &date, bool desksSession);
 
 // Go to number: the typed text must be a plain number above 0 (else the caller says
 // "Invalid Voucher No..."); the number it reads as ("007" reads as "7"), empty when invalid.

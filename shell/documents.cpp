@@ -140,14 +140,20 @@ void insertLines(db::Connection &c, qint64 voucherId, const QList<Line> &lines)
     }
 }
 
+void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts);
+
 // What is stored for the document, not what the caller meant to write: a line from any path
-// counts. Exact sums of the stored amounts, compared to the cent. Returns the lines' ids in the
-// order they were written.
-QList<qint64> checkStoredBalance(db::Connection &c, qint64 voucherId)
+// counts. The accounts of its lines (after `held`, the header's) are held first
+// (refuseGoneAccounts); then exact sums of the stored amounts, compared to the cent. Returns the
+// lines' ids in the order they were written.
+QList<qint64> checkStoredLines(db::Connection &c, qint64 voucherId, QList<qint64> held)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT VoucherDetailID, Amount, DrOrCr FROM VoucherDetails WHERE VoucherID = ? "
+    const Recordset rs = c.query(QStringLiteral("SELECT VoucherDetailID, AccountNo, Amount, DrOrCr FROM VoucherDetails WHERE VoucherID = ? "
                                                 "ORDER BY VoucherDetailID"),
                                  {voucherId});
+    for (int r = 0; r < rs.rowCount(); ++r)
+        held << rs.integer(r, QStringLiteral("AccountNo"));
+    refuseGoneAccounts(c, held);
     QList<qint64> ids;
     Decimal debits, credits;
     for (int r = 0; r < rs.rowCount(); ++r) {
@@ -194,28 +200,26 @@ void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts)
 }
 
 // Every document is written in its session, which another desk may have deleted since this
-// desk read it: held until the commit, so that the session's delete waits and then finds it.
-// The same for the party account its header names (taken from the stay or chosen in the window).
-void refuseGoneHeaderRows(db::Connection &c, qint64 sessionId, const Document &d)
+// desk read it: held until the commit with the days its date is checked against, so that the
+// session's delete waits and then finds it.
+void refuseGoneSession(db::Connection &c, qint32 sessionId, const QDate &date, bool desksSession)
 {
-    if (!db::holdReferencedRow(c, QStringLiteral("SessionInfo"), QStringLiteral("SessionID"), sessionId))
+    const docrules::SessionDays days = docrules::readSessionDays(c, sessionId);
+    if (!days.found)
         throw docrules::Refused(QStringLiteral("The Session of this Entry no longer Exists; it may have been deleted on another "
                                                "workstation. Nothing has been Saved..."),
                                 QStringLiteral("Saving Validation"));
-    const QVariant party = d.value(QStringLiteral("BankAccountID"));
-    if (!party.isNull() && party.isValid() && party.toLongLong() != 0)
-        refuseGoneAccounts(c, {party.toLongLong()});
+    docrules::refuseAfterSession(c, sessionId, days, date, desksSession);
 }
 
-// The same for the accounts the document's lines, as written so far, post to.
-void refuseGoneLineAccounts(db::Connection &c, qint64 voucherId)
+// The party account the header names (taken from the stay or chosen in the window): held with
+// the lines' accounts.
+QList<qint64> partyOf(const Document &d)
 {
-    const Recordset lines = c.query(QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID"),
-                                    {voucherId});
-    QList<qint64> accounts;
-    for (int r = 0; r < lines.rowCount(); ++r)
-        accounts << lines.integer(r, QStringLiteral("AccountNo"));
-    refuseGoneAccounts(c, accounts);
+    const QVariant party = d.value(QStringLiteral("BankAccountID"));
+    if (!party.isNull() && party.isValid() && party.toLongLong() != 0)
+        return {party.toLongLong()};
+    return {};
 }
 
 } // namespace
@@ -271,10 +275,9 @@ QList<qint64> DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document
     if (d.alsoWrite)
         d.alsoWrite(m_c, voucherId);
     // An account deleted on another desk after its line was entered, or after the setting that
-    // chose it was read: no line on no account.
-    refuseGoneLineAccounts(m_c, voucherId);
-    // A posted document balances to the cent, or nothing of it is written.
-    return checkStoredBalance(m_c, voucherId);
+    // chose it was read: no line on no account. A posted document balances to the cent, or
+    // nothing of it is written.
+    return checkStoredLines(m_c, voucherId, partyOf(d));
 }
 
 Saved DocumentStore::save(const Document &input)
@@ -286,8 +289,7 @@ Saved DocumentStore::save(const Document &input)
     for (int attempt = 0;; ++attempt) {
         try {
             return db::writeRetried(m_c, [&] {
-                refuseGoneHeaderRows(m_c, m_session, input);
-                docrules::refuseAfterSession(m_c, m_session, db::toDate(input.value(QStringLiteral("VoucherDate"))), true);
+                refuseGoneSession(m_c, m_session, db::toDate(input.value(QStringLiteral("VoucherDate"))), true);
                 return m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input);
             });
         } catch (const db::Error &e) {
@@ -431,11 +433,10 @@ void DocumentStore::writeUpdate(qint64 voucherId, const Document &d)
     const QString no = stored.text(0, QStringLiteral("VoucherNo"));
     if (!no.startsWith(d.prefix + QLatin1Char('-')))
         throw db::Error(QStringLiteral("Document %1 is not of the kind %2.").arg(no, d.prefix));
-    refuseGoneHeaderRows(m_c, stored.integer(0, QStringLiteral("SessionID")), d);
     // The document stays in its own session, so its date stays inside that session's days.
     const QVariant date = d.value(QStringLiteral("VoucherDate"));
-    docrules::refuseAfterSession(m_c, qint32(stored.integer(0, QStringLiteral("SessionID"))),
-                                 db::toDate(date.isValid() ? date : stored.value(0, QStringLiteral("VoucherDate"))));
+    refuseGoneSession(m_c, qint32(stored.integer(0, QStringLiteral("SessionID"))),
+                      db::toDate(date.isValid() ? date : stored.value(0, QStringLiteral("VoucherDate"))), false);
     // Under the date and session the document had: the header may change them below.
     const QList<schema::DayTotal> before = schema::documentDayTotals(m_c, voucherId, true);
     QStringList sets;

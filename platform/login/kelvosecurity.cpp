@@ -174,7 +174,7 @@ bool KelvoSecurity::Authenticate(const QString &loginName, const QString &passwo
         why = damage;       // nobody works in a damaged file
     } else if (const qint64 wait = m_throttle.waitMs(now()); wait > 0) {
         why = tr("Too many failed attempts. Please wait %1 seconds and try again.").arg((wait + 999) / 1000);
-    } else if (schema::restoreRunning(*m_connection, schema::watchRestores(*m_connection))) {
+    } else if (!schema::watchRestoresAtLogin(*m_connection)) {
         // The stamp is read before the login's rows: a restore made after it refuses this desk's
         // writes until it logs in again. While one runs, the rows are the old ones: no login.
         why = QString::fromLatin1(schema::kRestoringText);

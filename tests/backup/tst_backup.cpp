@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -26,7 +27,32 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
 #include <thread>
+
+namespace {
+
+// A desk of its own that restores the backup and nothing else, so that a test can kill it.
+int restoreWorker(const QStringList &args)
+{
+    db::Settings s;
+    s.driver = QStringLiteral("QPSQL");
+    s.database = args.value(0);
+    s.host = args.value(1);
+    s.port = args.value(2).toInt();
+    s.user = args.value(3);
+    s.password = qEnvironmentVariable("MARLO_WORKER_PASSWORD");
+    try {
+        const std::unique_ptr<db::Connection> desk(db::Connection::open(s));
+        backup::restoreDatabase(*desk, args.value(4));
+    } catch (const backup::Failure &f) {
+        std::fprintf(stderr, "%s\n", qPrintable(f.description));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 // Backup and restore on both engines, in a folder whose name holds an apostrophe.
 class TestBackup : public QObject {
@@ -434,12 +460,14 @@ private slots:
         f.close();
         MessageAnswerer answers;
         QVERIFY(!DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(junk));
-        storeB.save(voucher());
+        const qint64 goneByRestore = storeB.save(voucher()).voucherId;
 
         QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()));
         const QStringList restored = snapshot();
         const std::function<void()> writes[] = {
             [&] { storeB.save(voucher()); },
+            [&] { storeB.update(goneByRestore, voucher()); },   // the restore's refusal, before the document's
+            [&] { storeB.remove(goneByRestore); },
             [&] { deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')")); },
             [&] { deskB->insertReturning(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body) VALUES ('1', '2', 'later')"), {},
                                          QStringLiteral("SrNo")); },
@@ -599,6 +627,102 @@ private slots:
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
     }
 
+    // The desk that restores is killed at the worst moments: while its pg_restore waits for
+    // another desk, and once pg_restore has committed while the restore's last steps wait. As long
+    // as the restore can still land, no login passes; then the restore has ended as a whole:
+    // nothing restored (it ended with its desk), or restored with its last steps and a new stamp.
+    // A desk logged in before writes nothing until it logs in again.
+    void restoringDeskKilled_data()
+    {
+        QTest::addColumn<bool>("landed");
+        QTest::newRow("while pg_restore waits") << false;
+        QTest::newRow("after pg_restore committed") << true;
+    }
+    void restoringDeskKilled()
+    {
+        if (c->isSQLite())
+            QSKIP("SQLite's restore is one transaction of its desk: it ends with the desk");
+        QFETCH(bool, landed);
+        // Landing: a backup of an earlier version, whose restore drops a table the backup lacks
+        // as its first last step, which waits for a desk reading that table.
+        const QString password = QStringLiteral("restore's pass");
+        for (const bool backedUp : {false, true}) {   // the backup's database, then ours
+            c = &testdb::fresh();
+            someData();
+            logins::createAdministrator(*c, QStringLiteral("admin"), password);
+            if (backedUp)
+                break;
+            for (const QString &statement : landed ? beforeTableViewAndIndex() : QStringList())
+                c->exec(statement);
+            backup::backUpDatabase(*c, backupFile());
+        }
+        const QString file = backupFile();
+        const schema::Catalogue full = schema::readCatalogue(*c);
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        c->exec(QStringLiteral("INSERT INTO ReceiptInfo (ReceiptVNo, StudentID) VALUES (7, 1)"));
+        const std::unique_ptr<db::Connection> before = testdb::second(), holder = testdb::second(), desk = testdb::second();
+        schema::watchRestores(*before);
+        holder->begin();
+        holder->query(landed ? QStringLiteral("SELECT COUNT(*) FROM ReceiptInfo") : QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+
+        const db::Settings s = testdb::currentSettings();
+        QProcess restoring;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARLO_WORKER_PASSWORD"), s.password);
+        restoring.setProcessEnvironment(env);
+        restoring.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--restore-worker"), s.database, s.host, QString::number(s.port), s.user, file});
+        const QString waiting = landed ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = to_regclass('receiptinfo')")
+                                       : QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name LIKE 'marlo restore %' "
+                                                        "AND wait_event_type = 'Lock'");
+        bool waits = false;
+        for (int i = 0; i < 3000 && !waits && restoring.state() != QProcess::NotRunning; ++i) {
+            waits = c->scalar(waiting).toInt() > 0;
+            if (!waits)
+                restoring.waitForFinished(20);
+        }
+        if (!waits)
+            restoring.kill();
+        QVERIFY2(waits, restoring.readAllStandardError().constData());
+        if (landed)   // pg_restore's rows are in: the later account is gone
+            QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
+        restoring.kill();
+        QVERIFY(restoring.waitForFinished());
+        // The dead desk's own session has gone (landed: it still waits for the reader, alive).
+        for (int i = 0; i < 3000 && !landed && c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")).toInt() > 0; ++i)
+            QThread::msleep(20);
+
+        KelvoSecurity &login = KelvoSecurity::instance();
+        login.useConnection(desk.get());
+        QString why;
+        const bool early = login.Authenticate(QStringLiteral("admin"), password, &why);
+        login.useConnection(nullptr);
+        QVERIFY(!early);
+        QCOMPARE(why, QString::fromLatin1(schema::kRestoringText));
+        holder->rollback();
+        // The restore ends on the server; until then every login is told to wait.
+        login.useConnection(desk.get());
+        bool in = false;
+        for (int i = 0; i < 3000 && !in; ++i) {
+            in = login.Authenticate(QStringLiteral("admin"), password, &why);
+            if (!in) {
+                QCOMPARE(why, QString::fromLatin1(schema::kRestoringText));
+                QThread::msleep(20);
+            }
+        }
+        login.useConnection(nullptr);
+        QVERIFY(in);
+
+        QVERIFY(!schema::restoreStamp(*c).startsWith(QLatin1String("restore ")));
+        QVERIFY2(differences(full, schema::readCatalogue(*c)).isEmpty(), qPrintable(differences(full, schema::readCatalogue(*c))));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), landed ? 0 : 1);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ReceiptInfo")).toInt(), landed ? 0 : 1);
+        QVERIFY2(testsupport::accountDaysDifferences(*c).isEmpty(), qPrintable(testsupport::accountDaysDifferences(*c).join('\n')));
+        QVERIFY_THROWS_EXCEPTION(db::Error, before->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'B')")));
+        desk->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110012, 'after')"));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110010, 110012)")).toInt(), 1);
+    }
+
     // A damaged backup is named as the user chose it and called damaged; nothing is changed.
     void damagedBackupIsNamedAndRefused_data()
     {
@@ -739,5 +863,14 @@ private slots:
     }
 };
 
-MARLO_DB_TEST_MAIN(TestBackup)
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--restore-worker") == 0) {
+        QCoreApplication app(argc, argv);
+        return restoreWorker(app.arguments().mid(2));
+    }
+    MARLO_TEST_APPLICATION app(argc, argv);
+    TestBackup tc;
+    return testdb::runOnEngines(&tc, argc, argv);
+}
 #include "tst_backup.moc"

@@ -374,6 +374,39 @@ private slots:
         QCOMPARE(l.text(0, "Remarks"), QStringLiteral("paid out"));
     }
 
+    // A save or an update reads the session and the accounts it holds once each, the party
+    // account among the lines' accounts, and the lines once after writing them: a second read of
+    // the same rows is a round trip more while the desks wait on each other.
+    void eachRowIsReadOnce_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("save") << false;
+        QTest::newRow("update") << true;
+    }
+    void eachRowIsReadOnce()
+    {
+        QFETCH(bool, update);
+        DocumentStore store(*c, Session, Login);
+        Document d = cashPayment(QStringLiteral("party"), Decimal(5));
+        d.set(QStringLiteral("BankAccountID"), 120001);
+        const qint64 id = update ? store.save(d).voucherId : 0;
+        const QStringList statements = testdb::statementsOf(*c, [&] {
+            if (update)
+                store.update(id, d);
+            else
+                store.save(d);
+        });
+        auto reading = [&](const QString &from) {
+            int n = 0;
+            for (const QString &sql : statements)
+                n += sql.trimmed().startsWith(QLatin1String("SELECT")) && sql.contains(from) ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(reading(QStringLiteral("FROM SessionInfo")), 1);
+        QCOMPARE(reading(QStringLiteral("FROM Accounts")), 1);
+        QCOMPARE(reading(QStringLiteral("FROM VoucherDetails WHERE")), 1);
+    }
+
     void updateOfDeletedDocumentIsRefused()
     {
         DocumentStore store(*c, Session, Login);
