@@ -6,6 +6,7 @@
 #include "database/accountdays.h"
 #include "db.h"
 #include "numbermarks.h"
+#include "postedlines.h"
 
 namespace transfer {
 
@@ -22,13 +23,22 @@ void holdAccount(db::Connection &c, qint64 account)
 }
 
 // The headers that name the account go with its lines: a document whose header and lines named
-// different parties would drop off its stay's bill, and its next update would post it back.
+// different parties would drop off its stay's bill, and its next update would post it back. A
+// header that names no party of the document (postedlines::headerNamesParty) stays.
 int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
 {
     holdAccount(c, toAccount);
+    const QString party = QStringLiteral(" AND ") + postedlines::headerNamesParty(QStringLiteral("Voucher"));
+    // Every document whose header or lines move is marked changed first (its row before its
+    // lines, as every writer takes them): a window that read it before refuses its update.
+    QVariantList marked{fromAccount, fromAccount};
+    const QString markedConditions = documentConditions(criteria, marked);
+    c.exec(QStringLiteral("UPDATE Voucher SET RowVersion = RowVersion + 1 WHERE ((BankAccountID = ?") + party
+               + QStringLiteral(") OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?))") + markedConditions,
+           marked);
     QVariantList binds{toAccount, fromAccount};
     const QString conditions = documentConditions(criteria, binds);
-    c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE 0=0 AND BankAccountID = ?") + conditions, binds);
+    c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE 0=0 AND BankAccountID = ?") + party + conditions, binds);
     const int moved = c.exec(QStringLiteral("UPDATE VoucherDetails SET AccountNo = ? WHERE AccountNo = ?"
                                             " AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE 0=0")
                                  + conditions + QStringLiteral(")"),

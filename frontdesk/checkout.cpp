@@ -330,7 +330,7 @@ docs::Document document(db::Connection &c, const Entry &e, const QHash<qint64, q
 // Closes the stay at the check-out's time; only an open one, so two desks never close one stay twice.
 void closeStay(db::Connection &c, qint64 stayId, const QDateTime &when)
 {
-    const int n = c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ? AND VoucherNo LIKE 'CI-%' "
+    const int n = c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ?, RowVersion = RowVersion + 1 WHERE VoucherID = ? AND VoucherNo LIKE 'CI-%' "
                                         "AND CheckOutDate IS NULL"),
                          {when, stayId});
     if (n != 1)
@@ -346,7 +346,7 @@ void reopenStay(db::Connection &c, qint64 checkOutId)
         throw db::Error(QStringLiteral("This document no longer exists; it may have been deleted on another workstation."));
     if (r.isNull(0, QStringLiteral("CheckOutDate")) || Decimal::leading(r.text(0, QStringLiteral("RefVNo")).mid(3)) <= Decimal(0))
         return;   // it closed no stay
-    const int n = c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherNo = ? AND VoucherDate = ? AND GuestID = ?"),
+    const int n = c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = NULL, RowVersion = RowVersion + 1 WHERE VoucherNo = ? AND VoucherDate = ? AND GuestID = ?"),
                          {r.text(0, QStringLiteral("RefVNo")), r.dateTime(0, QStringLiteral("CheckOutDate")),
                           r.integer(0, QStringLiteral("GuestID"))});
     if (n != 1)

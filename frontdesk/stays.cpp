@@ -144,7 +144,9 @@ std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInV
 
 void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to)
 {
-    c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID IN (SELECT VoucherID ") + kStayDocuments
+    // Marked changed: a window that read one of them before refuses its update.
+    c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ?, RowVersion = RowVersion + 1 WHERE VoucherID IN (SELECT VoucherID ")
+               + kStayDocuments
                + QStringLiteral(")"),
            {to, checkInVoucherNo, guestId, from});
 }

@@ -44,6 +44,14 @@ QString ofAnyInvoice(const QString &table)
     return QStringLiteral("(%1ItemID IS NOT NULL AND (%2))").arg(table, kinds.join(QStringLiteral(" OR ")));
 }
 
+QString headerNamesParty(const QString &voucher)
+{
+    return QStringLiteral("NOT (%1.VoucherKind = 'SR' AND %1.BankAccountID = %2 AND NOT EXISTS (SELECT 1 FROM VoucherDetails p "
+                          "WHERE p.VoucherID = %1.VoucherID AND p.AccountNo = %1.BankAccountID))")
+        .arg(voucher)
+        .arg(kCounterSaleAccount);
+}
+
 QString cashSide(const QString &prefix)
 {
     if (prefix == QLatin1String("CS") || prefix == QLatin1String("CR"))

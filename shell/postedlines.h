@@ -13,6 +13,14 @@ namespace docs { struct Line; }
 
 namespace postedlines {
 
+// The counter sale account: a sale return on it pays its net from the till, not to the account.
+inline constexpr qint64 kCounterSaleAccount = 130001;
+
+// Program text for a WHERE clause on Voucher (`voucher`: its name or alias), true where the
+// header's BankAccountID names a party the document stands for: every header but a sale
+// return's on the counter account without a line on it (the header chooses the till there).
+QString headerNamesParty(const QString &voucher);
+
 // The side ("DR" or "CR", as compared upper-cased and trimmed) of the item lines of a document
 // kind ("PI", "ST", "SR", "SI"); empty for a kind that posts no item lines.
 QString side(const QString &prefix);

@@ -133,8 +133,7 @@ QString lineText(const Line &l)
     return l.name.trimmed() + QStringLiteral(" - ") + writeNumber(l.qty) + QStringLiteral(" @ ") + writeNumber(l.rate);
 }
 
-// The party's account of a sale return booked to the counter account: the net goes to cash.
-constexpr qint64 kCounterSaleAccount = 130001;
+using postedlines::kCounterSaleAccount;
 
 } // namespace
 

@@ -310,7 +310,7 @@ void AccountVoucherWindow::showDocument(const Recordset &rs)
     txt_VNo->setText(rs.text(0, QStringLiteral("VoucherNo")).mid(3));
     txt_RemarksMaster->setText(rs.text(0, QStringLiteral("Remarks")));
     // LoadDetails
-    const vouchers::Stored stored = vouchers::loadLines(connection(), m_kind, rs.integer(0, QStringLiteral("VoucherID")), gCash);
+    const vouchers::Stored stored = vouchers::loadLines(connection(), m_kind, rs.integer(0, QStringLiteral("VoucherID")));
     QList<DocumentLines::Line> cells;
     for (const vouchers::Line &l : stored.lines) {
         DocumentLines::Line row(lines()->columnCount());
@@ -560,9 +560,11 @@ docs::Saved AccountVoucherWindow::saveDocument(db::Connection &c, docs::Document
 
 void AccountVoucherWindow::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
-    Q_UNUSED(c);
-    docs::Document d = vouchers::document(m_kind, entry(), txt_RemarksMaster->text(), gCash,
-                                          gAddEachDetailEntryInAccountVouchers, previewNumber());
+    // The cash stays where the voucher posted it (a transfer may have moved it, the setting may
+    // name another account since), in the form it was posted.
+    const vouchers::CashPosting cash =
+        vouchers::postedCash(c, m_kind, key, {gCash, gAddEachDetailEntryInAccountVouchers});
+    docs::Document d = vouchers::document(m_kind, entry(), txt_RemarksMaster->text(), cash.account, cash.perLine, previewNumber());
     d.numbered = nullptr;
     store.update(key, d);
 }

@@ -191,39 +191,71 @@ docs::Document document(Kind kind, const Entry &e, const QString &masterRemarks,
     return d;
 }
 
-Stored loadLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 cashAccount)
+namespace {
+
+// The stored lines in the order written, the side as the ledger reads it, whatever case and
+// blanks an earlier database stored.
+Recordset storedRows(db::Connection &c, qint64 voucherId)
 {
-    // The side as the ledger reads it, whatever case and blanks an earlier database stored.
-    const Recordset rs = c.query(QStringLiteral("SELECT d.AccountNo, CASE UPPER(TRIM(d.DrOrCr)) WHEN 'DR' THEN 'Dr' WHEN 'CR' THEN 'Cr' "
-                                                "ELSE d.DrOrCr END AS DrOrCr, d.Amount, d.Remarks, a.AccountNo AS Known, a.AccountTitle "
-                                                "FROM VoucherDetails d LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
-                                                "WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID"),
-                                 {voucherId});
-    const KindInfo &k = info(kind);
+    return c.query(QStringLiteral("SELECT d.AccountNo, CASE UPPER(TRIM(d.DrOrCr)) WHEN 'DR' THEN 'Dr' WHEN 'CR' THEN 'Cr' "
+                                  "ELSE d.DrOrCr END AS DrOrCr, d.Amount, d.Remarks, a.AccountNo AS Known, a.AccountTitle "
+                                  "FROM VoucherDetails d LEFT JOIN Accounts a ON a.AccountNo = d.AccountNo "
+                                  "WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID"),
+                   {voucherId});
+}
+
+} // namespace
+
+Stored loadLines(db::Connection &c, Kind kind, qint64 voucherId)
+{
+    const Recordset rs = storedRows(c, voucherId);
     Stored s;
-    bool missing = false, offCash = false;
+    bool missing = false;
     for (int r = 0; r < rs.rowCount(); ++r) {
         Line l{rs.integer(r, QStringLiteral("AccountNo")), rs.text(r, QStringLiteral("AccountTitle")),
                rs.decimal(r, QStringLiteral("Amount")), rs.text(r, QStringLiteral("DrOrCr")), rs.text(r, QStringLiteral("Remarks"))};
-        if (isCash(kind)) {
-            if (l.accountNo == cashAccount) {
-                offCash = offCash || l.side != k.cashSide;
-                continue;
-            }
-            // A cash leg on another account (the cash account was changed since): shown as a line,
-            // an update would post it on the wrong side.
-            offCash = offCash || l.side != k.lineSide;
-        }
+        if (isCash(kind) && l.side == info(kind).cashSide)
+            continue;
         missing = missing || rs.isNull(r, QStringLiteral("Known"));
         s.lines << l;
     }
     if (missing)
         s.editRefusal = QStringLiteral("This Voucher has a line on an Account that no longer exists. "
                                        "It can be shown and printed but not edited.");
-    else if (offCash)
-        s.editRefusal = QStringLiteral("The cash lines of this Voucher are not on the current Cash Account. "
-                                       "It can be shown and printed but not edited.");
     return s;
+}
+
+CashPosting postedCash(db::Connection &c, Kind kind, qint64 voucherId, const CashPosting &configured)
+{
+    if (!isCash(kind))
+        return configured;
+    const Recordset rs = storedRows(c, voucherId);
+    const QString cashSide = info(kind).cashSide;
+    QList<int> cash;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (rs.text(r, QStringLiteral("DrOrCr")) == cashSide)
+            cash << r;
+    if (cash.isEmpty())
+        return configured;
+    CashPosting posted{rs.integer(cash.first(), QStringLiteral("AccountNo")), configured.perLine};
+    const int lines = rs.rowCount() - int(cash.size());
+    auto amount = [&rs](int r) { return rs.decimal(r, QStringLiteral("Amount")); };
+    auto remarks = [&rs](int r) { return rs.text(r, QStringLiteral("Remarks")); };
+    // After each line: every odd row a leg of the line before it. Once: the last row, the sum.
+    bool each = cash.size() == lines;
+    for (int i = 0; each && i < cash.size(); ++i)
+        each = cash.at(i) == 2 * i + 1 && amount(2 * i) == amount(2 * i + 1);
+    const bool once = cash.size() == 1 && cash.first() == rs.rowCount() - 1;
+    if (each && once) {
+        // One line: the leg's narration tells, the line's own (after each line) or the voucher's.
+        const QString master = c.scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = ?"), {voucherId}).toString().trimmed();
+        const bool asLine = remarks(1) == remarks(0), asMaster = remarks(1) == master;
+        if (asLine != asMaster)
+            posted.perLine = asLine;
+    } else if (each || once) {
+        posted.perLine = each;
+    }
+    return posted;
 }
 
 qint64 findByNumber(db::Connection &c, Kind kind, const QString &typed, qint32 sessionId)

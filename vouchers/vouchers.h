@@ -106,7 +106,17 @@ struct Stored {
     QString editRefusal;   // why the window cannot edit them faithfully; empty when it can
 };
 // The lines of a stored voucher in the order entered, also those whose account no longer exists.
-Stored loadLines(db::Connection &c, Kind kind, qint64 voucherId, qint64 cashAccount);
+// A cash kind's cash legs are its lines on the kind's cash side, whatever account they are on.
+Stored loadLines(db::Connection &c, Kind kind, qint64 voucherId);
+
+// How a stored cash voucher posted its cash: the account its cash legs are on now, and whether
+// it posted a leg after each line. An update writes its cash so; a voucher without cash legs, or
+// one whose form its lines do not tell, takes `configured`.
+struct CashPosting {
+    qint64 account = 0;
+    bool perLine = false;
+};
+CashPosting postedCash(db::Connection &c, Kind kind, qint64 voucherId, const CashPosting &configured);
 
 // Go to number: the voucher "<prefix>-<text as typed>" of the session ("07" is not 7); 0: none.
 qint64 findByNumber(db::Connection &c, Kind kind, const QString &typed, qint32 sessionId);

@@ -542,6 +542,21 @@ void DocumentWindow::afterSave(qint64 key, bool inserted)
         PrintVoucher();
 }
 
+void DocumentWindow::showChangedElsewhere(qint64 key)
+{
+    // What the clerk chose for printing stays.
+    const bool autoPrint = chk_AutoPrint->isChecked();
+    const int style = cbo_PrintStyle->currentIndex();
+    try {
+        FillCombo();
+    } catch (const std::exception &e) {
+        reportFailure(e);
+    }
+    chk_AutoPrint->setChecked(autoPrint);
+    cbo_PrintStyle->setCurrentIndex(style);
+    RecordWindow::showChangedElsewhere(key);
+}
+
 // ---- lines -------------------------------------------------------------------------------
 
 void DocumentWindow::SetupGrid()

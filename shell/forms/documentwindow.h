@@ -178,6 +178,9 @@ protected:
     void writeUpdate(db::Connection &c, qint64 key) override;
     void writeDelete(db::Connection &c, qint64 key) override;
     void afterSave(qint64 key, bool inserted) override;
+    // The lists read again first: a transfer may have moved the document onto an account made
+    // since the window opened.
+    void showChangedElsewhere(qint64 key) override;
 
     // The current session changed on this desk (the configuration was loaded again): the window
     // loads again as when opened, at once in browse mode, once the entry ends otherwise.

@@ -429,7 +429,7 @@ void RecordWindow::UpdateRecord()
         })) {
         // Changed on another desk meanwhile: the message was shown; the record as it now is.
         if (changedElsewhere)
-            showStored(key);
+            showChangedElsewhere(key);
         // Deleted on another desk meanwhile: the list as it now is.
         else if (recordGone(key))
             afterDelete(key);

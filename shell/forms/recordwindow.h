@@ -160,6 +160,8 @@ protected:
     // A new entry refused because a row it read changed on another desk (the message was shown):
     // shows that row as it now is, the rest of the entry as typed.
     virtual void showChangedSinceRead() {}
+    // An update refused as changed on another desk since it was read: the record as it now is.
+    virtual void showChangedElsewhere(qint64 key) { showStored(key); }
     virtual void writeUpdate(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     // What keeps the record from being deleted: throws the refusal (docrules::Refused) with its
     // message. Asked before the question, and again inside the deleting transaction on the

@@ -106,4 +106,42 @@ inline qint64 invoice(db::Connection &c, const Stay &s, const QString &no, const
     return id;
 }
 
+// The entry the check-out window holds after the lookup of stay `stayId` (none: no stay found),
+// checked out at `out` with `misc` charges; `editing` the check-out being edited.
+inline checkout::Entry entry(db::Connection &c, qint64 stayId, const QDateTime &out, const QString &guestName,
+                             const Decimal &misc = Decimal(0), qint64 editing = 0)
+{
+    const auto stay = checkout::stayById(c, stayId);
+    checkout::Entry e;
+    e.voucherNo = QStringLiteral("1");
+    e.date = out;
+    e.stayType = checkout::TwentyFourHours;
+    e.remarks = checkout::defaultRemarks(QStringLiteral("1"));
+    if (stay) {
+        e.stayId = stay->voucherId;
+        e.checkInNo = stay->number;
+        e.checkInDate = stay->checkIn;
+        e.accountNo = stay->accountNo;
+        e.guestId = stay->guestId;
+        e.roomId = stay->roomId;
+        e.roomName = stay->roomName;
+        e.roomRent = stay->roomRent;
+        e.mop = stay->mop;
+        e.noOfPerson = stay->noOfPerson;
+    }
+    e.guestName = guestName;
+    e.linked = checkout::linkedDocuments(c, e.stayId, editing);
+    e.bill = checkout::computeBill(e.stayType, e.checkInDate, out, e.roomRent, checkout::total(e.linked.services), misc,
+                                   checkout::total(e.linked.receipts), checkout::total(e.linked.refunds));
+    return e;
+}
+
+// The settings naming the accounts documents post on.
+inline const QList<qint64 *> &postingSettings()
+{
+    static const QList<qint64 *> s{&gCash, &gRoomIncomeAccount, &gMiscIncomeAccount, &gPurchaseAccount, &gPurchaseExpenseAccount,
+                                   &gPurchaseDiscountAccount, &gSaleAccount, &gSaleExpenseAccount, &gSaleDiscountAccount, &gCGSAccount};
+    return s;
+}
+
 } // namespace checkoutfx

@@ -818,6 +818,7 @@ private slots:
                     {no == "CS-2" ? olderTime : checkedIn, documents[no]});
         }
         e.date = corrected;
+        const Recordset versions = c->query("SELECT VoucherID, RowVersion FROM Voucher ORDER BY VoucherID");
         QCOMPARE(updateRefusal(store, id, e), refused ? QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services "
                                                    "Entries %1...").arg(QLocale::c().toString(day, QStringLiteral("dd-MMM-yyyy")))
                                   : QString());
@@ -827,6 +828,10 @@ private slots:
             const Recordset doc = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {it.value()});
             const bool ours = it.key() != "CS-2";
             QCOMPARE(doc.dateTime(0, "CheckOutDate"), ours ? now : olderTime);
+            // Marked changed for a window that read it before, only where the time was carried.
+            for (int v = 0; v < versions.rowCount(); ++v)
+                if (versions.integer(v, "VoucherID") == it.value())
+                    QCOMPARE(doc.integer(0, "RowVersion"), versions.integer(v, "RowVersion") + (ours && !refused ? 1 : 0));
             const Recordset stay = stays::stayOfDocument(*c, "CI-1", g, QVariant(doc.dateTime(0, "CheckOutDate")), day);
             QCOMPARE(stay.integer(0, "VoucherID") == id, ours);
         }

@@ -48,29 +48,7 @@ class TestCheckOutRules : public QObject {
         const qint64 open = stayId ? stayId
                                    : c->scalar("SELECT MAX(VoucherID) FROM Voucher WHERE VoucherNo = 'CI-7' AND CheckOutDate IS NULL")
                                          .toLongLong();
-        const auto stay = checkout::stayById(*c, open);
-        checkout::Entry e;
-        e.voucherNo = QStringLiteral("1");
-        e.date = out;
-        e.stayType = checkout::TwentyFourHours;
-        e.remarks = checkout::defaultRemarks("1");
-        if (stay) {
-            e.stayId = stay->voucherId;
-            e.checkInNo = stay->number;
-            e.checkInDate = stay->checkIn;
-            e.accountNo = stay->accountNo;
-            e.guestId = stay->guestId;
-            e.roomId = stay->roomId;
-            e.roomName = stay->roomName;
-            e.roomRent = stay->roomRent;
-            e.mop = stay->mop;
-            e.noOfPerson = stay->noOfPerson;
-        }
-        e.guestName = QStringLiteral("Saleem");
-        e.linked = checkout::linkedDocuments(*c, e.stayId, editing);
-        e.bill = checkout::computeBill(e.stayType, e.checkInDate, out, e.roomRent, checkout::total(e.linked.services),
-                                       Decimal::leading(misc), checkout::total(e.linked.receipts), checkout::total(e.linked.refunds));
-        return e;
+        return checkoutfx::entry(*c, open, out, QStringLiteral("Saleem"), Decimal::leading(misc), editing);
     }
 
 private slots:

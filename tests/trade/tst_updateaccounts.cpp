@@ -22,13 +22,7 @@ enum class Event { Transfer, Setting, Chooser };
 // The account a transfer or a setting moves `account` to (none of the fixtures uses it).
 qint64 moved(qint64 account) { return account + 5; }
 
-// The settings naming the accounts the documents post on.
-const QList<qint64 *> &settings()
-{
-    static const QList<qint64 *> s{&gCash, &gRoomIncomeAccount, &gMiscIncomeAccount, &gPurchaseAccount, &gPurchaseExpenseAccount,
-                                   &gPurchaseDiscountAccount, &gSaleAccount, &gSaleExpenseAccount, &gSaleDiscountAccount, &gCGSAccount};
-    return s;
-}
+using checkoutfx::postingSettings;
 
 } // namespace
 
@@ -55,7 +49,7 @@ class TestUpdateAccounts : public QObject {
             c->exec("UPDATE ReceiptType SET RAccountNo = ? WHERE RAccountNo = 120001", {to});
             return;
         }
-        for (qint64 *setting : settings())
+        for (qint64 *setting : postingSettings())
             if (*setting == account) {
                 *setting = to;
                 return;
@@ -95,27 +89,7 @@ class TestUpdateAccounts : public QObject {
 
     checkout::Entry checkOutEntry(qint64 stayId, const QString &guestName, qint64 editing)
     {
-        const auto stay = checkout::stayById(*c, stayId);
-        checkout::Entry e;
-        e.voucherNo = QStringLiteral("1");
-        e.date = checkoutfx::dec(12, 9);
-        e.stayType = checkout::TwentyFourHours;
-        e.remarks = checkout::defaultRemarks("1");
-        e.stayId = stay->voucherId;
-        e.checkInNo = stay->number;
-        e.checkInDate = stay->checkIn;
-        e.accountNo = stay->accountNo;
-        e.guestId = stay->guestId;
-        e.guestName = guestName;
-        e.roomId = stay->roomId;
-        e.roomName = stay->roomName;
-        e.roomRent = stay->roomRent;
-        e.mop = stay->mop;
-        e.noOfPerson = stay->noOfPerson;
-        e.linked = checkout::linkedDocuments(*c, e.stayId, editing);
-        e.bill = checkout::computeBill(e.stayType, e.checkInDate, e.date, e.roomRent, checkout::total(e.linked.services), Decimal(120),
-                                       checkout::total(e.linked.receipts), checkout::total(e.linked.refunds));
-        return e;
+        return checkoutfx::entry(*c, stayId, checkoutfx::dec(12, 9), guestName, Decimal(120), editing);
     }
 
     qint64 checkOut(Event ev, qint64 account, QStringList &before)
@@ -221,7 +195,7 @@ private slots:
         QFETCH(Event, event);
         QFETCH(qint64, chosen);
         c = &testdb::fresh();
-        for (qint64 *setting : settings())
+        for (qint64 *setting : postingSettings())
             *setting = 0;
         const QMap<QString, invoices::Kind> invoiceKinds{{"PI", invoices::Kind::Purchase}, {"ST", invoices::Kind::StockIssue},
                                                          {"SR", invoices::Kind::SaleReturn}, {"SI", invoices::Kind::Services}};

@@ -515,33 +515,48 @@ private slots:
         QCOMPARE(c->scalar("SELECT ModifyID FROM Voucher WHERE VoucherID = ?", {id}).isNull(), false);
     }
 
-    void unfaithfulVoucherIsNotEdited_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("deleted account") << "delete"
-                                         << "This Voucher has a line on an Account that no longer exists. It can be shown and printed but not edited.";
-        QTest::newRow("cash account changed") << "cash"
-                                              << "The cash lines of this Voucher are not on the current Cash Account. It can be shown and printed but not edited.";
-    }
     void unfaithfulVoucherIsNotEdited()
     {
-        QFETCH(QString, change);
         const qint64 id = saved(Kind::Receipt, {voucherfx::line(110002, "100"), voucherfx::line(110003, "20")});
-        if (change == QLatin1String("delete"))
-            c->exec("DELETE FROM Accounts WHERE AccountNo = 110003");
-        else
-            gCash = 110004;
+        c->exec("DELETE FROM Accounts WHERE AccountNo = 110003");
         auto *w = open(Kind::Receipt);
         MessageAnswerer answers;
-        QCOMPARE(w->lines()->rowCount(), change == QLatin1String("delete") ? 2 : 3);
+        QCOMPARE(w->lines()->rowCount(), 2);
         button(w, "cmd_Edit")->click();
-        QTEST(answers.texts().join(" | "), "message");
+        QCOMPARE(answers.texts().join(" | "),
+                 QString("This Voucher has a line on an Account that no longer exists. It can be shown and printed but not edited."));
         QCOMPARE(w->mode(), 0);
         printing::ReportCapture capture;
         button(w, "cmd_Print")->click();
         QCOMPARE(capture.count(), 1);
         QCOMPARE(voucherfx::stored(id).size(), 3);
+    }
+
+    // The cash account named in the settings changed since the voucher was posted: it shows its
+    // lines, and an update with nothing changed keeps its cash where it was posted.
+    void cashAccountChangedKeepsThePostedCash_data()
+    {
+        QTest::addColumn<bool>("perLine");
+        QTest::newRow("once") << false;
+        QTest::newRow("after each line") << true;
+    }
+    void cashAccountChangedKeepsThePostedCash()
+    {
+        QFETCH(bool, perLine);
+        const qint64 id = voucherfx::save(Kind::Receipt, {voucherfx::line(110002, "100", {}, "a"), voucherfx::line(110003, "20", {}, "b")},
+                                          QDate::currentDate(), QStringLiteral("R"), perLine);
+        const QStringList before = voucherfx::stored(id);
+        gCash = 110004;
+        gAddEachDetailEntryInAccountVouchers = !perLine;
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        QCOMPARE(w->lines()->rowCount(), 2);
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Edit this Record..."});
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(voucherfx::stored(id), before);
     }
 
     void search_data()

@@ -2,6 +2,7 @@
 // checks of a line and of a voucher, postings, update through the store, the lines of a stored
 // voucher, the voucher search and the rows of the prints.
 #include "voucherfixture.h"
+#include "accounttransfer.h"
 
 #include "cls_marlo.h"
 #include "documentrules.h"
@@ -402,11 +403,11 @@ private slots:
         QTest::addColumn<int>("shown");
         QTest::addColumn<QString>("refusal");
         const QString missing = "This Voucher has a line on an Account that no longer exists. It can be shown and printed but not edited.";
-        const QString offCash = "The cash lines of this Voucher are not on the current Cash Account. It can be shown and printed but not edited.";
         QTest::newRow("receipt faithful") << Kind::Receipt << "" << 2 << "";
         QTest::newRow("receipt deleted account") << Kind::Receipt << "delete" << 2 << missing;
-        QTest::newRow("receipt cash account changed") << Kind::Receipt << "cash" << 3 << offCash;
-        QTest::newRow("payment cash account changed") << Kind::Payment << "cash" << 3 << offCash;
+        // The cash legs are the lines it posted as cash, whatever the setting names now.
+        QTest::newRow("receipt cash account changed") << Kind::Receipt << "cash" << 2 << "";
+        QTest::newRow("payment cash account changed") << Kind::Payment << "cash" << 2 << "";
         QTest::newRow("journal faithful") << Kind::Journal << "" << 2 << "";
         QTest::newRow("journal deleted account") << Kind::Journal << "delete" << 2 << missing;
     }
@@ -422,7 +423,7 @@ private slots:
             c->exec("DELETE FROM Accounts WHERE AccountNo = 110003");
         if (change == QLatin1String("cash"))
             gCash = 110004;
-        const vouchers::Stored s = vouchers::loadLines(*c, kind, id, gCash);
+        const vouchers::Stored s = vouchers::loadLines(*c, kind, id);
         QTEST(int(s.lines.size()), "shown");
         QTEST(s.editRefusal, "refusal");
         // In the order entered, the line on the deleted account kept with an empty title.
@@ -430,6 +431,45 @@ private slots:
         QCOMPARE(s.lines.at(0).title, QStringLiteral("Rent Received"));
         QCOMPARE(s.lines.at(1).accountNo, qint64(110003));
         QCOMPARE(s.lines.at(1).title.isEmpty(), change == QLatin1String("delete"));
+    }
+
+    // How a stored cash voucher posted its cash, as its update writes it again: on the account
+    // its cash legs are on now, in the form it was posted, whatever the settings say since.
+    void postedCash_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("perLine");
+        QTest::addColumn<QString>("change");
+        for (const Kind kind : {Kind::Receipt, Kind::Payment})
+            for (const int lines : {1, 2})
+                for (const bool perLine : {false, true})
+                    for (const char *change : {"", "setting", "transfer"})
+                        QTest::addRow("%s, %d line(s), %s, %s", qPrintable(vouchers::info(kind).prefix), lines,
+                                      perLine ? "after each line" : "once", *change ? change : "as saved")
+                            << kind << lines << perLine << QString::fromLatin1(change);
+    }
+    void postedCash()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, lines);
+        QFETCH(bool, perLine);
+        QFETCH(QString, change);
+        QList<vouchers::Line> entered{voucherfx::line(110002, "70", "", "a")};
+        if (lines > 1)
+            entered << voucherfx::line(110003, "30", "", "b");
+        const qint64 id = voucherfx::save(kind, entered, day, QStringLiteral("R"), perLine);
+        qint64 cash = 110001;
+        if (change == QLatin1String("setting"))
+            gCash = 110004;
+        if (change == QLatin1String("transfer")) {
+            QVERIFY(transfer::transferTransactions(110001, 110004, {}) > 0);
+            cash = 110004;
+        }
+        // Configured the other way: what was posted holds.
+        const vouchers::CashPosting posted = vouchers::postedCash(*c, kind, id, {gCash, !perLine});
+        QCOMPARE(posted.account, cash);
+        QCOMPARE(posted.perLine, perLine);
     }
 
     void search_data()
@@ -528,7 +568,7 @@ private slots:
     {
         const qint64 receipt = voucherfx::save(Kind::Receipt, {voucherfx::line(110002, "70", "", "a")}, QDate(2024, 5, 1));
         c->exec("UPDATE VoucherDetails SET DrOrCr = CASE WHEN DrOrCr = 'Dr' THEN 'dr ' ELSE 'CR' END WHERE VoucherID = ?", {receipt});
-        const vouchers::Stored stored = vouchers::loadLines(*c, Kind::Receipt, receipt, gCash);
+        const vouchers::Stored stored = vouchers::loadLines(*c, Kind::Receipt, receipt);
         QCOMPARE(stored.editRefusal, QString());
         QCOMPARE(stored.lines.size(), 1);
         QCOMPARE(stored.lines.first().side, QStringLiteral("Cr"));
