@@ -120,4 +120,11 @@ void seed(db::Connection &c)
     }
 }
 
+void raiseTo(db::Connection &c, const QString &backupMarks)
+{
+    // "WHERE" keeps SQLite from reading ON CONFLICT as part of the SELECT.
+    c.exec(QStringLiteral("INSERT INTO NumberMarks (Series, LastNo) SELECT Series, LastNo FROM %1 WHERE LastNo IS NOT NULL").arg(backupMarks)
+           + kRaise);
+}
+
 } // namespace numbers

@@ -46,4 +46,10 @@ void noteRow(db::Connection &c, const QString &table, const QString &keyColumn, 
 // Marks every series at the highest number its rows hold: for a database that had no marks.
 void seed(db::Connection &c);
 
+// A restore leaves the marks where they are (seeded first from the rows it replaces), so that a
+// number given before it, which a desk may still hold, is not given again after it.
+inline constexpr const char *kMarksTable = "NumberMarks";
+// SQLite: raises each mark to the backup's of the same series (its attached table).
+void raiseTo(db::Connection &c, const QString &backupMarks);
+
 } // namespace numbers

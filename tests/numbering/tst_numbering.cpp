@@ -2,6 +2,7 @@
 // the newest row deleted on another desk, the next row made gets a new number, so a desk or a
 // window still holding the old one reaches no other row by it.
 #include "accounttransfer.h"
+#include "backuprestore.h"
 #include "chartofaccounts.h"
 #include "employees.h"
 #include "frm_AreaInfo.h"
@@ -25,6 +26,7 @@
 #include "windows.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
@@ -214,6 +216,22 @@ private slots:
                                  {newest}),
                      1);
         }
+        const qint64 next = make(maker);
+        QVERIFY2(next > newest, qPrintable(QStringLiteral("%1 given again").arg(next)));
+    }
+
+    // A backup taken before the newest row is restored: a desk may still hold the newest row's
+    // number (the restoring desk goes on logged in), so the next row made has another.
+    void restoreDoesNotGiveANumberAgain_data() { numberIsNotGivenAgain_data(); }
+    void restoreDoesNotGiveANumberAgain()
+    {
+        QFETCH(QString, maker);
+        make(maker);
+        const QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("before.bak"));
+        backup::backUpDatabase(*c, file);
+        const qint64 newest = make(maker);
+        backup::restoreDatabase(*c, file);
         const qint64 next = make(maker);
         QVERIFY2(next > newest, qPrintable(QStringLiteral("%1 given again").arg(next)));
     }
