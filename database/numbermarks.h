@@ -28,6 +28,10 @@ const Family *familyOf(const QString &table, const QString &column);
 
 inline const QString kEmployeeCodes = QStringLiteral("Employees.EmployeeCode");
 inline const QString kAccountsUnder = QStringLiteral("Accounts.AccountNo under");
+// The same within the numbers a heading's digits leave for its customers or suppliers
+// (parties::numberRange): its mark stays in that range when a number typed under the heading
+// lies beyond it.
+inline const QString kAccountsInRange = QStringLiteral("Accounts.AccountNo in the heading's range");
 inline const QString kGroupCodes = QStringLiteral("Groups.GroupCode");
 inline const QString kItemGroupCodes = QStringLiteral("Groups.GroupCode of item groups");
 inline const QString kItemCodes = QStringLiteral("Items.ItemCode of item groups");

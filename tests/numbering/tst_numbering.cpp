@@ -43,6 +43,7 @@ const QList<Maker> &makers()
     static const QList<Maker> all{
         {QStringLiteral("employee"), numbers::kEmployeeCodes},
         {QStringLiteral("customer"), numbers::kAccountsUnder},
+        {QStringLiteral("customer, an account typed beyond the heading's digits"), numbers::kAccountsInRange},
         {QStringLiteral("chart of accounts"), numbers::kAccountsUnder},
         {QStringLiteral("Create A/c Transfer Data"), numbers::kAccountsUnder},
         {QStringLiteral("room"), QStringLiteral("Room.RoomCode")},
@@ -114,6 +115,14 @@ class TestNumbering : public QObject {
             return codeOf(*c, addEmployee(*c, nextName(QStringLiteral("clerk"))));
         if (maker == QLatin1String("customer"))
             return addCustomer(*c, nextName(QStringLiteral("Customer")));
+        if (maker.startsWith(QLatin1String("customer, "))) {
+            // The clerk's own number, under the heading but past the numbers its customers take.
+            if (!c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 140500")).toInt())
+                coa::insertAccount(*c, {QStringLiteral("140500"), QStringLiteral("Typed"), QStringLiteral("ASSETS"), QStringLiteral("Detail"),
+                                        true, kHeading, false, {}},
+                                   gSessionID);
+            return addCustomer(*c, nextName(QStringLiteral("Customer")));
+        }
         if (maker == QLatin1String("chart of accounts")) {
             coa::Account heading;
             heading.number = kHeading;
