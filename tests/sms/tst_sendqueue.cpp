@@ -153,22 +153,27 @@ private slots:
     {
         QTest::addColumn<bool>("otherDesk");
         QTest::addColumn<int>("partsBefore");    // parts that went before the delete
-        QTest::newRow("this desk") << false << 0;
-        QTest::newRow("another desk") << true << 0;
-        QTest::newRow("another desk, between two parts") << true << 1;
+        QTest::addColumn<QString>("during");     // the command the delete comes during
+        QTest::newRow("this desk") << false << 0 << "AT+CMGS=";
+        QTest::newRow("another desk") << true << 0 << "AT+CMGS=";
+        QTest::newRow("another desk, between two parts") << true << 1 << "AT+CMGS=";
+        QTest::newRow("another desk, while the link finds its step after a late reply") << true << 0 << "AT+CMGF?";
     }
     void deleteAllBeforeTheTextGoes()
     {
         QFETCH(bool, otherDesk);
         QFETCH(int, partsBefore);
+        QFETCH(QString, during);
         const std::unique_ptr<db::Connection> other = testdb::second();
         db::Connection &deleting = otherDesk ? *other : gConnection();
         const QString body = partsBefore > 0 ? QStringLiteral("Your room is ready. ").repeated(10) : QStringLiteral("old 1");
         QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550001"), body}}, db::now()), QString());
+        if (during == QLatin1String("AT+CMGF?"))
+            fake->delayReplies(QStringLiteral("AT+CMGF=0"), {900});   // past the command timeout
         QObject context;
         int sends = 0;
         connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
-            if (c.startsWith(QLatin1String("AT+CMGS=")) && sends++ == partsBefore)
+            if (c.startsWith(during) && sends++ == partsBefore)
                 sms::clearAllMessages(deleting);   // the row is held; its prompt is still to come
         });
         runOnce(*gw);
