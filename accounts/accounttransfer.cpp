@@ -5,6 +5,7 @@
 #include "core/daterange.h"
 #include "database/accountdays.h"
 #include "db.h"
+#include "numbermarks.h"
 
 namespace transfer {
 
@@ -48,6 +49,7 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
     // The heading may have been deleted on another desk since the account was listed.
     if (parent != 0)
         coa::holdHeading(c, parent);
+    numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
     const qint64 newNo = NextDetailAccountNo(parent);
     // The key of Accounts refuses a number already in use: the whole operation then fails.
     c.exec(QStringLiteral(
@@ -59,6 +61,7 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
                " ZaminWald1, ZaminQOM1, ZaminWork1, ZaminAddress1, ZaminName2, ZaminWald2, ZaminQOM2, ZaminWork2, ZaminAddress2"
                " FROM Accounts WHERE AccountNo = ?"),
            {newNo, fromAccount});
+    numbers::noteRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), newNo);
     accounts::addZeroBalance(c, sessionId, newNo, WindowTitle.trimmed());
     c.exec(QStringLiteral("UPDATE Accounts SET AccountTitle = '.', CellNo = '.', Phone = '.', Remarks = '.', NameUrdu = '.',"
                           " WaldUrdu = '.', QOM = '.', WorkType = '.', ZaminName1 = '.', ZaminWald1 = '.', ZaminQOM1 = '.',"

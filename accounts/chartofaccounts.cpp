@@ -2,6 +2,7 @@
 
 #include "accountsdb.h"
 #include "db.h"
+#include "numbermarks.h"
 #include "shell/documentrules.h"
 
 #include <QHash>
@@ -205,6 +206,8 @@ void insertAccount(db::Connection &c, const Entry &e, qint32 sessionId)
                           "ReadOnly, Discontinue, Remarks) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
            {number, e.title.trimmed(), e.type.trimmed(), e.nature.trimmed(), e.parent, level, readOnly, e.discontinue ? 1 : 0,
             e.remarks.trimmed()});
+    // A typed number above the heading's mark: the proposals follow it.
+    numbers::noteRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), number);
     addZeroBalance(c, sessionId, number);
     t.commit();
 }
@@ -223,6 +226,7 @@ void updateAccount(db::Connection &c, qint64 current, const Entry &e, qint32 ses
                           "Discontinue = ?, Remarks = ?, AccountLevel = ?, ReadOnly = ? WHERE AccountNo = ?"),
            {number, e.title.trimmed(), e.type.trimmed(), e.nature.trimmed(), e.parent, e.discontinue ? 1 : 0, e.remarks.trimmed(),
             level, readOnly, current});
+    numbers::noteRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), number);
     if (number != current)     // its balance rows (none with an opening balance) follow it
         c.exec(QStringLiteral("UPDATE SessionBalances SET AccountNo = ? WHERE AccountNo = ?"), {number, current});
     if (!any(c, QStringLiteral("SELECT AccountNo FROM SessionBalances WHERE AccountNo = ?"), {number}))

@@ -1,7 +1,8 @@
 #pragma once
 // The accounting sessions' days and the current session: the checks of a session's first and
-// last day, and the year's end, which makes the next session current in one write. Everything
-// runs in the caller's transaction and refuses with docrules::Refused.
+// last day, and the year's end, which makes the next session current in one write (or the
+// session before it again). Everything runs in the caller's transaction and refuses with
+// docrules::Refused.
 #include <QDate>
 #include <QString>
 
@@ -23,10 +24,14 @@ void refuseDays(db::Connection &c, qint64 sessionId, const Days &days);
 
 // Makes session `sessionId` the only current one, while other desks' changes of the sessions
 // wait: it must not be current already, must have both days, share no day with another
-// session, and begin on the day after the current session's last day (the latest of them when
-// the database marks more than one). Its zero opening balances are made (those it has stay).
+// session, begin no later than today, and begin on the day after the current session's last
+// day (the latest of them when the database marks more than one). Its zero opening balances
+// are made (those it has stay).
+// The way back: the session whose last day is the day before the current session's first day
+// may be made current again while the current one holds nothing but zero opening balances;
+// those go in the same write, so that session can then be deleted.
 void makeCurrent(db::Connection &c, qint64 sessionId);
-// makeCurrent's checks alone; the refusal's text, empty when it would pass.
+// makeCurrent tried and undone, outside a transaction: the refusal's text, empty when it would pass.
 QString currentRefusal(db::Connection &c, qint64 sessionId);
 
 } // namespace sessions

@@ -2,6 +2,7 @@
 
 #include "encodedtext.h"
 #include "logins.h"
+#include "numbermarks.h"
 
 namespace admin {
 
@@ -71,8 +72,7 @@ EntryCheck checkEntry(const EmployeeEntry &e)
 
 qint64 nextEmployeeCode(db::Connection &c)
 {
-    const QVariant max = c.scalar(QStringLiteral("SELECT MAX(EmployeeCode) FROM Employees"));
-    return max.isNull() ? 1 : max.toLongLong() + 1;
+    return numbers::highestGiven(c, numbers::family(numbers::kEmployeeCodes)) + 1;
 }
 
 bool loginNameTaken(db::Connection &c, const QString &loginName, qint64 exceptEmployeeCode)
@@ -87,11 +87,13 @@ bool loginNameTaken(db::Connection &c, const QString &loginName, qint64 exceptEm
 qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e)
 {
     const QString hash = logins::hashPassword(e.password);
-    // Taken again inside the transaction; the unique index refuses a code another desk took meanwhile.
-    const qint64 code = nextEmployeeCode(c);
+    // Taken again inside the transaction, the series held until the commit. A login is known by
+    // its code: one a deleted employee had is never given again.
+    const qint64 code = numbers::holdHighestGiven(c, numbers::family(numbers::kEmployeeCodes)) + 1;
     refuseTakenName(c, e, code);
     const qint64 id = c.insertReturning(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (?, ?)"),
                                         {code, plainValue(e.name)}, QStringLiteral("EmployeeID"));
+    numbers::noteRow(c, QStringLiteral("Employees"), QStringLiteral("EmployeeID"), id);
     c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
                           " Discontinue, BackDateWorkingAllowed, LoginNameKey) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?)"),
            {code, encodedLogin(e.loginName), code, hash, encodedLogin(e.loginTypeName),

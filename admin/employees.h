@@ -39,7 +39,7 @@ struct EntryCheck {
 EntryCheck checkEntry(const EmployeeEntry &e);
 inline const QString kLoginNameTaken = QStringLiteral("This Login Name Already Exists.");
 
-// The highest code plus one (1 for none).
+// The highest code ever given plus one (1 for none).
 qint64 nextEmployeeCode(db::Connection &c);
 // Whether another employee's login has this name (without regard to case or surrounding blanks).
 bool loginNameTaken(db::Connection &c, const QString &loginName, qint64 exceptEmployeeCode);

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "db.h"
+#include "numbermarks.h"
 #include "upgrade.h"
 
 #include <QFile>
@@ -211,6 +212,7 @@ void create(db::Connection &c, Start start)
         for (const QString &statement : statements(scriptFor(c.dialect(), startingChartScript(), today)))
             c.exec(statement);
     seedLoginTypes(c);
+    numbers::seed(c);
     const QVariant session = c.scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1"));
     sp_InsertIntoSessionBalances(c, session.toInt());
     tx.commit();

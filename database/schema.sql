@@ -327,6 +327,13 @@ CREATE TABLE VoucherCounters (
     PRIMARY KEY (SessionID, VoucherKind)
 );
 
+-- The highest number ever given in each series the program numbers on by the highest plus one
+-- (numbermarks.h): a number a deleted row had is not given again.
+CREATE TABLE NumberMarks (
+    Series         VARCHAR(80) NOT NULL PRIMARY KEY,
+    LastNo         BIGINT NOT NULL
+);
+
 CREATE TABLE VoucherDetails (
     VoucherDetailID {ID},
     VoucherID       INTEGER NOT NULL,

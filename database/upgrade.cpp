@@ -1,6 +1,7 @@
 #include "upgrade.h"
 
 #include "accountdays.h"
+#include "numbermarks.h"
 #include "schema.h"
 
 #include <QCryptographicHash>
@@ -265,6 +266,9 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
     // Totals a version before them never kept: built from the lines the database holds.
     if (!cat.tables.contains(QStringLiteral("accountdays")) || !cat.tables.contains(QStringLiteral("accountmonths")))
         rebuildAccountDays(c);
+    // Numbers given before the marks: the highest each series' rows hold.
+    if (!cat.tables.contains(QStringLiteral("numbermarks")))
+        numbers::seed(c);
 }
 
 } // namespace

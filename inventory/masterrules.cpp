@@ -1,6 +1,7 @@
 #include "masterrules.h"
 
 #include "db.h"
+#include "numbermarks.h"
 
 namespace inventory {
 
@@ -54,6 +55,7 @@ MasterTable groupsTable(int type)
                   QStringLiteral("GroupName"), QStringLiteral("GroupNameUrdu")};
     t.scope = {QStringLiteral("Type = ?"), {type}};
     t.codeScope = type == ItemGroup ? t.scope : Scope{};
+    t.codeSeries = type == ItemGroup ? numbers::kItemGroupCodes : numbers::kGroupCodes;
     t.uniqueCodes = t.scope;
     t.urduUnique = type == GeneralGroup;
     return t;
@@ -65,6 +67,7 @@ MasterTable itemsTable(qint64 groupId)
                   QStringLiteral("ItemName"), QStringLiteral("ItemNameUrdu")};
     t.scope = {QStringLiteral("GroupID = ?"), {groupId}};
     t.codeScope = kItemGroupsOnly;
+    t.codeSeries = numbers::kItemCodes;
     return t;
 }
 
@@ -73,6 +76,7 @@ MasterTable areaTable()
     MasterTable t{QStringLiteral("Area"), QStringLiteral("AreaID"), QStringLiteral("AreaCode"),
                   QStringLiteral("AreaName"), QStringLiteral("AreaNameUrdu")};
     t.urduUnique = true;
+    t.codeSeries = QStringLiteral("Area.AreaCode");
     return t;
 }
 
@@ -83,12 +87,15 @@ MasterTable shiftsTable()
 
 qint64 nextCode(db::Connection &c, const MasterTable &t)
 {
-    return highestCode(c, t, t.codeScope) + 1;
+    const qint64 held = highestCode(c, t, t.codeScope);
+    return (t.codeSeries.isEmpty() ? held : qMax(held, numbers::highestGiven(c, numbers::family(t.codeSeries)))) + 1;
 }
 
 qint64 takeCode(db::Connection &c, const MasterTable &t)
 {
     c.lockForTransaction(t.table);
+    if (!t.codeSeries.isEmpty())
+        numbers::holdHighestGiven(c, numbers::family(t.codeSeries));
     qint64 code = nextCode(c, t);
     // Rows outside the code scope (an item of a general group) may already hold it.
     if (otherRowMatches(c, t, t.uniqueCodes, c.quoteName(t.code) + QStringLiteral(" = ?"), code, 0))

@@ -23,6 +23,7 @@ struct MasterTable {
     Scope scope;            // the list, the navigation and the duplicate checks
     Scope codeScope;        // the codes New follows
     Scope uniqueCodes;      // where no two rows share a code (the unique index)
+    QString codeSeries;     // the numbers::Family the code scope's codes follow (never given again)
     bool urduUnique = false;
 };
 
@@ -37,7 +38,7 @@ MasterTable itemsTable(qint64 groupId);
 MasterTable areaTable();
 MasterTable shiftsTable();
 
-// The code New proposes: the highest code of the table's code scope plus 1; 1 when none.
+// The code New proposes: the highest code ever given in the table's code scope plus 1; 1 when none.
 qint64 nextCode(db::Connection &c, const MasterTable &t);
 // The code an insert writes, taken inside its writing transaction: other desks' saves of the
 // table wait (or have finished), and a code already held in the unique scope is skipped.

@@ -3,6 +3,7 @@
 #include "accountsdb.h"
 #include "config.h"
 #include "db.h"
+#include "numbermarks.h"
 #include "shell/documentrules.h"
 
 namespace parties {
@@ -95,6 +96,10 @@ qint64 nextPartyNo(db::Connection &c, qint64 parent)
     const QVariant highest = c.scalar(QStringLiteral("SELECT MAX(AccountNo) FROM Accounts WHERE ParentAccount = ? AND AccountNo BETWEEN ? AND ?"),
                                       {parent, r.low, r.high});
     qint64 next = highest.isNull() ? r.low : highest.toLongLong() + 1;
+    // Nor is a number given before to an account deleted since.
+    const qint64 given = numbers::highestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
+    if (given >= next && given <= r.high)
+        next = given + 1;
     // Numbers another account already holds are passed over, not reused.
     const Recordset taken = c.query(QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo BETWEEN ? AND ? ORDER BY AccountNo"),
                                     {next, r.high});
@@ -149,6 +154,7 @@ qint64 insertParty(db::Connection &c, Kind kind, qint64 parent, const Entry &e, 
     if (const Refusal r = checkParent(c, kind, parent); r.refused())
         throw docrules::Refused(r.message, r.title);
     lockNumbering(c, parent);
+    numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
     const qint64 number = nextPartyNo(c, parent);
     if (number <= 0)
         throw db::Error(rangeFull(parent).message);
@@ -158,6 +164,7 @@ qint64 insertParty(db::Connection &c, Kind kind, qint64 parent, const Entry &e, 
                           "ReadOnly, ThroughSystemOnly, CellNo, Phone, Remarks) VALUES (?, ?, ?, 'Detail', ?, 3, 1, 1, ?, ?, ?)"),
            {number, e.title.trimmed(), windowValues(kind).accountType, parent, e.cellNo.trimmed(), e.phone.trimmed(),
             e.address.trimmed()});
+    numbers::noteRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), number);
     accounts::addZeroBalance(c, sessionId, number, windowValues(kind).windowTitle.trimmed());
     t.commit();
     return number;

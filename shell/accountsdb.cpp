@@ -4,6 +4,7 @@
 #include "core/daterange.h"
 #include "documentrules.h"
 #include "documents.h"
+#include "numbermarks.h"
 
 #include <QRegularExpression>
 
@@ -197,9 +198,11 @@ Decimal GetAccountBalanceBefore(qint64 accountNo, const QDate &date, qint32 sess
 }
 
 namespace {
+// The highest number ever given under the parent (a deleted account's too); null for none.
 QVariant highestChild(qint64 parentAccount)
 {
-    return firstValue(QStringLiteral("SELECT MAX(AccountNo) FROM Accounts WHERE ParentAccount = ?"), {parentAccount});
+    const qint64 given = numbers::highestGiven(gConnection(), numbers::family(numbers::kAccountsUnder), parentAccount);
+    return given > 0 ? QVariant(given) : QVariant();
 }
 }
 

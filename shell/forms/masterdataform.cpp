@@ -6,6 +6,7 @@
 #include "formhelpers.h"
 #include "ui/windowhelpers.h"
 #include "msgbox.h"
+#include "numbermarks.h"
 #include "urdukey.h"
 
 #include <QCheckBox>
@@ -316,11 +317,19 @@ qint64 MasterDataForm::NextCode()
     return highestCode(connection()) + 1;
 }
 
+const numbers::Family *MasterDataForm::codeFamily() const
+{
+    return hasCode() && m_settings.scope.isEmpty() ? numbers::familyOf(m_settings.table, m_settings.codeColumn) : nullptr;
+}
+
 qint64 MasterDataForm::highestCode(db::Connection &c) const
 {
     const QVariant mx = c.scalar(scoped(QStringLiteral("SELECT MAX(%1) AS MxVNo FROM %2 WHERE 0 = 0")
                                             .arg(c.quoteName(m_settings.codeColumn), c.quoteName(m_settings.table))));
-    return mx.isNull() || !mx.isValid() ? 0 : mx.toLongLong();
+    const qint64 held = mx.isNull() || !mx.isValid() ? 0 : mx.toLongLong();
+    // A code a deleted row had is not given again.
+    const numbers::Family *f = codeFamily();
+    return f ? qMax(held, numbers::highestGiven(c, *f)) : held;
 }
 
 // The code shown at New may have been taken by another desk since; the insert takes the next
@@ -328,6 +337,8 @@ qint64 MasterDataForm::highestCode(db::Connection &c) const
 qint64 MasterDataForm::codeAtSave(db::Connection &c)
 {
     c.lockForTransaction(m_settings.table);
+    if (const numbers::Family *f = codeFamily())
+        numbers::holdHighestGiven(c, *f);
     return highestCode(c) + 1;
 }
 
@@ -447,6 +458,8 @@ qint64 MasterDataForm::writeNew(db::Connection &c)
                                              .arg(c.quoteName(m_settings.table), columns.join(QStringLiteral(", ")),
                                                   marks.join(QStringLiteral(", "))),
                                          values, m_settings.keyColumn);
+    if (hasCode())
+        numbers::noteRow(c, m_settings.table, m_settings.keyColumn, key);
     afterWrite(c, key, true);
     return key;
 }
@@ -467,6 +480,8 @@ void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
                             values);
     if (rows == 0)
         throw db::Error(kRecordGone);
+    if (hasCode())      // a typed code above the mark: the next ones follow it
+        numbers::noteRow(c, m_settings.table, m_settings.keyColumn, key);
     afterWrite(c, key, false);
 }
 

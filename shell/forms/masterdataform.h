@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace numbers { struct Family; }
 class QCheckBox;
 class QFormLayout;
 class QHBoxLayout;
@@ -118,7 +119,8 @@ protected:
     // The code an insert writes, asked inside the saving transaction. Default: the highest code
     // of the scope plus 1, taken again there.
     virtual qint64 codeAtSave(db::Connection &c);
-    qint64 highestCode(db::Connection &c) const;      // 0 when the scope has none
+    qint64 highestCode(db::Connection &c) const;      // ever given (numbermarks.h); 0 when the scope has none
+    const numbers::Family *codeFamily() const;        // the series the code follows; nullptr: none
     // Inside the saving transaction, before the row is written (key 0 for a new row): the checks the
     // window made before the save, made again on the rows as they now are, while other desks' saves
     // of the table wait; a failure throws docrules::Refused with the window's message.

@@ -44,11 +44,8 @@ int zoomAfterShow(int screenWidth, int percentage)
 
 Sessions offeredSessions(db::Connection &c)
 {
-    const Recordset current =
-        c.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo WHERE CurrentSession = 1 ORDER BY SessionID DESC"));
-    if (!current.isEmpty())
-        return {current, true};
-    return {c.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo ORDER BY SessionID DESC")), false};
+    return {c.query(QStringLiteral("SELECT SessionID, SessionTitle FROM SessionInfo ORDER BY SessionID DESC")),
+            c.scalar(QStringLiteral("SELECT MAX(SessionID) FROM SessionInfo WHERE CurrentSession = 1"))};
 }
 
 bool enterClicksShow(bool showIsDefault, bool popupOpen)

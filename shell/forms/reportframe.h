@@ -42,12 +42,12 @@ QString captionText(const QString &leading, const QString &sessionTitle, const Q
 // pixels wide, else the window's percentage. A resize always goes back to the page width.
 int zoomAfterShow(int screenWidth, int percentage);
 
-// The sessions the session list offers (SessionID, SessionTitle): the current ones, newest first,
-// the first preselected; when none is marked current, every session, newest first, none
-// preselected, so the reports that need a session can still be given one.
+// The sessions the session list offers (SessionID, SessionTitle): every session, newest first,
+// so that an earlier session's reports can still be shown after the year's end; the current
+// one chosen (the newest of them when more are marked), none when no session is current.
 struct Sessions {
     Recordset rows;
-    bool preselect = false;
+    QVariant chosen;   // the SessionID to choose; null: none
 };
 Sessions offeredSessions(db::Connection &c);
 

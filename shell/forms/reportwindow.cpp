@@ -158,6 +158,7 @@ ReportWindow::ReportWindow(const QString &menuKey, const QString &caption, const
             return;
         try {
             fillSessions();
+            setDefaultDays();
         } catch (const std::exception &e) {
             reportFailure(e);
         }
@@ -324,8 +325,11 @@ void ReportWindow::FirstLoad()
     } catch (const std::exception &e) {
         reportFailure(e);
     }
-    dtp_From->setDate(m_fromDefault == FromDefault::SessionStart ? gSessionFrom : db::today());
-    dtp_To->setDate(db::today());
+    try {
+        setDefaultDays();
+    } catch (const std::exception &e) {
+        reportFailure(e);
+    }
     if (cbo_Decimal)
         cbo_Decimal->setCurrentIndex(0);
     if (m_styles)
@@ -337,8 +341,17 @@ void ReportWindow::fillSessions()
 {
     const reportframe::Sessions offered = reportframe::offeredSessions(connection());
     dbc_Session->setRows(offered.rows, QStringLiteral("SessionTitle"), QStringLiteral("SessionID"));
-    if (offered.preselect && !offered.rows.isEmpty())
-        dbc_Session->setKeyValue(offered.rows.value(0, QStringLiteral("SessionID")));
+    if (!offered.chosen.isNull())
+        dbc_Session->setKeyValue(offered.chosen);
+}
+
+void ReportWindow::setDefaultDays()
+{
+    QDate from = db::today();
+    if (m_fromDefault == FromDefault::SessionStart)
+        from = session() ? GetSessionDate(*session(), false).date() : gSessionFrom;
+    dtp_From->setDate(from);
+    dtp_To->setDate(db::today());
 }
 
 void ReportWindow::FillCombo()

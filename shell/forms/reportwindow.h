@@ -10,12 +10,13 @@
 //    as PDF and prints it as the report viewer window does.
 //  - Rights: the menu key given to the constructor; "NOTHING" keeps the window closed.
 //  - First activation (FirstLoad): PopulateAccounts (when accountsFirst), FillCombo (the session
-//    list: current sessions, newest first, preselected; with none current every session, newest
-//    first, none preselected; windows add their lists), the dates
-//    (From: session start or today, as the window says; To: today), decimals "0", then the
+//    list: every session, newest first, the current one chosen, none when none is current;
+//    windows add their lists), the dates (From: the chosen session's start or today, as the
+//    window says; To: today), decimals "0", then the
 //    style list's configured default, then the window's AfterFirstLoad. Reopening a closed window starts again.
 //  - Rules: a change of From puts To at From when From is later, else at today; choosing a
-//    session sets its dates; lists cleared of unmatched text when left; captionText() builds the
+//    session sets its dates; a Make Current on this desk chooses the new current session and
+//    sets the first activation's dates again; lists cleared of unmatched text when left; captionText() builds the
 //    caption from the session, the window's own parts and the dates.
 //  - Show: CheckShow (a window's own checks: message and focus), then PrepareReport, which takes
 //    everything the report shows (caption, decimals, dates, style) from the boxes at that moment
@@ -163,9 +164,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The session list: the sessions offered now, the first preselected (FillCombo, and again
-    // when this desk makes another session current).
+    // The session list: every session, the current one chosen (FillCombo, and again when this
+    // desk makes another session current).
     void fillSessions();
+    // From (the chosen session's first day or today, as the window says) and To (today): at the
+    // first activation, and again when the list chooses another current session.
+    void setDefaultDays();
     struct Fetched;
     void showClicked();
     void fetched(const std::shared_ptr<Fetched> &result);

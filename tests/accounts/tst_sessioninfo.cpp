@@ -1,6 +1,7 @@
 // The accounting sessions window on both engines: its code numbering, the texts it stores, the
 // session's days and the year's end from the window.
 #include "config.h"
+#include "core/clock.h"
 #include "ui/datedbox.h"
 #include "frm_SessionInfo.h"
 #include "msganswer.h"
@@ -33,6 +34,18 @@ private slots:
     {
         c = &testdb::fresh();
         testsupport::grantAllRights({"mnuSessionInfo"});
+        db::setClock(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
+    }
+    void cleanup() { db::setClock({}); }
+
+    // The grid row of a session, clicked.
+    static void openRow(frm_SessionInfo *w, qint64 id)
+    {
+        auto *grid = w->findChild<QTableWidget *>("Grid");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text().toLongLong() == id)
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 1)).center());
+        QCOMPARE(w->navigation().CurID, id);
     }
 
     void nextCode_data()
@@ -193,6 +206,54 @@ private slots:
         button(w.get(), "cmd_Current")->click();
         QCOMPARE(answers.count(), shown + 1);
         QCOMPARE(answers.last().text, QString("This Session is Already The Current Session."));
+    }
+
+    // The year's end prepared on the afternoon before the new session's first day: Make Current
+    // says so and changes nothing. Made current on its first day, the session before can still be
+    // made current again while the new one holds nothing, and the new one then deleted.
+    void tooEarlyAndTheWayBack()
+    {
+        c->exec("UPDATE SessionInfo SET SessionTitle = '2026', SessionFrom = ?, SessionTo = ?",
+                {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        const qint32 before = testsupport::currentSession();
+        const qint32 next = testsupport::addSession(2, "2027");
+        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        LoadConfiguration();
+        db::setClock(QDateTime(QDate(2026, 12, 31), QTime(15, 0)));
+        auto w = open();
+        MessageAnswerer answers;
+        QCOMPARE(w->navigation().CurID, qint64(next));
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Current")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(answers.last().text, QString("The Session Begins On 01-Jan-2027, After Today. Please Make It Current On Its First Day."));
+        QCOMPARE(answers.last().title, QString("Session Validation"));
+        QCOMPARE(testsupport::currentSession(), before);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}).toInt(), 0);
+
+        db::setClock(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Current")->click();
+        QCOMPARE(testsupport::currentSession(), next);
+        QCOMPARE(gSessionID, next);
+        // Back: the session before is current again here, and the new one's zero rows are gone.
+        openRow(w.get(), before);
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Current")->click();
+        QCOMPARE(answers.last().title, QString("Current Session"));
+        QCOMPARE(testsupport::currentSession(), before);
+        QCOMPARE(gSessionID, before);
+        QCOMPARE(gSessionFrom, QDate(2026, 1, 1));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionInfo WHERE CurrentSession = 1").toInt(), 1);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}).toInt(), 0);
+        const int shown = answers.count();
+        openRow(w.get(), next);
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Delete")->click();
+        QCOMPARE(answers.count(), shown + 1);
+        QCOMPARE(answers.last().title, QString("Delete Confirmation"));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionInfo WHERE SessionID = ?", {next}).toInt(), 0);
     }
 
     // Make Current reads the login's rights when pressed: a login whose rights were cut since the

@@ -2,6 +2,8 @@
 // made current, that one write makes it the only current one with its zero opening balances,
 // and which days a session may take.
 #include "accounts/sessions.h"
+#include "core/clock.h"
+#include "formhelpers.h"
 #include "records.h"
 #include "shell/documentrules.h"
 #include "testdb.h"
@@ -49,7 +51,9 @@ private slots:
         c = &testdb::fresh();
         current = testsupport::currentSession();
         setDays(current, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        db::setClock(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
     }
+    void cleanup() { db::setClock({}); }
 
     // The next session follows the current one's last day with no gap and no overlap; the
     // session made current is the only current one, and a refused one changes nothing.
@@ -59,25 +63,32 @@ private slots:
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QDate>("last");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QDate>("today");
         const QDate jan1(2027, 1, 1), dec31(2027, 12, 31);
         const QString follow = "The Next Session Must Begin On 01-Jan-2027, The Day After The Current Session's Last Day.";
-        QTest::newRow("follows the current one") << "" << jan1 << dec31 << "";
-        QTest::newRow("a short session") << "" << jan1 << jan1 << "";
-        QTest::newRow("gap") << "" << jan1.addDays(1) << dec31 << follow;
+        QTest::newRow("follows the current one") << "" << jan1 << dec31 << "" << QDate();
+        QTest::newRow("a short session") << "" << jan1 << jan1 << "" << QDate();
+        QTest::newRow("gap") << "" << jan1.addDays(1) << dec31 << follow << QDate();
         QTest::newRow("overlap with the current one")
-            << "" << QDate(2026, 12, 31) << dec31 << "The Session's Days Overlap The Session 2026 (01-Jan-2026 to 31-Dec-2026).";
-        QTest::newRow("first day wrong: before the current one") << "" << QDate(2024, 1, 1) << QDate(2024, 12, 31) << follow;
+            << "" << QDate(2026, 12, 31) << dec31 << "The Session's Days Overlap The Session 2026 (01-Jan-2026 to 31-Dec-2026)." << QDate();
+        QTest::newRow("first day wrong: before the current one") << "" << QDate(2024, 1, 1) << QDate(2024, 12, 31) << follow << QDate();
         QTest::newRow("overlap with another session")
-            << "other dated" << jan1 << dec31 << "The Session's Days Overlap The Session Summer (01-Jun-2027 to 30-Jun-2027).";
+            << "other dated" << jan1 << dec31 << "The Session's Days Overlap The Session Summer (01-Jun-2027 to 30-Jun-2027)." << QDate();
         QTest::newRow("last before first") << "" << jan1 << jan1.addDays(-1)
-                                           << "The Last Day of The Session Can't be Before Its First Day.";
+                                           << "The Last Day of The Session Can't be Before Its First Day." << QDate();
         QTest::newRow("no days") << "" << QDate() << QDate()
-                                 << "Please Enter The First And The Last Day of The Session Before Making It Current.";
-        QTest::newRow("two current: follows the later, leaves one") << "two current" << jan1 << dec31 << "";
+                                 << "Please Enter The First And The Last Day of The Session Before Making It Current." << QDate();
+        QTest::newRow("two current: follows the later, leaves one") << "two current" << jan1 << dec31 << "" << QDate();
         QTest::newRow("the current one has no last day")
-            << "current undated" << jan1 << dec31 << "The Current Session 2026 Has No Last Day. Please First Enter Its Last Day.";
+            << "current undated" << jan1 << dec31 << "The Current Session 2026 Has No Last Day. Please First Enter Its Last Day." << QDate();
         QTest::newRow("session already current") << "the current one" << QDate() << QDate()
-                                                 << "This Session is Already The Current Session.";
+                                                 << "This Session is Already The Current Session." << QDate();
+        // The afternoon before its first day: every desk would refuse today's documents.
+        QTest::newRow("first day after today") << "" << jan1 << dec31
+                                               << "The Session Begins On 01-Jan-2027, After Today. Please Make It Current On Its First Day."
+                                               << QDate(2026, 12, 31);
+        QTest::newRow("first day is today") << "" << jan1 << dec31 << "" << jan1;
+        QTest::newRow("begun long ago") << "" << jan1 << dec31 << "" << QDate(2027, 3, 1);
     }
     void makeCurrent()
     {
@@ -85,6 +96,9 @@ private slots:
         QFETCH(QDate, first);
         QFETCH(QDate, last);
         QFETCH(QString, refusal);
+        QFETCH(QDate, today);
+        if (today.isValid())
+            db::setClock(QDateTime(today, QTime(15, 0)));
         c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
         if (setup == "other dated")
             dated(5, "Summer", QDate(2027, 6, 1), QDate(2027, 6, 30));
@@ -119,6 +133,79 @@ private slots:
         // The desks still in the earlier session are told to log on again; none is in the new one.
         QVERIFY(docrules::sessionReplaced(*c, current));
         QVERIFY(!docrules::sessionReplaced(*c, next));
+    }
+
+    // The way back: the session before the current one is made current again, in one write,
+    // while the current one holds nothing but the zero rows its Make Current wrote; they go with
+    // it, so that session can then be deleted. Anything else it holds keeps it current.
+    void goBack_data()
+    {
+        QTest::addColumn<QString>("newer");      // what the newer session holds beside its zero rows
+        QTest::addColumn<bool>("sessionBefore"); // the session made current again is the one before it
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("early");         // today is the day before the newer session's first
+        const QString holds = "The Current Session 2027 Holds Documents or Opening Balances. "
+                              "The Session Before It Can't be Made Current Again.";
+        QTest::newRow("nothing") << "" << true << "" << false;
+        // As an earlier version left it: made current the afternoon before, every desk locked out.
+        QTest::newRow("made current before its first day") << "" << true << "" << true;
+        QTest::newRow("a document") << "document" << true << holds << false;
+        QTest::newRow("an opening balance") << "opening" << true << holds << false;
+        QTest::newRow("an older session") << "" << false
+                                          << "The Next Session Must Begin On 01-Jan-2028, The Day After The Current Session's Last Day."
+                                          << false;
+    }
+    void goBack()
+    {
+        QFETCH(QString, newer);
+        QFETCH(bool, sessionBefore);
+        QFETCH(QString, refusal);
+        QFETCH(bool, early);
+        c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
+        const qint32 older = dated(5, "2025", QDate(2025, 1, 1), QDate(2025, 12, 31));
+        testsupport::setOpening(current, 110001, 750);
+        const qint64 currentRows = count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {current});
+        const qint32 next = dated(7, "2027", QDate(2027, 1, 1), QDate(2027, 12, 31));
+        sessions::makeCurrent(*c, next);
+        if (early)
+            db::setClock(QDateTime(QDate(2026, 12, 31), QTime(15, 0)));
+        if (newer == "document")
+            testsupport::addVoucher("JV-1", next, QDateTime(QDate(2027, 1, 1), QTime(10, 0)));
+        if (newer == "opening")
+            c->exec("UPDATE SessionBalances SET OpeningBal = 5, DrAmount = 5 WHERE SessionID = ? AND AccountNo = 110001", {next});
+        const qint64 nextRows = count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next});
+        const qint32 back = sessionBefore ? current : older;
+
+        QCOMPARE(sessions::currentRefusal(*c, back), refusal);
+        QVERIFY(!c->inTransaction());
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), nextRows);   // only a trial
+        QString message;
+        try {
+            sessions::makeCurrent(*c, back);
+        } catch (const docrules::Refused &r) {
+            message = r.message;
+        }
+        QCOMPARE(message, refusal);
+        QVERIFY(!c->inTransaction());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(currentOnes(), QList<qint32>{next});
+            QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), nextRows);
+            QVERIFY_THROWS_EXCEPTION(docrules::Refused, refuseDependentRecords(*c, "SessionInfo", "SessionID", QString::number(next)));
+            return;
+        }
+        QCOMPARE(currentOnes(), QList<qint32>{current});
+        // Its own rows as they were; the newer session holds nothing and may be deleted.
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {current}), currentRows);
+        QCOMPARE(c->scalar("SELECT OpeningBal FROM SessionBalances WHERE SessionID = ? AND AccountNo = 110001", {current}).toDouble(),
+                 750.0);
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), 0);
+        refuseDependentRecords(*c, "SessionInfo", "SessionID", QString::number(next));
+        // The desks that logged on into the newer session are told to log on again.
+        QVERIFY(docrules::sessionReplaced(*c, next));
+        // And it can be made current again on its first day.
+        db::setClock(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
+        sessions::makeCurrent(*c, next);
+        QCOMPARE(currentOnes(), QList<qint32>{next});
     }
 
     // The zero rows are made once: an opening entered before the session was made current stays,

@@ -1,6 +1,7 @@
 #include "accountdays.h"
 #include "accountsdb.h"
 #include "db.h"
+#include "numbermarks.h"
 #include "records.h"
 #include "schema.h"
 #include "testdb.h"
@@ -96,6 +97,7 @@ private slots:
                                                                   "ALTER TABLE ComRecords DROP COLUMN ClaimToken"} << false;
         QTest::newRow("a table") << QStringList{"DROP TABLE ReceiptInfo"} << false;
         QTest::newRow("a table with a key of two columns") << QStringList{"DROP TABLE VoucherCounters"} << false;
+        QTest::newRow("the marks of the numbers given") << QStringList{"DROP TABLE NumberMarks"} << false;
         QTest::newRow("a view") << QStringList{"DROP VIEW vw_StudentsInfo"} << false;
         QTest::newRow("an earlier view") << QStringList{"DROP VIEW vw_Items",
                                                          "CREATE VIEW vw_Items AS SELECT i.ItemID, i.ItemCode, i.ItemName FROM Items i"} << false;
@@ -226,6 +228,51 @@ private slots:
         QVERIFY2(!fullScan.match(all).hasMatch() && all.contains(QStringLiteral("voucherkind"), Qt::CaseInsensitive)
                      && all.contains(QStringLiteral("index"), Qt::CaseInsensitive),
                  qPrintable(all));
+    }
+
+    // A database from before the marks of the numbers given: every series the program numbers on
+    // goes on from the highest its rows hold, so the newest rows deleted after the upgrade do not
+    // give their numbers again.
+    void numbersGoOnAfterTheUpgrade()
+    {
+        c = &testdb::fresh();
+        c->exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (4, 'Clerk')"));
+        testsupport::addRoom(QStringLiteral("101"), QStringLiteral("500"));
+        c->exec(QStringLiteral("INSERT INTO ReceiptType (RTypeCode, RTypeName) VALUES (7, 'Refunds')"));
+        c->exec(QStringLiteral("INSERT INTO Area (AreaCode, AreaName) VALUES (2, 'Hall')"));
+        c->exec(QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (50, 3, 'Services', 1), (51, 5, 'Staff', 0)"));
+        c->exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (9, 'Tea', 50)"));
+        makeOlder({"DROP TABLE NumberMarks"});
+        schema::prepare(*c);
+
+        struct Given {
+            const numbers::Family *family;
+            QVariant scope;
+            qint64 highest;
+        };
+        QList<Given> given;
+        QStringList tables;
+        for (const numbers::Family &f : numbers::families()) {
+            QVariantList scopes{QVariant()};
+            if (!f.scopeColumn.isEmpty()) {
+                scopes.clear();
+                const Recordset rs = c->query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(f.scopeColumn, f.table));
+                for (int r = 0; r < rs.rowCount(); ++r)
+                    scopes << rs.value(r, 0);
+            }
+            QVERIFY2(!scopes.isEmpty(), qPrintable(f.name));
+            for (const QVariant &scope : scopes) {
+                given.append({&f, scope, numbers::highestGiven(*c, f, scope)});
+                QVERIFY2(given.last().highest > 0, qPrintable(f.name));
+            }
+            if (!tables.contains(f.table))
+                tables << f.table;
+        }
+        for (const QString &t : tables)
+            c->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        for (const Given &g : given)
+            QVERIFY2(numbers::highestGiven(*c, *g.family, g.scope) == g.highest,
+                     qPrintable(QStringLiteral("%1 %2").arg(g.family->name, g.scope.toString())));
     }
 
     // A text column made wider since takes the longer texts: on SQLite, whose check held the

@@ -68,7 +68,8 @@ private slots:
         QCOMPARE(r.high, high);
     }
 
-    // New numbers go on above the highest party, pass numbers others hold, and stop at the range.
+    // New numbers go on above the highest party ever given, pass numbers others hold, and stop
+    // at the range.
     void numbering()
     {
         QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210001));
@@ -76,19 +77,19 @@ private slots:
             parties::insertParty(*c, Kind::Supplier, 210000, entry(t), gSessionID);
         QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210004));
         parties::deleteParty(*c, 210003);
-        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210003));
+        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210004));   // the deleted party's number is not given again
         parties::insertParty(*c, Kind::Supplier, 210000, entry("C again"), gSessionID);
         parties::deleteParty(*c, 210002);
-        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210004));   // the gap below stays
+        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210005));   // the gap below stays
 
         // An account of another parent already holding the next number is passed over.
-        account(210004, "Stray", "Detail", 110000, 3);
-        account(210005, "Stray 2", "Detail", 110000, 3);
-        QCOMPARE(parties::insertParty(*c, Kind::Supplier, 210000, entry("D"), gSessionID), qint64(210006));
+        account(210005, "Stray", "Detail", 110000, 3);
+        account(210006, "Stray 2", "Detail", 110000, 3);
+        QCOMPARE(parties::insertParty(*c, Kind::Supplier, 210000, entry("D"), gSessionID), qint64(210007));
 
         // A party numbered beyond the range (old data) does not push numbering out of it.
         account(220001, "Beyond", "Detail", 210000, 3);
-        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210007));
+        QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210008));
     }
 
     void fullRange()

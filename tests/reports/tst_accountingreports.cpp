@@ -163,13 +163,14 @@ private slots:
                 {QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
         auto w = open<frm_rpt_ProfitLossReport>();
         QCOMPARE(w->dbc_Session->currentText(), QString("S2"));    // the newest current session
+        QCOMPARE(w->dtp_From->date(), QDate(2026, 3, 1));            // and its first day
         // By the user: From moved past To takes To along; back before To puts To at today.
         w->dtp_To->setDate(QDate(2026, 9, 30));
         w->dtp_From->setFocus();
         w->dtp_From->setCurrentSection(QDateTimeEdit::YearSection);
         QTest::keyClick(w->dtp_From, Qt::Key_Up);
-        QCOMPARE(w->dtp_From->date(), QDate(2027, 7, 1));
-        QCOMPARE(w->dtp_To->date(), QDate(2027, 7, 1));
+        QCOMPARE(w->dtp_From->date(), QDate(2027, 3, 1));
+        QCOMPARE(w->dtp_To->date(), QDate(2027, 3, 1));
         QTest::keyClick(w->dtp_From, Qt::Key_Down);
         QCOMPARE(w->dtp_To->date(), QDate(2026, 12, 14));
         // Choosing a session takes its dates; a missing end gives today.

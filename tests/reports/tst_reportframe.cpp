@@ -49,18 +49,18 @@ private slots:
         const Range none = sessionRange(std::nullopt, QDate(2026, 1, 1), today);
         QCOMPARE(none.from, QDate(2026, 1, 1));
         QCOMPARE(none.to, today);
-        // The list: current sessions only, newest first, the first preselected.
+        // The list: every session, newest first, the newest current one chosen.
         const Sessions s = offeredSessions(c);
-        QCOMPARE(s.rows.rowCount(), 2);
-        QCOMPARE(s.rows.integer(0, "SessionID"), qint64(dated));
-        QVERIFY(s.preselect);
-        // None current: every session, newest first, none preselected.
+        QCOMPARE(s.rows.rowCount(), 3);
+        QCOMPARE(s.rows.integer(0, "SessionID"), qint64(open));
+        QCOMPARE(s.rows.integer(1, "SessionID"), qint64(dated));
+        QCOMPARE(s.chosen.toLongLong(), qint64(dated));
+        // None current: the same sessions, none chosen.
         c.exec("UPDATE SessionInfo SET CurrentSession = 0");
         const Sessions all = offeredSessions(c);
         QCOMPARE(all.rows.rowCount(), 3);
         QCOMPARE(all.rows.integer(0, "SessionID"), qint64(open));
-        QCOMPARE(all.rows.integer(1, "SessionID"), qint64(dated));
-        QVERIFY(!all.preselect);
+        QVERIFY(all.chosen.isNull());
     }
 
     void caption_data()

@@ -1,0 +1,49 @@
+#pragma once
+// The numbers the program hands out as the highest given plus one (employee codes, account
+// numbers under a heading, the codes of rooms, receipt types, sessions, groups, items and areas)
+// follow the highest number ever given in their series, not the highest a row holds now: a
+// number a deleted row had is not given again, so a desk or a window that still holds it never
+// reaches another row by it. NumberMarks keeps the highest given per series; the rows themselves
+// count too, so a number typed by hand or written before the marks existed is never given either.
+// Document numbers are not among them (they keep their own numbering).
+#include "db.h"
+
+#include <QList>
+#include <QString>
+
+namespace numbers {
+
+// One series, or one per value of `scopeColumn` (the accounts under each heading).
+struct Family {
+    QString name;
+    QString table, column;
+    QString where;          // the rows that count in it (program text over the table's columns); empty: all
+    QString scopeColumn;    // empty: one series
+};
+const QList<Family> &families();
+// The family of that name; throws db::Error for a name the program does not know.
+const Family &family(const QString &name);
+// The family the column of the table follows when every row counts (nullptr: none).
+const Family *familyOf(const QString &table, const QString &column);
+
+inline const QString kEmployeeCodes = QStringLiteral("Employees.EmployeeCode");
+inline const QString kAccountsUnder = QStringLiteral("Accounts.AccountNo under");
+inline const QString kGroupCodes = QStringLiteral("Groups.GroupCode");
+inline const QString kItemGroupCodes = QStringLiteral("Groups.GroupCode of item groups");
+inline const QString kItemCodes = QStringLiteral("Items.ItemCode of item groups");
+
+// The highest number given in the series (of the scope's value, for a family kept per scope):
+// the mark or the highest its rows hold now, whichever is higher; 0 when none was ever given.
+qint64 highestGiven(db::Connection &c, const Family &f, const QVariant &scope = {});
+// The same inside a writing transaction, holding the series until the commit: another desk
+// taking a number of it waits, then finds this one's.
+qint64 holdHighestGiven(db::Connection &c, const Family &f, const QVariant &scope = {});
+
+// After a row was written (added, or its number changed): the series it counts in follow its
+// number when it is above their mark. Inside the writing transaction.
+void noteRow(db::Connection &c, const QString &table, const QString &keyColumn, const QVariant &key);
+
+// Marks every series at the highest number its rows hold: for a database that had no marks.
+void seed(db::Connection &c);
+
+} // namespace numbers

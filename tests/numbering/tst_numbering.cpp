@@ -1,0 +1,320 @@
+// Numbers the program hands out as the highest plus one are never given again, on both engines:
+// the newest row deleted on another desk, the next row made gets a new number, so a desk or a
+// window still holding the old one reaches no other row by it.
+#include "accounttransfer.h"
+#include "chartofaccounts.h"
+#include "employees.h"
+#include "frm_AreaInfo.h"
+#include "frm_GroupInfo1.h"
+#include "frm_ItemsInfo.h"
+#include "frm_ReceiptType.h"
+#include "frm_RoomInfo.h"
+#include "frm_SessionInfo.h"
+#include "logins.h"
+#include "parties.h"
+
+#include "config.h"
+#include "documentrules.h"
+#include "documents.h"
+#include "msganswer.h"
+#include "numbermarks.h"
+#include "records.h"
+#include "encodedtext.h"
+#include "testdb.h"
+#include "vouchers.h"
+#include "windows.h"
+
+#include <QComboBox>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+constexpr qint64 kHeading = 130000;     // the customers' heading, under the assets
+
+// Where the next number of a series is made, as the program makes it.
+struct Maker {
+    QString name, series;
+};
+const QList<Maker> &makers()
+{
+    static const QList<Maker> all{
+        {QStringLiteral("employee"), numbers::kEmployeeCodes},
+        {QStringLiteral("customer"), numbers::kAccountsUnder},
+        {QStringLiteral("chart of accounts"), numbers::kAccountsUnder},
+        {QStringLiteral("Create A/c Transfer Data"), numbers::kAccountsUnder},
+        {QStringLiteral("room"), QStringLiteral("Room.RoomCode")},
+        {QStringLiteral("receipt type"), QStringLiteral("ReceiptType.RTypeCode")},
+        {QStringLiteral("session"), QStringLiteral("SessionInfo.SessionCode")},
+        {QStringLiteral("area"), QStringLiteral("Area.AreaCode")},
+        {QStringLiteral("general group"), numbers::kGroupCodes},
+        {QStringLiteral("item group"), numbers::kItemGroupCodes},
+        {QStringLiteral("item"), numbers::kItemCodes},
+    };
+    return all;
+}
+} // namespace
+
+class TestNumbering : public QObject {
+    Q_OBJECT
+    db::Connection *c = nullptr;
+    int m_made = 0;
+    qint64 m_source = 0;        // the account Create A/c Transfer Data copies
+
+    QString nextName(const QString &what) { return QStringLiteral("%1 %2").arg(what).arg(++m_made); }
+
+    static admin::EmployeeEntry employee(const QString &name, bool administrator)
+    {
+        // The seeded types: Q allows everything, E only looking and printing.
+        for (const logins::LoginType &t : logins::loginTypes(gConnection()))
+            if ((t.letters == rights::allowAll()) == administrator)
+                return {QString(), name, t.id, t.name, name, QStringLiteral("pw")};
+        qFatal("no login type");
+        return {};
+    }
+    static qint64 addEmployee(db::Connection &on, const QString &name, bool administrator = false)
+    {
+        db::Transaction t(on);
+        const qint64 id = admin::insertEmployee(on, employee(name, administrator));
+        t.commit();
+        return id;
+    }
+    static qint64 codeOf(db::Connection &on, qint64 employeeId)
+    {
+        return on.scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {employeeId}).toLongLong();
+    }
+    static qint64 addCustomer(db::Connection &on, const QString &name)
+    {
+        return parties::insertParty(on, parties::Kind::Customer, kHeading, {QStringLiteral("1"), name, {}, {}, {}}, gSessionID);
+    }
+
+    // Types a title into a new entry of the window and saves it; the code the row was given.
+    template <class W> qint64 saveInWindow(const QString &table, const QString &codeColumn, const QString &titleColumn,
+                                           const std::function<void(W *)> &fill = {})
+    {
+        auto w = openWindow<W>();
+        MessageAnswerer answers;
+        button(w.get(), QStringLiteral("cmd_New"))->click();
+        if (fill)
+            fill(w.get());
+        const QString title = nextName(QStringLiteral("Entry"));
+        QTest::keyClicks(box(w.get(), QStringLiteral("txt_Title")), title);
+        button(w.get(), QStringLiteral("cmd_New"))->click();
+        if (!answers.texts().isEmpty())
+            qWarning() << answers.texts();
+        return c->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(codeColumn, table, titleColumn), {title}).toLongLong();
+    }
+
+    // The next row of the series, made as the program makes it; the number it was given.
+    qint64 make(const QString &maker)
+    {
+        if (maker == QLatin1String("employee"))
+            return codeOf(*c, addEmployee(*c, nextName(QStringLiteral("clerk"))));
+        if (maker == QLatin1String("customer"))
+            return addCustomer(*c, nextName(QStringLiteral("Customer")));
+        if (maker == QLatin1String("chart of accounts")) {
+            coa::Account heading;
+            heading.number = kHeading;
+            heading.parent = 100000;
+            heading.level = 2;
+            heading.nature = QStringLiteral("General");
+            heading.type = QStringLiteral("ASSETS");
+            const coa::Proposal p = coa::proposeNewAccount(heading);
+            coa::Entry e{QString::number(p.number), nextName(QStringLiteral("Account")), p.type, p.nature, true, p.parent, false, {}};
+            coa::insertAccount(*c, e, gSessionID);
+            return p.number;
+        }
+        if (maker == QLatin1String("Create A/c Transfer Data")) {
+            if (!m_source)
+                m_source = addCustomer(*c, QStringLiteral("Source"));
+            return transfer::createAccountAndTransfer(m_source, gSessionID, {});
+        }
+        if (maker == QLatin1String("room"))
+            return saveInWindow<frm_RoomInfo>(QStringLiteral("Room"), QStringLiteral("RoomCode"), QStringLiteral("RoomName"),
+                                              [](frm_RoomInfo *w) { box(w, QStringLiteral("txt_Rent"))->setText(QStringLiteral("500")); });
+        if (maker == QLatin1String("receipt type"))
+            return saveInWindow<frm_ReceiptType>(QStringLiteral("ReceiptType"), QStringLiteral("RTypeCode"), QStringLiteral("RTypeName"),
+                                                 [](frm_ReceiptType *w) {
+                                                     auto *a = w->findChild<QComboBox *>(QStringLiteral("dbc_Account"));
+                                                     a->setCurrentIndex(a->findData(120001));
+                                                 });
+        if (maker == QLatin1String("session"))
+            return saveInWindow<frm_SessionInfo>(QStringLiteral("SessionInfo"), QStringLiteral("SessionCode"), QStringLiteral("SessionTitle"));
+        if (maker == QLatin1String("area"))
+            return saveInWindow<frm_AreaInfo>(QStringLiteral("Area"), QStringLiteral("AreaCode"), QStringLiteral("AreaName"));
+        if (maker == QLatin1String("general group"))
+            return saveInWindow<frm_GroupInfo>(QStringLiteral("Groups"), QStringLiteral("GroupCode"), QStringLiteral("GroupName"));
+        if (maker == QLatin1String("item group"))
+            return saveInWindow<frm_GroupInfo1>(QStringLiteral("Groups"), QStringLiteral("GroupCode"), QStringLiteral("GroupName"));
+        if (maker == QLatin1String("item"))
+            return saveInWindow<frm_ItemsInfo>(QStringLiteral("Items"), QStringLiteral("ItemCode"), QStringLiteral("ItemName"),
+                                               [](frm_ItemsInfo *w) {
+                                                   auto *g = w->findChild<QComboBox *>(QStringLiteral("dbc_Group"));
+                                                   g->setCurrentIndex(g->findText(QStringLiteral("Services")));
+                                               });
+        qFatal("no maker %s", qPrintable(maker));
+        return 0;
+    }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        m_made = 0;
+        m_source = 0;
+        useCurrentSession();
+        gCash = 110001;
+        gCustomerParentAccount = kHeading;
+        addAccount({.no = kHeading, .title = QStringLiteral("Customers"), .parent = 100000, .nature = QStringLiteral("General"), .level = 2});
+        if (!c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 120001")).toInt())
+            addAccount(120001, QStringLiteral("Guests Ledger"));
+        c->exec(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 'Services', '', 0, 1)"));
+        numbers::seed(*c);      // the fixture's rows were written past the program
+        grantRights({{"mnuRoomInfo", kAllRights}, {"mnuReceiptType", kAllRights}, {frm_SessionInfo::MenuKey, kAllRights},
+                     {"mnuGroupInfo1", kAllRights}, {"mnuItemsInfo", kAllRights}});
+    }
+
+    // Every series the program numbers on is made here, in each place that makes its numbers.
+    void everySeriesIsMadeHere()
+    {
+        QSet<QString> made, known;
+        for (const Maker &m : makers())
+            made << m.series;
+        for (const numbers::Family &f : numbers::families())
+            known << f.name;
+        QCOMPARE(made, known);
+    }
+
+    // The newest row deleted on another desk, the next one made has a number never given before.
+    void numberIsNotGivenAgain_data()
+    {
+        QTest::addColumn<QString>("maker");
+        for (const Maker &m : makers())
+            QTest::newRow(qPrintable(m.name)) << m.name;
+    }
+    void numberIsNotGivenAgain()
+    {
+        QFETCH(QString, maker);
+        const qint64 first = make(maker);
+        const qint64 newest = make(maker);
+        QVERIFY2(first > 0 && newest > first, qPrintable(QStringLiteral("%1, %2").arg(first).arg(newest)));
+        const auto other = testdb::second();
+        const numbers::Family &f = numbers::family(
+            std::find_if(makers().cbegin(), makers().cend(), [&](const Maker &m) { return m.name == maker; })->series);
+        if (f.table == QLatin1String("Employees")) {
+            db::Transaction t(*other);
+            admin::deleteEmployee(*other, other->scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE EmployeeCode = ?"),
+                                                        {newest}).toLongLong());
+            t.commit();
+        } else {
+            if (f.table == QLatin1String("Accounts"))
+                other->exec(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {newest});
+            QCOMPARE(other->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3").arg(f.table, f.column,
+                                                                                         f.where.isEmpty() ? QStringLiteral("0 = 0") : f.where),
+                                 {newest}),
+                     1);
+        }
+        const qint64 next = make(maker);
+        QVERIFY2(next > newest, qPrintable(QStringLiteral("%1 given again").arg(next)));
+    }
+
+    // A desk adding a row holds its series until it commits: another desk cannot take the same
+    // number meanwhile, and takes the next one after.
+    void addingHoldsTheSeriesUntilTheCommit_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::newRow("employee") << "employee";
+        QTest::newRow("customer") << "customer";
+    }
+    void addingHoldsTheSeriesUntilTheCommit()
+    {
+        QFETCH(QString, maker);
+        if (!testdb::isPostgres())
+            QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
+        make(maker);
+        const auto desk2 = testdb::second();
+        db::Connection &desk1 = *c;
+        qint64 taken = 0;
+        {
+            db::Transaction t(*desk2);
+            c = desk2.get();
+            taken = make(maker);
+            c = &desk1;
+            const QString series = maker == QLatin1String("employee") ? numbers::kEmployeeCodes
+                                                                      : numbers::kAccountsUnder + QStringLiteral(" %1").arg(kHeading);
+            QVERIFY_THROWS_EXCEPTION(db::Error, desk1.query(QStringLiteral("SELECT LastNo FROM NumberMarks WHERE Series = ? FOR UPDATE NOWAIT"),
+                                                             {series}));
+            t.commit();
+        }
+        QCOMPARE(make(maker), taken + 1);
+    }
+
+    // Desk 1 is logged in as Clerk, the newest employee; desk 2 deletes Clerk and adds another.
+    // Desk 1 is refused every window, as a deleted login is, and never reads the new one's rights.
+    void deletedLoginsDeskGetsNoOnesRights_data()
+    {
+        QTest::addColumn<bool>("administrator");
+        QTest::newRow("a manager, administrator, added") << true;
+        QTest::newRow("an operator added") << false;
+    }
+    void deletedLoginsDeskGetsNoOnesRights()
+    {
+        QFETCH(bool, administrator);
+        addEmployee(*c, QStringLiteral("Older"));
+        const qint64 clerk = codeOf(*c, addEmployee(*c, QStringLiteral("Clerk")));
+        const auto desk2 = testdb::second();
+        {
+            db::Transaction t(*desk2);
+            admin::deleteEmployee(*desk2, desk2->scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE EmployeeCode = ?"), {clerk})
+                                              .toLongLong());
+            t.commit();
+        }
+        const qint64 manager = codeOf(*desk2, addEmployee(*desk2, QStringLiteral("Manager"), administrator));
+        QVERIFY(!logins::isAdministrator(*c, qint32(clerk)));
+        QCOMPARE(logins::isAdministrator(*c, qint32(manager)), administrator);
+        const QList<logins::RightsObject> objects = logins::rightsObjects(*c);
+        QVERIFY(!objects.isEmpty());
+        for (const logins::RightsObject &o : objects)
+            QCOMPARE(logins::rightsFor(*c, o.menuKey, clerk), QStringLiteral("NOTHING"));
+        QVERIFY(manager != clerk);
+    }
+
+    // A receipt typed on Ali, the newest customer; another desk deletes Ali and adds Babar. The
+    // save is refused as for an account deleted meanwhile, and nothing is posted on Babar.
+    void receiptOnDeletedPartyIsRefused_data()
+    {
+        QTest::addColumn<QString>("addedBy");
+        QTest::newRow("Babar added as a customer") << "customer";
+        QTest::newRow("Babar added in the chart of accounts") << "chart of accounts";
+    }
+    void receiptOnDeletedPartyIsRefused()
+    {
+        QFETCH(QString, addedBy);
+        addCustomer(*c, QStringLiteral("Older"));
+        const qint64 ali = addCustomer(*c, QStringLiteral("Ali"));
+        const auto desk2 = testdb::second();
+        parties::deleteParty(*desk2, ali);
+        db::Connection &desk1 = *c;
+        c = desk2.get();
+        const qint64 babar = make(addedBy);
+        c = &desk1;
+
+        vouchers::Entry e;
+        e.date = QDate::currentDate();
+        e.number = QStringLiteral("1");
+        e.lines = {{ali, {}, Decimal::leading(QStringLiteral("500")), {}, QStringLiteral("Ali")}};
+        docs::DocumentStore store(*c, gSessionID, 1);
+        try {
+            store.save(vouchers::document(vouchers::Kind::Receipt, e, QStringLiteral("R"), gCash, false, QStringLiteral("1")));
+            QFAIL("the receipt was saved");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted on "
+                                               "another workstation. Nothing has been Saved...").arg(ali));
+        }
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")).toInt(), 0);
+        QVERIFY(babar != ali);
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestNumbering)
+#include "tst_numbering.moc"
