@@ -408,6 +408,8 @@ void UsersDialog::resetPassword()
         return;
     if (guarded([&] { logins::setPassword(*m_sec.Connection(), id, d.password()); }))
         ui::message(tr("The password has been reset."), tr("Reset Password"), ui::Icon::Information);
+    else
+        refresh();
 }
 
 void UsersDialog::toggleDiscontinue()
@@ -421,8 +423,8 @@ void UsersDialog::toggleDiscontinue()
         ui::message(tr("The login you are signed in with cannot be discontinued."), tr("Users"), ui::Icon::Information);
         return;
     }
-    if (guarded([&] { logins::setDiscontinued(*m_sec.Connection(), id, discontinue); }))
-        refresh();
+    guarded([&] { logins::setDiscontinued(*m_sec.Connection(), id, discontinue); });
+    refresh();
 }
 
 // ---------------------------------------------------------------- groups

@@ -208,11 +208,15 @@ QList<LoginRow> listLogins(db::Connection &c)
     return out;
 }
 
+// An administrator's list is read before another desk may delete one of its logins.
+const QString kLoginGone = QStringLiteral("This login no longer exists; it may have been deleted on another workstation.");
+
 void setPassword(db::Connection &c, qint32 loginId, const QString &password)
 {
     const QString hash = hashPassword(password);
     db::Transaction t(c);
-    c.exec(QStringLiteral("UPDATE LoginInfo SET Password = ? WHERE EmployeeCode = ?"), {hash, loginId});
+    if (c.exec(QStringLiteral("UPDATE LoginInfo SET Password = ? WHERE EmployeeCode = ?"), {hash, loginId}) == 0)
+        throw db::Error(kLoginGone);
     t.commit();
 }
 
@@ -239,7 +243,8 @@ Outcome changePassword(db::Connection &c, qint32 loginId, const QString &oldPass
 void setDiscontinued(db::Connection &c, qint32 loginId, bool discontinued)
 {
     db::Transaction t(c);
-    c.exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = ? WHERE EmployeeCode = ?"), {discontinued ? 1 : 0, loginId});
+    if (c.exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = ? WHERE EmployeeCode = ?"), {discontinued ? 1 : 0, loginId}) == 0)
+        throw db::Error(kLoginGone);
     t.commit();
 }
 

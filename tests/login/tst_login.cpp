@@ -136,6 +136,8 @@ private slots:
     void loginsNotFollowingTheirType();
     void groupsFormShowsMenuCaptions();
     void usersForm();
+    void usersFormOnALoginDeletedMeanwhile_data();
+    void usersFormOnALoginDeletedMeanwhile();
 
 private:
     int m_quits = 0;
@@ -978,6 +980,41 @@ void TestLogin::usersForm()
     click(form, "cmd_Discontinue");
     QCOMPARE(answers.last().text, QStringLiteral("The login you are signed in with cannot be discontinued."));
     QVERIFY(grid->item(0, 4)->text().isEmpty());
+}
+
+void TestLogin::usersFormOnALoginDeletedMeanwhile_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("reset password") << QStringLiteral("cmd_ResetPassword");
+    QTest::newRow("discontinue") << QStringLiteral("cmd_Discontinue");
+}
+
+// The administrator's list was read before another desk deleted the login: nothing is said done.
+void TestLogin::usersFormOnALoginDeletedMeanwhile()
+{
+    QFETCH(QString, button);
+    prepared();
+    QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
+    QDialog *form = sec().UsersForm();
+    form->show();
+    auto *grid = child<QTableWidget>(form, "grd_Logins");
+    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("clerk"));
+    grid->selectRow(1);
+    const int clerk = grid->item(1, 0)->data(Qt::UserRole).toInt();
+    QCOMPARE(sec().Connection()->exec(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = ?"), {clerk}), 1);
+
+    MessageAnswerer answers;
+    sec().setModalHook([](QDialog *d) {
+        type(d, "txt_NewPassword", QStringLiteral("fresh start"));
+        type(d, "txt_ConfirmPassword", QStringLiteral("fresh start"));
+        click(d, "cmd_OK");
+        return d->result();
+    });
+    click(form, button.toLatin1().constData());
+    QVERIFY(answers.count() > 0);
+    QCOMPARE(answers.last().text, QStringLiteral("This login no longer exists; it may have been deleted on another workstation."));
+    QCOMPARE(sec().Connection()->scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = ?"), {clerk}).toInt(), 0);
+    QCOMPARE(grid->rowCount(), 1);   // the list as it now is
 }
 
 MARLO_DB_TEST_MAIN(TestLogin)
