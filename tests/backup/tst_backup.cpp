@@ -1,6 +1,7 @@
 #include "accountsdb.h"
 #include "appconfig.h"
 #include "backuprestore.h"
+#include "billsms.h"
 #include "companyprofile.h"
 #include "documents.h"
 #include "frm_BackUpDB.h"
@@ -496,6 +497,13 @@ private slots:
                     ~Back() { setGConnection(was); }
                 } back{was};
                 opening::writeOpeningBalance(1, 110008, Decimal(5), {});
+            },
+            [&] {   // says why it saved nothing
+                const QString why = sms::saveBill(*deskB, {QDate(2024, 2, 3), QDate(2024, 2, 3), 110008, 1, Decimal(5), Decimal(0)},
+                                                  QStringLiteral("1"), QStringLiteral("03001234567"), QStringLiteral("bill"),
+                                                  QDateTime::currentDateTime());
+                if (!why.isEmpty())
+                    throw db::Error(why);
             },
             [&] { deskB->insertReturning(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body) VALUES ('1', '2', 'later')"), {},
                                          QStringLiteral("SrNo")); },
