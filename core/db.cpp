@@ -549,7 +549,7 @@ void Connection::commit()
 
 void Connection::runWriteCheck()
 {
-    if (m_depth == 0 && m_writeCheck)
+    if ((m_depth == 0 || m_writing) && m_writeCheck)
         m_writeCheck(*this);
 }
 
@@ -648,14 +648,24 @@ void changedSinceRead()
 
 namespace {
 
+// A row found changed or gone inside a write may be what a restore since the login left: that
+// is said first.
+void restoredFirst(Connection &c)
+{
+    if (c.inTransaction())
+        c.runWriteCheck();
+}
+
 // Each column of the row read against the same column of the row now; a differing one refuses.
-void checkColumnsAsRead(const Recordset &now, const Recordset &read)
+void checkColumnsAsRead(Connection &c, const Recordset &now, const Recordset &read)
 {
     for (int col = 0; !read.isEmpty() && col < read.columnCount(); ++col) {
         const int at = now.columnIndex(read.columnName(col));
         const QVariant was = read.value(0, col), is = now.value(0, at < 0 ? 0 : at);
-        if (at >= 0 && (was.isNull() != is.isNull() || was != is))
+        if (at >= 0 && (was.isNull() != is.isNull() || was != is)) {
+            restoredFirst(c);
             changedSinceRead();
+        }
     }
 }
 } // namespace
@@ -668,9 +678,11 @@ void checkRowAsRead(Connection &c, const QString &table, const QString &keyColum
                                       .arg(c.quoteName(table), c.quoteName(keyColumn),
                                            c.isSQLite() ? QString() : QStringLiteral(" FOR UPDATE")),
                                   {key});
-    if (now.isEmpty())
+    if (now.isEmpty()) {
+        restoredFirst(c);
         throw Error(QStringLiteral("This record no longer exists; it may have been deleted on another workstation."));
-    checkColumnsAsRead(now, read);
+    }
+    checkColumnsAsRead(c, now, read);
 }
 
 bool holdReferencedRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key)
@@ -696,6 +708,8 @@ QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QStri
                                  asked);
     for (int r = 0; r < rs.rowCount(); ++r)
         found.insert(rs.value(r, 0).toLongLong());
+    if (found.size() < asked.size())
+        restoredFirst(c);
     return found;
 }
 
@@ -711,9 +725,11 @@ void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &re
     c.lockForTransaction(table);
     const Recordset now = c.query(QStringLiteral("SELECT * FROM %1").arg(c.quoteName(table)));
     // No row read and one written since (or the reverse) is a change too.
-    if (now.isEmpty() != read.isEmpty())
+    if (now.isEmpty() != read.isEmpty()) {
+        restoredFirst(c);
         changedSinceRead();
-    checkColumnsAsRead(now, read);
+    }
+    checkColumnsAsRead(c, now, read);
 }
 
 QString fileDamage(Connection &c)

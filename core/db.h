@@ -112,8 +112,8 @@ public:
     using WriteCheck = std::function<void(Connection &)>;
     void setWriteCheck(WriteCheck check) { m_writeCheck = std::move(check); }
     bool hasWriteCheck() const { return bool(m_writeCheck); }
-    // Outside a transaction: runs the check as a commit would (a write refused for what it found
-    // says first that the database was restored since).
+    // Outside a transaction or inside a writing one: runs the check as a commit would (a write
+    // refused for what it found says first that the database was restored since).
     void runWriteCheck();
     // SQLite: switches the file to write-ahead logging, so that desks read while one writes.
     // A new file gets it at open; a file with contents once it is known to be ours.
@@ -230,6 +230,8 @@ auto writeRetried(Connection &c, Write write) -> decltype(write())
 // Inside a writing transaction, before an update writes over a row: locks the row of `key` and
 // checks that each column of `read` (the row as the program read it, any column list of that
 // table) still holds the value read. Throws RowChanged when one differs, Error when the row is gone.
+// Each check that refuses for a row changed or gone, and holdReferencedRows when a row is gone,
+// first runs the connection's write check: a restore since the login is what the desk is told.
 void checkRowAsRead(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const Recordset &read);
 // Inside a writing transaction, before a delete checks what refers to the row: locks the row of
 // `key` until the commit (SQLite's writing transaction holds the whole file already). A writer

@@ -1,11 +1,15 @@
 #include "accountsdb.h"
+#include "appconfig.h"
 #include "backuprestore.h"
+#include "billsms.h"
+#include "companyprofile.h"
 #include "documents.h"
 #include "frm_BackUpDB.h"
 #include "frm_RestoreDB.h"
 #include "kelvosecurity.h"
 #include "logins.h"
 #include "msganswer.h"
+#include "openingbalances.h"
 #include "records.h"
 #include "restorestamp.h"
 #include "schema.h"
@@ -452,6 +456,19 @@ private slots:
             return d;
         };
         storeB.save(voucher());      // before the restore: saved
+        // Rows the restore puts back as they were, read by desk B before it: its writes over them
+        // would be refused for a change or a delete, but the restore is what it learns first.
+        c->exec(QStringLiteral("UPDATE AppConfig SET BackUpAlias = 'Later'"));
+        c->exec(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL"));
+        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110008, 'later')"));
+        admin::saveCompanyProfile(*c, {QStringLiteral("Later"), QStringLiteral("Footer")}, {});
+        const Recordset configAsRead = admin::readConfiguration(*deskB);
+        QList<QVariant> config;
+        for (const admin::SettingDef &s : admin::configSettings())
+            config << configAsRead.value(0, s.column);
+        Recordset profileAsRead;
+        admin::readCompanyProfile(*deskB, &profileAsRead);
+        const logins::LoginType typeAsRead = logins::loginTypes(*deskB).value(0);
         // A failed restore is no restore.
         const QString junk = QDir(folder).filePath(QStringLiteral("junk.bak"));
         QFile f(junk);
@@ -469,6 +486,25 @@ private slots:
             [&] { storeB.update(goneByRestore, voucher()); },   // the restore's refusal, before the document's
             [&] { storeB.remove(goneByRestore); },
             [&] { deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')")); },
+            [&] { admin::saveConfiguration(*deskB, config, configAsRead); },
+            [&] { admin::saveCompanyProfile(*deskB, {QStringLiteral("B"), QStringLiteral("Footer")}, profileAsRead); },
+            [&] { logins::saveTypeRights(*deskB, typeAsRead, typeAsRead.letters); },
+            [&] {
+                db::Connection *was = gConnectionPtr();
+                setGConnection(deskB.get());
+                const struct Back {
+                    db::Connection *was;
+                    ~Back() { setGConnection(was); }
+                } back{was};
+                opening::writeOpeningBalance(1, 110008, Decimal(5), {});
+            },
+            [&] {   // says why it saved nothing
+                const QString why = sms::saveBill(*deskB, {QDate(2024, 2, 3), QDate(2024, 2, 3), 110008, 1, Decimal(5), Decimal(0)},
+                                                  QStringLiteral("1"), QStringLiteral("03001234567"), QStringLiteral("bill"),
+                                                  QDateTime::currentDateTime());
+                if (!why.isEmpty())
+                    throw db::Error(why);
+            },
             [&] { deskB->insertReturning(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body) VALUES ('1', '2', 'later')"), {},
                                          QStringLiteral("SrNo")); },
         };
