@@ -23,9 +23,14 @@ class WriteGate {
 public:
     WriteGate() = default;
     WriteGate(const QString &key, const QString &refusal, const QString &title, const QString &word = {});
-    explicit operator bool() const { return m_pass.has_value(); }
+    explicit operator bool() const { return m_open; }
+
+    // Tests: while set, every gate made opens as if its action had none (no rights read, no pass
+    // held), so that a test can take the gate out of one action and see its walk find that.
+    static void takeOutForTests(bool out);
 
 private:
+    bool m_open = false;
     std::optional<db::WritePass> m_pass;
 };
 

@@ -65,6 +65,9 @@ frm_AccSMS::frm_AccSMS(QWidget *parent) : QWidget(parent), ui(new Ui::frm_AccSMS
     connect(ui->cmd_Close, &QPushButton::clicked, this, [this] { CloseForm(this); });
 
     installEnterMovesFocus(this);
+    // Enter in the message moves on to Save: it never replaces the composed message, which the
+    // box selects whole as it is entered.
+    enterLeavesBox(ui->txt_Body, this);
     // Installed last, so these see their keys before the Enter-as-Tab filter.
     for (QWidget *w : std::initializer_list<QWidget *>{ui->dbc_Account, ui->dbc_Item, ui->txt_AccountNo, ui->txt_ItemCode,
                                                        ui->txt_Amount, ui->txt_Fine, ui->txt_CellNo})

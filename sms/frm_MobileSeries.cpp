@@ -156,7 +156,8 @@ void frm_MobileSeries::FillGrid()
 
 void frm_MobileSeries::QueueSeriesSms()
 {
-    if (!chosenListsOk() || !ui::numberBoxPlain(ui->txt_Range, this))
+    const shell::WriteGate gate = queueGate(this);
+    if (!gate || !chosenListsOk() || !ui::numberBoxPlain(ui->txt_Range, this))
         return;
     const qint64 range = sms::wholeRange(ui->txt_Range->text());
     const QString body = ui->txt_Body->toPlainText();

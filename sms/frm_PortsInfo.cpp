@@ -6,17 +6,41 @@
 #include "formhelpers.h"
 #include "ports.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
 namespace {
 const QString kTable = QStringLiteral("Ports");
 const QString kKey = QStringLiteral("PortID");
+
+// A port's stable name (/dev/serial/by-id/..., some 70 characters) reads whole: the list opens as
+// wide as its longest entry, past the window's edge if need be, and the box, which keeps its
+// place, names the whole port in its tip.
+void showWholeNames(QComboBox *box)
+{
+    auto fit = [box] {
+        QAbstractItemView *list = box->view();
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(box->itemText(i)));
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1)
+                            + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(widest + margins);
+    };
+    QAbstractItemModel *model = box->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, box, fit);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, box, fit);
+    QObject::connect(model, &QAbstractItemModel::modelReset, box, fit);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, box, fit);
+    QObject::connect(box, &QComboBox::currentTextChanged, box, [box](const QString &text) { box->setToolTip(text); });
+}
 } // namespace
 
 frm_PortsInfo::frm_PortsInfo(QWidget *parent) : RecordWindow(parent), ui(new Ui::frm_PortsInfo)
@@ -33,6 +57,7 @@ frm_PortsInfo::frm_PortsInfo(QWidget *parent) : RecordWindow(parent), ui(new Ui:
     frameTexts().cancelQuestion = QStringLiteral("Do you want to Cancel Current Operation");
     frameTexts().cancelTitle = QStringLiteral("Cancel Confirmation");
     frameTexts().cancelIcon = ui::Icon::Critical;
+    showWholeNames(ui->Cmb_PortNo);
     ui->Cmb_PortNo->addItems({QStringLiteral("1"), QStringLiteral("2")});
     connect(ui->Cmd_Refresh, &QPushButton::clicked, this, &frm_PortsInfo::RefreshPorts);
     connect(ui->Grid, &QTableWidget::cellClicked, this, [this](int row) {

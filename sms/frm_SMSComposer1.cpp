@@ -233,7 +233,8 @@ bool frm_SMSComposer1::ValidateEntry()
 
 void frm_SMSComposer1::QueueMessages()
 {
-    if (!ValidateEntry())
+    const shell::WriteGate gate = queueGate(this);
+    if (!gate || !ValidateEntry())
         return;
     if (ui::message(QStringLiteral("Are you sure want to send this sms to selected students"), QString(), ui::Icon::Question,
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)

@@ -63,6 +63,12 @@ void showSmsCounter(const QString &text, QLabel *characters, QLabel *parts, QLab
     left->setText(c.left);
 }
 
+shell::WriteGate queueGate(const QWidget *window)
+{
+    return shell::WriteGate(QString::fromLatin1(frm_SMSComposer::MenuKey), QStringLiteral("You are not allowed to send SMS."),
+                            window->windowTitle().trimmed(), QStringLiteral("ADD NEW"));
+}
+
 bool pickedFrom(const picklist::Result &r)
 {
     if (r.failed())

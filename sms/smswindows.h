@@ -1,5 +1,7 @@
 #pragma once
 // Registers this subsystem's windows with the shell's dispatch, and what its windows share.
+#include "shell/writegate.h"
+
 void registerSmsWindows();
 
 class QColor;
@@ -25,3 +27,7 @@ void showSmsCounter(const QString &text, QLabel *characters, QLabel *parts, QLab
 
 // Whether a pick list returned a row; a list that could not be shown says why.
 bool pickedFrom(const picklist::Result &r);
+
+// The gate of a button that queues messages in a window no menu item opens (the mobile series,
+// the group composer): the message sender's rights to add, read when pressed.
+shell::WriteGate queueGate(const QWidget *window);

@@ -274,11 +274,17 @@ void ChangePasswordDialog::change()
     if (!typedTwice(m_new, m_confirm, tr("Please enter the new password."),
                     tr("The new password and its confirmation do not match."), title))
         return;
-    bool changed = false;
+    logins::Outcome outcome = logins::Outcome::Refused;
     if (!m_sec.Connection() || m_sec.LoginID() == 0
-        || !guarded([&] { changed = logins::changePassword(*m_sec.Connection(), m_sec.LoginID(), m_old->text(), m_new->text()); }))
+        || !guarded([&] { outcome = logins::changePassword(*m_sec.Connection(), m_sec.LoginID(), m_old->text(), m_new->text()); }))
         return;
-    if (!changed) {
+    if (outcome == logins::Outcome::Discontinued) {
+        ui::message(tr("This login has been discontinued."), title, ui::Icon::Warning);
+        prepare();
+        reject();
+        return;
+    }
+    if (outcome != logins::Outcome::Ok) {
         ui::message(tr("The old password is not correct."), title, ui::Icon::Warning);
         m_old->clear();
         m_old->setFocus();

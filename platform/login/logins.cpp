@@ -216,13 +216,24 @@ void setPassword(db::Connection &c, qint32 loginId, const QString &password)
     t.commit();
 }
 
-bool changePassword(db::Connection &c, qint32 loginId, const QString &oldPassword, const QString &newPassword)
+Outcome changePassword(db::Connection &c, qint32 loginId, const QString &oldPassword, const QString &newPassword)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = ?"), {loginId});
+    db::Transaction t(c);
+    const Recordset rs = c.query(QStringLiteral("SELECT Password, Discontinue FROM LoginInfo WHERE EmployeeCode = ?"), {loginId});
     if (rs.isEmpty() || !verifyPassword(rs.text(0, QStringLiteral("Password")), oldPassword))
-        return false;
-    setPassword(c, loginId, newPassword);
-    return true;
+        return Outcome::Refused;
+    if (rs.integer(0, QStringLiteral("Discontinue")) != 0)
+        return Outcome::Discontinued;
+    // Only over the row as read: a login discontinued (or given another password) on another
+    // desk meanwhile keeps what that desk wrote.
+    if (c.exec(QStringLiteral("UPDATE LoginInfo SET Password = ? WHERE EmployeeCode = ? AND Password = ? AND Discontinue = 0"),
+               {hashPassword(newPassword), loginId, rs.value(0, QStringLiteral("Password"))})
+        == 0)
+        return c.scalar(QStringLiteral("SELECT Discontinue FROM LoginInfo WHERE EmployeeCode = ?"), {loginId}, 0).toInt() != 0
+                   ? Outcome::Discontinued
+                   : Outcome::Refused;
+    t.commit();
+    return Outcome::Ok;
 }
 
 void setDiscontinued(db::Connection &c, qint32 loginId, bool discontinued)

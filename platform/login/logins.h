@@ -54,8 +54,10 @@ struct LoginRow {
 QList<LoginRow> listLogins(db::Connection &c);
 // Passwords and the discontinued mark, by EmployeeCode.
 void setPassword(db::Connection &c, qint32 loginId, const QString &password);
-// False (and nothing written) when the old password is wrong.
-bool changePassword(db::Connection &c, qint32 loginId, const QString &oldPassword, const QString &newPassword);
+// The login's own change: Ok once written; Refused (nothing written) when the old password is
+// wrong or the login is gone; Discontinued (nothing written) for a discontinued login, which does
+// nothing from then on. Checked in the write's own transaction.
+Outcome changePassword(db::Connection &c, qint32 loginId, const QString &oldPassword, const QString &newPassword);
 void setDiscontinued(db::Connection &c, qint32 loginId, bool discontinued);
 
 struct LoginType {

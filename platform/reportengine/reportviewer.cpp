@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,6 +74,16 @@ private:
 
 ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
 {
+    // Made first, so that the pages come first in the focus chain: a window opening on the
+    // viewer gives them the keys, not the first page button.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scr_Pages"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_pages = new PagesWidget(m_scroll);
+    m_scroll->setWidget(m_pages);
+    m_scroll->setWidgetResizable(false);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
+
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 4);
     auto button = [&](const QString &text, const QString &name, auto slot) {
@@ -101,20 +112,21 @@ ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
     button(tr("Save as PDF"), QStringLiteral("cmd_ExportPdf"), [this] { emit exportRequested(); });
     button(tr("Print"), QStringLiteral("cmd_Print"), [this] { emit printRequested(); });
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("scr_Pages"));
-    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_pages = new PagesWidget(m_scroll);
-    m_scroll->setWidget(m_pages);
-    m_scroll->setWidgetResizable(false);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
     layout->addWidget(m_scroll);
     setZoom(100);
+
+    // The pages take the keys from the start: PageDown and PageUp scroll them, Ctrl+Home and
+    // Ctrl+End go to the first and the last page.
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_scroll);
+    auto *first = new QShortcut(QKeySequence::MoveToStartOfDocument, this, [this] { showPage(0); });
+    auto *last = new QShortcut(QKeySequence::MoveToEndOfDocument, this, [this] { showPage(pageCount() - 1); });
+    for (QShortcut *key : {first, last})
+        key->setContext(Qt::WidgetWithChildrenShortcut);
 }
 
 ReportViewer::~ReportViewer()

@@ -129,6 +129,7 @@ private slots:
     void logOffThenAnotherLogin();
     void logOffTypesTheNameOverThePrevious();
     void changePasswordForm();
+    void discontinuedLoginKeepsItsPassword();
     void groupsForm();
     void groupsFormRefusesRightsChangedElsewhere();
     void loginsNotFollowingTheirType_data();
@@ -458,8 +459,8 @@ void TestLogin::loginOutcomes()
 void TestLogin::storedPasswordIsNeverTheTypedText()
 {
     db::Connection &c = prepared();
-    QVERIFY(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("second one")));
-    QVERIFY(!logins::changePassword(c, 2, kClerkPassword, QStringLiteral("third")));   // old one no longer holds
+    QCOMPARE(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("second one")), logins::Outcome::Ok);
+    QCOMPARE(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("third")), logins::Outcome::Refused);   // old one no longer holds
     const QStringList typed{kAdminPassword, kClerkPassword, QStringLiteral("second one")};
     const Recordset rs = c.query(QStringLiteral("SELECT Password FROM LoginInfo"));
     QCOMPARE(rs.rowCount(), 2);
@@ -736,6 +737,31 @@ void TestLogin::changePasswordForm()
     QCOMPARE(form->result(), int(QDialog::Accepted));
     QVERIFY(!form->isVisible());
     QVERIFY(!logIn(QStringLiteral("clerk"), kClerkPassword));
+    QVERIFY(logIn(QStringLiteral("clerk"), QStringLiteral("n3w")));
+}
+
+// A login discontinued on another desk after it logged on changes nothing, its own password
+// included: the form says so in the login's words and the stored password stays.
+void TestLogin::discontinuedLoginKeepsItsPassword()
+{
+    db::Connection &c = prepared();
+    QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
+    logins::setDiscontinued(c, 2, true);
+    const QString stored = c.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = 2")).toString();
+    QDialog *form = sec().ChangePasswordForm();
+    form->show();
+    MessageAnswerer answers;
+    type(form, "txt_OldPassword", kClerkPassword);
+    type(form, "txt_NewPassword", QStringLiteral("n3w"));
+    type(form, "txt_ConfirmPassword", QStringLiteral("n3w"));
+    click(form, "cmd_OK");
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("This login has been discontinued.")});
+    QCOMPARE(c.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = 2")).toString(), stored);
+    QCOMPARE(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("n3w")), logins::Outcome::Discontinued);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = 2")).toString(), stored);
+    // Taken back, the login changes it again.
+    logins::setDiscontinued(c, 2, false);
+    QCOMPARE(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("n3w")), logins::Outcome::Ok);
     QVERIFY(logIn(QStringLiteral("clerk"), QStringLiteral("n3w")));
 }
 

@@ -60,6 +60,7 @@ private slots:
         testsupport::useCurrentSession();
         QSettings().clear();
         gSimNo = Sim;
+        testsupport::grantAllRights({QStringLiteral("mnuSmsSender")});     // the queue buttons read them when pressed
         db::Connection &c = gConnection();
         session = testsupport::currentSession();
         otherSession = testsupport::addSession(99, QStringLiteral("ZZ Old Session"));
@@ -208,6 +209,43 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QTEST(gridColumn(w.get(), 1), "ids");
         QCOMPARE(w->panelText(2), QStringLiteral(" Character: 0"));
+    }
+
+    // Both buttons that queue read the login's rights under the message sender's key when pressed
+    // (another desk may have cut them since the window opened): without the right to add, the
+    // entry is left as it is and nothing is queued.
+    void queueingReadsTheRightsWhenPressed_data()
+    {
+        QTest::addColumn<bool>("series");
+        QTest::addColumn<QString>("rights");
+        for (const bool series : {true, false}) {
+            const char *window = series ? "mobile series" : "group composer";
+            QTest::addRow("%s, nothing", window) << series << QStringLiteral("NOTHING");
+            QTest::addRow("%s, all but add", window) << series << QStringLiteral("EDIT DELETE PRINT");
+        }
+    }
+    void queueingReadsTheRightsWhenPressed()
+    {
+        QFETCH(bool, series);
+        QFETCH(QString, rights);
+        std::unique_ptr<QWidget> w = series ? std::unique_ptr<QWidget>(testsupport::openWindow<frm_MobileSeries>().release())
+                                            : std::unique_ptr<QWidget>(testsupport::openWindow<frm_SMSComposer1>().release());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        if (series) {
+            choose(child<QComboBox>(w.get(), "dbc_City"), QStringLiteral("D'Kot"));
+            choose(child<QComboBox>(w.get(), "dbc_Network"), QStringLiteral("NetOne"));
+            child<QLineEdit>(w.get(), "txt_Range")->setText(QStringLiteral("3"));
+        } else {
+            child<QComboBox>(w.get(), "dbc_Session")->setCurrentIndex(child<QComboBox>(w.get(), "dbc_Session")->findData(session));
+            child<QPushButton>(w.get(), "Cmd_Load")->click();
+        }
+        child<QTextEdit>(w.get(), "txt_Body")->setPlainText(QStringLiteral("Meeting on Monday"));
+        testsupport::grantRights({{QStringLiteral("mnuSmsSender"), rights}});
+        MessageAnswerer answers;
+        child<QPushButton>(w.get(), series ? "Cmd_Export" : "Cmd_InsertSMS")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("You are not allowed to send SMS.")});
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{"0"});
+        QCOMPARE(child<QTextEdit>(w.get(), "txt_Body")->toPlainText(), QStringLiteral("Meeting on Monday"));
     }
 
     void removeLinesAndQueue()

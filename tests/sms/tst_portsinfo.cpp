@@ -8,11 +8,14 @@
 #include "testdb.h"
 #include "windows.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,6 +194,33 @@ private slots:
         QVERIFY(ports->findText(fake.slavePath()) >= 0);
         QCOMPARE(ports->findText(QStringLiteral("/dev/pts/no-such")), -1);
         QCOMPARE(ports->currentIndex(), 0);
+        QSettings().remove(QStringLiteral("SC/ExtraPorts"));
+    }
+
+    // A port named by its stable path (/dev/serial/by-id/..., some 70 characters) reads whole in
+    // the list the scan fills, and the chosen one in the box's tip.
+    void longPortNameShowsWhole()
+    {
+        FakeModem fake;
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("usb-Generic_GSM_USB_Modem_Serial_0123456789ABCDEF-if00-port0"));
+        QVERIFY(QFile::link(fake.slavePath(), name));
+        QSettings().setValue(QStringLiteral("SC/ExtraPorts"), QStringList{name});
+        open();
+        child<QPushButton>("cmd_New")->click();
+        child<QPushButton>("Cmd_Refresh")->click();
+        auto *ports = child<QComboBox>("Cmb_PortNo");
+        const int at = ports->findText(name);
+        QVERIFY(at >= 0);
+        ports->setCurrentIndex(at);
+        ports->showPopup();
+        QAbstractItemView *list = ports->view();
+        QTRY_VERIFY(list->isVisible());
+        const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        QVERIFY2(list->viewport()->width() >= list->fontMetrics().horizontalAdvance(name) + margin,
+                 qPrintable(QStringLiteral("%1 of %2").arg(list->viewport()->width()).arg(list->fontMetrics().horizontalAdvance(name))));
+        ports->hidePopup();
+        QCOMPARE(ports->toolTip(), name);
         QSettings().remove(QStringLiteral("SC/ExtraPorts"));
     }
 };

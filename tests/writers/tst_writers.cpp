@@ -5,7 +5,8 @@
 // before and after) and no write begins outside the write gate. With the login left as it is, the
 // same walk may write, but only through the gate. A third walk, with pick lists answered, finds
 // what each press writes and walks again with another desk deleting a row the press refers to, or
-// changing a row it rewrites, just before it. A window registered later is walked too.
+// changing a row it rewrites, just before it. A fourth walk takes the gate out of each press
+// that writes, one at a time, and must find it. A window registered later is walked too.
 
 #include "app/programwindows.h"
 #include "config.h"
@@ -24,7 +25,9 @@
 #include "schema.h"
 #include "shellwindows.h"
 #include "testdb.h"
+#include "walkfixture.h"
 #include "windowlist.h"
+#include "writegate.h"
 #include "workarea.h"
 
 #include <QAbstractButton>
@@ -38,16 +41,18 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
 
-QString letters(const rights::Flags &f) { return EncodeText(QString(500, rights::letterOf(f)), 500); }
+using walkseed::letters;
 
 // Every table of the database, row by row; or whether some cell holds `text`.
 QByteArray digest(db::Connection &c, const QString &text = {})
@@ -227,48 +232,7 @@ class TestWriters : public QObject {
     std::function<void(int step, const QString &press)> m_beforePress, m_afterPress;
 
     // The rows the windows show and act on.
-    void seed()
-    {
-        testsupport::useCurrentSession();
-        testsupport::addAccount({.no = 130000, .title = "Customers", .parent = 100000, .nature = "General", .level = 2});
-        testsupport::addAccount({.no = 210000, .title = "Suppliers", .parent = 200000, .nature = "General", .level = 2});
-        testsupport::addAccount({.no = 130001, .title = "Ali Traders", .parent = 130000});
-        testsupport::addAccount({.no = 410000, .title = "Hotel Income", .parent = 400000, .nature = "General", .level = 2, .type = "REVENUES"});
-        testsupport::addAccount({.no = 410001, .title = "Room Income", .parent = 410000, .type = "REVENUES"});
-        testsupport::addAccount({.no = 410002, .title = "Services Sales", .parent = 410000, .type = "REVENUES"});
-        gCustomerParentAccount = 130000;
-        gSupplierParentAccount = 210000;
-        testsupport::addAccount({.no = 210001, .title = "Karim Suppliers", .parent = 210000, .type = "LIABILITIES"});
-        testsupport::addAccount({.no = 510000, .title = "Hotel Expenses", .parent = 500000, .nature = "General", .level = 2, .type = "EXPENSES"});
-        testsupport::addAccount({.no = 510001, .title = "Purchases", .parent = 510000, .type = "EXPENSES"});
-        testsupport::addAccount({.no = 510002, .title = "Charges and Discounts", .parent = 510000, .type = "EXPENSES"});
-        gPurchaseAccount = gCGSAccount = 510001;
-        gPurchaseExpenseAccount = gPurchaseDiscountAccount = gSaleExpenseAccount = gSaleDiscountAccount = 510002;
-        gCash = 110001;
-        gRoomIncomeAccount = gMiscIncomeAccount = 410001;
-        gSaleAccount = 410002;
-        const qint64 room = testsupport::addRoom(QStringLiteral("101"), QStringLiteral("500"));
-        const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
-                                                "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
-        c->exec("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
-                "VALUES (7, 'Laundry', '', ?, 150, 150, 0)", {group});
-        const qint64 guest = testsupport::addGuest(QStringLiteral("Ahmed"), QStringLiteral("35202-1111111-1"));
-        c->exec("UPDATE Guest SET FatherName = 'Karim', CellNo = '03001234567', Nationality = 'Pakistani', Address = 'Lahore'");
-        // A guest staying since yesterday: what advances, refunds, services and the check-out take.
-        testsupport::addVoucher(QStringLiteral("CI-1"), gSessionID, QDateTime(QDate::currentDate().addDays(-1), QTime(12, 0)),
-                                {{QStringLiteral("RoomID"), room}, {QStringLiteral("GuestID"), guest},
-                                 {QStringLiteral("BankAccountID"), 130001}, {QStringLiteral("RoomRent"), QStringLiteral("500")},
-                                 {QStringLiteral("MOP"), 1}, {QStringLiteral("NoOfPerson"), 1}});
-        c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
-        c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Test Hotel', 'Mall Road')");
-        // Every rights object of the program, and this login with every right under each.
-        shell::rebuildRightsObjects(*c);
-        c->exec("DELETE FROM LoginInfo WHERE LoginId = ?", {KelvoSecurity::instance().LoginID()});
-        c->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
-                " BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)",
-                {KelvoSecurity::instance().LoginID(), EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(),
-                 letters({true, true, true, true, true})});
-    }
+    void seed() { walkseed::seed(c); }
 
     // The window as the menu opens it; null when it refused to open (it said why).
     QWidget *open(const QString &name)
@@ -340,10 +304,41 @@ class TestWriters : public QObject {
                 put(box, number ? QString::number(n + 1) : QStringLiteral("1"));
             }
         }
+        // A message or a note: a word in each empty box of several lines.
+        for (QWidget *box : w->findChildren<QWidget *>()) {
+            if (!box->isVisibleTo(w) || !box->isEnabled())
+                continue;
+            if (auto *text = qobject_cast<QTextEdit *>(box); text && !text->isReadOnly() && text->toPlainText().isEmpty())
+                text->setPlainText(QStringLiteral("1"));
+            if (auto *text = qobject_cast<QPlainTextEdit *>(box); text && !text->isReadOnly() && text->toPlainText().isEmpty())
+                text->setPlainText(QStringLiteral("1"));
+        }
+        // A different choice in each list, whatever the window showed when the walk came: two lists
+        // of the same entries (an account to move from and one to move to) left on one entry would
+        // stop the press at "the same account" before it writes.
+        const QList<QComboBox *> lists = w->findChildren<QComboBox *>();
+        auto shownElsewhere = [&lists](const QComboBox *list, const QString &text) {
+            return std::any_of(lists.cbegin(), lists.cend(), [&](const QComboBox *other) {
+                return other != list && other->currentIndex() >= 0 && other->currentText() == text;
+            });
+        };
         int n = 0;
-        for (QComboBox *list : w->findChildren<QComboBox *>())
-            if (empty(list) && list->count() > 0)
-                list->setCurrentIndex(n++ % list->count());
+        for (QComboBox *list : lists) {
+            const bool twice = list->currentIndex() >= 0 && list->isVisibleTo(w) && list->isEnabled()
+                               && shownElsewhere(list, list->currentText());
+            if ((!empty(list) && !twice) || list->count() == 0)
+                continue;
+            int pick = -1;
+            for (int i = 0; i < list->count() && pick < 0; ++i)
+                if (const int at = (n + i) % list->count(); !shownElsewhere(list, list->itemText(at)))
+                    pick = at;
+            if (pick < 0 && !twice)
+                pick = n % list->count();
+            if (pick >= 0) {
+                list->setCurrentIndex(pick);
+                ++n;
+            }
+        }
     }
 
     // Presses everything the window offers, a few rounds (a press may enable others: New, then
@@ -641,34 +636,12 @@ private slots:
         testsupport::keepSettingsIn(settingsDir);
         registerProgramWindows();
         shell::registerShellWindows();
-        // Pick lists, printers and files: cancelled.
+        // Pick lists answered where the walk asks it, else cancelled; printers and files cancelled;
+        // any other modal window closed, and named.
         picklist::setHook([this](const picklist::Request &request, const Recordset &rows) {
-            picklist::Result r;
-            const int key = rows.columnIndex(request.keyField), display = rows.columnIndex(request.displayField);
-            if (m_pickFirst && !rows.isEmpty() && key >= 0) {
-                r.status = picklist::Result::Picked;
-                r.value = rows.value(0, key);
-                r.display = display >= 0 ? rows.value(0, display).toString() : r.value.toString();
-            }
-            return r;
+            return m_pickFirst ? walkseed::firstRow(request, rows) : picklist::Result();
         });
-        shell::setPrinterDialogHook([](const QString &) { return std::optional<QString>(); });
-        ui::setSaveFileHook([](const QString &, const QString &) { return QString(); });
-        ui::setPrintDialogHook([](QPrinter &) { return false; });
-        frm_RestoreDB::setFileDialogHook([](const QString &, const QString &) { return QString(); });
-        frmCompanyInfo::setFileDialogHook([](const QString &, const QString &) { return QString(); });
-        // Any other modal window would wait for a person: it is closed, and named.
-        auto *watch = new QTimer(this);
-        connect(watch, &QTimer::timeout, this, [this] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                m_dialogs << QString::fromLatin1(modal->metaObject()->className());
-                if (auto *d = qobject_cast<QDialog *>(modal))
-                    d->reject();
-                else
-                    modal->close();
-            }
-        });
-        watch->start(50);
+        walkseed::cancelDialogs(this, [this](QWidget *modal) { m_dialogs << QString::fromLatin1(modal->metaObject()->className()); });
     }
     void init()
     {
@@ -752,6 +725,92 @@ private slots:
         QVERIFY2(m_ungated.isEmpty(), qPrintable(m_ungated.join(QLatin1String("\n"))));
         if (digest(*c) != before)
             qInfo("%s wrote through the gate", qPrintable(window));
+    }
+
+    // Each press that writes, walked again with the gate taken out of it alone (its gate opens
+    // without reading the rights and holds no pass): the walk finds it, on each engine. The
+    // presses are found by walking the window as the walks above do (boxes put in; pick lists
+    // answered; typed as a clerk types), so a writer added later is tried too.
+    void takingTheGateOutOfAnyWriterFailsTheWalk_data() { windows(); }
+    void takingTheGateOutOfAnyWriterFailsTheWalk()
+    {
+        QFETCH(QString, window);
+        QStringList unnoticed;
+        int found = 0;
+        // One walk of the window on a fresh database; the hooks see each press.
+        auto walk = [&](const std::function<void(int, const QString &)> &before, const std::function<void(int, const QString &)> &after) {
+            m_work.reset();
+            c = &testdb::fresh();
+            seed();
+            m_work = std::make_unique<testsupport::WorkArea>();
+            m_pressed.clear();
+            m_ungated.clear();
+            printing::ReportCapture prints;
+            QPointer<QWidget> w = open(window);
+            if (!w)
+                return false;
+            m_beforePress = before;
+            m_afterPress = after;
+            db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
+            pressEverything(w);
+            db::setUngatedWriteHook({});
+            shell::WriteGate::takeOutForTests(false);
+            m_beforePress = {};
+            m_afterPress = {};
+            m_stop = false;
+            delete w.data();
+            m_work.reset();
+            testsupport::closeViewers();
+            return true;
+        };
+        for (const auto &[pickFirst, typed] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
+            m_pickFirst = pickFirst;
+            m_typeAsClerk = typed;
+            const QString mode = !pickFirst ? QStringLiteral("boxes put in") : typed ? QStringLiteral("typed") : QStringLiteral("picked");
+            // Walked once for nothing: what a walk leaves outside the database (remembered choices)
+            // is then as each walk after it finds it.
+            QVERIFY2(walk({}, {}), "the window did not open");
+            QList<QPair<int, QString>> writers;       // each press that wrote: its turn and name
+            QByteArray last;
+            qint64 mark = 0;
+            QVERIFY(walk([&](int, const QString &) {
+                             if (last.isEmpty()) {
+                                 last = digest(*c);
+                                 mark = changeMark(*c);
+                             }
+                         },
+                         [&](int step, const QString &press) {
+                             if (changeMark(*c) == mark)
+                                 return;
+                             mark = changeMark(*c);
+                             if (const QByteArray now = digest(*c); now != last) {
+                                 writers << qMakePair(step, press);
+                                 last = now;
+                             }
+                         }));
+            for (const auto &[step, press] : std::as_const(writers)) {
+                bool reached = false;
+                QVERIFY(walk(
+                    [&, step = step, press = press](int turn, const QString &name) {
+                        if (turn == step && name == press) {
+                            reached = true;
+                            shell::WriteGate::takeOutForTests(true);
+                        }
+                    },
+                    [&, step = step, press = press](int turn, const QString &name) {
+                        shell::WriteGate::takeOutForTests(false);
+                        m_stop = m_stop || (turn == step && name == press);
+                    }));
+                if (!reached)
+                    unnoticed << mode + QStringLiteral(", ") + press + QStringLiteral(": the walk took another way");
+                else if (m_ungated.isEmpty())
+                    unnoticed << mode + QStringLiteral(", ") + press + QStringLiteral(": its gate taken out, the walk found nothing");
+            }
+            found += int(writers.size());
+        }
+        m_ungated.clear();
+        QVERIFY2(unnoticed.isEmpty(), qPrintable(unnoticed.join(QLatin1Char('\n'))));
+        qInfo("%s: %d presses wrote, each found with its gate taken out", qPrintable(window), found);
     }
 
     // Each press that wrote, walked again with another desk deleting a row it referred to (one that

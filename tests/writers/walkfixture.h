@@ -1,0 +1,113 @@
+#pragma once
+// What every walk over the program's windows starts from: the rows (a current session, a chart
+// with customers, suppliers, income and expenses, a room with a guest staying since yesterday, an
+// item, the company, a number series and a student to message, and the login with every right
+// under every rights object of the program), pick lists answered as a clerk picks, and the dialogs
+// that would wait for a person cancelled.
+#include "config.h"
+#include "encodedtext.h"
+#include "frmCompanyInfo.h"
+#include "frm_RestoreDB.h"
+#include "kelvosecurity.h"
+#include "picklist.h"
+#include "printerdialog.h"
+#include "printing.h"
+#include "records.h"
+#include "rightsobjects.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+namespace walkseed {
+
+inline QString letters(const rights::Flags &f) { return EncodeText(QString(500, rights::letterOf(f)), 500); }
+
+inline void seed(db::Connection *c)
+{
+    testsupport::useCurrentSession();
+    testsupport::addAccount({.no = 130000, .title = "Customers", .parent = 100000, .nature = "General", .level = 2});
+    testsupport::addAccount({.no = 210000, .title = "Suppliers", .parent = 200000, .nature = "General", .level = 2});
+    testsupport::addAccount({.no = 130001, .title = "Ali Traders", .parent = 130000});
+    testsupport::addAccount({.no = 410000, .title = "Hotel Income", .parent = 400000, .nature = "General", .level = 2, .type = "REVENUES"});
+    testsupport::addAccount({.no = 410001, .title = "Room Income", .parent = 410000, .type = "REVENUES"});
+    testsupport::addAccount({.no = 410002, .title = "Services Sales", .parent = 410000, .type = "REVENUES"});
+    gCustomerParentAccount = 130000;
+    gSupplierParentAccount = 210000;
+    testsupport::addAccount({.no = 210001, .title = "Karim Suppliers", .parent = 210000, .type = "LIABILITIES"});
+    testsupport::addAccount({.no = 510000, .title = "Hotel Expenses", .parent = 500000, .nature = "General", .level = 2, .type = "EXPENSES"});
+    testsupport::addAccount({.no = 510001, .title = "Purchases", .parent = 510000, .type = "EXPENSES"});
+    testsupport::addAccount({.no = 510002, .title = "Charges and Discounts", .parent = 510000, .type = "EXPENSES"});
+    gPurchaseAccount = gCGSAccount = 510001;
+    gPurchaseExpenseAccount = gPurchaseDiscountAccount = gSaleExpenseAccount = gSaleDiscountAccount = 510002;
+    gCash = 110001;
+    gRoomIncomeAccount = gMiscIncomeAccount = 410001;
+    gSaleAccount = 410002;
+    const qint64 room = testsupport::addRoom(QStringLiteral("101"), QStringLiteral("500"));
+    const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
+                                            "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
+    c->exec("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
+            "VALUES (7, 'Laundry', '', ?, 150, 150, 0)", {group});
+    const qint64 guest = testsupport::addGuest(QStringLiteral("Ahmed"), QStringLiteral("35202-1111111-1"));
+    c->exec("UPDATE Guest SET FatherName = 'Karim', CellNo = '03001234567', Nationality = 'Pakistani', Address = 'Lahore'");
+    // A guest staying since yesterday: what advances, refunds, services and the check-out take.
+    testsupport::addVoucher(QStringLiteral("CI-1"), gSessionID, QDateTime(QDate::currentDate().addDays(-1), QTime(12, 0)),
+                            {{QStringLiteral("RoomID"), room}, {QStringLiteral("GuestID"), guest},
+                             {QStringLiteral("BankAccountID"), 130001}, {QStringLiteral("RoomRent"), QStringLiteral("500")},
+                             {QStringLiteral("MOP"), 1}, {QStringLiteral("NoOfPerson"), 1}});
+    c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
+    c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Test Hotel', 'Mall Road')");
+    // What the message windows queue to: a number series, a student of the session.
+    c->exec("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Lahore', 'NetOne', '3150000')");
+    c->exec("INSERT INTO StudentsInfo (SessionID, RollNo, StudentName, FatherName, CellNo, Discontinue) "
+            "VALUES (?, 'R-1', 'Bilal', 'Aslam', '03007654321', 0)", {gSessionID});
+    // Every rights object of the program, and this login with every right under each.
+    shell::rebuildRightsObjects(*c);
+    c->exec("DELETE FROM LoginInfo WHERE LoginId = ?", {KelvoSecurity::instance().LoginID()});
+    c->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
+            " BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)",
+            {KelvoSecurity::instance().LoginID(), EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(),
+             letters({true, true, true, true, true})});
+}
+
+// A pick list answered with its first row, as a clerk picks.
+inline picklist::Result firstRow(const picklist::Request &request, const Recordset &rows)
+{
+    picklist::Result r;
+    const int key = rows.columnIndex(request.keyField), display = rows.columnIndex(request.displayField);
+    if (!rows.isEmpty() && key >= 0) {
+        r.status = picklist::Result::Picked;
+        r.value = rows.value(0, key);
+        r.display = display >= 0 ? rows.value(0, display).toString() : r.value.toString();
+    }
+    return r;
+}
+
+// Printers, print dialogs and files cancelled; any other modal window, which would wait for a
+// person, closed (and told to `closed`) while `owner` lives.
+inline void cancelDialogs(QObject *owner, const std::function<void(QWidget *)> &closed = {})
+{
+    shell::setPrinterDialogHook([](const QString &) { return std::optional<QString>(); });
+    ui::setSaveFileHook([](const QString &, const QString &) { return QString(); });
+    ui::setPrintDialogHook([](QPrinter &) { return false; });
+    frm_RestoreDB::setFileDialogHook([](const QString &, const QString &) { return QString(); });
+    frmCompanyInfo::setFileDialogHook([](const QString &, const QString &) { return QString(); });
+    auto *watch = new QTimer(owner);
+    QObject::connect(watch, &QTimer::timeout, owner, [closed] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (closed)
+                closed(modal);
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->reject();
+            else
+                modal->close();
+        }
+    });
+    watch->start(50);
+}
+
+} // namespace walkseed
