@@ -173,7 +173,9 @@ void update(db::Connection &c, docs::DocumentStore &store, Kind kind, qint64 vou
             posted.remove(kReceipt);
     }
     const std::optional<qint64> receipt = posted.contains(kReceipt) ? std::optional<qint64>(posted.value(kReceipt)) : std::nullopt;
-    store.update(voucherId, document(c, kind, e, refuseClosedStay(c, e), posted.value(kCash, gCash), receipt));
+    Entry written = e;
+    written.accountNo = stays::postedParty(c, voucherId, e.checkInId, e.accountNo);
+    store.update(voucherId, document(c, kind, written, refuseClosedStay(c, e), posted.value(kCash, gCash), receipt));
     t.commit();
 }
 

@@ -438,10 +438,12 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, con
         stored.linked = settledDocuments(c, voucherId);
         posted = postedlines::accountsAsPosted(c, voucherId, postings(stored, kRoomIncome, kMiscIncome, kReceipt));
     }
+    Entry written = e;
+    written.accountNo = stays::postedParty(c, voucherId, e.stayId, e.accountNo);
     reopenStay(c, voucherId);
     closeStay(c, e.stayId, e.date);
     refuseStayChanged(c, e, voucherId);
-    store.update(voucherId, document(c, e, posted));
+    store.update(voucherId, document(c, written, posted));
     t.commit();
 }
 

@@ -78,6 +78,22 @@ Recordset stayOfDocument(db::Connection &c, const QString &refVNo, qint64 guestI
                    binds);
 }
 
+QVariant postedParty(db::Connection &c, qint64 voucherId, qint64 stayId, const QVariant &chosen)
+{
+    const Recordset d = c.query(QStringLiteral("SELECT RefVNo, GuestID, CheckOutDate, VoucherDate, BankAccountID FROM Voucher "
+                                               "WHERE VoucherID = ?"),
+                                {voucherId});
+    if (d.isEmpty() || d.isNull(0, QStringLiteral("BankAccountID")) || d.integer(0, QStringLiteral("BankAccountID")) <= 0)
+        return chosen;
+    const Recordset stay = stayOfDocument(c, d.text(0, QStringLiteral("RefVNo")), d.integer(0, QStringLiteral("GuestID")),
+                                          d.isNull(0, QStringLiteral("CheckOutDate")) ? QVariant()
+                                                                                       : QVariant(d.dateTime(0, QStringLiteral("CheckOutDate"))),
+                                          d.date(0, QStringLiteral("VoucherDate")));
+    if (stay.isEmpty() || stay.integer(0, QStringLiteral("VoucherID")) != stayId)
+        return chosen;
+    return d.integer(0, QStringLiteral("BankAccountID"));
+}
+
 std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
 {
     // A write, so that the row stays locked, and open, until the commit.

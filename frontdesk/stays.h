@@ -39,6 +39,10 @@ Recordset stayById(db::Connection &c, qint64 checkInId);
 // that number and guest checked in by the document's day, the latest, else the earliest after.
 Recordset stayOfDocument(db::Connection &c, const QString &refVNo, qint64 guestId, const QVariant &checkInTime,
                          const QDate &documentDate);
+// The account an update of a stay's stored document (slip, services invoice, check-out) names as
+// its party: the one its header names now (a transfer may have moved the document, or its stay,
+// alone) while the update keeps the stay it stored; `chosen`, the stay's, for another stay.
+QVariant postedParty(db::Connection &c, qint64 voucherId, qint64 stayId, const QVariant &chosen);
 // Inside a save's transaction: keeps check-in `checkInId` open until the commit (a check-out on
 // another desk waits for it) and returns its check-in time; none when it is closed or gone.
 std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId);

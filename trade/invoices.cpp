@@ -604,10 +604,14 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, con
     db::Transaction t(c);
     refuseIfSettled(c, e.kind, voucherId);
     const Accounts a = postedAccounts(c, e.kind, voucherId, configured);
-    refuseMissingAccounts(c, e, a);
-    refuseMissingItems(c, e);
-    docs::Document d = document(e, false, refuseClosedStay(c, e));
-    d.lines = postings(e, e.voucherNo, a);
+    // A services invoice's party is its stay's: the one it is posted on while it keeps its stay.
+    Entry written = e;
+    if (e.kind == Kind::Services)
+        written.accountNo = stays::postedParty(c, voucherId, e.checkInId, e.accountNo);
+    refuseMissingAccounts(c, written, a);
+    refuseMissingItems(c, written);
+    docs::Document d = document(written, false, refuseClosedStay(c, written));
+    d.lines = postings(written, written.voucherNo, a);
     store.update(voucherId, d);
     t.commit();
 }

@@ -2,7 +2,7 @@
 // its window: for every kind of document the program's windows keep, every account a saved
 // document of that kind names in its header or its lines (read from the saved document), and
 // each way that account changes under it (the setting naming it changed, "Transfer Data" to
-// another account and back, "Create A/c Transfer Data"). A window that read the document before a
+// another account and back, of every day and of each day alone, "Create A/c Transfer Data"). A window that read the document before a
 // write refuses its update with the records' "changed on another workstation" and shows it as it
 // now is; an update with nothing changed then leaves its header and lines exactly as they are.
 
@@ -62,8 +62,12 @@ class TestChangedElsewhere : public QObject {
         invoicefx::account(*c, 410005, QStringLiteral("Misc Income"), 410000);
         gAddEachDetailEntryInAccountVouchers = false;
         gModifyBackDateVouchers = true;
+        c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM AppConfig)");
+        c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
         gCompanyName = QStringLiteral("Marlo Test Hotel");
         const QDate today = QDate::currentDate();
+        // Check-in 3 the day before its documents: a transfer of one day takes them without their stay.
+        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {QDateTime(today.addDays(-1), QTime(10, 0)), d.checkInId});
         docs::DocumentStore store(*c, d.session, 1);
 
         // A stay checked out: its check-in and its check-out.
@@ -125,6 +129,14 @@ class TestChangedElsewhere : public QObject {
         return out;
     }
     QString party(qint64 id) const { return c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id}).toString(); }
+    // The row of the document's stay (its check-in), as text: a window that read it may refuse.
+    QString stay(qint64 id) const
+    {
+        return c->scalar("SELECT CAST(s.BankAccountID AS VARCHAR(20)) || '/' || CAST(s.RowVersion AS VARCHAR(20)) FROM Voucher d "
+                         "INNER JOIN Voucher s ON s.VoucherNo = d.RefVNo AND s.GuestID = d.GuestID WHERE d.VoucherID = ?",
+                         {id})
+            .toString();
+    }
 
     // A new account beside `account` (under its parent); returns its number.
     qint64 besides(qint64 account)
@@ -178,7 +190,7 @@ class TestChangedElsewhere : public QObject {
                const std::function<void()> &change)
     {
         const QStringList linesBefore = lines(id);
-        const QString partyBefore = party(id);
+        const QString partyBefore = party(id), stayBefore = stay(id);
         change();
         const QStringList linesNow = lines(id);
         const QString partyNow = party(id);
@@ -188,8 +200,11 @@ class TestChangedElsewhere : public QObject {
             QVERIFY2(refused == (QStringList{kEditQuestion, kChanged}), qPrintable(named + QStringLiteral(": ") + refused.join(" | ")));
             QCOMPARE(w->mode(), 0);
         }
-        // (a) An update with nothing changed leaves it as it is.
-        const QStringList shown = updateUnchanged(w);
+        // (a) An update with nothing changed leaves it as it is; a window that read its stay, which
+        // changed, may first refuse.
+        QStringList shown = updateUnchanged(w);
+        if (editable && stay(id) != stayBefore && shown == (QStringList{kEditQuestion, kChanged}))
+            shown = updateUnchanged(w);
         QVERIFY2(shown == asSaved, qPrintable(named + QStringLiteral(": ") + shown.join(QStringLiteral(" | "))));
         if (w->mode() != 0)
             testsupport::button(w, "cmd_Close")->click();
@@ -264,6 +279,9 @@ private slots:
         QFETCH(qint64, voucherId);
         QFETCH(QString, number);
         QFETCH(qint64, account);
+        // The accounts a day's documents go to, in the window's lists (an account made after it
+        // opened is listed once it reads its lists again).
+        const qint64 dayTo = besides(account);
         DocumentWindow *w = show(number);
         QVERIFY2(w, qPrintable(number));
         bool editable = false;
@@ -297,6 +315,25 @@ private slots:
         check(w, voucherId, QStringLiteral("transferred back"), asSaved, editable, [&] { transfer::transferTransactions(to, account, {}); });
         if (QTest::currentTestFailed())
             return;
+        // One day's documents at a time, each day a document holds: a stay's documents may go
+        // without their stay, or their stay without them.
+        const Recordset days = c->query("SELECT DISTINCT VoucherDate FROM Voucher ORDER BY VoucherDate");
+        QSet<QDate> seen;
+        for (int r = 0; r < days.rowCount(); ++r) {
+            transfer::Criteria day;
+            day.from = days.date(r, "VoucherDate");
+            if (seen.contains(*day.from))
+                continue;
+            seen.insert(*day.from);
+            const QString named = QStringLiteral("transferred on ") + day.from->toString(Qt::ISODate);
+            check(w, voucherId, named, asSaved, editable, [&] { transfer::transferTransactions(account, dayTo, day); });
+            if (QTest::currentTestFailed())
+                return;
+            check(w, voucherId, named + QStringLiteral(" and back"), asSaved, editable,
+                  [&] { transfer::transferTransactions(dayTo, account, day); });
+            if (QTest::currentTestFailed())
+                return;
+        }
         check(w, voucherId, QStringLiteral("created and transferred"), asSaved, editable,
               [&] { transfer::createAccountAndTransfer(account, gSessionID, {}); });
     }
