@@ -35,6 +35,11 @@ const QList<Family> &families()
     static const QList<Family> all{
         {kEmployeeCodes, QStringLiteral("Employees"), QStringLiteral("EmployeeCode"), {}, {}},
         {kAccountsUnder, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), {}, QStringLiteral("ParentAccount")},
+        {kAccountsInRange, QStringLiteral("Accounts"), QStringLiteral("AccountNo"),
+         QStringLiteral("AccountNo > ParentAccount AND AccountNo < ParentAccount + CASE WHEN ParentAccount % 100000 = 0 THEN 100000 "
+                        "WHEN ParentAccount % 10000 = 0 THEN 10000 WHEN ParentAccount % 1000 = 0 THEN 1000 "
+                        "WHEN ParentAccount % 100 = 0 THEN 100 WHEN ParentAccount % 10 = 0 THEN 10 ELSE 1 END"),
+         QStringLiteral("ParentAccount")},
         {QStringLiteral("Room.RoomCode"), QStringLiteral("Room"), QStringLiteral("RoomCode"), {}, {}},
         {QStringLiteral("ReceiptType.RTypeCode"), QStringLiteral("ReceiptType"), QStringLiteral("RTypeCode"), {}, {}},
         {QStringLiteral("SessionInfo.SessionCode"), QStringLiteral("SessionInfo"), QStringLiteral("SessionCode"), {}, {}},
@@ -118,6 +123,13 @@ void seed(db::Connection &c)
                    + kRaise,
                {f.name});
     }
+}
+
+void raiseTo(db::Connection &c, const QString &backupMarks)
+{
+    // "WHERE" keeps SQLite from reading ON CONFLICT as part of the SELECT.
+    c.exec(QStringLiteral("INSERT INTO NumberMarks (Series, LastNo) SELECT Series, LastNo FROM %1 WHERE LastNo IS NOT NULL").arg(backupMarks)
+           + kRaise);
 }
 
 } // namespace numbers

@@ -28,6 +28,10 @@ const Family *familyOf(const QString &table, const QString &column);
 
 inline const QString kEmployeeCodes = QStringLiteral("Employees.EmployeeCode");
 inline const QString kAccountsUnder = QStringLiteral("Accounts.AccountNo under");
+// The same within the numbers a heading's digits leave for its customers or suppliers
+// (parties::numberRange): its mark stays in that range when a number typed under the heading
+// lies beyond it.
+inline const QString kAccountsInRange = QStringLiteral("Accounts.AccountNo in the heading's range");
 inline const QString kGroupCodes = QStringLiteral("Groups.GroupCode");
 inline const QString kItemGroupCodes = QStringLiteral("Groups.GroupCode of item groups");
 inline const QString kItemCodes = QStringLiteral("Items.ItemCode of item groups");
@@ -45,5 +49,11 @@ void noteRow(db::Connection &c, const QString &table, const QString &keyColumn, 
 
 // Marks every series at the highest number its rows hold: for a database that had no marks.
 void seed(db::Connection &c);
+
+// A restore leaves the marks where they are (seeded first from the rows it replaces), so that a
+// number given before it, which a desk may still hold, is not given again after it.
+inline constexpr const char *kMarksTable = "NumberMarks";
+// SQLite: raises each mark to the backup's of the same series (its attached table).
+void raiseTo(db::Connection &c, const QString &backupMarks);
 
 } // namespace numbers

@@ -1,6 +1,7 @@
 #include "restorestamp.h"
 
 #include "accountdays.h"
+#include "numbermarks.h"
 #include "schema.h"
 #include "upgrade.h"
 
@@ -83,6 +84,7 @@ void finishRestore(db::Connection &c, const QString &mark)
         for (const QString &t : tableNames())
             ours << t.toLower();
         ours.remove(QString::fromLatin1(kRestoreStampTable).toLower());
+        ours.remove(QString::fromLatin1(numbers::kMarksTable).toLower());
         db::Transaction tx(c);
         for (int r = 0; r < left.rowCount(); ++r)
             if (ours.contains(left.value(r, 0).toString()))

@@ -100,6 +100,10 @@ qint64 nextPartyNo(db::Connection &c, qint64 parent)
     const qint64 given = numbers::highestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
     if (given >= next && given <= r.high)
         next = given + 1;
+    // Nor one of the range when the heading's highest lies beyond it (a number the clerk typed).
+    const qint64 givenInRange = numbers::highestGiven(c, numbers::family(numbers::kAccountsInRange), parent);
+    if (givenInRange >= next)
+        next = givenInRange + 1;
     // Numbers another account already holds are passed over, not reused.
     const Recordset taken = c.query(QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo BETWEEN ? AND ? ORDER BY AccountNo"),
                                     {next, r.high});

@@ -4,6 +4,7 @@
 #include "db.h"
 #include "core/writepass.h"
 #include "msgbox.h"
+#include "numbermarks.h"
 #include "restorestamp.h"
 #include "schema.h"
 #include "upgrade.h"
@@ -233,12 +234,14 @@ void restorePostgres(db::Connection &c, const QString &file)
     const ArchiveContents theirs = checkArchive(c, file);
     // The restore stamp stays out of pg_restore's reach: marked before pg_restore, so that a desk
     // saving after that moment learns of the restore, put back should pg_restore fail, and
-    // stamped anew once the backup's rows are in.
+    // stamped anew once the backup's rows are in. So do the number marks (numbermarks.h).
     const QString stampTable = QString::fromLatin1(schema::kRestoreStampTable).toLower();
-    static const QRegularExpression stampEntry(QStringLiteral("\\b%1\\b").arg(stampTable), QRegularExpression::CaseInsensitiveOption);
+    const QString marksTable = QString::fromLatin1(numbers::kMarksTable).toLower();
+    static const QRegularExpression keptEntry(QStringLiteral("\\b(%1|%2)\\b").arg(stampTable, marksTable),
+                                              QRegularExpression::CaseInsensitiveOption);
     QStringList entries;
     for (const QString &line : theirs.listing.split(QLatin1Char('\n')))
-        if (!stampEntry.match(line).hasMatch())
+        if (!keptEntry.match(line).hasMatch())
             entries << line;
     const QTemporaryDir dir;
     const QString list = writeList(dir, QStringLiteral("restore.list"), entries);
@@ -280,8 +283,14 @@ void restorePostgres(db::Connection &c, const QString &file)
     };
     QStringList replaced = theirs.tables;
     replaced.removeAll(stampTable);
+    replaced.removeAll(marksTable);
     QString mark;
     try {
+        {
+            db::Transaction marks(c);
+            numbers::seed(c);   // the numbers of the rows about to go count as given
+            marks.commit();
+        }
         mark = schema::markRestoring(c, replaced);
         db::Transaction tx(c);
         for (const QString &view : before.views.keys())
@@ -359,9 +368,14 @@ void copySQLite(db::Connection &c, const QString &file)
             if (!have.contains(t.toUpper()))
                 throw Failure{0, QStringLiteral("The file is not a backup of this database: it holds no table %1.").arg(t)};
         db::Transaction tx(c);
+        numbers::seed(c);   // the numbers of the rows about to go count as given
         for (const QString &t : tables) {
             if (t.compare(QLatin1String(schema::kRestoreStampTable), Qt::CaseInsensitive) == 0)
                 continue;   // stamped anew below
+            if (t.compare(QLatin1String(numbers::kMarksTable), Qt::CaseInsensitive) == 0) {
+                numbers::raiseTo(c, QStringLiteral("marlo_restore.") + t);
+                continue;
+            }
             const QStringList theirs = sqliteColumns(c, src, t);
             QStringList cols;
             for (const QString &col : sqliteColumns(c, QStringLiteral("main"), t))

@@ -455,7 +455,7 @@ void frm_SMSComposer::ResendFailed()
     try {
         // One that may have gone out is sent again only when the clerk, shown it, says so.
         const QList<sms::FolderRow> unsure = sms::failedMayHaveGone(gConnection(), db::today());
-        QList<qint64> alsoThese;
+        QList<sms::FolderRow> alsoThese;
         if (!unsure.isEmpty()) {
             QStringList lines;
             for (const sms::FolderRow &r : unsure.mid(0, 10))
@@ -466,8 +466,7 @@ void frm_SMSComposer::ResendFailed()
                                 .arg(lines.join(QLatin1Char('\n'))),
                             QString(), ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, this, QMessageBox::No)
                 == QMessageBox::Yes)
-                for (const sms::FolderRow &r : unsure)
-                    alsoThese << r.srNo;
+                alsoThese = unsure;
         }
         sms::resendFailed(gConnection(), db::today(), db::now(), alsoThese);
     } catch (const db::Error &e) {

@@ -345,7 +345,7 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
         for (const modem::ReceivedPart &p : parts)
             if (p.stamp.isValid())
                 c.exec(QStringLiteral("INSERT INTO ComParts (ComSrNo, Reference, PartCount, PartNo, SCTime) VALUES (?, ?, ?, ?, ?)"),
-                       {srNo, p.reference, p.parts, p.part, p.stamp});
+                       {srNo, p.reference, p.parts, p.part, p.moment()});
         return true;
     };
     try {
@@ -366,7 +366,7 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
                 if (!p.stamp.isValid() || c.scalar(QStringLiteral(
                         "SELECT COUNT(*) FROM ComParts p INNER JOIN ComRecords r ON r.SrNo = p.ComSrNo WHERE r.IsSMS = 0 "
                         "AND r.FromNo = ? AND p.Reference = ? AND p.PartCount = ? AND p.PartNo = ? AND p.SCTime = ?"),
-                        {m.sender, p.reference, p.parts, p.part, p.stamp}, 0).toInt() == 0)
+                        {m.sender, p.reference, p.parts, p.part, p.moment()}, 0).toInt() == 0)
                     fresh << p;
             *added = !fresh.isEmpty();
             if (fresh.size() == m.parts.size())

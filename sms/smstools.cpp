@@ -210,18 +210,20 @@ QList<FolderRow> failedMayHaveGone(db::Connection &c, const QDate &today)
     return out;
 }
 
-int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now, const QList<qint64> &alsoThese)
+int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now, const QList<FolderRow> &alsoThese)
 {
+    // Each by its number and the time it failed: numbers start again once the SMS data is
+    // emptied, so a number alone may name a message the clerk was never shown.
     QString agreed;
     QVariantList binds = QVariantList{now, now} + resendRange(today);
-    for (const qint64 srNo : alsoThese) {
-        agreed += agreed.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        binds << srNo;
+    for (const FolderRow &r : alsoThese) {
+        agreed += agreed.isEmpty() ? QStringLiteral("(SrNo = ? AND SentTime = ?)") : QStringLiteral(" OR (SrNo = ? AND SentTime = ?)");
+        binds << r.srNo << r.time;
     }
     db::Transaction t(c);
     const int n = c.exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 0, MayHaveGone = 0, ComTime = ?, SentTime = ?") + kResendable
                              + (agreed.isEmpty() ? QStringLiteral(" AND MayHaveGone = 0")
-                                                 : QStringLiteral(" AND (MayHaveGone = 0 OR SrNo IN (%1))").arg(agreed)),
+                                                 : QStringLiteral(" AND (MayHaveGone = 0 OR %1)").arg(agreed)),
                          binds);
     t.commit();
     return n;

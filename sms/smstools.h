@@ -79,8 +79,9 @@ QStringList studentNumbers(db::Connection &c);
 QList<FolderRow> failedMayHaveGone(db::Connection &c, const QDate &today);
 // Failed messages of today and the two days before to receivers of 11 digits go back into the
 // queue with the time `now`, so that today's sender takes them; of those that may have gone out
-// only the ones in `alsoThese` (a person said so). Returns how many.
-int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now, const QList<qint64> &alsoThese = {});
+// only the ones in `alsoThese` (as failedMayHaveGone read them, and a person said so) that are
+// still as read. Returns how many.
+int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now, const QList<FolderRow> &alsoThese = {});
 // Empties the queue of every SIM in one transaction; numbering starts again at 1.
 void clearAllMessages(db::Connection &c);
 

@@ -50,6 +50,7 @@ QList<StoredMessage> parseListing(const QString &reply)
             if (pdu::readDeliver(data.toLatin1(), &d, &s.problem)) {
                 s.sender = d.sender;
                 s.stamp = d.stamp;
+                s.zone = d.zone;
                 s.body = d.data.text;
                 s.reference = d.data.reference;
                 s.parts = d.data.parts;
@@ -63,9 +64,14 @@ QList<StoredMessage> parseListing(const QString &reply)
     return out;
 }
 
+QDateTime ReceivedPart::moment() const
+{
+    return stamp.isValid() ? QDateTime(stamp.date(), stamp.time(), Qt::UTC).addSecs(-15 * 60 * zone) : QDateTime();
+}
+
 bool ReceivedPart::sameAs(const ReceivedPart &o) const
 {
-    return reference == o.reference && parts == o.parts && part == o.part && stamp.isValid() && stamp == o.stamp;
+    return reference == o.reference && parts == o.parts && part == o.part && stamp.isValid() && moment() == o.moment();
 }
 
 QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBody)
@@ -73,7 +79,7 @@ QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBo
     auto single = [](const StoredMessage &s) {
         return ReceivedText{{s.index}, s.statusText(), s.name, s.sender, s.stamp, s.body, {}};
     };
-    auto partOf = [](const StoredMessage &s) { return ReceivedPart{s.reference, s.parts, s.part, s.stamp, s.body}; };
+    auto partOf = [](const StoredMessage &s) { return ReceivedPart{s.reference, s.parts, s.part, s.stamp, s.body, s.zone}; };
     // A part and its further entries, delivered again.
     struct Part {
         StoredMessage entry;

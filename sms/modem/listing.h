@@ -14,6 +14,7 @@ struct StoredMessage {
     QString name;          // the phone-book name of the header, often empty
     QString sender;
     QDateTime stamp;       // the service centre's time stamp; invalid when the message gives none
+    int zone = 0;          // the stamp's zone, quarters of an hour east of UTC
     QString body;
     int reference = -1;    // a part of a longer message: its reference, count and number
     int parts = 1, part = 1;
@@ -35,6 +36,10 @@ struct ReceivedPart {
     int reference = -1, parts = 0, part = 0;
     QDateTime stamp;
     QString body;       // its text, as it is stored on its own
+    int zone = 0;       // the stamp's zone, quarters of an hour east of UTC
+    // The time stamp with its zone, as a time in UTC: the same digits in another zone (a clock
+    // put back) are another time stamp.
+    QDateTime moment() const;
     // The same part of the same message (the sender aside), whatever the texts; never when a
     // time stamp is missing.
     bool sameAs(const ReceivedPart &o) const;

@@ -384,6 +384,8 @@ bool readDeliver(const QByteArray &hex, Deliver *out, QString *why)
     const QDate date(2000 + bcd(quint8(stamp.at(0))), bcd(quint8(stamp.at(1))), bcd(quint8(stamp.at(2))));
     const QTime time(bcd(quint8(stamp.at(3))), bcd(quint8(stamp.at(4))), bcd(quint8(stamp.at(5))));
     out->stamp = date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+    const quint8 zone = quint8(stamp.at(6));      // its first semi-octet's top bit: west of UTC
+    out->zone = (zone & 0x08 ? -1 : 1) * bcd(zone & 0xf7);
     if (!readUserData(r, dcs, first & 0x40, &out->data)) {
         *why = QStringLiteral("its text does not read (coding %1)").arg(dcs, 2, 16, QLatin1Char('0'));
         return false;

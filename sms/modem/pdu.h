@@ -73,6 +73,7 @@ int partCount(const QString &text);
 struct Deliver {
     QString sender;
     QDateTime stamp;      // the service centre's time stamp, in its own zone
+    int zone = 0;         // that zone: quarters of an hour east of UTC
     UserData data;
 };
 bool readDeliver(const QByteArray &hex, Deliver *out, QString *why);

@@ -3,6 +3,9 @@
 // and which days a session may take.
 #include "accounts/sessions.h"
 #include "core/clock.h"
+#include "decimal.h"
+#include "documents.h"
+#include "openingbalances.h"
 #include "formhelpers.h"
 #include "records.h"
 #include "shell/documentrules.h"
@@ -10,6 +13,8 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -206,6 +211,74 @@ private slots:
         db::setClock(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
         sessions::makeCurrent(*c, next);
         QCOMPARE(currentOnes(), QList<qint32>{next});
+    }
+
+    // The way back while a desk logged on into the newer session saves into it at the same moment
+    // (PostgreSQL; SQLite's writing transactions take turns): whichever holds first, what the desk
+    // saves is never left behind in a session the way back leaves.
+    void goBackWhileSaving_data()
+    {
+        QTest::addColumn<QString>("first");   // what holds first: "document", "opening" or "way back"
+        QTest::newRow("a document's save holds first") << "document";
+        QTest::newRow("an opening balance's save holds first") << "opening";
+        QTest::newRow("the way back holds first") << "way back";
+    }
+    void goBackWhileSaving()
+    {
+        QFETCH(QString, first);
+        if (!testdb::isPostgres())
+            QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
+        c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
+        const qint32 next = dated(7, "2027", QDate(2027, 1, 1), QDate(2027, 12, 31));
+        sessions::makeCurrent(*c, next);
+        docs::Document d;
+        d.prefix = QStringLiteral("CP");
+        d.set(QStringLiteral("VoucherDate"), midnight(QDate(2027, 1, 1)));
+        d.lines << docs::Line::debit(120001, Decimal(3), QStringLiteral("paid")) << docs::Line::credit(110001, Decimal(3), QStringLiteral("cash"));
+        auto refusal = [](const std::function<void()> &write) {
+            try {
+                write();
+            } catch (const docrules::Refused &r) {
+                return r.message;
+            }
+            return QString();
+        };
+        const auto watch = testdb::second();
+        QString back, saved;
+        {
+            db::Transaction t(*c);
+            std::thread other;
+            if (first == "document")
+                docs::DocumentStore(*c, next, 1).save(d);
+            if (first == "opening")
+                opening::writeOpeningBalance(next, 110001, Decimal(5), opening::readOpeningRow(next, 110001));
+            if (first == "way back") {
+                sessions::makeCurrent(*c, current);
+                other = std::thread([&] { saved = refusal([&] { docs::DocumentStore(*testdb::second(), next, 1).save(d); }); });
+            } else {
+                other = std::thread([&] { back = refusal([&] { sessions::makeCurrent(*testdb::second(), current); }); });
+            }
+            QTRY_VERIFY(watch->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'").toInt() > 0);
+            t.commit();
+            other.join();
+        }
+        QCOMPARE(saved, QString());
+        if (first != "way back") {
+            // The way back waited for the save, saw what it wrote and changed nothing.
+            QCOMPARE(back, QString("The Current Session 2027 Holds Documents or Opening Balances. "
+                                   "The Session Before It Can't be Made Current Again."));
+            QCOMPARE(currentOnes(), QList<qint32>{next});
+            QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), count("SELECT COUNT(*) FROM Accounts"));
+            QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?", {next}), first == "document" ? 1 : 0);
+            return;
+        }
+        // The save waited for the way back and went into the session its date is in; that session
+        // keeps it, so it can't be deleted, and made current again it can't be left again.
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?", {next}), 1);
+        QCOMPARE(currentOnes(), QList<qint32>{current});
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, refuseDependentRecords(*c, "SessionInfo", "SessionID", QString::number(next)));
+        sessions::makeCurrent(*c, next);
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, sessions::makeCurrent(*c, current));
     }
 
     // The zero rows are made once: an opening entered before the session was made current stays,

@@ -258,7 +258,8 @@ private slots:
             QVariantList scopes{QVariant()};
             if (!f.scopeColumn.isEmpty()) {
                 scopes.clear();
-                const Recordset rs = c->query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(f.scopeColumn, f.table));
+                const Recordset rs = c->query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL AND (%3)")
+                                                  .arg(f.scopeColumn, f.table, f.where.isEmpty() ? QStringLiteral("0 = 0") : f.where));
                 for (int r = 0; r < rs.rowCount(); ++r)
                     scopes << rs.value(r, 0);
             }

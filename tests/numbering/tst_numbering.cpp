@@ -2,6 +2,7 @@
 // the newest row deleted on another desk, the next row made gets a new number, so a desk or a
 // window still holding the old one reaches no other row by it.
 #include "accounttransfer.h"
+#include "backuprestore.h"
 #include "chartofaccounts.h"
 #include "employees.h"
 #include "frm_AreaInfo.h"
@@ -25,6 +26,7 @@
 #include "windows.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
@@ -41,6 +43,7 @@ const QList<Maker> &makers()
     static const QList<Maker> all{
         {QStringLiteral("employee"), numbers::kEmployeeCodes},
         {QStringLiteral("customer"), numbers::kAccountsUnder},
+        {QStringLiteral("customer, an account typed beyond the heading's digits"), numbers::kAccountsInRange},
         {QStringLiteral("chart of accounts"), numbers::kAccountsUnder},
         {QStringLiteral("Create A/c Transfer Data"), numbers::kAccountsUnder},
         {QStringLiteral("room"), QStringLiteral("Room.RoomCode")},
@@ -112,6 +115,14 @@ class TestNumbering : public QObject {
             return codeOf(*c, addEmployee(*c, nextName(QStringLiteral("clerk"))));
         if (maker == QLatin1String("customer"))
             return addCustomer(*c, nextName(QStringLiteral("Customer")));
+        if (maker.startsWith(QLatin1String("customer, "))) {
+            // The clerk's own number, under the heading but past the numbers its customers take.
+            if (!c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 140500")).toInt())
+                coa::insertAccount(*c, {QStringLiteral("140500"), QStringLiteral("Typed"), QStringLiteral("ASSETS"), QStringLiteral("Detail"),
+                                        true, kHeading, false, {}},
+                                   gSessionID);
+            return addCustomer(*c, nextName(QStringLiteral("Customer")));
+        }
         if (maker == QLatin1String("chart of accounts")) {
             coa::Account heading;
             heading.number = kHeading;
@@ -214,6 +225,22 @@ private slots:
                                  {newest}),
                      1);
         }
+        const qint64 next = make(maker);
+        QVERIFY2(next > newest, qPrintable(QStringLiteral("%1 given again").arg(next)));
+    }
+
+    // A backup taken before the newest row is restored: a desk may still hold the newest row's
+    // number (the restoring desk goes on logged in), so the next row made has another.
+    void restoreDoesNotGiveANumberAgain_data() { numberIsNotGivenAgain_data(); }
+    void restoreDoesNotGiveANumberAgain()
+    {
+        QFETCH(QString, maker);
+        make(maker);
+        const QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("before.bak"));
+        backup::backUpDatabase(*c, file);
+        const qint64 newest = make(maker);
+        backup::restoreDatabase(*c, file);
         const qint64 next = make(maker);
         QVERIFY2(next > newest, qPrintable(QStringLiteral("%1 given again").arg(next)));
     }

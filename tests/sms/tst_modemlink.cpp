@@ -127,21 +127,24 @@ private slots:
         QTest::addColumn<QDateTime>("stamp");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("part");
+        QTest::addColumn<int>("zone");      // quarters of an hour east of UTC
         const QDateTime may1(QDate(2011, 5, 1), QTime(14, 22, 33));
         QTest::newRow("7-bit, service centre given")
             << QByteArray("07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37") << true
-            << "27838890001" << QDateTime(QDate(2099, 3, 29), QTime(15, 16, 59)) << "hellohello" << 1;
+            << "27838890001" << QDateTime(QDate(2099, 3, 29), QTime(15, 16, 59)) << "hellohello" << 1 << 8;
         QTest::newRow("UCS-2") << QByteArray("00040B813000214365F700081150104122330208" "0633064406270645")
-                               << true << "03001234567" << may1 << QStringLiteral("\u0633\u0644\u0627\u0645") << 1;
+                               << true << "03001234567" << may1 << QStringLiteral("\u0633\u0644\u0627\u0645") << 1 << 20;
         QTest::newRow("second part of two") << QByteArray("00440B813000214365F700001150104122330209050003" "2A02029069")
-                                            << true << "03001234567" << may1 << "Hi" << 2;
+                                            << true << "03001234567" << may1 << "Hi" << 2 << 20;
         QTest::newRow("international sender") << QByteArray("0004") + QByteArray("0C91292300214365") + "0000" + "11501041223302" + "01" + "31"
-                                              << true << "+923200123456" << may1 << "1" << 1;
+                                              << true << "+923200123456" << may1 << "1" << 1 << 20;
         QTest::newRow("a name for a sender") << QByteArray("000407D0C2B07B0D0000115010412233020131")
-                                             << true << "Bank" << may1 << "1" << 1;
-        QTest::newRow("a status report") << QByteArray("0006") + QByteArray(40, '0') << false << "" << QDateTime() << "" << 0;
-        QTest::newRow("compressed") << QByteArray("00040B813000214365F70020115010412233020100") << false << "" << QDateTime() << "" << 0;
-        QTest::newRow("cut short") << QByteArray("00040B813000214365F700001150104122330209E832") << false << "" << QDateTime() << "" << 0;
+                                             << true << "Bank" << may1 << "1" << 1 << 20;
+        QTest::newRow("west of UTC") << QByteArray("00040B813000214365F7" "0000" "1150104122330A" "01" "31")
+                                     << true << "03001234567" << may1 << "1" << 1 << -20;
+        QTest::newRow("a status report") << QByteArray("0006") + QByteArray(40, '0') << false << "" << QDateTime() << "" << 0 << 0;
+        QTest::newRow("compressed") << QByteArray("00040B813000214365F70020115010412233020100") << false << "" << QDateTime() << "" << 0 << 0;
+        QTest::newRow("cut short") << QByteArray("00040B813000214365F700001150104122330209E832") << false << "" << QDateTime() << "" << 0 << 0;
     }
     void deliver()
     {
@@ -158,6 +161,7 @@ private slots:
         QTEST(d.stamp, "stamp");
         QTEST(d.data.text, "text");
         QTEST(d.data.part, "part");
+        QTEST(d.zone, "zone");
     }
 
     // A listing: its hex must be of the length its header states; a name may hold commas.

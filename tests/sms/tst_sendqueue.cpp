@@ -153,22 +153,27 @@ private slots:
     {
         QTest::addColumn<bool>("otherDesk");
         QTest::addColumn<int>("partsBefore");    // parts that went before the delete
-        QTest::newRow("this desk") << false << 0;
-        QTest::newRow("another desk") << true << 0;
-        QTest::newRow("another desk, between two parts") << true << 1;
+        QTest::addColumn<QString>("during");     // the command the delete comes during
+        QTest::newRow("this desk") << false << 0 << "AT+CMGS=";
+        QTest::newRow("another desk") << true << 0 << "AT+CMGS=";
+        QTest::newRow("another desk, between two parts") << true << 1 << "AT+CMGS=";
+        QTest::newRow("another desk, while the link finds its step after a late reply") << true << 0 << "AT+CMGF?";
     }
     void deleteAllBeforeTheTextGoes()
     {
         QFETCH(bool, otherDesk);
         QFETCH(int, partsBefore);
+        QFETCH(QString, during);
         const std::unique_ptr<db::Connection> other = testdb::second();
         db::Connection &deleting = otherDesk ? *other : gConnection();
         const QString body = partsBefore > 0 ? QStringLiteral("Your room is ready. ").repeated(10) : QStringLiteral("old 1");
         QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550001"), body}}, db::now()), QString());
+        if (during == QLatin1String("AT+CMGF?"))
+            fake->delayReplies(QStringLiteral("AT+CMGF=0"), {900});   // past the command timeout
         QObject context;
         int sends = 0;
         connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
-            if (c.startsWith(QLatin1String("AT+CMGS=")) && sends++ == partsBefore)
+            if (c.startsWith(during) && sends++ == partsBefore)
                 sms::clearAllMessages(deleting);   // the row is held; its prompt is still to come
         });
         runOnce(*gw);
@@ -283,11 +288,33 @@ private slots:
         QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 1);
         runOnce(*gw);
         QCOMPARE(rowStates(), (QStringList{"went 1 01", "refused 1 10"}));
-        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now(), {unsure.first().srNo}), 1);
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now(), unsure), 1);
         runOnce(*gw);
         QCOMPARE(arrivedBodies(*fake), (QStringList{"went 1", "refused 1", "went 1"}));
         QCOMPARE(rowStates(), (QStringList{"went 1 10", "refused 1 10"}));
         QVERIFY(sms::failedMayHaveGone(gConnection(), db::today()).isEmpty());
+    }
+
+    // The clerk's Yes covers the messages shown, not the numbers they had: another desk empties
+    // the SMS data meanwhile, and a new message that may have gone out takes a shown one's number.
+    void resendSaidIsForTheMessagesShown()
+    {
+        const QDateTime start(QDate::currentDate(), QTime(9, 0));
+        db::setClock(start);
+        QCOMPARE(sms::storeComposed(gConnection(), Sim, QStringLiteral("03005550001"), QStringLiteral("shown"), false, db::now(), true),
+                 QString());
+        const QList<sms::FolderRow> shown = sms::failedMayHaveGone(gConnection(), db::today());
+        QCOMPARE(shown.size(), 1);
+
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        sms::clearAllMessages(*other);
+        db::setClock(start.addSecs(40));
+        QCOMPARE(sms::storeComposed(*other, Sim, QStringLiteral("03005550001"), QStringLiteral("not shown"), false, db::now(), true),
+                 QString());
+        QCOMPARE(sms::failedMayHaveGone(gConnection(), db::today()).value(0).srNo, shown.first().srNo);
+
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now(), shown), 0);
+        QCOMPARE(rowStates(), QStringList{"not shown 01"});
     }
 
     // A write the database refuses ends the run: after a restore on another desk nothing goes

@@ -760,6 +760,70 @@ private slots:
         QVERIFY(fake->messages().isEmpty());
     }
 
+    // Parts as the network delivers them: each with its own time stamp and zone, under an 8-bit
+    // or a 16-bit reference. Entries: "name reference/bits part time zone text" (two parts each;
+    // text x opens a message, y ends it); steps as above.
+    void partsAsDelivered_data()
+    {
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("stored");
+        const QString sixteen = QStringLiteral("A1 300/16 1 14:22:33 +20 x;A2 300/16 2 14:22:35 +20 y;"
+                                               "B1 300/16 1 14:26:33 +20 x;B2 300/16 2 14:26:36 +20 y");
+        QTest::newRow("16-bit reference: the same message again, its parts at two readings")
+            << sixteen << "A1 A2 r B1 r B2 r" << QStringList{"xy", "x", "y"};
+        QTest::newRow("16-bit reference: parts again after the whole, started again between")
+            << sixteen << "A1 A2 r n A2 r A1 r" << QStringList{"xy"};
+        QTest::newRow("another reference, the same time stamps")
+            << QStringLiteral("A1 20/8 1 14:22:33 +20 x;A2 20/8 2 14:22:34 +20 y;B1 21/8 1 14:22:33 +20 x;B2 21/8 2 14:22:34 +20 y")
+            << "A1 A2 r B1 r B2 r" << QStringList{"xy", "x", "y"};
+        QTest::newRow("the last part first, started again between readings")
+            << QStringLiteral("A1 20/8 1 14:22:33 +20 x;A2 20/8 2 14:22:34 +20 y")
+            << "A2 r n A1 r A2 r n A1 A2 r" << QStringList{"y", "x"};
+        QTest::newRow("the same time in another zone: the clock put back an hour")
+            << QStringLiteral("A1 20/8 1 01:30:00 +20 x;A2 20/8 2 01:30:01 +20 y;B1 20/8 1 01:30:00 +16 x;B2 20/8 2 01:30:01 +16 y")
+            << "A1 A2 r B1 r B2 r" << QStringList{"xy", "x", "y"};
+    }
+    void partsAsDelivered()
+    {
+        QFETCH(QString, entries);
+        QFETCH(QString, steps);
+        const QString x = QStringLiteral("Dear guest, thank you for staying with us. ").repeated(4).left(152);
+        const QString y = QStringLiteral(" Breakfast is at 7.");
+        QMap<QString, FakeModem::Message> onSim;
+        for (const QString &e : entries.split(QLatin1Char(';'))) {
+            const QStringList f = e.split(QLatin1Char(' '));
+            const int reference = f.at(1).section(QLatin1Char('/'), 0, 0).toInt();
+            const bool sixteen = f.at(1).endsWith(QLatin1String("/16"));
+            const QString text = f.at(5) == QLatin1String("x") ? x : y;
+            FakeModem::Message m = stored(QStringLiteral("+923001234567"), text, QStringLiteral("11/05/01,") + f.at(3) + f.at(4));
+            QByteArray ud = sixteen ? QByteArray::fromHex("060804") + char(reference >> 8) + char(reference & 0xff)
+                                    : QByteArray::fromHex("050003") + char(reference);
+            ud += char(2);
+            ud += char(f.at(2).toInt());
+            // The header's septets, fill bits included, then the text's.
+            const int headerSeptets = (ud.size() * 8 + 6) / 7;
+            const QList<quint8> septets = modem::pdu::toSeptets(text);
+            ud += modem::pdu::packSeptets(septets, headerSeptets * 7).mid(ud.size());
+            ud.prepend(char(headerSeptets + septets.size()));
+            m.pdu = FakeModem::deliverPdu(m, ud);
+            onSim.insert(f.at(0), m);
+        }
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("r"))
+                readInbox();
+            else if (step == QLatin1String("n"))
+                newGateway();
+            else
+                fake->addMessage(onSim.value(step));
+        }
+        QStringList got = bodies();
+        for (QString &b : got)
+            b = b == x + y ? QStringLiteral("xy") : b == x ? QStringLiteral("x") : b == y ? QStringLiteral("y") : b;
+        QTEST(got, "stored");
+        QVERIFY(fake->messages().isEmpty());
+    }
+
     // An entry that does not read stays on the SIM, said; the others are stored.
     void unreadableEntryStays()
     {

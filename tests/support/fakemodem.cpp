@@ -62,7 +62,8 @@ int statusCode(const QString &status)
     return int(names.indexOf(status));
 }
 
-// "yy/MM/dd,hh:mm:ss+zz" as seven octets of swapped digits.
+// "yy/MM/dd,hh:mm:ss+zz" as seven octets of swapped digits; a zone west of UTC ("-zz") sets the
+// sign bit of the last.
 QByteArray stampOctets(const QString &stamp)
 {
     QString digits;
@@ -72,7 +73,10 @@ QByteArray stampOctets(const QString &stamp)
     QByteArray out;
     for (int i = 0; i + 1 < digits.size() && out.size() < 7; i += 2)
         out += char((digits.at(i + 1).digitValue() << 4) | digits.at(i).digitValue());
-    return out.leftJustified(7, '\0');
+    out = out.leftJustified(7, '\0');
+    if (stamp.contains(QLatin1Char('-')))
+        out[6] = char(out.at(6) | 0x08);
+    return out;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The session lists of every window of the program across the year's end, on both engines: every
 // report window offers every session, the current one chosen, each with its own days, and its
-// days follow a Make Current made on this desk while it is open; the session list of every other
-// window of the record template (the vouchers', the openings') offers the current session only.
+// days follow a Make Current made on this desk while it is open (one made on another desk leaves
+// it as it was until this desk logs on again); the session list of every other window of the
+// record template (the vouchers', the openings') offers the current session only.
 #include "accounts/sessions.h"
 #include "app/programwindows.h"
 #include "config.h"
@@ -17,6 +18,7 @@
 #include <QDateEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 class TestSessionLists : public QObject {
     Q_OBJECT
@@ -33,9 +35,14 @@ class TestSessionLists : public QObject {
             titles << list->itemText(i);
         return titles;
     }
-    // This desk makes the session current, as Session Information does.
-    void makeCurrent(qint32 session)
+    std::unique_ptr<db::Connection> otherDesk;
+    // This desk makes the session current, as Session Information does, or another desk does.
+    void makeCurrent(qint32 session, bool here)
     {
+        if (!here) {
+            sessions::makeCurrent(*otherDesk, session);
+            return;
+        }
         sessions::makeCurrent(*c, session);
         LoadConfiguration();
     }
@@ -60,10 +67,22 @@ private slots:
             keys << shell::rightsKeysShowing(name);
         testsupport::grantAllRights(keys);
     }
-    void cleanup() { db::setClock({}); }
+    void cleanup()
+    {
+        otherDesk.reset();
+        db::setClock({});
+    }
 
+    void everyWindowsSessionList_data()
+    {
+        QTest::addColumn<bool>("here");   // the Make Current made on this desk, else on another
+        QTest::newRow("made current on this desk") << true;
+        QTest::newRow("made current on another desk") << false;
+    }
     void everyWindowsSessionList()
     {
+        QFETCH(bool, here);
+        otherDesk = testdb::second();
         MessageAnswerer answers;
         int reports = 0, others = 0;
         for (const QString &name : shell::registeredWindows()) {
@@ -84,18 +103,27 @@ private slots:
                 const bool sessionStart = from == QDate(2026, 1, 1);
                 QCOMPARE(report->dtp_To->date(), today);
                 // Made current on this desk while the window is open: the new session, its days.
-                makeCurrent(s2);
+                // On another desk: this desk still works in the earlier one, and so does the window.
+                makeCurrent(s2, here);
                 QCOMPARE(offered(list), (QStringList{"S2", "S1"}));
-                QCOMPARE(report->session(), std::optional<qint32>(s2));
-                QCOMPARE(report->dtp_From->date(), sessionStart ? QDate(2027, 1, 1) : today);
+                QCOMPARE(report->session(), std::optional<qint32>(here ? s2 : s1));
+                QCOMPARE(report->dtp_From->date(), !sessionStart ? today : here ? QDate(2027, 1, 1) : QDate(2026, 1, 1));
                 QCOMPARE(report->dtp_To->date(), today);
+                if (!here) {
+                    // The new session chosen: its own days.
+                    list->setFocus();
+                    QTest::keyClick(list, Qt::Key_Up);
+                    QCOMPARE(report->session(), std::optional<qint32>(s2));
+                    QCOMPARE(report->dtp_From->date(), QDate(2027, 1, 1));
+                    QCOMPARE(report->dtp_To->date(), QDate(2027, 12, 31));
+                }
                 // The earlier session chosen: its own days.
                 list->setFocus();
                 QTest::keyClick(list, Qt::Key_Down);
                 QCOMPARE(report->session(), std::optional<qint32>(s1));
                 QCOMPARE(report->dtp_From->date(), QDate(2026, 1, 1));
                 QCOMPARE(report->dtp_To->date(), QDate(2026, 12, 31));
-                makeCurrent(s1);   // back, for the next window
+                makeCurrent(s1, here);   // back, for the next window
             } else if (record && list) {
                 // A window that writes into the session chosen: new rows go into the current one.
                 ++others;
