@@ -59,17 +59,6 @@ bool editable(QWidget *box, QWidget *window)
     return false;
 }
 
-// The lines of the window's lists (a document's lines).
-int linesOf(QWidget *window)
-{
-    int n = 0;
-    if (window)
-        for (const QAbstractItemView *list : window->findChildren<QAbstractItemView *>())
-            if (list->model() && !qobject_cast<QComboBox *>(list->parentWidget()))
-                n += list->model()->rowCount();
-    return n;
-}
-
 QString caption(const QAbstractButton *b) { return QString(b->text()).remove(QLatin1Char('&')).trimmed(); }
 
 QString nameOf(const QWidget *w)
@@ -138,10 +127,13 @@ private slots:
                     return b;
             return nullptr;
         };
-        // An entry, where the window makes one (under the first heading of a tree of them).
+        // An entry, where the window makes one (under the first heading of a tree of them, clicked
+        // as a clerk clicks it).
         for (QTreeWidget *tree : w->findChildren<QTreeWidget *>())
-            if (tree->topLevelItemCount() > 0)
-                tree->setCurrentItem(tree->topLevelItem(0));
+            if (tree->topLevelItemCount() > 0 && tree->isVisibleTo(w)) {
+                tree->scrollToItem(tree->topLevelItem(0));
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+            }
         if (QAbstractButton *newEntry = buttonCaptioned({QStringLiteral("New")}) ? buttonCaptioned({QStringLiteral("New")})
                                                                                  : buttonCaptioned({QStringLiteral("Edit")})) {
             newEntry->click();
@@ -197,12 +189,12 @@ private slots:
             path << nameOf(at);
             const QPointer<QWidget> in = at;
             const QString before = shown(at).toString();
-            const int lines = linesOf(w);
+            const int lines = walkseed::linesOf(w);
             QTest::keyClick(at, Qt::Key_Return);
             if (w)
                 testsupport::runQueued(w);
             // The last box of a document's entry row adds the line: the row's text goes into it.
-            if (in && shown(in).isValid() && shown(in).toString() != before && linesOf(w) <= lines)
+            if (in && shown(in).isValid() && shown(in).toString() != before && walkseed::linesOf(w) <= lines)
                 changed << QStringLiteral("Enter in %1 changed it: \"%2\" to \"%3\"").arg(nameOf(in), before, shown(in).toString());
             if (in && QApplication::focusWidget() == in && editable(in, w) && !typed.contains(in)) {
                 if (auto *edit = qobject_cast<QLineEdit *>(in.data()))

@@ -229,6 +229,8 @@ class TestWriters : public QObject {
     bool m_typeAsClerk = false;     // with pick lists answered: boxes typed key by key
     QHash<QString, int> m_pressed;  // presses so far in this walk, by name: a press is known by its name and turn
     bool m_stop = false;            // the walk ends after this press
+    int m_lines = 0;                // the lines of the document the walk is typing in
+    bool m_putting = false;         // the walk is putting text in a box
     std::function<void(int step, const QString &press)> m_beforePress, m_afterPress;
 
     // The rows the windows show and act on.
@@ -253,9 +255,14 @@ class TestWriters : public QObject {
     }
 
     // Data where an entry wants it: a pick list asked for (F1) where pick lists are answered, then
-    // a number in each empty box, a different choice in each list.
+    // a number in each empty box, a different choice in each list. A document's next line is
+    // another than the one before: pick lists answered with the next row, and a list still showing
+    // what the last line took (its side) moved on, so that two lines may balance.
     void typeIn(QWidget *w)
     {
+        const int lines = walkseed::linesOf(w);
+        const bool lineAdded = lines > m_lines;
+        m_lines = lines;
         auto empty = [w](QWidget *box) {
             if (!box->isVisibleTo(w) || !box->isEnabled())
                 return false;
@@ -280,21 +287,34 @@ class TestWriters : public QObject {
                 continue;
             }
             // Typed as a clerk types, so that what follows a box's edits (an amount, a total)
-            // follows; or put in, where what follows an edit would undo a pick.
+            // follows; or put in, where what follows an edit would undo a pick. What the walk
+            // left in a box is not edited again while the box shows it, nor a shown box edited
+            // twice: a number looked up (a stay's) stays the number the look-up read.
             auto put = [this](QLineEdit *box, const QString &text) {
+                m_putting = true;
                 if (m_typeAsClerk) {
                     QTest::keyClicks(box, text);
                 } else {
                     const QString was = box->hasSelectedText() ? QString() : box->text();
                     box->setText(was + text);
                 }
+                m_putting = false;
+                if (!box->property("walkWatched").toBool()) {
+                    box->setProperty("walkWatched", true);
+                    connect(box, &QLineEdit::textChanged, this, [this, box] {
+                        if (!m_putting)
+                            box->setProperty("walkLeft", false);
+                    });
+                }
+                box->setProperty("walkLeft", true);
             };
             if (empty(box)) {
                 // A box of a NIC's or a cell number's length wants every place filled.
                 put(box, QString(box->maxLength() >= 11 && box->maxLength() <= 20 ? box->maxLength() : 1, QLatin1Char('1')));
             } else if (box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly() && !qobject_cast<QComboBox *>(box->parentWidget())
-                       && box->text().size() < box->maxLength()) {
-                // A shown row edited, so that an update changes it.
+                       && box->text().size() < box->maxLength() && !box->property("walkLeft").toBool()
+                       && !box->property("walkEdited").toBool()) {
+                // A shown row edited, once, so that an update changes it.
                 bool number = false;
                 const qint64 n = box->text().toLongLong(&number);
                 if (number)
@@ -302,6 +322,7 @@ class TestWriters : public QObject {
                 else
                     box->end(false);
                 put(box, number ? QString::number(n + 1) : QStringLiteral("1"));
+                box->setProperty("walkEdited", true);
             }
         }
         // A message or a note: a word in each empty box of several lines.
@@ -322,18 +343,29 @@ class TestWriters : public QObject {
                 return other != list && other->currentIndex() >= 0 && other->currentText() == text;
             });
         };
+        QStringList lastLine;
+        if (lineAdded)
+            for (const QAbstractItemView *view : walkseed::linesViews(w))
+                if (const QAbstractItemModel *m = view->model(); m->rowCount() > 0)
+                    for (int col = 0; col < m->columnCount(); ++col)
+                        lastLine << m->index(m->rowCount() - 1, col).data().toString();
         int n = 0;
         for (QComboBox *list : lists) {
+            if (lineAdded && list->isVisibleTo(w) && list->isEnabled() && list->count() > 1 && list->currentIndex() >= 0
+                && !list->currentText().isEmpty() && lastLine.contains(list->currentText())) {
+                list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+                continue;
+            }
             const bool twice = list->currentIndex() >= 0 && list->isVisibleTo(w) && list->isEnabled()
                                && shownElsewhere(list, list->currentText());
             if ((!empty(list) && !twice) || list->count() == 0)
                 continue;
             int pick = -1;
             for (int i = 0; i < list->count() && pick < 0; ++i)
-                if (const int at = (n + i) % list->count(); !shownElsewhere(list, list->itemText(at)))
+                if (const int at = (n + lines + i) % list->count(); !shownElsewhere(list, list->itemText(at)))
                     pick = at;
             if (pick < 0 && !twice)
-                pick = n % list->count();
+                pick = (n + lines) % list->count();
             if (pick >= 0) {
                 list->setCurrentIndex(pick);
                 ++n;
@@ -346,7 +378,17 @@ class TestWriters : public QObject {
     QStringList pressEverything(QPointer<QWidget> w)
     {
         MessageAnswerer answers;            // Yes to every question
-        for (int round = 0; round < 3 && w && w->isVisible(); ++round) {
+        m_lines = 0;
+        // Three rounds of every press; then, while a round pressed something, a few more of the
+        // presses pressed once or never (an Update after Edit, a Delete after an Update).
+        bool pressedAny = true;
+        for (int round = 0; round < 6 && pressedAny && w && w->isVisible(); ++round) {
+            pressedAny = false;
+            auto skipped = [&](const QString &name) {
+                const bool skip = round >= 3 && m_pressed.value(name) >= 2;
+                pressedAny = pressedAny || !skip;
+                return skip;
+            };
             // Held by guarded pointers before any press: a press may delete controls.
             QList<QPointer<QAbstractButton>> buttons;
             for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
@@ -369,6 +411,8 @@ class TestWriters : public QObject {
                 if (!b || !b->isVisibleTo(w) || !b->isEnabled() || qobject_cast<QCheckBox *>(b)
                     || qobject_cast<QRadioButton *>(b) || closes(b->objectName(), b->text()))
                     continue;
+                if (skipped(b->objectName() + QLatin1Char('/') + b->text()))
+                    continue;
                 typeIn(w);
                 press(b->objectName() + QLatin1Char('/') + b->text(), [&] {
                     b->click();
@@ -380,6 +424,8 @@ class TestWriters : public QObject {
                 if (!w || !w->isVisible() || m_stop)
                     break;
                 if (!a || !a->isEnabled() || closes(a->objectName(), a->text()))
+                    continue;
+                if (skipped(a->objectName() + QLatin1Char('/') + a->text()))
                     continue;
                 press(a->objectName() + QLatin1Char('/') + a->text(), [&] { a->trigger(); });
             }
@@ -639,7 +685,7 @@ private slots:
         // Pick lists answered where the walk asks it, else cancelled; printers and files cancelled;
         // any other modal window closed, and named.
         picklist::setHook([this](const picklist::Request &request, const Recordset &rows) {
-            return m_pickFirst ? walkseed::firstRow(request, rows) : picklist::Result();
+            return m_pickFirst ? walkseed::firstRow(request, rows, m_lines) : picklist::Result();
         });
         walkseed::cancelDialogs(this, [this](QWidget *modal) { m_dialogs << QString::fromLatin1(modal->metaObject()->className()); });
     }

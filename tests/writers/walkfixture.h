@@ -1,9 +1,9 @@
 #pragma once
 // What every walk over the program's windows starts from: the rows (a current session, a chart
-// with customers, suppliers, income and expenses, a room with a guest staying since yesterday, an
-// item, the company, a number series and a student to message, and the login with every right
-// under every rights object of the program), pick lists answered as a clerk picks, and the dialogs
-// that would wait for a person cancelled.
+// with customers, suppliers, income and expenses, two rooms with a guest staying in each since
+// yesterday, an item, the company, a number series and a student to message, and the login with
+// every right under every rights object of the program), pick lists answered as a clerk picks, and
+// the dialogs that would wait for a person cancelled.
 #include "config.h"
 #include "encodedtext.h"
 #include "frmCompanyInfo.h"
@@ -16,7 +16,9 @@
 #include "rightsobjects.h"
 #include "testdb.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
@@ -59,6 +61,13 @@ inline void seed(db::Connection *c)
                             {{QStringLiteral("RoomID"), room}, {QStringLiteral("GuestID"), guest},
                              {QStringLiteral("BankAccountID"), 130001}, {QStringLiteral("RoomRent"), QStringLiteral("500")},
                              {QStringLiteral("MOP"), 1}, {QStringLiteral("NoOfPerson"), 1}});
+    // Another stay, numbered as the walk's typing changes the first one's number (a shown number
+    // edited for an update): the look-up then finds it.
+    testsupport::addVoucher(QStringLiteral("CI-2"), gSessionID, QDateTime(QDate::currentDate().addDays(-1), QTime(13, 0)),
+                            {{QStringLiteral("RoomID"), testsupport::addRoom(QStringLiteral("102"), QStringLiteral("600"))},
+                             {QStringLiteral("GuestID"), testsupport::addGuest(QStringLiteral("Bashir"), QStringLiteral("35202-2222222-2"))},
+                             {QStringLiteral("BankAccountID"), 130001}, {QStringLiteral("RoomRent"), QStringLiteral("600")},
+                             {QStringLiteral("MOP"), 1}, {QStringLiteral("NoOfPerson"), 1}});
     c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
     c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Test Hotel', 'Mall Road')");
     // What the message windows queue to: a number series, a student of the session.
@@ -74,17 +83,38 @@ inline void seed(db::Connection *c)
              letters({true, true, true, true, true})});
 }
 
-// A pick list answered with its first row, as a clerk picks.
-inline picklist::Result firstRow(const picklist::Request &request, const Recordset &rows)
+// A pick list answered with its first row, as a clerk picks; for a document's next line, the row
+// after the one the line before took (`line`: the lines the document holds), so that no line
+// repeats another.
+inline picklist::Result firstRow(const picklist::Request &request, const Recordset &rows, int line = 0)
 {
     picklist::Result r;
     const int key = rows.columnIndex(request.keyField), display = rows.columnIndex(request.displayField);
     if (!rows.isEmpty() && key >= 0) {
+        const int at = line % rows.rowCount();
         r.status = picklist::Result::Picked;
-        r.value = rows.value(0, key);
-        r.display = display >= 0 ? rows.value(0, display).toString() : r.value.toString();
+        r.value = rows.value(at, key);
+        r.display = display >= 0 ? rows.value(at, display).toString() : r.value.toString();
     }
     return r;
+}
+
+// The lines of the window's lists (a document's lines).
+inline QList<QAbstractItemView *> linesViews(QWidget *window)
+{
+    QList<QAbstractItemView *> out;
+    if (window)
+        for (QAbstractItemView *list : window->findChildren<QAbstractItemView *>())
+            if (list->model() && !qobject_cast<QComboBox *>(list->parentWidget()))
+                out << list;
+    return out;
+}
+inline int linesOf(QWidget *window)
+{
+    int n = 0;
+    for (const QAbstractItemView *list : linesViews(window))
+        n += list->model()->rowCount();
+    return n;
 }
 
 // Printers, print dialogs and files cancelled; any other modal window, which would wait for a
