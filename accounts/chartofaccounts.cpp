@@ -194,10 +194,18 @@ Refusal checkUpdate(db::Connection &c, qint64 current, const Entry &e)
     return {};
 }
 
-void insertAccount(db::Connection &c, const Entry &e, qint32 sessionId)
+qint64 insertAccount(db::Connection &c, const Entry &typed, qint32 sessionId)
 {
-    const qint64 number = numberOf(e);
+    Entry e = typed;
     db::Transaction t(c);
+    // Only a proposal free now but given since: one still held is refused below as before.
+    if (e.proposed > 0 && numberOf(e) == e.proposed && e.hasParent && !numberTaken(c, e.proposed)) {
+        numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), e.parent);
+        const qint64 next = isGeneral(e.nature) ? NextGeneralAccountNo(e.parent) : NextDetailAccountNo(e.parent);
+        if (next > e.proposed)
+            e.numberText = QString::number(next);
+    }
+    const qint64 number = numberOf(e);
     refuseAtWrite(c, [&] { return checkNew(c, e); }, e);
     qint64 level = 0;
     int readOnly = 0;
@@ -210,6 +218,7 @@ void insertAccount(db::Connection &c, const Entry &e, qint32 sessionId)
     numbers::noteRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), number);
     addZeroBalance(c, sessionId, number);
     t.commit();
+    return number;
 }
 
 void updateAccount(db::Connection &c, qint64 current, const Entry &e, qint32 sessionId)

@@ -57,6 +57,9 @@ struct Entry {
     qint64 parent = 0;
     bool discontinue = false;
     QString remarks;
+    // The number the window proposed for a new account (0: none). Saved as it stood, it is taken
+    // again at the save, so that a number given on another desk meanwhile is not given twice.
+    qint64 proposed = 0;
 };
 
 // Field checks in their order: number, title, type, nature, parent, six digits, 100000..999999.
@@ -73,8 +76,8 @@ qint64 numberOf(const Entry &e);
 // Inserts the account and its zero session-balance row in one transaction. A heading takes the
 // level below its parent and is read-only; a posting account takes level 3. The checks of
 // checkNew, the heading chosen and the session are checked again inside it (docrules::Refused in
-// their words).
-void insertAccount(db::Connection &c, const Entry &e, qint32 sessionId);
+// their words). The number the account was given.
+qint64 insertAccount(db::Connection &c, const Entry &e, qint32 sessionId);
 // Updates account `current` (renumbering it when the entry's number differs, which is refused
 // while anything names the account; its own balance rows go with it) and adds its zero row when
 // it has none in any session; one transaction, which checks checkUpdate's rules, a heading

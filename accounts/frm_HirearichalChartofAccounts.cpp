@@ -329,6 +329,7 @@ void frm_HirearichalChartofAccounts::BeginNew()
     setStatus(QStringLiteral("New Record:") + QString::number(m_nav.FilteredCount + 1) + QLatin1Char('/')
               + QString::number(m_nav.FilteredCount + 1));
     setParentValue(p.parent);
+    m_proposed = p.number;
     txt_AccountNo->setText(QString::number(p.number));
     Cbo_Nature->setEditText(p.nature);
     Cbo_Type->setEditText(p.type);
@@ -337,9 +338,9 @@ void frm_HirearichalChartofAccounts::BeginNew()
 
 qint64 frm_HirearichalChartofAccounts::writeNew(db::Connection &c)
 {
-    const coa::Entry e = entry();
-    coa::insertAccount(c, e, gSessionID);      // with its balance row, or neither
-    return coa::numberOf(e);
+    coa::Entry e = entry();
+    e.proposed = m_proposed;
+    return coa::insertAccount(c, e, gSessionID);      // with its balance row, or neither
 }
 
 void frm_HirearichalChartofAccounts::writeUpdate(db::Connection &c, qint64 key)

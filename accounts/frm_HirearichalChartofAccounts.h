@@ -60,4 +60,5 @@ private:
     QPlainTextEdit *txt_Remarks = nullptr;
     QPushButton *Cmd_Print = nullptr;
     bool m_nodeChosen = false;       // a node was clicked since the tree was last built
+    qint64 m_proposed = 0;           // the number New proposed
 };

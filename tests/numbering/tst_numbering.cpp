@@ -108,6 +108,18 @@ class TestNumbering : public QObject {
         return c->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(codeColumn, table, titleColumn), {title}).toLongLong();
     }
 
+    // What the chart's New proposes under the customers' heading.
+    static coa::Proposal proposalUnderHeading()
+    {
+        coa::Account heading;
+        heading.number = kHeading;
+        heading.parent = 100000;
+        heading.level = 2;
+        heading.nature = QStringLiteral("General");
+        heading.type = QStringLiteral("ASSETS");
+        return coa::proposeNewAccount(heading);
+    }
+
     // The next row of the series, made as the program makes it; the number it was given.
     qint64 make(const QString &maker)
     {
@@ -124,13 +136,7 @@ class TestNumbering : public QObject {
             return addCustomer(*c, nextName(QStringLiteral("Customer")));
         }
         if (maker == QLatin1String("chart of accounts")) {
-            coa::Account heading;
-            heading.number = kHeading;
-            heading.parent = 100000;
-            heading.level = 2;
-            heading.nature = QStringLiteral("General");
-            heading.type = QStringLiteral("ASSETS");
-            const coa::Proposal p = coa::proposeNewAccount(heading);
+            const coa::Proposal p = proposalUnderHeading();
             coa::Entry e{QString::number(p.number), nextName(QStringLiteral("Account")), p.type, p.nature, true, p.parent, false, {}};
             coa::insertAccount(*c, e, gSessionID);
             return p.number;
@@ -194,6 +200,32 @@ private slots:
         for (const numbers::Family &f : numbers::families())
             known << f.name;
         QCOMPARE(made, known);
+    }
+
+    // The chart proposed a number; another desk gave it (and deleted it) before the clerk saved the
+    // proposal as it stood: the account takes the next number, not the one given meanwhile.
+    void chartProposalGivenMeanwhile()
+    {
+        const coa::Proposal p = proposalUnderHeading();
+        QVERIFY(p.number > kHeading);
+
+        const auto other = testdb::second();
+        const qint64 ali = addCustomer(*other, QStringLiteral("Ali"));
+        QCOMPARE(ali, p.number);
+        other->exec(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {ali});
+        other->exec(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {ali});
+
+        coa::Entry e{QString::number(p.number), QStringLiteral("Babar"), p.type, p.nature, true, p.parent, false, {}};
+        e.proposed = p.number;
+        const qint64 saved = coa::insertAccount(*c, e, gSessionID);
+        QCOMPARE(saved, ali + 1);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"), {saved}).toString(), QStringLiteral("Babar"));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {ali}).toInt(), 0);
+
+        // A number the clerk typed is the clerk's, given before or not.
+        coa::Entry typed{QString::number(ali), QStringLiteral("Typed"), p.type, p.nature, true, p.parent, false, {}};
+        typed.proposed = saved + 1;
+        QCOMPARE(coa::insertAccount(*c, typed, gSessionID), ali);
     }
 
     // The newest row deleted on another desk, the next one made has a number never given before.
