@@ -97,7 +97,7 @@ std::shared_ptr<report::Report> cashLedger(const Engine &e, const Cls_Marlo &lib
 {
     const books::LedgerFilters f{e.session, 110001, e.from, e.to};
     QList<Recordset> opening;
-    for (const books::Statement &s : books::openingSQL(f.account, f.session, f.from, e.from, books::WithoutRow::Zero))
+    for (const books::Statement &s : books::openingSQL(f.account, f.session, f.from, books::WithoutRow::Zero))
         opening << s.run(*e.c);
     const auto report = lib.rpt_AccountLedgerReport();
     report->setDataSource(books::ledgerSQL(f).run(*e.c));

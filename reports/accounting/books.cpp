@@ -26,16 +26,21 @@ void dayRange(Statement &s, const QString &column, const QDate &from, const QDat
 
 // ---- openings ------------------------------------------------------------------------------
 
-QList<Statement> openingSQL(qint64 account, qint32 session, const QDate &from, const QDate &sessionFrom, WithoutRow without)
+QList<Statement> openingSQL(qint64 account, qint32 session, const QDate &from, WithoutRow without)
 {
+    // "From is the session's first day" is read from the chosen session's own row, never from the
+    // session a desk logged on into: the statements that apply only then return no row otherwise.
+    QVariantList startBinds;
+    const QString atStart = QStringLiteral(" AND EXISTS (SELECT 1 FROM SessionInfo s WHERE s.SessionID = ?")
+                            + db::DateRange::day(from).condition(QStringLiteral("s.SessionFrom"), startBinds) + u')';
     QList<Statement> out;
-    if (from == sessionFrom) {
-        out << Statement{QStringLiteral("SELECT COALESCE(OpeningBal, 0) AS OpeningBal, 0 AS Debit, 0 AS Credit"
-                                        " FROM CurrentAccountsBalance WHERE AccountNo = ? AND SessionID = ?"),
-                         {account, session}};
-        if (without == WithoutRow::Zero)
-            return out;
-    }
+    out << Statement{QStringLiteral("SELECT COALESCE(b.OpeningBal, 0) AS OpeningBal, 0 AS Debit, 0 AS Credit"
+                                    " FROM CurrentAccountsBalance b WHERE b.AccountNo = ? AND b.SessionID = ?")
+                         + atStart,
+                     QVariantList{account, session, session} + startBinds};
+    if (without == WithoutRow::Zero)
+        out << Statement{QStringLiteral("SELECT 0 AS OpeningBal, 0 AS Debit, 0 AS Credit FROM SessionInfo WHERE SessionID = ?") + atStart,
+                         QVariantList{session, session} + startBinds};
     const accounts::BalanceQuery q = accounts::balanceQuery(account, &from, session);
     out << Statement{q.sql, q.binds};
     return out;

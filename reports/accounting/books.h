@@ -22,13 +22,14 @@ using statements::Statement;
 
 // ---- openings ------------------------------------------------------------------------------
 
-// What the opening is when From is the current session's start and the account has no
+// What the opening is when From is the session's first day and the account has no
 // session-balance row: 0 (the ledger) or its balance before From (the cash book).
 enum class WithoutRow { Zero, Balance };
-// The statements whose first one with a row gives the account's balance at the start of From:
-// at the current session's start its session-balance row (NULL reads as 0), else its session
-// opening plus its lines of the session dated before From.
-QList<Statement> openingSQL(qint64 account, qint32 session, const QDate &from, const QDate &sessionFrom, WithoutRow without);
+// The statements whose first one with a row gives the account's balance in the session at the
+// start of From: on the session's own first day its session-balance row (NULL reads as 0), else
+// its session opening plus its lines of the session dated before From. The same on every desk,
+// whichever session the desk logged on into.
+QList<Statement> openingSQL(qint64 account, qint32 session, const QDate &from, WithoutRow without);
 Decimal openingOf(const QList<Recordset> &rows);
 
 // ---- the ledger ----------------------------------------------------------------------------

@@ -64,7 +64,7 @@ ReportWindow::Build frm_rpt_AccountLedgerReport::PrepareReport()
     const QString caption = books::ledgerCaption(txt_AccountNo->text(), dbc_AccountTitle->currentText(), f.from, f.to);
     const double places = decimals();
     return {queriesOf(QList<books::Statement>{books::ledgerSQL(f)}
-                      + books::openingSQL(f.account, f.session, f.from, gSessionFrom, books::WithoutRow::Zero)),
+                      + books::openingSQL(f.account, f.session, f.from, books::WithoutRow::Zero)),
             [this, caption, places](const QList<Recordset> &rows) {
                 const Decimal opening = books::openingOf(rows.mid(1));
                 return newReport(&Cls_Marlo::rpt_AccountLedgerReport, kTitle, rows.value(0),

@@ -49,7 +49,7 @@ ReportWindow::Build frm_rpt_DayBookReport::PrepareReport()
     QList<books::Statement> s{books::cashBookSQL(f, style)};
     if (withSubreports)
         s << books::incomeSQL(f, style) << books::expenseSQL(f, style);
-    s += books::openingSQL(gCash, f.session, f.from, gSessionFrom, books::WithoutRow::Balance);
+    s += books::openingSQL(gCash, f.session, f.from, books::WithoutRow::Balance);
     const auto method = style == BookStyle::A   ? &Cls_Marlo::rpt_TransactionBookReport
                         : style == BookStyle::B ? &Cls_Marlo::rpt_CashBookReport
                         : style == BookStyle::C ? &Cls_Marlo::rpt_CashBookReportA

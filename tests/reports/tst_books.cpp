@@ -153,7 +153,7 @@ private slots:
         post("JV-4", at(kStart.addDays(1), 0), {{120001, "7"}, {410001, "-7"}});   // From itself: not in the opening
         post("JV-5", at(kStart, 9), {{120001, "9"}, {410001, "-9"}}, 0, S2);       // another session
         QList<Recordset> rows;
-        for (const Statement &s : openingSQL(120001, S1, from, kStart, WithoutRow(without))) rows << s.run(*c);
+        for (const Statement &s : openingSQL(120001, S1, from, WithoutRow(without))) rows << s.run(*c);
         QCOMPARE(openingOf(rows).toString(), expected);
     }
 
@@ -332,7 +332,7 @@ private slots:
         post("CO-1", at(kDay, 14), {{110001, "450"}, {120001, "-450"}});
         QCOMPARE(column(cashBookSQL({S1, kStart, kDay, 110001, true}, BookStyle::A).run(*c), 2), QStringList{"CO-1"});
         QList<Recordset> rows;
-        for (const Statement &s : openingSQL(110001, S1, kDay.addDays(1), kStart, WithoutRow::Balance)) rows << s.run(*c);
+        for (const Statement &s : openingSQL(110001, S1, kDay.addDays(1), WithoutRow::Balance)) rows << s.run(*c);
         QCOMPARE(openingOf(rows).toString(), QString("550"));
         QCOMPARE(cashBookSQL({S1, kDay.addDays(1), kDay.addDays(1), 110001, true}, BookStyle::A).run(*c).rowCount(), 0);
     }
