@@ -432,6 +432,11 @@ void ReportWindow::fetched(const std::shared_ptr<Fetched> &result)
                 QCoreApplication::processEvents();
                 const QScreen *s = screen();
                 CRViewer->setZoom(reportframe::zoomAfterShow(s ? s->geometry().width() : 0, ZoomPercentage()));
+                // The pages take the keys (PageDown, Ctrl+End), not the box or button Show was
+                // reached from; a clerk who went to another window meanwhile keeps it.
+                const QWidget *focus = QApplication::focusWidget();
+                if (!focus || isAncestorOf(focus))
+                    CRViewer->setFocus(Qt::OtherFocusReason);
             }
         } catch (const report::Error &e) {
             ui::error(e.message());

@@ -191,11 +191,13 @@ private slots:
         MessageAnswerer answers;
         auto tb = open<frm_rpt_TrialBalanceReport>();
         tb->dtp_To->setFocus();
-        QWidget *before = QApplication::focusWidget();
+        const QDate to = tb->dtp_To->date();
         QTest::keyClick(tb->dtp_To, Qt::Key_Return);
         waitBuilt(tb.get());
         QVERIFY(shown(tb.get()));
-        QCOMPARE(QApplication::focusWidget(), before);
+        // The pages take the keys once shown; the box keeps its value.
+        QVERIFY(tb->CRViewer->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(tb->dtp_To->date(), to);
         auto bs = open<frm_rpt_BalanceSheetReport>();
         bs->dtp_To->setFocus();
         QTest::keyClick(bs->dtp_To, Qt::Key_Return);
