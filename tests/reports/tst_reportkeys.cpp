@@ -74,11 +74,7 @@ class TestReportKeys : public QObject {
         testsupport::addAccount({.no = 120100, .title = "Stock", .parent = 120000});
         testsupport::addAccount({.no = 210000, .title = "Suppliers", .parent = 200000, .nature = "General", .level = 2, .type = "LIABILITIES"});
         testsupport::addAccount({.no = 210001, .title = "Supplier A", .parent = 210000, .type = "LIABILITIES"});
-        const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Beverages', 0, 1)",
-                                                {}, "GroupID");
-        const qint64 item = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue)"
-                                               " VALUES (12, 'Almond Tea', ?, 45, 80, 0)",
-                                               {group}, "ItemID");
+        const qint64 item = testsupport::addItem(12, "Almond Tea");
         const qint64 room = testsupport::addRoom("101", "4500");
         c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Grand Hotel', 'Mall Road')");
         for (int i = 0; i < kRows; ++i) {

@@ -37,6 +37,16 @@ qint64 addGuest(const QString &name, const QString &nic)
                                          QStringLiteral("GuestID"));
 }
 
+qint64 addItem(int code, const QString &name)
+{
+    const qint64 group = gConnection().insertReturning(
+        QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (?, ?, 0, 1)"),
+        {code, QStringLiteral("Group %1").arg(code)}, QStringLiteral("GroupID"));
+    return gConnection().insertReturning(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue)"
+                                                        " VALUES (?, ?, ?, 45, 80, 0)"),
+                                         {code, name, group}, QStringLiteral("ItemID"));
+}
+
 qint32 addSession(int code, const QString &title, bool current)
 {
     return qint32(gConnection().insertReturning(QStringLiteral(

@@ -37,6 +37,9 @@ qint64 addRoom(const QString &name, const QString &rent, bool discontinue = fals
 // A guest with a name and identity-card number; returns its GuestID.
 qint64 addGuest(const QString &name, const QString &nic);
 
+// An item sold at 80 and bought at 45, in a group of its own numbered as the item; returns its ItemID.
+qint64 addItem(int code, const QString &name);
+
 // A session row (not current unless said); returns its SessionID.
 qint32 addSession(int code, const QString &title, bool current = false);
 // The seeded current session.

@@ -206,11 +206,7 @@ private slots:
         testsupport::addPairVoucher("CR-1", s2, QDateTime(kFirst2.addDays(1), QTime(9, 0)), kCash, 410001, "200");
         testsupport::addPairVoucher("JV-1", s2, QDateTime(kFirst2.addDays(2), QTime(9, 0)), 120001, 410001, "75");
         // An item sold, a stay, its check-out and an advance in each session, for the lists.
-        const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Beverages', 0, 1)",
-                                                {}, "GroupID");
-        const qint64 tea = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue)"
-                                              " VALUES (12, 'Tea', ?, 45, 80, 0)",
-                                              {group}, "ItemID");
+        const qint64 tea = testsupport::addItem(12, "Tea");
         const qint64 room = testsupport::addRoom("101", "4500");
         const qint64 guest = testsupport::addGuest("Ali", "35202-1111111-1");
         for (const qint32 s : {s1, s2}) {
