@@ -149,6 +149,7 @@ private slots:
                     testsupport::waitBuilt(w);
                 };
                 const int said = answers.count();
+                const QStringList filters = boxes(w);
                 show();
                 // A filter the window asks for (an account, an item): its first entry, as a
                 // clerk picks it, and Show again.
@@ -161,6 +162,7 @@ private slots:
                 if (!testsupport::shown(w)) {
                     // Enter is not Show where Show is not the default button: nothing to page.
                     QVERIFY2(byEnter && answers.count() == said, qPrintable(way + ": no report; " + answers.texts().join(" / ")));
+                    QCOMPARE(boxes(w), filters);
                     walked << way + QStringLiteral(": Enter does not show");
                     w->close();
                     QTRY_VERIFY(!shell::openWindow(name));
