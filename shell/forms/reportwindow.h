@@ -26,13 +26,13 @@
 //    the prepared maker makes the report of the rows, into CRViewer, zoomed to the page width on
 //    a screen up to 1000 pixels wide, else to ZoomPercentage(), and the pages take the focus (the
 //    page keys reach them, not the box Show was reached from) unless the focus has left the window
-//    meanwhile; panel 2 "Ready..." and Show enabled again on every path. With setNoDataMessage, an empty first row set gives "No Data
-//    Found To Preview Report...." instead.
+//    meanwhile; panel 2 "Ready..." and Show enabled again on every path. With setNoDataMessage,
+//    an empty first row set gives "No Data Found To Preview Report...." instead.
 //    A failure is shown under "Error occured" and the previous report stays. Closing the window
 //    while a report is built drops the late result.
 //  - Enter clicks Show where Show is the default button (setShowIsDefault), moves the focus only
-//    as a shown report does, and never acts while a drop-down or a pick list is open, nor on the Enter that picked
-//    a drop-down's entry. Resizing fits the page width.
+//    as a shown report does, and never acts while a drop-down or a pick list is open, nor on the
+//    Enter that picked a drop-down's entry. Resizing fits the page width.
 //  - Account selector (addAccountSelector): txt_AccountNo beside dbc_AccountTitle. The typed
 //    text's leading number selects its account ("110001x" selects 110001; "0", no selection, for
 //    none); a chosen title writes its number, or empties the box without a selection (with
