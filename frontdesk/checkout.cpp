@@ -431,14 +431,22 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, con
     // before a setting changed), unless the clerk chose another stay: then it is another bill.
     const Recordset row = c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
     QHash<qint64, qint64> posted;
+    // Each settled invoice's line has a stand-in of its own: the line stays where it is posted,
+    // not on the invoice's party as it is now (a transfer of one day moves the one, not the other).
+    QHash<qint64, qint64> invoiceStandIn;
     if (const std::optional<Stay> stay = stayOfCheckOut(c, row); stay && stay->voucherId == e.stayId) {
         Entry stored;
         stored.bill.roomCharges = row.decimal(0, QStringLiteral("RoomCharges"));
         stored.bill.misc = row.decimal(0, QStringLiteral("MiscCharges"));
         stored.linked = settledDocuments(c, voucherId);
+        qint64 next = kReceipt;
+        for (Linked &l : stored.linked.services)
+            invoiceStandIn.insert(l.voucherId, l.partyAccount = --next);
         posted = postedlines::accountsAsPosted(c, voucherId, postings(stored, kRoomIncome, kMiscIncome, kReceipt));
     }
     Entry written = e;
+    for (Linked &l : written.linked.services)
+        l.partyAccount = posted.value(invoiceStandIn.value(l.voucherId), l.partyAccount);
     written.accountNo = stays::postedParty(c, voucherId, e.stayId, e.accountNo);
     reopenStay(c, voucherId);
     closeStay(c, e.stayId, e.date);

@@ -141,7 +141,8 @@ void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber);
 // Rewrites check-out `voucherId`: the stay it closed is reopened and the entry's stay closed at
 // the entry's time, in the same transaction (refused as refuseStayChanged). Each line stays on
-// the account it is posted on now; for another stay than the stored one, on the settings' accounts.
+// the account it is posted on now, each settled invoice's line too; for another stay than the
+// stored one, on the settings' accounts and the invoices' parties.
 void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, const Entry &e);
 // Deletes it and reopens the stay it closed, in one transaction.
 void remove(db::Connection &c, docs::DocumentStore &store, qint64 voucherId);

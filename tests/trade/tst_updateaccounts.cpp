@@ -17,7 +17,8 @@
 
 namespace {
 
-enum class Event { Transfer, Setting, Chooser };
+// InvoiceDay, CheckOutDay: a transfer of the one day of a check-out's settled invoice, or of its own.
+enum class Event { Transfer, Setting, Chooser, InvoiceDay, CheckOutDay };
 
 // The account a transfer or a setting moves `account` to (none of the fixtures uses it).
 qint64 moved(qint64 account) { return account + 5; }
@@ -60,10 +61,13 @@ class TestUpdateAccounts : public QObject {
     void event(Event ev, qint64 account)
     {
         checkoutfx::account(*c, moved(account), QStringLiteral("Moved"), account / 10000 * 10000);
-        if (ev == Event::Transfer)
-            QVERIFY(transfer::transferTransactions(account, moved(account), {}) > 0);
-        else
+        transfer::Criteria day;
+        if (ev == Event::InvoiceDay || ev == Event::CheckOutDay)
+            day.from = checkoutfx::dec(ev == Event::InvoiceDay ? 11 : 12).date();
+        if (ev == Event::Setting)
             changeSetting(account, moved(account));
+        else
+            QVERIFY(transfer::transferTransactions(account, moved(account), day) > 0);
     }
 
     // Saves the kind's document, lets `ev` happen to `account`, then updates it as its window
@@ -111,7 +115,10 @@ class TestUpdateAccounts : public QObject {
             e.voucherNo = number;
         } else {
             event(ev, account);
-            e.linked = checkout::linkedDocuments(*c, e.stayId, id);
+            // The window shows the stay and what it settled as they are now.
+            const QString number = e.voucherNo;
+            e = checkOutEntry(s.checkInId, QStringLiteral("Saleem"), id);
+            e.voucherNo = number;
         }
         checkout::update(*c, st, id, e);
         return id;
@@ -168,6 +175,10 @@ private slots:
         rows("CO", "guests' ledger lines", 120001);
         rows("CO", "room income", 410001);
         rows("CO", "misc income", 410002);
+        // The services line: the settled invoice's party, moved with the one or the other.
+        QTest::addRow("CO services line, transfer") << "CO" << qint64(130001) << Event::Transfer << qint64(0);
+        QTest::addRow("CO services line, transfer of the invoice's day") << "CO" << qint64(130001) << Event::InvoiceDay << qint64(0);
+        QTest::addRow("CO services line, transfer of the check-out's day") << "CO" << qint64(130001) << Event::CheckOutDay << qint64(0);
         QTest::addRow("CO guests' ledger lines, another stay") << "CO" << qint64(120001) << Event::Chooser << moved(120001);
         QTest::addRow("CO room income, another stay") << "CO" << qint64(410001) << Event::Chooser << moved(410001);
         using namespace invoicefx;
@@ -214,7 +225,7 @@ private slots:
         }
         // Every line where it was: the transfer's lines on the account they moved to.
         QStringList expected = before;
-        if (event == Event::Transfer)
+        if (event == Event::Transfer || event == Event::CheckOutDay)
             expected.replaceInStrings(QRegularExpression(QStringLiteral("^%1 ").arg(account)), QString::number(moved(account)) + ' ');
         QCOMPARE(after, expected);
     }

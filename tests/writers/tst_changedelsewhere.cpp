@@ -1,10 +1,13 @@
 // A document changed by a write outside its own save, update and delete, on both engines, through
-// its window: for every kind of document the program's windows keep, every account a saved
-// document of that kind names in its header or its lines (read from the saved document), and
+// its window. For every kind of document the program's windows keep, a saved document with every
+// line role its posting makes (a check-out settling services invoices, one owing and one paid
+// over, an advance and a refund; cash vouchers with their cash once and after each line); for
+// each, every account it names in its header or its lines (read from the saved document), and
 // each way that account changes under it (the setting naming it changed, "Transfer Data" to
-// another account and back, of every day and of each day alone, "Create A/c Transfer Data"). A window that read the document before a
-// write refuses its update with the records' "changed on another workstation" and shows it as it
-// now is; an update with nothing changed then leaves its header and lines exactly as they are.
+// another account and back, of every day and of each day alone, "Create A/c Transfer Data"). A
+// window that read the document before a write refuses its update with the records' "changed on
+// another workstation" and shows it as it now is; an update with nothing changed then leaves its
+// header, its lines (every column) and its stay records exactly as they are.
 
 #include "../billing/slipfixture.h"
 #include "../frontdesk/checkoutfixture.h"
@@ -33,6 +36,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +81,36 @@ class TestChangedElsewhere : public QObject {
         checkout::Entry out = checkoutfx::entry(*c, stay, QDateTime(today, QTime(0, 0)), QStringLiteral("Nadia"), Decimal(120));
         checkout::saveNew(*c, store, out, QStringLiteral("1"));
 
+        // A stay on a customer, checked out: an advance, a refund, an invoice owing 280 and one paid
+        // 70 over, the day before its check-out, which settles them with room and misc charges; each
+        // line role of a check-out on its own line.
+        const qint64 room2 = checkinfx::room(*c, QStringLiteral("103"), QStringLiteral("2500"));
+        const qint64 guest2 = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Farah")));
+        const qint64 stay2 = checkinfx::voucher(*c, QStringLiteral("CI-2"), d.session, room2, guest2, QDateTime(today.addDays(-1), QTime(9, 0)));
+        c->exec("UPDATE Voucher SET BankAccountID = ? WHERE VoucherID = ?", {invoicefx::kCustomer, stay2});
+        for (const slips::Kind kind : {slips::Kind::Advance, slips::Kind::Refund}) {
+            slips::Entry e = slipfx::entry({d.session, guest2, room2, stay2}, kind == slips::Kind::Advance ? QStringLiteral("500") : QStringLiteral("100"));
+            e.date = today.addDays(-1);
+            e.checkInNo = QStringLiteral("2");
+            e.accountNo = invoicefx::kCustomer;
+            e.roomName = QStringLiteral("103");
+            e.remarks = slips::defaultRemarks(kind, QStringLiteral("1"));
+            slips::saveNew(*c, store, kind, e, QStringLiteral("1"));
+        }
+        for (const Decimal cash : {Decimal(50), Decimal(400)}) {
+            invoices::Entry e = invoicefx::entry(d, invoices::Kind::Services);
+            e.date = today.addDays(-1);
+            e.cash = cash;
+            e.accountNo = invoicefx::kCustomer;
+            e.checkInNo = e.lookedUpNo = QStringLiteral("2");
+            e.checkInId = stay2;
+            e.guestId = guest2;
+            e.roomId = room2;
+            invoices::saveNew(*c, store, e, QStringLiteral("1"), invoices::Accounts::configured());
+        }
+        checkout::Entry settling = checkoutfx::entry(*c, stay2, QDateTime(today, QTime(0, 0)), QStringLiteral("Farah"), Decimal(120));
+        checkout::saveNew(*c, store, settling, QStringLiteral("1"));
+
         // The open stay of check-in 3: an advance, a refund and a services invoice on it.
         const slipfx::Stay stayed{d.session, d.guestId, d.roomId, d.checkInId};
         for (const slips::Kind kind : {slips::Kind::Advance, slips::Kind::Refund}) {
@@ -94,8 +128,12 @@ class TestChangedElsewhere : public QObject {
         counter.accountTitle = QStringLiteral("Counter Sale");
         invoices::saveNew(*c, store, counter, QStringLiteral("2"), invoices::Accounts::configured());
 
-        voucherfx::save(vouchers::Kind::Receipt, {voucherfx::line(110002, "100", {}, "a"), voucherfx::line(110003, "20", {}, "b")}, today);
-        voucherfx::save(vouchers::Kind::Payment, {voucherfx::line(110004, "60", {}, "c")}, today, QStringLiteral("P"), true);
+        // The cash vouchers with their cash once and after each line.
+        for (const bool perLine : {false, true}) {
+            voucherfx::save(vouchers::Kind::Receipt, {voucherfx::line(110002, "100", {}, "a"), voucherfx::line(110003, "20", {}, "b")}, today,
+                            QStringLiteral("R"), perLine);
+            voucherfx::save(vouchers::Kind::Payment, {voucherfx::line(110004, "60", {}, "c")}, today, QStringLiteral("P"), !perLine);
+        }
         // The headings the accounts stand under, where the fixtures left them out: a copy made
         // beside an account goes under its heading.
         c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
@@ -116,16 +154,27 @@ class TestChangedElsewhere : public QObject {
 
     QStringList lines(qint64 id) const
     {
-        // The postings: a narration naming the party's title may follow the title.
-        const Recordset rs = c->query("SELECT AccountNo, DrOrCr, Amount, ItemID, Qty, Rate FROM VoucherDetails "
+        // Every column of each line as stored. A sale return's narration names its party's title,
+        // which follows the account its lines are on: that title is left out.
+        static const QRegularExpression partyTitle(QStringLiteral("^(SR\\.No\\. \\d+, )[^,]*"));
+        const Recordset rs = c->query("SELECT AccountNo, DrOrCr, Amount, ItemID, Qty, Rate, Remarks FROM VoucherDetails "
                                       "WHERE VoucherID = ? ORDER BY VoucherDetailID",
                                       {id});
         QStringList out;
         for (int r = 0; r < rs.rowCount(); ++r)
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                        .arg(rs.integer(r, "AccountNo"))
                        .arg(rs.text(r, "DrOrCr"), rs.decimal(r, "Amount").toString(), rs.text(r, "ItemID"),
-                            rs.decimal(r, "Qty").toString(), rs.decimal(r, "Rate").toString());
+                            rs.decimal(r, "Qty").toString(), rs.decimal(r, "Rate").toString(),
+                            rs.text(r, "Remarks").replace(partyTitle, QStringLiteral("\\1(party)")));
+        // The stay records a check-out wrote of the lines it settled.
+        const Recordset links = c->query("SELECT GuestID, Type, RefVoucherID, VoucherDetailID FROM VoucherDetails2 "
+                                         "WHERE VoucherID = ? ORDER BY Type, RefVoucherID, VoucherDetailID, GuestID",
+                                         {id});
+        for (int r = 0; r < links.rowCount(); ++r)
+            out << QStringLiteral("link %1 %2 %3 %4")
+                       .arg(links.text(r, "GuestID"), links.text(r, "Type"), links.text(r, "RefVoucherID"),
+                            links.text(r, "VoucherDetailID"));
         return out;
     }
     QString party(qint64 id) const { return c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id}).toString(); }
