@@ -4,6 +4,7 @@
 // to its stay (the bill takes it, the check-in cannot be deleted under it, it stores the stay's
 // guest, party and room). The rules are driven as the windows call them.
 #include "checkoutfixture.h"
+#include "staycorrection.h"
 
 #include "checkin.h"
 #include "db.h"
@@ -16,6 +17,8 @@
 #include "testdb.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace checkoutfx;
 
@@ -136,25 +139,65 @@ class TestStayDocuments : public QObject {
         return e;
     }
 
-    // What the window saves, as it calls its rules: a function that saves the entry it holds,
-    // the new document's key.
-    std::function<qint64()> lookUp(const QString &prefix)
+    // The window's writes as it calls its rules, on the entry it holds: the save of a new
+    // document (its key), and the update of a stored one it shows (none for the check-out).
+    struct Writes {
+        std::function<qint64()> save;
+        std::function<void(qint64)> update;
+    };
+    Writes lookUp(const QString &prefix)
     {
-        if (prefix == QLatin1String("SI"))
-            return [this, e = invoiceEntry()]() mutable {
-                docs::DocumentStore st(*c, s.session, 1);
-                return invoices::saveNew(*c, st, e, "1", invoices::Accounts::configured()).voucherId;
-            };
-        if (prefix == QLatin1String("CO"))
-            return [this, e = checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem")]() mutable {
-                docs::DocumentStore st(*c, s.session, 1);
-                return checkout::saveNew(*c, st, e, "1").voucherId;
-            };
+        if (prefix == QLatin1String("SI")) {
+            auto e = std::make_shared<invoices::Entry>(invoiceEntry());
+            return {[this, e] {
+                        docs::DocumentStore st(*c, s.session, 1);
+                        return invoices::saveNew(*c, st, *e, "1", invoices::Accounts::configured()).voucherId;
+                    },
+                    [this, e](qint64 id) {
+                        docs::DocumentStore st(*c, s.session, 1);
+                        invoices::update(*c, st, id, *e, invoices::Accounts::configured());
+                    }};
+        }
+        if (prefix == QLatin1String("CO")) {
+            auto e = std::make_shared<checkout::Entry>(checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem"));
+            return {[this, e] {
+                        docs::DocumentStore st(*c, s.session, 1);
+                        return checkout::saveNew(*c, st, *e, "1").voucherId;
+                    },
+                    {}};
+        }
         const slips::Kind kind = prefix == QLatin1String("CS") ? slips::Kind::Advance : slips::Kind::Refund;
-        return [this, kind, e = slipEntry(prefix)]() mutable {
-            docs::DocumentStore st(*c, s.session, 1);
-            return slips::saveNew(*c, st, kind, e, "1").voucherId;
-        };
+        auto e = std::make_shared<slips::Entry>(slipEntry(prefix));
+        return {[this, kind, e] {
+                    docs::DocumentStore st(*c, s.session, 1);
+                    return slips::saveNew(*c, st, kind, *e, "1").voucherId;
+                },
+                [this, kind, e](qint64 id) {
+                    docs::DocumentStore st(*c, s.session, 1);
+                    slips::update(*c, st, kind, id, *e);
+                }};
+    }
+
+    // The document belongs to the stay as the stay is now: it stores its guest, room and
+    // check-in time, the bill takes it, and the check-in cannot be deleted under it.
+    void belongsToTheStay(const QString &prefix, qint64 id)
+    {
+        const Recordset stay = stays::stayById(*c, s.checkInId);
+        const Recordset doc = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
+        QCOMPARE(doc.integer(0, "GuestID"), stay.integer(0, "GuestID"));
+        QCOMPARE(doc.integer(0, "RoomID"), stay.integer(0, "RoomID"));
+        QCOMPARE(doc.text(0, "RefVNo"), QStringLiteral("CI-7"));
+        QCOMPARE(doc.dateTime(0, "CheckOutDate"), stay.dateTime(0, "VoucherDate"));
+        const Recordset mine = stays::stayDocuments(*c, s.checkInId);
+        QCOMPARE(mine.rowCount(), 1);
+        QCOMPARE(mine.integer(0, "VoucherID"), id);
+        const checkout::LinkedSet billed = checkout::linkedDocuments(*c, s.checkInId, 0);
+        const QList<checkout::Linked> &rows = prefix == QLatin1String("CS") ? billed.receipts
+                                              : prefix == QLatin1String("RF") ? billed.refunds
+                                                                              : billed.services;
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().voucherId, id);
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, checkin::refuseDelete(*c, s.checkInId));
     }
 
     // Another desk changes the stay: through its check-in's update where the check-in window
@@ -177,32 +220,30 @@ class TestStayDocuments : public QObject {
         }
         if (what == "nothing")
             return;
-        checkin::Entry e = checkin::readEntry(*other, stays::stayById(*other, s.checkInId));
-        if (what == "main guest") {
-            e.guestId = s.otherGuest;
-            e.guestRead = guests::readGuestRow(*other, s.otherGuest);
-            e.guest = guests::fromRow(e.guestRead);
-        } else if (what == "party") {
-            e.accountNo = secondParty;
-        } else if (what == "party, one added since") {
+        if (what == "party, one added since")
             account(*other, 130003, "Added Travels", 130000);
-            e.accountNo = qint64(130003);
-        } else if (what == "room") {
-            e.roomId = secondRoom;
-        } else if (what == "room, one added since") {
-            e.roomId = checkinfx::room(*other, "301", "1000");
-        } else if (what == "rent") {
-            e.roomRent = QStringLiteral("1200");
-        } else if (what == "check-in time") {
-            e.date = s.checkIn.addSecs(-3600);
-        } else {
-            QFAIL(qPrintable("unknown change " + what));
-        }
-        docs::DocumentStore st(*other, s.session, 2);
-        checkin::update(*other, st, s.checkInId, e);
+        const qint64 addedRoom = what == "room, one added since" ? checkinfx::room(*other, "301", "1000") : 0;
+        staycorrection::correct(*other, s.session, s.checkInId, [&](checkin::Entry &e) {
+            if (what == "main guest")
+                staycorrection::setMainGuest(*other, e, s.otherGuest);
+            else if (what == "party")
+                e.accountNo = secondParty;
+            else if (what == "party, one added since")
+                e.accountNo = qint64(130003);
+            else if (what == "room")
+                e.roomId = secondRoom;
+            else if (what == "room, one added since")
+                e.roomId = addedRoom;
+            else if (what == "rent")
+                e.roomRent = QStringLiteral("1200");
+            else if (what == "check-in time")
+                e.date = s.checkIn.addSecs(-3600);
+            else
+                QFAIL(qPrintable("unknown change " + what));
+        });
     }
 
-    // The save's outcome: "saved", the records' refusal, or the message of another refusal.
+    // A write's outcome: "saved", the records' refusal, or the message of another refusal.
     static QString outcome(const std::function<qint64()> &save, qint64 &id)
     {
         try {
@@ -219,7 +260,7 @@ private slots:
     void init()
     {
         c = &testdb::fresh();
-        s = stay(*c);
+        s = stay(*c, QDateTime(QDate::currentDate().addDays(-2), QTime(23, 0)));
         secondParty = 130002;
         account(*c, secondParty, "Raza Traders", 130000);
         secondRoom = checkinfx::room(*c, "102", "1000");
@@ -246,43 +287,80 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, what);
         QFETCH(QString, expected);
-        const std::function<qint64()> save = lookUp(prefix);
+        const Writes writes = lookUp(prefix);
         change(what);
         const qint64 lines = count("SELECT COUNT(*) FROM VoucherDetails");
         qint64 id = 0;
-        QCOMPARE(outcome(save, id), expected);
-        const Recordset stay = stays::stayById(*c, s.checkInId);
+        QCOMPARE(outcome(writes.save, id), expected);
         if (expected != kSaved) {
             QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?", {prefix + "-%"}), 0);
             QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails"), lines);
             return;
         }
-        // It stores the stay as the stay is now.
+        const Recordset stay = stays::stayById(*c, s.checkInId);
         const Recordset doc = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
-        QCOMPARE(doc.integer(0, "GuestID"), stay.integer(0, "GuestID"));
+        // A new document takes the stay's party too (the services invoice posts on it).
         QCOMPARE(doc.integer(0, "BankAccountID"), stay.integer(0, "BankAccountID"));
-        QCOMPARE(doc.integer(0, "RoomID"), stay.integer(0, "RoomID"));
-        QCOMPARE(doc.text(0, "RefVNo"), QStringLiteral("CI-7"));
         if (prefix == QLatin1String("CO")) {
-            // It closed its stay.
+            // It closed its own stay.
             QVERIFY(!stay.isNull(0, "CheckOutDate"));
             QCOMPARE(checkout::stayOfCheckOut(*c, doc)->voucherId, s.checkInId);
+            QCOMPARE(doc.integer(0, "GuestID"), stay.integer(0, "GuestID"));
+            QCOMPARE(doc.integer(0, "RoomID"), stay.integer(0, "RoomID"));
             return;
         }
-        QCOMPARE(doc.dateTime(0, "CheckOutDate"), stay.dateTime(0, "VoucherDate"));
-        // The stay's: the bill takes it, on the party the stay has, and the check-in is kept.
-        const Recordset mine = stays::stayDocuments(*c, s.checkInId);
-        QCOMPARE(mine.rowCount(), 1);
-        QCOMPARE(mine.integer(0, "VoucherID"), id);
-        const checkout::LinkedSet billed = checkout::linkedDocuments(*c, s.checkInId, 0);
-        const QList<checkout::Linked> &rows = prefix == QLatin1String("CS") ? billed.receipts
-                                              : prefix == QLatin1String("RF") ? billed.refunds
-                                                                              : billed.services;
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().voucherId, id);
         if (prefix == QLatin1String("SI"))
-            QCOMPARE(rows.first().partyAccount, stay.integer(0, "BankAccountID"));
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, checkin::refuseDelete(*c, s.checkInId));
+            QCOMPARE(checkout::linkedDocuments(*c, s.checkInId, 0).services.value(0).partyAccount, stay.integer(0, "BankAccountID"));
+        belongsToTheStay(prefix, id);
+    }
+
+    // A stored advance, refund or services invoice shown in its window, the stay changed on
+    // another desk, then Update: the same, but the main guest of a stay with documents is not
+    // another desk's to change, and the party stays the one the document is posted on.
+    void updateTakesTheStayAsItIsOrRefuses_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        for (const QString &prefix : stayWindows())
+            for (const Change &ch : changes())
+                if (prefix != QLatin1String("CO"))
+                    QTest::addRow("%s, %s", qPrintable(prefix), ch.name)
+                        << prefix << QString::fromLatin1(ch.name)
+                        << (ch.document == QLatin1String("closed") ? closedText(prefix) : ch.document);
+    }
+    void updateTakesTheStayAsItIsOrRefuses()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        const Writes writes = lookUp(prefix);
+        const qint64 id = writes.save();
+        QString otherDesk;
+        try {
+            change(what);
+        } catch (const docrules::Refused &r) {
+            otherDesk = r.message;
+        }
+        if (what == "main guest") {
+            QCOMPARE(otherDesk, QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered Against "
+                                               "this Check In..."));
+            expected = kSaved;
+        }
+        const auto stored = [this, id] {
+            return QList<QVector<QVariant>>{c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id}).row(0),
+                                            c->query("SELECT * FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID",
+                                                     {id}).row(0)};
+        };
+        const auto changed = stored();
+        qint64 unused = 0;
+        QCOMPARE(outcome([&] { writes.update(id); return id; }, unused), expected);
+        if (expected != kSaved) {
+            QCOMPARE(stored(), changed);
+            return;
+        }
+        QCOMPARE(c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong(), qint64(130001));
+        belongsToTheStay(prefix, id);
     }
 };
 
