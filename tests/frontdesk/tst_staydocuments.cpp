@@ -264,10 +264,7 @@ private slots:
         secondParty = 130002;
         account(*c, secondParty, "Raza Traders", 130000);
         secondRoom = checkinfx::room(*c, "102", "1000");
-        const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
-                                                "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
-        item = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
-                                  "VALUES (7, 'Laundry', '', ?, 0, 150, 0)", {group}, "ItemID");
+        item = serviceItem(*c);
     }
 
     void saveTakesTheStayAsItIsOrRefuses_data()

@@ -78,10 +78,7 @@ private slots:
         frontdesktest::openDesk(*c, s.session);
         gCustomerParentAccount = 130000;
         checkoutfx::account(*c, 130002, "Raza Traders", 130000);
-        const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
-                                                "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
-        c->exec("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
-                "VALUES (7, 'Laundry', '', ?, 0, 150, 0)", {group});
+        checkoutfx::serviceItem(*c);
         testsupport::grantRights({{"mnuAdvances", kAllRights}, {"mnuAdjustments", kAllRights}, {"mnuServices", kAllRights},
                                   {"mnuCheckOut", kAllRights}});
         m_work = std::make_unique<testsupport::WorkArea>();
