@@ -1,23 +1,27 @@
-// The windows that look up a stay (advance, refund, services invoice, check-out) on both engines,
-// under a real window system: they show the stay's own room and party whether or not the lists
-// they read at opening hold them, and save on it; a save refused because another desk corrected
-// the stay after the look-up shows the stay as it now is, and the next Save takes it.
-#include "checkoutfixture.h"
-#include "frontdesktest.h"
-#include "staycorrection.h"
+// The windows that look up a stay, found among every window the program registers (those with
+// the stay fields: a check-in number and its look-up button), on both engines under a real window
+// system: they show the stay's own room and party whether or not the lists they read at opening
+// hold them, and save on it; a save refused because another desk corrected the stay after the
+// look-up shows the stay as it now is, and the next Save takes it.
+#include "../frontdesk/checkoutfixture.h"
+#include "../frontdesk/frontdesktest.h"
+#include "../frontdesk/staycorrection.h"
+#include "walkfixture.h"
 
-#include "frm_CashRefund.h"
-#include "frm_CashSlip.h"
-#include "frm_CheckOut.h"
-#include "frm_SalesInvoice.h"
-
+#include "app/programwindows.h"
+#include "dispatch.h"
+#include "documentwindow.h"
 #include "msganswer.h"
+#include "shellwindows.h"
 #include "testdb.h"
+#include "windowlist.h"
 #include "workarea.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using testsupport::kAllRights;
@@ -32,6 +36,12 @@ class TestStayWindows : public QObject {
     db::Connection *c = nullptr;
     checkoutfx::Stay s;
     std::unique_ptr<testsupport::WorkArea> m_work;
+    QTemporaryDir settingsDir;
+    // The windows with the stay fields: name, and the prefix and rights key of their documents.
+    struct StayWindow {
+        QString name, prefix, menuKey;
+    };
+    QList<StayWindow> m_stayWindows;
 
     template <class T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
     static QPushButton *button(QWidget *w, const char *name) { return field<QPushButton>(w, name); }
@@ -42,35 +52,60 @@ class TestStayWindows : public QObject {
         b->selectAll();
         QTest::keyClicks(b, value);
     }
-
-    QWidget *open(const QString &prefix)
-    {
-        QWidget *w = prefix == QLatin1String("CS")   ? static_cast<QWidget *>(new frm_CashSlip)
-                     : prefix == QLatin1String("RF") ? static_cast<QWidget *>(new frm_CashRefund)
-                     : prefix == QLatin1String("SI") ? static_cast<QWidget *>(new frm_SalesInvoice)
-                                                     : static_cast<QWidget *>(new frm_CheckOut);
-        m_work->open(w);
-        return w;
-    }
-    // New, the stay looked up, and what the clerk adds to a document of the kind.
-    static void newOnTheStay(QWidget *w, const QString &prefix)
+    // New, the stay looked up, and what the clerk adds: a line of a document with lines, an
+    // amount and receipt type of one that takes them.
+    static void newOnTheStay(QWidget *w)
     {
         button(w, "cmd_New")->click();
         type(w, "txt_CVNo", "7");
         button(w, "cmd_GOC")->click();
-        if (prefix == QLatin1String("SI")) {
+        if (field(w, "txt_ItemCode")) {
             type(w, "txt_ItemCode", "7");
             type(w, "txt_Qty", "2");
             button(w, "cmd_AddEntry")->click();
-        } else if (prefix != QLatin1String("CO")) {
+        }
+        if (auto *types = field<QComboBox>(w, "dbc_RType")) {
             field(w, "txt_Amount")->setText("700");
-            auto *types = field<QComboBox>(w, "dbc_RType");
             types->setCurrentIndex(types->findData(qint64(1)));
         }
     }
     static int mode(QWidget *w) { return static_cast<RecordWindow *>(w)->mode(); }
 
 private slots:
+    void initTestCase()
+    {
+        testsupport::keepSettingsIn(settingsDir);
+        registerProgramWindows();
+        shell::registerShellWindows();
+        picklist::setHook([](const picklist::Request &, const Recordset &) { return picklist::Result{}; });
+        shell::setPrinterDialogHook([](const QString &) { return std::optional<QString>(); });
+        c = &testdb::fresh();
+        walkseed::seed(c);
+        m_work = std::make_unique<testsupport::WorkArea>();
+        m_stayWindows.clear();      // found again on each engine
+        for (const QString &name : shell::registeredWindows()) {
+            MessageAnswerer opening;
+            QPointer<QWidget> w = shell::showWindow(name);
+            if (auto *d = qobject_cast<DocumentWindow *>(w.data()); d && field(d, "txt_CVNo") && button(d, "cmd_GOC"))
+                m_stayWindows.append({name, d->documentSettings().prefix, d->documentSettings().menuKey});
+            if (w)
+                w->close();
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        }
+        m_work.reset();
+    }
+
+    // The rules' table of every document on a stay (tst_staydocuments) holds these kinds.
+    void theStayWindowsAreTheRulesTables()
+    {
+        QStringList prefixes;
+        for (const StayWindow &w : m_stayWindows)
+            prefixes << w.prefix;
+        prefixes.sort();
+        QCOMPARE(prefixes, (QStringList{"CO", "CS", "RF", "SI"}));
+    }
+
     void init()
     {
         c = &testdb::fresh();
@@ -79,8 +114,10 @@ private slots:
         gCustomerParentAccount = 130000;
         checkoutfx::account(*c, 130002, "Raza Traders", 130000);
         checkoutfx::serviceItem(*c);
-        testsupport::grantRights({{"mnuAdvances", kAllRights}, {"mnuAdjustments", kAllRights}, {"mnuServices", kAllRights},
-                                  {"mnuCheckOut", kAllRights}});
+        QList<QPair<QString, QString>> rights;
+        for (const StayWindow &w : m_stayWindows)
+            rights.append({w.menuKey, kAllRights});
+        testsupport::grantRights(rights);
         m_work = std::make_unique<testsupport::WorkArea>();
         QVERIFY(m_work->isActive());
     }
@@ -88,22 +125,30 @@ private slots:
 
     void showsAndSavesTheStayAsItIs_data()
     {
+        QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("what");
-        for (const char *prefix : {"CS", "RF", "SI", "CO"})
+        for (const StayWindow &w : m_stayWindows)
             for (const char *what : {"room and party added since the window opened", "room discontinued",
                                      "guest and party corrected after the look-up"})
-                QTest::addRow("%s, %s", prefix, what) << QString::fromLatin1(prefix) << QString::fromLatin1(what);
+                QTest::addRow("%s, %s", qPrintable(w.name), what) << w.name << w.prefix << QString::fromLatin1(what);
     }
     void showsAndSavesTheStayAsItIs()
     {
+        QFETCH(QString, window);
         QFETCH(QString, prefix);
         QFETCH(QString, what);
         const std::unique_ptr<db::Connection> other = testdb::second();
         // The guest's room discontinued while he stays: the lists leave it out from then on.
         if (what == "room discontinued")
             other->exec("UPDATE Room SET Discontinue = 1 WHERE RoomID = ?", {s.roomId});
-        QWidget *w = open(prefix);
+        QWidget *w = nullptr;
+        {
+            MessageAnswerer opening;
+            w = shell::showWindow(window);
+            QCOMPARE(opening.texts(), QStringList());
+        }
+        QVERIFY(w && m_work->waitActive(w));
         if (what.startsWith("room and party added")) {
             checkoutfx::account(*other, 130003, "Added Travels", 130000);
             const qint64 room = checkinfx::room(*other, "301", "1000");
@@ -113,7 +158,7 @@ private slots:
             });
         }
         MessageAnswerer answers;
-        newOnTheStay(w, prefix);
+        newOnTheStay(w);
         const auto shows = [this, w](qint64 guest, const QString &guestName) {
             const Recordset stay = stays::stayById(*c, s.checkInId);
             const qint64 party = stay.integer(0, "BankAccountID"), room = stay.integer(0, "RoomID");
