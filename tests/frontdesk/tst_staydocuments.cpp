@@ -29,7 +29,8 @@ const QString kChanged = QStringLiteral("This record was changed on another work
 const QString kSaved = QStringLiteral("saved");
 
 // The windows that look up a stay (those with the stay fields: the check-in number and its
-// look-up button), by the prefix of what they save.
+// look-up button), by the prefix of what they save; the window test finds the same among every
+// window the program registers.
 const QStringList &stayWindows()
 {
     static const QStringList w{QStringLiteral("CS"), QStringLiteral("RF"), QStringLiteral("SI"), QStringLiteral("CO")};
