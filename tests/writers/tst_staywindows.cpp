@@ -12,7 +12,6 @@
 #include "dispatch.h"
 #include "documentwindow.h"
 #include "msganswer.h"
-#include "shellwindows.h"
 #include "testdb.h"
 #include "windowlist.h"
 #include "workarea.h"
@@ -76,9 +75,7 @@ private slots:
     {
         testsupport::keepSettingsIn(settingsDir);
         registerProgramWindows();
-        shell::registerShellWindows();
-        picklist::setHook([](const picklist::Request &, const Recordset &) { return picklist::Result{}; });
-        shell::setPrinterDialogHook([](const QString &) { return std::optional<QString>(); });
+        walkseed::cancelDialogs(this);
         c = &testdb::fresh();
         walkseed::seed(c);
         m_work = std::make_unique<testsupport::WorkArea>();
@@ -90,8 +87,6 @@ private slots:
                 m_stayWindows.append({name, d->documentSettings().prefix, d->documentSettings().menuKey});
             if (w)
                 w->close();
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
         }
         m_work.reset();
     }
