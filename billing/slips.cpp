@@ -87,13 +87,17 @@ namespace {
 
 const int kAmountPlaces = 2;     // the bill's
 
-// The check-in time of the entry's stay, held open until the commit; a slip dated before it is refused.
+// The check-in time of the entry's stay, held open until the commit; a slip dated before it is
+// refused, and so is one whose stay no longer has the guest, party, room and rent the entry shows.
+// The time is taken as it is: it only ties the slip to its stay, as a corrected time carries the
+// stay's other documents.
 QDateTime refuseClosedStay(db::Connection &c, const Entry &e)
 {
     const std::optional<QDateTime> checkIn = stays::holdOpenStay(c, e.checkInId);
     if (!checkIn)
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Slip can't be Saved..."),
                                 QStringLiteral("Saving Validation"), false);
+    stays::refuseChangedSinceShown(c, {e.checkInId, e.guestId, e.accountNo, e.roomId, Decimal::leading(e.roomRent)});
     stays::refuseBeforeCheckIn(e.date, *checkIn);
     return *checkIn;
 }

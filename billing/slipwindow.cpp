@@ -1,6 +1,7 @@
 #include "slipwindow.h"
 
 #include "core/clock.h"
+#include "accountsdb.h"
 #include "config.h"
 #include "db.h"
 #include "documents.h"
@@ -11,6 +12,7 @@
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "search.h"
+#include "stays.h"
 #include "windowhelpers.h"
 
 #include <QCheckBox>
@@ -238,8 +240,14 @@ void SlipWindow::showDocument(const Recordset &rs)
 {
     txt_VNo->setText(rs.text(0, QStringLiteral("VoucherNo")).mid(3));
     dtp_Date->setDateTime(rs.dateTime(0, QStringLiteral("VoucherDate")));
-    dbc_Account->setCurrentIndex(dbc_Account->findData(rs.integer(0, QStringLiteral("BankAccountID"))));
-    dbc_Room->setCurrentIndex(dbc_Room->findData(rs.integer(0, QStringLiteral("RoomID"))));
+    // Its own party and room, whether or not the lists hold them.
+    const auto key = [&rs](const char *column) {
+        const QString name = QString::fromLatin1(column);
+        return rs.isNull(0, name) ? QVariant() : QVariant(rs.integer(0, name));
+    };
+    const QVariant party = key("BankAccountID"), room = key("RoomID");
+    StayFields::choose(dbc_Account, party, party.isNull() ? QString() : GetAccountTitle(party.toLongLong()));
+    StayFields::choose(dbc_Room, room, stays::roomName(connection(), room));
     txt_RoomRent->setText(rs.isNull(0, QStringLiteral("RoomRent")) ? QString() : rs.decimal(0, QStringLiteral("RoomRent")).toString());
     Cbo_MOP->setCurrentIndex(qBound(0, int(rs.integer(0, QStringLiteral("MOP"))), Cbo_MOP->count() - 1));
     txt_Amount->setText(rs.isNull(0, QStringLiteral("Amount")) ? QString() : rs.decimal(0, QStringLiteral("Amount")).toString());
@@ -283,6 +291,12 @@ void SlipWindow::updateDocument(db::Connection &c, docs::DocumentStore &store, q
 void SlipWindow::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
     slips::remove(c, store, key);
+}
+
+// A new slip refused because its stay changed on another desk: the stay as it now is.
+void SlipWindow::showChangedSinceRead()
+{
+    m_stayFields.showAgain();
 }
 
 QWidget *SlipWindow::escapeField() const

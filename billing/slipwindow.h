@@ -28,6 +28,7 @@ protected:
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
+    void showChangedSinceRead() override;
     PrintSet printSet(int style) const override;
     QWidget *firstField() const override;
     QWidget *escapeField() const override;

@@ -296,12 +296,16 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
     e.extras = extras;
 }
 
+bool isCheckedOut(db::Connection &c, qint64 checkInId)
+{
+    const Recordset stay = stays::stayById(c, checkInId);
+    return !stay.isEmpty() && !stay.isNull(0, QStringLiteral("CheckOutDate"));
+}
+
 void refuseDelete(db::Connection &c, qint64 checkInId)
 {
     // By the stay's key: numbers start again each session, so another stay may carry the same one.
-    const Recordset stay = stays::stayById(c, checkInId);
-    const bool checkedOut = !stay.isEmpty() && !stay.isNull(0, QStringLiteral("CheckOutDate"));
-    if (checkedOut || !stays::stayDocuments(c, checkInId).isEmpty())
+    if (isCheckedOut(c, checkInId) || !stays::stayDocuments(c, checkInId).isEmpty())
         throw docrules::Refused(QStringLiteral("Advances, Refunds, Services Invoices or a Check Out Refer to This Check In. It Can Not Be Deleted."),
                                 {}, true);
 }

@@ -83,6 +83,10 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
 // or when the main guest changes while advances, refunds or services invoices refer to the stay.
 void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Entry &e);
 
+// Whether check-in `checkInId` is checked out as stored now (false when it is gone): Edit judges
+// by this, not by the row the window read, which another desk's check-out or its delete outdates.
+bool isCheckedOut(db::Connection &c, qint64 checkInId);
+
 // What keeps check-in `checkInId` from being deleted, asked before the question and again inside
 // the delete on its held row: refused (docrules::Refused) while an advance, refund or services
 // invoice of its stay, or its check-out, refers to it.

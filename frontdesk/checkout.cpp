@@ -375,11 +375,10 @@ QStringList billed(const LinkedSet &set)
 
 void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
 {
+    stays::refuseChangedSinceShown(c, {e.stayId, e.guestId, e.accountNo, e.roomId, e.roomRent});
+    // The bill's days follow from the check-in time: a corrected one is another bill.
     const std::optional<Stay> stay = stayById(c, e.stayId);
-    if (!stay)
-        db::changedSinceRead();
-    if (stay->checkIn != e.checkInDate || stay->roomRent != e.roomRent || stay->guestId != e.guestId || stay->roomId != e.roomId
-        || stay->accountNo != e.accountNo)
+    if (!stay || stay->checkIn != e.checkInDate)
         db::changedSinceRead();
     const QDate day = e.date.date();
     if (const QString refused = stays::beforeCheckIn(day, stay->checkIn); !refused.isEmpty())

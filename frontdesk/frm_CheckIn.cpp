@@ -260,10 +260,23 @@ bool frm_CheckIn::confirmGuestNumber()
 
 void frm_CheckIn::BeginEdit()
 {
-    if (!m_nav.Rs.isEmpty() && !m_nav.Rs.isNull(0, QStringLiteral("CheckOutDate"))) {
-        ui::message(QStringLiteral("This Information is Used In CheckOut Voucher..."), QStringLiteral("Dependancy Found"),
-                    ui::Icon::Critical, QMessageBox::Ok, this);
-        return;
+    // Judged by the stay as stored now: another desk may have checked it out, or deleted its
+    // check-out, since the record was read; then it is shown as it now is first.
+    if (!m_nav.Rs.isEmpty()) {
+        bool closed = false;
+        try {
+            closed = checkin::isCheckedOut(connection(), m_nav.CurID);
+        } catch (const std::exception &e) {
+            reportFailure(e);
+            return;
+        }
+        if (closed == m_nav.Rs.isNull(0, QStringLiteral("CheckOutDate")))
+            showStored(m_nav.CurID);
+        if (closed) {
+            ui::message(QStringLiteral("This Information is Used In CheckOut Voucher..."), QStringLiteral("Dependancy Found"),
+                        ui::Icon::Critical, QMessageBox::Ok, this);
+            return;
+        }
     }
     DocumentWindow::BeginEdit();
     if (Mode == Edit) {

@@ -369,7 +369,7 @@ void frm_CheckOut::SetFieldState(int state)
                              txt_TotalPayments, txt_Balance})
             b->clear();
         StayFields::choose(dbc_Room, {});
-        m_stay = {};
+        m_stayFields.forget();      // m_stay with it
         m_linked = {};
         m_bill = {};
         showLinked();
@@ -540,21 +540,7 @@ void frm_CheckOut::updateDocument(db::Connection &c, docs::DocumentStore &store,
 // shows them as they now are (the message said so).
 void frm_CheckOut::showChangedSinceRead()
 {
-    if (m_stay.voucherId <= 0)
-        return;
-    try {
-        const auto stay = checkout::stayById(connection(), m_stay.voucherId);
-        if (!stay)
-            return;
-        m_filling = true;
-        showStay(*stay);
-        m_filling = false;
-    } catch (const std::exception &e) {
-        m_filling = false;
-        reportFailure(e);
-        return;
-    }
-    LoadLinkedVouchers();
+    m_stayFields.showAgain();
 }
 
 void frm_CheckOut::removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)

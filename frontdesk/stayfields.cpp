@@ -1,6 +1,7 @@
 #include "stayfields.h"
 
 #include "core/clock.h"
+#include "accountsdb.h"
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
@@ -137,6 +138,7 @@ bool StayFields::LookUpCheckIn(QWidget *window)
             ui::message(QStringLiteral("Invalid Check In Voucher No..."), {}, ui::Icon::Information, QMessageBox::Ok, window);
         } else if (const qint64 id = chooseStay(window, number, alsoStay ? alsoStay() : 0, cancelled);
                    id > 0 && (find ? find(id) : showCheckIn(stays::stayById(gConnection(), id)))) {
+            checkInId = id;
             LoadGuest(guestId->text().trimmed().toLongLong());
             if (found)
                 found();
@@ -166,12 +168,32 @@ bool StayFields::showCheckIn(const Recordset &rs)
     checkInId = rs.integer(0, QStringLiteral("VoucherID"));
     lookedUpNo = Decimal::leading(rs.text(0, QStringLiteral("VoucherNo")).mid(3)).toString();
     checkInDate->setDateTime(rs.dateTime(0, QStringLiteral("VoucherDate")));
-    choose(account, key("BankAccountID"));
+    const QVariant party = key("BankAccountID"), roomId = key("RoomID");
+    choose(account, party, party.isNull() ? QString() : GetAccountTitle(party.toLongLong()));
     guestId->setText(rs.isNull(0, QStringLiteral("GuestID")) ? QString() : rs.text(0, QStringLiteral("GuestID")));
-    choose(room, key("RoomID"));
+    choose(room, roomId, stays::roomName(gConnection(), roomId));
     roomRent->setText(rs.isNull(0, QStringLiteral("RoomRent")) ? QString() : rs.decimal(0, QStringLiteral("RoomRent")).toString());
     mop->setCurrentIndex(qBound(0, int(rs.integer(0, QStringLiteral("MOP"))), mop->count() - 1));
     return true;
+}
+
+void StayFields::showAgain()
+{
+    if (checkInId <= 0)
+        return;
+    try {
+        if (find ? find(checkInId) : showCheckIn(stays::stayById(gConnection(), checkInId))) {
+            LoadGuest(guestId->text().trimmed().toLongLong());
+            if (found)
+                found();
+            return;
+        }
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+        return;
+    }
+    forget();
+    ClearGuestFields();
 }
 
 void StayFields::showStayOf(const Recordset &document)

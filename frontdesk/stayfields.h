@@ -64,8 +64,12 @@ public:
     bool LookUpCheckIn(QWidget *window);
 
     // Shows a check-in's Voucher row: its time, party, guest number, room, rent and mode of
-    // payment. False, with nothing changed, for no row.
+    // payment; a party or room its list lacks (added since the list was read, discontinued) shows
+    // under its own name. False, with nothing changed, for no row.
     bool showCheckIn(const Recordset &checkIn);
+    // The stay shown, read again after a save found it changed: its fields and guest as they are
+    // now; forgotten, the guest fields cleared, when it is gone.
+    void showAgain();
     // A stored document's stay (stays::stayOfDocument): its check-in as it reads now, or none when
     // it is gone, then the document's own guest.
     void showStayOf(const Recordset &document);

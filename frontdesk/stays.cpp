@@ -106,6 +106,30 @@ std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
         .dateTime(0, QStringLiteral("VoucherDate"));
 }
 
+void refuseChangedSinceShown(db::Connection &c, const Shown &shown)
+{
+    const Recordset stay = stayById(c, shown.checkInId);
+    if (stay.isEmpty())
+        db::changedSinceRead();
+    const auto key = [&stay](const char *column) {
+        const QString name = QString::fromLatin1(column);
+        return stay.isNull(0, name) ? QVariant() : QVariant(stay.integer(0, name));
+    };
+    const auto same = [](const QVariant &a, const QVariant &b) {
+        return a.isNull() == b.isNull() && (a.isNull() || a.toLongLong() == b.toLongLong());
+    };
+    if (stay.integer(0, QStringLiteral("GuestID")) != shown.guestId || !same(key("BankAccountID"), shown.accountNo)
+        || !same(key("RoomID"), shown.roomId) || stay.decimal(0, QStringLiteral("RoomRent")) != shown.roomRent)
+        db::changedSinceRead();
+}
+
+QString roomName(db::Connection &c, const QVariant &roomId)
+{
+    if (roomId.isNull())
+        return {};
+    return c.scalar(QStringLiteral("SELECT RoomName FROM Room WHERE RoomID = ?"), {roomId}).toString();
+}
+
 QString beforeCheckIn(const QDate &documentDate, const QDateTime &checkIn)
 {
     if (documentDate >= checkIn.date())

@@ -2,6 +2,7 @@
 // Stays: a check-in ("CI-" and a number) is open while its CheckOutDate is NULL, and its room is
 // occupied for exactly that long, whatever the session. Every query on stays lives here, with
 // bound values, the same text on both engines.
+#include "decimal.h"
 #include "recordset.h"
 
 #include <QDateTime>
@@ -46,6 +47,20 @@ QVariant postedParty(db::Connection &c, qint64 voucherId, qint64 stayId, const Q
 // Inside a save's transaction: keeps check-in `checkInId` open until the commit (a check-out on
 // another desk waits for it) and returns its check-in time; none when it is closed or gone.
 std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId);
+// What a document of a stay takes from it (guest, party, room, rent), as its window shows the stay.
+struct Shown {
+    qint64 checkInId = 0;
+    qint64 guestId = 0;
+    QVariant accountNo, roomId;         // NULL: none shown
+    Decimal roomRent;
+};
+// Inside a save's or update's transaction, the stay held: a stay that is gone, or no longer has
+// the main guest, party, room and rent its window shows, throws db::RowChanged (the records'
+// "changed on another workstation"): the document would store what no stay has, and fall outside
+// its stay or post on a party the stay no longer has. The window then shows the stay as it is.
+void refuseChangedSinceShown(db::Connection &c, const Shown &shown);
+// The name of a room, discontinued or not (empty for none).
+QString roomName(db::Connection &c, const QVariant &roomId);
 // An advance, refund or services invoice dated before its stay's check-in day is refused
 // (docrules::Refused), naming that day: the bill leaves it out while the ledger would keep it.
 void refuseBeforeCheckIn(const QDate &documentDate, const QDateTime &checkIn);

@@ -512,7 +512,8 @@ void refuseMissingItems(db::Connection &c, const Entry &e)
 }
 
 // A services invoice: the check-in time of its stay, held open until the commit; one dated before
-// it is refused.
+// it is refused, and so is one whose stay no longer has the guest, party, room and rent the entry
+// shows (the invoice would post on the party the stay had). The time only ties it to its stay.
 QVariant refuseClosedStay(db::Connection &c, const Entry &e)
 {
     if (e.kind != Kind::Services)
@@ -520,6 +521,7 @@ QVariant refuseClosedStay(db::Connection &c, const Entry &e)
     const std::optional<QDateTime> checkIn = stays::holdOpenStay(c, e.checkInId);
     if (!checkIn)
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Invoice can't be Saved..."), kSavingTitle);
+    stays::refuseChangedSinceShown(c, {e.checkInId, e.guestId, e.accountNo, e.roomId, e.roomRent});
     stays::refuseBeforeCheckIn(e.date, *checkIn);
     return *checkIn;
 }
@@ -610,7 +612,8 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, con
         written.accountNo = stays::postedParty(c, voucherId, e.checkInId, e.accountNo);
     refuseMissingAccounts(c, written, a);
     refuseMissingItems(c, written);
-    docs::Document d = document(written, false, refuseClosedStay(c, written));
+    // The stay as the window shows it, party included; the header keeps the party it is posted on.
+    docs::Document d = document(written, false, refuseClosedStay(c, e));
     d.lines = postings(written, written.voucherNo, a);
     store.update(voucherId, d);
     t.commit();

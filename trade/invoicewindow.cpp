@@ -904,6 +904,13 @@ docs::Saved InvoiceWindow::saveDocument(db::Connection &c, docs::DocumentStore &
     return invoices::saveNew(c, store, e, previewNumber(), invoices::Accounts::configured());
 }
 
+// A new services invoice refused because its stay changed on another desk: the stay as it now is.
+void InvoiceWindow::showChangedSinceRead()
+{
+    if (kindInfo().hasStay)
+        m_stayFields.showAgain();
+}
+
 void InvoiceWindow::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
     invoices::update(c, store, key, entry(), invoices::Accounts::configured());

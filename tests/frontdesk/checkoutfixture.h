@@ -65,6 +65,15 @@ inline Stay stay(db::Connection &c, const QDateTime &in = dec(10, 23))
     return s;
 }
 
+// A service the services invoices bill: Laundry, code 7, at 150.
+inline qint64 serviceItem(db::Connection &c)
+{
+    const qint64 group = c.insertReturning(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
+                                                          "VALUES (1, 'Services', '', 0, 1)"), {}, QStringLiteral("GroupID"));
+    return c.insertReturning(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
+                                            "VALUES (7, 'Laundry', '', ?, 0, 150, 0)"), {group}, QStringLiteral("ItemID"));
+}
+
 // An advance ("CS") or refund ("RF") of receipt type 1 on the stay, dated without a time of day.
 inline qint64 slip(db::Connection &c, const Stay &s, const QString &no, const QDate &date, const QString &amount,
                    qint64 guestId = 0, const QString &ref = QStringLiteral("CI-7"))

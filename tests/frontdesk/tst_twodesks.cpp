@@ -355,6 +355,52 @@ private slots:
         QCOMPARE(w->mode(), int(RecordWindow::Browse));
         QCOMPARE(w->navigation().CurID, key);
     }
+
+    // Edit of a check-in judges the stay as stored at that moment: the other desk checked it out,
+    // or deleted its check-out, since the window read it. A check-out leaves it as it was, now
+    // shown closed; without one the edit begins on the record as it now is, and saves.
+    void editJudgesTheStayAsStoredNow_data()
+    {
+        QTest::addColumn<bool>("readClosed");
+        QTest::newRow("checked out meanwhile") << false;
+        QTest::newRow("its check-out deleted meanwhile") << true;
+    }
+    void editJudgesTheStayAsStoredNow()
+    {
+        QFETCH(bool, readClosed);
+        qint64 key = 0;
+        RecordWindow *w = nullptr;
+        {
+            MessageAnswerer opening;
+            w = openOn("check-in", &key);
+        }
+        const QString closeIt = "UPDATE Voucher SET CheckOutDate = ?, RowVersion = RowVersion + 1 WHERE VoucherID = ?";
+        const QString openIt = "UPDATE Voucher SET CheckOutDate = NULL, RowVersion = RowVersion + 1 WHERE VoucherID = ?";
+        if (readClosed) {
+            c->exec(closeIt, {QDateTime::currentDateTime(), key});
+            w->close();
+            MessageAnswerer opening;
+            w = m_work->openNew<frm_CheckIn>();
+        }
+        QVERIFY(w && w->isLoaded());
+        QCOMPARE(w->navigation().CurID, key);
+        if (readClosed)
+            testdb::second()->exec(openIt, {key});
+        else
+            testdb::second()->exec(closeIt, {QDateTime::currentDateTime(), key});
+        if (!readClosed) {
+            MessageAnswerer answers;
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Edit")->click();
+            QCOMPARE(answers.texts(), QStringList{QStringLiteral("This Information is Used In CheckOut Voucher...")});
+            QCOMPARE(w->mode(), int(RecordWindow::Browse));
+            QVERIFY(!w->navigation().Rs.isNull(0, "CheckOutDate"));
+            return;
+        }
+        QCOMPARE(edit(w, "txt_VisitPurpose", QStringLiteral("Wedding")), QStringList());
+        QCOMPARE(w->mode(), int(RecordWindow::Browse));
+        QCOMPARE(c->scalar("SELECT VisitPurpose FROM Voucher WHERE VoucherID = ?", {key}).toString(), QStringLiteral("Wedding"));
+    }
 };
 
 MARLO_DB_TEST_MAIN(TestTwoDesks)

@@ -87,6 +87,8 @@ class TestUpdateAccounts : public QObject {
         event(ev == Event::Chooser ? Event::Setting : ev, account);
         if (ev == Event::Chooser)
             e.rTypeId = company;
+        // The window shows the stay again, with the party a transfer moved it to.
+        e.accountNo = c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {s.checkInId});
         slips::update(*c, st, k, id, e);
         return id;
     }
