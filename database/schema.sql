@@ -108,8 +108,9 @@ CREATE INDEX IX_ComRecords_ComTime ON ComRecords (ComTime);
 CREATE INDEX IX_ComRecords_ClaimTime ON ComRecords (ClaimTime) WHERE ClaimTime IS NOT NULL;
 
 -- Each part of a longer received message, as the network names it, beside the row that holds
--- its text: a part read again is a repeat only when it is one of these. SCTime: the service
--- centre's time stamp with its zone, as a time in UTC.
+-- its text: a part read again is a repeat only when it is one of these. A single message with a
+-- time stamp has one (Reference -1, PartCount 1). SCTime: the service centre's time stamp with
+-- its zone, as a time in UTC.
 CREATE TABLE ComParts (
     PartID      {BIGID},
     ComSrNo     BIGINT       NOT NULL,

@@ -352,12 +352,16 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
         db::Transaction t(c);
         bool ok = true;
         if (m.parts.isEmpty()) {
-            // Sender, time stamp and text: one stored before its deletion from the SIM was lost
-            // is not stored again.
-            *added = c.scalar(QStringLiteral(
-                "SELECT COUNT(*) FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime = ? AND Body = ?"),
-                {m.sender, stamp, body}, 0).toInt() == 0;
-            ok = !*added || add(body, stamp, {});
+            // The network's name of a single message: its sender, time stamp with its zone and
+            // text (a row stored before the zone was kept, by the stamp's digits). One without a
+            // valid stamp has no name: the reading's time names nothing the network sent.
+            const modem::ReceivedPart name{-1, 1, 1, m.stamp, body, m.zone};
+            *added = !m.stamp.isValid() || c.scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM ComRecords r WHERE r.IsSMS = 0 AND r.FromNo = ? AND r.ComTime = ? AND r.Body = ? "
+                "AND (EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo AND p.PartCount = 1 AND p.SCTime = ?) "
+                "OR NOT EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo))"),
+                {m.sender, stamp, body, name.moment()}, 0).toInt() == 0;
+            ok = !*added || add(body, stamp, {name});
         } else {
             // A part stored already (its delete was lost, or the network delivered it again) is
             // not stored again, whatever its text; the others are.
@@ -409,6 +413,14 @@ void SmsGateway::readInbox(std::function<void(int stored)> done)
     });
 }
 
+void SmsGateway::deleteEntry(int place)
+{
+    m_link.command(QStringLiteral("AT+CMGD=%1").arg(place), [this, place](const modem::Reply &r) {
+        if (r.ok())
+            m_undeleted.remove(place);
+    });
+}
+
 bool SmsGateway::saidBefore(const QString &key)
 {
     if (m_reported.contains(key))
@@ -436,9 +448,32 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             if (!saidBefore(said))
                 emit problem(said);
         }
-        const QList<modem::ReceivedText> texts = modem::receivedTexts(entries, 500);
-        // A SIM entry, by where it is and what it holds (one without a time stamp is stored with
-        // the time it was read, so the store cannot tell it again).
+        // An entry in a place whose delete the modem did not confirm, listed there again as it
+        // was, is the one stored already; a place listed empty or holding another entry was freed.
+        auto content = [](const modem::StoredMessage &e) {
+            return QStringList{e.sender, e.stamp.toString(Qt::ISODate), QString::number(e.zone), QString::number(e.reference),
+                               QString::number(e.parts), QString::number(e.part), QString::number(e.eightBit),
+                               QString::fromLatin1(e.octets.toHex()), e.body}
+                .join(QLatin1Char('|'));
+        };
+        QHash<int, QString> listed, undeleted;
+        QList<modem::StoredMessage> fresh;
+        QList<int> again;
+        for (const modem::StoredMessage &e : entries) {
+            listed.insert(e.index, content(e));
+            if (e.received() && e.problem.isEmpty() && m_undeleted.value(e.index) == listed.value(e.index)) {
+                undeleted.insert(e.index, listed.value(e.index));
+                again << e.index;
+            } else {
+                fresh << e;
+            }
+        }
+        m_undeleted = undeleted;
+        for (int i : again)
+            deleteEntry(i);
+        // The rest are each a message of their own, or a repeat only by the network's name.
+        const QList<modem::ReceivedText> texts = modem::receivedTexts(fresh, 500);
+        // An entry that stays, named to say so once (every start and reading after).
         auto entryKey = [](const modem::ReceivedText &m) {
             QStringList key;
             for (int i : m.indexes)
@@ -446,15 +481,10 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             return key.join(QLatin1Char(',')) + QLatin1Char('|') + m.sender + QLatin1Char('|')
                  + m.stamp.toString(Qt::ISODate) + QLatin1Char('|') + m.body;
         };
-        QSet<QString> listed;
-        for (const modem::ReceivedText &m : texts)
-            listed << entryKey(m);
-        m_storedOnSim.intersect(listed);          // the others went from the SIM
         for (const modem::ReceivedText &m : texts) {
             QStringList indexes;
             for (int i : m.indexes)
                 indexes << QString::number(i);
-            const QString entry = entryKey(m);
             const QString crlf = QStringLiteral("\r\n");
             emit log(QStringLiteral("Index : ") + indexes.join(QLatin1Char(',')) + crlf
                      + QStringLiteral("R/U : ") + m.status + crlf + QStringLiteral("Mob # : ") + m.sender + crlf
@@ -462,20 +492,21 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
                      + QStringLiteral("Date : ") + m.stamp.toString(QStringLiteral("yy/MM/dd")) + crlf
                      + QStringLiteral("Time : ") + m.stamp.toString(QStringLiteral("HH:mm:ss")) + crlf
                      + QStringLiteral("Body : ") + m.body + crlf);
-            // An empty message has nothing to keep, one stored at an earlier reading whose deletion
-            // was lost is kept already; any other is deleted only once stored.
+            // An empty message has nothing to keep; any other is deleted only once stored.
             bool added = false;
-            const QString why = m.body.isEmpty() || m_storedOnSim.contains(entry) ? QString() : storeReceived(m, &added);
+            const QString why = m.body.isEmpty() ? QString() : storeReceived(m, &added);
             if (!why.isEmpty()) {
+                const QString entry = entryKey(m);
                 if (!saidBefore(entry))
                     emit problem(QStringLiteral("The message %1 from %2 was not stored and stays on the SIM:\n%3")
                                      .arg(indexes.join(QLatin1Char(','))).arg(m.sender, why));
                 continue;
             }
             stored += added;
-            m_storedOnSim.insert(entry);
-            for (int i : m.indexes)
-                m_link.command(QStringLiteral("AT+CMGD=%1").arg(i));
+            for (int i : m.indexes) {
+                m_undeleted.insert(i, listed.value(i));
+                deleteEntry(i);
+            }
         }
     }
     m_inboxRunning = false;

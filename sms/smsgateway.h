@@ -7,6 +7,7 @@
 #include "pdu.h"
 #include "smsqueue.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -98,6 +99,8 @@ private:
     db::Connection &database() const;
     QString storeReceived(const modem::ReceivedText &m, bool *added);
     void storeListing(const modem::Reply &r, std::function<void(int stored)> done);
+    // Deletes a SIM entry; its place is free only once the modem says OK.
+    void deleteEntry(int place);
     void startOutboxTimer();
     void nextRow();
     void endRun();
@@ -122,8 +125,9 @@ private:
     bool m_inboxRunning = false;
     // SIM entries that stay, said once for the gateway's life (every start and reading after).
     QSet<QString> m_reported;
-    // SIM entries stored and not yet seen gone: not stored again while they stay.
-    QSet<QString> m_storedOnSim;
+    // SIM places whose entry was stored (or was empty) and whose delete the modem has not
+    // confirmed, with what each held: the same entry listed there again is not stored again.
+    QHash<int, QString> m_undeleted;
     quint8 m_nextReference;   // of a long message's parts; a phone joins parts by it
     int m_runRows = 0;
     int m_runSent = 0;
