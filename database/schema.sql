@@ -121,6 +121,17 @@ CREATE TABLE ComParts (
 );
 CREATE INDEX IX_ComParts_SCTime ON ComParts (SCTime);
 
+-- The places on a SIM whose received entry was stored and whose delete the modem has not
+-- confirmed, with a digest of what each held: the same entry listed there again is the one
+-- stored, also after a restart or after the SMS data was deleted. SimNo: the gateway's own
+-- number as its port names it.
+CREATE TABLE ComSimPlaces (
+    SimNo       VARCHAR(100) NOT NULL,
+    Place       INTEGER      NOT NULL,
+    Entry       VARCHAR(64)  NOT NULL,
+    PRIMARY KEY (SimNo, Place)
+);
+
 -- Delete rules ----------------------------------------------------------------------------
 
 CREATE TABLE TableRelationships (

@@ -4,6 +4,7 @@
 #include "comrecords.h"
 #include "db.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <utility>
@@ -40,6 +41,11 @@ void SmsGateway::setTiming(const Timing &t)
     m_initTimer.setInterval(m_initStep > 0 ? t.initStepMs : t.initFirstMs);
     m_outboxTimer.setInterval(m_initDone ? t.outboxMs : t.outboxFirstMs);
     m_link.setTimeouts(t.commandTimeoutMs, t.sendTimeoutMs);
+}
+
+QString SmsGateway::simKey() const
+{
+    return m_simNo.isNull() ? QStringLiteral("") : m_simNo;   // no port set up: the places are kept all the same
 }
 
 db::Connection &SmsGateway::database() const
@@ -322,7 +328,7 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
 
 // ---- receiving ----------------------------------------------------------------------------
 
-QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
+QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, const QHash<int, QString> &places)
 {
     *added = false;
     if (m_storer) {
@@ -383,6 +389,10 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
             *added = false;
             return QStringLiteral("The message could not be stored.");
         }
+        for (auto p = places.cbegin(); p != places.cend(); ++p) {
+            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ?"), {simKey(), p.key()});
+            c.exec(QStringLiteral("INSERT INTO ComSimPlaces (SimNo, Place, Entry) VALUES (?, ?, ?)"), {simKey(), p.key(), p.value()});
+        }
         t.commit();
     } catch (const db::Error &e) {
         *added = false;
@@ -413,11 +423,19 @@ void SmsGateway::readInbox(std::function<void(int stored)> done)
     });
 }
 
-void SmsGateway::deleteEntry(int place)
+void SmsGateway::deleteEntry(int place, const QString &entry)
 {
-    m_link.command(QStringLiteral("AT+CMGD=%1").arg(place), [this, place](const modem::Reply &r) {
-        if (r.ok())
-            m_undeleted.remove(place);
+    m_link.command(QStringLiteral("AT+CMGD=%1").arg(place), [this, place, entry](const modem::Reply &r) {
+        if (!r.ok())
+            return;
+        try {
+            db::Connection &c = database();
+            db::Transaction t(c);
+            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ? AND Entry = ?"), {simKey(), place, entry});
+            t.commit();
+        } catch (const db::Error &) {
+            // Forgotten at the next reading that lists the place empty or holding another entry.
+        }
     });
 }
 
@@ -438,7 +456,7 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
         }
     int stored = 0;
     if (r.ok()) {
-        const QList<modem::StoredMessage> entries = modem::parseListing(r.text);
+        QList<modem::StoredMessage> entries = modem::parseListing(r.text);
         for (const modem::StoredMessage &e : entries) {
             if (e.problem.isEmpty() || !e.received())
                 continue;
@@ -450,27 +468,48 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
         }
         // An entry in a place whose delete the modem did not confirm, listed there again as it
         // was, is the one stored already; a place listed empty or holding another entry was freed.
-        auto content = [](const modem::StoredMessage &e) {
-            return QStringList{e.sender, e.stamp.toString(Qt::ISODate), QString::number(e.zone), QString::number(e.reference),
-                               QString::number(e.parts), QString::number(e.part), QString::number(e.eightBit),
-                               QString::fromLatin1(e.octets.toHex()), e.body}
-                .join(QLatin1Char('|'));
+        auto digest = [](const modem::StoredMessage &e) {
+            const QString all = QStringList{e.sender, e.stamp.toString(Qt::ISODate), QString::number(e.zone),
+                                            QString::number(e.reference), QString::number(e.parts), QString::number(e.part),
+                                            QString::number(e.eightBit), QString::fromLatin1(e.octets.toHex()), e.body}
+                                    .join(QLatin1Char('|'));
+            return QString::fromLatin1(QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex());
         };
         QHash<int, QString> listed, undeleted;
-        QList<modem::StoredMessage> fresh;
-        QList<int> again;
-        for (const modem::StoredMessage &e : entries) {
-            listed.insert(e.index, content(e));
-            if (e.received() && e.problem.isEmpty() && m_undeleted.value(e.index) == listed.value(e.index)) {
-                undeleted.insert(e.index, listed.value(e.index));
-                again << e.index;
-            } else {
-                fresh << e;
+        for (const modem::StoredMessage &e : entries)
+            if (e.received() && e.problem.isEmpty())
+                listed.insert(e.index, digest(e));
+        try {
+            db::Connection &c = database();
+            const Recordset rs = c.query(QStringLiteral("SELECT Place, Entry FROM ComSimPlaces WHERE SimNo = ?"), {simKey()});
+            QList<int> freed;
+            for (int i = 0; i < rs.rowCount(); ++i) {
+                const int place = rs.value(i, QStringLiteral("Place")).toInt();
+                if (listed.value(place) == rs.text(i, QStringLiteral("Entry")))
+                    undeleted.insert(place, listed.value(place));
+                else
+                    freed << place;
             }
+            if (!freed.isEmpty()) {
+                db::Transaction t(c);
+                for (int place : freed)
+                    c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ?"), {simKey(), place});
+                t.commit();
+            }
+        } catch (const db::Error &e) {
+            // Nothing is stored or deleted while what the SIM held cannot be told.
+            const QString said = QStringLiteral("The messages on the SIM were not read:\n") + e.message();
+            if (!saidBefore(said))
+                emit problem(said);
+            entries.clear();
         }
-        m_undeleted = undeleted;
-        for (int i : again)
-            deleteEntry(i);
+        QList<modem::StoredMessage> fresh;
+        for (const modem::StoredMessage &e : entries) {
+            if (undeleted.contains(e.index))
+                deleteEntry(e.index, undeleted.value(e.index));
+            else
+                fresh << e;
+        }
         // The rest are each a message of their own, or a repeat only by the network's name.
         const QList<modem::ReceivedText> texts = modem::receivedTexts(fresh, 500);
         // An entry that stays, named to say so once (every start and reading after).
@@ -494,7 +533,10 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
                      + QStringLiteral("Body : ") + m.body + crlf);
             // An empty message has nothing to keep; any other is deleted only once stored.
             bool added = false;
-            const QString why = m.body.isEmpty() ? QString() : storeReceived(m, &added);
+            QHash<int, QString> places;
+            for (int i : m.indexes)
+                places.insert(i, listed.value(i));
+            const QString why = m.body.isEmpty() ? QString() : storeReceived(m, &added, places);
             if (!why.isEmpty()) {
                 const QString entry = entryKey(m);
                 if (!saidBefore(entry))
@@ -503,10 +545,8 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
                 continue;
             }
             stored += added;
-            for (int i : m.indexes) {
-                m_undeleted.insert(i, listed.value(i));
-                deleteEntry(i);
-            }
+            for (int i : m.indexes)
+                deleteEntry(i, listed.value(i));
         }
     }
     m_inboxRunning = false;

@@ -97,10 +97,13 @@ signals:
 
 private:
     db::Connection &database() const;
-    QString storeReceived(const modem::ReceivedText &m, bool *added);
+    QString simKey() const;   // the SIM whose places are remembered
+    // places: the SIM places of its entries and a digest of what each holds, remembered with the
+    // row until the modem confirms each deleted.
+    QString storeReceived(const modem::ReceivedText &m, bool *added, const QHash<int, QString> &places);
     void storeListing(const modem::Reply &r, std::function<void(int stored)> done);
-    // Deletes a SIM entry; its place is free only once the modem says OK.
-    void deleteEntry(int place);
+    // Deletes a SIM entry; its place is forgotten only once the modem says OK.
+    void deleteEntry(int place, const QString &entry);
     void startOutboxTimer();
     void nextRow();
     void endRun();
@@ -125,9 +128,6 @@ private:
     bool m_inboxRunning = false;
     // SIM entries that stay, said once for the gateway's life (every start and reading after).
     QSet<QString> m_reported;
-    // SIM places whose entry was stored (or was empty) and whose delete the modem has not
-    // confirmed, with what each held: the same entry listed there again is not stored again.
-    QHash<int, QString> m_undeleted;
     quint8 m_nextReference;   // of a long message's parts; a phone joins parts by it
     int m_runRows = 0;
     int m_runSent = 0;

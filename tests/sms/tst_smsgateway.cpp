@@ -96,12 +96,11 @@ class TestSmsGateway : public QObject {
     }
 
     // A delete left unanswered costs a few timeouts: shorter ones for tests of many.
-    SmsGateway::Timing quickTimeout()
+    void quickTimeout()
     {
         SmsGateway::Timing t = gw->timing();
         t.commandTimeoutMs = 200;
         gw->setTiming(t);
-        return t;
     }
 
     // A gateway on the simulated modem, as the window makes one (again after a restart).
@@ -845,7 +844,7 @@ private slots:
     // confirms that place deleted, so the second is another message.
     void everyDeliveredMessageIsStoredOnce()
     {
-        const SmsGateway::Timing quick = quickTimeout();
+        quickTimeout();
         db::setClock(QDateTime(QDate::currentDate(), QTime(10, 0)));   // both read in one second
         struct Kind { const char *name; QString stamp; bool valid; };
         const Kind kinds[] = {{"stamped", QStringLiteral("11/05/01,14:22:33+20"), true},
@@ -853,7 +852,8 @@ private slots:
                               {"seven zero octets", QString(), false},
                               {"month 13", QStringLiteral("11/13/01,14:22:33+20"), false}};
         const char *const fates[] = {"delete confirmed", "delete unanswered", "delete refused"};
-        const char *const seconds[] = {"at the same reading", "at the next reading elsewhere", "at the next reading in its place"};
+        const char *const seconds[] = {"at the same reading", "at the next reading elsewhere", "at the next reading in its place",
+                                       "at the next reading elsewhere, the program started again before it"};
         const QString opening = QStringLiteral("Dear guest, thank you for staying with us. ").repeated(5);
         const int place = 3, elsewhere = 7;
         const QString deleteFirst = QStringLiteral("AT+CMGD=%1").arg(place);
@@ -862,7 +862,7 @@ private slots:
         for (const Kind &kind : kinds)
             for (const bool part : {false, true})
                 for (int fate = 0; fate < 3; ++fate)
-                    for (int second = 0; second < 3; ++second) {
+                    for (int second = 0; second < 4; ++second) {
                         if (second == 2 && fate != 0)
                             continue;                 // the first still stands in its place
                         const QString sender = QStringLiteral("0300700%1").arg(++n, 4, 10, QLatin1Char('0'));
@@ -881,6 +881,10 @@ private slots:
                         }
                         readInbox();
                         fake->clearAnswer(deleteFirst);
+                        if (second == 3) {
+                            newGateway();
+                            quickTimeout();
+                        }
                         if (second > 0) {
                             fake->setNextIndex(second == 2 ? place : elsewhere);
                             fake->addMessage(entry);
@@ -897,10 +901,10 @@ private slots:
                             delete fake;              // the next case on a SIM of its own
                             fake = new FakeModem;
                             newGateway();
-                            gw->setTiming(quick);
+                            quickTimeout();
                         }
                     }
-        QCOMPARE(n, 4 * 2 * 7);
+        QCOMPARE(n, 4 * 2 * 10);
         for (const QString &w : std::as_const(wrong))
             qWarning("%s", qPrintable(w));
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 cases wrong").arg(wrong.size()).arg(n)));
@@ -922,9 +926,11 @@ private slots:
 
     // Parts known by their places: a long message's opening in the place of another's whose
     // delete was confirmed; a part whose delete was lost, read alone, then with the rest of its
-    // message; the last part of a whole whose delete was lost, after Delete All SMS Data. Steps:
-    // "A2@4" puts message A's second part in place 4, "x4" leaves the next reading's delete of
-    // place 4 unanswered, "r" reads, "D" deletes all SMS data.
+    // message; the last part of a whole whose delete was lost, after Delete All SMS Data or a
+    // restart; another message in the place of a lost delete. Steps: "A2@4" puts message A's
+    // second part in place 4, "x4" leaves the next reading's delete of place 4 unanswered, "g4"
+    // takes the entry of place 4 away unasked, "r" reads, "n" starts the program again, "D"
+    // deletes all SMS data.
     void partsKnownByTheirPlaces_data()
     {
         QTest::addColumn<QString>("stamp");
@@ -932,15 +938,20 @@ private slots:
         QTest::addColumn<QStringList>("stored");     // "opening": an opening part alone, "A2": A's last part alone, "A": A whole
         for (const QString &stamp : {QString(), QStringLiteral("11/05/01,14:22:33+20")}) {
             const QString with = stamp.isEmpty() ? QStringLiteral("without a time stamp: ") : QStringLiteral("with a time stamp: ");
-            if (stamp.isEmpty())   // with one, B's opening is another message's by its reference and stamp
-                QTest::newRow(qPrintable(with + "another message's opening in the place of a confirmed delete"))
-                    << stamp << "A1@1 r B1@1 r" << QStringList{"opening", "opening"};
+            QTest::newRow(qPrintable(with + "another message's opening in the place of a confirmed delete"))
+                << stamp << "A1@1 r B1@1 r" << QStringList{"opening", "opening"};
+            QTest::newRow(qPrintable(with + "another message's opening in the place of a delete that went through unanswered"))
+                << stamp << "A1@1 x1 r g1 B1@1 r" << QStringList{"opening", "opening"};
             QTest::newRow(qPrintable(with + "a part whose delete was lost, then joined with the rest"))
                 << stamp << "A1@1 x1 r A2@2 r r" << QStringList{"opening", "A2"};
             QTest::newRow(qPrintable(with + "the last part whose delete was lost, after Delete All SMS Data"))
                 << stamp << "A1@1 A2@2 x2 r D r r" << QStringList{};
             QTest::newRow(qPrintable(with + "the last part whose delete was lost, read again"))
                 << stamp << "A1@1 A2@2 x2 r r" << QStringList{"A"};
+            QTest::newRow(qPrintable(with + "the last part whose delete was lost, read after a restart"))
+                << stamp << "A1@1 A2@2 x2 r n r" << QStringList{"A"};
+            QTest::newRow(qPrintable(with + "a part whose delete was lost, then joined with the rest after a restart"))
+                << stamp << "A1@1 x1 r n A2@2 r" << QStringList{"opening", "A2"};
         }
     }
     void partsKnownByTheirPlaces()
@@ -964,8 +975,13 @@ private slots:
                 for (const QString &d : std::as_const(lost))
                     fake->clearAnswer(d);
                 lost.clear();
+            } else if (step == QLatin1String("n")) {
+                newGateway();
+                quickTimeout();
             } else if (step == QLatin1String("D")) {
                 sms::clearAllMessages(gConnection());
+            } else if (step.startsWith(QLatin1Char('g'))) {
+                fake->removeMessage(step.mid(1).toInt());
             } else if (step.startsWith(QLatin1Char('x'))) {
                 lost << QStringLiteral("AT+CMGD=") + step.mid(1);
                 fake->setAnswer(lost.last(), QByteArray());
