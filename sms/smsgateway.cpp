@@ -498,9 +498,7 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             }
         } catch (const db::Error &e) {
             // Nothing is stored or deleted while what the SIM held cannot be told.
-            const QString said = QStringLiteral("The messages on the SIM were not read:\n") + e.message();
-            if (!saidBefore(said))
-                emit problem(said);
+            emit problem(QStringLiteral("The messages on the SIM were not read:\n") + e.message());
             entries.clear();
         }
         QList<modem::StoredMessage> fresh;

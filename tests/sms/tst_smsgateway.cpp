@@ -997,6 +997,19 @@ private slots:
         QVERIFY(fake->messages().isEmpty());
     }
 
+    // The places the SIM held cannot be read: nothing is stored or deleted, and that is said.
+    void unreadablePlacesKeepTheSim()
+    {
+        fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), QString()));
+        gConnection().exec(QStringLiteral("DROP TABLE ComSimPlaces"));
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        readInbox();
+        QCOMPARE(problems.count(), 1);
+        QVERIFY(bodies().isEmpty());
+        QCOMPARE(fake->messages().size(), 1);
+        QVERIFY(!fake->commandTexts().join(QLatin1Char(' ')).contains(QLatin1String("AT+CMGD")));
+    }
+
     // An entry that does not read stays on the SIM, said; the others are stored.
     void unreadableEntryStays()
     {
