@@ -837,11 +837,13 @@ private slots:
         QVERIFY(fake->messages().isEmpty());
     }
 
-    // Every way an entry can stand on the SIM, and a second entry equal in all but its place or
-    // its reading: each message the network delivered is stored once. A message with a valid
-    // time stamp is known by its sender, stamp with its zone and text (a part by its name), so
-    // the second is the first again; one without is known only by its place until the modem
-    // confirms that place deleted, so the second is another message.
+    // Every way an entry can stand on the SIM (a valid time stamp east or west of UTC, seven zero
+    // octets, month 13; a single message or a part; its delete confirmed, unanswered or refused)
+    // and a second entry equal in all but its place or its reading (the program started again
+    // before it, or not): each message the network delivered is stored once and the SIM ends
+    // empty. A message with a valid time stamp is known by its sender, stamp with its zone and
+    // text (a part by its name), so the second is the first again; one without is known only by
+    // its place until the modem confirms that place deleted, so the second is another message.
     void everyDeliveredMessageIsStoredOnce()
     {
         quickTimeout();
