@@ -108,8 +108,9 @@ CREATE INDEX IX_ComRecords_ComTime ON ComRecords (ComTime);
 CREATE INDEX IX_ComRecords_ClaimTime ON ComRecords (ClaimTime) WHERE ClaimTime IS NOT NULL;
 
 -- Each part of a longer received message, as the network names it, beside the row that holds
--- its text: a part read again is a repeat only when it is one of these. SCTime: the service
--- centre's time stamp with its zone, as a time in UTC.
+-- its text: a part read again is a repeat only when it is one of these. A single message with a
+-- time stamp has one (Reference -1, PartCount 1). SCTime: the service centre's time stamp with
+-- its zone, as a time in UTC.
 CREATE TABLE ComParts (
     PartID      {BIGID},
     ComSrNo     BIGINT       NOT NULL,
@@ -119,6 +120,17 @@ CREATE TABLE ComParts (
     SCTime      {DATETIME}   NOT NULL
 );
 CREATE INDEX IX_ComParts_SCTime ON ComParts (SCTime);
+
+-- The places on a SIM whose received entry was stored and whose delete the modem has not
+-- confirmed, with a digest of what each held: the same entry listed there again is the one
+-- stored, also after a restart or after the SMS data was deleted. SimNo: the gateway's own
+-- number as its port names it.
+CREATE TABLE ComSimPlaces (
+    SimNo       VARCHAR(100) NOT NULL,
+    Place       INTEGER      NOT NULL,
+    Entry       VARCHAR(64)  NOT NULL,
+    PRIMARY KEY (SimNo, Place)
+);
 
 -- Delete rules ----------------------------------------------------------------------------
 

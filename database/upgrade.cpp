@@ -269,6 +269,12 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
     // Numbers given before the marks: the highest each series' rows hold.
     if (!cat.tables.contains(QStringLiteral("numbermarks")))
         numbers::seed(c);
+    // The versions before the mark failed a message that may have gone out (a hold given up
+    // after its hour, a send without a final answer) like one certainly not sent, and nothing
+    // tells them apart: every failed message is resent only when a person says so.
+    const auto queue = cat.tables.constFind(QStringLiteral("comrecords"));
+    if (queue != cat.tables.cend() && !queue->contains(QStringLiteral("mayhavegone")))
+        c.exec(QStringLiteral("UPDATE ComRecords SET MayHaveGone = 1 WHERE IsSMS = 1 AND IsFailed = 1"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "comrecords.h"
 #include "db.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <utility>
@@ -40,6 +41,11 @@ void SmsGateway::setTiming(const Timing &t)
     m_initTimer.setInterval(m_initStep > 0 ? t.initStepMs : t.initFirstMs);
     m_outboxTimer.setInterval(m_initDone ? t.outboxMs : t.outboxFirstMs);
     m_link.setTimeouts(t.commandTimeoutMs, t.sendTimeoutMs);
+}
+
+QString SmsGateway::simKey() const
+{
+    return m_simNo.isNull() ? QStringLiteral("") : m_simNo;   // no port set up: the places are kept all the same
 }
 
 db::Connection &SmsGateway::database() const
@@ -322,7 +328,7 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
 
 // ---- receiving ----------------------------------------------------------------------------
 
-QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
+QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, const QHash<int, QString> &places)
 {
     *added = false;
     if (m_storer) {
@@ -352,12 +358,16 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
         db::Transaction t(c);
         bool ok = true;
         if (m.parts.isEmpty()) {
-            // Sender, time stamp and text: one stored before its deletion from the SIM was lost
-            // is not stored again.
-            *added = c.scalar(QStringLiteral(
-                "SELECT COUNT(*) FROM ComRecords WHERE IsSMS = 0 AND FromNo = ? AND ComTime = ? AND Body = ?"),
-                {m.sender, stamp, body}, 0).toInt() == 0;
-            ok = !*added || add(body, stamp, {});
+            // The network's name of a single message: its sender, time stamp with its zone and
+            // text (a row stored before the zone was kept, by the stamp's digits). One without a
+            // valid stamp has no name: the reading's time names nothing the network sent.
+            const modem::ReceivedPart name{-1, 1, 1, m.stamp, body, m.zone};
+            *added = !m.stamp.isValid() || c.scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM ComRecords r WHERE r.IsSMS = 0 AND r.FromNo = ? AND r.ComTime = ? AND r.Body = ? "
+                "AND (EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo AND p.PartCount = 1 AND p.SCTime = ?) "
+                "OR NOT EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo))"),
+                {m.sender, stamp, body, name.moment()}, 0).toInt() == 0;
+            ok = !*added || add(body, stamp, {name});
         } else {
             // A part stored already (its delete was lost, or the network delivered it again) is
             // not stored again, whatever its text; the others are.
@@ -378,6 +388,10 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added)
         if (!ok) {
             *added = false;
             return QStringLiteral("The message could not be stored.");
+        }
+        for (auto p = places.cbegin(); p != places.cend(); ++p) {
+            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ?"), {simKey(), p.key()});
+            c.exec(QStringLiteral("INSERT INTO ComSimPlaces (SimNo, Place, Entry) VALUES (?, ?, ?)"), {simKey(), p.key(), p.value()});
         }
         t.commit();
     } catch (const db::Error &e) {
@@ -409,6 +423,22 @@ void SmsGateway::readInbox(std::function<void(int stored)> done)
     });
 }
 
+void SmsGateway::deleteEntry(int place, const QString &entry)
+{
+    m_link.command(QStringLiteral("AT+CMGD=%1").arg(place), [this, place, entry](const modem::Reply &r) {
+        if (!r.ok())
+            return;
+        try {
+            db::Connection &c = database();
+            db::Transaction t(c);
+            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ? AND Entry = ?"), {simKey(), place, entry});
+            t.commit();
+        } catch (const db::Error &) {
+            // Forgotten at the next reading that lists the place empty or holding another entry.
+        }
+    });
+}
+
 bool SmsGateway::saidBefore(const QString &key)
 {
     if (m_reported.contains(key))
@@ -426,7 +456,7 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
         }
     int stored = 0;
     if (r.ok()) {
-        const QList<modem::StoredMessage> entries = modem::parseListing(r.text);
+        QList<modem::StoredMessage> entries = modem::parseListing(r.text);
         for (const modem::StoredMessage &e : entries) {
             if (e.problem.isEmpty() || !e.received())
                 continue;
@@ -436,9 +466,51 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             if (!saidBefore(said))
                 emit problem(said);
         }
-        const QList<modem::ReceivedText> texts = modem::receivedTexts(entries, 500);
-        // A SIM entry, by where it is and what it holds (one without a time stamp is stored with
-        // the time it was read, so the store cannot tell it again).
+        // An entry in a place whose delete the modem did not confirm, listed there again as it
+        // was, is the one stored already; a place listed empty or holding another entry was freed.
+        auto digest = [](const modem::StoredMessage &e) {
+            const QString all = QStringList{e.sender, e.stamp.toString(Qt::ISODate), QString::number(e.zone),
+                                            QString::number(e.reference), QString::number(e.parts), QString::number(e.part),
+                                            QString::number(e.eightBit), QString::fromLatin1(e.octets.toHex()), e.body}
+                                    .join(QLatin1Char('|'));
+            return QString::fromLatin1(QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex());
+        };
+        QHash<int, QString> listed, undeleted;
+        for (const modem::StoredMessage &e : entries)
+            if (e.received() && e.problem.isEmpty())
+                listed.insert(e.index, digest(e));
+        try {
+            db::Connection &c = database();
+            const Recordset rs = c.query(QStringLiteral("SELECT Place, Entry FROM ComSimPlaces WHERE SimNo = ?"), {simKey()});
+            QList<int> freed;
+            for (int i = 0; i < rs.rowCount(); ++i) {
+                const int place = rs.value(i, QStringLiteral("Place")).toInt();
+                if (listed.value(place) == rs.text(i, QStringLiteral("Entry")))
+                    undeleted.insert(place, listed.value(place));
+                else
+                    freed << place;
+            }
+            if (!freed.isEmpty()) {
+                db::Transaction t(c);
+                for (int place : freed)
+                    c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ?"), {simKey(), place});
+                t.commit();
+            }
+        } catch (const db::Error &e) {
+            // Nothing is stored or deleted while what the SIM held cannot be told.
+            emit problem(QStringLiteral("The messages on the SIM were not read:\n") + e.message());
+            entries.clear();
+        }
+        QList<modem::StoredMessage> fresh;
+        for (const modem::StoredMessage &e : entries) {
+            if (undeleted.contains(e.index))
+                deleteEntry(e.index, undeleted.value(e.index));
+            else
+                fresh << e;
+        }
+        // The rest are each a message of their own, or a repeat only by the network's name.
+        const QList<modem::ReceivedText> texts = modem::receivedTexts(fresh, 500);
+        // An entry that stays, named to say so once (every start and reading after).
         auto entryKey = [](const modem::ReceivedText &m) {
             QStringList key;
             for (int i : m.indexes)
@@ -446,15 +518,10 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             return key.join(QLatin1Char(',')) + QLatin1Char('|') + m.sender + QLatin1Char('|')
                  + m.stamp.toString(Qt::ISODate) + QLatin1Char('|') + m.body;
         };
-        QSet<QString> listed;
-        for (const modem::ReceivedText &m : texts)
-            listed << entryKey(m);
-        m_storedOnSim.intersect(listed);          // the others went from the SIM
         for (const modem::ReceivedText &m : texts) {
             QStringList indexes;
             for (int i : m.indexes)
                 indexes << QString::number(i);
-            const QString entry = entryKey(m);
             const QString crlf = QStringLiteral("\r\n");
             emit log(QStringLiteral("Index : ") + indexes.join(QLatin1Char(',')) + crlf
                      + QStringLiteral("R/U : ") + m.status + crlf + QStringLiteral("Mob # : ") + m.sender + crlf
@@ -462,20 +529,22 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
                      + QStringLiteral("Date : ") + m.stamp.toString(QStringLiteral("yy/MM/dd")) + crlf
                      + QStringLiteral("Time : ") + m.stamp.toString(QStringLiteral("HH:mm:ss")) + crlf
                      + QStringLiteral("Body : ") + m.body + crlf);
-            // An empty message has nothing to keep, one stored at an earlier reading whose deletion
-            // was lost is kept already; any other is deleted only once stored.
+            // An empty message has nothing to keep; any other is deleted only once stored.
             bool added = false;
-            const QString why = m.body.isEmpty() || m_storedOnSim.contains(entry) ? QString() : storeReceived(m, &added);
+            QHash<int, QString> places;
+            for (int i : m.indexes)
+                places.insert(i, listed.value(i));
+            const QString why = m.body.isEmpty() ? QString() : storeReceived(m, &added, places);
             if (!why.isEmpty()) {
+                const QString entry = entryKey(m);
                 if (!saidBefore(entry))
                     emit problem(QStringLiteral("The message %1 from %2 was not stored and stays on the SIM:\n%3")
                                      .arg(indexes.join(QLatin1Char(','))).arg(m.sender, why));
                 continue;
             }
             stored += added;
-            m_storedOnSim.insert(entry);
             for (int i : m.indexes)
-                m_link.command(QStringLiteral("AT+CMGD=%1").arg(i));
+                deleteEntry(i, listed.value(i));
         }
     }
     m_inboxRunning = false;

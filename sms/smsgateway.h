@@ -7,6 +7,7 @@
 #include "pdu.h"
 #include "smsqueue.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -96,8 +97,13 @@ signals:
 
 private:
     db::Connection &database() const;
-    QString storeReceived(const modem::ReceivedText &m, bool *added);
+    QString simKey() const;   // the SIM whose places are remembered
+    // places: the SIM places of its entries and a digest of what each holds, remembered with the
+    // row until the modem confirms each deleted.
+    QString storeReceived(const modem::ReceivedText &m, bool *added, const QHash<int, QString> &places);
     void storeListing(const modem::Reply &r, std::function<void(int stored)> done);
+    // Deletes a SIM entry; its place is forgotten only once the modem says OK.
+    void deleteEntry(int place, const QString &entry);
     void startOutboxTimer();
     void nextRow();
     void endRun();
@@ -122,8 +128,6 @@ private:
     bool m_inboxRunning = false;
     // SIM entries that stay, said once for the gateway's life (every start and reading after).
     QSet<QString> m_reported;
-    // SIM entries stored and not yet seen gone: not stored again while they stay.
-    QSet<QString> m_storedOnSim;
     quint8 m_nextReference;   // of a long message's parts; a phone joins parts by it
     int m_runRows = 0;
     int m_runSent = 0;

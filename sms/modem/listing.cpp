@@ -77,7 +77,7 @@ bool ReceivedPart::sameAs(const ReceivedPart &o) const
 QList<ReceivedText> receivedTexts(const QList<StoredMessage> &entries, int maxBody)
 {
     auto single = [](const StoredMessage &s) {
-        return ReceivedText{{s.index}, s.statusText(), s.name, s.sender, s.stamp, s.body, {}};
+        return ReceivedText{{s.index}, s.statusText(), s.name, s.sender, s.stamp, s.body, {}, s.zone};
     };
     auto partOf = [](const StoredMessage &s) { return ReceivedPart{s.reference, s.parts, s.part, s.stamp, s.body, s.zone}; };
     // A part and its further entries, delivered again.

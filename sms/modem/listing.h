@@ -52,6 +52,7 @@ struct ReceivedText {
     QDateTime stamp;
     QString body;
     QList<ReceivedPart> parts;   // the parts of a longer message it holds; empty for a single message
+    int zone = 0;                // the stamp's zone, quarters of an hour east of UTC
 };
 // The received entries that read, parts of one message joined in order when all are there and
 // the whole fits in maxBody; otherwise each part on its own, so that nothing waits unseen. Entries

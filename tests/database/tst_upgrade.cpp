@@ -4,6 +4,7 @@
 #include "numbermarks.h"
 #include "records.h"
 #include "schema.h"
+#include "smstools.h"
 #include "testdb.h"
 #include "upgrade.h"
 
@@ -56,6 +57,15 @@ class TestUpgrade : public QObject {
             c->exec(s);
     }
 
+    QStringList columnOf(const QString &sql)
+    {
+        QStringList out;
+        const Recordset rs = c->query(sql);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.value(r, 0).toString();
+        return out;
+    }
+
     QSet<QString> readCatalogueIndexes() { return schema::readCatalogue(*c).indexes; }
 
     // The statements prepare() runs, apart from the switch to the write-ahead log.
@@ -97,6 +107,7 @@ private slots:
                                                                   "ALTER TABLE ComRecords DROP COLUMN ClaimToken"} << false;
         QTest::newRow("the received parts' names") << QStringList{"DROP TABLE ComParts"} << false;
         QTest::newRow("failed messages that may have gone out") << QStringList{"ALTER TABLE ComRecords DROP COLUMN MayHaveGone"} << false;
+        QTest::newRow("the SIM places of stored messages") << QStringList{"DROP TABLE ComSimPlaces"} << false;
         QTest::newRow("a table") << QStringList{"DROP TABLE ReceiptInfo"} << false;
         QTest::newRow("a table with a key of two columns") << QStringList{"DROP TABLE VoucherCounters"} << false;
         QTest::newRow("the marks of the numbers given") << QStringList{"DROP TABLE NumberMarks"} << false;
@@ -437,6 +448,32 @@ private slots:
         schema::prepare(*c);
         QCOMPARE(Decimal::fromVariant(c->scalar(opening, {item})).toString(), QStringLiteral("6"));
         QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
+    }
+
+    // The versions before the mark failed a message that may have gone out (a hold given up
+    // after its hour, a send without a final answer) like one certainly not sent: brought up to
+    // date, every failed message they hold is marked, and Resend Failed SMS answered No sends
+    // none of them; other rows stay unmarked.
+    void failedMessagesOfEarlierVersionsMayHaveGone()
+    {
+        c = &testdb::fresh();
+        const QDateTime queued(QDate::currentDate(), QTime(0, 5));
+        struct Row { const char *body; int isSms, processed, failed, minutesToOutcome; };
+        const Row rows[] = {{"hold given up", 1, 0, 1, 61}, {"failed at once", 1, 0, 1, 1}, {"sent", 1, 1, 0, 1},
+                            {"queued", 1, 0, 0, 0}, {"received", 0, 0, 0, 0}};
+        for (const Row &r : rows)
+            c->exec(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, IsSMS, IsProcessed, IsFailed) "
+                                   "VALUES ('03001110000', '03005550001', ?, ?, ?, ?, ?, ?)"),
+                    {QString::fromLatin1(r.body), queued, queued.addSecs(60 * r.minutesToOutcome), r.isSms, r.processed, r.failed});
+        makeOlder({QStringLiteral("ALTER TABLE ComRecords DROP COLUMN MayHaveGone")});
+        schema::stampVersion(*c, 5);
+
+        schema::prepare(*c);
+        QCOMPARE(columnOf(QStringLiteral("SELECT Body FROM ComRecords WHERE MayHaveGone = 1 ORDER BY SrNo")),
+                 (QStringList{"hold given up", "failed at once"}));
+        QCOMPARE(sms::resendFailed(*c, QDate::currentDate(), QDateTime::currentDateTime()), 0);
+        QCOMPARE(columnOf(QStringLiteral("SELECT Body FROM ComRecords WHERE IsFailed = 1 ORDER BY SrNo")),
+                 (QStringList{"hold given up", "failed at once"}));
     }
 
     // A few of our tables are no database of ours: refused untouched, as before.

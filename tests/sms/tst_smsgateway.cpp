@@ -79,8 +79,13 @@ class TestSmsGateway : public QObject {
     {
         QSignalSpy done(gw, &SmsGateway::inboxFinished);
         gw->readInbox();
-        QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return !gw->link().busy(); }, 5000));   // the deletes
+        QVERIFY(done.wait(5000));
+        // The deletes; waited for in small steps, as a test reads many times.
+        QElapsedTimer waited;
+        waited.start();
+        while (gw->link().busy() && waited.elapsed() < 5000)
+            QTest::qWait(1);
+        QVERIFY(!gw->link().busy());
     }
     int cmgsCount() const
     {
@@ -88,6 +93,14 @@ class TestSmsGateway : public QObject {
         for (const QString &c : fake->commandTexts())
             n += c.startsWith(QLatin1String("AT+CMGS="));
         return n;
+    }
+
+    // A delete left unanswered costs a few timeouts: shorter ones for tests of many.
+    void quickTimeout()
+    {
+        SmsGateway::Timing t = gw->timing();
+        t.commandTimeoutMs = 200;
+        gw->setTiming(t);
     }
 
     // A gateway on the simulated modem, as the window makes one (again after a restart).
@@ -822,6 +835,181 @@ private slots:
             b = b == x + y ? QStringLiteral("xy") : b == x ? QStringLiteral("x") : b == y ? QStringLiteral("y") : b;
         QTEST(got, "stored");
         QVERIFY(fake->messages().isEmpty());
+    }
+
+    // Every way an entry can stand on the SIM (a valid time stamp east or west of UTC, seven zero
+    // octets, month 13; a single message or a part; its delete confirmed, unanswered or refused)
+    // and a second entry equal in all but its place or its reading (the program started again
+    // before it, or not): each message the network delivered is stored once and the SIM ends
+    // empty. A message with a valid time stamp is known by its sender, stamp with its zone and
+    // text (a part by its name), so the second is the first again; one without is known only by
+    // its place until the modem confirms that place deleted, so the second is another message.
+    void everyDeliveredMessageIsStoredOnce()
+    {
+        quickTimeout();
+        db::setClock(QDateTime(QDate::currentDate(), QTime(10, 0)));   // both read in one second
+        struct Kind { const char *name; QString stamp; bool valid; };
+        const Kind kinds[] = {{"stamped", QStringLiteral("11/05/01,14:22:33+20"), true},
+                              {"stamped west of UTC", QStringLiteral("11/05/01,14:22:33-16"), true},
+                              {"seven zero octets", QString(), false},
+                              {"month 13", QStringLiteral("11/13/01,14:22:33+20"), false}};
+        const char *const fates[] = {"delete confirmed", "delete unanswered", "delete refused"};
+        const char *const seconds[] = {"at the same reading", "at the next reading elsewhere", "at the next reading in its place",
+                                       "at the next reading elsewhere, the program started again before it"};
+        const QString opening = QStringLiteral("Dear guest, thank you for staying with us. ").repeated(5);
+        const int place = 3, elsewhere = 7;
+        const QString deleteFirst = QStringLiteral("AT+CMGD=%1").arg(place);
+        QStringList wrong;
+        int n = 0;
+        for (const Kind &kind : kinds)
+            for (const bool part : {false, true})
+                for (int fate = 0; fate < 3; ++fate)
+                    for (int second = 0; second < 4; ++second) {
+                        if (second == 2 && fate != 0)
+                            continue;                 // the first still stands in its place
+                        const QString sender = QStringLiteral("0300700%1").arg(++n, 4, 10, QLatin1Char('0'));
+                        FakeModem::Message m = stored(sender, part ? opening : QStringLiteral("Yes"), kind.stamp);
+                        m.reference = 20;
+                        const FakeModem::Message entry = FakeModem::entriesOf(m).first();   // a part: the opening one
+                        fake->setNextIndex(place);
+                        fake->addMessage(entry);
+                        if (fate == 1)
+                            fake->setAnswer(deleteFirst, QByteArray());
+                        else if (fate == 2)
+                            fake->setAnswer(deleteFirst, "\r\n+CMS ERROR: 500\r\n");
+                        if (second == 0) {
+                            fake->setNextIndex(elsewhere);
+                            fake->addMessage(entry);
+                        }
+                        readInbox();
+                        fake->clearAnswer(deleteFirst);
+                        if (second == 3) {
+                            newGateway();
+                            quickTimeout();
+                        }
+                        if (second > 0) {
+                            fake->setNextIndex(second == 2 ? place : elsewhere);
+                            fake->addMessage(entry);
+                        }
+                        readInbox();
+                        readInbox();
+                        const int rows = gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE FromNo = ?"),
+                                                              {sender}).toInt();
+                        if (rows != (kind.valid ? 1 : 2) || !fake->messages().isEmpty()) {
+                            wrong << QStringLiteral("%1, %2, %3, the second %4: %5 rows, %6 left on the SIM")
+                                         .arg(QLatin1String(kind.name), part ? QStringLiteral("a part") : QStringLiteral("single"),
+                                              QLatin1String(fates[fate]), QLatin1String(seconds[second]))
+                                         .arg(rows).arg(fake->messages().size());
+                            delete fake;              // the next case on a SIM of its own
+                            fake = new FakeModem;
+                            newGateway();
+                            quickTimeout();
+                        }
+                    }
+        QCOMPARE(n, 4 * 2 * 10);
+        for (const QString &w : std::as_const(wrong))
+            qWarning("%s", qPrintable(w));
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 cases wrong").arg(wrong.size()).arg(n)));
+    }
+
+    // A single message read again is told by its time stamp with its zone: the same text at the
+    // same digits after the network put its clock back an hour is another message.
+    void singleMessageStampWithItsZone()
+    {
+        fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), QStringLiteral("11/10/30,01:30:00+20")));
+        readInbox();
+        fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), QStringLiteral("11/10/30,01:30:00+16")));
+        readInbox();
+        fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), QStringLiteral("11/10/30,01:30:00+16")));
+        readInbox();
+        QCOMPARE(bodies(), (QStringList{QStringLiteral("Yes"), QStringLiteral("Yes")}));
+        QVERIFY(fake->messages().isEmpty());
+    }
+
+    // Parts known by their places: a long message's opening in the place of another's whose
+    // delete was confirmed; a part whose delete was lost, read alone, then with the rest of its
+    // message; the last part of a whole whose delete was lost, after Delete All SMS Data or a
+    // restart; another message in the place of a lost delete. Steps: "A2@4" puts message A's
+    // second part in place 4, "x4" leaves the next reading's delete of place 4 unanswered, "g4"
+    // takes the entry of place 4 away unasked, "r" reads, "n" starts the program again, "D"
+    // deletes all SMS data.
+    void partsKnownByTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("stored");     // "opening": an opening part alone, "A2": A's last part alone, "A": A whole
+        for (const QString &stamp : {QString(), QStringLiteral("11/05/01,14:22:33+20")}) {
+            const QString with = stamp.isEmpty() ? QStringLiteral("without a time stamp: ") : QStringLiteral("with a time stamp: ");
+            QTest::newRow(qPrintable(with + "another message's opening in the place of a confirmed delete"))
+                << stamp << "A1@1 r B1@1 r" << QStringList{"opening", "opening"};
+            QTest::newRow(qPrintable(with + "another message's opening in the place of a delete that went through unanswered"))
+                << stamp << "A1@1 x1 r g1 B1@1 r" << QStringList{"opening", "opening"};
+            QTest::newRow(qPrintable(with + "a part whose delete was lost, then joined with the rest"))
+                << stamp << "A1@1 x1 r A2@2 r r" << QStringList{"opening", "A2"};
+            QTest::newRow(qPrintable(with + "the last part whose delete was lost, after Delete All SMS Data"))
+                << stamp << "A1@1 A2@2 x2 r D r r" << QStringList{};
+            QTest::newRow(qPrintable(with + "the last part whose delete was lost, read again"))
+                << stamp << "A1@1 A2@2 x2 r r" << QStringList{"A"};
+            QTest::newRow(qPrintable(with + "the last part whose delete was lost, read after a restart"))
+                << stamp << "A1@1 A2@2 x2 r n r" << QStringList{"A"};
+            QTest::newRow(qPrintable(with + "a part whose delete was lost, then joined with the rest after a restart"))
+                << stamp << "A1@1 x1 r n A2@2 r" << QStringList{"opening", "A2"};
+        }
+    }
+    void partsKnownByTheirPlaces()
+    {
+        QFETCH(QString, stamp);
+        QFETCH(QString, steps);
+        quickTimeout();
+        const QString opening = QStringLiteral("Dear guest, thank you for staying with us. ").repeated(4).left(153);
+        const QString a = opening + QStringLiteral(" Breakfast is at 7.");
+        QMap<QChar, QList<FakeModem::Message>> parts;
+        for (const QChar name : {QLatin1Char('A'), QLatin1Char('B')}) {
+            FakeModem::Message m = stored(QStringLiteral("+923001234567"), name == QLatin1Char('A') ? a : opening + QStringLiteral(" Breakfast is at 8."),
+                                          stamp);
+            m.reference = name == QLatin1Char('A') ? 20 : 21;
+            parts.insert(name, FakeModem::entriesOf(m));
+        }
+        QStringList lost;
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("r")) {
+                readInbox();
+                for (const QString &d : std::as_const(lost))
+                    fake->clearAnswer(d);
+                lost.clear();
+            } else if (step == QLatin1String("n")) {
+                newGateway();
+                quickTimeout();
+            } else if (step == QLatin1String("D")) {
+                sms::clearAllMessages(gConnection());
+            } else if (step.startsWith(QLatin1Char('g'))) {
+                fake->removeMessage(step.mid(1).toInt());
+            } else if (step.startsWith(QLatin1Char('x'))) {
+                lost << QStringLiteral("AT+CMGD=") + step.mid(1);
+                fake->setAnswer(lost.last(), QByteArray());
+            } else {
+                fake->setNextIndex(step.section(QLatin1Char('@'), 1).toInt());
+                fake->addMessage(parts.value(step.at(0)).at(step.mid(1, 1).toInt() - 1));
+            }
+        }
+        QStringList got = bodies();
+        for (QString &b : got)
+            b = b == opening ? QStringLiteral("opening") : b == a ? QStringLiteral("A") : b == a.mid(153) ? QStringLiteral("A2") : b;
+        QTEST(got, "stored");
+        QVERIFY(fake->messages().isEmpty());
+    }
+
+    // The places the SIM held cannot be read: nothing is stored or deleted, and that is said.
+    void unreadablePlacesKeepTheSim()
+    {
+        fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), QString()));
+        gConnection().exec(QStringLiteral("DROP TABLE ComSimPlaces"));
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        readInbox();
+        QCOMPARE(problems.count(), 1);
+        QVERIFY(bodies().isEmpty());
+        QCOMPARE(fake->messages().size(), 1);
+        QVERIFY(!fake->commandTexts().join(QLatin1Char(' ')).contains(QLatin1String("AT+CMGD")));
     }
 
     // An entry that does not read stays on the SIM, said; the others are stored.

@@ -80,6 +80,8 @@ public:
     // The SIM entries of a received message, as addMessage puts them (each listed as it is).
     static QList<Message> entriesOf(const Message &m);
     const QMap<int, Message> &messages() const { return m_messages; }
+    // The entry goes from the SIM unasked (a delete that went through, its answer lost).
+    void removeMessage(int index) { m_messages.remove(index); }
     const QList<Sent> &sent() const { return m_sent; }
     // What the receivers' phones show: the parts of a message joined once all went out.
     QList<Sent> arrived() const;
