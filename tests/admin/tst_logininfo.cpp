@@ -14,7 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using testsupport::button;
 using testsupport::box;
@@ -188,6 +192,58 @@ private slots:
         QVERIFY(!admin::loginNameTaken(gConnection(), QStringLiteral("desk"), 1));   // his own
         QVERIFY_THROWS_EXCEPTION(db::Error, saved(entry(QStringLiteral("Bob"), QStringLiteral("Desk"), QStringLiteral("pw"))));
         QCOMPARE(count("SELECT COUNT(*) FROM Employees"), 1);
+    }
+
+    // A cut of the type's rights saved on another desk while a new login of the type is saved:
+    // before the save, the login gets the cut rights; during it (PostgreSQL: the save holds the
+    // type's row), the cut waits for the save and then names the login among those keeping their
+    // earlier rights. Never a login left with the old rights unsaid.
+    void rightsCutWhileANewLoginIsSaved_data()
+    {
+        QTest::addColumn<bool>("duringSave");
+        QTest::newRow("cut before the save") << false;
+        QTest::newRow("cut during the save") << true;
+    }
+    void rightsCutWhileANewLoginIsSaved()
+    {
+        QFETCH(bool, duringSave);
+        if (duringSave && !testdb::isPostgres())
+            QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
+        logins::LoginType type = logins::loginTypes(gConnection()).at(1);
+        QCOMPARE(type.name, QStringLiteral("Operator"));
+        const logins::LoginType read = type;
+        type.letters = QString(500, QLatin1Char('N'));
+        QStringList behind;
+        if (!duringSave) {
+            logins::saveTypeRights(*testdb::second(), read, type.letters);
+            saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
+            behind = logins::loginsNotFollowing(gConnection(), type);
+        } else {
+            std::atomic<bool> done = false;
+            std::thread other;
+            const auto joined = qScopeGuard([&] {
+                if (other.joinable())
+                    other.join();
+            });
+            const auto watch = testdb::second();
+            db::Transaction t(gConnection());       // ends before the other desk is waited for
+            admin::insertEmployee(gConnection(), entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
+            other = std::thread([&] {
+                const auto desk = testdb::second();
+                logins::saveTypeRights(*desk, read, type.letters);
+                behind = logins::loginsNotFollowing(*desk, type);
+                done = true;
+            });
+            QTRY_VERIFY(done || watch->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'").toInt() > 0);
+            t.commit();
+            other.join();
+        }
+        const QString rights = gConnection().scalar(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = 1")).toString();
+        if (duringSave)
+            QCOMPARE(behind, QStringList{QStringLiteral("ann")});
+        else
+            QCOMPARE(logins::plainRights(rights), type.letters);
+        QVERIFY(behind.isEmpty() == (logins::plainRights(rights) == type.letters));
     }
 
     // The login is rewritten whole: only over its row as this desk read it.

@@ -477,7 +477,43 @@ private slots:
         t.remarks = "late arrival";
         QCOMPARE(checkin::saveNew(*c, store, t, "4").voucherNo, QStringLiteral("CI-4"));
         QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherNo = 'CI-4'").toString(), QStringLiteral("late arrival"));
-        QVERIFY(t.guestId > main);
+        // The number is registered: its guest, not a second row with the same card.
+        QCOMPARE(t.guestId, main);
+    }
+
+    // A new guest's number, judged free when typed, registered on another desk before the save
+    // (its own check-in of the same guest): the save takes that guest, as the window takes a
+    // number it finds registered when typed, and one card stays one guest.
+    void numberRegisteredMeanwhile_data()
+    {
+        QTest::addColumn<bool>("extra");
+        QTest::newRow("main guest") << false;
+        QTest::newRow("extra guest") << true;
+    }
+    void numberRegisteredMeanwhile()
+    {
+        QFETCH(bool, extra);
+        freshDb();
+        const QString nic = QStringLiteral("35202-7777777-7");
+        docs::DocumentStore store(*c, session, 1);
+        checkin::Entry e = goodEntry();
+        e.roomId = room(*c, QStringLiteral("1"));
+        if (extra)
+            e.extras = {{0, nic, "Fresh", "Father", "0301"}};
+        else
+            e.guest = guest(nic, QStringLiteral("Typed Here"));
+        QCOMPARE(guests::GetGuestIDByNIC(*c, nic), 0);
+        const qint64 other = guests::insertGuest(*testdb::second(), guest(nic, QStringLiteral("Typed There")));
+        const docs::Saved s = checkin::saveNew(*c, store, e, "1");
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest WHERE NIC = ?", {nic}), 1);
+        if (extra) {
+            QCOMPARE(e.extras.at(0).guestId, other);
+            QCOMPARE(count(*c, "SELECT GuestID FROM VoucherDetails2 WHERE VoucherID = ?", {s.voucherId}), other);
+        } else {
+            QCOMPARE(e.guestId, other);
+            QCOMPARE(count(*c, "SELECT GuestID FROM Voucher WHERE VoucherID = ?", {s.voucherId}), other);
+            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {other}).toString(), QStringLiteral("Typed There"));
+        }
     }
 
     void failedSaveLeavesNothing()

@@ -339,6 +339,48 @@ private slots:
             QCOMPARE(voucherfx::stored(id), before);
     }
 
+    // A line's account made a heading on another desk after the line was entered: the save or
+    // the update is refused in the words of the line check and writes nothing.
+    void accountMadeHeadingIsRefused_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("update");
+        for (const Kind kind : {Kind::Receipt, Kind::Payment, Kind::Journal})
+            for (const bool update : {false, true})
+                QTest::addRow("%s, %s", qPrintable(vouchers::info(kind).prefix), update ? "update" : "save") << kind << update;
+    }
+    void accountMadeHeadingIsRefused()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, update);
+        const bool journal = kind == Kind::Journal;
+        const qint64 id = update ? voucherfx::save(kind, {voucherfx::line(110002, "30", journal ? "Dr" : "", "a"),
+                                                          voucherfx::line(110004, "30", journal ? "Cr" : "", "b")},
+                                                   day)
+                                 : 0;
+        vouchers::Entry e;
+        e.date = day;
+        e.number = QStringLiteral("1");
+        e.lines = {voucherfx::line(110002, "50", journal ? "Dr" : "", "a"), voucherfx::line(110003, "50", journal ? "Cr" : "", "b")};
+        const QStringList before = testdb::digest(*c);
+        testdb::second()->exec(QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 110003"));
+        docs::DocumentStore store(*c, gSessionID, 1);
+        const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
+        try {
+            if (update)
+                store.update(id, d);
+            else
+                store.save(d);
+            QFAIL("a line on a heading was written");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, journal ? QStringLiteral("Account Title is Missing...") : QStringLiteral("Account Title is Missing"));
+            QVERIFY(r.critical);
+        }
+        QVERIFY(!c->inTransaction());
+        c->exec(QStringLiteral("UPDATE Accounts SET AccountNature = 'Detail' WHERE AccountNo = 110003"));
+        QCOMPARE(testdb::digest(*c), before);
+    }
+
     // Every row a voucher's save or update refers to, found by the delete rules rather than named
     // here: deleted on another desk after it was chosen, the write is refused and writes nothing.
     void everyRowReferredToIsCheckedAtTheWrite_data()
