@@ -10,7 +10,11 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace checkinfx;
 
@@ -484,27 +488,68 @@ private slots:
     // A new guest's number, judged free when typed, registered on another desk before the save
     // (its own check-in of the same guest): the save takes that guest, as the window takes a
     // number it finds registered when typed, and one card stays one guest.
+    // At once (PostgreSQL: both saves under way, the other desk's not yet committed), the second
+    // save waits for the first and then takes its guest.
     void numberRegisteredMeanwhile_data()
     {
         QTest::addColumn<bool>("extra");
-        QTest::newRow("main guest") << false;
-        QTest::newRow("extra guest") << true;
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("main guest") << false << false;
+        QTest::newRow("extra guest") << true << false;
+        QTest::newRow("main guest, at once") << false << true;
+        QTest::newRow("extra guest, at once") << true << true;
     }
     void numberRegisteredMeanwhile()
     {
         QFETCH(bool, extra);
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
         freshDb();
         const QString nic = QStringLiteral("35202-7777777-7");
-        docs::DocumentStore store(*c, session, 1);
-        checkin::Entry e = goodEntry();
-        e.roomId = room(*c, QStringLiteral("1"));
-        if (extra)
-            e.extras = {{0, nic, "Fresh", "Father", "0301"}};
-        else
-            e.guest = guest(nic, QStringLiteral("Typed Here"));
+        auto entryIn = [&](const QString &roomName, const QString &name) {
+            checkin::Entry e = goodEntry();
+            e.roomId = room(*c, roomName);
+            if (extra)
+                e.extras = {{0, nic, name, "Father", "0301"}};
+            else
+                e.guest = guest(nic, name);
+            return e;
+        };
+        checkin::Entry e = entryIn(QStringLiteral("1"), QStringLiteral("Typed Here"));
+        checkin::Entry there = entryIn(QStringLiteral("2"), QStringLiteral("Typed There"));
         QCOMPARE(guests::GetGuestIDByNIC(*c, nic), 0);
-        const qint64 other = guests::insertGuest(*testdb::second(), guest(nic, QStringLiteral("Typed There")));
-        const docs::Saved s = checkin::saveNew(*c, store, e, "1");
+        qint64 other = 0;
+        docs::Saved savedHere;
+        std::atomic<bool> done = false;
+        std::thread desk;
+        const auto joined = qScopeGuard([&] {
+            if (desk.joinable())
+                desk.join();
+        });
+        {
+            const auto watch = testdb::second();
+            const auto otherDesk = testdb::second();
+            db::Transaction t(*otherDesk);     // ends before this desk's save is waited for
+            docs::DocumentStore otherStore(*otherDesk, session, 2);
+            checkin::saveNew(*otherDesk, otherStore, there, "1");
+            other = extra ? there.extras.at(0).guestId : there.guestId;
+            if (!atOnce) {
+                t.commit();
+            } else {
+                desk = std::thread([&] {
+                    const auto here = testdb::second();     // a connection is used by the thread that made it
+                    docs::DocumentStore store(*here, session, 1);
+                    savedHere = checkin::saveNew(*here, store, e, "2");
+                    done = true;
+                });
+                QTRY_VERIFY(done || watch->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'").toInt() > 0);
+                t.commit();
+                desk.join();
+            }
+        }
+        docs::DocumentStore store(*c, session, 1);
+        const docs::Saved s = atOnce ? savedHere : checkin::saveNew(*c, store, e, "2");
         QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest WHERE NIC = ?", {nic}), 1);
         if (extra) {
             QCOMPARE(e.extras.at(0).guestId, other);
