@@ -14,11 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QScopeGuard>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 using testsupport::button;
 using testsupport::box;
@@ -219,24 +215,13 @@ private slots:
             saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
             behind = logins::loginsNotFollowing(gConnection(), type);
         } else {
-            std::atomic<bool> done = false;
-            std::thread other;
-            const auto joined = qScopeGuard([&] {
-                if (other.joinable())
-                    other.join();
-            });
-            const auto watch = testdb::second();
-            db::Transaction t(gConnection());       // ends before the other desk is waited for
-            admin::insertEmployee(gConnection(), entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
-            other = std::thread([&] {
-                const auto desk = testdb::second();
-                logins::saveTypeRights(*desk, read, type.letters);
-                behind = logins::loginsNotFollowing(*desk, type);
-                done = true;
-            });
-            QTRY_VERIFY(done || watch->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'").toInt() > 0);
-            t.commit();
-            other.join();
+            testdb::atOnce(
+                gConnection(),
+                [&] { admin::insertEmployee(gConnection(), entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw"))); },
+                [&](db::Connection &desk) {
+                    logins::saveTypeRights(desk, read, type.letters);
+                    behind = logins::loginsNotFollowing(desk, type);
+                });
         }
         const QString rights = gConnection().scalar(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = 1")).toString();
         if (duringSave)

@@ -10,11 +10,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
-#include <QScopeGuard>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 using namespace checkinfx;
 
@@ -519,37 +515,22 @@ private slots:
         checkin::Entry e = entryIn(QStringLiteral("1"), QStringLiteral("Typed Here"));
         checkin::Entry there = entryIn(QStringLiteral("2"), QStringLiteral("Typed There"));
         QCOMPARE(guests::GetGuestIDByNIC(*c, nic), 0);
-        qint64 other = 0;
-        docs::Saved savedHere;
-        std::atomic<bool> done = false;
-        std::thread desk;
-        const auto joined = qScopeGuard([&] {
-            if (desk.joinable())
-                desk.join();
-        });
-        {
-            const auto watch = testdb::second();
-            const auto otherDesk = testdb::second();
-            db::Transaction t(*otherDesk);     // ends before this desk's save is waited for
-            docs::DocumentStore otherStore(*otherDesk, session, 2);
+        // The other desk saves its check-in of the same guest first.
+        const auto otherDesk = testdb::second();
+        docs::DocumentStore otherStore(*otherDesk, session, 2);
+        docs::Saved s;
+        if (atOnce) {
+            testdb::atOnce(*otherDesk, [&] { checkin::saveNew(*otherDesk, otherStore, there, "1"); },
+                           [&](db::Connection &here) {
+                               docs::DocumentStore store(here, session, 1);
+                               s = checkin::saveNew(here, store, e, "2");
+                           });
+        } else {
             checkin::saveNew(*otherDesk, otherStore, there, "1");
-            other = extra ? there.extras.at(0).guestId : there.guestId;
-            if (!atOnce) {
-                t.commit();
-            } else {
-                desk = std::thread([&] {
-                    const auto here = testdb::second();     // a connection is used by the thread that made it
-                    docs::DocumentStore store(*here, session, 1);
-                    savedHere = checkin::saveNew(*here, store, e, "2");
-                    done = true;
-                });
-                QTRY_VERIFY(done || watch->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'").toInt() > 0);
-                t.commit();
-                desk.join();
-            }
+            docs::DocumentStore store(*c, session, 1);
+            s = checkin::saveNew(*c, store, e, "2");
         }
-        docs::DocumentStore store(*c, session, 1);
-        const docs::Saved s = atOnce ? savedHere : checkin::saveNew(*c, store, e, "2");
+        const qint64 other = extra ? there.extras.at(0).guestId : there.guestId;
         QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest WHERE NIC = ?", {nic}), 1);
         if (extra) {
             QCOMPARE(e.extras.at(0).guestId, other);

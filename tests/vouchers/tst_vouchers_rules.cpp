@@ -21,6 +21,23 @@ class TestVoucherRules : public QObject {
     const QDate day = QDate(2024, 5, 20);
     QString m_lastFunction;
 
+    // Rows of every kind, saved new and updated.
+    static void eachKindSavedAndUpdated()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("update");
+        for (const Kind kind : {Kind::Receipt, Kind::Payment, Kind::Journal})
+            for (const bool update : {false, true})
+                QTest::addRow("%s, %s", qPrintable(vouchers::info(kind).prefix), update ? "update" : "save") << kind << update;
+    }
+    static void saveOrUpdate(docs::DocumentStore &store, bool update, qint64 id, const docs::Document &d)
+    {
+        if (update)
+            store.update(id, d);
+        else
+            store.save(d);
+    }
+
 private slots:
     void init()
     {
@@ -321,10 +338,7 @@ private slots:
         docs::DocumentStore store(*c, gSessionID, 1);
         const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
         try {
-            if (update)
-                store.update(id, d);
-            else
-                store.save(d);
+            saveOrUpdate(store, update, id, d);
             QFAIL("a line on a deleted account was written");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted on "
@@ -341,14 +355,7 @@ private slots:
 
     // A line's account made a heading on another desk after the line was entered: the save or
     // the update is refused in the words of the line check and writes nothing.
-    void accountMadeHeadingIsRefused_data()
-    {
-        QTest::addColumn<Kind>("kind");
-        QTest::addColumn<bool>("update");
-        for (const Kind kind : {Kind::Receipt, Kind::Payment, Kind::Journal})
-            for (const bool update : {false, true})
-                QTest::addRow("%s, %s", qPrintable(vouchers::info(kind).prefix), update ? "update" : "save") << kind << update;
-    }
+    void accountMadeHeadingIsRefused_data() { eachKindSavedAndUpdated(); }
     void accountMadeHeadingIsRefused()
     {
         QFETCH(Kind, kind);
@@ -367,10 +374,7 @@ private slots:
         docs::DocumentStore store(*c, gSessionID, 1);
         const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
         try {
-            if (update)
-                store.update(id, d);
-            else
-                store.save(d);
+            saveOrUpdate(store, update, id, d);
             QFAIL("a line on a heading was written");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, journal ? QStringLiteral("Account Title is Missing...") : QStringLiteral("Account Title is Missing"));
@@ -383,14 +387,7 @@ private slots:
 
     // Every row a voucher's save or update refers to, found by the delete rules rather than named
     // here: deleted on another desk after it was chosen, the write is refused and writes nothing.
-    void everyRowReferredToIsCheckedAtTheWrite_data()
-    {
-        QTest::addColumn<Kind>("kind");
-        QTest::addColumn<bool>("update");
-        for (const Kind kind : {Kind::Receipt, Kind::Payment, Kind::Journal})
-            for (const bool update : {false, true})
-                QTest::addRow("%s, %s", qPrintable(vouchers::info(kind).prefix), update ? "update" : "save") << kind << update;
-    }
+    void everyRowReferredToIsCheckedAtTheWrite_data() { eachKindSavedAndUpdated(); }
     void everyRowReferredToIsCheckedAtTheWrite()
     {
         QFETCH(Kind, kind);
@@ -411,11 +408,7 @@ private slots:
             e.number = QStringLiteral("1");
             e.lines = {voucherfx::line(110002, "50", journal ? "Dr" : "", "a"), voucherfx::line(110003, "50", journal ? "Cr" : "", "b")};
             docs::DocumentStore store(*c, gSessionID, 1);
-            const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
-            if (update)
-                store.update(id, d);
-            else
-                store.save(d);
+            saveOrUpdate(store, update, id, vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1"));
         };
         prepare();
         const QList<testdb::Reference> references = testdb::referencesOf(*c, write);
