@@ -6,6 +6,7 @@
 #include "database/accountdays.h"
 #include "db.h"
 #include "numbermarks.h"
+#include "documentrules.h"
 #include "postedlines.h"
 
 namespace transfer {
@@ -14,12 +15,16 @@ const QString WindowTitle = QStringLiteral(" Transfer Account Data");
 
 namespace {
 
-// An account listed in the window may have been deleted on another desk since: held until the
-// commit, so that its delete waits and then finds the lines moved to it.
-void holdAccount(db::Connection &c, qint64 account)
+// An account listed in the window (a posting account) may have been deleted or made a heading on
+// another desk since: held until the commit, so that its delete waits and then finds the lines
+// moved to it. A heading is refused as no account chosen (`notPosting`).
+void holdAccount(db::Connection &c, qint64 account, const QString &notPosting)
 {
-    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), account))
+    const accounts::Held held = accounts::holdAccount(c, account);
+    if (held == accounts::Held::Gone)
         throw db::Error(QStringLiteral("This account no longer exists; it may have been deleted on another workstation."));
+    if (held == accounts::Held::Heading)
+        throw docrules::Refused(notPosting, QString(), true);
 }
 
 // The headers that name the account go with its lines: a document whose header and lines named
@@ -27,7 +32,8 @@ void holdAccount(db::Connection &c, qint64 account)
 // header that names no party of the document (postedlines::headerNamesParty) stays.
 int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
 {
-    holdAccount(c, toAccount);
+    holdAccount(c, fromAccount, kNoFrom);
+    holdAccount(c, toAccount, kNoTo);
     const QString party = QStringLiteral(" AND ") + postedlines::headerNamesParty(QStringLiteral("Voucher"));
     // Every document whose header or lines move is marked changed first (its row before its
     // lines, as every writer takes them): a window that read it before refuses its update.
@@ -53,7 +59,7 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
     // The copy stands where the source stands: a party's kind is its parent (the supplier and
     // customer boxes list the accounts under their configured parent), so the documents moved to
     // it still find their party.
-    holdAccount(c, fromAccount);
+    holdAccount(c, fromAccount, kNoFrom);
     const Recordset source = c.query(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {fromAccount});
     const qint64 parent = source.integer(0, QStringLiteral("ParentAccount"));
     // The heading may have been deleted on another desk since the account was listed.

@@ -11,6 +11,10 @@ namespace transfer {
 
 // The window's title, which also titles the refusal of a create whose session is gone.
 extern const QString WindowTitle;
+// What the window says when no posting account is chosen to transfer from, or to; a write
+// refuses so (docrules::Refused) an account another desk made a heading since it was listed.
+inline const QString kNoFrom = QStringLiteral("Pleases Select A Valid Account Title From to Transfer its Transactions.");
+inline const QString kNoTo = QStringLiteral("Pleases Select A Valid Account Title To Transfer Transactions.");
 
 // Which documents: a session (none: every session) and document dates. From and To take the
 // whole of both days; From alone takes that whole day; without From there is no date condition.

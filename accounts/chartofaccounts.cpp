@@ -81,8 +81,12 @@ void refuseAtWrite(db::Connection &c, const std::function<Refusal()> &checks, co
 
 void holdHeading(db::Connection &c, qint64 parent)
 {
-    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), parent))
+    const accounts::Held held = accounts::holdAccount(c, parent);
+    if (held == accounts::Held::Gone)
         throw docrules::Refused(QStringLiteral("Please Select a Valid Parent Account"), kRepetition);
+    // Made a posting account on another desk since New: refused as New refuses one.
+    if (held == accounts::Held::Posting)
+        throw docrules::Refused(MsgSelectGeneral, QString(), true);
 }
 
 bool isGeneral(const QString &nature) { return nature.trimmed().compare(QLatin1String("General"), Qt::CaseInsensitive) == 0; }

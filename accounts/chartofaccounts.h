@@ -84,9 +84,10 @@ qint64 insertAccount(db::Connection &c, const Entry &e, qint32 sessionId);
 // newly chosen and the session of a zero row again (docrules::Refused in their words).
 void updateAccount(db::Connection &c, qint64 current, const Entry &e, qint32 sessionId);
 
-// Inside a write: the heading an account goes under is still there, held until the commit (a
-// desk deleting it meanwhile waits, then finds the account under it); gone, it is refused
-// (docrules::Refused) as a parent the entry could not choose.
+// Inside a write: the heading an account goes under is still there and still a heading, held
+// until the commit (a desk deleting or changing it meanwhile waits, then finds the account under
+// it); gone, it is refused (docrules::Refused) as a parent the entry could not choose, made a
+// posting account, as New refuses one (MsgSelectGeneral).
 void holdHeading(db::Connection &c, qint64 parent);
 
 // The first record that still names the account (ledger lines, an opening balance, document

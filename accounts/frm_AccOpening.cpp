@@ -6,6 +6,7 @@
 #include "recordgate.h"
 #include "balancewidgets.h"
 #include "config.h"
+#include "documentrules.h"
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
@@ -162,7 +163,7 @@ void frm_AccOpening::UpdateOpeningBalance()
         return;
     const qint64 account = selectedAccount();
     if (account == 0) {
-        ui::message(QStringLiteral("Sorry, No Data Found to update..."), {}, ui::Icon::Information, QMessageBox::Ok, this);
+        ui::message(opening::kNoAccountChosen, {}, ui::Icon::Information, QMessageBox::Ok, this);
         focusIfEnabled(ui->txt_AccountNo);
         return;
     }
@@ -180,6 +181,11 @@ void frm_AccOpening::UpdateOpeningBalance()
         } catch (const db::RowChanged &e) {
             ShowErrorMessage(e);   // nothing written; the balance as it now is
             ShowAccountBalance();
+            return;
+        } catch (const docrules::Refused &e) {
+            ShowErrorMessage(e);   // made a heading on another desk: the list as it now is
+            PopulateAccounts();
+            ClearEntry();
             return;
         } catch (const std::exception &e) {
             ShowErrorMessage(e);   // nothing written

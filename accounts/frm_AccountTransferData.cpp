@@ -25,8 +25,6 @@
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kNoFrom = QStringLiteral("Pleases Select A Valid Account Title From to Transfer its Transactions.");
-const QString kNoTo = QStringLiteral("Pleases Select A Valid Account Title To Transfer Transactions.");
 const QString kNotAllowed = QStringLiteral("You are not allowed to transfer account data.");
 const QString kSame = QStringLiteral("Both Accounts are the same..., Pleases Select A Valid Account Title To Transfer Transactions.");
 
@@ -284,12 +282,12 @@ void frm_AccountTransferData::onTransfer()
     const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
     const qint64 to = balancewidgets::selectedAccount(ui->dbc_AccountTitleTo);
     if (from == 0) {
-        ui::message(kNoFrom, {}, ui::Icon::Critical, QMessageBox::Ok, this);
+        ui::message(transfer::kNoFrom, {}, ui::Icon::Critical, QMessageBox::Ok, this);
         focusIfEnabled(ui->dbc_AccountTitle);
         return;
     }
     if (to == 0 || from == to) {
-        ui::message(to == 0 ? kNoTo : kSame, {}, ui::Icon::Critical, QMessageBox::Ok, this);
+        ui::message(to == 0 ? transfer::kNoTo : kSame, {}, ui::Icon::Critical, QMessageBox::Ok, this);
         focusIfEnabled(ui->dbc_AccountTitleTo);
         return;
     }
@@ -325,7 +323,7 @@ void frm_AccountTransferData::onCreate()
         return;
     const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
     if (from == 0) {
-        ui::message(kNoFrom, {}, ui::Icon::Critical, QMessageBox::Ok, this);
+        ui::message(transfer::kNoFrom, {}, ui::Icon::Critical, QMessageBox::Ok, this);
         focusIfEnabled(ui->dbc_AccountTitle);
         return;
     }

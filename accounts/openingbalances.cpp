@@ -1,6 +1,8 @@
 #include "openingbalances.h"
 
+#include "accountsdb.h"
 #include "db.h"
+#include "documentrules.h"
 #include "schema.h"
 
 namespace opening {
@@ -224,9 +226,13 @@ SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal bala
     const Amounts a = singleAmounts(balance);
     db::Connection &c = gConnection();
     db::Transaction tx(c);
-    // The account as listed, and its balance as shown: another desk's delete or change wins.
-    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accountNo))
+    // The account as listed (a posting account), and its balance as shown: another desk's delete
+    // or change wins.
+    const accounts::Held held = accounts::holdAccount(c, accountNo);
+    if (held == accounts::Held::Gone)
         throw db::Error(QStringLiteral("This record no longer exists; it may have been deleted on another workstation."));
+    if (held == accounts::Held::Heading)
+        throw docrules::Refused(kNoAccountChosen, QString());
     if (!read.isEmpty())
         db::checkRowAsRead(c, QStringLiteral("SessionBalances"), QStringLiteral("SessionBalancesID"),
                            read.integer(0, QStringLiteral("SessionBalancesID")), read);

@@ -90,10 +90,13 @@ Decimal storedOpening(qint32 sessionId, qint64 accountNo);
 // what the single-account window shows and may write over.
 Recordset readOpeningRow(qint32 sessionId, qint64 accountNo);
 // Writes one account's opening balance in its own transaction, only over `read` (the row as the
-// window read it: readOpeningRow) and only while the account is still there (held until the
-// commit); an account without a row in the session gets one. Throws db::RowChanged when the row
-// changed on another desk since it was read, db::Error when the account is gone or a statement
-// fails (nothing written).
+// window read it: readOpeningRow) and only while the account is still there and still a posting
+// account (held until the commit); an account without a row in the session gets one. Throws
+// db::RowChanged when the row changed on another desk since it was read, docrules::Refused
+// (kNoAccountChosen) when the account was made a heading since, db::Error when the account is
+// gone or a statement fails (nothing written).
+// What the window says when no posting account is chosen.
+inline const QString kNoAccountChosen = QStringLiteral("Sorry, No Data Found to update...");
 SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal balance, const Recordset &read);
 
 // The opening-balance list: accounts of the session with a non-zero opening balance, columns

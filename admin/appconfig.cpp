@@ -178,7 +178,8 @@ AccountCheck checkAccounts(db::Connection &c, const QList<QVariant> &storedValue
         if (s.form != SettingForm::Account || storedValues.at(i).isNull())
             continue;
         const qint64 no = storedValues.at(i).toLongLong();
-        const QVariant nature = c.scalar(QStringLiteral("SELECT AccountNature FROM Accounts WHERE AccountNo = ?"), {no});
+        const QVariant nature =
+            db::holdReferencedValue(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), no, QStringLiteral("AccountNature"));
         if (nature.isNull())
             return {i, QStringLiteral("%1 : There is no account %2.").arg(s.caption.trimmed()).arg(no)};
         if (nature.toString().trimmed().compare(s.nature, Qt::CaseInsensitive) != 0)
@@ -221,6 +222,8 @@ void saveConfiguration(db::Connection &c, const QList<QVariant> &storedValues, c
     QVariantList params(storedValues.begin(), storedValues.end());
     db::Transaction t(c);
     db::checkOnlyRowAsRead(c, QStringLiteral("AppConfig"), read);
+    if (const AccountCheck accounts = checkAccounts(c, storedValues); accounts.index >= 0)
+        throw SettingRefused(accounts);
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig"), {}, 0).toLongLong() == 0)
         c.exec(QStringLiteral("INSERT INTO AppConfig (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")),
                                                                            marks.join(QStringLiteral(", "))),

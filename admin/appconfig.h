@@ -53,15 +53,23 @@ struct SettingCheck {
     QString message;
 };
 using AccountCheck = SettingCheck;
-// The account settings: each number is an account of its nature.
+// The account settings: each number is an account of its nature. Inside a write each account is
+// held until the commit (db::holdReferencedValue).
 AccountCheck checkAccounts(db::Connection &c, const QList<QVariant> &storedValues);
+// A setting that fails its check inside the write: another desk deleted or changed its account
+// after the window checked it.
+struct SettingRefused : db::Error {
+    explicit SettingRefused(const SettingCheck &failed) : db::Error(failed.message), check(failed) {}
+    SettingCheck check;
+};
 // The number settings (control values in statement order): each box holds a number its column
 // keeps as typed (whole numbers of INTEGER columns, amounts of at most 15 digits).
 SettingCheck checkNumbers(const QList<ControlValue> &values);
 
 // Writes the values (statement order) in one transaction: an insert when the table has no row,
 // else an update of every row. `read` is the row as this desk read it (readConfiguration): a row
-// another desk has written since is not written over (db::RowChanged, nothing written).
+// another desk has written since is not written over (db::RowChanged, nothing written). The
+// account checks are made again inside it (SettingRefused, nothing written).
 void saveConfiguration(db::Connection &c, const QList<QVariant> &storedValues, const Recordset &read);
 
 // The backup device name: at most 20 characters, each a letter, digit, blank, ".", "_" or "-".

@@ -84,6 +84,20 @@ bool loginNameTaken(db::Connection &c, const QString &loginName, qint64 exceptEm
                     {key, exceptEmployeeCode}, 0).toLongLong() > 0;
 }
 
+namespace {
+
+// The rights a login of the type is given, read in its write with the type's row held until the
+// commit: a cut of the type's rights saved on another desk meanwhile either came first and is
+// what the login gets, or waits and then finds the login among those keeping earlier rights.
+QString heldTypeRights(db::Connection &c, int loginTypeId)
+{
+    db::holdReferencedValue(c, QStringLiteral("LoginTypes"), QStringLiteral("LoginTypeID"), loginTypeId,
+                            QStringLiteral("RightsString"));
+    return logins::loginTypeRights(c, QString::number(loginTypeId));
+}
+
+} // namespace
+
 qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e)
 {
     const QString hash = logins::hashPassword(e.password);
@@ -97,7 +111,7 @@ qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e)
     c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
                           " Discontinue, BackDateWorkingAllowed, LoginNameKey) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?)"),
            {code, encodedLogin(e.loginName), code, hash, encodedLogin(e.loginTypeName),
-            logins::loginTypeRights(c, QString::number(e.loginTypeId)), logins::loginNameKey(e.loginName)});
+            heldTypeRights(c, e.loginTypeId), logins::loginNameKey(e.loginName)});
     return id;
 }
 
@@ -114,7 +128,7 @@ void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e
         db::checkRowAsRead(c, QStringLiteral("LoginInfo"), QStringLiteral("EmployeeCode"), code,
                            Recordset({QStringLiteral("LoginId")}, QVector<QVector<QVariant>>{QVector<QVariant>{QVariant()}}));
     c.exec(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeID = ?"), {plainValue(e.name), employeeId});
-    const QString rights = logins::loginTypeRights(c, QString::number(e.loginTypeId));
+    const QString rights = heldTypeRights(c, e.loginTypeId);
     if (!hasLogin) {
         c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
                               " Discontinue, BackDateWorkingAllowed, LoginNameKey) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?)"),

@@ -322,15 +322,18 @@ bool frm_ApplicationConfiguration::SaveConfiguration()
         focusIfEnabled(control(numbers.index));
         return false;
     }
+    auto refuseAccount = [&](const admin::AccountCheck &check) {
+        ui::message(check.message, QStringLiteral("Saving Validation"), ui::Icon::Information, QMessageBox::Ok, this);
+        SSTab1->setCurrentIndex(1);
+        focusIfEnabled(control(check.index));
+        return false;
+    };
     try {
-        const admin::AccountCheck check = admin::checkAccounts(gConnection(), values);
-        if (check.index >= 0) {
-            ui::message(check.message, QStringLiteral("Saving Validation"), ui::Icon::Information, QMessageBox::Ok, this);
-            SSTab1->setCurrentIndex(1);
-            focusIfEnabled(control(check.index));
-            return false;
-        }
+        if (const admin::AccountCheck check = admin::checkAccounts(gConnection(), values); check.index >= 0)
+            return refuseAccount(check);
         admin::saveConfiguration(gConnection(), values, m_read);
+    } catch (const admin::SettingRefused &e) {
+        return refuseAccount(e.check);
     } catch (const db::RowChanged &e) {
         // Another desk applied since: said, and its settings shown, not written over.
         ShowErrorMessage(e);

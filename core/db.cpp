@@ -713,6 +713,21 @@ QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QStri
     return found;
 }
 
+QVariant holdReferencedValue(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const QString &column)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT %3 FROM %1 WHERE %2 = ?%4")
+                                     .arg(c.quoteName(table), c.quoteName(keyColumn), c.quoteName(column),
+                                          c.isSQLite() ? QString() : QStringLiteral(" FOR SHARE")),
+                                 {key});
+    if (rs.isEmpty()) {
+        restoredFirst(c);
+        return {};
+    }
+    // A NULL value of a row still there is told apart from a row gone.
+    const QVariant v = rs.value(0, 0);
+    return v.isNull() ? QVariant(QString()) : v;
+}
+
 void holdRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key)
 {
     if (!c.isSQLite())

@@ -246,6 +246,10 @@ void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &re
 bool holdReferencedRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key);
 // The same for several keys at once: those of `keys` still there, each held as above.
 QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QString &keyColumn, const QList<qint64> &keys);
+// Inside a writing transaction: a column of the row of `key` as committed now, for a write that
+// depends on its value (an account's nature). PostgreSQL keeps the row from being changed or
+// deleted (FOR SHARE) until the commit: a desk changing it meanwhile waits. Null when it is gone.
+QVariant holdReferencedValue(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const QString &column);
 
 // SQLite: the first problem SQLite's quick check finds in the file's pages; empty when the file
 // is sound (and always on PostgreSQL, whose server keeps its own files). Throws Error when

@@ -200,18 +200,26 @@ qint64 SaveMainGuest(db::Connection &c, const Entry &e)
         guests::updateGuest(c, e.guest, e.guestId);
         return e.guestId;
     }
+    // Registered on another desk since the number was typed: its guest, as the window takes a
+    // registered number when it is typed.
+    if (const qint64 registered = guests::registeredMeanwhile(c, e.guest.NIC); registered > 0)
+        return registered;
     return guests::insertGuest(c, e.guest);
 }
 
 // New extra guests become register rows (name, father's name, number, cell number); guests from
-// the register are only linked. Returns the lines with their register numbers.
+// the register, also those registered on another desk since, are only linked. Returns the lines
+// with their register numbers.
 QList<ExtraGuest> PostDetails(db::Connection &c, const QList<ExtraGuest> &extras)
 {
     QList<ExtraGuest> out = extras;
-    for (ExtraGuest &x : out)
+    for (ExtraGuest &x : out) {
+        if (x.guestId == 0)
+            x.guestId = guests::registeredMeanwhile(c, x.nic);
         if (x.guestId == 0)
             x.guestId = c.insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, FatherName, NIC, CellNo) VALUES (?, ?, ?, ?)"),
                                           {x.guestName, x.fatherName, x.nic, x.cellNo}, QStringLiteral("GuestID"));
+    }
     return out;
 }
 

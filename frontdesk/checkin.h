@@ -72,7 +72,8 @@ QString duplicateLineMessage();
 bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &nic);
 
 // Saves a new check-in in one transaction: the main guest (updated when it has a register number,
-// inserted otherwise), the new extra guests, the Voucher row under the number taken now, one
+// inserted otherwise: a number registered on another desk since it was typed takes that guest, as
+// the window takes a registered number when typed), the new extra guests (likewise), the Voucher row under the number taken now, one
 // type-0 link per extra guest. Remarks still reading as the default for `previewNumber` name the
 // number taken. `e.guestId` receives the main guest's number.
 // Both writes refuse (docrules::Refused) a party, room or registered extra guest deleted since the

@@ -53,6 +53,14 @@ qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic)
 
 qint64 GetGuestIDByNIC(const QString &nic) { return GetGuestIDByNIC(gConnection(), nic); }
 
+qint64 registeredMeanwhile(db::Connection &c, const QString &nic)
+{
+    if (nic.trimmed().isEmpty())
+        return 0;
+    c.lockForTransaction(QStringLiteral("Guest.NIC"));
+    return GetGuestIDByNIC(c, nic);
+}
+
 Recordset readGuestRow(db::Connection &c, qint64 guestId)
 {
     if (guestId <= 0)

@@ -38,6 +38,10 @@ QString formatNic(const QString &text);
 // ignored), 0 when none. Database errors pass to the caller as db::Error.
 qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic);
 qint64 GetGuestIDByNIC(const QString &nic);          // on gConnection()
+// Inside a write about to register a guest the window judged new when the number was typed: the
+// guest registered with the number since (0: none, and none can be until the commit, the desks
+// that register one taking turns), so that one card never becomes two guests.
+qint64 registeredMeanwhile(db::Connection &c, const QString &nic);
 
 // The stored guest, or nothing when no row has that number (or it is not positive).
 std::optional<Guest> readGuest(db::Connection &c, qint64 guestId);

@@ -22,6 +22,16 @@ void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const
            {sessionId, accountNo});
 }
 
+Held holdAccount(db::Connection &c, qint64 accountNo)
+{
+    const QVariant nature = db::holdReferencedValue(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accountNo,
+                                                    QStringLiteral("AccountNature"));
+    if (nature.isNull())
+        return Held::Gone;
+    // Natures are compared as the account lists compare them.
+    return nature.toString().trimmed().compare(QLatin1String("Detail"), Qt::CaseInsensitive) == 0 ? Held::Posting : Held::Heading;
+}
+
 bool parseWhole(const QString &text, qint64 *out)
 {
     static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,18}$"));

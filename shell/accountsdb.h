@@ -75,4 +75,10 @@ bool parseWhole(const QString &text, qint64 *out);
 // until the commit (another desk may have deleted it since this desk logged on). A session gone
 // is refused (docrules::Refused, titled `windowTitle`): no balance row stands on no session.
 void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const QString &windowTitle);
+
+// Inside a write that posts on an account or puts one under it: what the account is now, held
+// until the commit (db::holdReferencedValue), so that another desk neither deletes it nor makes
+// a posting account of a heading, or a heading of a posting account, meanwhile.
+enum class Held { Gone, Posting, Heading };
+Held holdAccount(db::Connection &c, qint64 accountNo);
 }

@@ -2,6 +2,7 @@
 
 #include "core/daterange.h"
 #include "core/db.h"
+#include "shell/accountsdb.h"
 #include "shell/documentrules.h"
 #include "shell/documents.h"
 #include "shell/postedlines.h"
@@ -81,6 +82,13 @@ namespace {
 
 const QString kSaving = QStringLiteral("Saving Validation");
 
+// What the line check says of a line without a posting account.
+Failure missingAccount(Kind kind)
+{
+    return Failure(1, QStringLiteral("Account Title is Missing") + (kind == Kind::Journal ? QStringLiteral("...") : QString()), {},
+                   QStringLiteral("dbc_AccountTitle"), Icon::Critical);
+}
+
 } // namespace
 
 int duplicateOf(const QList<Line> &lines, qint64 accountNo)
@@ -96,7 +104,7 @@ Failure ValidateLine(Kind kind, const EntryLine &e, const QList<Line> &lines, bo
     const bool journal = kind == Kind::Journal;
     const QString dots = journal ? QStringLiteral("...") : QString();
     if (e.accountNo == 0)
-        return Failure(1, QStringLiteral("Account Title is Missing") + dots, {}, QStringLiteral("dbc_AccountTitle"), Icon::Critical);
+        return missingAccount(kind);
     const AmountText amount = readAmount(e.amount, nullptr);
     if (amount == AmountText::NotAbove0)
         return Failure(2, QStringLiteral("Account Amount is Missing") + dots, {}, QStringLiteral("txt_Amount"), Icon::Information,
@@ -180,6 +188,18 @@ docs::Document document(Kind kind, const Entry &e, const QString &masterRemarks,
     d.set(QStringLiteral("VoucherDate"), e.date);
     d.set(QStringLiteral("Remarks"), masterRemarks);
     d.lines = postings(kind, e.lines, cashAccount, cashLinePerLine, masterRemarks);
+    // Each line's account was a posting account when the line was entered; another desk may have
+    // made it a heading since. One deleted is the store's to refuse.
+    QList<qint64> entered;
+    for (const Line &l : e.lines)
+        entered << l.accountNo;
+    d.alsoWrite = [kind, entered](db::Connection &c, qint64) {
+        for (const qint64 account : entered)
+            if (accounts::holdAccount(c, account) == accounts::Held::Heading) {
+                const Failure f = missingAccount(kind);
+                throw docrules::Refused(f.message, f.title, f.critical());
+            }
+    };
     d.numbered = [kind, previewNumber](docs::Document &doc, const QString &number) {
         auto renamed = [&](const QString &text) {
             return docrules::renumberedRemarks(text, previewNumber, number, [kind](const QString &n) { return defaultRemarks(kind, n); });

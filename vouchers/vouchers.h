@@ -97,7 +97,8 @@ Failure ValidateEntry(Kind kind, const Entry &e, const QDate &today, const docru
 QList<docs::Line> postings(Kind kind, const QList<Line> &lines, qint64 cashAccount, bool cashLinePerLine,
                            const QString &masterRemarks);
 // The document a save or update writes; remarks still reading as the default of
-// `previewNumber` name the number taken at save.
+// `previewNumber` name the number taken at save. Its write holds each entered line's account and
+// refuses (docrules::Refused, in the line check's words) one another desk made a heading since.
 docs::Document document(Kind kind, const Entry &e, const QString &masterRemarks, qint64 cashAccount,
                         bool cashLinePerLine, const QString &previewNumber);
 

@@ -92,7 +92,7 @@ private slots:
     }
 
     // The window shows 500 (or no row); the clerk types 600; meanwhile another desk sets 800, makes
-    // the row, or deletes the account. Update writes nothing over it and says so.
+    // the row, deletes the account or makes it a heading. Update writes nothing over it and says so.
     void anotherDeskMeanwhile_data()
     {
         QTest::addColumn<bool>("rowShown");        // the account has a balance row when it is chosen
@@ -111,6 +111,9 @@ private slots:
             << changed << "800";
         QTest::newRow("account deleted") << true << "DELETE FROM Accounts WHERE AccountNo = 120002" << gone << "";
         QTest::newRow("account without a row deleted") << false << "DELETE FROM Accounts WHERE AccountNo = 120002" << gone << "";
+        // Made a heading: the window's words for no posting account chosen.
+        QTest::newRow("account made a heading") << true << "UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120002"
+                                                << QString("Sorry, No Data Found to update...") << "";
     }
     void anotherDeskMeanwhile()
     {

@@ -201,6 +201,38 @@ private slots:
         QCOMPARE(testdb::digest(gConnection()), before);
     }
 
+    // An account the window listed as a posting account, made a heading on another desk since:
+    // refused inside the write in the window's words for no account chosen; nothing moves.
+    void accountMadeHeadingMeanwhile_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<qint64>("madeHeading");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("transfer, from") << false << A << transfer::kNoFrom;
+        QTest::newRow("transfer, to") << false << B << transfer::kNoTo;
+        QTest::newRow("create, from") << true << A << transfer::kNoFrom;
+    }
+    void accountMadeHeadingMeanwhile()
+    {
+        QFETCH(bool, create);
+        QFETCH(qint64, madeHeading);
+        QFETCH(QString, message);
+        testdb::second()->exec("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?", {madeHeading});
+        const QStringList before = testdb::digest(gConnection());
+        try {
+            if (create)
+                transfer::createAccountAndTransfer(A, session, {});
+            else
+                transfer::transferTransactions(A, B, {});
+            QFAIL("moved from or to a heading");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, message);
+            QVERIFY(r.critical);
+        }
+        QVERIFY(!gConnection().inTransaction());
+        QCOMPARE(testdb::digest(gConnection()), before);
+    }
+
     void createOnATakenNumberFailsWhole()
     {
         // The number after the parent's last child is an account elsewhere.

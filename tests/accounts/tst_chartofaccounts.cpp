@@ -237,6 +237,13 @@ private slots:
         QTest::newRow("update, heading chosen deleted") << qint64(110002) << "110002" << "Petty Cash" << qint64(410000)
                                                         << "DELETE FROM Accounts WHERE AccountNo = 410000"
                                                         << "Please Select a Valid Parent Account" << taken;
+        // The heading made a posting account since New proposed under it: refused as New refuses one.
+        const QString madePosting = "UPDATE Accounts SET AccountNature = 'Detail', ReadOnly = 0 WHERE AccountNo = 410000";
+        QTest::newRow("new, heading made a posting account") << qint64(0) << "410001" << "Hall Hire" << qint64(410000)
+                                                             << madePosting << coa::MsgSelectGeneral << "";
+        QTest::newRow("update, heading chosen made a posting account") << qint64(110002) << "110002" << "Petty Cash"
+                                                                       << qint64(410000) << madePosting << coa::MsgSelectGeneral
+                                                                       << "";
         // The desk's session deleted since it logged on: its balance row would stand on no session.
         const QString sessionGone = "The Current Session no longer Exists; it may have been deleted on another workstation. "
                                     "Nothing has been Saved...";

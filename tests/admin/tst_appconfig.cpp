@@ -345,6 +345,46 @@ private slots:
         QVERIFY(!gConnection().inTransaction());
     }
 
+    // An account the window checked, deleted or given another nature on another desk before the
+    // write: the write checks it again, refuses in the check's words and writes nothing.
+    void accountsCheckedAgainInsideTheWrite_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<QString>("otherDesk");
+        QTest::addColumn<QString>("message");     // after the setting's caption
+        QTest::newRow("a posting account deleted") << "SaleAccount" << qint64(120001) << "DELETE FROM Accounts WHERE AccountNo = 120001"
+                                                   << " : There is no account 120001.";
+        QTest::newRow("a posting account made a heading")
+            << "SaleAccount" << qint64(120001) << "UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120001"
+            << " : The account 120001 is not a Detail account.";
+        QTest::newRow("a heading made a posting account")
+            << "EquityAccount" << qint64(300000) << "UPDATE Accounts SET AccountNature = 'Detail' WHERE AccountNo = 300000"
+            << " : The account 300000 is not a General account.";
+    }
+    void accountsCheckedAgainInsideTheWrite()
+    {
+        QFETCH(QString, column);
+        QFETCH(qint64, account);
+        QFETCH(QString, otherDesk);
+        QFETCH(QString, message);
+        const Recordset read = admin::readConfiguration(gConnection());
+        QList<QVariant> values;
+        for (const admin::SettingDef &s : admin::configSettings())
+            values << (s.column == column ? QVariant(account) : QVariant());
+        QCOMPARE(admin::checkAccounts(gConnection(), values).index, -1);
+        testdb::second()->exec(otherDesk);
+        try {
+            admin::saveConfiguration(gConnection(), values, read);
+            QFAIL("saved with an account that no longer passes its check");
+        } catch (const admin::SettingRefused &e) {
+            QCOMPARE(e.check.message, setting(column).caption.trimmed() + message);
+            QCOMPARE(admin::configSettings().at(e.check.index).column, column);
+        }
+        QVERIFY(!gConnection().inTransaction());
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), 0);
+    }
+
     // Desk B applies over desk A's new posting account: refused with the records' message, the
     // settings shown as they now are, and B's change made again then saves beside A's.
     void applyRefusedShowsTheRowAsItNowIs()

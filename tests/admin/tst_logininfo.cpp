@@ -190,6 +190,47 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Employees"), 1);
     }
 
+    // A cut of the type's rights saved on another desk while a new login of the type is saved:
+    // before the save, the login gets the cut rights; during it (PostgreSQL: the save holds the
+    // type's row), the cut waits for the save and then names the login among those keeping their
+    // earlier rights. Never a login left with the old rights unsaid.
+    void rightsCutWhileANewLoginIsSaved_data()
+    {
+        QTest::addColumn<bool>("duringSave");
+        QTest::newRow("cut before the save") << false;
+        QTest::newRow("cut during the save") << true;
+    }
+    void rightsCutWhileANewLoginIsSaved()
+    {
+        QFETCH(bool, duringSave);
+        if (duringSave && !testdb::isPostgres())
+            QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
+        logins::LoginType type = logins::loginTypes(gConnection()).at(1);
+        QCOMPARE(type.name, QStringLiteral("Operator"));
+        const logins::LoginType read = type;
+        type.letters = QString(500, QLatin1Char('N'));
+        QStringList behind;
+        if (!duringSave) {
+            logins::saveTypeRights(*testdb::second(), read, type.letters);
+            saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
+            behind = logins::loginsNotFollowing(gConnection(), type);
+        } else {
+            testdb::atOnce(
+                gConnection(),
+                [&] { admin::insertEmployee(gConnection(), entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw"))); },
+                [&](db::Connection &desk) {
+                    logins::saveTypeRights(desk, read, type.letters);
+                    behind = logins::loginsNotFollowing(desk, type);
+                });
+        }
+        const QString rights = gConnection().scalar(QStringLiteral("SELECT RightsString FROM LoginInfo WHERE EmployeeCode = 1")).toString();
+        if (duringSave)
+            QCOMPARE(behind, QStringList{QStringLiteral("ann")});
+        else
+            QCOMPARE(logins::plainRights(rights), type.letters);
+        QVERIFY(behind.isEmpty() == (logins::plainRights(rights) == type.letters));
+    }
+
     // The login is rewritten whole: only over its row as this desk read it.
     void loginChangedSinceReadIsNotWrittenOver_data()
     {

@@ -477,7 +477,69 @@ private slots:
         t.remarks = "late arrival";
         QCOMPARE(checkin::saveNew(*c, store, t, "4").voucherNo, QStringLiteral("CI-4"));
         QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherNo = 'CI-4'").toString(), QStringLiteral("late arrival"));
-        QVERIFY(t.guestId > main);
+        // The number is registered: its guest, not a second row with the same card.
+        QCOMPARE(t.guestId, main);
+    }
+
+    // A new guest's number, judged free when typed, registered on another desk before the save
+    // (its own check-in of the same guest): the save takes that guest, as the window takes a
+    // number it finds registered when typed, and one card stays one guest.
+    // At once (PostgreSQL: both saves under way, the other desk's not yet committed), the second
+    // save waits for the first and then takes its guest.
+    void numberRegisteredMeanwhile_data()
+    {
+        QTest::addColumn<bool>("extra");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("main guest") << false << false;
+        QTest::newRow("extra guest") << true << false;
+        QTest::newRow("main guest, at once") << false << true;
+        QTest::newRow("extra guest, at once") << true << true;
+    }
+    void numberRegisteredMeanwhile()
+    {
+        QFETCH(bool, extra);
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
+        freshDb();
+        const QString nic = QStringLiteral("35202-7777777-7");
+        auto entryIn = [&](const QString &roomName, const QString &name) {
+            checkin::Entry e = goodEntry();
+            e.roomId = room(*c, roomName);
+            if (extra)
+                e.extras = {{0, nic, name, "Father", "0301"}};
+            else
+                e.guest = guest(nic, name);
+            return e;
+        };
+        checkin::Entry e = entryIn(QStringLiteral("1"), QStringLiteral("Typed Here"));
+        checkin::Entry there = entryIn(QStringLiteral("2"), QStringLiteral("Typed There"));
+        QCOMPARE(guests::GetGuestIDByNIC(*c, nic), 0);
+        // The other desk saves its check-in of the same guest first.
+        const auto otherDesk = testdb::second();
+        docs::DocumentStore otherStore(*otherDesk, session, 2);
+        docs::Saved s;
+        if (atOnce) {
+            testdb::atOnce(*otherDesk, [&] { checkin::saveNew(*otherDesk, otherStore, there, "1"); },
+                           [&](db::Connection &here) {
+                               docs::DocumentStore store(here, session, 1);
+                               s = checkin::saveNew(here, store, e, "2");
+                           });
+        } else {
+            checkin::saveNew(*otherDesk, otherStore, there, "1");
+            docs::DocumentStore store(*c, session, 1);
+            s = checkin::saveNew(*c, store, e, "2");
+        }
+        const qint64 other = extra ? there.extras.at(0).guestId : there.guestId;
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest WHERE NIC = ?", {nic}), 1);
+        if (extra) {
+            QCOMPARE(e.extras.at(0).guestId, other);
+            QCOMPARE(count(*c, "SELECT GuestID FROM VoucherDetails2 WHERE VoucherID = ?", {s.voucherId}), other);
+        } else {
+            QCOMPARE(e.guestId, other);
+            QCOMPARE(count(*c, "SELECT GuestID FROM Voucher WHERE VoucherID = ?", {s.voucherId}), other);
+            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {other}).toString(), QStringLiteral("Typed There"));
+        }
     }
 
     void failedSaveLeavesNothing()

@@ -10,8 +10,13 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <cstdio>
+#include <exception>
+#include <thread>
 
 namespace testdb {
 
@@ -313,6 +318,41 @@ QStringList rowsOf(db::Connection &c, const QString &table)
 }
 
 } // namespace
+
+void atOnce(db::Connection &c, const std::function<void()> &first, const std::function<void(db::Connection &)> &second)
+{
+    const auto watch = testdb::second();
+    std::atomic<bool> done = false;
+    std::exception_ptr failedHere, failedThere;
+    std::thread other;
+    {
+        db::Transaction t(c);
+        first();
+        other = std::thread([&] {
+            try {
+                const auto desk = testdb::second();     // a connection is used by the thread that made it
+                second(*desk);
+            } catch (...) {
+                failedThere = std::current_exception();
+            }
+            done = true;
+        });
+        try {
+            // Not a timed check: the outcome is the caller's to judge either way.
+            QDeadlineTimer enough(30000);
+            while (!done && !enough.hasExpired()
+                   && watch->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'")).toInt() == 0)
+                QThread::msleep(10);
+            t.commit();
+        } catch (...) {
+            failedHere = std::current_exception();     // rolled back as the block ends, so the other desk goes on
+        }
+    }
+    other.join();
+    for (const std::exception_ptr &failed : {failedHere, failedThere})
+        if (failed)
+            std::rethrow_exception(failed);
+}
 
 QStringList digest(db::Connection &c)
 {

@@ -47,6 +47,12 @@ QList<Reference> referencesOf(db::Connection &c, const std::function<void()> &wr
 // Every row of every table, as text: equal before and after a write that wrote nothing.
 QStringList digest(db::Connection &c);
 
+// PostgreSQL, two desks writing at once: `first` runs inside a transaction on `c` left open, then
+// `second` runs on a connection of its own in another thread (another desk at that moment) until
+// it ends or waits for a lock the first holds; then the first commits and the second finishes.
+// What either throws passes to the caller.
+void atOnce(db::Connection &c, const std::function<void()> &first, const std::function<void(db::Connection &)> &second);
+
 // A closed SQLite file with a table of many pages, one of them overwritten as a failing disk
 // would leave it (the file's header stays sound, so it still opens).
 void writeDamagedFile(const QString &file);

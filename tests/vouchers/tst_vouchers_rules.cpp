@@ -21,6 +21,14 @@ class TestVoucherRules : public QObject {
     const QDate day = QDate(2024, 5, 20);
     QString m_lastFunction;
 
+    static void saveOrUpdate(docs::DocumentStore &store, bool update, qint64 id, const docs::Document &d)
+    {
+        if (update)
+            store.update(id, d);
+        else
+            store.save(d);
+    }
+
 private slots:
     void init()
     {
@@ -287,24 +295,32 @@ private slots:
     }
 
     // An account deleted on another desk after the line naming it was entered: the save or the
-    // update is refused in the program's words and writes nothing (no line on no account).
-    void goneAccountIsRefused_data()
+    // update is refused in the program's words and writes nothing (no line on no account). A
+    // line's account made a heading since: refused in the words of the line check.
+    void accountGoneOrMadeHeadingIsRefused_data()
     {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<bool>("update");
         QTest::addColumn<qint64>("gone");
-        QTest::newRow("receipt, save, a line's account") << Kind::Receipt << false << qint64(110003);
-        QTest::newRow("payment, save, a line's account") << Kind::Payment << false << qint64(110003);
-        QTest::newRow("journal, save, a line's account") << Kind::Journal << false << qint64(110003);
-        QTest::newRow("payment, save, the cash account") << Kind::Payment << false << qint64(110001);
-        QTest::newRow("receipt, update, a line's account") << Kind::Receipt << true << qint64(110003);
-        QTest::newRow("journal, update, a line's account") << Kind::Journal << true << qint64(110003);
+        QTest::addColumn<bool>("heading");      // made a heading rather than deleted
+        QTest::newRow("receipt, save, a line's account") << Kind::Receipt << false << qint64(110003) << false;
+        QTest::newRow("payment, save, a line's account") << Kind::Payment << false << qint64(110003) << false;
+        QTest::newRow("journal, save, a line's account") << Kind::Journal << false << qint64(110003) << false;
+        QTest::newRow("payment, save, the cash account") << Kind::Payment << false << qint64(110001) << false;
+        QTest::newRow("receipt, update, a line's account") << Kind::Receipt << true << qint64(110003) << false;
+        QTest::newRow("journal, update, a line's account") << Kind::Journal << true << qint64(110003) << false;
+        for (const Kind kind : {Kind::Receipt, Kind::Payment, Kind::Journal})
+            for (const bool update : {false, true})
+                QTest::addRow("%s, %s, a line's account made a heading", qPrintable(vouchers::info(kind).prefix),
+                              update ? "update" : "save")
+                    << kind << update << qint64(110003) << true;
     }
-    void goneAccountIsRefused()
+    void accountGoneOrMadeHeadingIsRefused()
     {
         QFETCH(Kind, kind);
         QFETCH(bool, update);
         QFETCH(qint64, gone);
+        QFETCH(bool, heading);
         const bool journal = kind == Kind::Journal;
         const qint64 id = update ? voucherfx::save(kind, {voucherfx::line(110002, "30", journal ? "Dr" : "", "a"),
                                                           voucherfx::line(110004, "30", journal ? "Cr" : "", "b")},
@@ -317,20 +333,24 @@ private slots:
                                                                                           journal ? "Cr" : "", "b")};
         const QStringList before = id ? voucherfx::stored(id) : QStringList();
         const int vouchersBefore = c->scalar("SELECT COUNT(*) FROM Voucher").toInt();
-        testdb::second()->exec(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {gone});
+        testdb::second()->exec(heading ? QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?")
+                                       : QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"),
+                               {gone});
         docs::DocumentStore store(*c, gSessionID, 1);
         const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
         try {
-            if (update)
-                store.update(id, d);
-            else
-                store.save(d);
-            QFAIL("a line on a deleted account was written");
+            saveOrUpdate(store, update, id, d);
+            QFAIL("a line on a deleted account or a heading was written");
         } catch (const docrules::Refused &r) {
-            QCOMPARE(r.message, QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted on "
-                                               "another workstation. Nothing has been Saved...")
-                                    .arg(gone));
-            QCOMPARE(r.title, QStringLiteral("Saving Validation"));
+            if (heading) {
+                QCOMPARE(r.message, journal ? QStringLiteral("Account Title is Missing...") : QStringLiteral("Account Title is Missing"));
+                QVERIFY(r.critical);
+            } else {
+                QCOMPARE(r.message, QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been "
+                                                   "deleted on another workstation. Nothing has been Saved...")
+                                        .arg(gone));
+                QCOMPARE(r.title, QStringLiteral("Saving Validation"));
+            }
         }
         QVERIFY(!c->inTransaction());
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), vouchersBefore);
@@ -369,11 +389,7 @@ private slots:
             e.number = QStringLiteral("1");
             e.lines = {voucherfx::line(110002, "50", journal ? "Dr" : "", "a"), voucherfx::line(110003, "50", journal ? "Cr" : "", "b")};
             docs::DocumentStore store(*c, gSessionID, 1);
-            const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
-            if (update)
-                store.update(id, d);
-            else
-                store.save(d);
+            saveOrUpdate(store, update, id, vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1"));
         };
         prepare();
         const QList<testdb::Reference> references = testdb::referencesOf(*c, write);
