@@ -294,7 +294,6 @@ const QList<std::pair<QString, QString>> &notWalkedYet()
     static const QList<std::pair<QString, QString>> rows{
         {"frm_AccountTransferData", "cmd_Transfer/Transfer Data"},    // Create, pressed first, moves the documents away
         {"frm_AccountsOpening", "cmd_New/Update"},                     // no amount is typed into the grid's cells
-        {"frm_RestoreDB", "cmd_Restore/Restore"},                      // the file dialog is cancelled
         {"frm_SMSComposer", "cmd_Send/Send SMS"},                      // no modem port opens
     };
     return rows;
@@ -484,17 +483,17 @@ class TestWriters : public QObject {
         // press of the floor that has not written yet when one of these wrote before it (a
         // Delete of the record a Save made).
         const QStringList floor = floorOf(m_window);
-        QHash<QString, qint64> markAfter;      // the database's change mark after each press's last turn
-        QSet<QString> wrote;                   // the presses that moved it
-        qint64 lateMark = 0;                   // the mark when the rounds of a few presses began
+        QHash<QString, qint64> markAfter;      // the writes begun by the end of each press's last turn
+        QSet<QString> wrote;                   // the presses that began one
+        qint64 lateMark = 0;                   // the writes begun when the rounds of a few presses began
         bool pressedAny = true;
         for (int round = 0; round < 6 && pressedAny && w && w->isVisible(); ++round) {
             pressedAny = false;
             if (round == 3)
-                lateMark = changeMark(*c);
+                lateMark = db::writesBegun();
             auto skipped = [&](const QString &name) {
                 const bool again = floor.contains(floorName(name)) && !wrote.contains(name)
-                                   && changeMark(*c) > std::max(markAfter.value(name), lateMark);
+                                   && db::writesBegun() > std::max(markAfter.value(name), lateMark);
                 const bool skip = round >= 3 && m_pressed.value(name) >= 2 && !again;
                 pressedAny = pressedAny || !skip;
                 return skip;
@@ -516,9 +515,9 @@ class TestWriters : public QObject {
                 const int turn = m_pressed[name]++;
                 if (m_beforePress)
                     m_beforePress(turn, name);
-                const qint64 before = changeMark(*c);
+                const qint64 before = db::writesBegun();
                 act();
-                markAfter.insert(name, changeMark(*c));
+                markAfter.insert(name, db::writesBegun());
                 if (markAfter.value(name) != before)
                     wrote.insert(name);
                 if (m_afterPress)
@@ -858,6 +857,8 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, cut);
+        if (window == QLatin1String("frm_RestoreDB") && cut == QLatin1String("rights cut"))
+            QSKIP("the restore window's one right, to open it, is the right to restore");
         const QString login = QStringLiteral("SELECT LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, "
                                              "Discontinue, BackDateWorkingAllowed FROM LoginInfo");
         const Recordset granted = c->query(login);
@@ -1065,6 +1066,8 @@ private slots:
     void everyRowReferredToOrRewrittenIsCheckedAtTheWrite()
     {
         QFETCH(QString, window);
+        if (window == QLatin1String("frm_RestoreDB"))
+            QSKIP("a restore puts back every row of its backup, whatever another desk wrote since");
         m_pickFirst = true;
         const QList<Undercut> undercuts = undercutsOf(window);
         if (undercuts.isEmpty())

@@ -4,6 +4,7 @@
 // yesterday, an item, the company, a number series and a student to message, and the login with
 // every right under every rights object of the program), pick lists answered as a clerk picks, and
 // the dialogs that would wait for a person cancelled.
+#include "backuprestore.h"
 #include "config.h"
 #include "encodedtext.h"
 #include "frmCompanyInfo.h"
@@ -21,6 +22,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QTimer>
 #include <functional>
@@ -85,10 +88,19 @@ inline void seed(db::Connection *c)
 }
 
 // What a window's writing presses act on beyond the rows every walk starts from: the current
-// session of the last thirty days ended yesterday and the next one, begun today and holding a document, to make current;
-// a message that failed today, to send again (its number the first of a series).
+// session of the last thirty days ended yesterday and the next one, begun today and holding a
+// document, to make current; a message that failed today, to send again (its number the first of
+// a series); a backup of the rows, chosen when a file is asked for, with a row written since.
 inline void seedFor(db::Connection *c, const QString &window)
 {
+    if (window == QLatin1String("frm_RestoreDB")) {
+        static const QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("walk.bak"));
+        QFile::remove(file);
+        backup::backUpDatabase(*c, file);
+        c->exec("UPDATE CompanyInfo SET LetterHeadFooter = 'Written after the backup'");
+        frm_RestoreDB::setFileDialogHook([file](const QString &, const QString &) { return file; });
+    }
     if (window == QLatin1String("frm_SMSComposer"))
         c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
                 "VALUES ('03001234567', '03007654321', 'Meeting on Monday', ?, ?, 'DESK', 1, 1, 1, 0)",
