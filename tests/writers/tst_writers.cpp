@@ -51,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -293,7 +294,6 @@ const QList<std::pair<QString, QString>> &notWalkedYet()
 {
     static const QList<std::pair<QString, QString>> rows{
         {"frm_AccountTransferData", "cmd_Transfer/Transfer Data"},    // Create, pressed first, moves the documents away
-        {"frm_AccountsOpening", "cmd_New/Update"},                     // no amount is typed into the grid's cells
         {"frm_SMSComposer", "cmd_Send/Send SMS"},                      // no modem port opens
     };
     return rows;
@@ -422,6 +422,20 @@ class TestWriters : public QObject {
                     box->end(false);
                 put(box, number ? QString::number(n + 1) : QStringLiteral("1"));
                 box->setProperty("walkEdited", true);
+            }
+        }
+        // A table that holds the focus, as a clerk types into it: each cell of its first row
+        // entered, a number typed into the box that opens over it.
+        for (QTableWidget *table : w->findChildren<QTableWidget *>()) {
+            for (int col = 0; col < table->columnCount() && table->rowCount() > 0 && table->hasFocus(); ++col) {
+                table->setCurrentCell(0, col);
+                QTest::keyClick(table, Qt::Key_Return);
+                if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()); box && table->isAncestorOf(box)) {
+                    QTest::keyClicks(box, QStringLiteral("1"));
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
+                if (w && w->isAncestorOf(QApplication::focusWidget()))
+                    table->setFocus();
             }
         }
         // A message or a note: a word in each empty box of several lines.
