@@ -24,5 +24,8 @@ using UngatedWriteHook = std::function<void(const QString &sql)>;
 void setUngatedWriteHook(UngatedWriteHook hook);
 // Where a write begins (the database layer): the check above.
 void requireWritePass(const QString &sql);
+// Tests: the writes begun so far on the program's thread, each told to requireWritePass (a walk
+// over a window knows by it, whatever other databases of the server do, that a press began one).
+qint64 writesBegun();
 
 } // namespace db

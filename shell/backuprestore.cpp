@@ -2,7 +2,6 @@
 
 #include "database/accountdays.h"
 #include "db.h"
-#include "core/writepass.h"
 #include "msgbox.h"
 #include "numbermarks.h"
 #include "restorestamp.h"
@@ -660,8 +659,7 @@ bool DatabaseRestore::run(const QString &file)
                     nullptr, QMessageBox::No)
         != QMessageBox::Yes)
         return false;
-    // The rights were read when Restore was pressed (the window's gate).
-    const db::WritePass pass;
+    // Under the pass of the window's gate, made when Restore was pressed.
     try {
         backup::restoreDatabase(m_c, file);
     } catch (const backup::Failure &f) {

@@ -9,6 +9,7 @@
 #include "msgbox.h"
 #include "security.h"
 #include "ui_frm_RestoreDB.h"
+#include "writegate.h"
 
 #include <QDir>
 #include <QEvent>
@@ -70,6 +71,12 @@ void frm_RestoreDB::browse()
 
 void frm_RestoreDB::restore()
 {
+    // The one write gate, as every writing press: the login's rights as they are now, and the pass
+    // the restore writes under.
+    const shell::WriteGate gate(QStringLiteral("mnuUtilRestoreDatabase"), QStringLiteral("You are not allowed to restore the database."),
+                                QStringLiteral("Restore Database"));
+    if (!gate)
+        return;
     DatabaseRestore rules(gConnection(), UserRights());
     rules.reloadConfiguration = [this] {
         LoadConfiguration();

@@ -6,7 +6,9 @@
 // same walk may write, but only through the gate. A third walk, with pick lists answered, finds
 // what each press writes and walks again with another desk deleting a row the press refers to, or
 // changing a row it rewrites, just before it. A fourth walk takes the gate out of each press
-// that writes, one at a time, and must find it. A window registered later is walked too.
+// that writes, one at a time, and must find it; it must find writing every press of the floor
+// (the presses each window's code connects to a write), and a write begun outside the gate while
+// it looks for them fails it. A window registered later is walked too, once it has a floor row.
 
 #include "app/programwindows.h"
 #include "config.h"
@@ -43,12 +45,15 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -216,6 +221,97 @@ bool closes(const QString &name, const QString &text)
            || caption.compare(QLatin1String("Exit"), Qt::CaseInsensitive) == 0;
 }
 
+// The floor: every press each registered window connects to a write, read from the window's code,
+// as the walk names it (object name / caption, without its '&'). The walks must find each writing;
+// a window that writes nothing has an empty row. A window registered later needs its row.
+const QList<std::pair<QString, QStringList>> &writingPresses()
+{
+    static const QString save = QStringLiteral("cmd_New/Save"), update = QStringLiteral("cmd_New/Update"),
+                         erase = QStringLiteral("cmd_Delete/Delete");
+    static const QList<std::pair<QString, QStringList>> floor{
+        {"frmCompanyInfo", {save}},
+        {"frmTip", {}},
+        {"frm_About", {}},
+        {"frm_AccOpening", {"Cmd_Update/Opening Balance Update"}},
+        {"frm_AccSMS", {"Cmd_Save/Save", "Cmd_SendAc/Send SMS to Above Cell #", "Cmd_SendAll/Send SMS to All A/c's"}},
+        {"frm_AccountTransferData", {"Cmd_Create/Create A/c Transfer Data", "cmd_Transfer/Transfer Data"}},
+        {"frm_AccountsOpening", {update}},
+        {"frm_ApplicationConfiguration", {"cmd_Ok/Ok", "cmd_Apply/Apply"}},
+        {"frm_AreaInfo", {save, erase}},
+        {"frm_BackUpDB", {}},
+        {"frm_BarCodePrint", {}},
+        {"frm_CashPaymentVoucher", {save, update, erase}},
+        {"frm_CashReceiptVoucher", {save, update, erase}},
+        {"frm_CashRefund", {save, update, erase}},
+        {"frm_CashSlip", {save, update, erase}},
+        {"frm_CheckIn", {save, update, erase}},
+        {"frm_CheckOut", {save, update, erase}},
+        {"frm_CustomerInfo", {save, update, erase}},
+        {"frm_GroupInfo", {save, erase}},
+        {"frm_GroupInfo1", {save, update, erase}},
+        {"frm_GuestInfo", {save, update, erase}},
+        {"frm_HirearichalChartofAccounts", {save, update, erase}},
+        {"frm_ItemsInfo", {save, update, erase}},
+        {"frm_JournalVoucher", {save, update, erase}},
+        {"frm_LoginInfo", {save, update, erase}},
+        {"frm_MainScreenA", {}},
+        {"frm_MobileSeries", {"Cmd_Export/Insert SMS Data"}},
+        {"frm_PhoneBookInfo", {save, erase}},
+        {"frm_PortsInfo", {save, update, erase}},
+        {"frm_PurchaseInvoice", {save, update, erase}},
+        {"frm_ReceiptType", {save, update, erase}},
+        {"frm_RegistryConfigration", {}},
+        {"frm_RestoreDB", {"cmd_Restore/Restore"}},
+        {"frm_RoomInfo", {save, update, erase}},
+        {"frm_SMSComposer", {"cmd_Send/Send SMS", "Cmd_InsertSMS/Insert SMS", "Command1/SEND SMS TO ALL STUDENTS",
+                             "Cmd_ResendFailed/Resend Failed SMS", "Cmd_Delete/Delete All SMS Data"}},
+        {"frm_SMSComposer1", {"Cmd_InsertSMS/Insert SMS"}},
+        {"frm_SalesInvoice", {save, update, erase}},
+        {"frm_SalesReturn", {save, update, erase}},
+        {"frm_SessionInfo", {save, update, erase, "cmd_Current/Make Current"}},
+        {"frm_ShiftInfo", {save, erase}},
+        {"frm_StockIssue", {save, update, erase}},
+        {"frm_SupplierInfo", {save, update, erase}},
+        {"frm_rpt_AccountLedgerReport", {}},
+        {"frm_rpt_BalanceSheetReport", {}},
+        {"frm_rpt_CheckIn", {}},
+        {"frm_rpt_CheckOut", {}},
+        {"frm_rpt_DailyVouchersReport", {}},
+        {"frm_rpt_DayBookReport", {}},
+        {"frm_rpt_ProductA", {}},
+        {"frm_rpt_ProfitLossReport", {}},
+        {"frm_rpt_PurchaseInvoice", {}},
+        {"frm_rpt_Receipts", {}},
+        {"frm_rpt_SaleInvoice", {}},
+        {"frm_rpt_SubSidiarySheetReport", {}},
+        {"frm_rpt_TrialBalanceReport", {}},
+    };
+    return floor;
+}
+// Presses of the floor no walk reaches writing yet, with what the walk lacks: told, not failed;
+// one found writing fails until its row goes.
+const QList<std::pair<QString, QString>> &notWalkedYet()
+{
+    static const QList<std::pair<QString, QString>> rows{
+        {"frm_AccountTransferData", "cmd_Transfer/Transfer Data"},    // Create, pressed first, moves the documents away
+        {"frm_SMSComposer", "cmd_Send/Send SMS"},                      // no modem port opens
+    };
+    return rows;
+}
+bool notWalkedYet(const QString &window, const QString &press)
+{
+    return std::any_of(notWalkedYet().cbegin(), notWalkedYet().cend(), [&](const auto &row) { return row.first == window && row.second == press; });
+}
+QStringList floorOf(const QString &window)
+{
+    for (const auto &[name, presses] : writingPresses())
+        if (name == window)
+            return presses;
+    return {};
+}
+// A press as the floor names it.
+QString floorName(const QString &press) { return QString(press).remove(QLatin1Char('&')); }
+
 } // namespace
 
 class TestWriters : public QObject {
@@ -225,6 +321,7 @@ class TestWriters : public QObject {
     std::unique_ptr<testsupport::WorkArea> m_work;
     QStringList m_ungated;          // writes begun outside the gate
     QStringList m_dialogs;          // modal windows no hook answered, closed
+    QString m_window;               // the registered name of the window walked
     bool m_pickFirst = false;       // pick lists answered with their first row, else cancelled
     bool m_typeAsClerk = false;     // with pick lists answered: boxes typed key by key
     QHash<QString, int> m_pressed;  // presses so far in this walk, by name: a press is known by its name and turn
@@ -239,6 +336,8 @@ class TestWriters : public QObject {
     // The window as the menu opens it; null when it refused to open (it said why).
     QWidget *open(const QString &name)
     {
+        m_window = name;
+        walkseed::seedFor(c, name);
         MessageAnswerer opening;
         QPointer<QWidget> w = shell::showWindow(name);
         // A child window of the work area is made active first, as the menu leaves it; a short wait,
@@ -325,6 +424,20 @@ class TestWriters : public QObject {
                 box->setProperty("walkEdited", true);
             }
         }
+        // A table that holds the focus, as a clerk types into it: each cell of its first row
+        // entered, a number typed into the box that opens over it.
+        for (QTableWidget *table : w->findChildren<QTableWidget *>()) {
+            for (int col = 0; col < table->columnCount() && table->rowCount() > 0 && table->hasFocus(); ++col) {
+                table->setCurrentCell(0, col);
+                QTest::keyClick(table, Qt::Key_Return);
+                if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()); box && table->isAncestorOf(box)) {
+                    QTest::keyClicks(box, QStringLiteral("1"));
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
+                if (w && w->isAncestorOf(QApplication::focusWidget()))
+                    table->setFocus();
+            }
+        }
         // A message or a note: a word in each empty box of several lines.
         for (QWidget *box : w->findChildren<QWidget *>()) {
             if (!box->isVisibleTo(w) || !box->isEnabled())
@@ -380,28 +493,47 @@ class TestWriters : public QObject {
         MessageAnswerer answers;            // Yes to every question
         m_lines = 0;
         // Three rounds of every press; then, while a round pressed something, a few more of the
-        // presses pressed once or never (an Update after Edit, a Delete after an Update).
+        // presses pressed once or never (an Update after Edit, a Delete after an Update), and a
+        // press of the floor that has not written yet when one of these wrote before it (a
+        // Delete of the record a Save made).
+        const QStringList floor = floorOf(m_window);
+        QHash<QString, qint64> markAfter;      // the writes begun by the end of each press's last turn
+        QSet<QString> wrote;                   // the presses that began one
+        qint64 lateMark = 0;                   // the writes begun when the rounds of a few presses began
         bool pressedAny = true;
         for (int round = 0; round < 6 && pressedAny && w && w->isVisible(); ++round) {
             pressedAny = false;
+            if (round == 3)
+                lateMark = db::writesBegun();
             auto skipped = [&](const QString &name) {
-                const bool skip = round >= 3 && m_pressed.value(name) >= 2;
+                const bool again = floor.contains(floorName(name)) && !wrote.contains(name)
+                                   && db::writesBegun() > std::max(markAfter.value(name), lateMark);
+                const bool skip = round >= 3 && m_pressed.value(name) >= 2 && !again;
                 pressedAny = pressedAny || !skip;
                 return skip;
             };
             // Held by guarded pointers before any press: a press may delete controls.
-            QList<QPointer<QAbstractButton>> buttons;
+            // A window its Ok closes, typed as a clerk types: the boxes typed in before the round,
+            // so that an Apply their edits turn on is pressed, and the Ok last.
+            QList<QPointer<QAbstractButton>> buttons, last;
             for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-                buttons << b;
+                (m_typeAsClerk && floorName(b->text()).compare(QLatin1String("Ok"), Qt::CaseInsensitive) == 0 ? last : buttons) << b;
+            if (!last.isEmpty())
+                typeIn(w);
+            buttons << last;
             QList<QPointer<QAction>> actions;
             for (QAction *a : w->findChildren<QAction *>())
                 actions << a;
             // One press, told to the hooks with its name and its turn among the presses of that name.
-            auto press = [this](const QString &name, const std::function<void()> &act) {
+            auto press = [this, &markAfter, &wrote](const QString &name, const std::function<void()> &act) {
                 const int turn = m_pressed[name]++;
                 if (m_beforePress)
                     m_beforePress(turn, name);
+                const qint64 before = db::writesBegun();
                 act();
+                markAfter.insert(name, db::writesBegun());
+                if (markAfter.value(name) != before)
+                    wrote.insert(name);
                 if (m_afterPress)
                     m_afterPress(turn, name);
             };
@@ -418,6 +550,19 @@ class TestWriters : public QObject {
                     b->click();
                     if (w)
                         QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
+                });
+            }
+            // A tree's first node clicked where none is chosen (an account to add under).
+            for (QTreeWidget *tree : w->findChildren<QTreeWidget *>()) {
+                if (!w || !w->isVisible() || m_stop || !tree->isVisibleTo(w) || tree->currentItem() || tree->topLevelItemCount() == 0)
+                    continue;
+                QTreeWidgetItem *node = tree->topLevelItem(0);
+                const QString name = tree->objectName() + QLatin1Char('/') + node->text(0);
+                if (skipped(name))
+                    continue;
+                press(name, [&] {
+                    tree->setCurrentItem(node);
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
                 });
             }
             for (const QPointer<QAction> &a : actions) {
@@ -542,13 +687,16 @@ class TestWriters : public QObject {
                         out << u;
                     }
                     // A row rewritten: one column it changed, given another value by another desk.
-                    // Not the item's last purchase rate, which every purchase sets by rule.
+                    // Not the item's last purchase rate, which every purchase sets by rule, nor the
+                    // current session's mark, which making a session current takes off every other.
                     if (added || t.key() == QLatin1String("ITEMS"))
                         continue;
                     const QString id = press + QLatin1Char('|') + t.key();
                     if (tried.contains(id))
                         continue;
                     for (int col = 0; col < t->columns.size(); ++col) {
+                        if (t.key() == QLatin1String("SESSIONINFO") && t->columns.at(col).compare(QLatin1String("CurrentSession"), Qt::CaseInsensitive) == 0)
+                            continue;
                         const QVariant other = otherValue(old.at(col), row->at(col));
                         if (!other.isValid())
                             continue;
@@ -657,9 +805,12 @@ class TestWriters : public QObject {
             const double nowNumber = now.isEmpty() ? 0 : now.value(0, 0).toString().toDouble(&numbers),
                          other = u.value.toString().toDouble(&otherNumber), added = u.is.toDouble() - u.was.toDouble();
             numbers = numbers && otherNumber;
+            // A number mark only rises: one above the other desk's keeps it (the press gave a higher number).
+            const bool mark = u.table.compare(QLatin1String("NumberMarks"), Qt::CaseInsensitive) == 0;
             const bool kept = !now.isEmpty()
                               && (now.value(0, 0).toString() == u.value.toString()
-                                  || (numbers && (qFuzzyCompare(1 + nowNumber, 1 + other) || qFuzzyCompare(1 + nowNumber, 1 + other + added))));
+                                  || (numbers && (qFuzzyCompare(1 + nowNumber, 1 + other) || qFuzzyCompare(1 + nowNumber, 1 + other + added)))
+                                  || (numbers && mark && nowNumber > other));
             if (!kept && (u.value.typeId() != QMetaType::QString || digest(*c, u.value.toString()).isEmpty()))
                 return u.describe() + QStringLiteral(": written over");
         } else if (count() > referring) {
@@ -720,6 +871,8 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, cut);
+        if (window == QLatin1String("frm_RestoreDB") && cut == QLatin1String("rights cut"))
+            QSKIP("the restore window's one right, to open it, is the right to restore");
         const QString login = QStringLiteral("SELECT LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, "
                                              "Discontinue, BackDateWorkingAllowed FROM LoginInfo");
         const Recordset granted = c->query(login);
@@ -756,6 +909,45 @@ private slots:
             qInfo("closed unanswered: %s", qPrintable(m_dialogs.join(QLatin1String(", "))));
     }
 
+    // The floor names every registered window, and only those, and each press it lists is a
+    // control or an action of that window.
+    void theFloorListsEveryWindowsWritingPresses()
+    {
+        QStringList wrong;
+        QStringList listed;
+        for (const auto &[window, presses] : writingPresses()) {
+            listed << window;
+            if (!shell::registeredWindows().contains(window)) {
+                wrong << window + QStringLiteral(": on the floor, not registered");
+                continue;
+            }
+            QPointer<QWidget> w = open(window);
+            if (!w) {
+                wrong << window + QStringLiteral(": did not open");
+                continue;
+            }
+            for (const QString &press : presses) {
+                // By its name and caption; the frame's New is captioned Save or Update as it writes.
+                const QString object = press.section(QLatin1Char('/'), 0, 0), caption = press.section(QLatin1Char('/'), 1);
+                const QList<QObject *> found = w->findChildren<QObject *>(object);
+                if (std::none_of(found.cbegin(), found.cend(), [&](const QObject *o) {
+                        const auto *b = qobject_cast<const QAbstractButton *>(o);
+                        const auto *a = qobject_cast<const QAction *>(o);
+                        const QString text = floorName(b ? b->text() : a ? a->text() : QString());
+                        return (b || a)
+                               && (text == caption
+                                   || (object == QLatin1String("cmd_New") && (caption == QLatin1String("Save") || caption == QLatin1String("Update"))));
+                    }))
+                    wrong << window + QStringLiteral(", ") + press + QStringLiteral(": no such press");
+            }
+            delete w.data();
+        }
+        for (const QString &window : shell::registeredWindows())
+            if (!listed.contains(window))
+                wrong << window + QStringLiteral(": registered, without a row on the floor");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
     void everyWriteGoesThroughTheGate_data() { windows(); }
     void everyWriteGoesThroughTheGate()
     {
@@ -776,12 +968,15 @@ private slots:
     // Each press that writes, walked again with the gate taken out of it alone (its gate opens
     // without reading the rights and holds no pass): the walk finds it, on each engine. The
     // presses are found by walking the window as the walks above do (boxes put in; pick lists
-    // answered; typed as a clerk types), so a writer added later is tried too.
+    // answered; typed as a clerk types), so a writer added later is tried too; every press of the
+    // window's floor must be among them, and a press whose write the gate's hook refused while
+    // they were looked for (a press without its gate) fails the walk.
     void takingTheGateOutOfAnyWriterFailsTheWalk_data() { windows(); }
     void takingTheGateOutOfAnyWriterFailsTheWalk()
     {
         QFETCH(QString, window);
         QStringList unnoticed;
+        QStringList floor = floorOf(window);
         int found = 0;
         // One walk of the window on a fresh database; the hooks see each press.
         auto walk = [&](const std::function<void(int, const QString &)> &before, const std::function<void(int, const QString &)> &after) {
@@ -819,6 +1014,7 @@ private slots:
             QList<QPair<int, QString>> writers;       // each press that wrote: its turn and name
             QByteArray last;
             qint64 mark = 0;
+            qsizetype refused = 0;
             QVERIFY(walk([&](int, const QString &) {
                              if (last.isEmpty()) {
                                  last = digest(*c);
@@ -826,6 +1022,12 @@ private slots:
                              }
                          },
                          [&](int step, const QString &press) {
+                             // A write the hook refused is a press without its gate, not one that wrote nothing.
+                             if (m_ungated.size() > refused) {
+                                 unnoticed << mode + QStringLiteral(", ") + press + QStringLiteral(": written outside the gate: ")
+                                                  + m_ungated.mid(refused).join(QLatin1String("; "));
+                                 refused = m_ungated.size();
+                             }
                              if (changeMark(*c) == mark)
                                  return;
                              mark = changeMark(*c);
@@ -853,9 +1055,19 @@ private slots:
                     unnoticed << mode + QStringLiteral(", ") + press + QStringLiteral(": its gate taken out, the walk found nothing");
             }
             found += int(writers.size());
+            for (const auto &[step, press] : std::as_const(writers))
+                floor.removeAll(floorName(press));
         }
+        for (const QString &press : std::as_const(floor))
+            if (notWalkedYet(window, press))
+                qInfo("%s, %s: not walked yet", qPrintable(window), qPrintable(press));
+            else
+                unnoticed << press + QStringLiteral(": writes, but no walk found it writing");
+        for (const QString &press : floorOf(window))
+            if (notWalkedYet(window, press) && !floor.contains(press))
+                unnoticed << press + QStringLiteral(": found writing, but listed as not walked yet");
         m_ungated.clear();
-        QVERIFY2(unnoticed.isEmpty(), qPrintable(unnoticed.join(QLatin1Char('\n'))));
+        QVERIFY2(unnoticed.isEmpty(), qPrintable(window + QLatin1String(": ") + unnoticed.join(QLatin1Char('\n'))));
         qInfo("%s: %d presses wrote, each found with its gate taken out", qPrintable(window), found);
     }
 
@@ -868,6 +1080,8 @@ private slots:
     void everyRowReferredToOrRewrittenIsCheckedAtTheWrite()
     {
         QFETCH(QString, window);
+        if (window == QLatin1String("frm_RestoreDB"))
+            QSKIP("a restore puts back every row of its backup, whatever another desk wrote since");
         m_pickFirst = true;
         const QList<Undercut> undercuts = undercutsOf(window);
         if (undercuts.isEmpty())

@@ -4,6 +4,7 @@
 // yesterday, an item, the company, a number series and a student to message, and the login with
 // every right under every rights object of the program), pick lists answered as a clerk picks, and
 // the dialogs that would wait for a person cancelled.
+#include "backuprestore.h"
 #include "config.h"
 #include "encodedtext.h"
 #include "frmCompanyInfo.h"
@@ -21,6 +22,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QTimer>
 #include <functional>
@@ -35,6 +38,7 @@ inline void seed(db::Connection *c)
     testsupport::addAccount({.no = 130000, .title = "Customers", .parent = 100000, .nature = "General", .level = 2});
     testsupport::addAccount({.no = 210000, .title = "Suppliers", .parent = 200000, .nature = "General", .level = 2});
     testsupport::addAccount({.no = 130001, .title = "Ali Traders", .parent = 130000});
+    c->exec("UPDATE Accounts SET CellNo = '03001112222' WHERE AccountNo = 130001");     // a customer to message
     testsupport::addAccount({.no = 410000, .title = "Hotel Income", .parent = 400000, .nature = "General", .level = 2, .type = "REVENUES"});
     testsupport::addAccount({.no = 410001, .title = "Room Income", .parent = 410000, .type = "REVENUES"});
     testsupport::addAccount({.no = 410002, .title = "Services Sales", .parent = 410000, .type = "REVENUES"});
@@ -81,6 +85,36 @@ inline void seed(db::Connection *c)
             " BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)",
             {KelvoSecurity::instance().LoginID(), EncodeText(QStringLiteral("desk"), 50), KelvoSecurity::instance().LoginID(),
              letters({true, true, true, true, true})});
+}
+
+// What a window's writing presses act on beyond the rows every walk starts from: the current
+// session of the last thirty days ended yesterday and the next one, begun today and holding a
+// document, to make current; a message that failed today, to send again (its number the first of
+// a series); a backup of the rows, chosen when a file is asked for, with a row written since.
+inline void seedFor(db::Connection *c, const QString &window)
+{
+    if (window == QLatin1String("frm_RestoreDB")) {
+        static const QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("walk.bak"));
+        QFile::remove(file);
+        backup::backUpDatabase(*c, file);
+        c->exec("UPDATE CompanyInfo SET LetterHeadFooter = 'Written after the backup'");
+        frm_RestoreDB::setFileDialogHook([file](const QString &, const QString &) { return file; });
+    }
+    if (window == QLatin1String("frm_SMSComposer"))
+        c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
+                "VALUES ('03001234567', '03007654321', 'Meeting on Monday', ?, ?, 'DESK', 1, 1, 1, 0)",
+                {QDateTime::currentDateTime(), QDateTime::currentDateTime()});
+    if (window == QLatin1String("frm_SessionInfo")) {
+        const QDate today = QDate::currentDate();
+        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE CurrentSession = 1",
+                {QDateTime(today.addDays(-30), QTime(0, 0)), QDateTime(today.addDays(-1), QTime(0, 0))});
+        const qint64 next = c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession,"
+                                               " SessionFrom, SessionTo) VALUES (2, 'Next', '', 0, 0, ?, ?)",
+                                               {QDateTime(today, QTime(0, 0)), QDateTime(today.addYears(1).addDays(-1), QTime(0, 0))},
+                                               "SessionID");
+        testsupport::addVoucher(QStringLiteral("CS-1"), qint32(next), QDateTime(today, QTime(9, 0)), {});
+    }
 }
 
 // A pick list answered with its first row, as a clerk picks; for a document's next line, the row
