@@ -53,14 +53,16 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
     // The copy stands where the source stands: a party's kind is its parent (the supplier and
     // customer boxes list the accounts under their configured parent), so the documents moved to
     // it still find their party.
+    // The heading's numbers with the chart's turn before any row (numbers::holdHighestGiven's
+    // order); under the turn the source keeps the heading it is read under.
+    c.lockForTransaction(QStringLiteral("Accounts"));
+    const qint64 parent = c.scalar(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {fromAccount}, 0).toLongLong();
+    const qint64 highest = numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
     holdAccount(c, fromAccount);
-    const Recordset source = c.query(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {fromAccount});
-    const qint64 parent = source.integer(0, QStringLiteral("ParentAccount"));
     // The heading may have been deleted on another desk since the account was listed.
     if (parent != 0)
         coa::holdHeading(c, parent);
-    numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
-    const qint64 newNo = NextDetailAccountNo(parent);
+    const qint64 newNo = NextDetailAccountNo(parent, highest);
     // The key of Accounts refuses a number already in use: the whole operation then fails.
     c.exec(QStringLiteral(
                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
@@ -107,7 +109,11 @@ int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &c
 
 qint64 createAccountAndTransfer(qint64 fromAccount, qint32 sessionId, const Criteria &criteria)
 {
-    db::Connection &c = gConnection();
+    return createAccountAndTransfer(gConnection(), fromAccount, sessionId, criteria);
+}
+
+qint64 createAccountAndTransfer(db::Connection &c, qint64 fromAccount, qint32 sessionId, const Criteria &criteria)
+{
     return db::writeRetried(c, [&] { return copyAccountAndMove(c, fromAccount, sessionId, criteria); });
 }
 

@@ -198,12 +198,17 @@ qint64 insertAccount(db::Connection &c, const Entry &typed, qint32 sessionId)
 {
     Entry e = typed;
     db::Transaction t(c);
-    // Only a proposal free now but given since: one still held is refused below as before.
-    if (e.proposed > 0 && numberOf(e) == e.proposed && e.hasParent && !numberTaken(c, e.proposed)) {
-        numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), e.parent);
-        const qint64 next = isGeneral(e.nature) ? NextGeneralAccountNo(e.parent) : NextDetailAccountNo(e.parent);
-        if (next > e.proposed)
-            e.numberText = QString::number(next);
+    // The heading's numbers with the chart first (numbers::holdHighestGiven's order), whatever
+    // the number: the account's mark is raised under them below.
+    if (e.hasParent) {
+        const qint64 highest = numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), e.parent);
+        // Decided only now: a proposal saved as it stood, free but given on another desk since,
+        // takes the next number; one still held is refused below as before.
+        if (e.proposed > 0 && numberOf(e) == e.proposed && !numberTaken(c, e.proposed)) {
+            const qint64 next = isGeneral(e.nature) ? NextGeneralAccountNo(e.parent, highest) : NextDetailAccountNo(e.parent, highest);
+            if (next > e.proposed)
+                e.numberText = QString::number(next);
+        }
     }
     const qint64 number = numberOf(e);
     refuseAtWrite(c, [&] { return checkNew(c, e); }, e);
@@ -225,6 +230,9 @@ void updateAccount(db::Connection &c, qint64 current, const Entry &e, qint32 ses
 {
     const qint64 number = numberOf(e);
     db::Transaction t(c);
+    // The mark its number is noted in below, first (numbers::holdHighestGiven's order).
+    if (e.hasParent)
+        numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), e.parent);
     // Checked again here: another workstation may have used the account since the check.
     refuseAtWrite(c, [&] { return checkUpdate(c, current, e); }, e,
                   c.scalar(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {current}, 0).toLongLong());
