@@ -224,6 +224,15 @@ class TestNumbering : public QObject {
             .toInt();
     }
 
+    // Until another desk waits for a lock one holds (a bounded wait: the test's outcome is what
+    // the desk does after, not how long it took).
+    void waitUntilADeskWaits()
+    {
+        for (int i = 0; i < 500 && !c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                             "AND wait_event_type = 'Lock'")).toInt(); ++i)
+            QThread::msleep(10);
+    }
+
     // The adding desks each add `rounds` times while one more deletes the newest until they are done.
     // Every desk works on a connection of its own, as a workstation does.
     void runDesks(const QList<DeskWork> &adders, const DeskWork &deleter, int rounds, Desks &out)
@@ -399,9 +408,7 @@ private slots:
                     refusal = QString::fromUtf8(e.what());
                 }
             });
-            for (int i = 0; i < 500 && !c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                                                 "AND wait_event_type IN ('Lock', 'advisory')")).toInt(); ++i)
-                QThread::msleep(10);
+            waitUntilADeskWaits();
             parties::deleteParty(*y, ali);
             saving.commit();
             x.join();
@@ -452,14 +459,44 @@ private slots:
                     refusal = QString::fromUtf8(e.what());
                 }
             });
-            for (int i = 0; i < 500 && !c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                                                 "AND wait_event_type = 'Lock'")).toInt(); ++i)
-                QThread::msleep(10);
+            waitUntilADeskWaits();
             t.commit();
             b.join();
         }
         QCOMPARE(refusal, QString());
         QCOMPARE(taken, QStringLiteral("CR-%1").arg(kept.mid(3).toLongLong() + 1));
+    }
+
+    // Another desk's document holds the number this save reads as next (written past the kind's
+    // counter: the unique index is the backstop): the window's whole write runs again and takes
+    // the number after it; no server's refusal reaches the desk.
+    void documentMeetingAnotherDesksNumberIsSavedAgain()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
+        const docs::Document d = cashDocument(vouchers::Kind::Receipt);
+        const qint64 first = docs::DocumentStore(*c, gSessionID, 1).save(d).number.toLongLong();
+        const auto z = testdb::second();
+        QString taken, refusal;
+        {
+            db::Transaction t(*z);
+            z->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, LoginID) VALUES (?, ?, 1)"),
+                    {QStringLiteral("CR-%1").arg(first + 1), gSessionID});
+            std::thread b([&] {
+                try {
+                    const auto desk = testdb::second();
+                    docs::DocumentStore store(*desk, gSessionID, 1);
+                    taken = db::writeRetried(*desk, [&] { return store.save(d); }).voucherNo;
+                } catch (const db::Error &e) {
+                    refusal = e.message() + QLatin1Char(' ') + e.driverText();
+                }
+            });
+            waitUntilADeskWaits();
+            t.commit();
+            b.join();
+        }
+        QCOMPARE(refusal, QString());
+        QCOMPARE(taken, QStringLiteral("CR-%1").arg(first + 2));
     }
 
     // Desks add in each pair of places that share a lock (two or three at once) while one more
