@@ -39,6 +39,14 @@ bool numberTaken(db::Connection &c, qint64 number)
     return any(c, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"), {number});
 }
 
+// The same inside a writing transaction, an account found held until the commit: a delete on
+// another desk waits, so that the number stays taken for the checks after.
+bool numberHeld(db::Connection &c, qint64 number)
+{
+    return any(c, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?") + (c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
+               {number});
+}
+
 // A heading sits one level below its parent (an unknown level counts as 0); a posting account at 3.
 void levelAndLock(db::Connection &c, const Entry &e, qint64 *level, int *readOnly)
 {
@@ -203,8 +211,8 @@ qint64 insertAccount(db::Connection &c, const Entry &typed, qint32 sessionId)
     if (e.hasParent) {
         const qint64 highest = numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), e.parent);
         // Decided only now: a proposal saved as it stood, free but given on another desk since,
-        // takes the next number; one still held is refused below as before.
-        if (e.proposed > 0 && numberOf(e) == e.proposed && !numberTaken(c, e.proposed)) {
+        // takes the next number; one still held (and held now) is refused below as before.
+        if (e.proposed > 0 && numberOf(e) == e.proposed && !numberHeld(c, e.proposed)) {
             const qint64 next = isGeneral(e.nature) ? NextGeneralAccountNo(e.parent, highest) : NextDetailAccountNo(e.parent, highest);
             if (next > e.proposed)
                 e.numberText = QString::number(next);

@@ -529,7 +529,7 @@ private slots:
                                                      : accountAdder(a, source));
         const qint64 deadlocksBefore = deadlocks(*c);
         Desks out;
-        runDesks(work, documents ? documentDeleter() : accountDeleter(source), 12, out);
+        runDesks(work, documents ? documentDeleter() : accountDeleter(source), 20, out);
         QCOMPARE(out.failures, QStringList());
         QCOMPARE(deadlocks(*c) - deadlocksBefore, 0);
         QVERIFY2(out.given.size() > adders.size(), qPrintable(out.refusals.join(QLatin1Char('\n'))));
@@ -537,10 +537,11 @@ private slots:
         // standing documents from sharing one); the numbers of the series are never given again.
         if (documents)
             return;
-        QStringList twice = out.given;
-        twice.sort();
-        twice.erase(std::unique(twice.begin(), twice.end()), twice.end());
-        QCOMPARE(twice.size(), out.given.size());
+        QStringList twice;
+        for (const QString &n : out.given)
+            if (out.given.count(n) > 1 && !twice.contains(n))
+                twice << n;
+        QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("given twice: ") + twice.join(QStringLiteral(", "))));
     }
 
     // The newest row deleted on another desk, the next one made has a number never given before.
