@@ -296,6 +296,29 @@ class TestNumbering : public QObject {
         };
     }
 
+    // An employee added as the employee window adds one (its login with it); the code he was given.
+    static DeskWork employeeAdder(const admin::EmployeeEntry &like)
+    {
+        static std::atomic<int> names{0};
+        return [like](db::Connection &desk, int) -> QString {
+            admin::EmployeeEntry e = like;
+            e.name = e.loginName = QStringLiteral("Clerk %1").arg(++names);
+            return QString::number(db::writeRetried(desk, [&] {
+                return codeOf(desk, admin::insertEmployee(desk, e));
+            }));
+        };
+    }
+    // Deletes the newest employee but the first (the administrator the fixture logs in as).
+    static DeskWork employeeDeleter()
+    {
+        return [](db::Connection &desk, int) -> QString {
+            const qint64 newest = desk.scalar(QStringLiteral("SELECT MAX(EmployeeID) FROM Employees")).toLongLong();
+            if (newest > desk.scalar(QStringLiteral("SELECT MIN(EmployeeID) FROM Employees")).toLongLong())
+                db::writeRetried(desk, [&] { admin::deleteEmployee(desk, newest); });
+            return {};
+        };
+    }
+
     // A document of the kind saved as its window saves it: the whole write retried.
     static docs::Document cashDocument(vouchers::Kind kind)
     {
@@ -512,6 +535,7 @@ private slots:
         QTest::newRow("customer, supplier") << QStringList{"customer", "supplier"};
         QTest::newRow("chart of accounts, Create A/c Transfer Data") << QStringList{"chart of accounts", "Create A/c Transfer Data"};
         QTest::newRow("customer, Create A/c Transfer Data") << QStringList{"customer", "Create A/c Transfer Data"};
+        QTest::newRow("employee, employee") << QStringList{"employee", "employee"};
         QTest::newRow("cash receipt, cash receipt, cash receipt") << QStringList{"receipt", "receipt", "receipt"};
         QTest::newRow("cash receipt, cash payment") << QStringList{"receipt", "payment"};
     }
@@ -521,15 +545,19 @@ private slots:
         if (!testdb::isPostgres())
             QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
         const bool documents = adders.contains(QStringLiteral("receipt"));
+        const bool employees = adders.contains(QStringLiteral("employee"));
         const qint64 source = adders.contains(QStringLiteral("Create A/c Transfer Data")) ? addCustomer(*c, QStringLiteral("Source")) : 0;
+        if (employees)
+            addEmployee(*c, QStringLiteral("Older"));
         QList<DeskWork> work;
         for (const QString &a : adders)
-            work << (a == QLatin1String("receipt")   ? documentAdder(vouchers::Kind::Receipt)
-                     : a == QLatin1String("payment") ? documentAdder(vouchers::Kind::Payment)
-                                                     : accountAdder(a, source));
+            work << (a == QLatin1String("receipt")    ? documentAdder(vouchers::Kind::Receipt)
+                     : a == QLatin1String("payment")  ? documentAdder(vouchers::Kind::Payment)
+                     : a == QLatin1String("employee") ? employeeAdder(employee(QString(), false))
+                                                      : accountAdder(a, source));
         const qint64 deadlocksBefore = deadlocks(*c);
         Desks out;
-        runDesks(work, documents ? documentDeleter() : accountDeleter(source), 20, out);
+        runDesks(work, documents ? documentDeleter() : employees ? employeeDeleter() : accountDeleter(source), 20, out);
         QCOMPARE(out.failures, QStringList());
         QCOMPARE(deadlocks(*c) - deadlocksBefore, 0);
         QVERIFY2(out.given.size() > adders.size(), qPrintable(out.refusals.join(QLatin1Char('\n'))));
