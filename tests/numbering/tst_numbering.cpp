@@ -558,7 +558,7 @@ private slots:
         const qint64 deadlocksBefore = deadlocks(*c);
         Desks out;
         runDesks(work, documents ? documentDeleter() : employees ? employeeDeleter() : accountDeleter(source), 20, out);
-        QCOMPARE(out.failures, QStringList());
+        QVERIFY2(out.failures.isEmpty(), qPrintable(out.failures.join(QLatin1Char('\n'))));
         QCOMPARE(deadlocks(*c) - deadlocksBefore, 0);
         QVERIFY2(out.given.size() > adders.size(), qPrintable(out.refusals.join(QLatin1Char('\n'))));
         // A document's number comes back when the newest is deleted (the unique index keeps two
