@@ -43,8 +43,8 @@ bool numberTaken(db::Connection &c, qint64 number)
 // another desk waits, so that the number stays taken for the checks after.
 bool numberHeld(db::Connection &c, qint64 number)
 {
-    return any(c, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?") + (c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
-               {number});
+    const QString hold = c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE");
+    return any(c, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?") + hold, {number});
 }
 
 // A heading sits one level below its parent (an unknown level counts as 0); a posting account at 3.
