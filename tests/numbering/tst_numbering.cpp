@@ -181,7 +181,7 @@ class TestNumbering : public QObject {
     // ---- several desks at once (PostgreSQL) ----
 
     // What one desk does once on its own connection: the number it gave (empty: none).
-    using DeskWork = std::function<QString(db::Connection &, int)>;
+    using DeskWork = std::function<QString(db::Connection &)>;
 
     struct Desks {
         QMutex lock;
@@ -191,11 +191,11 @@ class TestNumbering : public QObject {
     };
 
     // One attempt of a desk, sorted by what it ended in.
-    static void attempt(Desks &out, const DeskWork &work, db::Connection &desk, int round, bool adds)
+    static void attempt(Desks &out, const DeskWork &work, db::Connection &desk, bool adds)
     {
         QString given, refusal, failure;
         try {
-            given = work(desk, round);
+            given = work(desk);
         } catch (const docrules::Refused &r) {
             refusal = r.message;
         } catch (const db::WriteConflict &e) {
@@ -245,14 +245,14 @@ class TestNumbering : public QObject {
                 {
                     const auto desk = testdb::second();
                     for (int i = 0; i < rounds; ++i)
-                        attempt(out, add, *desk, i, true);
+                        attempt(out, add, *desk, true);
                 }
                 --adding;
             });
         desks.emplace_back([&] {
             const auto desk = testdb::second();
-            for (int i = 0; adding > 0; ++i)
-                attempt(out, deleter, *desk, i, false);
+            while (adding > 0)
+                attempt(out, deleter, *desk, false);
         });
         for (std::thread &t : desks)
             t.join();
@@ -265,7 +265,7 @@ class TestNumbering : public QObject {
     static DeskWork accountAdder(const QString &maker, qint64 source = 0)
     {
         static std::atomic<int> names{0};
-        return [maker, source](db::Connection &desk, int) -> QString {
+        return [maker, source](db::Connection &desk) -> QString {
             const QString title = QStringLiteral("%1 %2").arg(maker).arg(++names);
             if (maker == QLatin1String("customer"))
                 return QString::number(db::writeRetried(desk, [&] {
@@ -287,7 +287,7 @@ class TestNumbering : public QObject {
     // Deletes the newest account under the headings (the transfer's source stays).
     static DeskWork accountDeleter(qint64 keep)
     {
-        return [keep](db::Connection &desk, int) -> QString {
+        return [keep](db::Connection &desk) -> QString {
             const qint64 newest = desk.scalar(QStringLiteral("SELECT MAX(AccountNo) FROM Accounts WHERE ParentAccount IN (?, ?) AND AccountNo <> ?"),
                                               {kHeading, kSuppliers, keep}, 0).toLongLong();
             if (newest > 0)
@@ -300,7 +300,7 @@ class TestNumbering : public QObject {
     static DeskWork employeeAdder(const admin::EmployeeEntry &like)
     {
         static std::atomic<int> names{0};
-        return [like](db::Connection &desk, int) -> QString {
+        return [like](db::Connection &desk) -> QString {
             admin::EmployeeEntry e = like;
             e.name = e.loginName = QStringLiteral("Clerk %1").arg(++names);
             return QString::number(db::writeRetried(desk, [&] {
@@ -311,7 +311,7 @@ class TestNumbering : public QObject {
     // Deletes the newest employee but the first (the administrator the fixture logs in as).
     static DeskWork employeeDeleter()
     {
-        return [](db::Connection &desk, int) -> QString {
+        return [](db::Connection &desk) -> QString {
             const qint64 newest = desk.scalar(QStringLiteral("SELECT MAX(EmployeeID) FROM Employees")).toLongLong();
             if (newest > desk.scalar(QStringLiteral("SELECT MIN(EmployeeID) FROM Employees")).toLongLong())
                 db::writeRetried(desk, [&] { admin::deleteEmployee(desk, newest); });
@@ -319,7 +319,7 @@ class TestNumbering : public QObject {
         };
     }
 
-    // A document of the kind saved as its window saves it: the whole write retried.
+    // A cash document of the kind, on the guests' ledger.
     static docs::Document cashDocument(vouchers::Kind kind)
     {
         vouchers::Entry e;
@@ -328,17 +328,18 @@ class TestNumbering : public QObject {
         e.lines = {{120001, {}, Decimal::leading(QStringLiteral("500")), {}, QStringLiteral("Guest")}};
         return vouchers::document(kind, e, QStringLiteral("R"), gCash, false, QStringLiteral("1"));
     }
+    // A document of the kind saved as its window saves it: the whole write retried.
     static DeskWork documentAdder(vouchers::Kind kind)
     {
         const docs::Document d = cashDocument(kind);
-        return [d](db::Connection &desk, int) -> QString {
+        return [d](db::Connection &desk) -> QString {
             docs::DocumentStore store(desk, gSessionID, 1);
             return db::writeRetried(desk, [&] { return store.save(d); }).voucherNo;
         };
     }
     static DeskWork documentDeleter()
     {
-        return [](db::Connection &desk, int) -> QString {
+        return [](db::Connection &desk) -> QString {
             const qint64 newest = desk.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong();
             if (newest > 0)
                 docs::DocumentStore(desk, gSessionID, 1).remove(newest);
