@@ -7,6 +7,7 @@
 #include "db.h"
 #include "numbermarks.h"
 #include "postedlines.h"
+#include "shell/documentrules.h"
 
 namespace transfer {
 
@@ -63,7 +64,10 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
     if (parent != 0)
         coa::holdHeading(c, parent);
     const qint64 newNo = NextDetailAccountNo(parent, highest);
-    // The key of Accounts refuses a number already in use: the whole operation then fails.
+    // An account typed under another heading may hold it (no desk adds one while this one has the
+    // chart's turn): refused in the chart's words, nothing written.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {newNo}, 0).toLongLong() > 0)
+        throw docrules::Refused(QStringLiteral("Account No Already Exists"), WindowTitle.trimmed());
     c.exec(QStringLiteral(
                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
                " ReadOnly, ThroughSystemOnly, CellNo, Phone, Remarks, NameUrdu, WaldUrdu, QOM, WorkType, ZaminName1,"
