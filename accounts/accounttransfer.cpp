@@ -6,8 +6,8 @@
 #include "database/accountdays.h"
 #include "db.h"
 #include "numbermarks.h"
-#include "documentrules.h"
 #include "postedlines.h"
+#include "shell/documentrules.h"
 
 namespace transfer {
 
@@ -59,15 +59,20 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
     // The copy stands where the source stands: a party's kind is its parent (the supplier and
     // customer boxes list the accounts under their configured parent), so the documents moved to
     // it still find their party.
+    // The heading's numbers with the chart's turn before any row (numbers::holdHighestGiven's
+    // order); under the turn the source keeps the heading it is read under.
+    c.lockForTransaction(QStringLiteral("Accounts"));
+    const qint64 parent = c.scalar(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {fromAccount}, 0).toLongLong();
+    const qint64 highest = numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
     holdAccount(c, fromAccount, kNoFrom);
-    const Recordset source = c.query(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {fromAccount});
-    const qint64 parent = source.integer(0, QStringLiteral("ParentAccount"));
     // The heading may have been deleted on another desk since the account was listed.
     if (parent != 0)
         coa::holdHeading(c, parent);
-    numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
-    const qint64 newNo = NextDetailAccountNo(parent);
-    // The key of Accounts refuses a number already in use: the whole operation then fails.
+    const qint64 newNo = NextDetailAccountNo(parent, highest);
+    // An account typed under another heading may hold it (no desk adds one while this one has the
+    // chart's turn): refused in the chart's words, nothing written.
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {newNo}, 0).toLongLong() > 0)
+        throw docrules::Refused(QStringLiteral("Account No Already Exists"), WindowTitle.trimmed());
     c.exec(QStringLiteral(
                "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
                " ReadOnly, ThroughSystemOnly, CellNo, Phone, Remarks, NameUrdu, WaldUrdu, QOM, WorkType, ZaminName1,"
@@ -113,7 +118,11 @@ int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &c
 
 qint64 createAccountAndTransfer(qint64 fromAccount, qint32 sessionId, const Criteria &criteria)
 {
-    db::Connection &c = gConnection();
+    return createAccountAndTransfer(gConnection(), fromAccount, sessionId, criteria);
+}
+
+qint64 createAccountAndTransfer(db::Connection &c, qint64 fromAccount, qint32 sessionId, const Criteria &criteria)
+{
     return db::writeRetried(c, [&] { return copyAccountAndMove(c, fromAccount, sessionId, criteria); });
 }
 

@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <optional>
 
+namespace db { class Connection; }
+
 namespace transfer {
 
 // The window's title, which also titles the refusal of a create whose session is gone.
@@ -36,5 +38,7 @@ int transferTransactions(qint64 fromAccount, qint64 toAccount, const Criteria &c
 // Returns the new account number. The parent and the session are held inside the write: one
 // deleted on another desk meanwhile is refused (docrules::Refused), and nothing is written.
 qint64 createAccountAndTransfer(qint64 fromAccount, qint32 sessionId, const Criteria &criteria);
+// The same on a connection of its own (another desk's).
+qint64 createAccountAndTransfer(db::Connection &c, qint64 fromAccount, qint32 sessionId, const Criteria &criteria);
 
 } // namespace transfer

@@ -39,6 +39,14 @@ bool numberTaken(db::Connection &c, qint64 number)
     return any(c, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?"), {number});
 }
 
+// The same inside a writing transaction, an account found held until the commit: a delete on
+// another desk waits, so that the number stays taken for the checks after.
+bool numberHeld(db::Connection &c, qint64 number)
+{
+    const QString hold = c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE");
+    return any(c, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?") + hold, {number});
+}
+
 // A heading sits one level below its parent (an unknown level counts as 0); a posting account at 3.
 void levelAndLock(db::Connection &c, const Entry &e, qint64 *level, int *readOnly)
 {
@@ -202,12 +210,17 @@ qint64 insertAccount(db::Connection &c, const Entry &typed, qint32 sessionId)
 {
     Entry e = typed;
     db::Transaction t(c);
-    // Only a proposal free now but given since: one still held is refused below as before.
-    if (e.proposed > 0 && numberOf(e) == e.proposed && e.hasParent && !numberTaken(c, e.proposed)) {
-        numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), e.parent);
-        const qint64 next = isGeneral(e.nature) ? NextGeneralAccountNo(e.parent) : NextDetailAccountNo(e.parent);
-        if (next > e.proposed)
-            e.numberText = QString::number(next);
+    // The heading's numbers with the chart first (numbers::holdHighestGiven's order), whatever
+    // the number: the account's mark is raised under them below.
+    if (e.hasParent) {
+        const qint64 highest = numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), e.parent);
+        // Decided only now: a proposal saved as it stood, free but given on another desk since,
+        // takes the next number; one still held (and held now) is refused below as before.
+        if (e.proposed > 0 && numberOf(e) == e.proposed && !numberHeld(c, e.proposed)) {
+            const qint64 next = isGeneral(e.nature) ? NextGeneralAccountNo(e.parent, highest) : NextDetailAccountNo(e.parent, highest);
+            if (next > e.proposed)
+                e.numberText = QString::number(next);
+        }
     }
     const qint64 number = numberOf(e);
     refuseAtWrite(c, [&] { return checkNew(c, e); }, e);
@@ -229,6 +242,9 @@ void updateAccount(db::Connection &c, qint64 current, const Entry &e, qint32 ses
 {
     const qint64 number = numberOf(e);
     db::Transaction t(c);
+    // The mark its number is noted in below, first (numbers::holdHighestGiven's order).
+    if (e.hasParent)
+        numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), e.parent);
     // Checked again here: another workstation may have used the account since the check.
     refuseAtWrite(c, [&] { return checkUpdate(c, current, e); }, e,
                   c.scalar(QStringLiteral("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?"), {current}, 0).toLongLong());

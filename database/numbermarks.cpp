@@ -84,7 +84,9 @@ qint64 highestGiven(db::Connection &c, const Family &f, const QVariant &scope)
 
 qint64 holdHighestGiven(db::Connection &c, const Family &f, const QVariant &scope)
 {
-    // The series' row, taken before anything of it is read: it stays locked until the commit.
+    // The table's turn first, then the series' row, taken before anything of it is read: both
+    // stay held until the commit (the order is in the header).
+    c.lockForTransaction(f.table);
     c.exec(QStringLiteral("INSERT INTO NumberMarks (Series, LastNo) VALUES (?, 0) "
                           "ON CONFLICT (Series) DO UPDATE SET LastNo = NumberMarks.LastNo"),
            {seriesName(f, scope)});

@@ -41,10 +41,23 @@ inline const QString kItemCodes = QStringLiteral("Items.ItemCode of item groups"
 qint64 highestGiven(db::Connection &c, const Family &f, const QVariant &scope = {});
 // The same inside a writing transaction, holding the series until the commit: another desk
 // taking a number of it waits, then finds this one's.
+//
+// One lock order for every write that gives a number or moves a mark, so that no two desks wait
+// for each other in a circle:
+//   1. the series: its table's turn (Connection::lockForTransaction of the family's table; for
+//      accounts that is the chart's, which every write of the chart takes), then its mark row;
+//      a write raises other marks of the same table only under that turn (noteRow), so one desk
+//      at a time takes them;
+//   2. then the rest: the rows the write reads or holds (the heading, the account a transfer
+//      copies or a receipt type posts to, the sessions) and the rows it writes (the new row, its
+//      balance row).
+// holdHighestGiven takes 1 and reads the highest number in a statement of its own after it,
+// from what is committed then; what is free is decided only after that. (Documents keep their
+// own order: the kind's counter row, then the day totals, then the months.)
 qint64 holdHighestGiven(db::Connection &c, const Family &f, const QVariant &scope = {});
 
 // After a row was written (added, or its number changed): the series it counts in follow its
-// number when it is above their mark. Inside the writing transaction.
+// number when it is above their mark. Inside the writing transaction, after the table's turn.
 void noteRow(db::Connection &c, const QString &table, const QString &keyColumn, const QVariant &key);
 
 // Marks every series at the highest number its rows hold: for a database that had no marks.

@@ -35,16 +35,6 @@ bool titleTaken(db::Connection &c, const QString &title, qint64 leaveOut)
         > 0;
 }
 
-// Two desks numbering under one parent take turns (SQLite: the writing transaction already
-// excludes other writers).
-void lockNumbering(db::Connection &c, qint64 parent)
-{
-    if (c.isSQLite())
-        return;
-    const qint64 key = (qint64(0x5041) << 48) | (parent & 0xFFFFFFFFFFFFLL);
-    c.query(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"), {key});
-}
-
 } // namespace
 
 const WindowValues &windowValues(Kind kind)
@@ -150,15 +140,14 @@ Refusal checkUpdate(db::Connection &c, qint64 key, const Entry &e)
 qint64 insertParty(db::Connection &c, Kind kind, qint64 parent, const Entry &e, qint32 sessionId)
 {
     db::Transaction t(c);
-    // Titles and numbers are compared across the chart: desks saving accounts take turns.
-    c.lockForTransaction(QStringLiteral("Accounts"));
+    // The heading's numbers with the chart's turn first (titles and numbers are compared across
+    // the chart: desks saving accounts take turns), in numbers::holdHighestGiven's order.
+    numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
     // The heading may have been deleted on another desk since the window checked it; held until
     // the commit.
     db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), parent);
     if (const Refusal r = checkParent(c, kind, parent); r.refused())
         throw docrules::Refused(r.message, r.title);
-    lockNumbering(c, parent);
-    numbers::holdHighestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
     const qint64 number = nextPartyNo(c, parent);
     if (number <= 0)
         throw db::Error(rangeFull(parent).message);

@@ -208,24 +208,31 @@ Decimal GetAccountBalanceBefore(qint64 accountNo, const QDate &date, qint32 sess
 }
 
 namespace {
-// The highest number ever given under the parent (a deleted account's too); null for none.
-QVariant highestChild(qint64 parentAccount)
+// The highest number ever given under the parent (a deleted account's too); 0 for none.
+qint64 highestChild(qint64 parentAccount)
 {
-    const qint64 given = numbers::highestGiven(gConnection(), numbers::family(numbers::kAccountsUnder), parentAccount);
-    return given > 0 ? QVariant(given) : QVariant();
+    return numbers::highestGiven(gConnection(), numbers::family(numbers::kAccountsUnder), parentAccount);
 }
 }
 
 qint64 NextDetailAccountNo(qint64 parentAccount)
 {
-    const QVariant v = highestChild(parentAccount);
-    return v.isNull() ? parentAccount + 1 : v.toLongLong() + 1;
+    return NextDetailAccountNo(parentAccount, highestChild(parentAccount));
 }
 
 qint64 NextGeneralAccountNo(qint64 parentAccount)
 {
-    const QVariant v = highestChild(parentAccount);
-    if (v.isNull())
+    return NextGeneralAccountNo(parentAccount, highestChild(parentAccount));
+}
+
+qint64 NextDetailAccountNo(qint64 parentAccount, qint64 highestGiven)
+{
+    return highestGiven > 0 ? highestGiven + 1 : parentAccount + 1;
+}
+
+qint64 NextGeneralAccountNo(qint64 parentAccount, qint64 highestGiven)
+{
+    if (highestGiven <= 0)
         return 0;
     const QString p = QString::number(parentAccount);
     qint64 step = 0;
@@ -241,5 +248,5 @@ qint64 NextGeneralAccountNo(qint64 parentAccount)
         step = 1;
     else
         return 0;
-    return v.toLongLong() + step;
+    return highestGiven + step;
 }

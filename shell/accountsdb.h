@@ -57,6 +57,10 @@ Decimal GetAccountBalanceBefore(qint64 accountNo, const QDate &date, qint32 sess
 // means the user types the number.
 qint64 NextDetailAccountNo(qint64 parentAccount);
 qint64 NextGeneralAccountNo(qint64 parentAccount);
+// The same after the highest number given under the parent (0: none), as a writing transaction
+// holding the parent's numbers read it.
+qint64 NextDetailAccountNo(qint64 parentAccount, qint64 highestGiven);
+qint64 NextGeneralAccountNo(qint64 parentAccount, qint64 highestGiven);
 
 namespace accounts {
 // The statement behind GetAccountBalance, for callers that run it on a connection of their own

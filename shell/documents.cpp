@@ -283,7 +283,8 @@ QList<qint64> DocumentStore::writeLinesAndLinks(qint64 voucherId, const Document
 Saved DocumentStore::save(const Document &input)
 {
     writeHeaderChecks(input);
-    // Inside a caller's transaction a collision cannot be retried (PostgreSQL has aborted it).
+    // Inside a caller's transaction a collision is retried with the caller's whole write (PostgreSQL
+    // has aborted it).
     const bool joined = m_c.inTransaction();
     qint64 tried = 0;
     for (int attempt = 0;; ++attempt) {
@@ -293,8 +294,13 @@ Saved DocumentStore::save(const Document &input)
                 return m_c.isSQLite() ? saveNumberedFirst(input, tried) : saveNumberedLast(input);
             });
         } catch (const db::Error &e) {
-            if (joined || attempt >= 4 || !isDuplicateNumber(e))
+            if (!isDuplicateNumber(e))
                 throw;
+            // Another desk's number, met inside the caller's write: that whole write runs again.
+            if (joined)
+                throw db::WriteConflict(QString::fromLatin1(db::kWriteConflictText), e.statement(), e.driverText());
+            if (attempt >= 4)
+                throw db::Error(QString::fromLatin1(db::kWriteConflictText), e.statement(), e.driverText());
         }
     }
 }
@@ -360,15 +366,20 @@ Saved DocumentStore::saveNumberedLast(const Document &input)
                     .arg(taken, QStringList(carrying.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         params << standIn << carrying;
     }
+    // The kind's counter row first, made when another desk's delete took it away: held until the
+    // commit. The number is read after it, in a statement of its own, from the documents
+    // committed then: a statement sees what was committed when it began, and the desks this one
+    // waited for committed after that.
+    m_c.exec(QStringLiteral("INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) VALUES (?, ?, 0) "
+                            "ON CONFLICT (SessionID, VoucherKind) DO UPDATE SET LastNo = VoucherCounters.LastNo"),
+             {m_session, early.prefix});
     // The day totals go with the number in one round trip, after the counter row is taken (so
     // desks still lock in one order): one fewer wait while the kind is held.
     const QString days = schema::dayTotalsPart(totals, QStringLiteral("n"), &params);
     const qint64 n = m_c.scalar(
-        QStringLiteral("WITH n AS (INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) "
-                       "SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(2)), COALESCE(MAX(VoucherSerial), 0) + 1 FROM Voucher "
-                       "WHERE SessionID = ? AND VoucherKind = ? "
-                       "ON CONFLICT (SessionID, VoucherKind) DO UPDATE "
-                       "SET LastNo = GREATEST(VoucherCounters.LastNo + 1, EXCLUDED.LastNo) RETURNING LastNo), "
+        QStringLiteral("WITH n AS (UPDATE VoucherCounters SET LastNo = GREATEST(LastNo + 1, "
+                       "(SELECT COALESCE(MAX(VoucherSerial), 0) + 1 FROM Voucher WHERE SessionID = ? AND VoucherKind = ?)) "
+                       "WHERE SessionID = ? AND VoucherKind = ? RETURNING LastNo), "
                        "h AS (UPDATE Voucher SET %1 WHERE VoucherID = ? RETURNING VoucherID)%2%3 "
                        "SELECT LastNo FROM n")
             .arg(sets.join(QStringLiteral(", ")), lines, days),

@@ -432,11 +432,11 @@ bool MasterDataForm::ValidateUpdate()
     return true;
 }
 
-QList<QPair<QString, QVariant>> MasterDataForm::entryValues(db::Connection &c, bool inserting)
+QList<QPair<QString, QVariant>> MasterDataForm::entryValues(bool inserting, qint64 newCode)
 {
     QList<QPair<QString, QVariant>> values{{m_settings.nameColumn, txt_Title->text().trimmed()}};
     if (hasCode())
-        values.append({m_settings.codeColumn, inserting ? codeAtSave(c) : codeValue()});
+        values.append({m_settings.codeColumn, inserting ? newCode : codeValue()});
     if (!m_settings.urduColumn.isEmpty())
         values.append({m_settings.urduColumn, txt_TitleUrdu->text().trimmed()});
     if (inserting || m_settings.updateWritesDiscontinue)
@@ -446,10 +446,13 @@ QList<QPair<QString, QVariant>> MasterDataForm::entryValues(db::Connection &c, b
 
 qint64 MasterDataForm::writeNew(db::Connection &c)
 {
+    // The series first, its table's turn and its mark (numbers::holdHighestGiven's order); then
+    // the checks and the rows they hold.
+    const qint64 code = hasCode() ? codeAtSave(c) : 0;
     checkAtSave(c, 0);
     QStringList columns, marks;
     QVariantList values;
-    for (const auto &v : entryValues(c, true) + m_settings.scopeValues) {
+    for (const auto &v : entryValues(true, code) + m_settings.scopeValues) {
         columns << c.quoteName(v.first);
         marks << QStringLiteral("?");
         values << v.second;
@@ -469,7 +472,7 @@ void MasterDataForm::writeUpdate(db::Connection &c, qint64 key)
     checkAtSave(c, key);
     QStringList sets;
     QVariantList values;
-    for (const auto &v : entryValues(c, false)) {
+    for (const auto &v : entryValues(false)) {
         sets << c.quoteName(v.first) + QStringLiteral(" = ?");
         values << v.second;
     }

@@ -153,8 +153,9 @@ private:
     // Shows "name taken" and puts the focus on the title when another row has its name.
     bool nameTaken(db::Connection &c, const QVariant &exceptKey);
     bool nameInUse(db::Connection &c, const QVariant &exceptKey) const;
-    // The template's columns and ownValues(), inside the saving transaction.
-    QList<QPair<QString, QVariant>> entryValues(db::Connection &c, bool inserting);
+    // The template's columns and ownValues(), inside the saving transaction; a new row's code is
+    // the one taken at save (codeAtSave).
+    QList<QPair<QString, QVariant>> entryValues(bool inserting, qint64 newCode = 0);
 
     MasterDataSettings m_settings;
     QWidget *m_ownArea = nullptr;

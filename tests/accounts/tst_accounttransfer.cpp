@@ -235,9 +235,15 @@ private slots:
 
     void createOnATakenNumberFailsWhole()
     {
-        // The number after the parent's last child is an account elsewhere.
+        // The number after the parent's last child is an account elsewhere: refused in the
+        // chart's words, not the server's.
         fx::addAccount(120007, "Elsewhere", 110000);
-        QVERIFY_THROWS_EXCEPTION(db::Error, transfer::createAccountAndTransfer(A, session, {}));
+        try {
+            transfer::createAccountAndTransfer(A, session, {});
+            QFAIL("the account was created");
+        } catch (const docrules::Refused &r) {
+            QCOMPARE(r.message, QString("Account No Already Exists"));
+        }
         QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 120007").toString(), QString("Elsewhere"));
         QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {A}).toString(), QString("Ali Traders"));
         QCOMPARE(fx::headerAccount(docs[0]), A);

@@ -26,13 +26,18 @@
 #include "windows.h"
 
 #include <QComboBox>
+#include <QMutex>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 using namespace testsupport;
 
 namespace {
 constexpr qint64 kHeading = 130000;     // the customers' heading, under the assets
+constexpr qint64 kSuppliers = 210000;   // the suppliers' heading, under the liabilities
 
 // Where the next number of a series is made, as the program makes it.
 struct Maker {
@@ -173,6 +178,175 @@ class TestNumbering : public QObject {
         return 0;
     }
 
+    // ---- several desks at once (PostgreSQL) ----
+
+    // What one desk does once on its own connection: the number it gave (empty: none).
+    using DeskWork = std::function<QString(db::Connection &)>;
+
+    struct Desks {
+        QMutex lock;
+        QStringList given;          // every number handed out, by every adding desk
+        QStringList refusals;       // in the program's words
+        QStringList failures;       // anything else: a server's text, a conflict left over
+    };
+
+    // One attempt of a desk, sorted by what it ended in.
+    static void attempt(Desks &out, const DeskWork &work, db::Connection &desk, bool adds)
+    {
+        QString given, refusal, failure;
+        try {
+            given = work(desk);
+        } catch (const docrules::Refused &r) {
+            refusal = r.message;
+        } catch (const db::WriteConflict &e) {
+            failure = e.message() + QLatin1Char(' ') + e.driverText();
+        } catch (const db::Error &e) {
+            (e.driverText().isEmpty() ? refusal : failure) = e.message() + QLatin1Char(' ') + e.driverText();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        const QMutexLocker hold(&out.lock);
+        if (adds && !given.isEmpty())
+            out.given << given;
+        if (!refusal.isEmpty())
+            out.refusals << refusal;
+        if (!failure.isEmpty())
+            out.failures << failure;
+    }
+
+    static qint64 deadlocks(db::Connection &on)
+    {
+        return on.scalar(QStringLiteral("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()")).toLongLong();
+    }
+    static int otherBackends(db::Connection &on)
+    {
+        return on.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()"))
+            .toInt();
+    }
+
+    // Until another desk waits for a lock one holds (a bounded wait: the test's outcome is what
+    // the desk does after, not how long it took).
+    void waitUntilADeskWaits()
+    {
+        for (int i = 0; i < 500 && !c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                             "AND wait_event_type = 'Lock'")).toInt(); ++i)
+            QThread::msleep(10);
+    }
+
+    // The adding desks each add `rounds` times while one more deletes the newest until they are done.
+    // Every desk works on a connection of its own, as a workstation does.
+    void runDesks(const QList<DeskWork> &adders, const DeskWork &deleter, int rounds, Desks &out)
+    {
+        const int before = otherBackends(*c);
+        std::atomic<int> adding{int(adders.size())};
+        std::vector<std::thread> desks;
+        for (const DeskWork &add : adders)
+            desks.emplace_back([&, add] {
+                {
+                    const auto desk = testdb::second();
+                    for (int i = 0; i < rounds; ++i)
+                        attempt(out, add, *desk, true);
+                }
+                --adding;
+            });
+        desks.emplace_back([&] {
+            const auto desk = testdb::second();
+            while (adding > 0)
+                attempt(out, deleter, *desk, false);
+        });
+        for (std::thread &t : desks)
+            t.join();
+        // A desk's server process reports its deadlocks as it ends.
+        for (int i = 0; i < 500 && otherBackends(*c) > before; ++i)
+            QThread::msleep(10);
+    }
+
+    // An account added under the heading, by each way the program adds one there.
+    static DeskWork accountAdder(const QString &maker, qint64 source = 0)
+    {
+        static std::atomic<int> names{0};
+        return [maker, source](db::Connection &desk) -> QString {
+            const QString title = QStringLiteral("%1 %2").arg(maker).arg(++names);
+            if (maker == QLatin1String("customer"))
+                return QString::number(db::writeRetried(desk, [&] {
+                    return parties::insertParty(desk, parties::Kind::Customer, kHeading, {QStringLiteral("1"), title, {}, {}, {}}, gSessionID);
+                }));
+            if (maker == QLatin1String("supplier"))
+                return QString::number(db::writeRetried(desk, [&] {
+                    return parties::insertParty(desk, parties::Kind::Supplier, kSuppliers, {QStringLiteral("1"), title, {}, {}, {}}, gSessionID);
+                }));
+            if (maker == QLatin1String("Create A/c Transfer Data"))
+                return QString::number(transfer::createAccountAndTransfer(desk, source, gSessionID, {}));
+            // The chart: New proposes the next number under the heading, Save saves it as it stands.
+            const qint64 proposed = numbers::highestGiven(desk, numbers::family(numbers::kAccountsUnder), kHeading) + 1;
+            coa::Entry e{QString::number(proposed), title, QStringLiteral("ASSETS"), QStringLiteral("Detail"), true, kHeading, false, {}};
+            e.proposed = proposed;
+            return QString::number(db::writeRetried(desk, [&] { return coa::insertAccount(desk, e, gSessionID); }));
+        };
+    }
+    // Deletes the newest account under the headings (the transfer's source stays).
+    static DeskWork accountDeleter(qint64 keep)
+    {
+        return [keep](db::Connection &desk) -> QString {
+            const qint64 newest = desk.scalar(QStringLiteral("SELECT MAX(AccountNo) FROM Accounts WHERE ParentAccount IN (?, ?) AND AccountNo <> ?"),
+                                              {kHeading, kSuppliers, keep}, 0).toLongLong();
+            if (newest > 0)
+                db::writeRetried(desk, [&] { coa::deleteAccount(desk, newest); });
+            return {};
+        };
+    }
+
+    // An employee added as the employee window adds one (its login with it); the code he was given.
+    static DeskWork employeeAdder(const admin::EmployeeEntry &like)
+    {
+        static std::atomic<int> names{0};
+        return [like](db::Connection &desk) -> QString {
+            admin::EmployeeEntry e = like;
+            e.name = e.loginName = QStringLiteral("Clerk %1").arg(++names);
+            return QString::number(db::writeRetried(desk, [&] {
+                return codeOf(desk, admin::insertEmployee(desk, e));
+            }));
+        };
+    }
+    // Deletes the newest employee but the first (the administrator the fixture logs in as).
+    static DeskWork employeeDeleter()
+    {
+        return [](db::Connection &desk) -> QString {
+            const qint64 newest = desk.scalar(QStringLiteral("SELECT MAX(EmployeeID) FROM Employees")).toLongLong();
+            if (newest > desk.scalar(QStringLiteral("SELECT MIN(EmployeeID) FROM Employees")).toLongLong())
+                db::writeRetried(desk, [&] { admin::deleteEmployee(desk, newest); });
+            return {};
+        };
+    }
+
+    // A cash document of the kind, on the guests' ledger.
+    static docs::Document cashDocument(vouchers::Kind kind)
+    {
+        vouchers::Entry e;
+        e.date = QDate::currentDate();
+        e.number = QStringLiteral("1");
+        e.lines = {{120001, {}, Decimal::leading(QStringLiteral("500")), {}, QStringLiteral("Guest")}};
+        return vouchers::document(kind, e, QStringLiteral("R"), gCash, false, QStringLiteral("1"));
+    }
+    // A document of the kind saved as its window saves it: the whole write retried.
+    static DeskWork documentAdder(vouchers::Kind kind)
+    {
+        const docs::Document d = cashDocument(kind);
+        return [d](db::Connection &desk) -> QString {
+            docs::DocumentStore store(desk, gSessionID, 1);
+            return db::writeRetried(desk, [&] { return store.save(d); }).voucherNo;
+        };
+    }
+    static DeskWork documentDeleter()
+    {
+        return [](db::Connection &desk) -> QString {
+            const qint64 newest = desk.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong();
+            if (newest > 0)
+                docs::DocumentStore(desk, gSessionID, 1).remove(newest);
+            return {};
+        };
+    }
+
 private slots:
     void init()
     {
@@ -183,6 +357,9 @@ private slots:
         gCash = 110001;
         gCustomerParentAccount = kHeading;
         addAccount({.no = kHeading, .title = QStringLiteral("Customers"), .parent = 100000, .nature = QStringLiteral("General"), .level = 2});
+        gSupplierParentAccount = kSuppliers;
+        addAccount({.no = kSuppliers, .title = QStringLiteral("Suppliers"), .parent = 200000, .nature = QStringLiteral("General"), .level = 2,
+                    .type = QStringLiteral("LIABILITIES")});
         if (!c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 120001")).toInt())
             addAccount(120001, QStringLiteral("Guests Ledger"));
         c->exec(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 'Services', '', 0, 1)"));
@@ -226,6 +403,174 @@ private slots:
         coa::Entry typed{QString::number(ali), QStringLiteral("Typed"), p.type, p.nature, true, p.parent, false, {}};
         typed.proposed = saved + 1;
         QCOMPARE(coa::insertAccount(*c, typed, gSessionID), ali);
+    }
+
+    // Desk Y saved the number the chart proposed to desk X too. X presses Save while a third desk
+    // is saving an account; meanwhile Y's account is deleted. X's Save decides what is free only
+    // once it holds the heading's numbers and the chart: the number Y was given is not given again.
+    void chartSaveDecidesUnderItsLocks()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
+        const coa::Proposal p = proposalUnderHeading();
+        const auto y = testdb::second();
+        const qint64 ali = addCustomer(*y, QStringLiteral("Ali"));
+        QCOMPARE(ali, p.number);
+        const auto third = testdb::second();
+        qint64 saved = 0;
+        QString refusal;
+        {
+            db::Transaction saving(*third);
+            third->lockForTransaction(QStringLiteral("Accounts"));
+            std::thread x([&] {
+                try {
+                    const auto desk = testdb::second();
+                    coa::Entry e{QString::number(p.number), QStringLiteral("Babar"), p.type, p.nature, true, p.parent, false, {}};
+                    e.proposed = p.number;
+                    saved = coa::insertAccount(*desk, e, gSessionID);
+                } catch (const std::exception &e) {
+                    refusal = QString::fromUtf8(e.what());
+                }
+            });
+            waitUntilADeskWaits();
+            parties::deleteParty(*y, ali);
+            saving.commit();
+            x.join();
+        }
+        QCOMPARE(refusal, QString());
+        QCOMPARE(saved, ali + 1);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"), {saved}).toString(), QStringLiteral("Babar"));
+    }
+
+    // Desk A's one transaction saves documents N and N+1 of a kind and deletes N+1 (as desks saving
+    // and deleting one after another leave them). Desk B saves meanwhile, waiting for the kind: it
+    // takes the number after N, read once it holds the kind, and no server's refusal reaches it.
+    void documentNumberIsReadOnceTheKindIsHeld_data()
+    {
+        QTest::addColumn<bool>("asWindow");
+        QTest::newRow("saved as its window saves it (the whole write retried)") << true;
+        QTest::newRow("saved inside the caller's transaction") << false;
+    }
+    void documentNumberIsReadOnceTheKindIsHeld()
+    {
+        QFETCH(bool, asWindow);
+        if (!testdb::isPostgres())
+            QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
+        const docs::Document d = cashDocument(vouchers::Kind::Receipt);
+        docs::DocumentStore(*c, gSessionID, 1).save(d);
+        const auto a = testdb::second();
+        QString taken, refusal;
+        QString kept;
+        {
+            db::Transaction t(*a);
+            docs::DocumentStore storeA(*a, gSessionID, 1);
+            kept = storeA.save(d).voucherNo;
+            storeA.remove(storeA.save(d).voucherId);
+            std::thread b([&] {
+                try {
+                    const auto desk = testdb::second();
+                    docs::DocumentStore store(*desk, gSessionID, 1);
+                    if (asWindow) {
+                        taken = db::writeRetried(*desk, [&] { return store.save(d); }).voucherNo;
+                    } else {
+                        db::Transaction own(*desk);
+                        taken = store.save(d).voucherNo;
+                        own.commit();
+                    }
+                } catch (const db::Error &e) {
+                    refusal = e.message() + QLatin1Char(' ') + e.driverText();
+                } catch (const std::exception &e) {
+                    refusal = QString::fromUtf8(e.what());
+                }
+            });
+            waitUntilADeskWaits();
+            t.commit();
+            b.join();
+        }
+        QCOMPARE(refusal, QString());
+        QCOMPARE(taken, QStringLiteral("CR-%1").arg(kept.mid(3).toLongLong() + 1));
+    }
+
+    // Another desk's document holds the number this save reads as next (written past the kind's
+    // counter: the unique index is the backstop): the window's whole write runs again and takes
+    // the number after it; no server's refusal reaches the desk.
+    void documentMeetingAnotherDesksNumberIsSavedAgain()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
+        const docs::Document d = cashDocument(vouchers::Kind::Receipt);
+        const qint64 first = docs::DocumentStore(*c, gSessionID, 1).save(d).number.toLongLong();
+        const auto z = testdb::second();
+        QString taken, refusal;
+        {
+            db::Transaction t(*z);
+            z->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, LoginID) VALUES (?, ?, 1)"),
+                    {QStringLiteral("CR-%1").arg(first + 1), gSessionID});
+            std::thread b([&] {
+                try {
+                    const auto desk = testdb::second();
+                    docs::DocumentStore store(*desk, gSessionID, 1);
+                    taken = db::writeRetried(*desk, [&] { return store.save(d); }).voucherNo;
+                } catch (const db::Error &e) {
+                    refusal = e.message() + QLatin1Char(' ') + e.driverText();
+                }
+            });
+            waitUntilADeskWaits();
+            t.commit();
+            b.join();
+        }
+        QCOMPARE(refusal, QString());
+        QCOMPARE(taken, QStringLiteral("CR-%1").arg(first + 2));
+    }
+
+    // Desks add in each pair of places that share a lock (two or three at once) while one more
+    // deletes the newest: no number is given twice, no desk waits for another in a circle (the
+    // server counts no deadlock), and every refusal is in the program's words.
+    void desksAddWhileOneDeletesTheNewest_data()
+    {
+        QTest::addColumn<QStringList>("adders");
+        QTest::newRow("chart of accounts, chart of accounts, chart of accounts")
+            << QStringList{"chart of accounts", "chart of accounts", "chart of accounts"};
+        QTest::newRow("chart of accounts, customer") << QStringList{"chart of accounts", "customer", "customer"};
+        QTest::newRow("chart of accounts, supplier") << QStringList{"chart of accounts", "supplier"};
+        QTest::newRow("customer, supplier") << QStringList{"customer", "supplier"};
+        QTest::newRow("chart of accounts, Create A/c Transfer Data") << QStringList{"chart of accounts", "Create A/c Transfer Data"};
+        QTest::newRow("customer, Create A/c Transfer Data") << QStringList{"customer", "Create A/c Transfer Data"};
+        QTest::newRow("employee, employee") << QStringList{"employee", "employee"};
+        QTest::newRow("cash receipt, cash receipt, cash receipt") << QStringList{"receipt", "receipt", "receipt"};
+        QTest::newRow("cash receipt, cash payment") << QStringList{"receipt", "payment"};
+    }
+    void desksAddWhileOneDeletesTheNewest()
+    {
+        QFETCH(QStringList, adders);
+        if (!testdb::isPostgres())
+            QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
+        const bool documents = adders.contains(QStringLiteral("receipt"));
+        const bool employees = adders.contains(QStringLiteral("employee"));
+        const qint64 source = adders.contains(QStringLiteral("Create A/c Transfer Data")) ? addCustomer(*c, QStringLiteral("Source")) : 0;
+        if (employees)
+            addEmployee(*c, QStringLiteral("Older"));
+        QList<DeskWork> work;
+        for (const QString &a : adders)
+            work << (a == QLatin1String("receipt")    ? documentAdder(vouchers::Kind::Receipt)
+                     : a == QLatin1String("payment")  ? documentAdder(vouchers::Kind::Payment)
+                     : a == QLatin1String("employee") ? employeeAdder(employee(QString(), false))
+                                                      : accountAdder(a, source));
+        const qint64 deadlocksBefore = deadlocks(*c);
+        Desks out;
+        runDesks(work, documents ? documentDeleter() : employees ? employeeDeleter() : accountDeleter(source), 20, out);
+        QVERIFY2(out.failures.isEmpty(), qPrintable(out.failures.join(QLatin1Char('\n'))));
+        QCOMPARE(deadlocks(*c) - deadlocksBefore, 0);
+        QVERIFY2(out.given.size() > adders.size(), qPrintable(out.refusals.join(QLatin1Char('\n'))));
+        // A document's number comes back when the newest is deleted (the unique index keeps two
+        // standing documents from sharing one); the numbers of the series are never given again.
+        if (documents)
+            return;
+        QStringList twice;
+        for (const QString &n : out.given)
+            if (out.given.count(n) > 1 && !twice.contains(n))
+                twice << n;
+        QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("given twice: ") + twice.join(QStringLiteral(", "))));
     }
 
     // The newest row deleted on another desk, the next one made has a number never given before.
