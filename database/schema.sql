@@ -109,7 +109,8 @@ CREATE INDEX IX_ComRecords_ClaimTime ON ComRecords (ClaimTime) WHERE ClaimTime I
 
 -- Each part of a longer received message, as the network names it, beside the row that holds
 -- its text: a part read again is a repeat only when it is one of these. A single message with a
--- time stamp has one (Reference -1, PartCount 1). SCTime: the service centre's time stamp with
+-- time stamp has one (Reference -1, PartCount 1); one received before the SIM places were kept
+-- has Reference -2, known by its row's time alone. SCTime: the service centre's time stamp with
 -- its zone, as a time in UTC.
 CREATE TABLE ComParts (
     PartID      {BIGID},

@@ -360,12 +360,13 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, con
         if (m.parts.isEmpty()) {
             // The network's name of a single message: its sender, time stamp with its zone and
             // text (a row stored before the zone was kept, by the stamp's digits). One without a
-            // valid stamp has no name: the reading's time names nothing the network sent.
+            // valid stamp has no name: the reading's time names nothing the network sent, so its
+            // row is never one this message repeats.
             const modem::ReceivedPart name{-1, 1, 1, m.stamp, body, m.zone};
             *added = !m.stamp.isValid() || c.scalar(QStringLiteral(
                 "SELECT COUNT(*) FROM ComRecords r WHERE r.IsSMS = 0 AND r.FromNo = ? AND r.ComTime = ? AND r.Body = ? "
-                "AND (EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo AND p.PartCount = 1 AND p.SCTime = ?) "
-                "OR NOT EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo))"),
+                "AND EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo AND p.PartCount = 1 "
+                "AND (p.Reference = -1 AND p.SCTime = ? OR p.Reference = -2))"),
                 {m.sender, stamp, body, name.moment()}, 0).toInt() == 0;
             ok = !*added || add(body, stamp, {name});
         } else {

@@ -453,27 +453,40 @@ private slots:
     // The versions before the mark failed a message that may have gone out (a hold given up
     // after its hour, a send without a final answer) like one certainly not sent: brought up to
     // date, every failed message they hold is marked, and Resend Failed SMS answered No sends
-    // none of them; other rows stay unmarked.
+    // none of them; other rows stay unmarked. The version with the mark keeps its marks. The
+    // received messages of both are known by their times alone (a name of reference -2).
+    void failedMessagesOfEarlierVersionsMayHaveGone_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("before the mark") << 5 << QStringList{"hold given up", "failed at once"};
+        QTest::newRow("with the mark") << 6 << QStringList{"hold given up"};
+    }
     void failedMessagesOfEarlierVersionsMayHaveGone()
     {
+        QFETCH(int, version);
+        QFETCH(QStringList, marked);
         c = &testdb::fresh();
         const QDateTime queued(QDate::currentDate(), QTime(0, 5));
         struct Row { const char *body; int isSms, processed, failed, minutesToOutcome; };
         const Row rows[] = {{"hold given up", 1, 0, 1, 61}, {"failed at once", 1, 0, 1, 1}, {"sent", 1, 1, 0, 1},
                             {"queued", 1, 0, 0, 0}, {"received", 0, 0, 0, 0}};
         for (const Row &r : rows)
-            c->exec(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, IsSMS, IsProcessed, IsFailed) "
-                                   "VALUES ('03001110000', '03005550001', ?, ?, ?, ?, ?, ?)"),
-                    {QString::fromLatin1(r.body), queued, queued.addSecs(60 * r.minutesToOutcome), r.isSms, r.processed, r.failed});
-        makeOlder({QStringLiteral("ALTER TABLE ComRecords DROP COLUMN MayHaveGone")});
-        schema::stampVersion(*c, 5);
+            c->exec(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
+                                   "VALUES ('03001110000', '03005550001', ?, ?, ?, ?, ?, ?, ?)"),
+                    {QString::fromLatin1(r.body), queued, queued.addSecs(60 * r.minutesToOutcome), r.isSms, r.processed, r.failed,
+                     int(r.minutesToOutcome > 60)});
+        makeOlder({QStringLiteral("DROP TABLE ComSimPlaces")});
+        if (version < 6)
+            makeOlder({QStringLiteral("ALTER TABLE ComRecords DROP COLUMN MayHaveGone")});
+        schema::stampVersion(*c, version);
 
         schema::prepare(*c);
-        QCOMPARE(columnOf(QStringLiteral("SELECT Body FROM ComRecords WHERE MayHaveGone = 1 ORDER BY SrNo")),
-                 (QStringList{"hold given up", "failed at once"}));
-        QCOMPARE(sms::resendFailed(*c, QDate::currentDate(), QDateTime::currentDateTime()), 0);
-        QCOMPARE(columnOf(QStringLiteral("SELECT Body FROM ComRecords WHERE IsFailed = 1 ORDER BY SrNo")),
-                 (QStringList{"hold given up", "failed at once"}));
+        QCOMPARE(columnOf(QStringLiteral("SELECT Body FROM ComRecords WHERE MayHaveGone = 1 ORDER BY SrNo")), marked);
+        QCOMPARE(sms::resendFailed(*c, QDate::currentDate(), QDateTime::currentDateTime()), 2 - int(marked.size()));
+        QCOMPARE(columnOf(QStringLiteral("SELECT Body FROM ComRecords WHERE IsFailed = 1 ORDER BY SrNo")), marked);
+        QCOMPARE(columnOf(QStringLiteral("SELECT r.Body FROM ComParts p INNER JOIN ComRecords r ON r.SrNo = p.ComSrNo "
+                                         "WHERE p.Reference = -2")), QStringList{"received"});
     }
 
     // A few of our tables are no database of ours: refused untouched, as before.

@@ -8,10 +8,12 @@
 #include "fakemodem.h"
 #include "msganswer.h"
 #include "pdu.h"
+#include "schema.h"
 #include "smsgateway.h"
 #include "smsqueue.h"
 #include "smstools.h"
 #include "testdb.h"
+#include "upgrade.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -923,6 +925,33 @@ private slots:
         fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), QStringLiteral("11/10/30,01:30:00+16")));
         readInbox();
         QCOMPARE(bodies(), (QStringList{QStringLiteral("Yes"), QStringLiteral("Yes")}));
+        QVERIFY(fake->messages().isEmpty());
+    }
+
+    // A single message is a repeat only of one stored with its time stamp: one stored without a
+    // valid stamp carries the time it was read, which names nothing the network sent, so a message
+    // whose stamp reads that time is stored. A message stored by a version that kept no zone is
+    // still known by its stamp's digits once the database is brought up to date.
+    void singleMessageNamedOnlyByItsStamp()
+    {
+        const QDateTime read(QDate::currentDate(), QTime(10, 0));
+        db::setClock(read);
+        const QString atRead = read.toString(QStringLiteral("yy/MM/dd,HH:mm:ss+20"));
+        fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), QString()));
+        readInbox();
+        fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), atRead));
+        readInbox();
+        QCOMPARE(bodies(), (QStringList{QStringLiteral("Yes"), QStringLiteral("Yes")}));
+
+        fake->addMessage(stored(QStringLiteral("03007654321"), QStringLiteral("No"), atRead));
+        readInbox();
+        gConnection().exec(QStringLiteral("DELETE FROM ComParts WHERE ComSrNo IN (SELECT SrNo FROM ComRecords WHERE FromNo = '03007654321')"));
+        gConnection().exec(QStringLiteral("DROP TABLE ComSimPlaces"));
+        schema::stampVersion(gConnection(), 6);
+        schema::prepare(gConnection());
+        fake->addMessage(stored(QStringLiteral("03007654321"), QStringLiteral("No"), atRead));
+        readInbox();
+        QCOMPARE(bodies(QStringLiteral("FromNo = '03007654321'")), QStringList{QStringLiteral("No")});
         QVERIFY(fake->messages().isEmpty());
     }
 
