@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
 using report::Report;
@@ -435,6 +436,57 @@ QStringList quotedTexts(const QByteArray &json)
         if (!text.isEmpty() && !out.contains(text)) out << text;
     }
     return out;
+}
+
+// What a hotel ordinarily types in a text of that name: its name and address, a guest's or
+// company's name and a customer's title, a narration; empty for any other text.
+QString ordinaryText(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("companyname")) return QStringLiteral("Marlo Grand Hotel & Banquets, Lahore");
+    if (lower.endsWith(QLatin1String("address")) || lower == QLatin1String("letterheadfooter"))
+        return QStringLiteral("Plot 21, Jinnah Avenue, Blue Area, Islamabad 44000. Ph: 051-2345678, 051-2345679 Fax: 051-2345680");
+    if (lower.endsWith(QLatin1String("remarks")) || lower.endsWith(QLatin1String("description")) || lower == QLatin1String("subjectbody"))
+        return QStringLiteral("Received against the room rent and services of the guest for the stay in December, "
+                              "bill settled in full by the company");
+    if (lower.endsWith(QLatin1String("name")) || lower.endsWith(QLatin1String("title")))
+        return QStringLiteral("Mohammad Wasim Akhtar & Sons Traders, Lahore");
+    if (lower == QLatin1String("caption"))
+        return QStringLiteral("Account Title : 110001 - Mohammad Wasim Akhtar & Sons Traders, Lahore,  From : 01-Jul-2026 To 14-Dec-2026");
+    return {};
+}
+
+// The report laid out on at least `pages` pages, or on as many as its rows can make: its rows as
+// given, then copies of them with each text cut to its first word, as many as the pages take, then
+// the rows as given again for the last page. Only the pages `drawn` picks, and those from `pages` on,
+// get their contents.
+report::Document layoutOnPages(Report &r, int pages, const std::function<bool(int)> &drawn)
+{
+    const Recordset given = r.dataSource();
+    auto fill = [&](int copies) {
+        Recordset rows(given.columns(), given.rows());
+        for (int c = 0; c < copies; ++c)
+            for (QVector<QVariant> row : given.rows()) {
+                for (QVariant &v : row)
+                    if (v.typeId() == QMetaType::QString) v = v.toString().section(u' ', 0, 0);
+                rows.appendRow(row);
+            }
+        for (const auto &row : given.rows()) rows.appendRow(row);
+        r.setDataSource(rows);
+    };
+    fill(0);
+    const int least = report::countPages(r);
+    fill(200);
+    const double perPage = 200.0 / qMax(1, report::countPages(r) - least);
+    int copies = least == pages || given.rowCount() == 0 ? 0 : int(std::ceil((pages - least) * perPage));
+    report::LayoutOptions options;
+    options.contentsOf = [&](int page) { return page >= pages - 1 || drawn(page); };
+    for (;;) {
+        fill(copies);
+        report::Document doc = report::layoutReport(r, options);
+        if (doc.pageCount() >= pages || copies == 0 || perPage >= 200) return doc;
+        copies += int(std::ceil((pages - doc.pageCount()) * perPage));
+    }
 }
 
 bool bracketsNegatives(const report::Template &t)
@@ -1175,6 +1227,66 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY2(printed > 0, qPrintable(filled.join(u'|')));
+    }
+
+    // Every template of the library (whatever its name) laid out on 1, 12, 120 and 1,000 pages, with
+    // the values a hotel ordinarily types and with each text as long as its column holds, amounts at
+    // 999,999,999.99: on every page whose page number is of another length, and on the last, no two
+    // texts' words share space, and with ordinary values no word prints under 6 pt.
+    void everyPageKeepsItsTextsApart_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("longest");
+        const QStringList files = QDir(QStringLiteral(":/reports")).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 43);
+        for (const QString &file : files)
+            for (const int pages : {1, 12, 120, 1000})
+                for (const bool longest : {false, true})
+                    QTest::addRow("%s, %d pages, %s", qPrintable(file), pages, longest ? "longest" : "ordinary") << file << pages << longest;
+    }
+    void everyPageKeepsItsTextsApart()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, pages);
+        QFETCH(bool, longest);
+        static const QHash<QString, int> widths = columnWidths();
+        QFile json(QStringLiteral(":/reports/") + file);
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QStringList texts = quotedTexts(json.readAll());
+        Report r(report::loadTemplate(json.fileName()));
+        r.setReportTitle(QStringLiteral("Account Ledger Report"));
+        int index = 0;
+        fillWithAmount(r, Decimal::fromUnits(Q_INT64_C(9999999999900)), texts, [&](const QString &name) {
+            const int width = columnWidth(widths, name);
+            if (longest) return width > 0 ? longestText(index++, width) : QString();
+            const QString text = ordinaryText(name);
+            return width > 0 ? text.left(width).trimmed() : text;
+        });
+        // The pages whose page number is of another length than the page's before, and the last.
+        const QSet<int> lengths{0, 9, 99, 999};
+        const report::Document doc = layoutOnPages(r, pages, [&](int page) { return lengths.contains(page); });
+        const int made = doc.pageCount();
+        QVERIFY(made > 0);
+        const QSet<int> checked = lengths + QSet<int>{made - 1};
+        QStringList faults;
+        for (const int page : checked) {
+            if (page >= made) continue;
+            const QVector<testsupport::PdfWord> words = testsupport::laidOutWords(doc, page);
+            faults += testsupport::overlappingWords(words);
+            // An amount beyond 999,999,999.99 (a total of such amounts) is no ordinary value.
+            static const QRegularExpression beyond(QStringLiteral("^[(-]?\\d{1,3}(,\\d{3}){3,}"));
+            QVector<testsupport::PdfWord> ordinary;
+            for (const testsupport::PdfWord &w : words)
+                if (!beyond.match(w.text).hasMatch()) ordinary << w;
+            if (!longest) faults += testsupport::smallWords(ordinary, 6);
+        }
+        // Lists whose amount columns are still narrower than 999,999,999.99 takes at 6 pt (and the
+        // product summary's name column): they print such amounts smaller.
+        static const QStringList narrow{"rpt_CPV_Stlyle2_Report.json", "rpt_CheckInA.json", "rpt_CheckOutA.json",
+                                        "rpt_ProductSummary.json", "rpt_SlipC.json"};
+        if (!longest && narrow.contains(file)) QEXPECT_FAIL("", "amount columns narrower than 999,999,999.99 at 6 pt", Abort);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 pages:\n").arg(made) + faults.join(u'\n')));
     }
 
     // Every template of the library (whatever its name) with each amount at 999,999,999.99, then at
