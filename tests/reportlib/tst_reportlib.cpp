@@ -339,16 +339,19 @@ QStringList amountBoxesOverlapping(const report::Template &t)
 // the parameter that gives an amount's decimals (2); whole-number fields small. A row of texts
 // (`first` of the field's or parameter's name, or "A" where it gives none), then a row for each
 // text the template's formulas look for ('DR', 'REVENUES', ...), so that amounts shown only for
-// such rows print too. Its subreports alike.
+// such rows print too. Its subreports alike. With `counts`, the number fields it names (quantities,
+// days) are 12 instead.
 void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList &texts,
-                    const std::function<QString(const QString &)> &first = {})
+                    const std::function<QString(const QString &)> &first = {},
+                    const std::function<bool(const QString &)> &counts = {})
 {
     using report::FieldType;
     const report::Template &t = r.definition();
     const QDateTime day(QDate(2026, 12, 14), QTime(10, 0));
-    auto valueFor = [&](FieldType type, const QString &text) -> QVariant {
+    auto valueFor = [&](FieldType type, const QString &text, const QString &name = {}) -> QVariant {
         switch (type) {
-        case FieldType::Number: case FieldType::Currency: return QVariant::fromValue(amount);
+        case FieldType::Number: case FieldType::Currency:
+            return QVariant::fromValue(counts && counts(name) ? Decimal(12) : amount);
         case FieldType::Long: case FieldType::Integer: case FieldType::Byte: return 2;
         case FieldType::Boolean: return false;
         case FieldType::DateTime: return day;
@@ -363,11 +366,11 @@ void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList 
     };
     Recordset rows(QStringList(t.fields.size(), QStringLiteral("c")));
     QVector<QVariant> row;
-    for (const report::FieldDef &f : t.fields) row << valueFor(f.type, f.type == FieldType::Text ? firstText(f.name) : QString());
+    for (const report::FieldDef &f : t.fields) row << valueFor(f.type, f.type == FieldType::Text ? firstText(f.name) : QString(), f.name);
     rows.appendRow(row);
     for (const QString &text : texts) {
         row.clear();
-        for (const report::FieldDef &f : t.fields) row << valueFor(f.type, text);
+        for (const report::FieldDef &f : t.fields) row << valueFor(f.type, text, f.name);
         rows.appendRow(row);
     }
     r.setDataSource(rows);
@@ -380,7 +383,7 @@ void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList 
         r.addCurrentValue(i + 1, places.contains(i) ? QVariant(2)
                                  : valueFor(t.params[i].type, t.params[i].type == FieldType::Text ? firstText(t.params[i].name) : QString()));
     for (auto sub = t.subreports.cbegin(); sub != t.subreports.cend(); ++sub)
-        fillWithAmount(r.openSubreport(sub.key()), amount, texts, first);
+        fillWithAmount(r.openSubreport(sub.key()), amount, texts, first, counts);
 }
 
 // ---- every text whole ----
@@ -449,11 +452,21 @@ QString ordinaryText(const QString &name)
     if (lower.endsWith(QLatin1String("remarks")) || lower.endsWith(QLatin1String("description")) || lower == QLatin1String("subjectbody"))
         return QStringLiteral("Received against the room rent and services of the guest for the stay in December, "
                               "bill settled in full by the company");
+    if (lower == QLatin1String("unittitle")) return QStringLiteral("Dozen");
+    if (lower == QLatin1String("roomname") || lower == QLatin1String("rtypename")) return QStringLiteral("Deluxe Suite 204");
     if (lower.endsWith(QLatin1String("name")) || lower.endsWith(QLatin1String("title")))
         return QStringLiteral("Mohammad Wasim Akhtar & Sons Traders, Lahore");
     if (lower == QLatin1String("caption"))
         return QStringLiteral("Account Title : 110001 - Mohammad Wasim Akhtar & Sons Traders, Lahore,  From : 01-Jul-2026 To 14-Dec-2026");
     return {};
+}
+
+// Whether a number field counts (quantities, days, persons, sizes) rather than holds an amount.
+bool counts(const QString &name)
+{
+    static const QRegularExpression count(QStringLiteral("qty|quantity|days|noofperson|^age$|width|height|sqrft$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return count.match(name).hasMatch();
 }
 
 // The report laid out on at least `pages` pages, or on as many as its rows can make: its rows as
@@ -1262,7 +1275,7 @@ private slots:
             if (longest) return width > 0 ? longestText(index++, width) : QString();
             const QString text = ordinaryText(name);
             return width > 0 ? text.left(width).trimmed() : text;
-        });
+        }, longest ? std::function<bool(const QString &)>() : counts);
         // The pages whose page number is of another length than the page's before, and the last.
         const QSet<int> lengths{0, 9, 99, 999};
         const report::Document doc = layoutOnPages(r, pages, [&](int page) { return lengths.contains(page); });
@@ -1281,11 +1294,6 @@ private slots:
                 if (!beyond.match(w.text).hasMatch()) ordinary << w;
             if (!longest) faults += testsupport::smallWords(ordinary, 6);
         }
-        // Lists whose amount columns are still narrower than 999,999,999.99 takes at 6 pt (and the
-        // product summary's name column): they print such amounts smaller.
-        static const QStringList narrow{"rpt_CPV_Stlyle2_Report.json", "rpt_CheckInA.json", "rpt_CheckOutA.json",
-                                        "rpt_ProductSummary.json", "rpt_SlipC.json"};
-        if (!longest && narrow.contains(file)) QEXPECT_FAIL("", "amount columns narrower than 999,999,999.99 at 6 pt", Abort);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 pages:\n").arg(made) + faults.join(u'\n')));
     }
 
