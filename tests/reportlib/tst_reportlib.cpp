@@ -1242,6 +1242,23 @@ private slots:
         QVERIFY2(printed > 0, qPrintable(filled.join(u'|')));
     }
 
+    // The page foot of every template of the library (the address beside the print date and page
+    // number, whatever their lengths): its texts' boxes share no space.
+    void pageFootTextsHaveBoxesOfTheirOwn_data() { everyAmountPrintsWhole_data(); }
+    void pageFootTextsHaveBoxesOfTheirOwn()
+    {
+        QFETCH(QString, file);
+        const auto t = report::loadTemplate(QStringLiteral(":/reports/") + file);
+        for (const report::Band &b : t->pageFooter)
+            for (int i = 0; i < b.items.size(); ++i)
+                for (int j = i + 1; j < b.items.size(); ++j) {
+                    const QRectF both = b.items[i].rect.intersected(b.items[j].rect);
+                    const bool texts = b.items[i].kind == report::Item::Text && b.items[j].kind == report::Item::Text;
+                    QVERIFY2(!texts || both.width() <= 0.01 || both.height() <= 0.01,
+                             qPrintable(QStringLiteral("items %1 and %2 share %3 mm").arg(i).arg(j).arg(both.width())));
+                }
+    }
+
     // Every template of the library (whatever its name) laid out on 1, 12, 120 and 1,000 pages, with
     // the values a hotel ordinarily types and with each text as long as its column holds, amounts at
     // 999,999,999.99: on every page whose page number is of another length, and on the last, no two
