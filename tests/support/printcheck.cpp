@@ -138,9 +138,12 @@ QVector<PdfWord> laidOutWords(const report::Document &doc, int page)
         double top = op.rect.top();
         if (op.flags & Qt::AlignBottom) top = op.rect.bottom() - block;
         else if (op.flags & Qt::AlignVCenter) top = op.rect.top() + (op.rect.height() - block) / 2;
+        // One line is placed by the sum of its advances, lines of a block by their shaped widths;
+        // the glyphs of either are shaped (kerned).
+        const QFontMetricsF &fm = widths.metrics();
         for (int l = 0; l < lines.size(); ++l, top += lineHeight) {
             const QString &line = lines[l];
-            const double width = widths.width(line) * mmPerUnit * scale;
+            const double width = (lines.size() == 1 ? widths.width(line) : fm.horizontalAdvance(line)) * mmPerUnit * scale;
             double left = op.rect.left();
             if (op.flags & Qt::AlignRight) left = op.rect.right() - width;
             else if (op.flags & Qt::AlignHCenter) left = op.rect.left() + (op.rect.width() - width) / 2;
@@ -151,9 +154,9 @@ QVector<PdfWord> laidOutWords(const report::Document &doc, int page)
             static const QRegularExpression word(QStringLiteral("\\S+"));
             for (auto it = word.globalMatch(line); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
-                const double x = widths.width(line.left(m.capturedStart())) * mmPerUnit * scale;
-                out.append({page, QRectF(left + x, top, widths.width(m.captured()) * mmPerUnit * scale, lineHeight), m.captured(),
-                            spec.size * scale, i});
+                const double x = fm.horizontalAdvance(line.left(m.capturedStart())) * mmPerUnit * scale;
+                out.append({page, QRectF(left + x, top, fm.horizontalAdvance(m.captured()) * mmPerUnit * scale, lineHeight),
+                            m.captured(), spec.size * scale, i});
             }
         }
     }
