@@ -471,34 +471,56 @@ bool counts(const QString &name)
 
 // The report laid out on at least `pages` pages, or on as many as its rows can make: its rows as
 // given, then copies of them with each text cut to its first word, as many as the pages take, then
-// the rows as given again for the last page. Only the pages `drawn` picks, and those from `pages` on,
-// get their contents.
+// the rows as given again for the last page; a report whose own rows add next to no pages (a
+// statement's rows are its subreports') has its subreports' rows copied so. Only the pages `drawn`
+// picks, and those from `pages` on, get their contents.
 report::Document layoutOnPages(Report &r, int pages, const std::function<bool(int)> &drawn)
 {
-    const Recordset given = r.dataSource();
+    struct Rows { Report *report; Recordset given; QVector<QVector<QVariant>> cut; };
+    QVector<Rows> all{{&r, r.dataSource(), {}}};
+    for (const QString &sub : r.openedSubreports()) all.append({&r.openSubreport(sub), r.openSubreport(sub).dataSource(), {}});
+    for (Rows &rows : all) {
+        rows.cut = rows.given.rows();
+        for (QVector<QVariant> &row : rows.cut)
+            for (QVariant &v : row)
+                if (v.typeId() == QMetaType::QString) v = v.toString().section(u' ', 0, 0);
+    }
+    bool subreports = false;
     auto fill = [&](int copies) {
-        Recordset rows(given.columns(), given.rows());
-        for (int c = 0; c < copies; ++c)
-            for (QVector<QVariant> row : given.rows()) {
-                for (QVariant &v : row)
-                    if (v.typeId() == QMetaType::QString) v = v.toString().section(u' ', 0, 0);
-                rows.appendRow(row);
-            }
-        for (const auto &row : given.rows()) rows.appendRow(row);
-        r.setDataSource(rows);
+        for (Rows &rows : all) {
+            const int n = &rows == &all.first() || subreports ? copies : 0;
+            QVector<QVector<QVariant>> out;
+            out.reserve((n + 2) * rows.given.rowCount());
+            out += rows.given.rows();
+            for (int c = 0; c < n; ++c) out += rows.cut;
+            out += rows.given.rows();
+            rows.report->setDataSource(Recordset(rows.given.columns(), std::move(out)));
+        }
     };
     fill(0);
     const int least = report::countPages(r);
-    fill(200);
-    const double perPage = 200.0 / qMax(1, report::countPages(r) - least);
-    int copies = least == pages || given.rowCount() == 0 ? 0 : int(std::ceil((pages - least) * perPage));
+    const int probe = std::min(1000, 20 * pages);
+    auto copiesPerPage = [&] {
+        fill(probe);
+        return double(probe) / qMax(1, report::countPages(r) - least);
+    };
+    double perPage = least < pages ? copiesPerPage() : 0;
+    if (perPage > 500) {
+        subreports = true;
+        perPage = copiesPerPage();
+    }
+    // Rows that still add next to no pages are not laid out by the hundred thousand: the probe's pages serve.
+    const bool few = perPage > 500;
     report::LayoutOptions options;
     options.contentsOf = [&](int page) { return page >= pages - 1 || drawn(page); };
+    int copies = 0;
     for (;;) {
+        // A little more than the estimate: a few more pages at the end are of the same length.
+        if (least < pages) copies = few ? probe : int(std::ceil((pages - least) * perPage * 1.02)) + 1;
         fill(copies);
         report::Document doc = report::layoutReport(r, options);
-        if (doc.pageCount() >= pages || copies == 0 || perPage >= 200) return doc;
-        copies += int(std::ceil((pages - doc.pageCount()) * perPage));
+        if (doc.pageCount() >= pages || copies == 0 || few) return doc;
+        perPage = double(copies) / qMax(1, doc.pageCount() - least);
     }
 }
 
