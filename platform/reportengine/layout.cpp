@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,6 @@ public:
         m_doc.title = m_main.reportTitle();
         m_doc.pageSize = t.pageSize;
         m_bottom = t.pageSize.height() - t.margins.bottom();
-        for (const Band &b : t.pageFooter) m_footerHeight += b.height;
         Run main = makeRun(m_main, t.margins.left());
         m_mainRun = &main;
         m_active.append(&main);
@@ -193,6 +193,7 @@ private:
         m_y = m_main.definition().margins.top();
         m_bodyTop = m_y;
         m_headerDone = false;
+        m_footerHeight = footerHeight();
         for (Run *r : std::as_const(m_active))
             resetTotals(*r, [](const TotalDef &d) { return d.reset == TotalDef::Page; });
         if (!m_inReportHeader) pageHeader();
@@ -211,16 +212,26 @@ private:
         m_bodyTop = m_y;
     }
 
+    // The page footer's bands as tall as their texts make them (an address on more lines).
+    double footerHeight() const
+    {
+        double h = 0;
+        const RowScope s(*this, *m_mainRun);
+        for (const Band &b : m_main.definition().pageFooter) h += bandHeight(b, s, *m_mainRun);
+        return h;
+    }
+
     void finishPage()
     {
         double y = m_bottom - m_footerHeight;
         for (const Band &b : m_main.definition().pageFooter) {
             const RowScope s(*this, *m_mainRun);
+            const double h = bandHeight(b, s, *m_mainRun);
             if (!b.visibleIf.isValid() || b.visibleIf.eval(s).truthy()) {
                 m_y = y;
-                emitBand(b, s, *m_mainRun, b.height);
+                emitBand(b, s, *m_mainRun, h);
             }
-            y += b.height;
+            y += h;
         }
         pageDone();
     }
@@ -336,7 +347,9 @@ private:
         const double x0 = r.x0;
         m_y = m_lineTop;
         r.x0 = x0 + column * t.columnWidth;
+        m_fixedHeight = true;   // a label is as tall as the sheet makes it
         for (const Band &b : t.detail) placeBand(b, r, before);
+        m_fixedHeight = false;
         r.x0 = x0;
         m_y = m_lineTop + height;
     }
@@ -374,6 +387,8 @@ private:
 
     // Growing texts push what lies below them down, as banded reports do: an item starting below
     // a grower's middle moves by that grower's growth (and by what moved the grower itself).
+    // A text that does not fit its box in its size takes more lines as a growing one does, before
+    // it is made smaller: but for one number, a word wider than the box, and a label of a sheet.
     struct Growth { QVector<double> shift, grow; double extra = 0; };
 
     Growth growth(const Band &b, const Scope &s, const Run &r) const
@@ -382,12 +397,14 @@ private:
         QVector<int> growers;
         for (int i = 0; i < b.items.size(); ++i) {
             const Item &it = b.items[i];
-            if (!it.canGrow || it.kind != Item::Text) continue;
+            if (it.kind != Item::Text || (!it.canGrow && m_fixedHeight)) continue;
             if (it.visibleIf.isValid() && !it.visibleIf.eval(s).truthy()) continue;
-            const QString text = itemText(it, s);
+            bool number = false;
+            const QString text = itemText(it, s, &number);
             if (text.isEmpty()) continue;
-            const double more = measureHeight(fontForText(m_doc.fonts[r.fonts.value(it.font)], text), it.rect.width(), text)
-                              - it.rect.height();
+            const FontSpec f = fontForText(m_doc.fonts[r.fonts.value(it.font)], text);
+            if (!it.canGrow && !growsToFit(f, it, text, number && !it.wrap)) continue;
+            const double more = measureHeight(f, it.rect.width(), text) - it.rect.height();
             if (more <= 0) continue;
             if (g.grow.isEmpty()) { g.grow.fill(0, b.items.size()); g.shift.fill(0, b.items.size()); }
             g.grow[i] = more;
@@ -411,6 +428,19 @@ private:
         return g;
     }
 
+    bool growsToFit(const FontSpec &f, const Item &it, const QString &text, bool number) const
+    {
+        const double k = referenceDpi() / 25.4;
+        const QSizeF box = it.rect.size() * k;
+        QString lines;
+        if (number || laidOut(f, box, text, false, &lines)) return false;
+        // Broken between words only: a date or a code is not broken at its hyphens.
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (const QString &word : text.split(blanks, Qt::SkipEmptyParts))
+            if (!textWidths(f).fits(word, box.width())) return false;
+        return brokenLines(f, box.width(), text).widest <= box.width();
+    }
+
     double bandHeight(const Band &b, const Scope &s, const Run &r) const
     {
         return b.height + growth(b, s, r).extra;
@@ -418,7 +448,7 @@ private:
 
     void emitBand(const Band &b, const Scope &s, const Run &r, double height)
     {
-        if (m_options.countOnly) return;
+        if (m_options.countOnly || (m_options.contentsOf && !m_options.contentsOf(m_doc.pageCount() - 1))) return;
         Page &page = m_doc.pages.last();
         const Growth g = height > b.height ? growth(b, s, r) : Growth();
         for (int i = 0; i < b.items.size(); ++i) {
@@ -443,7 +473,8 @@ private:
                     const double width = it.rect.width() * referenceDpi() / 25.4;
                     if (op.text.contains(u'\n') || !textWidths(f).fits(op.text, width)) op.text = brokenLines(f, width, op.text).text;
                 } else if (!op.text.isEmpty()) {
-                    const auto [font, text] = holdWhole(op.font, it.rect.size(), op.text, number);
+                    // In the box as it grew when the text takes more lines.
+                    const auto [font, text] = holdWhole(op.font, op.rect.size(), op.text, number);
                     op.font = quint16(font);
                     op.text = text;
                 }
@@ -556,6 +587,17 @@ private:
     struct Lines { QString text; double height = 0, widest = 0; int count = 0; };
     Lines brokenLines(const FontSpec &f, double width, const QString &text) const
     {
+        // Rows repeat their texts (an account's title, a narration): each is broken once, whether
+        // for the band's height or for drawing it.
+        const QString key = f.family + QString::number(f.size) + QChar(u'0' + f.bold + 2 * f.italic + 4 * f.urdu)
+                          + QString::number(width) + u'|' + text;
+        if (const auto hit = m_lines.constFind(key); hit != m_lines.cend()) return hit.value();
+        if (m_lines.size() > 4096) m_lines.clear();
+        return m_lines[key] = breakLines(f, width, text);
+    }
+
+    Lines breakLines(const FontSpec &f, double width, const QString &text) const
+    {
         QString laid = text;
         laid.replace(u'\n', QChar::LineSeparator);
         QTextLayout layout(laid, makeFont(f, 1.0), referenceDevice());
@@ -603,10 +645,11 @@ private:
     Run *m_mainRun = nullptr;
     QVector<Run *> m_active;
     double m_y = 0, m_bodyTop = 0, m_bottom = 0, m_footerHeight = 0, m_lineTop = 0;
-    bool m_inReportHeader = false, m_headerDone = false;
+    bool m_inReportHeader = false, m_headerDone = false, m_fixedHeight = false;
     QVector<Patch> m_pagePatches;
     QHash<QByteArray, int> m_imageCache;
     mutable std::deque<std::pair<FontSpec, TextWidths>> m_widths;
+    mutable QHash<QString, Lines> m_lines;
     QDateTime m_printDate = QDateTime::currentDateTime();
 };
 

@@ -64,6 +64,9 @@ struct LayoutOptions {
     // Set from another thread to stop; the layout then gives an empty document.
     const std::atomic_bool *cancel = nullptr;
     bool countOnly = false;     // pages without their contents (countPages)
+    // When set, only the pages (0-based) it picks get their contents; the others are counted as
+    // countPages counts them, so that every page keeps its place and number.
+    std::function<bool(int page)> contentsOf;
 };
 
 // Lays a report with its data, parameters and subreports out into pages. Throws Error.

@@ -374,43 +374,54 @@ private slots:
 
     // A text that cannot grow prints whole inside its box: as it is when it fits, else on the
     // lines the box is high enough for, in the largest size of its font that holds it.
+    // A text that does not fit its box takes more lines in its size, its band growing; on a label of
+    // a sheet (a band that cannot grow) and for a word wider than its box, it prints smaller.
     void textThatCannotGrowPrintsWhole_data()
     {
         QTest::addColumn<bool>("wrap");
+        QTest::addColumn<bool>("label");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("lines");     // 0: more than one, as many as it takes
         QTest::addColumn<bool>("smaller");
         const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda");
-        QTest::newRow("fits") << false << QStringLiteral("alpha beta") << 1 << false;
-        QTest::newRow("smaller, on the two lines its box holds then") << false << words << 2 << true;
-        QTest::newRow("one long word") << false << QStringLiteral("1234567890123456789012345678901234567890") << 1 << true;
-        QTest::newRow("wrapped, fits") << true << QStringLiteral("alpha beta gamma delta") << 2 << false;
-        QTest::newRow("wrapped, more lines") << true << words + u' ' + words << 4 << true;
-        QTest::newRow("its own lines in a box of one") << false << words + QStringLiteral("\nomega") << 3 << true;
+        QTest::newRow("fits") << false << false << QStringLiteral("alpha beta") << 1 << false;
+        QTest::newRow("more lines in its size") << false << false << words << 0 << false;
+        QTest::newRow("label: smaller, on the two lines its box holds then") << false << true << words << 2 << true;
+        QTest::newRow("one long word") << false << false << QStringLiteral("1234567890123456789012345678901234567890") << 1 << true;
+        QTest::newRow("wrapped, fits") << true << false << QStringLiteral("alpha beta gamma delta") << 2 << false;
+        QTest::newRow("wrapped, more lines in its size") << true << false << words + u' ' + words << 0 << false;
+        QTest::newRow("label: wrapped, more lines") << true << true << words + u' ' + words << 4 << true;
+        QTest::newRow("its own lines in a box of one") << false << false << words + QStringLiteral("\nomega") << 0 << false;
+        QTest::newRow("label: its own lines in a box of one") << false << true << words + QStringLiteral("\nomega") << 3 << true;
     }
 
     void textThatCannotGrowPrintsWhole()
     {
         QFETCH(bool, wrap);
+        QFETCH(bool, label);
         QFETCH(QString, text);
         QFETCH(int, lines);
         QFETCH(bool, smaller);
-        const QByteArray json = QByteArrayLiteral(R"({"fields": [["Note", "text"]], "detail": {"height": 9, "items": [{"field": "Note", "at": [0,0,30,)")
+        const QByteArray json = QByteArrayLiteral(R"({"fields": [["Note", "text"]], )")
+            + (label ? R"("columns": {"count": 2, "width": 40}, )" : "")
+            + R"("detail": {"height": 9, "items": [{"field": "Note", "at": [0,0,30,)"
             + (wrap ? "9], \"wrap\": true" : "5]") + "}]}}";
         Report r(parse(json.constData()));
         r.setDataSource(Recordset({QStringLiteral("n")}, {{text}}));
         const Document doc = r.layout();
         const report::DrawOp &op = doc.pages[0].ops.value(0);
         QCOMPARE(QString(op.text).replace(u'\n', u' '), QString(text).replace(u'\n', u' '));
-        QCOMPARE(op.text.count(u'\n') + 1, lines);
+        if (lines > 0) QCOMPARE(op.text.count(u'\n') + 1, lines);
+        else QVERIFY(op.text.count(u'\n') > 0 && op.rect.height() > (wrap ? 9 : 5));
         QCOMPARE(doc.fonts[op.font].size < 9, smaller);
         QVERIFY(op.flags & report::DrawOp::Whole);
         // Each line within the box's width, all of them within its height.
         const QFontMetricsF fm(report::makeFont(doc.fonts[op.font], 1.0), report::referenceDevice());
         const double k = report::referenceDpi() / 25.4;
+        const int count = int(op.text.count(u'\n')) + 1;
         for (const QString &line : op.text.split(u'\n'))
             QVERIFY2(fm.horizontalAdvance(line) <= 30 * k + 0.5, qPrintable(line));
-        if (lines > 1) QVERIFY(lines * fm.height() <= op.rect.height() * k + 0.5 + lines * fm.leading());
+        if (count > 1) QVERIFY(count * fm.height() <= op.rect.height() * k + 0.5 + count * fm.leading());
     }
 
     // A number wider than its box prints whole in a smaller size of its font, inside its box and

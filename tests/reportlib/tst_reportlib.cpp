@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <functional>
 
 using report::Report;
@@ -338,16 +339,19 @@ QStringList amountBoxesOverlapping(const report::Template &t)
 // the parameter that gives an amount's decimals (2); whole-number fields small. A row of texts
 // (`first` of the field's or parameter's name, or "A" where it gives none), then a row for each
 // text the template's formulas look for ('DR', 'REVENUES', ...), so that amounts shown only for
-// such rows print too. Its subreports alike.
+// such rows print too. Its subreports alike. With `counts`, the number fields it names (quantities,
+// days) are 12 instead.
 void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList &texts,
-                    const std::function<QString(const QString &)> &first = {})
+                    const std::function<QString(const QString &)> &first = {},
+                    const std::function<bool(const QString &)> &counts = {})
 {
     using report::FieldType;
     const report::Template &t = r.definition();
     const QDateTime day(QDate(2026, 12, 14), QTime(10, 0));
-    auto valueFor = [&](FieldType type, const QString &text) -> QVariant {
+    auto valueFor = [&](FieldType type, const QString &text, const QString &name = {}) -> QVariant {
         switch (type) {
-        case FieldType::Number: case FieldType::Currency: return QVariant::fromValue(amount);
+        case FieldType::Number: case FieldType::Currency:
+            return QVariant::fromValue(counts && counts(name) ? Decimal(12) : amount);
         case FieldType::Long: case FieldType::Integer: case FieldType::Byte: return 2;
         case FieldType::Boolean: return false;
         case FieldType::DateTime: return day;
@@ -362,11 +366,11 @@ void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList 
     };
     Recordset rows(QStringList(t.fields.size(), QStringLiteral("c")));
     QVector<QVariant> row;
-    for (const report::FieldDef &f : t.fields) row << valueFor(f.type, f.type == FieldType::Text ? firstText(f.name) : QString());
+    for (const report::FieldDef &f : t.fields) row << valueFor(f.type, f.type == FieldType::Text ? firstText(f.name) : QString(), f.name);
     rows.appendRow(row);
     for (const QString &text : texts) {
         row.clear();
-        for (const report::FieldDef &f : t.fields) row << valueFor(f.type, text);
+        for (const report::FieldDef &f : t.fields) row << valueFor(f.type, text, f.name);
         rows.appendRow(row);
     }
     r.setDataSource(rows);
@@ -379,7 +383,7 @@ void fillWithAmount(report::Report &r, const Decimal &amount, const QStringList 
         r.addCurrentValue(i + 1, places.contains(i) ? QVariant(2)
                                  : valueFor(t.params[i].type, t.params[i].type == FieldType::Text ? firstText(t.params[i].name) : QString()));
     for (auto sub = t.subreports.cbegin(); sub != t.subreports.cend(); ++sub)
-        fillWithAmount(r.openSubreport(sub.key()), amount, texts, first);
+        fillWithAmount(r.openSubreport(sub.key()), amount, texts, first, counts);
 }
 
 // ---- every text whole ----
@@ -435,6 +439,89 @@ QStringList quotedTexts(const QByteArray &json)
         if (!text.isEmpty() && !out.contains(text)) out << text;
     }
     return out;
+}
+
+// What a hotel ordinarily types in a text of that name: its name and address, a guest's or
+// company's name and a customer's title, a narration; empty for any other text.
+QString ordinaryText(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("companyname")) return QStringLiteral("Marlo Grand Hotel & Banquets, Lahore");
+    if (lower.endsWith(QLatin1String("address")) || lower == QLatin1String("letterheadfooter"))
+        return QStringLiteral("Plot 21, Jinnah Avenue, Blue Area, Islamabad 44000. Ph: 051-2345678, 051-2345679 Fax: 051-2345680");
+    if (lower.endsWith(QLatin1String("remarks")) || lower.endsWith(QLatin1String("description")) || lower == QLatin1String("subjectbody"))
+        return QStringLiteral("Received against the room rent and services of the guest for the stay in December, "
+                              "bill settled in full by the company");
+    if (lower == QLatin1String("unittitle")) return QStringLiteral("Dozen");
+    if (lower == QLatin1String("roomname") || lower == QLatin1String("rtypename")) return QStringLiteral("Deluxe Suite 204");
+    if (lower.endsWith(QLatin1String("name")) || lower.endsWith(QLatin1String("title")))
+        return QStringLiteral("Mohammad Wasim Akhtar & Sons Traders, Lahore");
+    if (lower == QLatin1String("caption"))
+        return QStringLiteral("Account Title : 110001 - Mohammad Wasim Akhtar & Sons Traders, Lahore,  From : 01-Jul-2026 To 14-Dec-2026");
+    return {};
+}
+
+// Whether a number field counts (quantities, days, persons, sizes) rather than holds an amount.
+bool counts(const QString &name)
+{
+    static const QRegularExpression count(QStringLiteral("qty|quantity|days|noofperson|^age$|width|height|sqrft$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return count.match(name).hasMatch();
+}
+
+// The report laid out on at least `pages` pages, or on as many as its rows can make: its rows as
+// given, then copies of them with each text cut to its first word, as many as the pages take, then
+// the rows as given again for the last page; a report whose own rows add next to no pages (a
+// statement's rows are its subreports') has its subreports' rows copied so. Only the pages `drawn`
+// picks, and those from `pages` on, get their contents.
+report::Document layoutOnPages(Report &r, int pages, const std::function<bool(int)> &drawn)
+{
+    struct Rows { Report *report; Recordset given; QVector<QVector<QVariant>> cut; };
+    QVector<Rows> all{{&r, r.dataSource(), {}}};
+    for (const QString &sub : r.openedSubreports()) all.append({&r.openSubreport(sub), r.openSubreport(sub).dataSource(), {}});
+    for (Rows &rows : all) {
+        rows.cut = rows.given.rows();
+        for (QVector<QVariant> &row : rows.cut)
+            for (QVariant &v : row)
+                if (v.typeId() == QMetaType::QString) v = v.toString().section(u' ', 0, 0);
+    }
+    bool subreports = false;
+    auto fill = [&](int copies) {
+        for (Rows &rows : all) {
+            const int n = &rows == &all.first() || subreports ? copies : 0;
+            QVector<QVector<QVariant>> out;
+            out.reserve((n + 2) * rows.given.rowCount());
+            out += rows.given.rows();
+            for (int c = 0; c < n; ++c) out += rows.cut;
+            out += rows.given.rows();
+            rows.report->setDataSource(Recordset(rows.given.columns(), std::move(out)));
+        }
+    };
+    fill(0);
+    const int least = report::countPages(r);
+    const int probe = std::min(1000, 20 * pages);
+    auto copiesPerPage = [&] {
+        fill(probe);
+        return double(probe) / qMax(1, report::countPages(r) - least);
+    };
+    double perPage = least < pages ? copiesPerPage() : 0;
+    if (perPage > 500) {
+        subreports = true;
+        perPage = copiesPerPage();
+    }
+    // Rows that still add next to no pages are not laid out by the hundred thousand: the probe's pages serve.
+    const bool few = perPage > 500;
+    report::LayoutOptions options;
+    options.contentsOf = [&](int page) { return page >= pages - 1 || drawn(page); };
+    int copies = 0;
+    for (;;) {
+        // A little more than the estimate: a few more pages at the end are of the same length.
+        if (least < pages) copies = few ? probe : int(std::ceil((pages - least) * perPage * 1.02)) + 1;
+        fill(copies);
+        report::Document doc = report::layoutReport(r, options);
+        if (doc.pageCount() >= pages || copies == 0 || few) return doc;
+        perPage = double(copies) / qMax(1, doc.pageCount() - least);
+    }
 }
 
 bool bracketsNegatives(const report::Template &t)
@@ -1175,6 +1262,78 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         QVERIFY2(printed > 0, qPrintable(filled.join(u'|')));
+    }
+
+    // The page foot of every template of the library (the address beside the print date and page
+    // number, whatever their lengths): its texts' boxes share no space.
+    void pageFootTextsHaveBoxesOfTheirOwn_data() { everyAmountPrintsWhole_data(); }
+    void pageFootTextsHaveBoxesOfTheirOwn()
+    {
+        QFETCH(QString, file);
+        const auto t = report::loadTemplate(QStringLiteral(":/reports/") + file);
+        for (const report::Band &b : t->pageFooter)
+            for (int i = 0; i < b.items.size(); ++i)
+                for (int j = i + 1; j < b.items.size(); ++j) {
+                    const QRectF both = b.items[i].rect.intersected(b.items[j].rect);
+                    const bool texts = b.items[i].kind == report::Item::Text && b.items[j].kind == report::Item::Text;
+                    QVERIFY2(!texts || both.width() <= 0.01 || both.height() <= 0.01,
+                             qPrintable(QStringLiteral("items %1 and %2 share %3 mm").arg(i).arg(j).arg(both.width())));
+                }
+    }
+
+    // Every template of the library (whatever its name) laid out on 1, 12, 120 and 1,000 pages, with
+    // the values a hotel ordinarily types and with each text as long as its column holds, amounts at
+    // 999,999,999.99: on every page whose page number is of another length, and on the last, no two
+    // texts' words share space, and with ordinary values no word prints under 6 pt.
+    void everyPageKeepsItsTextsApart_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<bool>("longest");
+        const QStringList files = QDir(QStringLiteral(":/reports")).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 43);
+        for (const QString &file : files)
+            for (const int pages : {1, 12, 120, 1000})
+                for (const bool longest : {false, true})
+                    QTest::addRow("%s, %d pages, %s", qPrintable(file), pages, longest ? "longest" : "ordinary") << file << pages << longest;
+    }
+    void everyPageKeepsItsTextsApart()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, pages);
+        QFETCH(bool, longest);
+        static const QHash<QString, int> widths = columnWidths();
+        QFile json(QStringLiteral(":/reports/") + file);
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const QStringList texts = quotedTexts(json.readAll());
+        Report r(report::loadTemplate(json.fileName()));
+        r.setReportTitle(QStringLiteral("Account Ledger Report"));
+        int index = 0;
+        fillWithAmount(r, Decimal::fromUnits(Q_INT64_C(9999999999900)), texts, [&](const QString &name) {
+            const int width = columnWidth(widths, name);
+            if (longest) return width > 0 ? longestText(index++, width) : QString();
+            const QString text = ordinaryText(name);
+            return width > 0 ? text.left(width).trimmed() : text;
+        }, longest ? std::function<bool(const QString &)>() : counts);
+        // The pages whose page number is of another length than the page's before, and the last.
+        const QSet<int> lengths{0, 9, 99, 999};
+        const report::Document doc = layoutOnPages(r, pages, [&](int page) { return lengths.contains(page); });
+        const int made = doc.pageCount();
+        QVERIFY(made > 0);
+        const QSet<int> checked = lengths + QSet<int>{made - 1};
+        QStringList faults;
+        for (const int page : checked) {
+            if (page >= made) continue;
+            const QVector<testsupport::PdfWord> words = testsupport::laidOutWords(doc, page);
+            faults += testsupport::overlappingWords(words);
+            // An amount beyond 999,999,999.99 (a total of such amounts) is no ordinary value.
+            static const QRegularExpression beyond(QStringLiteral("^[(-]?\\d{1,3}(,\\d{3}){3,}"));
+            QVector<testsupport::PdfWord> ordinary;
+            for (const testsupport::PdfWord &w : words)
+                if (!beyond.match(w.text).hasMatch()) ordinary << w;
+            if (!longest) faults += testsupport::smallWords(ordinary, 6);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 pages:\n").arg(made) + faults.join(u'\n')));
     }
 
     // Every template of the library (whatever its name) with each amount at 999,999,999.99, then at

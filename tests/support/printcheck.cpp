@@ -1,5 +1,6 @@
 #include "printcheck.h"
 
+#include "fonts.h"
 #include "layout.h"
 
 #include <QProcess>
@@ -109,6 +110,76 @@ QStringList misprinted(const report::Document &doc, const QVector<PdfWord> &word
     }
     if (read) *read = used;
     if (texts) *texts = checked;
+    return faults;
+}
+
+QVector<PdfWord> laidOutWords(const report::Document &doc, int page)
+{
+    using report::DrawOp;
+    QVector<PdfWord> out;
+    const double mmPerUnit = 25.4 / report::referenceDpi();
+    const QVector<DrawOp> &ops = doc.pages.value(page).ops;
+    for (int i = 0; i < ops.size(); ++i) {
+        const DrawOp &op = ops[i];
+        const report::FontSpec &spec = doc.fonts.value(op.font);
+        if (op.kind == DrawOp::Barcode) {
+            out.append({page, op.rect, op.text, spec.size, i});
+            continue;
+        }
+        if (op.kind != DrawOp::Text) continue;
+        const report::TextWidths widths(report::makeFont(spec, 1.0), report::referenceDevice(), &report::referenceAscii(spec));
+        const QStringList lines = op.text.split(u'\n');
+        // As the page draws it: a line wider than its box a little smaller, lines placed by the alignment.
+        double widest = 0;
+        for (const QString &line : lines) widest = qMax(widest, widths.width(line) * mmPerUnit);
+        const double scale = widest > op.rect.width() ? op.rect.width() / widest : 1.0;
+        const double lineHeight = widths.metrics().height() * mmPerUnit * scale;
+        const double block = lineHeight * lines.size();
+        double top = op.rect.top();
+        if (op.flags & Qt::AlignBottom) top = op.rect.bottom() - block;
+        else if (op.flags & Qt::AlignVCenter) top = op.rect.top() + (op.rect.height() - block) / 2;
+        // One line is placed by the sum of its advances, lines of a block by their shaped widths;
+        // the glyphs of either are shaped (kerned).
+        const QFontMetricsF &fm = widths.metrics();
+        for (int l = 0; l < lines.size(); ++l, top += lineHeight) {
+            const QString &line = lines[l];
+            const double width = (lines.size() == 1 ? widths.width(line) : fm.horizontalAdvance(line)) * mmPerUnit * scale;
+            double left = op.rect.left();
+            if (op.flags & Qt::AlignRight) left = op.rect.right() - width;
+            else if (op.flags & Qt::AlignHCenter) left = op.rect.left() + (op.rect.width() - width) / 2;
+            if (op.flags & Qt::TextForceRightToLeft) {
+                out.append({page, QRectF(left, top, width, lineHeight), line, spec.size * scale, i});
+                continue;
+            }
+            static const QRegularExpression word(QStringLiteral("\\S+"));
+            for (auto it = word.globalMatch(line); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const double x = fm.horizontalAdvance(line.left(m.capturedStart())) * mmPerUnit * scale;
+                out.append({page, QRectF(left + x, top, fm.horizontalAdvance(m.captured()) * mmPerUnit * scale, lineHeight),
+                            m.captured(), spec.size * scale, i});
+            }
+        }
+    }
+    return out;
+}
+
+QStringList overlappingWords(const QVector<PdfWord> &words)
+{
+    QStringList faults;
+    for (int a = 0; a < words.size(); ++a)
+        for (int b = a + 1; b < words.size(); ++b)
+            if (words[a].op != words[b].op && runInto(words[a].box, words[b].box))
+                faults << QStringLiteral("page %1: \"%2\" at %3 and \"%4\" at %5 share space").arg(words[a].page + 1)
+                              .arg(words[a].text, mm(words[a].box), words[b].text, mm(words[b].box));
+    return faults;
+}
+
+QStringList smallWords(const QVector<PdfWord> &words, double points)
+{
+    QStringList faults;
+    for (const PdfWord &w : words)
+        if (w.points < points - 1e-6)
+            faults << QStringLiteral("page %1: \"%2\" at %3 prints at %4 pt").arg(w.page + 1).arg(w.text, mm(w.box)).arg(w.points);
     return faults;
 }
 

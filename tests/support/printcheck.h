@@ -1,6 +1,7 @@
 #pragma once
 // Printed amounts read back from a PDF: each must come back whole, inside the box it was laid out
-// in, touching no other word (pdftotext -bbox).
+// in, touching no other word (pdftotext -bbox). And the words of laid-out pages where the page
+// draws them, without writing a PDF: no two texts' words share space.
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,18 @@ struct PdfWord {
     int page = 0;
     QRectF box;
     QString text;
+    double points = 0;   // laid out: the size it prints in
+    int op = -1;         // laid out: the drawing operation it belongs to
 };
 QVector<PdfWord> pdfWords(const QString &file);
+
+// The words of a laid-out page where it draws them (each line of a right-to-left text as one), and
+// each bar code (its bars and readable line) as one word.
+QVector<PdfWord> laidOutWords(const report::Document &doc, int page);
+// The words of two different texts that share space: one line for each pair.
+QStringList overlappingWords(const QVector<PdfWord> &words);
+// The words printed under `points`: one line each.
+QStringList smallWords(const QVector<PdfWord> &words, double points);
 
 // The texts of the pages that `chosen` picks, checked in the PDF read back as `words`: one line for
 // each word of such a text that is not read back whole, lies outside the text's box or runs into
