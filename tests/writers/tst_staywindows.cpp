@@ -125,7 +125,7 @@ private slots:
         QTest::addColumn<QString>("what");
         for (const StayWindow &w : m_stayWindows)
             for (const char *what : {"room and party added since the window opened", "room discontinued",
-                                     "guest and party corrected after the look-up"})
+                                     "guest and party corrected after the look-up", "check-in deleted after the look-up"})
                 QTest::addRow("%s, %s", qPrintable(w.name), what) << w.name << w.prefix << QString::fromLatin1(what);
     }
     void showsAndSavesTheStayAsItIs()
@@ -180,6 +180,17 @@ private slots:
             shows(s.otherGuest, "Nadia");
             if (QTest::currentTestFailed())
                 return;
+        }
+        if (what.startsWith("check-in deleted")) {
+            staycorrection::remove(*other, s.session, s.checkInId);
+            button(w, "cmd_New")->click();
+            QCOMPARE(answers.texts(), QStringList{kChanged});
+            QCOMPARE(mode(w), int(RecordWindow::New));
+            QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?", {prefix + "-%"}).toLongLong(), qint64(0));
+            // The stay shown as it now is: none.
+            QCOMPARE(field(w, "txt_GuestName")->text(), QString());
+            QCOMPARE(field<QComboBox>(w, "dbc_Room")->currentIndex(), -1);
+            return;
         }
         answers.clear();
         button(w, "cmd_New")->click();
