@@ -93,11 +93,11 @@ const int kAmountPlaces = 2;     // the bill's
 // stay's other documents.
 QDateTime refuseClosedStay(db::Connection &c, const Entry &e)
 {
-    const std::optional<QDateTime> checkIn = stays::holdOpenStay(c, e.checkInId);
+    const std::optional<QDateTime> checkIn =
+        stays::holdShownStay(c, {e.checkInId, e.guestId, e.accountNo, e.roomId, Decimal::leading(e.roomRent)});
     if (!checkIn)
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Slip can't be Saved..."),
                                 QStringLiteral("Saving Validation"), false);
-    stays::refuseChangedSinceShown(c, {e.checkInId, e.guestId, e.accountNo, e.roomId, Decimal::leading(e.roomRent)});
     stays::refuseBeforeCheckIn(e.date, *checkIn);
     return *checkIn;
 }

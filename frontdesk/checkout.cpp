@@ -333,9 +333,11 @@ void closeStay(db::Connection &c, qint64 stayId, const QDateTime &when)
     const int n = c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ?, RowVersion = RowVersion + 1 WHERE VoucherID = ? AND VoucherNo LIKE 'CI-%' "
                                         "AND CheckOutDate IS NULL"),
                          {when, stayId});
-    if (n != 1)
+    if (n != 1) {
+        stays::refuseGone(c, stayId);       // deleted on another desk, not checked out
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In has been Checked Out Meanwhile. The Check Out can't be Saved..."),
                                 kSaving);
+    }
 }
 
 // Reopens the stay the stored check-out closed: its number, check-in time and guest, exactly one.

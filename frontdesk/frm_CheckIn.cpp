@@ -12,6 +12,8 @@
 #include "ui/numberbox.h"
 #include "ui/windowhelpers.h"
 #include "search.h"
+#include "stayfields.h"
+#include "stays.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -159,7 +161,7 @@ checkin::Entry frm_CheckIn::entry() const
 void frm_CheckIn::showEntry(const checkin::Entry &e)
 {
     ui->dtp_Date->setDateTime(e.date);
-    ui->dbc_Account->setCurrentIndex(e.accountNo.isNull() ? -1 : ui->dbc_Account->findData(e.accountNo.toLongLong()));
+    StayFields::choose(ui->dbc_Account, e.accountNo);
     ui->txt_GuestID->setText(QString::number(e.guestId));
     m_guest.show(e.guest);
     m_guest.shownRow = e.guestRead;
@@ -167,7 +169,7 @@ void frm_CheckIn::showEntry(const checkin::Entry &e)
     ui->Cbo_Relation->setCurrentIndex(ui->Cbo_Relation->findText(e.relation));
     ui->Cbo_Relation->setEditText(e.relation);
     ui->txt_NoOfPerson->setText(e.noOfPerson);
-    ui->dbc_Room->setCurrentIndex(e.roomId.isNull() ? -1 : ui->dbc_Room->findData(e.roomId.toLongLong()));
+    StayFields::choose(ui->dbc_Room, e.roomId);
     ui->txt_RoomRent->setText(e.roomRent);
     ui->Cbo_MOP->setCurrentIndex(e.mop >= 0 && e.mop < ui->Cbo_MOP->count() ? e.mop : 0);
     ui->txt_Remarks->setText(e.remarks);
@@ -215,6 +217,10 @@ void frm_CheckIn::showDocument(const Recordset &rs)
     const checkin::Entry e = checkin::readEntry(connection(), rs);
     ui->txt_VNo->setText(e.voucherNo);
     showEntry(e);
+    // The stay's own party and room, whether or not the lists hold them (discontinued, or added
+    // since they were read); a new entry leaves them out again.
+    StayFields::choose(ui->dbc_Account, e.accountNo, e.accountNo.isNull() ? QString() : GetAccountTitle(e.accountNo.toLongLong()));
+    StayFields::choose(ui->dbc_Room, e.roomId, stays::roomName(connection(), e.roomId));
 }
 
 void frm_CheckIn::BeginNewDocument(const QString &previewNumber)

@@ -123,6 +123,22 @@ void refuseChangedSinceShown(db::Connection &c, const Shown &shown)
         db::changedSinceRead();
 }
 
+std::optional<QDateTime> holdShownStay(db::Connection &c, const Shown &shown)
+{
+    const std::optional<QDateTime> checkIn = holdOpenStay(c, shown.checkInId);
+    if (!checkIn)
+        refuseGone(c, shown.checkInId);
+    else
+        refuseChangedSinceShown(c, shown);
+    return checkIn;
+}
+
+void refuseGone(db::Connection &c, qint64 checkInId)
+{
+    if (checkInId > 0 && stayById(c, checkInId).isEmpty())
+        db::changedSinceRead();
+}
+
 QString roomName(db::Connection &c, const QVariant &roomId)
 {
     if (roomId.isNull())

@@ -59,6 +59,12 @@ struct Shown {
 // "changed on another workstation"): the document would store what no stay has, and fall outside
 // its stay or post on a party the stay no longer has. The window then shows the stay as it is.
 void refuseChangedSinceShown(db::Connection &c, const Shown &shown);
+// Inside a save's or update's transaction: holdOpenStay for the stay its window shows, then
+// refuseChangedSinceShown; none when the stay is closed. A stay deleted on another desk since the
+// look-up throws db::RowChanged too: the window then shows it gone.
+std::optional<QDateTime> holdShownStay(db::Connection &c, const Shown &shown);
+// A shown stay deleted since (`checkInId` above 0, no longer stored) throws db::RowChanged.
+void refuseGone(db::Connection &c, qint64 checkInId);
 // The name of a room, discontinued or not (empty for none).
 QString roomName(db::Connection &c, const QVariant &roomId);
 // An advance, refund or services invoice dated before its stay's check-in day is refused

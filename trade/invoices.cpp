@@ -518,10 +518,9 @@ QVariant refuseClosedStay(db::Connection &c, const Entry &e)
 {
     if (e.kind != Kind::Services)
         return {};
-    const std::optional<QDateTime> checkIn = stays::holdOpenStay(c, e.checkInId);
+    const std::optional<QDateTime> checkIn = stays::holdShownStay(c, {e.checkInId, e.guestId, e.accountNo, e.roomId, e.roomRent});
     if (!checkIn)
         throw docrules::Refused(QStringLiteral("Sorry.. This Check In is Checked Out. The Invoice can't be Saved..."), kSavingTitle);
-    stays::refuseChangedSinceShown(c, {e.checkInId, e.guestId, e.accountNo, e.roomId, e.roomRent});
     stays::refuseBeforeCheckIn(e.date, *checkIn);
     return *checkIn;
 }

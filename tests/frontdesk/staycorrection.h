@@ -1,6 +1,7 @@
 #pragma once
 // Another desk corrects a stay through its check-in's update, as the check-in window writes it.
 #include "checkin.h"
+#include "db.h"
 #include "documents.h"
 #include "guests.h"
 #include "stays.h"
@@ -16,6 +17,17 @@ inline void correct(db::Connection &other, qint32 session, qint64 checkInId, con
     edit(e);
     docs::DocumentStore store(other, session, 2);
     checkin::update(other, store, checkInId, e);
+}
+
+// The check-in `checkInId` deleted on connection `other`, as the check-in window deletes it: its
+// row held, then what refers to it (docrules::Refused while a document does).
+inline void remove(db::Connection &other, qint32 session, qint64 checkInId)
+{
+    db::Transaction t(other);
+    db::holdRow(other, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), checkInId);
+    checkin::refuseDelete(other, checkInId);
+    docs::DocumentStore(other, session, 2).remove(checkInId);
+    t.commit();
 }
 
 // The entry's main guest becomes register row `guestId`.

@@ -60,6 +60,7 @@ const QList<Change> &changes()
         {"checked out and opened again", kSaved, kSaved},
         {"room discontinued", kSaved, kSaved},
         {"party discontinued", kSaved, kSaved},
+        {"deleted", kChanged, kChanged},
     };
     return c;
 }
@@ -221,6 +222,10 @@ class TestStayDocuments : public QObject {
         }
         if (what == "nothing")
             return;
+        if (what == "deleted") {
+            staycorrection::remove(*other, s.session, s.checkInId);
+            return;
+        }
         if (what == "party, one added since")
             account(*other, 130003, "Added Travels", 130000);
         const qint64 addedRoom = what == "room, one added since" ? checkinfx::room(*other, "301", "1000") : 0;
@@ -343,6 +348,11 @@ private slots:
         if (what == "main guest") {
             QCOMPARE(otherDesk, QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered Against "
                                                "this Check In..."));
+            expected = kSaved;
+        }
+        if (what == "deleted") {
+            QCOMPARE(otherDesk, QStringLiteral("Advances, Refunds, Services Invoices or a Check Out Refer to This Check In. "
+                                               "It Can Not Be Deleted."));
             expected = kSaved;
         }
         const auto stored = [this, id] {

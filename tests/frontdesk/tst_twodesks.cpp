@@ -24,6 +24,7 @@
 #include "testdb.h"
 #include "workarea.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -400,6 +401,65 @@ private slots:
         QCOMPARE(edit(w, "txt_VisitPurpose", QStringLiteral("Wedding")), QStringList());
         QCOMPARE(w->mode(), int(RecordWindow::Browse));
         QCOMPARE(c->scalar("SELECT VisitPurpose FROM Voucher WHERE VoucherID = ?", {key}).toString(), QStringLiteral("Wedding"));
+    }
+
+    // A check-in shows its stay's own room and party whether or not the lists the window read at
+    // opening hold them (discontinued since, or added and given to the stay on the other desk),
+    // and an edit of another field saves the stay on them.
+    void checkInShowsItsOwnRoomAndParty_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("room and party discontinued") << "room and party discontinued";
+        QTest::newRow("room and party added since, the stay moved to them") << "added since";
+    }
+    void checkInShowsItsOwnRoomAndParty()
+    {
+        QFETCH(QString, what);
+        qint64 key = 0;
+        RecordWindow *w = nullptr;
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        {
+            MessageAnswerer opening;
+            w = openOn("check-in", &key);
+        }
+        if (what.endsWith("discontinued")) {
+            other->exec("UPDATE Room SET Discontinue = 1 WHERE RoomID = (SELECT RoomID FROM Voucher WHERE VoucherID = ?)", {key});
+            other->exec("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 120001");
+            // The lists are read at opening.
+            w->close();
+            MessageAnswerer opening;
+            w = m_work->openNew<frm_CheckIn>();
+        }
+        QVERIFY(w && w->isLoaded());
+        if (what == "added since") {
+            testsupport::addAccount(120002, QStringLiteral("Added Travels"));
+            const qint64 room = checkinfx::room(*other, QStringLiteral("Suite 301"));
+            other->exec("UPDATE Voucher SET RoomID = ?, BankAccountID = 120002, RowVersion = RowVersion + 1 WHERE VoucherID = ?",
+                        {room, key});
+            // The edit begun on the record as read is refused once and shows it as it now is.
+            QCOMPARE(edit(w, "txt_VisitPurpose", QStringLiteral("Typed here")), QStringList{kChanged});
+        }
+        const Recordset stay = c->query("SELECT RoomID, BankAccountID FROM Voucher WHERE VoucherID = ?", {key});
+        const qint64 room = stay.integer(0, "RoomID"), party = stay.integer(0, "BankAccountID");
+        auto *rooms = w->findChild<QComboBox *>("dbc_Room");
+        auto *parties = w->findChild<QComboBox *>("dbc_Account");
+        QCOMPARE(rooms->currentData().toLongLong(), room);
+        QCOMPARE(rooms->currentText(), c->scalar("SELECT RoomName FROM Room WHERE RoomID = ?", {room}).toString());
+        QCOMPARE(parties->currentData().toLongLong(), party);
+        QCOMPARE(parties->currentText(), c->scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {party}).toString());
+        QCOMPARE(edit(w, "txt_VisitPurpose", QStringLiteral("Wedding")), QStringList());
+        QCOMPARE(w->mode(), int(RecordWindow::Browse));
+        const Recordset saved = c->query("SELECT RoomID, BankAccountID, VisitPurpose FROM Voucher WHERE VoucherID = ?", {key});
+        QCOMPARE(saved.text(0, "VisitPurpose"), QStringLiteral("Wedding"));
+        QCOMPARE(saved.integer(0, "RoomID"), room);
+        QCOMPARE(saved.integer(0, "BankAccountID"), party);
+        // A new check-in is offered the lists as read, a discontinued room and party left out.
+        if (what.endsWith("discontinued")) {
+            button(w, "cmd_New")->click();
+            QCOMPARE(w->mode(), int(RecordWindow::New));
+            QCOMPARE(rooms->findData(room), -1);
+            QCOMPARE(parties->findData(party), -1);
+        }
     }
 };
 

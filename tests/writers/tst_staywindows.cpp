@@ -125,7 +125,7 @@ private slots:
         QTest::addColumn<QString>("what");
         for (const StayWindow &w : m_stayWindows)
             for (const char *what : {"room and party added since the window opened", "room discontinued",
-                                     "guest and party corrected after the look-up"})
+                                     "guest and party corrected after the look-up", "check-in deleted after the look-up"})
                 QTest::addRow("%s, %s", qPrintable(w.name), what) << w.name << w.prefix << QString::fromLatin1(what);
     }
     void showsAndSavesTheStayAsItIs()
@@ -181,6 +181,17 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+        if (what.startsWith("check-in deleted")) {
+            staycorrection::remove(*other, s.session, s.checkInId);
+            button(w, "cmd_New")->click();
+            QCOMPARE(answers.texts(), QStringList{kChanged});
+            QCOMPARE(mode(w), int(RecordWindow::New));
+            QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?", {prefix + "-%"}).toLongLong(), qint64(0));
+            // The stay shown as it now is: none.
+            QCOMPARE(field(w, "txt_GuestName")->text(), QString());
+            QCOMPARE(field<QComboBox>(w, "dbc_Room")->currentIndex(), -1);
+            return;
+        }
         answers.clear();
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList());
@@ -194,6 +205,66 @@ private slots:
             QVERIFY(!stay.isNull(0, "CheckOutDate"));
         else
             QCOMPARE(stays::stayDocuments(*c, s.checkInId).integer(0, "VoucherID"), doc.integer(0, "VoucherID"));
+    }
+
+    // A stored advance, refund or services invoice, shown in its window; another desk moves its
+    // stay to another party and room. Update is refused once and shows the stay as it now is; the
+    // next Update saves: on the stay's room, its lines still on the party they are posted on.
+    void updateAfterTheStayChanged_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("prefix");
+        for (const StayWindow &w : m_stayWindows)
+            if (w.prefix != QLatin1String("CO"))
+                QTest::newRow(qPrintable(w.name)) << w.name << w.prefix;
+    }
+    void updateAfterTheStayChanged()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, prefix);
+        QWidget *w = nullptr;
+        {
+            MessageAnswerer opening;
+            w = shell::showWindow(window);
+        }
+        QVERIFY(w && m_work->waitActive(w));
+        MessageAnswerer answers;
+        newOnTheStay(w);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList());
+        const qint64 id = c->scalar("SELECT VoucherID FROM Voucher WHERE VoucherNo LIKE ?", {prefix + "-%"}).toLongLong();
+        const auto lines = [this, id] {
+            return c->query("SELECT AccountNo, Amount, DrOrCr, ItemID, Qty, Rate FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID", {id});
+        };
+        const Recordset posted = lines();
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        const qint64 room = checkinfx::room(*other, "301", "1000");
+        staycorrection::correct(*other, s.session, s.checkInId, [room](checkin::Entry &e) {
+            e.accountNo = qint64(130002);
+            e.roomId = room;
+        });
+        const auto update = [&] {
+            answers.clear();
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Edit")->click();
+            if (mode(w) != RecordWindow::Edit)
+                return QStringList{QStringLiteral("no edit began")};
+            button(w, "cmd_New")->click();
+            return answers.texts().mid(1);
+        };
+        QCOMPARE(update(), QStringList{kChanged});
+        QCOMPARE(field<QComboBox>(w, "dbc_Room")->currentData().toLongLong(), room);
+        QCOMPARE(field<QComboBox>(w, "dbc_Account")->currentData().toLongLong(), qint64(130002));
+        QCOMPARE(update(), QStringList());
+        QCOMPARE(mode(w), int(RecordWindow::Browse));
+        const Recordset doc = c->query("SELECT RoomID, BankAccountID FROM Voucher WHERE VoucherID = ?", {id});
+        QCOMPARE(doc.integer(0, "RoomID"), room);
+        QCOMPARE(doc.integer(0, "BankAccountID"), qint64(130001));
+        const Recordset now = lines();
+        QCOMPARE(now.rowCount(), posted.rowCount());
+        for (int r = 0; r < now.rowCount(); ++r)
+            QCOMPARE(now.row(r), posted.row(r));
+        QCOMPARE(stays::stayDocuments(*c, s.checkInId).integer(0, "VoucherID"), id);
     }
 };
 
