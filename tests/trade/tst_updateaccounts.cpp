@@ -232,36 +232,42 @@ private slots:
         QCOMPARE(after, expected);
     }
 
-    // A check-out settling invoices on two parties, one of them paid over, after a transfer of
-    // one party's lines on the check-out's day only, of the other's on the invoices' day only, or
-    // of all days; then updated with nothing changed, a later day (other room charges) or other
-    // misc charges: each invoice's line stays on the account it is posted on, and the bill's
-    // figures equal the postings.
+    // A check-out settling invoices on two parties, one of them (or all) paid over, after a
+    // transfer of one party's lines on the check-out's day only, of the other's on the invoices'
+    // day only, or of all days; then updated with nothing changed, a later day (other room
+    // charges) or other misc charges: each invoice's line stays on the account it is posted on,
+    // and the bill's figures equal the postings.
     void settledInvoicesKeepTheirAccounts_data()
     {
         QTest::addColumn<int>("transfers");   // bits: kCheckOutDay, kInvoiceDay, kAllDays
         QTest::addColumn<QDateTime>("out");
         QTest::addColumn<Decimal>("misc");
-        for (const int t : {kCheckOutDay, kInvoiceDay, kCheckOutDay | kInvoiceDay, kAllDays | kInvoiceDay}) {
-            QTest::addRow("transfers %d, nothing changed", t) << t << checkoutfx::dec(12, 9) << Decimal(120);
-            QTest::addRow("transfers %d, a later day", t) << t << checkoutfx::dec(14, 9) << Decimal(120);
-            QTest::addRow("transfers %d, other misc charges", t) << t << checkoutfx::dec(12, 9) << Decimal(300);
-        }
+        QTest::addColumn<bool>("allPaidOver");   // the services' total below zero: S/C on the other side
+        for (const int t : {kCheckOutDay, kInvoiceDay, kCheckOutDay | kInvoiceDay, kAllDays | kInvoiceDay})
+            for (const bool over : {false, true}) {
+                if (over && t != (kCheckOutDay | kInvoiceDay))
+                    continue;
+                const char *paid = over ? ", all paid over" : "";
+                QTest::addRow("transfers %d%s, nothing changed", t, paid) << t << checkoutfx::dec(12, 9) << Decimal(120) << over;
+                QTest::addRow("transfers %d%s, a later day", t, paid) << t << checkoutfx::dec(14, 9) << Decimal(120) << over;
+                QTest::addRow("transfers %d%s, other misc charges", t, paid) << t << checkoutfx::dec(12, 9) << Decimal(300) << over;
+            }
     }
     void settledInvoicesKeepTheirAccounts()
     {
         QFETCH(int, transfers);
         QFETCH(QDateTime, out);
         QFETCH(Decimal, misc);
+        QFETCH(bool, allPaidOver);
         c = &testdb::fresh();
         for (qint64 *setting : postingSettings())
             *setting = 0;
         const checkoutfx::Stay s = checkoutfx::stay(*c);
         checkoutfx::account(*c, 130002, QStringLiteral("Raza Traders"), 130000);
         checkoutfx::slip(*c, s, "CS-3", checkoutfx::dec(11).date(), "1500");
-        checkoutfx::invoice(*c, s, "SI-2", checkoutfx::dec(11).date(), "800");
+        checkoutfx::invoice(*c, s, "SI-2", checkoutfx::dec(11).date(), allPaidOver ? "100" : "800", allPaidOver ? "180" : "0");
         // On the company: its party as the stay named it when it was saved.
-        const qint64 company = checkoutfx::invoice(*c, s, "SI-3", checkoutfx::dec(11).date(), "280");
+        const qint64 company = checkoutfx::invoice(*c, s, "SI-3", checkoutfx::dec(11).date(), allPaidOver ? "20" : "280", allPaidOver ? "40" : "0");
         c->exec("UPDATE Voucher SET BankAccountID = 130002 WHERE VoucherID = ?", {company});
         c->exec("UPDATE VoucherDetails SET AccountNo = 130002 WHERE VoucherID = ? AND AccountNo = 130001", {company});
         checkoutfx::invoice(*c, s, "SI-4", checkoutfx::dec(11).date(), "100", "170");   // paid 70 over
