@@ -102,6 +102,20 @@ class TestReportKeys : public QObject {
         }
     }
 
+    // The day book and the trial balance open, Show clicked in the trial balance and its slow
+    // build under way.
+    void slowTrialBalanceBesideDayBook(testsupport::WorkArea &area, ReportWindow *&book, ReportWindow *&trial)
+    {
+        book = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_DayBookReport"));
+        trial = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_TrialBalanceReport"));
+        QVERIFY(book && trial);
+        QTRY_VERIFY(book->isLoaded() && trial->isLoaded());
+        QVERIFY(area.waitActive(trial));
+        ReportWindow::setBuildDelayForTests(300);
+        QTest::mouseClick(trial->cmd_Show, Qt::LeftButton);
+        QVERIFY(trial->isBuilding());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -210,14 +224,10 @@ private slots:
         testsupport::WorkArea area;
         QVERIFY(area.isActive());
         MessageAnswerer answers;
-        auto *book = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_DayBookReport"));
-        auto *trial = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_TrialBalanceReport"));
-        QVERIFY(book && trial);
-        QTRY_VERIFY(book->isLoaded() && trial->isLoaded());
-        QVERIFY(area.waitActive(trial));
-        ReportWindow::setBuildDelayForTests(300);
-        QTest::mouseClick(trial->cmd_Show, Qt::LeftButton);
-        QVERIFY(trial->isBuilding());
+        ReportWindow *book = nullptr, *trial = nullptr;
+        slowTrialBalanceBesideDayBook(area, book, trial);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(area.activate(book));
         book->dtp_To->setFocus(Qt::OtherFocusReason);
         testsupport::waitBuilt(trial);
@@ -241,14 +251,10 @@ private slots:
         testsupport::WorkArea area;
         QVERIFY(area.isActive());
         MessageAnswerer answers;
-        auto *book = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_DayBookReport"));
-        auto *trial = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_TrialBalanceReport"));
-        QVERIFY(book && trial);
-        QTRY_VERIFY(book->isLoaded() && trial->isLoaded());
-        QVERIFY(area.waitActive(trial));
-        ReportWindow::setBuildDelayForTests(300);
-        QTest::mouseClick(trial->cmd_Show, Qt::LeftButton);
-        QVERIFY(trial->isBuilding());
+        ReportWindow *book = nullptr, *trial = nullptr;
+        slowTrialBalanceBesideDayBook(area, book, trial);
+        if (QTest::currentTestFailed())
+            return;
         ReportWindow *left = leftInTheReport ? trial : book;
         QVERIFY(area.activate(left));
         left->dtp_To->setFocus(Qt::OtherFocusReason);
