@@ -433,8 +433,11 @@ void ReportWindow::fetched(const std::shared_ptr<Fetched> &result)
                 const QScreen *s = screen();
                 CRViewer->setZoom(reportframe::zoomAfterShow(s ? s->geometry().width() : 0, ZoomPercentage()));
                 // The pages take the keys (PageDown, Ctrl+End), not the box or button Show was
-                // reached from; a clerk who went to another window meanwhile keeps it.
+                // reached from; a clerk who went to another window meanwhile keeps it, also one
+                // in another program now, who comes back to the box left in this one.
                 const QWidget *focus = QApplication::focusWidget();
+                if (!focus)
+                    focus = window()->focusWidget();
                 if (!focus || isAncestorOf(focus))
                     CRViewer->setFocus(Qt::OtherFocusReason);
             }

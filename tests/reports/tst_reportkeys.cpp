@@ -1,7 +1,8 @@
 // Every report window the program registers, under a real window system and on both engines:
 // after Show, by Enter in "To" and by a click on Show, the pages take the keys: PageDown scrolls
 // them, Ctrl+End reaches the last page and Ctrl+Home the first, and no filter box changes its value;
-// a report that comes while the clerk works in another window leaves the focus where it is.
+// a report that comes while the clerk works in another window, or in another program, leaves the
+// focus where the clerk left it.
 #include "app/programwindows.h"
 #include "config.h"
 #include "core/clock.h"
@@ -99,6 +100,20 @@ class TestReportKeys : public QObject {
             testsupport::addLine(v, gCash, "Dr", "1000");
             testsupport::addLine(v, 120001, "Cr", "1000");
         }
+    }
+
+    // The day book and the trial balance open, Show clicked in the trial balance and its slow
+    // build under way.
+    void slowTrialBalanceBesideDayBook(testsupport::WorkArea &area, ReportWindow *&book, ReportWindow *&trial)
+    {
+        book = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_DayBookReport"));
+        trial = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_TrialBalanceReport"));
+        QVERIFY(book && trial);
+        QTRY_VERIFY(book->isLoaded() && trial->isLoaded());
+        QVERIFY(area.waitActive(trial));
+        ReportWindow::setBuildDelayForTests(300);
+        QTest::mouseClick(trial->cmd_Show, Qt::LeftButton);
+        QVERIFY(trial->isBuilding());
     }
 
 private slots:
@@ -209,19 +224,57 @@ private slots:
         testsupport::WorkArea area;
         QVERIFY(area.isActive());
         MessageAnswerer answers;
-        auto *book = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_DayBookReport"));
-        auto *trial = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_TrialBalanceReport"));
-        QVERIFY(book && trial);
-        QTRY_VERIFY(book->isLoaded() && trial->isLoaded());
-        QVERIFY(area.waitActive(trial));
-        ReportWindow::setBuildDelayForTests(300);
-        QTest::mouseClick(trial->cmd_Show, Qt::LeftButton);
-        QVERIFY(trial->isBuilding());
+        ReportWindow *book = nullptr, *trial = nullptr;
+        slowTrialBalanceBesideDayBook(area, book, trial);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(area.activate(book));
         book->dtp_To->setFocus(Qt::OtherFocusReason);
         testsupport::waitBuilt(trial);
         QVERIFY(testsupport::shown(trial));
         QCOMPARE(QApplication::focusWidget(), book->dtp_To);
+        QCOMPARE(answers.count(), 0);
+    }
+
+    // While the clerk is in another program (a window with nothing of this program's focus stands
+    // in for it): back at the desk, the box left in another window has the keys; left in the
+    // report's window, its pages.
+    void reportBuiltWhileInAnotherProgram_data()
+    {
+        QTest::addColumn<bool>("leftInTheReport");
+        QTest::newRow("left in another window") << false;
+        QTest::newRow("left in the report's window") << true;
+    }
+    void reportBuiltWhileInAnotherProgram()
+    {
+        QFETCH(bool, leftInTheReport);
+        testsupport::WorkArea area;
+        QVERIFY(area.isActive());
+        MessageAnswerer answers;
+        ReportWindow *book = nullptr, *trial = nullptr;
+        slowTrialBalanceBesideDayBook(area, book, trial);
+        if (QTest::currentTestFailed())
+            return;
+        ReportWindow *left = leftInTheReport ? trial : book;
+        QVERIFY(area.activate(left));
+        left->dtp_To->setFocus(Qt::OtherFocusReason);
+        QWidget elsewhere;
+        elsewhere.resize(300, 200);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        testsupport::waitBuilt(trial);
+        QVERIFY(testsupport::shown(trial));
+        elsewhere.hide();
+        QWidget *desk = area.area()->window();
+        desk->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(desk));
+        QVERIFY(area.waitActive(left));
+        if (leftInTheReport)
+            QTRY_VERIFY(trial->CRViewer->isAncestorOf(QApplication::focusWidget()));
+        else
+            QTRY_COMPARE(QApplication::focusWidget(), book->dtp_To);
         QCOMPARE(answers.count(), 0);
     }
 };

@@ -19,6 +19,8 @@ namespace {
 
 // InvoiceDay, CheckOutDay: a transfer of the one day of a check-out's settled invoice, or of its own.
 enum class Event { Transfer, Setting, Chooser, InvoiceDay, CheckOutDay };
+// The transfers of a check-out's parties: of its own day, of its invoices' day, of all days.
+constexpr int kCheckOutDay = 1, kInvoiceDay = 2, kAllDays = 4;
 
 // The account a transfer or a setting moves `account` to (none of the fixtures uses it).
 qint64 moved(qint64 account) { return account + 5; }
@@ -230,6 +232,88 @@ private slots:
         if (event == Event::Transfer || event == Event::CheckOutDay)
             expected.replaceInStrings(QRegularExpression(QStringLiteral("^%1 ").arg(account)), QString::number(moved(account)) + ' ');
         QCOMPARE(after, expected);
+    }
+
+    // A check-out settling invoices on two parties, one of them (or all) paid over, after a
+    // transfer of one party's lines on the check-out's day only, of the other's on the invoices'
+    // day only, or of all days; then updated with nothing changed, a later day (other room
+    // charges) or other misc charges: each invoice's line stays on the account it is posted on,
+    // and the bill's figures equal the postings.
+    void settledInvoicesKeepTheirAccounts_data()
+    {
+        QTest::addColumn<int>("transfers");   // bits: kCheckOutDay, kInvoiceDay, kAllDays
+        QTest::addColumn<QDateTime>("out");
+        QTest::addColumn<Decimal>("misc");
+        QTest::addColumn<bool>("allPaidOver");   // the services' total below zero: S/C on the other side
+        for (const int t : {kCheckOutDay, kInvoiceDay, kCheckOutDay | kInvoiceDay, kAllDays | kInvoiceDay})
+            for (const bool over : {false, true}) {
+                if (over && t != (kCheckOutDay | kInvoiceDay))
+                    continue;
+                const char *paid = over ? ", all paid over" : "";
+                QTest::addRow("transfers %d%s, nothing changed", t, paid) << t << checkoutfx::dec(12, 9) << Decimal(120) << over;
+                QTest::addRow("transfers %d%s, a later day", t, paid) << t << checkoutfx::dec(14, 9) << Decimal(120) << over;
+                QTest::addRow("transfers %d%s, other misc charges", t, paid) << t << checkoutfx::dec(12, 9) << Decimal(300) << over;
+            }
+    }
+    void settledInvoicesKeepTheirAccounts()
+    {
+        QFETCH(int, transfers);
+        QFETCH(QDateTime, out);
+        QFETCH(Decimal, misc);
+        QFETCH(bool, allPaidOver);
+        c = &testdb::fresh();
+        for (qint64 *setting : postingSettings())
+            *setting = 0;
+        const checkoutfx::Stay s = checkoutfx::stay(*c);
+        checkoutfx::account(*c, 130002, QStringLiteral("Raza Traders"), 130000);
+        checkoutfx::slip(*c, s, "CS-3", checkoutfx::dec(11).date(), "1500");
+        checkoutfx::invoice(*c, s, "SI-2", checkoutfx::dec(11).date(), allPaidOver ? "100" : "800", allPaidOver ? "180" : "0");
+        // On the company: its party as the stay named it when it was saved.
+        const qint64 company = checkoutfx::invoice(*c, s, "SI-3", checkoutfx::dec(11).date(), allPaidOver ? "20" : "280", allPaidOver ? "40" : "0");
+        c->exec("UPDATE Voucher SET BankAccountID = 130002 WHERE VoucherID = ?", {company});
+        c->exec("UPDATE VoucherDetails SET AccountNo = 130002 WHERE VoucherID = ? AND AccountNo = 130001", {company});
+        checkoutfx::invoice(*c, s, "SI-4", checkoutfx::dec(11).date(), "100", "170");   // paid 70 over
+        checkout::Entry e = checkOutEntry(s.checkInId, QStringLiteral("Saleem"), 0);
+        docs::DocumentStore st(*c, s.session, 1);
+        const qint64 id = checkout::saveNew(*c, st, e, "1").voucherId;
+        const auto move = [&](qint64 from, qint64 to, int day) {
+            checkoutfx::account(*c, to, QStringLiteral("Moved"), 130000);
+            transfer::Criteria days;
+            if (day)
+                days.from = days.to = checkoutfx::dec(day).date();
+            QVERIFY(transfer::transferTransactions(from, to, days) > 0);
+        };
+        if (transfers & kCheckOutDay)
+            move(130001, moved(130001), 12);
+        if (transfers & kInvoiceDay)
+            move(130002, moved(130002), 11);
+        if (transfers & kAllDays)
+            move(130001, 130008, 0);
+        const auto parties = [](const QStringList &l) { return l.filter(QRegularExpression(QStringLiteral("^1300"))); };
+        const QStringList before = lines(id);
+        const QString number = e.voucherNo;
+        e = checkoutfx::entry(*c, s.checkInId, out, QStringLiteral("Saleem"), misc, id);
+        e.voucherNo = number;
+        checkout::update(*c, st, id, e);
+        QCOMPARE(parties(lines(id)), parties(before));
+        // The rows that change something change the bill's lines.
+        QCOMPARE(lines(id) == before, out == checkoutfx::dec(12, 9) && misc == Decimal(120));
+        // The bill: room and misc charges on their lines, the services on the parties' lines.
+        const Recordset bill = checkout::billRows(*c, id);
+        Decimal services;
+        const Recordset invoices = checkout::serviceRows(*c, id);
+        for (int r = 0; r < invoices.rowCount(); ++r)
+            services += invoices.decimal(r, "NetAmount");
+        QCOMPARE(bill.decimal(0, "ServiceCharges").toString(), services.toString());
+        const auto net = [this, id](qint64 first, qint64 last) {
+            return Decimal::fromVariant(c->scalar("SELECT SUM(CASE WHEN UPPER(TRIM(DrOrCr)) = 'CR' THEN Amount ELSE -Amount END) "
+                                                  "FROM VoucherDetails WHERE VoucherID = ? AND AccountNo BETWEEN ? AND ?",
+                                                  {id, first, last}))
+                .toString();
+        };
+        QCOMPARE(net(130000, 139999), services.toString());
+        QCOMPARE(net(410001, 410001), bill.decimal(0, "RoomCharges").toString());
+        QCOMPARE(net(410002, 410002), bill.decimal(0, "MiscCharges").toString());
     }
 };
 
