@@ -9,7 +9,11 @@
 #include "report.h"
 #include "testdb.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using vouchers::Kind;
 
@@ -357,6 +361,66 @@ private slots:
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?", {gone}).toInt(), 0);
         if (id)
             QCOMPARE(voucherfx::stored(id), before);
+    }
+
+    // PostgreSQL: a voucher's update holds its document, then its lines' accounts; the transfer to
+    // a new account, running at once on the account of a line, waits for the document and then
+    // moves the line as updated, rather than the two waiting for each other (a deadlock, which a
+    // write inside a caller's transaction cannot retry).
+    void updateAndTransferToANewAccountAtOnce()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
+        const qint64 id = voucherfx::save(Kind::Journal, {voucherfx::line(110002, "30", "Dr", "a"), voucherfx::line(110003, "30", "Cr", "b")},
+                                          day);
+        vouchers::Entry e;
+        e.date = day;
+        e.number = QStringLiteral("1");
+        e.lines = {voucherfx::line(110002, "50", "Dr", "a"), voucherfx::line(110003, "50", "Cr", "b")};
+        docs::Document d = vouchers::document(Kind::Journal, e, QStringLiteral("R"), gCash, false, "1");
+        std::atomic<bool> holding = false, done = false;
+        // The update, on another desk, holds its document and waits there until this desk's
+        // transfer waits for a lock before it takes its lines' accounts.
+        const auto accounts = d.alsoWrite;
+        d.alsoWrite = [&](db::Connection &desk, qint64 voucherId) {
+            holding = true;
+            testdb::untilADeskWaits(done);
+            accounts(desk, voucherId);
+        };
+        std::exception_ptr failedThere;
+        std::thread other([&] {
+            try {
+                const auto desk = testdb::second();
+                docs::DocumentStore(*desk, gSessionID, 1).update(id, d);
+            } catch (...) {
+                failedThere = std::current_exception();
+            }
+            done = true;
+        });
+        QDeadlineTimer enough(30000);
+        while (!holding && !done && !enough.hasExpired())
+            QThread::msleep(10);
+        qint64 newNo = 0;
+        std::exception_ptr failedHere;
+        try {
+            db::Transaction t(*c);
+            transfer::Criteria all;
+            all.session = gSessionID;
+            newNo = transfer::createAccountAndTransfer(110002, gSessionID, all);
+            t.commit();
+        } catch (...) {
+            failedHere = std::current_exception();
+        }
+        other.join();
+        for (const std::exception_ptr &failed : {failedHere, failedThere})
+            if (failed) {
+                try {
+                    std::rethrow_exception(failed);
+                } catch (const std::exception &x) {
+                    QFAIL(x.what());
+                }
+            }
+        QCOMPARE(voucherfx::stored(id), (QStringList{QString("%1 Dr 50 a").arg(newNo), "110003 Cr 50 b"}));
     }
 
     // Every row a voucher's save or update refers to, found by the delete rules rather than named
