@@ -307,17 +307,23 @@ private slots:
         QTest::addColumn<bool>("update");
         QTest::addColumn<qint64>("gone");
         QTest::addColumn<bool>("heading");      // made a heading rather than deleted
-        QTest::newRow("receipt, save, a line's account") << Kind::Receipt << false << qint64(110003) << false;
-        QTest::newRow("payment, save, a line's account") << Kind::Payment << false << qint64(110003) << false;
-        QTest::newRow("journal, save, a line's account") << Kind::Journal << false << qint64(110003) << false;
-        QTest::newRow("payment, save, the cash account") << Kind::Payment << false << qint64(110001) << false;
-        QTest::newRow("receipt, update, a line's account") << Kind::Receipt << true << qint64(110003) << false;
-        QTest::newRow("journal, update, a line's account") << Kind::Journal << true << qint64(110003) << false;
+        QTest::addColumn<bool>("atOnce");       // PostgreSQL: made one on a desk that commits while the write waits
+        QTest::newRow("receipt, save, a line's account") << Kind::Receipt << false << qint64(110003) << false << false;
+        QTest::newRow("payment, save, a line's account") << Kind::Payment << false << qint64(110003) << false << false;
+        QTest::newRow("journal, save, a line's account") << Kind::Journal << false << qint64(110003) << false << false;
+        QTest::newRow("payment, save, the cash account") << Kind::Payment << false << qint64(110001) << false << false;
+        QTest::newRow("receipt, update, a line's account") << Kind::Receipt << true << qint64(110003) << false << false;
+        QTest::newRow("journal, update, a line's account") << Kind::Journal << true << qint64(110003) << false << false;
         for (const Kind kind : {Kind::Receipt, Kind::Payment, Kind::Journal})
             for (const bool update : {false, true})
                 QTest::addRow("%s, %s, a line's account made a heading", qPrintable(vouchers::info(kind).prefix),
                               update ? "update" : "save")
-                    << kind << update << qint64(110003) << true;
+                    << kind << update << qint64(110003) << true << false;
+        for (const Kind kind : {Kind::Receipt, Kind::Journal})
+            for (const bool update : {false, true})
+                QTest::addRow("%s, %s, a line's account made a heading at once", qPrintable(vouchers::info(kind).prefix),
+                              update ? "update" : "save")
+                    << kind << update << qint64(110003) << true << true;
     }
     void accountGoneOrMadeHeadingIsRefused()
     {
@@ -325,6 +331,9 @@ private slots:
         QFETCH(bool, update);
         QFETCH(qint64, gone);
         QFETCH(bool, heading);
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
         const bool journal = kind == Kind::Journal;
         const qint64 id = update ? voucherfx::save(kind, {voucherfx::line(110002, "30", journal ? "Dr" : "", "a"),
                                                           voucherfx::line(110004, "30", journal ? "Cr" : "", "b")},
@@ -337,13 +346,21 @@ private slots:
                                                                                           journal ? "Cr" : "", "b")};
         const QStringList before = id ? voucherfx::stored(id) : QStringList();
         const int vouchersBefore = c->scalar("SELECT COUNT(*) FROM Voucher").toInt();
-        testdb::second()->exec(heading ? QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?")
-                                       : QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"),
-                               {gone});
-        docs::DocumentStore store(*c, gSessionID, 1);
+        const QString meanwhile = heading ? QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?")
+                                          : QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?");
         const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
-        try {
+        auto write = [&](db::Connection &desk) {
+            docs::DocumentStore store(desk, gSessionID, 1);
             saveOrUpdate(store, update, id, d);
+        };
+        try {
+            const auto chart = testdb::second();
+            if (atOnce)     // the write reads the account while the change is not yet committed
+                testdb::atOnce(*chart, [&] { chart->exec(meanwhile, {gone}); }, write);
+            else {
+                chart->exec(meanwhile, {gone});
+                write(*c);
+            }
             QFAIL("a line on a deleted account or a heading was written");
         } catch (const docrules::Refused &r) {
             if (heading) {
