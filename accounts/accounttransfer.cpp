@@ -9,6 +9,8 @@
 #include "postedlines.h"
 #include "shell/documentrules.h"
 
+#include <functional>
+
 namespace transfer {
 
 const QString WindowTitle = QStringLiteral(" Transfer Account Data");
@@ -30,7 +32,11 @@ void holdAccount(db::Connection &c, qint64 account, const QString &notPosting)
 // The headers that name the account go with its lines: a document whose header and lines named
 // different parties would drop off its stay's bill, and its next update would post it back. A
 // header that names no party of the document (postedlines::headerNamesParty) stays.
-int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Criteria &criteria)
+// `beforeDays` writes what else changes an account row: after the documents, before the day
+// totals, the order in which every writer takes them (a document's update holds its row, then its
+// lines' accounts).
+int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const Criteria &criteria,
+                  const std::function<void()> &beforeDays = {})
 {
     holdAccount(c, fromAccount, kNoFrom);
     holdAccount(c, toAccount, kNoTo);
@@ -49,6 +55,8 @@ int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const
                                             " AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE 0=0")
                                  + conditions + QStringLiteral(")"),
                              binds);
+    if (beforeDays)
+        beforeDays();
     // The two accounts' day totals follow their lines, in the same transaction.
     schema::rebuildAccountDays(c, {fromAccount, toAccount});
     return moved;
@@ -84,12 +92,15 @@ qint64 copyAccountAndMove(db::Connection &c, qint64 fromAccount, qint32 sessionI
            {newNo, fromAccount});
     numbers::noteRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), newNo);
     accounts::addZeroBalance(c, sessionId, newNo, WindowTitle.trimmed());
-    c.exec(QStringLiteral("UPDATE Accounts SET AccountTitle = '.', CellNo = '.', Phone = '.', Remarks = '.', NameUrdu = '.',"
-                          " WaldUrdu = '.', QOM = '.', WorkType = '.', ZaminName1 = '.', ZaminWald1 = '.', ZaminQOM1 = '.',"
-                          " ZaminWork1 = '.', ZaminAddress1 = '.', ZaminName2 = '.', ZaminWald2 = '.', ZaminQOM2 = '.',"
-                          " ZaminWork2 = '.', ZaminAddress2 = '.' WHERE AccountNo = ?"),
-           {fromAccount});
-    moveDocuments(c, fromAccount, newNo, criteria);
+    // The source is blanked once the documents are held: blanked first, it would wait for a
+    // document's update holding it while that update waited for the document.
+    moveDocuments(c, fromAccount, newNo, criteria, [&] {
+        c.exec(QStringLiteral("UPDATE Accounts SET AccountTitle = '.', CellNo = '.', Phone = '.', Remarks = '.', NameUrdu = '.',"
+                              " WaldUrdu = '.', QOM = '.', WorkType = '.', ZaminName1 = '.', ZaminWald1 = '.', ZaminQOM1 = '.',"
+                              " ZaminWork1 = '.', ZaminAddress1 = '.', ZaminName2 = '.', ZaminWald2 = '.', ZaminQOM2 = '.',"
+                              " ZaminWork2 = '.', ZaminAddress2 = '.' WHERE AccountNo = ?"),
+               {fromAccount});
+    });
     return newNo;
 }
 

@@ -190,6 +190,12 @@ UpdateResult updateBalances(qint32 sessionId, const QList<GridEntry> &entries)
     for (const GridEntry &e : entries) {
         if (e.unchanged())
             continue;
+        // Listed as a posting account; made a heading or deleted on another desk since, it is
+        // refused as changed there. Held until the commit.
+        if (accounts::holdAccount(c, e.loaded.accountNo) != accounts::Held::Posting) {
+            result.refused.append(e.loaded.accountNo);
+            continue;
+        }
         const Amounts want = gridAmounts(e.debitText, e.creditText);
         const Amounts &was = e.loaded.stored;
         // Only while the row still holds what this grid loaded: another workstation's change wins.

@@ -80,7 +80,8 @@ struct UpdateResult {
     QList<qint64> refused;                 // changed on another workstation since loading
 };
 // One transaction: each changed row is written only when its stored columns still hold what was
-// loaded; unchanged rows are not touched. Throws db::Error (nothing written).
+// loaded and its account is still a posting account (held until the commit); unchanged rows are
+// not touched. Throws db::Error (nothing written).
 UpdateResult updateBalances(qint32 sessionId, const QList<GridEntry> &entries);
 
 enum class SingleWrite { Updated, Inserted };

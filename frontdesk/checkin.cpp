@@ -1,5 +1,6 @@
 #include "checkin.h"
 
+#include "accountsdb.h"
 #include "db.h"
 #include "decimal.h"
 #include "documentrules.h"
@@ -242,6 +243,14 @@ docs::Document document(const Entry &e, qint64 guestId, const QList<ExtraGuest> 
     d.set(QStringLiteral("Color"), e.color);
     for (const ExtraGuest &x : extras)
         d.links.append({x.guestId, 0, {}, {}});
+    // The party was a posting account when listed; made a heading on another desk since, it is
+    // refused as none chosen. Held until the commit, taken after the document's row as every
+    // writer takes them.
+    const qint64 party = e.accountNo.toLongLong();
+    d.alsoWrite = [party](db::Connection &c, qint64) {
+        if (accounts::holdAccount(c, party) == accounts::Held::Heading)
+            refuse(noAccount());
+    };
     return d;
 }
 

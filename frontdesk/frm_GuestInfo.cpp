@@ -5,6 +5,7 @@
 #include "config.h"
 #include "db.h"
 #include "decimal.h"
+#include "documentrules.h"
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "numerickeyfilter.h"
@@ -20,6 +21,7 @@
 namespace {
 
 const QString kSavingValidation = QStringLiteral("Saving Validation");
+const QString kExists = QStringLiteral("This Guest ID Data Already Exist...");
 const QString kGreen = QStringLiteral("background: rgb(192, 255, 192); color: black;");
 const QString kYellow = QStringLiteral("background: rgb(255, 255, 192); color: black;");
 
@@ -223,7 +225,7 @@ bool frm_GuestInfo::ValidateEntry() { return m_fields.ValidateEntry(this); }
 bool frm_GuestInfo::ValidateNew()
 {
     if (guestNumber() != 0) {
-        ui::message(QStringLiteral("This Guest ID Data Already Exist..."), kSavingValidation, ui::Icon::Information,
+        ui::message(kExists, kSavingValidation, ui::Icon::Information,
                     QMessageBox::Ok, this);
         focusIfEnabled(ui->txt_NIC);
         return false;
@@ -231,7 +233,14 @@ bool frm_GuestInfo::ValidateNew()
     return ValidateEntry();
 }
 
-qint64 frm_GuestInfo::writeNew(db::Connection &c) { return guests::insertGuest(c, m_fields.values()); }
+qint64 frm_GuestInfo::writeNew(db::Connection &c)
+{
+    // Free when typed; registered on another desk since, it is refused as a registered one.
+    const guests::Guest g = m_fields.values();
+    if (guests::numberOfAnother(c, g.NIC, 0) > 0)
+        throw docrules::Refused(kExists, kSavingValidation);
+    return guests::insertGuest(c, g);
+}
 
 bool frm_GuestInfo::ValidateUpdate()
 {
@@ -242,7 +251,13 @@ bool frm_GuestInfo::ValidateUpdate()
     return false;
 }
 
-void frm_GuestInfo::writeUpdate(db::Connection &c, qint64 key) { guests::updateGuest(c, m_fields.values(), key); }
+void frm_GuestInfo::writeUpdate(db::Connection &c, qint64 key)
+{
+    const guests::Guest g = m_fields.values();
+    if (const qint64 other = guests::numberOfAnother(c, g.NIC, key); other > 0)
+        throw docrules::Refused(guests::belongsToAnother(other), QStringLiteral("Edit Validation"));
+    guests::updateGuest(c, g, key);
+}
 
 void frm_GuestInfo::afterSave(qint64 key, bool inserted)
 {

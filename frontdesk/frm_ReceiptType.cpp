@@ -1,6 +1,7 @@
 #include "frm_ReceiptType.h"
 #include "ui_frm_ReceiptType.h"
 
+#include "accountsdb.h"
 #include "config.h"
 #include "db.h"
 #include "documentrules.h"
@@ -103,11 +104,11 @@ bool frm_ReceiptType::validateOwnFields()
     return false;
 }
 
-// The account listed may have been deleted on another desk since: the slips of the type would
-// have nothing to post to.
+// The posting account listed may have been deleted or made a heading on another desk since: the
+// slips of the type would have nothing to post to, or post out of every book. Held until the commit.
 void frm_ReceiptType::checkAtSave(db::Connection &c, qint64 key)
 {
-    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), selectedAccount()))
+    if (accounts::holdAccount(c, selectedAccount()) != accounts::Held::Posting)
         throw docrules::Refused(kNoAccount, kNoAccountTitle);
     MasterDataForm::checkAtSave(c, key);
 }

@@ -102,7 +102,7 @@ GuestFields::NicOutcome GuestFields::FormatNicEntry(db::Connection &c, qint64 ed
     const QString formatted = guests::formatNic(nic->text());
     const qint64 found = guests::GetGuestIDByNIC(c, formatted);
     if (editingGuestId > 0 && found > 0 && found != editingGuestId) {
-        ui::message(QStringLiteral("This N.I.C No. Belongs to Another Guest (Guest ID %1)...").arg(found),
+        ui::message(guests::belongsToAnother(found),
                     QStringLiteral("Edit Validation"), ui::Icon::Information, QMessageBox::Ok, parent);
         return NicOutcome::Refused;
     }

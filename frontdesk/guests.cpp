@@ -61,6 +61,19 @@ qint64 registeredMeanwhile(db::Connection &c, const QString &nic)
     return GetGuestIDByNIC(c, nic);
 }
 
+qint64 numberOfAnother(db::Connection &c, const QString &nic, qint64 guestId)
+{
+    if (guestId > 0 && c.scalar(QStringLiteral("SELECT NIC FROM Guest WHERE GuestID = ?"), {guestId}).toString().trimmed() == nic.trimmed())
+        return 0;
+    const qint64 found = registeredMeanwhile(c, nic);
+    return found != guestId ? found : 0;
+}
+
+QString belongsToAnother(qint64 otherGuestId)
+{
+    return QStringLiteral("This N.I.C No. Belongs to Another Guest (Guest ID %1)...").arg(otherGuestId);
+}
+
 Recordset readGuestRow(db::Connection &c, qint64 guestId)
 {
     if (guestId <= 0)

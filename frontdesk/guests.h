@@ -42,6 +42,12 @@ qint64 GetGuestIDByNIC(const QString &nic);          // on gConnection()
 // guest registered with the number since (0: none, and none can be until the commit, the desks
 // that register one taking turns), so that one card never becomes two guests.
 qint64 registeredMeanwhile(db::Connection &c, const QString &nic);
+// Inside the guest register's write of `guestId` (0: a new guest): another guest registered with
+// the number since the window judged it, taking its turn as above; 0 when none, or when the
+// number is the guest's own as stored (rows kept from before may share one).
+qint64 numberOfAnother(db::Connection &c, const QString &nic, qint64 guestId);
+// What the register says of a number that belongs to another guest.
+QString belongsToAnother(qint64 otherGuestId);
 
 // The stored guest, or nothing when no row has that number (or it is not positive).
 std::optional<Guest> readGuest(db::Connection &c, qint64 guestId);

@@ -1,5 +1,6 @@
 #include "invoices.h"
 
+#include "accountsdb.h"
 #include "config.h"
 #include "db.h"
 #include "documentrules.h"
@@ -556,17 +557,23 @@ docs::Document document(const Entry &e, bool inserting, const QVariant &checkIn)
         d.set(QStringLiteral("RefVNo"), QStringLiteral("CI-") + readBox(e.checkInNo).toString());
         d.set(QStringLiteral("CheckOutDate"), checkIn);
     }
-    if (e.kind == Kind::Purchase) {
-        // The purchase rate of each item bought, in line order: the last line's rate stands.
-        QList<QPair<qint64, Decimal>> rates;
+    // The purchase rate of each item bought, in line order: the last line's rate stands.
+    QList<QPair<qint64, Decimal>> rates;
+    if (e.kind == Kind::Purchase)
         for (const Line &l : e.lines)
             if (l.amount > Decimal(0))
                 rates << qMakePair(l.itemId, l.rate);
-        d.alsoWrite = [rates](db::Connection &c, qint64) {
-            for (const auto &[item, rate] : rates)
-                c.exec(QStringLiteral("UPDATE Items SET PRate = ? WHERE ItemID = ?"), {rate.toVariant(), item});
-        };
-    }
+    const qint64 party = e.accountNo.isNull() ? 0 : e.accountNo.toLongLong();
+    const QString noParty = e.kind == Kind::Purchase ? QStringLiteral("Please Select The Supplier...")
+                                                     : QStringLiteral("Please Select The On Account of Head...");
+    d.alsoWrite = [rates, party, noParty](db::Connection &c, qint64) {
+        // The party was a posting account when chosen; made a heading on another desk since, it
+        // is refused as none chosen. Held until the commit.
+        if (party > 0 && accounts::holdAccount(c, party) == accounts::Held::Heading)
+            throw docrules::Refused(noParty, kSavingTitle);
+        for (const auto &[item, rate] : rates)
+            c.exec(QStringLiteral("UPDATE Items SET PRate = ? WHERE ItemID = ?"), {rate.toVariant(), item});
+    };
     return d;
 }
 

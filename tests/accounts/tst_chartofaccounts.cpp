@@ -218,41 +218,46 @@ private slots:
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title2");
+        QTest::addColumn<bool>("atOnce");       // PostgreSQL: changed on a desk that commits while the write waits
         const QString taken = "Repetation Discouraged";
         QTest::newRow("new, heading deleted") << qint64(0) << "410001" << "Hall Hire" << qint64(410000)
                                               << "DELETE FROM Accounts WHERE AccountNo = 410000"
-                                              << "Please Select a Valid Parent Account" << taken;
+                                              << "Please Select a Valid Parent Account" << taken << false;
         QTest::newRow("new, title saved") << qint64(0) << "110008" << " bank " << qint64(110000)
                                           << "INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount) "
                                              "VALUES (110009, 'Bank', 'Detail', 110000)"
-                                          << "Account Name or Title Already Exists" << taken;
+                                          << "Account Name or Title Already Exists" << taken << false;
         QTest::newRow("new, number saved") << qint64(0) << "110008" << "Bank" << qint64(110000)
                                            << "INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount) "
                                               "VALUES (110008, 'Other', 'Detail', 110000)"
-                                           << "Account No Already Exists" << taken;
+                                           << "Account No Already Exists" << taken << false;
         QTest::newRow("update, title saved") << qint64(110002) << "110002" << "Bank" << qint64(110000)
                                              << "INSERT INTO Accounts (AccountNo, AccountTitle, AccountNature, ParentAccount) "
                                                 "VALUES (110009, 'BANK', 'Detail', 110000)"
-                                             << "Accouunt Name or Title Already Exists" << taken;
+                                             << "Accouunt Name or Title Already Exists" << taken << false;
         QTest::newRow("update, heading chosen deleted") << qint64(110002) << "110002" << "Petty Cash" << qint64(410000)
                                                         << "DELETE FROM Accounts WHERE AccountNo = 410000"
-                                                        << "Please Select a Valid Parent Account" << taken;
+                                                        << "Please Select a Valid Parent Account" << taken << false;
         // The heading made a posting account since New proposed under it: refused as New refuses one.
         const QString madePosting = "UPDATE Accounts SET AccountNature = 'Detail', ReadOnly = 0 WHERE AccountNo = 410000";
         QTest::newRow("new, heading made a posting account") << qint64(0) << "410001" << "Hall Hire" << qint64(410000)
-                                                             << madePosting << coa::MsgSelectGeneral << "";
+                                                             << madePosting << coa::MsgSelectGeneral << "" << false;
         QTest::newRow("update, heading chosen made a posting account") << qint64(110002) << "110002" << "Petty Cash"
                                                                        << qint64(410000) << madePosting << coa::MsgSelectGeneral
-                                                                       << "";
+                                                                       << "" << false;
+        QTest::newRow("new, heading made a posting account at once") << qint64(0) << "410001" << "Hall Hire" << qint64(410000)
+                                                                     << madePosting << coa::MsgSelectGeneral << "" << true;
+        QTest::newRow("update, heading chosen made a posting account at once")
+            << qint64(110002) << "110002" << "Petty Cash" << qint64(410000) << madePosting << coa::MsgSelectGeneral << "" << true;
         // The desk's session deleted since it logged on: its balance row would stand on no session.
         const QString sessionGone = "The Current Session no longer Exists; it may have been deleted on another workstation. "
                                     "Nothing has been Saved...";
         QTest::newRow("new, session deleted") << qint64(0) << "110008" << "Bank" << qint64(110000)
                                               << "DELETE FROM SessionInfo WHERE CurrentSession = 1" << sessionGone
-                                              << "CHART OF ACCOUNTS";
+                                              << "CHART OF ACCOUNTS" << false;
         QTest::newRow("update of an account without a balance row, session deleted")
             << qint64(410000) << "410000" << "Room Income" << qint64(400000) << "DELETE FROM SessionInfo WHERE CurrentSession = 1"
-            << sessionGone << "CHART OF ACCOUNTS";
+            << sessionGone << "CHART OF ACCOUNTS" << false;
     }
     void writeChecksWhatChangedMeanwhile()
     {
@@ -263,9 +268,14 @@ private slots:
         QFETCH(QString, meanwhile);
         QFETCH(QString, message);
         QFETCH(QString, title2);
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
         coa::Entry e{number, title, "ASSETS", "Detail", true, parent, false, {}};
         QVERIFY(!(current ? coa::checkUpdate(*c, current, e) : coa::checkNew(*c, e)).refused());
-        testdb::second()->exec(meanwhile);
+        const auto other = testdb::second();
+        if (!atOnce)
+            other->exec(meanwhile);
         auto rows = [&] {
             QStringList out;
             for (const char *sql : {"SELECT AccountNo, AccountTitle, ParentAccount FROM Accounts ORDER BY AccountNo",
@@ -277,11 +287,17 @@ private slots:
             return out;
         };
         const QStringList before = rows();
-        try {
+        auto write = [&](db::Connection &desk) {
             if (current)
-                coa::updateAccount(*c, current, e, gSessionID);
+                coa::updateAccount(desk, current, e, gSessionID);
             else
-                coa::insertAccount(*c, e, gSessionID);
+                coa::insertAccount(desk, e, gSessionID);
+        };
+        try {
+            if (atOnce)     // the write reads the heading while the change is not yet committed
+                testdb::atOnce(*other, [&] { other->exec(meanwhile); }, write);
+            else
+                write(*c);
             QFAIL("written over what changed meanwhile");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, message);

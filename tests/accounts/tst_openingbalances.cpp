@@ -210,6 +210,20 @@ private slots:
         QCOMPARE(fx::stored(session, 120002), (Amounts{77, 77, 0}));   // unchanged rows are not written
     }
 
+    // An account listed as a posting account and made a heading on another desk since: its row is
+    // refused as changed there (a heading's balance stays out of every book), the others written.
+    void updateRefusesAccountMadeHeadingElsewhere()
+    {
+        const QList<opening::BalanceRow> rows = opening::loadSession(session, true);   // 110001, 120001
+        QCOMPARE(rows.size(), 2);
+        testdb::second()->exec("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120001");
+        const opening::UpdateResult r = opening::updateBalances(session, {{rows[0], "500", ""}, {rows[1], "", "300"}});
+        QCOMPARE(r.refused, QList<qint64>{120001});
+        QCOMPARE(r.written, 1);
+        QCOMPARE(fx::stored(session, 110001), (Amounts{500, 500, 0}));
+        QCOMPARE(fx::stored(session, 120001), rows[1].stored);
+    }
+
     // ---- the grid window ----
 
     void gridListsAndWrites()

@@ -353,14 +353,19 @@ private slots:
         QTest::addColumn<qint64>("account");
         QTest::addColumn<QString>("otherDesk");
         QTest::addColumn<QString>("message");     // after the setting's caption
-        QTest::newRow("a posting account deleted") << "SaleAccount" << qint64(120001) << "DELETE FROM Accounts WHERE AccountNo = 120001"
-                                                   << " : There is no account 120001.";
-        QTest::newRow("a posting account made a heading")
-            << "SaleAccount" << qint64(120001) << "UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120001"
-            << " : The account 120001 is not a Detail account.";
-        QTest::newRow("a heading made a posting account")
-            << "EquityAccount" << qint64(300000) << "UPDATE Accounts SET AccountNature = 'Detail' WHERE AccountNo = 300000"
-            << " : The account 300000 is not a General account.";
+        QTest::addColumn<bool>("atOnce");         // PostgreSQL: on a desk that commits while the write waits
+        for (const bool atOnce : {false, true}) {
+            const char *when = atOnce ? ", at once" : "";
+            QTest::addRow("a posting account deleted%s", when)
+                << "SaleAccount" << qint64(120001) << "DELETE FROM Accounts WHERE AccountNo = 120001"
+                << " : There is no account 120001." << atOnce;
+            QTest::addRow("a posting account made a heading%s", when)
+                << "SaleAccount" << qint64(120001) << "UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120001"
+                << " : The account 120001 is not a Detail account." << atOnce;
+            QTest::addRow("a heading made a posting account%s", when)
+                << "EquityAccount" << qint64(300000) << "UPDATE Accounts SET AccountNature = 'Detail' WHERE AccountNo = 300000"
+                << " : The account 300000 is not a General account." << atOnce;
+        }
     }
     void accountsCheckedAgainInsideTheWrite()
     {
@@ -368,14 +373,23 @@ private slots:
         QFETCH(qint64, account);
         QFETCH(QString, otherDesk);
         QFETCH(QString, message);
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
         const Recordset read = admin::readConfiguration(gConnection());
         QList<QVariant> values;
         for (const admin::SettingDef &s : admin::configSettings())
             values << (s.column == column ? QVariant(account) : QVariant());
         QCOMPARE(admin::checkAccounts(gConnection(), values).index, -1);
-        testdb::second()->exec(otherDesk);
+        const auto other = testdb::second();
+        auto write = [&](db::Connection &desk) { admin::saveConfiguration(desk, values, read); };
         try {
-            admin::saveConfiguration(gConnection(), values, read);
+            if (atOnce)     // the write reads the account while the change is not yet committed
+                testdb::atOnce(*other, [&] { other->exec(otherDesk); }, write);
+            else {
+                other->exec(otherDesk);
+                write(gConnection());
+            }
             QFAIL("saved with an account that no longer passes its check");
         } catch (const admin::SettingRefused &e) {
             QCOMPARE(e.check.message, setting(column).caption.trimmed() + message);

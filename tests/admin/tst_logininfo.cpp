@@ -197,12 +197,16 @@ private slots:
     void rightsCutWhileANewLoginIsSaved_data()
     {
         QTest::addColumn<bool>("duringSave");
-        QTest::newRow("cut before the save") << false;
-        QTest::newRow("cut during the save") << true;
+        QTest::addColumn<bool>("typeChanged");      // a Viewer's login made one of the type, not a new login
+        QTest::newRow("cut before the save") << false << false;
+        QTest::newRow("cut during the save") << true << false;
+        QTest::newRow("cut before a login's type is changed to it") << false << true;
+        QTest::newRow("cut while a login's type is changed to it") << true << true;
     }
     void rightsCutWhileANewLoginIsSaved()
     {
         QFETCH(bool, duringSave);
+        QFETCH(bool, typeChanged);
         if (duringSave && !testdb::isPostgres())
             QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
         logins::LoginType type = logins::loginTypes(gConnection()).at(1);
@@ -210,14 +214,25 @@ private slots:
         const logins::LoginType read = type;
         type.letters = QString(500, QLatin1Char('N'));
         QStringList behind;
+        const qint64 id = typeChanged ? saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw"), 3,
+                                                    QStringLiteral("Viewer")))
+                                      : 0;
+        const Recordset loginRead = typeChanged ? admin::storedLogin(gConnection(), 1).row : Recordset();
+        auto write = [&] {
+            if (typeChanged)
+                admin::updateEmployee(gConnection(), id, entry(QStringLiteral("Ann"), QStringLiteral("ann"), QString()), loginRead);
+            else
+                admin::insertEmployee(gConnection(), entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
+        };
         if (!duringSave) {
             logins::saveTypeRights(*testdb::second(), read, type.letters);
-            saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
+            db::Transaction t(gConnection());
+            write();
+            t.commit();
             behind = logins::loginsNotFollowing(gConnection(), type);
         } else {
             testdb::atOnce(
-                gConnection(),
-                [&] { admin::insertEmployee(gConnection(), entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw"))); },
+                gConnection(), write,
                 [&](db::Connection &desk) {
                     logins::saveTypeRights(desk, read, type.letters);
                     behind = logins::loginsNotFollowing(desk, type);

@@ -695,9 +695,9 @@ private slots:
         }
     }
 
-    // A row the check-in names was deleted on another desk after the window listed or looked it
-    // up: the save and the update are refused inside their transaction, in the window's words,
-    // and nothing is written.
+    // A row the check-in names was deleted (its party also made a heading) on another desk after
+    // the window listed or looked it up: the save and the update are refused inside their
+    // transaction, in the window's words, and nothing is written.
     void deletedReferenceRefused_data()
     {
         QTest::addColumn<QString>("gone");
@@ -711,6 +711,8 @@ private slots:
         for (const bool editing : {false, true}) {
             const char *how = editing ? "edit" : "new";
             QTest::addRow("%s, on account of", how) << "account" << editing << account << "Saving Validation";
+            // Listed as a posting account; made a heading since: refused as none chosen.
+            QTest::addRow("%s, on account of made a heading", how) << "heading" << editing << account << "Saving Validation";
             QTest::addRow("%s, room", how) << "room" << editing << room << "";
             QTest::addRow("%s, extra guest", how) << "extra" << editing << extra << "Saving Validation";
         }
@@ -738,6 +740,8 @@ private slots:
         const auto other = testdb::second();
         if (gone == QLatin1String("account"))
             other->exec("DELETE FROM Accounts WHERE AccountNo = 120099");
+        else if (gone == QLatin1String("heading"))
+            other->exec("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120099");
         else if (gone == QLatin1String("room"))
             other->exec("DELETE FROM Room WHERE RoomID = ?", {e.roomId});
         else

@@ -341,6 +341,69 @@ private slots:
         QCOMPARE(guests::readGuest(*c, secondId)->GuestName, QString("Second Guest"));
     }
 
+    // A number free when typed and registered to another guest on another desk before the save:
+    // refused inside the write in the words the window uses for a registered number, so that one
+    // card never becomes two guests (the desks that register a number take turns).
+    void numberRegisteredMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("new guest") << false;
+        QTest::newRow("number corrected on a guest") << true;
+    }
+    void numberRegisteredMeanwhileIsRefused()
+    {
+        QFETCH(bool, edit);
+        const QString number = "55555-5555555-5";
+        const guests::Guest own = sample("22222-2222222-2", "Own Guest");
+        const qint64 ownId = edit ? add(own) : 0;
+        auto w = open();
+        MessageAnswerer answers;
+        if (edit) {
+            answers.push(QMessageBox::Yes);
+            button(w.get(), "cmd_Edit")->click();
+            fill(w.get(), sample(number, "Own Guest"));     // the corrected number typed as it is kept
+        } else {
+            button(w.get(), "cmd_New")->click();
+            QLineEdit *nic = box(w.get(), "txt_NIC");
+            QTest::keyClicks(nic, "5555555555555");
+            QTest::keyClick(nic, Qt::Key_Return);
+            QCOMPARE(box(w.get(), "txt_GuestID")->text(), QString("0"));     // judged free
+            fill(w.get(), sample(number, "New Guest"));
+        }
+        const qint64 other = testdb::second()->insertReturning(
+            "INSERT INTO Guest (GuestName, FatherName, NIC, CellNo) VALUES ('Other Desk', 'F', ?, '03')", {number}, "GuestID");
+        const int before = answers.count();
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), before + 1);
+        if (edit) {
+            QCOMPARE(answers.last().text, QString("This N.I.C No. Belongs to Another Guest (Guest ID %1)...").arg(other));
+            QCOMPARE(answers.last().title, QString("Edit Validation"));
+            QCOMPARE(guests::readGuest(*c, ownId).value(), own);
+        } else {
+            QCOMPARE(answers.last().text, QString("This Guest ID Data Already Exist..."));
+            QCOMPARE(answers.last().title, QString("Saving Validation"));
+        }
+        QCOMPARE(w->mode(), edit ? 1 : 2);      // the entry stays as typed
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Guest WHERE NIC = ?", {number}).toInt(), 1);
+    }
+
+    // A guest whose own number another guest also holds (rows kept from before) is still updated.
+    void ownNumberHeldTwiceStillUpdated()
+    {
+        const qint64 first = add(sample("33333-3333333-3", "First"));
+        const qint64 second = add(sample("33333-3333333-3", "Second"));
+        auto w = open();
+        QCOMPARE(w->navigation().CurID, second);
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        box(w.get(), "txt_Profession")->setText("Doctor");
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(guests::readGuest(*c, second)->Profession, QString("Doctor"));
+        QCOMPARE(guests::readGuest(*c, first)->Profession, QString("Engineer"));
+    }
+
     void goToNumber_data()
     {
         QTest::addColumn<QString>("typed");

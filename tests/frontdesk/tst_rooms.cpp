@@ -349,9 +349,9 @@ private slots:
         QCOMPARE(rows(table), before);
     }
 
-    // Another desk saves the same name, or deletes the account chosen, after this window's checks
-    // and before its save: the save checks again inside its transaction and refuses in the
-    // window's words, with nothing stored and the entry kept.
+    // Another desk saves the same name, or deletes the account chosen or makes it a heading, after
+    // this window's checks and before its save: the save checks again inside its transaction and
+    // refuses in the window's words, with nothing stored and the entry kept.
     void otherDeskBetweenChecksAndSave_data()
     {
         QTest::addColumn<bool>("receiptTypes");
@@ -371,6 +371,10 @@ private slots:
                                                         << "Repetation Discouraged";
             QTest::addRow("receipt type account, %s", how) << true << editing << account << "Please Select The On Account of Head..."
                                                            << "Saving Validation";
+            // Listed as a posting account; a heading's postings would stay out of every book.
+            QTest::addRow("receipt type account made a heading, %s", how)
+                << true << editing << "UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 410001"
+                << "Please Select The On Account of Head..." << "Saving Validation";
         }
     }
     void otherDeskBetweenChecksAndSave()

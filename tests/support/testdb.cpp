@@ -319,9 +319,18 @@ QStringList rowsOf(db::Connection &c, const QString &table)
 
 } // namespace
 
-void atOnce(db::Connection &c, const std::function<void()> &first, const std::function<void(db::Connection &)> &second)
+void untilADeskWaits(const std::atomic<bool> &over)
 {
     const auto watch = testdb::second();
+    // Not a timed check: the outcome is the caller's to judge either way.
+    QDeadlineTimer enough(30000);
+    while (!over && !enough.hasExpired()
+           && watch->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'")).toInt() == 0)
+        QThread::msleep(10);
+}
+
+void atOnce(db::Connection &c, const std::function<void()> &first, const std::function<void(db::Connection &)> &second)
+{
     std::atomic<bool> done = false;
     std::exception_ptr failedHere, failedThere;
     std::thread other;
@@ -338,11 +347,7 @@ void atOnce(db::Connection &c, const std::function<void()> &first, const std::fu
             done = true;
         });
         try {
-            // Not a timed check: the outcome is the caller's to judge either way.
-            QDeadlineTimer enough(30000);
-            while (!done && !enough.hasExpired()
-                   && watch->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'")).toInt() == 0)
-                QThread::msleep(10);
+            untilADeskWaits(done);
             t.commit();
         } catch (...) {
             failedHere = std::current_exception();     // rolled back as the block ends, so the other desk goes on

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,8 @@ QStringList digest(db::Connection &c);
 // it ends or waits for a lock the first holds; then the first commits and the second finishes.
 // What either throws passes to the caller.
 void atOnce(db::Connection &c, const std::function<void()> &first, const std::function<void(db::Connection &)> &second);
+// PostgreSQL: returns once a desk waits for a lock another holds, or `over` is set.
+void untilADeskWaits(const std::atomic<bool> &over);
 
 // A closed SQLite file with a table of many pages, one of them overwritten as a failing disk
 // would leave it (the file's header stays sound, so it still opens).

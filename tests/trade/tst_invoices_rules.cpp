@@ -426,6 +426,10 @@ private slots:
                                                            << "The Item (Sugar) does not Exist. The Invoice can't be Saved...";
         QTest::newRow("services: item deleted since it was entered")
             << Kind::Services << "item" << "The Item (Sugar) does not Exist. The Invoice can't be Saved...";
+        // Chosen from the posting accounts; made a heading on another desk since: refused as none chosen.
+        QTest::newRow("supplier made a heading since it was chosen") << Kind::Purchase << "party" << "Please Select The Supplier...";
+        QTest::newRow("services: the stay's party made a heading") << Kind::Services << "party"
+                                                                   << "Please Select The On Account of Head...";
     }
     void refusals()
     {
@@ -443,6 +447,8 @@ private slots:
             e.date = e.date.addDays(-1);
         if (change == "item")
             c->exec("DELETE FROM Items WHERE ItemID = ?", {d.sugar});
+        if (change == "party")
+            testdb::second()->exec("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?", {e.accountNo});
         auto s = store();
         try {
             invoices::saveNew(*c, s, e, "1", a);

@@ -9,7 +9,11 @@
 #include "report.h"
 #include "testdb.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using vouchers::Kind;
 
@@ -303,17 +307,23 @@ private slots:
         QTest::addColumn<bool>("update");
         QTest::addColumn<qint64>("gone");
         QTest::addColumn<bool>("heading");      // made a heading rather than deleted
-        QTest::newRow("receipt, save, a line's account") << Kind::Receipt << false << qint64(110003) << false;
-        QTest::newRow("payment, save, a line's account") << Kind::Payment << false << qint64(110003) << false;
-        QTest::newRow("journal, save, a line's account") << Kind::Journal << false << qint64(110003) << false;
-        QTest::newRow("payment, save, the cash account") << Kind::Payment << false << qint64(110001) << false;
-        QTest::newRow("receipt, update, a line's account") << Kind::Receipt << true << qint64(110003) << false;
-        QTest::newRow("journal, update, a line's account") << Kind::Journal << true << qint64(110003) << false;
+        QTest::addColumn<bool>("atOnce");       // PostgreSQL: made one on a desk that commits while the write waits
+        QTest::newRow("receipt, save, a line's account") << Kind::Receipt << false << qint64(110003) << false << false;
+        QTest::newRow("payment, save, a line's account") << Kind::Payment << false << qint64(110003) << false << false;
+        QTest::newRow("journal, save, a line's account") << Kind::Journal << false << qint64(110003) << false << false;
+        QTest::newRow("payment, save, the cash account") << Kind::Payment << false << qint64(110001) << false << false;
+        QTest::newRow("receipt, update, a line's account") << Kind::Receipt << true << qint64(110003) << false << false;
+        QTest::newRow("journal, update, a line's account") << Kind::Journal << true << qint64(110003) << false << false;
         for (const Kind kind : {Kind::Receipt, Kind::Payment, Kind::Journal})
             for (const bool update : {false, true})
                 QTest::addRow("%s, %s, a line's account made a heading", qPrintable(vouchers::info(kind).prefix),
                               update ? "update" : "save")
-                    << kind << update << qint64(110003) << true;
+                    << kind << update << qint64(110003) << true << false;
+        for (const Kind kind : {Kind::Receipt, Kind::Journal})
+            for (const bool update : {false, true})
+                QTest::addRow("%s, %s, a line's account made a heading at once", qPrintable(vouchers::info(kind).prefix),
+                              update ? "update" : "save")
+                    << kind << update << qint64(110003) << true << true;
     }
     void accountGoneOrMadeHeadingIsRefused()
     {
@@ -321,6 +331,9 @@ private slots:
         QFETCH(bool, update);
         QFETCH(qint64, gone);
         QFETCH(bool, heading);
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
         const bool journal = kind == Kind::Journal;
         const qint64 id = update ? voucherfx::save(kind, {voucherfx::line(110002, "30", journal ? "Dr" : "", "a"),
                                                           voucherfx::line(110004, "30", journal ? "Cr" : "", "b")},
@@ -333,13 +346,21 @@ private slots:
                                                                                           journal ? "Cr" : "", "b")};
         const QStringList before = id ? voucherfx::stored(id) : QStringList();
         const int vouchersBefore = c->scalar("SELECT COUNT(*) FROM Voucher").toInt();
-        testdb::second()->exec(heading ? QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?")
-                                       : QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"),
-                               {gone});
-        docs::DocumentStore store(*c, gSessionID, 1);
+        const QString meanwhile = heading ? QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?")
+                                          : QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?");
         const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
-        try {
+        auto write = [&](db::Connection &desk) {
+            docs::DocumentStore store(desk, gSessionID, 1);
             saveOrUpdate(store, update, id, d);
+        };
+        try {
+            const auto chart = testdb::second();
+            if (atOnce)     // the write reads the account while the change is not yet committed
+                testdb::atOnce(*chart, [&] { chart->exec(meanwhile, {gone}); }, write);
+            else {
+                chart->exec(meanwhile, {gone});
+                write(*c);
+            }
             QFAIL("a line on a deleted account or a heading was written");
         } catch (const docrules::Refused &r) {
             if (heading) {
@@ -357,6 +378,66 @@ private slots:
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?", {gone}).toInt(), 0);
         if (id)
             QCOMPARE(voucherfx::stored(id), before);
+    }
+
+    // PostgreSQL: a voucher's update holds its document, then its lines' accounts; the transfer to
+    // a new account, running at once on the account of a line, waits for the document and then
+    // moves the line as updated, rather than the two waiting for each other (a deadlock, which a
+    // write inside a caller's transaction cannot retry).
+    void updateAndTransferToANewAccountAtOnce()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
+        const qint64 id = voucherfx::save(Kind::Journal, {voucherfx::line(110002, "30", "Dr", "a"), voucherfx::line(110003, "30", "Cr", "b")},
+                                          day);
+        vouchers::Entry e;
+        e.date = day;
+        e.number = QStringLiteral("1");
+        e.lines = {voucherfx::line(110002, "50", "Dr", "a"), voucherfx::line(110003, "50", "Cr", "b")};
+        docs::Document d = vouchers::document(Kind::Journal, e, QStringLiteral("R"), gCash, false, "1");
+        std::atomic<bool> holding = false, done = false;
+        // The update, on another desk, holds its document and waits there until this desk's
+        // transfer waits for a lock before it takes its lines' accounts.
+        const auto accounts = d.alsoWrite;
+        d.alsoWrite = [&](db::Connection &desk, qint64 voucherId) {
+            holding = true;
+            testdb::untilADeskWaits(done);
+            accounts(desk, voucherId);
+        };
+        std::exception_ptr failedThere;
+        std::thread other([&] {
+            try {
+                const auto desk = testdb::second();
+                docs::DocumentStore(*desk, gSessionID, 1).update(id, d);
+            } catch (...) {
+                failedThere = std::current_exception();
+            }
+            done = true;
+        });
+        QDeadlineTimer enough(30000);
+        while (!holding && !done && !enough.hasExpired())
+            QThread::msleep(10);
+        qint64 newNo = 0;
+        std::exception_ptr failedHere;
+        try {
+            db::Transaction t(*c);
+            transfer::Criteria all;
+            all.session = gSessionID;
+            newNo = transfer::createAccountAndTransfer(110002, gSessionID, all);
+            t.commit();
+        } catch (...) {
+            failedHere = std::current_exception();
+        }
+        other.join();
+        for (const std::exception_ptr &failed : {failedHere, failedThere})
+            if (failed) {
+                try {
+                    std::rethrow_exception(failed);
+                } catch (const std::exception &x) {
+                    QFAIL(x.what());
+                }
+            }
+        QCOMPARE(voucherfx::stored(id), (QStringList{QString("%1 Dr 50 a").arg(newNo), "110003 Cr 50 b"}));
     }
 
     // Every row a voucher's save or update refers to, found by the delete rules rather than named
