@@ -225,6 +225,42 @@ private slots:
             if (t.contains("Rs.")) QCOMPARE(QString(t).replace(QChar(10), QChar(32)).simplified(), (company + "  Rs.1000000/-").simplified());
     }
 
+    // With a hotel's usual name (36 characters) in the price text, every sticker's texts print at
+    // 6 pt or more, whole and clear of each other, and the bar codes keep their place.
+    void companyNameReadableOnEverySheet_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("company");
+        for (const labels::SheetStyle &s : labels::sheetStyles())
+            for (const char *company : {"Marlo Grand Hotel & Resort Islamabad", "Hotel Blue Moon International Quetta"})
+                QTest::newRow(qPrintable(s.text + ", " + company)) << s.text << QString(company);
+    }
+    void companyNameReadableOnEverySheet()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, company);
+        if (testdb::isPostgres())
+            return;   // the rows are the same on both engines
+        QCOMPARE(company.size(), 36);
+        const qint64 dear = item(105, "Executive Suite Breakfast Pack", "1000000", "C-1");
+        const labels::SheetStyle *style = labels::sheetStyle(sheet);
+        std::shared_ptr<report::Report> r = (Cls_Marlo().*(style->method))();
+        r->setDataSource(labels::stickerRows(*c, list({{dear, 3}}), {sheet, true, "", company}));
+        const QVariantList params = style->parameters(company);
+        for (int i = 0; i < params.size(); ++i)
+            r->addCurrentValue(i + 1, params[i]);
+        const report::Document doc = report::layoutReport(*r);
+        QCOMPARE(doc.pageCount(), 1);
+        const QVector<testsupport::PdfWord> words = testsupport::laidOutWords(doc, 0);
+        const QStringList faults = testsupport::smallWords(words, 6) + testsupport::overlappingWords(words);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("sheet.pdf");
+        report::writePdf(doc, pdf);
+        const QStringList misprinted = testsupport::misprinted(doc, testsupport::pdfWords(pdf), [](const QString &) { return true; });
+        QVERIFY2(misprinted.isEmpty(), qPrintable(misprinted.join('\n')));
+    }
+
     // A full sheet of each style on one page, stickers in reading order, every bar code readable.
     void renderedSheets_data()
     {
