@@ -475,6 +475,23 @@ private slots:
         QVERIFY(TextWidths(makeFont(printed, 1.0), referenceDevice()).width(shown) <= amount.rect.width() * referenceDpi() / 25.4);
     }
 
+    // Lines break at the blanks between words only: a date, a code or a price stays whole, at
+    // every width of the box.
+    void linesBreakBetweenWordsOnly()
+    {
+        const QString note = QStringLiteral("bill 4471 dated 12-Dec-2026 paid Rs.1000000/- by cheque CHQ-0012-77/B in full");
+        const QStringList words = note.split(u' ');
+        for (int width = 22; width <= 60; ++width) {
+            const QByteArray json = R"({"fields": [["Note", "text"]], "detail": {"height": 5, "items": [
+                {"field": "Note", "grow": true, "at": [0, 0, )" + QByteArray::number(width) + R"(, 5]}]}})";
+            Report r(parse(json.constData()));
+            r.setDataSource(Recordset({QStringLiteral("n")}, {{note}}));
+            const QString printed = r.layout().pages.value(0).ops.value(0).text;
+            QVERIFY2(printed.split(QRegularExpression(QStringLiteral("\\s+"))) == words,
+                     qPrintable(QStringLiteral("%1 mm: %2").arg(width).arg(printed)));
+        }
+    }
+
     // The lines a text is broken into print inside the box its band grew for them, read back from
     // the PDF as saved and as printed: a device rounds the font to whole pixels, and its lines
     // spaced as it would space them would run past the box into the next row.
