@@ -600,9 +600,27 @@ private:
     {
         QString laid = text;
         laid.replace(u'\n', QChar::LineSeparator);
+        // Broken at the blanks between words only, never inside a word: a date, a code or a price
+        // ("Rs.1000000/-") stays whole on its line. A word wider than the width keeps a line of its own.
+        static const QRegularExpression word(QStringLiteral("\\S+"));
+        const TextWidths &widths = textWidths(f);
+        qsizetype at = 0;
+        for (const QString &paragraph : text.split(u'\n')) {
+            qsizetype lineStart = -1;
+            for (auto it = word.globalMatch(paragraph); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (lineStart < 0) {
+                    lineStart = m.capturedStart();
+                } else if (!widths.fits(paragraph.mid(lineStart, m.capturedEnd() - lineStart), width)) {
+                    laid[at + m.capturedStart() - 1] = QChar::LineSeparator;
+                    lineStart = m.capturedStart();
+                }
+            }
+            at += paragraph.size() + 1;
+        }
         QTextLayout layout(laid, makeFont(f, 1.0), referenceDevice());
         QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
+        option.setWrapMode(QTextOption::ManualWrap);
         layout.setTextOption(option);
         layout.beginLayout();
         Lines out;

@@ -104,6 +104,25 @@ void drawText(QPainter &p, const QRectF &r, const DrawOp &op, const TextWidths &
             return;
         }
     }
+    // The lines the layout broke a text into keep to the box it made for them: spaced as the
+    // device would space them (its font's height rounded up to whole pixels), the last would run
+    // past the box into the next row.
+    if ((op.flags & DrawOp::Whole) && !(op.flags & Qt::AlignJustify) && op.text.contains(u'\n')) {
+        const QStringList lines = op.text.split(u'\n');
+        const double pitch = qMin(widths.metrics().height() * scale, r.height() / lines.size());
+        const double block = pitch * lines.size();
+        double top = r.top();
+        if (op.flags & Qt::AlignBottom) top = r.bottom() - block;
+        else if (op.flags & Qt::AlignVCenter) top = r.top() + (r.height() - block) / 2;
+        const int flags = int(op.flags & ~quint32(DrawOp::Whole | Qt::AlignVertical_Mask)) | Qt::AlignTop | Qt::TextDontClip;
+        p.save();
+        p.translate(r.left(), top);
+        p.scale(scale, scale);
+        for (int i = 0; i < lines.size(); ++i)
+            p.drawText(QRectF(0, i * pitch / scale, r.width() / scale, pitch / scale), flags, lines[i]);
+        p.restore();
+        return;
+    }
     const int flags = int(op.flags & ~quint32(DrawOp::Whole)) | ((op.flags & DrawOp::Whole) ? Qt::TextDontClip : 0);
     if (scale == 1.0) {
         p.drawText(r, flags, op.text);

@@ -186,25 +186,34 @@ private slots:
     }
 
     // With the company name in the price text, the price prints whole on every sheet style, inside
-    // its box and clear of the other texts, even with a company name as long as its column holds.
+    // its box and clear of the other texts, even with a company name as long as its column holds;
+    // with a hotel's usual name (36 characters), every text of the sticker at 6 pt or more.
     void priceWholeBesideTheCompanyName_data()
     {
         QTest::addColumn<QString>("sheet");
-        for (const labels::SheetStyle &s : labels::sheetStyles()) QTest::newRow(qPrintable(s.text)) << s.text;
+        QTest::addColumn<QString>("company");   // empty: as long as Company Information's name holds
+        for (const labels::SheetStyle &s : labels::sheetStyles())
+            for (const char *company : {"", "Marlo Grand Hotel & Resort Islamabad", "Hotel Blue Moon International Quetta"})
+                QTest::newRow(qPrintable(s.text + ", " + (*company ? company : "longest"))) << s.text << QString(company);
     }
     void priceWholeBesideTheCompanyName()
     {
         QFETCH(QString, sheet);
+        QFETCH(QString, company);
         if (testdb::isPostgres())
             return;   // the rows are the same on both engines: read the page back once
-        // As long as Company Information's name holds.
-        const QRegularExpression column("CREATE TABLE CompanyInfo \\([^;]*?CompanyName\\s+VARCHAR\\((\\d+)\\)");
-        const int width = column.match(schema::schemaScript()).captured(1).toInt();
-        QVERIFY(width > 0);
-        QString company = "Zq";
-        while (company.size() < width) company += " Marlo Grand Hotel Gulberg";
-        company.truncate(width);
-        const qint64 dear = item(105, "Carpet", "1000000", "C-1");
+        const bool ordinary = !company.isEmpty();
+        if (ordinary) {
+            QCOMPARE(company.size(), 36);
+        } else {
+            const QRegularExpression column("CREATE TABLE CompanyInfo \\([^;]*?CompanyName\\s+VARCHAR\\((\\d+)\\)");
+            const int width = column.match(schema::schemaScript()).captured(1).toInt();
+            QVERIFY(width > 0);
+            company = "Zq";
+            while (company.size() < width) company += " Marlo Grand Hotel Gulberg";
+            company.truncate(width);
+        }
+        const qint64 dear = item(105, "Executive Suite Breakfast Pack", "1000000", "C-1");
         const labels::SheetStyle *style = labels::sheetStyle(sheet);
         std::shared_ptr<report::Report> r = (Cls_Marlo().*(style->method))();
         r->setDataSource(labels::stickerRows(*c, list({{dear, 3}}), {sheet, true, "", company}));
@@ -212,17 +221,27 @@ private slots:
         for (int i = 0; i < params.size(); ++i)
             r->addCurrentValue(i + 1, params[i]);
         const report::Document doc = report::layoutReport(*r);
+        QCOMPARE(doc.pageCount(), 1);
+        if (ordinary) {
+            const QVector<testsupport::PdfWord> words = testsupport::laidOutWords(doc, 0);
+            const QStringList small = testsupport::smallWords(words, 6) + testsupport::overlappingWords(words);
+            QVERIFY2(small.isEmpty(), qPrintable(small.join('\n')));
+        }
         QTemporaryDir dir;
         const QString pdf = dir.filePath("sheet.pdf");
         report::writePdf(doc, pdf);
-        int prices = 0;
-        const QStringList faults = testsupport::misprinted(doc, testsupport::pdfWords(pdf), [](const QString &text) {
-            return text.contains("Rs.1000000/-");
-        }, nullptr, &prices);
+        int texts = 0;
+        const QStringList faults = testsupport::misprinted(doc, testsupport::pdfWords(pdf), [](const QString &) { return true; },
+                                                           nullptr, &texts);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-        QCOMPARE(prices, 3);
+        int prices = 0;
         for (const QString &t : doc.texts(0))
-            if (t.contains("Rs.")) QCOMPARE(QString(t).replace(QChar(10), QChar(32)).simplified(), (company + "  Rs.1000000/-").simplified());
+            if (t.contains("Rs.")) {
+                ++prices;
+                QCOMPARE(QString(t).replace(QChar(10), QChar(32)).simplified(), (company + "  Rs.1000000/-").simplified());
+            }
+        QCOMPARE(prices, 3);
+        QVERIFY(texts > prices);
     }
 
     // A full sheet of each style on one page, stickers in reading order, every bar code readable.

@@ -9,6 +9,7 @@
 #include "reportviewer.h"
 
 #include <QDate>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -472,6 +473,83 @@ private slots:
         QCOMPARE(printed.size < designed.size && printed.size < 11, smaller);
         if (!smaller) QCOMPARE(amount.font, ops[0].font);
         QVERIFY(TextWidths(makeFont(printed, 1.0), referenceDevice()).width(shown) <= amount.rect.width() * referenceDpi() / 25.4);
+    }
+
+    // Lines break at the blanks between words only: a date, a code or a price stays whole, at
+    // every width of the box.
+    void linesBreakBetweenWordsOnly()
+    {
+        const QString note = QStringLiteral("bill 4471 dated 12-Dec-2026 paid Rs.1000000/- by cheque CHQ-0012-77/B in full");
+        const QStringList words = note.split(u' ');
+        for (int width = 22; width <= 60; ++width) {
+            const QByteArray json = R"({"fields": [["Note", "text"]], "detail": {"height": 5, "items": [
+                {"field": "Note", "grow": true, "at": [0, 0, )" + QByteArray::number(width) + R"(, 5]}]}})";
+            Report r(parse(json.constData()));
+            r.setDataSource(Recordset({QStringLiteral("n")}, {{note}}));
+            const QString printed = r.layout().pages.value(0).ops.value(0).text;
+            QVERIFY2(printed.split(QRegularExpression(QStringLiteral("\\s+"))) == words,
+                     qPrintable(QStringLiteral("%1 mm: %2").arg(width).arg(printed)));
+        }
+    }
+
+    // The lines a text is broken into print inside the box its band grew for them, read back from
+    // the PDF as saved and as printed: a device rounds the font to whole pixels, and its lines
+    // spaced as it would space them would run past the box into the next row.
+    void brokenLinesPrintInsideTheirBox_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<int>("dpi");   // 0: saved as PDF
+        for (const int dpi : {0, 600, 1200}) {
+            const QByteArray at = "dpi " + QByteArray::number(dpi);
+            QTest::newRow("grows, 9 pt, " + at) << QByteArray(R"("grow": true, "font": {"size": 9})") << dpi;
+            QTest::newRow("takes more lines, 9 pt, " + at) << QByteArray(R"("font": {"size": 9})") << dpi;
+            QTest::newRow("takes more lines, 7.5 pt, centred, " + at) << QByteArray(R"("font": {"size": 7.5}, "align": "center")") << dpi;
+            QTest::newRow("grows, 10 pt, right, " + at) << QByteArray(R"("grow": true, "font": {"size": 10}, "align": "right")") << dpi;
+        }
+    }
+    void brokenLinesPrintInsideTheirBox()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(int, dpi);
+        const QByteArray json = R"({"fields": [["No", "text"], ["Note", "text"]], "detail": {"height": 5.5, "items": [
+            {"field": "No", "at": [0, 0, 15, 5.5]}, {"field": "Note", "at": [16, 0, 45, 5.5], )" + item + R"(},
+            {"line": [0, 5.5, 61, 5.5]}]}})";
+        const QString narration = QStringLiteral("Paid to Al-Noor Laundry Services for the linen of the first and second floor, "
+                                                 "bill number 4471 dated 12-Dec-2026, in full");
+        QVector<QVariantList> rows;
+        for (int i = 0; i < 12; ++i) rows.append({QStringLiteral("CP-%1").arg(i + 1), narration.left(60 + 5 * i)});
+        Report r(parse(json.constData()));
+        r.setDataSource(Recordset({QStringLiteral("n"), QStringLiteral("r")}, rows));
+        const Document doc = r.layout();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("lines.pdf"));
+        if (dpi == 0) {
+            writePdf(doc, pdf);
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setResolution(dpi);
+            printDocument(doc, printer);
+        }
+        const QVector<testsupport::PdfWord> words = testsupport::pdfWords(pdf);
+        QStringList faults;
+        int lines = 0;
+        for (const DrawOp &op : doc.pages.value(0).ops) {
+            if (op.kind != DrawOp::Text) continue;
+            lines = qMax(lines, int(op.text.count(u'\n')) + 1);
+            for (const testsupport::PdfWord &w : words) {
+                const QPointF c = w.box.center();
+                if (w.page != 0 || c.x() < op.rect.left() || c.x() > op.rect.right() || c.y() < op.rect.top() || c.y() > op.rect.bottom())
+                    continue;
+                // pdftotext places a box to a hundredth of a point; the font's own rounding is less than this.
+                if (w.box.top() < op.rect.top() - 0.06 || w.box.bottom() > op.rect.bottom() + 0.06)
+                    faults << QStringLiteral("\"%1\" at %2..%3 mm down, its box %4..%5").arg(w.text).arg(w.box.top()).arg(w.box.bottom())
+                                  .arg(op.rect.top()).arg(op.rect.bottom());
+            }
+        }
+        QVERIFY(lines >= 4);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // Dates that came as text and as date values are the same day and time: they group, compare
