@@ -90,9 +90,13 @@ inline void seed(db::Connection *c)
 // What a window's writing presses act on beyond the rows every walk starts from: the current
 // session of the last thirty days ended yesterday and the next one, begun today and holding a
 // document, to make current; a message that failed today, to send again (its number the first of
-// a series); a backup of the rows, chosen when a file is asked for, with a row written since.
+// a series); a backup of the rows, chosen when a file is asked for, with a row written since; a
+// receipt of today, its lines on the cash account and a customer's, for Transfer to move.
 inline void seedFor(db::Connection *c, const QString &window)
 {
+    if (window == QLatin1String("frm_AccountTransferData"))
+        testsupport::addPairVoucher(QStringLiteral("CR-1"), gSessionID, QDateTime(QDate::currentDate(), QTime(10, 0)), gCash, 130001,
+                                    QStringLiteral("100"));
     if (window == QLatin1String("frm_RestoreDB")) {
         static const QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("walk.bak"));
