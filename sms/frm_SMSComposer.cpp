@@ -305,6 +305,8 @@ void frm_SMSComposer::SendSmsNow()
                               SetComposerState(2);
                           if (o == sms::SmsGateway::Outcome::Sent)
                               m_panels[4]->setText(QStringLiteral(" sms has been sent successfully..........."));
+                          else if (o == sms::SmsGateway::Outcome::Withheld)
+                              m_panels[4]->clear();
                       });
 }
 

@@ -41,6 +41,16 @@ class TestSmsComposer : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
     template <class T> T *child(const char *name) { return w->findChild<T *>(QLatin1String(name)); }
+    // The window on a connected modem, a message typed.
+    void openComposed()
+    {
+        addPort(fake->slavePath(), false);
+        open();
+        child<QPushButton>("Cmd_Connect")->click();
+        child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
+        child<QComboBox>("dbc_From")->setEditText(Sim);
+        child<QTextEdit>("txt_Body")->setPlainText(QStringLiteral("Your room is ready"));
+    }
 
 private slots:
     void initTestCase()
@@ -177,12 +187,7 @@ private slots:
     // answers, rights cut meanwhile or not, and no write begins outside a gate.
     void sendClaimsItsRowWhenPressed()
     {
-        addPort(fake->slavePath(), false);
-        open();
-        child<QPushButton>("Cmd_Connect")->click();
-        child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
-        child<QComboBox>("dbc_From")->setEditText(Sim);
-        child<QTextEdit>("txt_Body")->setPlainText(QStringLiteral("Your room is ready"));
+        openComposed();
         QStringList ungated;
         db::setUngatedWriteHook([&](const QString &sql) { ungated << sql; });
         const QString row = QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE FromNo = ? AND ToNo = '03005550000' AND Body = "
@@ -206,12 +211,7 @@ private slots:
     // with "NOTHING" under its key sends nothing.
     void sendReadsTheRightsWhenPressed()
     {
-        addPort(fake->slavePath(), false);
-        open();
-        child<QPushButton>("Cmd_Connect")->click();
-        child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
-        child<QComboBox>("dbc_From")->setEditText(Sim);
-        child<QTextEdit>("txt_Body")->setPlainText(QStringLiteral("Your room is ready"));
+        openComposed();
         testsupport::grantRights({{QString::fromLatin1(frm_SMSComposer::MenuKey), QStringLiteral("NOTHING")}});
         MessageAnswerer answers;
         child<QPushButton>("cmd_Send")->click();
