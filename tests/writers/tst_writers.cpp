@@ -17,6 +17,7 @@
 #include "encodedtext.h"
 #include "frmCompanyInfo.h"
 #include "frm_RestoreDB.h"
+#include "frm_SMSComposer.h"
 #include "kelvosecurity.h"
 #include "msganswer.h"
 #include "picklist.h"
@@ -295,7 +296,6 @@ const QList<std::pair<QString, QStringList>> &writingPresses()
 const QList<std::pair<QString, QString>> &notWalkedYet()
 {
     static const QList<std::pair<QString, QString>> rows{
-        {"frm_SMSComposer", "cmd_Send/Send SMS"},                      // no modem port opens
     };
     return rows;
 }
@@ -354,6 +354,12 @@ class TestWriters : public QObject {
             QTest::qWaitFor([&] { return w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()); }, 500);
         if (w)
             testsupport::runQueued(w);
+        // The modem's own runs (its start, the queue's sender) are no presses: held off the walk.
+        if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data())) {
+            sms::SmsGateway::Timing never;
+            never.initFirstMs = never.initStepMs = never.outboxFirstMs = never.outboxMs = 3600 * 1000;
+            messages->gateway().setTiming(never);
+        }
         if (!w || !w->isVisible()) {
             qWarning("%s did not open: %s", qPrintable(name), qPrintable(opening.texts().join(QLatin1String(" / "))));
             return nullptr;
@@ -538,12 +544,15 @@ class TestWriters : public QObject {
             for (QAction *a : w->findChildren<QAction *>())
                 actions << a;
             // One press, told to the hooks with its name and its turn among the presses of that name.
-            auto press = [this, &markAfter, &wrote](const QString &name, const std::function<void()> &act) {
+            auto press = [this, &markAfter, &wrote, &w](const QString &name, const std::function<void()> &act) {
                 const int turn = m_pressed[name]++;
                 if (m_beforePress)
                     m_beforePress(turn, name);
                 const qint64 before = db::writesBegun();
                 act();
+                // A message being sent: its outcome, written once the modem answers, is the press's.
+                if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data()); messages && name.startsWith(QLatin1String("cmd_Send/")))
+                    QTest::qWaitFor([messages] { return !messages->panelText(5).startsWith(QLatin1String(" please wait")); }, 3000);
                 markAfter.insert(name, db::writesBegun());
                 if (markAfter.value(name) != before)
                     wrote.insert(name);
