@@ -301,10 +301,12 @@ void frm_SMSComposer::SendSmsNow()
                       [this, direct](sms::SmsGateway::Outcome o) {
                           m_sending = false;
                           // Emptying the body runs the counter, whose status must not hide the outcome.
-                          if (!direct)
+                          if (!direct && o != sms::SmsGateway::Outcome::Withheld)     // nothing went and nothing kept
                               SetComposerState(2);
                           if (o == sms::SmsGateway::Outcome::Sent)
                               m_panels[4]->setText(QStringLiteral(" sms has been sent successfully..........."));
+                          else if (o == sms::SmsGateway::Outcome::Withheld)
+                              m_panels[4]->clear();
                       });
 }
 

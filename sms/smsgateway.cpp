@@ -1,6 +1,7 @@
 #include "smsgateway.h"
 
 #include "core/clock.h"
+#include "core/writepass.h"
 #include "comrecords.h"
 #include "db.h"
 
@@ -308,14 +309,38 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
                          std::function<void(Outcome)> done)
 {
     const QString text = body.trimmed();
-    sendWithTries(toNo, text, [this, fromNo, toNo, text, direct, done](Outcome o) {
+    // Kept, it goes only from its row, written now (through the gate of the press) and held by
+    // this sender until the outcome is written to it.
+    ClaimedRow row;
+    if (!direct) {
+        QString why;
+        try {
+            why = claimComposed(database(), fromNo, toNo, text, db::now(), &row);
+        } catch (const db::Error &e) {
+            why = e.message();
+        }
+        if (!why.isEmpty()) {
+            emit problem(QStringLiteral("The message was not stored:\n") + why);
+            QMetaObject::invokeMethod(this, [done] { if (done) done(Outcome::Withheld); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    auto held = [this, row] {
+        try {
+            return stillHeld(database(), row);
+        } catch (const db::Error &) {
+            return false;
+        }
+    };
+    sendWithTries(toNo, text, [this, row, direct, done](Outcome o) {
         startOutboxTimer();
         if (!direct) {
-            // A message that may have gone out is not queued for the sender again.
-            const QString why = storeComposed(database(), fromNo, toNo, text, o == Outcome::Sent,
-                                              db::now(), o == Outcome::Uncertain);
-            if (!why.isEmpty())
-                emit problem(QStringLiteral("The message was not stored:\n") + why);
+            // The outcome of the send its gate let through when pressed, written to the row it
+            // wrote then: the same action, whatever the rights are by now.
+            const db::WritePass pass;
+            finish(row, o == Outcome::Sent        ? Finish::Sent
+                        : o == Outcome::Uncertain ? Finish::Uncertain
+                                                  : Finish::Queued);
         }
         if (o == Outcome::Uncertain)
             emit problem(direct ? QStringLiteral("The modem did not confirm the message: it may or may not have been sent.")
@@ -323,7 +348,7 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
                                                  "It is kept under Failed, to be sent again once you know it did not arrive."));
         if (done)
             done(o);
-    });
+    }, direct ? std::function<bool()>() : std::function<bool()>(held));
 }
 
 // ---- receiving ----------------------------------------------------------------------------

@@ -78,11 +78,32 @@ QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now)
     return failed;
 }
 
+namespace {
+QString composedNumber(QString n) { return n.trimmed().remove(QStringLiteral("\r\n")); }
+} // namespace
+
+QString claimComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
+                      const QDateTime &now, ClaimedRow *row)
+{
+    const QString from = composedNumber(fromNo), to = composedNumber(toNo), text = body.trimmed();
+    const QString problem = ComRecordProblem(from, to, text);
+    if (!problem.isEmpty())
+        return problem;
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    db::Transaction t(c);
+    const qint64 srNo = c.insertReturning(QStringLiteral(
+        "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone, "
+        "ClaimToken, ClaimTime) VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0, 0, ?, ?)"),
+        {from, to, text, now, now, QSysInfo::machineHostName().left(50), token, now}, QStringLiteral("SrNo"));
+    t.commit();
+    *row = ClaimedRow{srNo, token, to, text};
+    return {};
+}
+
 QString storeComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
                       bool sent, const QDateTime &now, bool failed)
 {
-    auto number = [](QString n) { return n.trimmed().remove(QStringLiteral("\r\n")); };
-    const QString from = number(fromNo), to = number(toNo), text = body.trimmed();
+    const QString from = composedNumber(fromNo), to = composedNumber(toNo), text = body.trimmed();
     const QString problem = ComRecordProblem(from, to, text);
     if (!problem.isEmpty())
         return problem;

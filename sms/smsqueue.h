@@ -49,6 +49,12 @@ QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now);
 QString storeComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
                       bool sent, const QDateTime &now, bool failed = false);
 
+// A message of the composer, written as sent is pressed and held by this sender (as claimNext
+// holds a queued one) until its outcome is written with finishClaim. Returns why it could not be
+// written ("" when `row` is held). Throws db::Error.
+QString claimComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
+                      const QDateTime &now, ClaimedRow *row);
+
 struct PortRow {
     qint64 portId = 0;
     QString portName, comNo, simNo;

@@ -4,6 +4,7 @@
 #include "menutable.h"
 #include "smswindows.h"
 #include "db.h"
+#include "core/writepass.h"
 #include "fakemodem.h"
 #include "frm_SMSComposer.h"
 #include "msganswer.h"
@@ -40,6 +41,16 @@ class TestSmsComposer : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
     template <class T> T *child(const char *name) { return w->findChild<T *>(QLatin1String(name)); }
+    // The window on a connected modem, a message typed.
+    void openComposed()
+    {
+        addPort(fake->slavePath(), false);
+        open();
+        child<QPushButton>("Cmd_Connect")->click();
+        child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
+        child<QComboBox>("dbc_From")->setEditText(Sim);
+        child<QTextEdit>("txt_Body")->setPlainText(QStringLiteral("Your room is ready"));
+    }
 
 private slots:
     void initTestCase()
@@ -54,6 +65,7 @@ private slots:
     }
     void cleanup()
     {
+        db::setUngatedWriteHook({});
         delete w;
         w = nullptr;
         delete fake;
@@ -170,16 +182,36 @@ private slots:
         QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsProcessed = 1")).toInt(), 1);
     }
 
+    // Send writes its message's row, held by this sender, as it is pressed (through the gate, on
+    // the rights read then), before the text goes; the outcome goes to that row once the modem
+    // answers, rights cut meanwhile or not, and no write begins outside a gate.
+    void sendClaimsItsRowWhenPressed()
+    {
+        openComposed();
+        QStringList ungated;
+        db::setUngatedWriteHook([&](const QString &sql) { ungated << sql; });
+        const QString row = QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE FromNo = ? AND ToNo = '03005550000' AND Body = "
+                                           "'Your room is ready' AND IsSMS = 1 AND ");
+        child<QPushButton>("cmd_Send")->click();
+        QCOMPARE(gConnection().scalar(row + QStringLiteral("ClaimToken IS NOT NULL AND IsProcessed = 0 AND IsFailed = 0"), {Sim}).toInt(), 1);
+        QVERIFY(fake->sent().isEmpty());
+        {
+            const db::WritePass otherDesk;      // the rights cut, as another desk would
+            testsupport::grantRights({{QString::fromLatin1(frm_SMSComposer::MenuKey), QStringLiteral("NOTHING")}});
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w->panelText(5), QStringLiteral(" sms has been sent successfully..........."), 5000);
+        db::setUngatedWriteHook({});
+        QCOMPARE(fake->sent().size(), 1);
+        QCOMPARE(gConnection().scalar(row + QStringLiteral("ClaimToken IS NULL AND IsProcessed = 1 AND IsFailed = 0"), {Sim}).toInt(), 1);
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords")).toInt(), 1);
+        QVERIFY2(ungated.isEmpty(), qPrintable(ungated.join(QLatin1Char('\n'))));
+    }
+
     // Send asks the rights of the login at that moment: one logged on since the window opened
     // with "NOTHING" under its key sends nothing.
     void sendReadsTheRightsWhenPressed()
     {
-        addPort(fake->slavePath(), false);
-        open();
-        child<QPushButton>("Cmd_Connect")->click();
-        child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
-        child<QComboBox>("dbc_From")->setEditText(Sim);
-        child<QTextEdit>("txt_Body")->setPlainText(QStringLiteral("Your room is ready"));
+        openComposed();
         testsupport::grantRights({{QString::fromLatin1(frm_SMSComposer::MenuKey), QStringLiteral("NOTHING")}});
         MessageAnswerer answers;
         child<QPushButton>("cmd_Send")->click();

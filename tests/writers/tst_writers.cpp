@@ -17,6 +17,7 @@
 #include "encodedtext.h"
 #include "frmCompanyInfo.h"
 #include "frm_RestoreDB.h"
+#include "frm_SMSComposer.h"
 #include "kelvosecurity.h"
 #include "msganswer.h"
 #include "picklist.h"
@@ -223,7 +224,9 @@ bool closes(const QString &name, const QString &text)
 
 // The floor: every press each registered window connects to a write, read from the window's code,
 // as the walk names it (object name / caption, without its '&'). The walks must find each writing;
-// a window that writes nothing has an empty row. A window registered later needs its row.
+// a window that writes nothing has an empty row. A window registered later needs its row. The
+// frame's New, captioned New, is not on it: it only makes the entry ready (the chart's proposes
+// the next number under the chosen heading, read only); the same button captioned Save writes.
 const QList<std::pair<QString, QStringList>> &writingPresses()
 {
     static const QString save = QStringLiteral("cmd_New/Save"), update = QStringLiteral("cmd_New/Update"),
@@ -293,10 +296,15 @@ const QList<std::pair<QString, QStringList>> &writingPresses()
 const QList<std::pair<QString, QString>> &notWalkedYet()
 {
     static const QList<std::pair<QString, QString>> rows{
-        {"frm_AccountTransferData", "cmd_Transfer/Transfer Data"},    // Create, pressed first, moves the documents away
-        {"frm_SMSComposer", "cmd_Send/Send SMS"},                      // no modem port opens
     };
     return rows;
+}
+// Presses a round makes after the window's others, as what they write would leave the others
+// nothing to write: Create moves the account's documents to a new account, so Transfer, pressed
+// after it, would find none to move.
+bool pressedLast(const QString &window, const QString &press)
+{
+    return window == QLatin1String("frm_AccountTransferData") && press == QLatin1String("Cmd_Create/Create A/c Transfer Data");
 }
 bool notWalkedYet(const QString &window, const QString &press)
 {
@@ -346,6 +354,12 @@ class TestWriters : public QObject {
             QTest::qWaitFor([&] { return w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()); }, 500);
         if (w)
             testsupport::runQueued(w);
+        // The modem's own runs (its start, the queue's sender) are no presses: held off the walk.
+        if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data())) {
+            sms::SmsGateway::Timing never;
+            never.initFirstMs = never.initStepMs = never.outboxFirstMs = never.outboxMs = 3600 * 1000;
+            messages->gateway().setTiming(never);
+        }
         if (!w || !w->isVisible()) {
             qWarning("%s did not open: %s", qPrintable(name), qPrintable(opening.texts().join(QLatin1String(" / "))));
             return nullptr;
@@ -516,21 +530,29 @@ class TestWriters : public QObject {
             // A window its Ok closes, typed as a clerk types: the boxes typed in before the round,
             // so that an Apply their edits turn on is pressed, and the Ok last.
             QList<QPointer<QAbstractButton>> buttons, last;
+            QList<QPointer<QAbstractButton>> afterOthers;
             for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-                (m_typeAsClerk && floorName(b->text()).compare(QLatin1String("Ok"), Qt::CaseInsensitive) == 0 ? last : buttons) << b;
+                (m_typeAsClerk && floorName(b->text()).compare(QLatin1String("Ok"), Qt::CaseInsensitive) == 0 ? last
+                 : pressedLast(m_window, b->objectName() + QLatin1Char('/') + floorName(b->text()))  ? afterOthers
+                                                                                                      : buttons)
+                    << b;
             if (!last.isEmpty())
                 typeIn(w);
+            buttons << afterOthers;
             buttons << last;
             QList<QPointer<QAction>> actions;
             for (QAction *a : w->findChildren<QAction *>())
                 actions << a;
             // One press, told to the hooks with its name and its turn among the presses of that name.
-            auto press = [this, &markAfter, &wrote](const QString &name, const std::function<void()> &act) {
+            auto press = [this, &markAfter, &wrote, &w](const QString &name, const std::function<void()> &act) {
                 const int turn = m_pressed[name]++;
                 if (m_beforePress)
                     m_beforePress(turn, name);
                 const qint64 before = db::writesBegun();
                 act();
+                // A message being sent: its outcome, written once the modem answers, is the press's.
+                if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data()); messages && name.startsWith(QLatin1String("cmd_Send/")))
+                    QTest::qWaitFor([messages] { return !messages->panelText(5).startsWith(QLatin1String(" please wait")); }, 3000);
                 markAfter.insert(name, db::writesBegun());
                 if (markAfter.value(name) != before)
                     wrote.insert(name);

@@ -7,6 +7,7 @@
 #include "backuprestore.h"
 #include "config.h"
 #include "encodedtext.h"
+#include "fakemodem.h"
 #include "frmCompanyInfo.h"
 #include "frm_RestoreDB.h"
 #include "kelvosecurity.h"
@@ -90,9 +91,13 @@ inline void seed(db::Connection *c)
 // What a window's writing presses act on beyond the rows every walk starts from: the current
 // session of the last thirty days ended yesterday and the next one, begun today and holding a
 // document, to make current; a message that failed today, to send again (its number the first of
-// a series); a backup of the rows, chosen when a file is asked for, with a row written since.
+// a series) and a modem; a backup of the rows, chosen when a file is asked for, with a row written since; a
+// receipt of today, its lines on the cash account and a customer's, for Transfer to move.
 inline void seedFor(db::Connection *c, const QString &window)
 {
+    if (window == QLatin1String("frm_AccountTransferData"))
+        testsupport::addPairVoucher(QStringLiteral("CR-1"), gSessionID, QDateTime(QDate::currentDate(), QTime(10, 0)), gCash, 130001,
+                                    QStringLiteral("100"));
     if (window == QLatin1String("frm_RestoreDB")) {
         static const QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("walk.bak"));
@@ -100,6 +105,12 @@ inline void seedFor(db::Connection *c, const QString &window)
         backup::backUpDatabase(*c, file);
         c->exec("UPDATE CompanyInfo SET LetterHeadFooter = 'Written after the backup'");
         frm_RestoreDB::setFileDialogHook([file](const QString &, const QString &) { return file; });
+    }
+    if (window == QLatin1String("frm_SMSComposer")) {
+        // The modem, a simulated one, on the port Connect opens.
+        static FakeModem *modem = new FakeModem(qApp);
+        c->exec("INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate, AutoStartonStartup) VALUES ('Modem', ?, '03001234567', 9600, 0)",
+                {modem->slavePath()});
     }
     if (window == QLatin1String("frm_SMSComposer"))
         c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
