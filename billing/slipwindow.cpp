@@ -283,6 +283,11 @@ docs::Saved SlipWindow::saveDocument(db::Connection &c, docs::DocumentStore &sto
     return slips::saveNew(c, store, m_kind, e, previewNumber());
 }
 
+void SlipWindow::holdBeforeRecord(db::Connection &c, qint64)
+{
+    stays::holdStayBeforeDocument(c, m_stayFields.checkInId);
+}
+
 void SlipWindow::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
     slips::update(c, store, m_kind, key, entry());

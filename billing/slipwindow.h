@@ -27,6 +27,7 @@ protected:
     bool ValidateEntry() override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
+    void holdBeforeRecord(db::Connection &c, qint64 key) override;
     void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     void showChangedSinceRead() override;
     PrintSet printSet(int style) const override;

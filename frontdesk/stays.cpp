@@ -106,6 +106,12 @@ std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
         .dateTime(0, QStringLiteral("VoucherDate"));
 }
 
+void holdStayBeforeDocument(db::Connection &c, qint64 checkInId)
+{
+    // A closed or gone stay is refused after, by the update's own checks.
+    holdOpenStay(c, checkInId);
+}
+
 void refuseChangedSinceShown(db::Connection &c, const Shown &shown)
 {
     const Recordset stay = stayById(c, shown.checkInId);

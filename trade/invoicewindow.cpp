@@ -11,6 +11,7 @@
 #include "numerickeyfilter.h"
 #include "ui/numberbox.h"
 #include "search.h"
+#include "stays.h"
 #include "windowhelpers.h"
 
 #include <QCheckBox>
@@ -909,6 +910,12 @@ void InvoiceWindow::showChangedSinceRead()
 {
     if (kindInfo().hasStay)
         m_stayFields.showAgain();
+}
+
+void InvoiceWindow::holdBeforeRecord(db::Connection &c, qint64)
+{
+    if (kindInfo().hasStay)
+        stays::holdStayBeforeDocument(c, m_stayFields.checkInId);
 }
 
 void InvoiceWindow::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)

@@ -35,6 +35,7 @@ protected:
     void refuseDelete(db::Connection &c, qint64 key) override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
+    void holdBeforeRecord(db::Connection &c, qint64 key) override;
     void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     void showChangedSinceRead() override;
     PrintSet printSet(int style) const override;

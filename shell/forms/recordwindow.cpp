@@ -419,6 +419,7 @@ void RecordWindow::UpdateRecord()
     bool changedElsewhere = false;
     if (!inTransaction([&](db::Connection &c) {
             try {
+                holdBeforeRecord(c, key);
                 if (!m_table.isEmpty())
                     db::checkRowAsRead(c, m_table, m_keyColumn, key, m_readRow);
                 writeUpdate(c, key);        // may check rows of its own as read

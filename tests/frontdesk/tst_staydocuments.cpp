@@ -18,7 +18,11 @@
 
 #include <QTest>
 
+#include <QThread>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace checkoutfx;
 
@@ -368,6 +372,74 @@ private slots:
             return;
         }
         QCOMPARE(c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong(), qint64(130001));
+        belongsToTheStay(prefix, id);
+    }
+
+    // A stored advance, refund or services invoice updated as its window updates it (its row
+    // checked as read first) while another desk checks the stay out or updates its check-in,
+    // both pressed at once: the desks take the stay and its documents in one order, so neither
+    // waits for the other in a circle; the update saves, and the document stays in its stay.
+    void updateMeetsTheStaysWriterAtOnce_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("writer");
+        for (const QString &prefix : stayWindows())
+            if (prefix != QLatin1String("CO"))
+                for (const char *writer : {"check-out", "check-in update"})
+                    QTest::addRow("%s, %s", qPrintable(prefix), writer) << prefix << QString::fromLatin1(writer);
+    }
+    void updateMeetsTheStaysWriterAtOnce()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, writer);
+        if (!testdb::isPostgres())
+            QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
+        const Writes writes = lookUp(prefix);
+        const qint64 id = writes.save();
+        const Recordset read = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
+        const auto deadlocks = [this] {
+            return c->scalar("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()").toLongLong();
+        };
+        const qint64 before = deadlocks();
+        QString here = kSaved, there = kSaved;
+        std::atomic<bool> done = false;
+        std::thread other;
+        try {
+            db::Transaction t(*c);
+            // As the window updates: the stay it shows, then the document's row checked as read.
+            stays::holdStayBeforeDocument(*c, s.checkInId);
+            db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), id, read);
+            other = std::thread([&] {
+                try {
+                    const auto desk = testdb::second();
+                    if (writer == QLatin1String("check-out")) {
+                        checkout::Entry e = checkoutfx::entry(*desk, s.checkInId, QDateTime::currentDateTime(), "Saleem");
+                        docs::DocumentStore st(*desk, s.session, 2);
+                        checkout::saveNew(*desk, st, e, "1");
+                    } else {
+                        staycorrection::correct(*desk, s.session, s.checkInId, [](checkin::Entry &) {});
+                    }
+                } catch (const std::exception &e) {
+                    there = QString::fromUtf8(e.what());
+                }
+                done = true;
+            });
+            testdb::untilADeskWaits(done);
+            writes.update(id);
+            t.commit();
+        } catch (const std::exception &e) {
+            here = QString::fromUtf8(e.what());
+        }
+        other.join();
+        // A desk's server process reports its deadlocks by the time its next statement ends.
+        c->exec("SELECT pg_stat_force_next_flush()");
+        for (int i = 0; i < 500 && c->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                              "AND pid <> pg_backend_pid() AND backend_type = 'client backend'").toInt() > 1; ++i)
+            QThread::msleep(10);
+        QCOMPARE(deadlocks() - before, 0);
+        QCOMPARE(here, kSaved);
+        // The check-out's bill was read before the document's update: refused as changed, or saved.
+        QVERIFY2(there == kSaved || (writer == QLatin1String("check-out") && there == kChanged), qPrintable(there));
         belongsToTheStay(prefix, id);
     }
 };
