@@ -6,6 +6,7 @@
 #include "checkoutfixture.h"
 #include "staycorrection.h"
 
+#include "accounttransfer.h"
 #include "checkin.h"
 #include "db.h"
 #include "documentrules.h"
@@ -385,7 +386,7 @@ private slots:
         QTest::addColumn<QString>("writer");
         for (const QString &prefix : stayWindows())
             if (prefix != QLatin1String("CO"))
-                for (const char *writer : {"check-out", "check-in update"})
+                for (const char *writer : {"check-out", "check-in update", "transfer of the party"})
                     QTest::addRow("%s, %s", qPrintable(prefix), writer) << prefix << QString::fromLatin1(writer);
     }
     void updateMeetsTheStaysWriterAtOnce()
@@ -396,6 +397,8 @@ private slots:
             QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
         const Writes writes = lookUp(prefix);
         const qint64 id = writes.save();
+        // Another document of the stay saved after it (the stay's row written again since).
+        lookUp(prefix).save();
         const Recordset read = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
         const auto deadlocks = [this] {
             return c->scalar("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()").toLongLong();
@@ -416,6 +419,8 @@ private slots:
                         checkout::Entry e = checkoutfx::entry(*desk, s.checkInId, QDateTime::currentDateTime(), "Saleem");
                         docs::DocumentStore st(*desk, s.session, 2);
                         checkout::saveNew(*desk, st, e, "1");
+                    } else if (writer == QLatin1String("transfer of the party")) {
+                        transfer::createAccountAndTransfer(*desk, 130001, s.session, {});
                     } else {
                         staycorrection::correct(*desk, s.session, s.checkInId, [](checkin::Entry &) {});
                     }
@@ -440,7 +445,12 @@ private slots:
         QCOMPARE(here, kSaved);
         // The check-out's bill was read before the document's update: refused as changed, or saved.
         QVERIFY2(there == kSaved || (writer == QLatin1String("check-out") && there == kChanged), qPrintable(there));
-        belongsToTheStay(prefix, id);
+        // Still in its stay, as the stay now is.
+        const Recordset doc = c->query("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {id});
+        QCOMPARE(doc.dateTime(0, "CheckOutDate"), stays::stayById(*c, s.checkInId).dateTime(0, "VoucherDate"));
+        const Recordset mine = stays::stayDocuments(*c, s.checkInId);
+        QCOMPARE(mine.rowCount(), 2);
+        QVERIFY(mine.integer(0, "VoucherID") == id || mine.integer(1, "VoucherID") == id);
     }
 };
 
