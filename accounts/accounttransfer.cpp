@@ -45,9 +45,16 @@ int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const
     // lines, as every writer takes them): a window that read it before refuses its update.
     QVariantList marked{fromAccount, fromAccount};
     const QString markedConditions = documentConditions(criteria, marked);
-    c.exec(QStringLiteral("UPDATE Voucher SET RowVersion = RowVersion + 1 WHERE ((BankAccountID = ?") + party
-               + QStringLiteral(") OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?))") + markedConditions,
-           marked);
+    const QString moving = QStringLiteral(" WHERE ((BankAccountID = ?") + party
+                           + QStringLiteral(") OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?))") + markedConditions;
+    // Held first in the order a stay's writers take them (stays::holdStayBeforeDocument): the
+    // check-ins before the other documents, each by its key. One statement's update takes its
+    // rows in whatever order it finds them, which met a check-in's update or a slip's halfway.
+    if (!c.isSQLite())
+        c.query(QStringLiteral("SELECT VoucherID FROM Voucher") + moving
+                    + QStringLiteral(" ORDER BY CASE WHEN VoucherNo LIKE 'CI-%' THEN 0 ELSE 1 END, VoucherID FOR NO KEY UPDATE"),
+                marked);
+    c.exec(QStringLiteral("UPDATE Voucher SET RowVersion = RowVersion + 1") + moving, marked);
     QVariantList binds{toAccount, fromAccount};
     const QString conditions = documentConditions(criteria, binds);
     c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE 0=0 AND BankAccountID = ?") + party + conditions, binds);

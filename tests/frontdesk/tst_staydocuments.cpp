@@ -377,29 +377,38 @@ private slots:
     }
 
     // A stored advance, refund or services invoice updated as its window updates it (its row
-    // checked as read first) while another desk checks the stay out or updates its check-in,
-    // both pressed at once: the desks take the stay and its documents in one order, so neither
-    // waits for the other in a circle; the update saves, and the document stays in its stay.
+    // checked as read first), or its stay's check-in updated, while another desk checks the stay
+    // out, updates its check-in or transfers its party, both pressed at once: the desks take the
+    // stay and its documents in one order, so neither waits for the other in a circle; the first
+    // saves, and the document stays in its stay.
     void updateMeetsTheStaysWriterAtOnce_data()
     {
         QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("writer");
         for (const QString &prefix : stayWindows())
-            if (prefix != QLatin1String("CO"))
+            if (prefix != QLatin1String("CO")) {
                 for (const char *writer : {"check-out", "check-in update", "transfer of the party"})
-                    QTest::addRow("%s, %s", qPrintable(prefix), writer) << prefix << QString::fromLatin1(writer);
+                    QTest::addRow("%s update, %s", qPrintable(prefix), writer) << prefix << "document update" << QString::fromLatin1(writer);
+                QTest::addRow("%s, check-in update, transfer of the party", qPrintable(prefix))
+                    << prefix << "check-in update" << "transfer of the party";
+            }
     }
     void updateMeetsTheStaysWriterAtOnce()
     {
         QFETCH(QString, prefix);
+        QFETCH(QString, first);
         QFETCH(QString, writer);
         if (!testdb::isPostgres())
             QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
+        const bool documentFirst = first == QLatin1String("document update");
         const Writes writes = lookUp(prefix);
         const qint64 id = writes.save();
         // Another document of the stay saved after it (the stay's row written again since).
         lookUp(prefix).save();
-        const Recordset read = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
+        const qint64 shown = documentFirst ? id : s.checkInId;
+        const Recordset read = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {shown});
+        checkin::Entry checkIn = checkin::readEntry(*c, stays::stayById(*c, s.checkInId));
         const auto deadlocks = [this] {
             return c->scalar("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()").toLongLong();
         };
@@ -410,8 +419,9 @@ private slots:
         try {
             db::Transaction t(*c);
             // As the window updates: the stay it shows, then the document's row checked as read.
-            stays::holdStayBeforeDocument(*c, s.checkInId);
-            db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), id, read);
+            if (documentFirst)
+                stays::holdStayBeforeDocument(*c, s.checkInId);
+            db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), shown, read);
             other = std::thread([&] {
                 try {
                     const auto desk = testdb::second();
@@ -430,7 +440,12 @@ private slots:
                 done = true;
             });
             testdb::untilADeskWaits(done);
-            writes.update(id);
+            if (documentFirst) {
+                writes.update(id);
+            } else {
+                docs::DocumentStore st(*c, s.session, 1);
+                checkin::update(*c, st, s.checkInId, checkIn);
+            }
             t.commit();
         } catch (const std::exception &e) {
             here = QString::fromUtf8(e.what());
