@@ -375,6 +375,12 @@ QStringList billed(const LinkedSet &set)
 
 } // namespace
 
+void holdStayBeforeCheckOut(db::Connection &c, qint64 checkOutId)
+{
+    if (const std::optional<Stay> stay = stayOfCheckOut(c, c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {checkOutId})))
+        stays::holdStayBeforeDocument(c, stay->voucherId);
+}
+
 void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
 {
     stays::refuseChangedSinceShown(c, {e.stayId, e.guestId, e.accountNo, e.roomId, e.roomRent});

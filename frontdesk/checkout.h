@@ -49,6 +49,9 @@ struct Stay {
 std::optional<Stay> stayById(db::Connection &c, qint64 checkInId);
 // The stay a stored check-out closed: its RefVNo, its CheckOutDate (the check-in's time) and its guest.
 std::optional<Stay> stayOfCheckOut(db::Connection &c, const Recordset &checkOutRow);
+// Inside an update's or delete's transaction, before the check-out's own row: the stay it closes
+// (stays::holdStayBeforeDocument's order).
+void holdStayBeforeCheckOut(db::Connection &c, qint64 checkOutId);
 
 // ---- the documents the bill settles -------------------------------------------------------
 

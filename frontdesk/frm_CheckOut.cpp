@@ -531,6 +531,11 @@ docs::Saved frm_CheckOut::saveDocument(db::Connection &c, docs::DocumentStore &s
     return checkout::saveNew(c, store, e, previewNumber());
 }
 
+void frm_CheckOut::holdBeforeRecord(db::Connection &c, qint64 key)
+{
+    checkout::holdStayBeforeCheckOut(c, key);
+}
+
 void frm_CheckOut::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
     checkout::update(c, store, key, entry());

@@ -34,6 +34,7 @@ protected:
     void afterDelete(qint64 deletedKey) override;
     docs::Saved saveDocument(db::Connection &c, docs::DocumentStore &store) override;
     void updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
+    void holdBeforeRecord(db::Connection &c, qint64 key) override;
     void removeDocument(db::Connection &c, docs::DocumentStore &store, qint64 key) override;
     void showChangedSinceRead() override;
     PrintSet printSet(int style) const override;

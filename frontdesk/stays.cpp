@@ -108,8 +108,10 @@ std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
 
 void holdStayBeforeDocument(db::Connection &c, qint64 checkInId)
 {
-    // A closed or gone stay is refused after, by the update's own checks.
-    holdOpenStay(c, checkInId);
+    // Open or closed (a check-out's update reopens it); a closed or gone stay is refused after,
+    // by the write's own checks.
+    if (checkInId > 0 && !c.isSQLite())
+        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR NO KEY UPDATE"), {checkInId});
 }
 
 void refuseChangedSinceShown(db::Connection &c, const Shown &shown)

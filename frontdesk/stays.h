@@ -49,9 +49,10 @@ QVariant postedParty(db::Connection &c, qint64 voucherId, qint64 stayId, const Q
 std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId);
 // One lock order for a stay and its documents: the check-in's row first, then the documents' rows
 // (the check-in's update moves them, a check-out holds them, a new document is added after its
-// stay is held). An update of a stored advance, refund or services invoice, whose window holds the
-// document's row, holds the stay it shows before that row: the other order waited for a check-out
-// or check-in update of the stay in a circle.
+// stay is held, a transfer holds check-ins before other documents). An update or delete of a
+// stored advance, refund, services invoice or check-out, whose window holds the document's row,
+// holds the stay before that row: the other order waited for a check-out, a check-in's update or
+// a transfer in a circle.
 void holdStayBeforeDocument(db::Connection &c, qint64 checkInId);
 // What a document of a stay takes from it (guest, party, room, rent), as its window shows the stay.
 struct Shown {

@@ -501,6 +501,7 @@ void RecordWindow::DeleteRecord()
     if (!gate || !allowedWhenPressed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
         return;
     if (!inTransaction([&](db::Connection &c) {
+            holdBeforeRecord(c, deleted);
             if (!m_table.isEmpty())
                 db::holdRow(c, m_table, m_keyColumn, deleted);
             refuseDelete(c, deleted);

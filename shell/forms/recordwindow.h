@@ -163,8 +163,8 @@ protected:
     // An update refused as changed on another desk since it was read: the record as it now is.
     virtual void showChangedElsewhere(qint64 key) { showStored(key); }
     virtual void writeUpdate(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
-    // Inside the updating transaction, before the record's row is checked and held: rows other
-    // writers take before it (default: none), so that desks lock them in one order.
+    // Inside the updating or deleting transaction, before the record's row is checked and held:
+    // rows other writers take before it (default: none), so that desks lock them in one order.
     virtual void holdBeforeRecord(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     // What keeps the record from being deleted: throws the refusal (docrules::Refused) with its
     // message. Asked before the question, and again inside the deleting transaction on the

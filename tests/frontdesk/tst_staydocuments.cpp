@@ -390,8 +390,9 @@ private slots:
             if (prefix != QLatin1String("CO")) {
                 for (const char *writer : {"check-out", "check-in update", "transfer of the party"})
                     QTest::addRow("%s update, %s", qPrintable(prefix), writer) << prefix << "document update" << QString::fromLatin1(writer);
-                QTest::addRow("%s, check-in update, transfer of the party", qPrintable(prefix))
-                    << prefix << "check-in update" << "transfer of the party";
+                for (const char *first : {"check-in update", "check-out update", "check-out delete"})
+                    QTest::addRow("%s, %s, transfer of the party", qPrintable(prefix), first)
+                        << prefix << QString::fromLatin1(first) << "transfer of the party";
             }
     }
     void updateMeetsTheStaysWriterAtOnce()
@@ -406,7 +407,9 @@ private slots:
         const qint64 id = writes.save();
         // Another document of the stay saved after it (the stay's row written again since).
         lookUp(prefix).save();
-        const qint64 shown = documentFirst ? id : s.checkInId;
+        const qint64 checkOut = first.startsWith(QLatin1String("check-out")) ? lookUp("CO").save() : 0;
+        const qint64 shown = documentFirst ? id : checkOut > 0 ? checkOut : s.checkInId;
+        checkout::Entry checkOutEntry = checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem", Decimal(0), checkOut);
         const Recordset read = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {shown});
         checkin::Entry checkIn = checkin::readEntry(*c, stays::stayById(*c, s.checkInId));
         const auto deadlocks = [this] {
@@ -421,6 +424,8 @@ private slots:
             // As the window updates: the stay it shows, then the document's row checked as read.
             if (documentFirst)
                 stays::holdStayBeforeDocument(*c, s.checkInId);
+            else if (checkOut > 0)
+                checkout::holdStayBeforeCheckOut(*c, checkOut);
             db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), shown, read);
             other = std::thread([&] {
                 try {
@@ -440,10 +445,14 @@ private slots:
                 done = true;
             });
             testdb::untilADeskWaits(done);
+            docs::DocumentStore st(*c, s.session, 1);
             if (documentFirst) {
                 writes.update(id);
+            } else if (first == QLatin1String("check-out update")) {
+                checkout::update(*c, st, checkOut, checkOutEntry);
+            } else if (first == QLatin1String("check-out delete")) {
+                checkout::remove(*c, st, checkOut);
             } else {
-                docs::DocumentStore st(*c, s.session, 1);
                 checkin::update(*c, st, s.checkInId, checkIn);
             }
             t.commit();
