@@ -109,7 +109,8 @@ private:
     void nextRow();
     void endRun();
     // Writes a held row's outcome; false (kept to be written at the next run) when refused.
-    bool finish(const ClaimedRow &row, Finish f);
+    // gone, when given: set when the row was no longer held, so nothing was written.
+    bool finish(const ClaimedRow &row, Finish f, bool *gone = nullptr);
     bool writeHeldOutcomes();
     // A trouble of the sender, said once until a write passes again (a run starts every few seconds).
     void runProblem(const QString &text);

@@ -317,6 +317,80 @@ private slots:
         QCOMPARE(rowStates(), QStringList{"not shown 01"});
     }
 
+    // Send from the message window goes only from its row, held from the press: another desk's
+    // Delete All before the text goes sends nothing, between two parts nothing more, after the
+    // text went marks nothing; no outcome lands on the row that takes its number next, and the
+    // desk is not told a deleted message is kept. A row that cannot be written sends nothing; a
+    // lost answer leaves it failed, sent again only on the clerk's Yes.
+    void composedSend_data()
+    {
+        QTest::addColumn<QString>("happens");
+        QTest::addColumn<bool>("longText");
+        QTest::addColumn<int>("partsSent");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("rows");       // once another desk queued "new 1" and it went
+        QTest::addColumn<QString>("told");           // the problem the desk hears
+        const int withheld = int(SmsGateway::Outcome::Withheld), unsure = int(SmsGateway::Outcome::Uncertain);
+        const QString mayHaveGone = QStringLiteral("The modem did not confirm the message: it may or may not have been sent.");
+        QTest::newRow("deleted before the text goes") << QStringLiteral("delete at prompt") << false << 0 << withheld << QStringList{"new 1 10"} << QString();
+        QTest::newRow("deleted between two parts") << QStringLiteral("delete between parts") << true << 1 << unsure << QStringList{"new 1 10"}
+                                                   << mayHaveGone;
+        QTest::newRow("deleted before the answer") << QStringLiteral("delete before answer") << false << 1 << int(SmsGateway::Outcome::Sent)
+                                                   << QStringList{"new 1 10"} << QString();
+        QTest::newRow("its row refused") << QStringLiteral("refused") << false << 0 << withheld << QStringList{"new 1 10"}
+                                         << QStringLiteral("The message was not stored:\n");
+        QTest::newRow("answer lost") << QStringLiteral("lost reply") << false << 1 << unsure << QStringList{"typed 01", "new 1 10"}
+                                     << mayHaveGone + QStringLiteral(" It is kept under Failed, to be sent again once you know it did not arrive.");
+    }
+    void composedSend()
+    {
+        QFETCH(QString, happens);
+        QFETCH(bool, longText);
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        const QString body = longText ? QStringLiteral("Your room is ready. ").repeated(10) : QStringLiteral("typed");
+        QObject context;
+        int sends = 0;
+        connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
+            if (!c.startsWith(QLatin1String("AT+CMGS=")))
+                return;
+            if ((happens == QLatin1String("delete at prompt") && sends == 0) || (happens == QLatin1String("delete between parts") && sends == 1))
+                sms::clearAllMessages(*other);
+            ++sends;
+        });
+        if (happens == QLatin1String("refused"))
+            smsfixtures::refuseReceiver(QStringLiteral("03005550000"));
+        if (happens == QLatin1String("delete before answer"))
+            fake->delayReplies(QStringLiteral("AT+CMGS="), {300});
+        if (happens == QLatin1String("lost reply"))
+            fake->setSendAnswers({Answer::LostReply});
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        int outcome = -1;
+        gw->sendNow(Sim, QStringLiteral("03005550000"), body, false, [&](SmsGateway::Outcome o) { outcome = int(o); });
+        if (happens == QLatin1String("delete before answer")) {
+            QVERIFY(QTest::qWaitFor([&] { return !fake->sent().isEmpty(); }, 5000));
+            sms::clearAllMessages(*other);
+            queueTexts(*other, QStringLiteral("new"), 1);     // takes the number the typed one had
+        }
+        QVERIFY(QTest::qWaitFor([&] { return outcome >= 0; }, 10000));
+        QTEST(int(fake->sent().size()), "partsSent");
+        QTEST(outcome, "outcome");
+        QFETCH(QString, told);
+        QCOMPARE(problems.count(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty()) {
+            const QString heard = problems.first().first().toString();
+            QCOMPARE(told.endsWith(QLatin1Char('\n')) ? heard.left(told.size()) : heard, told);
+        }
+        if (happens != QLatin1String("delete before answer"))
+            queueTexts(*other, QStringLiteral("new"), 1);
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 0);
+        for (int run = 0; run < 2; ++run)
+            runOnce(*gw);
+        QTEST(rowStates(), "rows");
+        QCOMPARE(arrivedBodies(*fake).filter(QStringLiteral("new")), QStringList{"new 1"});
+        QFETCH(int, partsSent);
+        QCOMPARE(fake->sent().size(), partsSent + 1);      // nothing more of the typed one went
+    }
+
     // A write the database refuses ends the run: after a restore on another desk nothing goes
     // out (the desk is told once, not at every run); when a sent message cannot be marked, the
     // run stops there. Once the desk writes again, the mark is written and the rest go, each once.
