@@ -345,6 +345,9 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
             finish(row, o == Outcome::Sent        ? Finish::Sent
                         : o == Outcome::Uncertain ? Finish::Uncertain
                                                   : Finish::Queued, &gone);
+            // Withheld only as its row could not be read: kept and queued again, the sender sends it.
+            if (o == Outcome::Withheld && !gone)
+                o = Outcome::Failed;
         }
         if (o == Outcome::Uncertain)
             emit problem(direct || gone ? QStringLiteral("The modem did not confirm the message: it may or may not have been sent.")

@@ -391,6 +391,34 @@ private slots:
         QCOMPARE(fake->sent().size(), partsSent + 1);      // nothing more of the typed one went
     }
 
+    // The window's Send whose row cannot be read at the prompt (its desk lost the database)
+    // sends nothing; the row, kept, goes once from the queue once the desk is back, and the window
+    // is not told that nothing was kept (its text left as typed, to be sent a second time).
+    void composedRowUnreadable()
+    {
+        const std::unique_ptr<db::Connection> lost = testdb::second(), back = testdb::second();
+        gw->setConnection(lost.get());
+        QObject context;
+        connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
+            if (!c.startsWith(QLatin1String("AT+CMGS=")))
+                return;
+            if (lost->isSQLite())
+                lost->database().close();
+            else                                  // the server finds no table for that desk
+                lost->exec(QStringLiteral("SET search_path = nowhere"));
+        });
+        int outcome = -1;
+        gw->sendNow(Sim, QStringLiteral("03005550000"), QStringLiteral("typed"), false, [&](SmsGateway::Outcome o) { outcome = int(o); });
+        QVERIFY(QTest::qWaitFor([&] { return outcome >= 0; }, 10000));
+        QVERIFY(fake->sent().isEmpty());
+        gw->setConnection(back.get());
+        for (int run = 0; run < 3 && arrivedBodies(*fake).isEmpty(); ++run)
+            runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"typed"});
+        QCOMPARE(rowStates(), QStringList{"typed 10"});
+        QVERIFY(outcome != int(SmsGateway::Outcome::Withheld));
+    }
+
     // A write the database refuses ends the run: after a restore on another desk nothing goes
     // out (the desk is told once, not at every run); when a sent message cannot be marked, the
     // run stops there. Once the desk writes again, the mark is written and the rest go, each once.
