@@ -225,35 +225,51 @@ private slots:
         QTEST(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsFailed = 1")).toInt(), "failed");
     }
 
-    // A desk that stopped in the middle of a send keeps its row: no other desk sends it. Once the
-    // hold is older than any send takes, the row is marked failed (the message may have gone out)
-    // and that desk's late outcome is written nowhere; before, it is written as usual.
+    // A desk that stopped in the middle of a send (its sender's or its message window's) keeps
+    // its row: no other desk sends it, nor Resend Failed SMS unasked. Once the hold is older than
+    // any send takes, the row is marked failed (the message may have gone out) and that desk's
+    // late outcome is written nowhere; before, it is written as usual.
     void abandonedHold_data()
     {
+        QTest::addColumn<bool>("byTheWindow");
         QTest::addColumn<int>("minutesLater");
         QTest::addColumn<QStringList>("afterRun");
         QTest::addColumn<bool>("lateOutcomeWritten");
         QTest::addColumn<QStringList>("atLast");
-        QTest::newRow("a minute later") << 1 << QStringList{"text 1 00", "text 2 10"} << true
-                                        << QStringList{"text 1 10", "text 2 10"};
-        QTest::newRow("after the hold's life") << 61 << QStringList{"text 1 01", "text 2 10"} << false
-                                               << QStringList{"text 1 01", "text 2 10"};
+        for (const bool window : {false, true}) {
+            const char *by = window ? "the window's, " : "the sender's, ";
+            QTest::addRow("%sa minute later", by) << window << 1 << QStringList{"text 1 00", "text 2 10"} << true
+                                                 << QStringList{"text 1 10", "text 2 10"};
+            QTest::addRow("%safter the hold's life", by) << window << 61 << QStringList{"text 1 01", "text 2 10"} << false
+                                                        << QStringList{"text 1 01", "text 2 10"};
+        }
     }
     void abandonedHold()
     {
+        QFETCH(bool, byTheWindow);
         QFETCH(int, minutesLater);
         const QDateTime start(QDate::currentDate(), QTime(9, 0));
         db::setClock(start);
-        queueTexts(gConnection(), QStringLiteral("text"), 2);
         const std::unique_ptr<db::Connection> deskB = testdb::second();
         sms::ClaimedRow held;
-        QVERIFY(sms::claimNext(*deskB, Sim, db::today(), db::now(), &held));
+        if (byTheWindow) {
+            QCOMPARE(sms::claimComposed(*deskB, Sim, QStringLiteral("03005550001"), QStringLiteral("text 1"), db::now(), &held), QString());
+            QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("text 2")}},
+                                        db::now()),
+                     QString());
+        } else {
+            queueTexts(gConnection(), QStringLiteral("text"), 2);
+            QVERIFY(sms::claimNext(*deskB, Sim, db::today(), db::now(), &held));
+        }
         QCOMPARE(held.body, QStringLiteral("text 1"));
 
         db::setClock(start.addSecs(minutesLater * 60));
         runOnce(*gw);
         QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
         QTEST(rowStates(), "afterRun");
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 0);
+        runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
         QTEST(sms::finishClaim(*deskB, held, sms::Finish::Sent, db::now()), "lateOutcomeWritten");
         QTEST(rowStates(), "atLast");
     }
