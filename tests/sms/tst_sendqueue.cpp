@@ -65,6 +65,14 @@ void allowSentMarks()
     gConnection().exec(QStringLiteral("DROP TRIGGER refuse_mark") + (gConnection().isSQLite() ? QString() : QStringLiteral(" ON ComRecords")));
 }
 
+// A message of the window whose send the modem did not confirm, as its Send leaves it.
+void sentUnconfirmed(db::Connection &c, const QString &body)
+{
+    sms::ClaimedRow row;
+    QCOMPARE(sms::claimComposed(c, Sim, QStringLiteral("03005550001"), body, db::now(), &row), QString());
+    QVERIFY(sms::finishClaim(c, row, sms::Finish::Uncertain, db::now()));
+}
+
 } // namespace
 
 class TestSendQueue : public QObject {
@@ -317,16 +325,14 @@ private slots:
     {
         const QDateTime start(QDate::currentDate(), QTime(9, 0));
         db::setClock(start);
-        QCOMPARE(sms::storeComposed(gConnection(), Sim, QStringLiteral("03005550001"), QStringLiteral("shown"), false, db::now(), true),
-                 QString());
+        sentUnconfirmed(gConnection(), QStringLiteral("shown"));
         const QList<sms::FolderRow> shown = sms::failedMayHaveGone(gConnection(), db::today());
         QCOMPARE(shown.size(), 1);
 
         const std::unique_ptr<db::Connection> other = testdb::second();
         sms::clearAllMessages(*other);
         db::setClock(start.addSecs(40));
-        QCOMPARE(sms::storeComposed(*other, Sim, QStringLiteral("03005550001"), QStringLiteral("not shown"), false, db::now(), true),
-                 QString());
+        sentUnconfirmed(*other, QStringLiteral("not shown"));
         QCOMPARE(sms::failedMayHaveGone(gConnection(), db::today()).value(0).srNo, shown.first().srNo);
 
         QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now(), shown), 0);
