@@ -182,10 +182,13 @@ void SmsGateway::runProblem(const QString &text)
     m_runProblem = text;
 }
 
-bool SmsGateway::finish(const ClaimedRow &row, Finish f)
+bool SmsGateway::finish(const ClaimedRow &row, Finish f, bool *gone)
 {
     try {
-        if (!finishClaim(database(), row, f, db::now()))
+        const bool written = finishClaim(database(), row, f, db::now());
+        if (gone)
+            *gone = !written;
+        if (!written)
             emit log(QStringLiteral("Message %1 was deleted or given up while it was being sent: its outcome is not recorded.")
                          .arg(row.srNo));
         m_runProblem.clear();
@@ -334,16 +337,20 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
     };
     sendWithTries(toNo, text, [this, row, direct, done](Outcome o) {
         startOutboxTimer();
+        bool gone = false;      // deleted meanwhile (Delete All SMS Data): nothing of it is kept
         if (!direct) {
             // The outcome of the send its gate let through when pressed, written to the row it
             // wrote then: the same action, whatever the rights are by now.
             const db::WritePass pass;
             finish(row, o == Outcome::Sent        ? Finish::Sent
                         : o == Outcome::Uncertain ? Finish::Uncertain
-                                                  : Finish::Queued);
+                                                  : Finish::Queued, &gone);
+            // Withheld only as its row could not be read: kept and queued again, the sender sends it.
+            if (o == Outcome::Withheld && !gone)
+                o = Outcome::Failed;
         }
         if (o == Outcome::Uncertain)
-            emit problem(direct ? QStringLiteral("The modem did not confirm the message: it may or may not have been sent.")
+            emit problem(direct || gone ? QStringLiteral("The modem did not confirm the message: it may or may not have been sent.")
                                 : QStringLiteral("The modem did not confirm the message: it may or may not have been sent. "
                                                  "It is kept under Failed, to be sent again once you know it did not arrive."));
         if (done)

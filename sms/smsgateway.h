@@ -78,7 +78,7 @@ public:
     void usePduMode(modem::ReplyHandler done);
     // Sends the composer's message with up to three tries; unless direct, from its row, written
     // and held first, then marked sent, queued or failed. done gets the outcome (Withheld: its row
-    // could not be written, or was gone before the text went: nothing went out).
+    // could not be written, or was gone before the text went: nothing went out, nothing is kept).
     void sendNow(const QString &fromNo, const QString &toNo, const QString &body, bool direct,
                  std::function<void(Outcome)> done = {});
     // One message, each of its parts with up to three tries while it certainly did not go out;
@@ -109,7 +109,8 @@ private:
     void nextRow();
     void endRun();
     // Writes a held row's outcome; false (kept to be written at the next run) when refused.
-    bool finish(const ClaimedRow &row, Finish f);
+    // gone, when given: set when the row was no longer held, so nothing was written.
+    bool finish(const ClaimedRow &row, Finish f, bool *gone = nullptr);
     bool writeHeldOutcomes();
     // A trouble of the sender, said once until a write passes again (a run starts every few seconds).
     void runProblem(const QString &text);

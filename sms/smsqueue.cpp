@@ -100,26 +100,6 @@ QString claimComposed(db::Connection &c, const QString &fromNo, const QString &t
     return {};
 }
 
-QString storeComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
-                      bool sent, const QDateTime &now, bool failed)
-{
-    const QString from = composedNumber(fromNo), to = composedNumber(toNo), text = body.trimmed();
-    const QString problem = ComRecordProblem(from, to, text);
-    if (!problem.isEmpty())
-        return problem;
-    try {
-        db::Transaction t(c);
-        c.exec(QStringLiteral(
-            "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
-            "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"),
-            {from, to, text, now, now, QSysInfo::machineHostName().left(50), sent ? 1 : 0, failed ? 1 : 0, failed ? 1 : 0});
-        t.commit();
-    } catch (const db::Error &e) {
-        return e.message();
-    }
-    return {};
-}
-
 QList<PortRow> portRows(db::Connection &c)
 {
     const Recordset rs = c.query(QStringLiteral(

@@ -42,13 +42,6 @@ bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDate
 // Throws db::Error.
 QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now);
 
-// Records a message of the composer: sent (IsProcessed 1), queued for the sender after failed
-// tries, or failed (IsFailed 1, MayHaveGone 1) when it may have gone out and must not be sent
-// again unseen.
-// Returns why it could not be stored ("" when stored).
-QString storeComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
-                      bool sent, const QDateTime &now, bool failed = false);
-
 // A message of the composer, written as sent is pressed and held by this sender (as claimNext
 // holds a queued one) until its outcome is written with finishClaim. Returns why it could not be
 // written ("" when `row` is held). Throws db::Error.

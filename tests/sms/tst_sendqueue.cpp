@@ -65,6 +65,14 @@ void allowSentMarks()
     gConnection().exec(QStringLiteral("DROP TRIGGER refuse_mark") + (gConnection().isSQLite() ? QString() : QStringLiteral(" ON ComRecords")));
 }
 
+// A message of the window whose send the modem did not confirm, as its Send leaves it.
+void sentUnconfirmed(db::Connection &c, const QString &body)
+{
+    sms::ClaimedRow row;
+    QCOMPARE(sms::claimComposed(c, Sim, QStringLiteral("03005550001"), body, db::now(), &row), QString());
+    QVERIFY(sms::finishClaim(c, row, sms::Finish::Uncertain, db::now()));
+}
+
 } // namespace
 
 class TestSendQueue : public QObject {
@@ -225,35 +233,51 @@ private slots:
         QTEST(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE IsFailed = 1")).toInt(), "failed");
     }
 
-    // A desk that stopped in the middle of a send keeps its row: no other desk sends it. Once the
-    // hold is older than any send takes, the row is marked failed (the message may have gone out)
-    // and that desk's late outcome is written nowhere; before, it is written as usual.
+    // A desk that stopped in the middle of a send (its sender's or its message window's) keeps
+    // its row: no other desk sends it, nor Resend Failed SMS unasked. Once the hold is older than
+    // any send takes, the row is marked failed (the message may have gone out) and that desk's
+    // late outcome is written nowhere; before, it is written as usual.
     void abandonedHold_data()
     {
+        QTest::addColumn<bool>("byTheWindow");
         QTest::addColumn<int>("minutesLater");
         QTest::addColumn<QStringList>("afterRun");
         QTest::addColumn<bool>("lateOutcomeWritten");
         QTest::addColumn<QStringList>("atLast");
-        QTest::newRow("a minute later") << 1 << QStringList{"text 1 00", "text 2 10"} << true
-                                        << QStringList{"text 1 10", "text 2 10"};
-        QTest::newRow("after the hold's life") << 61 << QStringList{"text 1 01", "text 2 10"} << false
-                                               << QStringList{"text 1 01", "text 2 10"};
+        for (const bool window : {false, true}) {
+            const char *by = window ? "the window's, " : "the sender's, ";
+            QTest::addRow("%sa minute later", by) << window << 1 << QStringList{"text 1 00", "text 2 10"} << true
+                                                 << QStringList{"text 1 10", "text 2 10"};
+            QTest::addRow("%safter the hold's life", by) << window << 61 << QStringList{"text 1 01", "text 2 10"} << false
+                                                        << QStringList{"text 1 01", "text 2 10"};
+        }
     }
     void abandonedHold()
     {
+        QFETCH(bool, byTheWindow);
         QFETCH(int, minutesLater);
         const QDateTime start(QDate::currentDate(), QTime(9, 0));
         db::setClock(start);
-        queueTexts(gConnection(), QStringLiteral("text"), 2);
         const std::unique_ptr<db::Connection> deskB = testdb::second();
         sms::ClaimedRow held;
-        QVERIFY(sms::claimNext(*deskB, Sim, db::today(), db::now(), &held));
+        if (byTheWindow) {
+            QCOMPARE(sms::claimComposed(*deskB, Sim, QStringLiteral("03005550001"), QStringLiteral("text 1"), db::now(), &held), QString());
+            QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("text 2")}},
+                                        db::now()),
+                     QString());
+        } else {
+            queueTexts(gConnection(), QStringLiteral("text"), 2);
+            QVERIFY(sms::claimNext(*deskB, Sim, db::today(), db::now(), &held));
+        }
         QCOMPARE(held.body, QStringLiteral("text 1"));
 
         db::setClock(start.addSecs(minutesLater * 60));
         runOnce(*gw);
         QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
         QTEST(rowStates(), "afterRun");
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 0);
+        runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
         QTEST(sms::finishClaim(*deskB, held, sms::Finish::Sent, db::now()), "lateOutcomeWritten");
         QTEST(rowStates(), "atLast");
     }
@@ -301,20 +325,120 @@ private slots:
     {
         const QDateTime start(QDate::currentDate(), QTime(9, 0));
         db::setClock(start);
-        QCOMPARE(sms::storeComposed(gConnection(), Sim, QStringLiteral("03005550001"), QStringLiteral("shown"), false, db::now(), true),
-                 QString());
+        sentUnconfirmed(gConnection(), QStringLiteral("shown"));
         const QList<sms::FolderRow> shown = sms::failedMayHaveGone(gConnection(), db::today());
         QCOMPARE(shown.size(), 1);
 
         const std::unique_ptr<db::Connection> other = testdb::second();
         sms::clearAllMessages(*other);
         db::setClock(start.addSecs(40));
-        QCOMPARE(sms::storeComposed(*other, Sim, QStringLiteral("03005550001"), QStringLiteral("not shown"), false, db::now(), true),
-                 QString());
+        sentUnconfirmed(*other, QStringLiteral("not shown"));
         QCOMPARE(sms::failedMayHaveGone(gConnection(), db::today()).value(0).srNo, shown.first().srNo);
 
         QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now(), shown), 0);
         QCOMPARE(rowStates(), QStringList{"not shown 01"});
+    }
+
+    // Send from the message window goes only from its row, held from the press: another desk's
+    // Delete All before the text goes sends nothing, between two parts nothing more, after the
+    // text went marks nothing; no outcome lands on the row that takes its number next, and the
+    // desk is not told a deleted message is kept. A row that cannot be written sends nothing; a
+    // lost answer leaves it failed, sent again only on the clerk's Yes.
+    void composedSend_data()
+    {
+        QTest::addColumn<QString>("happens");
+        QTest::addColumn<bool>("longText");
+        QTest::addColumn<int>("partsSent");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("rows");       // once another desk queued "new 1" and it went
+        QTest::addColumn<QString>("told");           // the problem the desk hears
+        const int withheld = int(SmsGateway::Outcome::Withheld), unsure = int(SmsGateway::Outcome::Uncertain);
+        const QString mayHaveGone = QStringLiteral("The modem did not confirm the message: it may or may not have been sent.");
+        QTest::newRow("deleted before the text goes") << QStringLiteral("delete at prompt") << false << 0 << withheld << QStringList{"new 1 10"} << QString();
+        QTest::newRow("deleted between two parts") << QStringLiteral("delete between parts") << true << 1 << unsure << QStringList{"new 1 10"}
+                                                   << mayHaveGone;
+        QTest::newRow("deleted before the answer") << QStringLiteral("delete before answer") << false << 1 << int(SmsGateway::Outcome::Sent)
+                                                   << QStringList{"new 1 10"} << QString();
+        QTest::newRow("its row refused") << QStringLiteral("refused") << false << 0 << withheld << QStringList{"new 1 10"}
+                                         << QStringLiteral("The message was not stored:\n");
+        QTest::newRow("answer lost") << QStringLiteral("lost reply") << false << 1 << unsure << QStringList{"typed 01", "new 1 10"}
+                                     << mayHaveGone + QStringLiteral(" It is kept under Failed, to be sent again once you know it did not arrive.");
+    }
+    void composedSend()
+    {
+        QFETCH(QString, happens);
+        QFETCH(bool, longText);
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        const QString body = longText ? QStringLiteral("Your room is ready. ").repeated(10) : QStringLiteral("typed");
+        QObject context;
+        int sends = 0;
+        connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
+            if (!c.startsWith(QLatin1String("AT+CMGS=")))
+                return;
+            if ((happens == QLatin1String("delete at prompt") && sends == 0) || (happens == QLatin1String("delete between parts") && sends == 1))
+                sms::clearAllMessages(*other);
+            ++sends;
+        });
+        if (happens == QLatin1String("refused"))
+            smsfixtures::refuseReceiver(QStringLiteral("03005550000"));
+        if (happens == QLatin1String("delete before answer"))
+            fake->delayReplies(QStringLiteral("AT+CMGS="), {300});
+        if (happens == QLatin1String("lost reply"))
+            fake->setSendAnswers({Answer::LostReply});
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        int outcome = -1;
+        gw->sendNow(Sim, QStringLiteral("03005550000"), body, false, [&](SmsGateway::Outcome o) { outcome = int(o); });
+        if (happens == QLatin1String("delete before answer")) {
+            QVERIFY(QTest::qWaitFor([&] { return !fake->sent().isEmpty(); }, 5000));
+            sms::clearAllMessages(*other);
+            queueTexts(*other, QStringLiteral("new"), 1);     // takes the number the typed one had
+        }
+        QVERIFY(QTest::qWaitFor([&] { return outcome >= 0; }, 10000));
+        QTEST(int(fake->sent().size()), "partsSent");
+        QTEST(outcome, "outcome");
+        QFETCH(QString, told);
+        QCOMPARE(problems.count(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty()) {
+            const QString heard = problems.first().first().toString();
+            QCOMPARE(told.endsWith(QLatin1Char('\n')) ? heard.left(told.size()) : heard, told);
+        }
+        if (happens != QLatin1String("delete before answer"))
+            queueTexts(*other, QStringLiteral("new"), 1);
+        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 0);
+        for (int run = 0; run < 2; ++run)
+            runOnce(*gw);
+        QTEST(rowStates(), "rows");
+        QCOMPARE(arrivedBodies(*fake).filter(QStringLiteral("new")), QStringList{"new 1"});
+        QFETCH(int, partsSent);
+        QCOMPARE(fake->sent().size(), partsSent + 1);      // nothing more of the typed one went
+    }
+
+    // The window's Send whose row cannot be read at the prompt (its desk lost the database)
+    // sends nothing; the row, kept, goes once from the queue once the desk is back, and the window
+    // is not told that nothing was kept (its text left as typed, to be sent a second time).
+    void composedRowUnreadable()
+    {
+        const std::unique_ptr<db::Connection> lost = testdb::second(), back = testdb::second();
+        gw->setConnection(lost.get());
+        QObject context;
+        connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
+            if (!c.startsWith(QLatin1String("AT+CMGS=")))
+                return;
+            if (lost->isSQLite())
+                lost->database().close();
+            else                                  // the server finds no table for that desk
+                lost->exec(QStringLiteral("SET search_path = nowhere"));
+        });
+        int outcome = -1;
+        gw->sendNow(Sim, QStringLiteral("03005550000"), QStringLiteral("typed"), false, [&](SmsGateway::Outcome o) { outcome = int(o); });
+        QVERIFY(QTest::qWaitFor([&] { return outcome >= 0; }, 10000));
+        QVERIFY(fake->sent().isEmpty());
+        gw->setConnection(back.get());
+        for (int run = 0; run < 3 && arrivedBodies(*fake).isEmpty(); ++run)
+            runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"typed"});
+        QCOMPARE(rowStates(), QStringList{"typed 10"});
+        QVERIFY(outcome != int(SmsGateway::Outcome::Withheld));
     }
 
     // A write the database refuses ends the run: after a restore on another desk nothing goes
