@@ -110,8 +110,9 @@ CREATE INDEX IX_ComRecords_ClaimTime ON ComRecords (ClaimTime) WHERE ClaimTime I
 -- Each part of a longer received message, as the network names it, beside the row that holds
 -- its text: a part read again is a repeat only when it is one of these. A single message with a
 -- time stamp has one (Reference -1, PartCount 1); one received before the SIM places were kept
--- has Reference -2, known by its row's time alone. SCTime: the service centre's time stamp with
--- its zone, as a time in UTC.
+-- has Reference -2: its row's time is a stamp's digits or the time it was read, so it is never
+-- one a message read again repeats. SCTime: the service centre's time stamp with its zone, as a
+-- time in UTC.
 CREATE TABLE ComParts (
     PartID      {BIGID},
     ComSrNo     BIGINT       NOT NULL,
@@ -124,8 +125,9 @@ CREATE INDEX IX_ComParts_SCTime ON ComParts (SCTime);
 
 -- The places on a SIM whose received entry was stored and whose delete the modem has not
 -- confirmed, with a digest of what each held: the same entry listed there again is the one
--- stored, also after a restart or after the SMS data was deleted. SimNo: the gateway's own
--- number as its port names it.
+-- stored, also after a restart or after the SMS data was deleted. SimNo: the SIM that holds the
+-- place, as its modem names it (a digest of its subscriber identity); the rows of earlier
+-- versions name a phone number and are never matched.
 CREATE TABLE ComSimPlaces (
     SimNo       VARCHAR(100) NOT NULL,
     Place       INTEGER      NOT NULL,

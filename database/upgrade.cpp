@@ -275,8 +275,9 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
     const auto queue = cat.tables.constFind(QStringLiteral("comrecords"));
     if (queue != cat.tables.cend() && !queue->contains(QStringLiteral("mayhavegone")))
         c.exec(QStringLiteral("UPDATE ComRecords SET MayHaveGone = 1 WHERE IsSMS = 1 AND IsFailed = 1"));
-    // The received messages of the versions before the SIM places were kept are known by their
-    // times' digits alone (those since without a valid time stamp by nothing they hold).
+    // The received messages of the versions before the SIM places were kept are named so: their
+    // time is a stamp's digits or the time they were read, and nothing tells which, so no message
+    // read again is taken for one of them (one that reads the same is stored, and said).
     if (queue != cat.tables.cend() && !cat.tables.contains(QStringLiteral("comsimplaces")))
         c.exec(QStringLiteral("INSERT INTO ComParts (ComSrNo, Reference, PartCount, PartNo, SCTime) "
                               "SELECT r.SrNo, -2, 1, 1, r.ComTime FROM ComRecords r WHERE r.IsSMS = 0 AND r.ComTime IS NOT NULL "

@@ -7,10 +7,27 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <utility>
 
 namespace sms {
+
+namespace {
+
+// The SIM as its modem names it: its subscriber identity ("AT+CIMI", GSM 07.07), kept as a digest
+// so that the database holds no subscriber's identity. Empty when the modem gives none.
+QString simIdentity(const modem::Reply &r)
+{
+    static const QRegularExpression imsi(QStringLiteral("^(?:\\+CIMI: *)?(\\d{6,15})$"));
+    const QRegularExpressionMatch m = imsi.match(r.text.trimmed());
+    if (!r.ok() || !m.hasMatch())
+        return {};
+    return QStringLiteral("SIM:")
+         + QString::fromLatin1(QCryptographicHash::hash(m.captured(1).toLatin1(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
 
 const QStringList &SmsGateway::initCommands()
 {
@@ -42,11 +59,6 @@ void SmsGateway::setTiming(const Timing &t)
     m_initTimer.setInterval(m_initStep > 0 ? t.initStepMs : t.initFirstMs);
     m_outboxTimer.setInterval(m_initDone ? t.outboxMs : t.outboxFirstMs);
     m_link.setTimeouts(t.commandTimeoutMs, t.sendTimeoutMs);
-}
-
-QString SmsGateway::simKey() const
-{
-    return m_simNo.isNull() ? QStringLiteral("") : m_simNo;   // no port set up: the places are kept all the same
 }
 
 db::Connection &SmsGateway::database() const
@@ -256,7 +268,7 @@ void SmsGateway::nextRow()
         // no other desk sends it.
         ClaimedRow row;
         try {
-            if (!claimNext(database(), m_sender, db::today(), db::now(), &row)) {
+            if (!claimNext(database(), m_sender, db::today(), &row)) {
                 endRun();
                 return;
             }
@@ -360,7 +372,7 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
 
 // ---- receiving ----------------------------------------------------------------------------
 
-QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, const QHash<int, QString> &places)
+QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, const QString &sim, const QHash<int, QString> &places)
 {
     *added = false;
     if (m_storer) {
@@ -386,21 +398,28 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, con
                        {srNo, p.reference, p.parts, p.part, p.moment()});
         return true;
     };
+    bool earlier = false;   // a row stored before the names were kept reads the same
     try {
         db::Transaction t(c);
         bool ok = true;
         if (m.parts.isEmpty()) {
             // The network's name of a single message: its sender, time stamp with its zone and
-            // text (a row stored before the zone was kept, by the stamp's digits). One without a
-            // valid stamp has no name: the reading's time names nothing the network sent, so its
-            // row is never one this message repeats.
+            // text. One without a valid stamp has no name: the reading's time names nothing the
+            // network sent, so its row is never one this message repeats. Nor is a row stored
+            // before the names were kept: its time is a stamp's digits or the time it was read,
+            // and nothing tells which.
             const modem::ReceivedPart name{-1, 1, 1, m.stamp, body, m.zone};
             *added = !m.stamp.isValid() || c.scalar(QStringLiteral(
                 "SELECT COUNT(*) FROM ComRecords r WHERE r.IsSMS = 0 AND r.FromNo = ? AND r.ComTime = ? AND r.Body = ? "
                 "AND EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo AND p.PartCount = 1 "
-                "AND (p.Reference = -1 AND p.SCTime = ? OR p.Reference = -2))"),
+                "AND p.Reference = -1 AND p.SCTime = ?)"),
                 {m.sender, stamp, body, name.moment()}, 0).toInt() == 0;
             ok = !*added || add(body, stamp, {name});
+            // Stored all the same, but said: it may be one of those left on the SIM.
+            earlier = *added && m.stamp.isValid() && c.scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM ComRecords r WHERE r.IsSMS = 0 AND r.FromNo = ? AND r.ComTime = ? AND r.Body = ? "
+                "AND EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo AND p.Reference = -2)"),
+                {m.sender, stamp, body}, 0).toInt() > 0;
         } else {
             // A part stored already (its delete was lost, or the network delivered it again) is
             // not stored again, whatever its text; the others are.
@@ -422,15 +441,18 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, con
             *added = false;
             return QStringLiteral("The message could not be stored.");
         }
-        for (auto p = places.cbegin(); p != places.cend(); ++p) {
-            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ?"), {simKey(), p.key()});
-            c.exec(QStringLiteral("INSERT INTO ComSimPlaces (SimNo, Place, Entry) VALUES (?, ?, ?)"), {simKey(), p.key(), p.value()});
+        for (auto p = places.cbegin(); !sim.isEmpty() && p != places.cend(); ++p) {
+            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ?"), {sim, p.key()});
+            c.exec(QStringLiteral("INSERT INTO ComSimPlaces (SimNo, Place, Entry) VALUES (?, ?, ?)"), {sim, p.key(), p.value()});
         }
         t.commit();
     } catch (const db::Error &e) {
         *added = false;
         return e.message();
     }
+    if (earlier)
+        emit log(QStringLiteral("\r\nThe message from %1 stamped %2 is stored, though one stored by an earlier version reads the "
+                                "same: it may be that one, left on the SIM.\r\n").arg(m.sender, m.stamp.toString(QStringLiteral("yy/MM/dd HH:mm:ss"))));
     return {};
 }
 
@@ -445,26 +467,34 @@ void SmsGateway::readInbox(std::function<void(int stored)> done)
     usePduMode([this, done](const modem::Reply &mode) {
         if (!mode.ok()) {
             emit log(QStringLiteral(">>>THE MODEM DID NOT TAKE PDU MODE (AT+CMGF=0): NOTHING READ<<<"));
-            storeListing(mode, done);
+            storeListing(mode, {}, done);
             return;
         }
-        m_link.command(QStringLiteral("AT+CMGL=4"), [this, done, mode](const modem::Reply &r) {
-            modem::Reply listing = r;
-            listing.unsolicited = mode.unsolicited + r.unsolicited;
-            storeListing(listing, done);
+        // The SIM's places are known by the SIM itself (its subscriber identity), asked at every
+        // reading: a number desks share or change names no SIM, and the SIM may be another since.
+        m_link.command(QStringLiteral("AT+CIMI"), [this, done, mode](const modem::Reply &id) {
+            const QString sim = simIdentity(id);
+            if (sim.isEmpty() && !saidBefore(QStringLiteral("no SIM identity")))
+                emit log(QStringLiteral("\r\nThe modem does not name its SIM (AT+CIMI): a message whose delete from the SIM "
+                                        "is not confirmed may be stored again.\r\n"));
+            m_link.command(QStringLiteral("AT+CMGL=4"), [this, done, mode, id, sim](const modem::Reply &r) {
+                modem::Reply listing = r;
+                listing.unsolicited = mode.unsolicited + id.unsolicited + r.unsolicited;
+                storeListing(listing, sim, done);
+            });
         });
     });
 }
 
-void SmsGateway::deleteEntry(int place, const QString &entry)
+void SmsGateway::deleteEntry(int place, const QString &entry, const QString &sim)
 {
-    m_link.command(QStringLiteral("AT+CMGD=%1").arg(place), [this, place, entry](const modem::Reply &r) {
-        if (!r.ok())
+    m_link.command(QStringLiteral("AT+CMGD=%1").arg(place), [this, place, entry, sim](const modem::Reply &r) {
+        if (!r.ok() || sim.isEmpty())
             return;
         try {
             db::Connection &c = database();
             db::Transaction t(c);
-            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ? AND Entry = ?"), {simKey(), place, entry});
+            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ? AND Entry = ?"), {sim, place, entry});
             t.commit();
         } catch (const db::Error &) {
             // Forgotten at the next reading that lists the place empty or holding another entry.
@@ -480,7 +510,7 @@ bool SmsGateway::saidBefore(const QString &key)
     return false;
 }
 
-void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stored)> done)
+void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::function<void(int stored)> done)
 {
     for (const QString &u : r.unsolicited)
         if (u.compare(QLatin1String("RING"), Qt::CaseInsensitive) == 0) {
@@ -501,6 +531,8 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
         }
         // An entry in a place whose delete the modem did not confirm, listed there again as it
         // was, is the one stored already; a place listed empty or holding another entry was freed.
+        // The stored one was listed before, so the modem lists it read: an unread entry there is
+        // a new message the modem put in the place its late-answered delete freed.
         auto digest = [](const modem::StoredMessage &e) {
             const QString all = QStringList{e.sender, e.stamp.toString(Qt::ISODate), QString::number(e.zone),
                                             QString::number(e.reference), QString::number(e.parts), QString::number(e.part),
@@ -509,16 +541,22 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             return QString::fromLatin1(QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex());
         };
         QHash<int, QString> listed, undeleted;
+        QSet<int> unread;
         for (const modem::StoredMessage &e : entries)
-            if (e.received() && e.problem.isEmpty())
+            if (e.received() && e.problem.isEmpty()) {
                 listed.insert(e.index, digest(e));
+                if (e.status == 0)
+                    unread.insert(e.index);
+            }
         try {
+            // A SIM the modem does not name has no places known: each entry is stored.
             db::Connection &c = database();
-            const Recordset rs = c.query(QStringLiteral("SELECT Place, Entry FROM ComSimPlaces WHERE SimNo = ?"), {simKey()});
+            const Recordset rs = sim.isEmpty() ? Recordset()
+                : c.query(QStringLiteral("SELECT Place, Entry FROM ComSimPlaces WHERE SimNo = ?"), {sim});
             QList<int> freed;
             for (int i = 0; i < rs.rowCount(); ++i) {
                 const int place = rs.value(i, QStringLiteral("Place")).toInt();
-                if (listed.value(place) == rs.text(i, QStringLiteral("Entry")))
+                if (listed.value(place) == rs.text(i, QStringLiteral("Entry")) && !unread.contains(place))
                     undeleted.insert(place, listed.value(place));
                 else
                     freed << place;
@@ -526,7 +564,7 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             if (!freed.isEmpty()) {
                 db::Transaction t(c);
                 for (int place : freed)
-                    c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ?"), {simKey(), place});
+                    c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ?"), {sim, place});
                 t.commit();
             }
         } catch (const db::Error &e) {
@@ -537,7 +575,7 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
         QList<modem::StoredMessage> fresh;
         for (const modem::StoredMessage &e : entries) {
             if (undeleted.contains(e.index))
-                deleteEntry(e.index, undeleted.value(e.index));
+                deleteEntry(e.index, undeleted.value(e.index), sim);
             else
                 fresh << e;
         }
@@ -567,7 +605,7 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             QHash<int, QString> places;
             for (int i : m.indexes)
                 places.insert(i, listed.value(i));
-            const QString why = m.body.isEmpty() ? QString() : storeReceived(m, &added, places);
+            const QString why = m.body.isEmpty() ? QString() : storeReceived(m, &added, sim, places);
             if (!why.isEmpty()) {
                 const QString entry = entryKey(m);
                 if (!saidBefore(entry))
@@ -577,7 +615,7 @@ void SmsGateway::storeListing(const modem::Reply &r, std::function<void(int stor
             }
             stored += added;
             for (int i : m.indexes)
-                deleteEntry(i, listed.value(i));
+                deleteEntry(i, listed.value(i), sim);
         }
     }
     m_inboxRunning = false;

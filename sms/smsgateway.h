@@ -98,13 +98,13 @@ signals:
 
 private:
     db::Connection &database() const;
-    QString simKey() const;   // the SIM whose places are remembered
     // places: the SIM places of its entries and a digest of what each holds, remembered with the
-    // row until the modem confirms each deleted.
-    QString storeReceived(const modem::ReceivedText &m, bool *added, const QHash<int, QString> &places);
-    void storeListing(const modem::Reply &r, std::function<void(int stored)> done);
+    // row under the SIM `sim` until the modem confirms each deleted (none when the SIM is unknown).
+    QString storeReceived(const modem::ReceivedText &m, bool *added, const QString &sim, const QHash<int, QString> &places);
+    // sim: the SIM the listing is of, as its modem names it; empty when the modem did not say.
+    void storeListing(const modem::Reply &r, const QString &sim, std::function<void(int stored)> done);
     // Deletes a SIM entry; its place is forgotten only once the modem says OK.
-    void deleteEntry(int place, const QString &entry);
+    void deleteEntry(int place, const QString &entry, const QString &sim);
     void startOutboxTimer();
     void nextRow();
     void endRun();

@@ -8,7 +8,7 @@
 
 namespace sms {
 
-bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, const QDateTime &now, ClaimedRow *row)
+bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, ClaimedRow *row)
 {
     const QString waiting = QStringLiteral(
         " WHERE IsSMS = 1 AND IsProcessed = 0 AND IsFailed = 0 AND ClaimToken IS NULL AND FromNo = ? "
@@ -25,8 +25,9 @@ bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, con
         if (srNo.isNull())
             return false;
         // The condition is read again as the row is written: another desk may have taken it since.
-        if (c.exec(QStringLiteral("UPDATE ComRecords SET ClaimToken = ?, ClaimTime = ?") + waiting + QStringLiteral(" AND SrNo = ?"),
-                   QVariantList{token, now} + binds + QVariantList{srNo}) == 1) {
+        if (c.exec(QStringLiteral("UPDATE ComRecords SET ClaimToken = ?, ClaimTime = ") + c.serverNow() + waiting
+                       + QStringLiteral(" AND SrNo = ?"),
+                   QVariantList{token} + binds + QVariantList{srNo}) == 1) {
             const Recordset rs = c.query(QStringLiteral("SELECT ToNo, Body FROM ComRecords WHERE SrNo = ? AND ClaimToken = ?"),
                                          {srNo, token});
             *row = ClaimedRow{srNo.toLongLong(), token, rs.text(0, QStringLiteral("ToNo")), rs.text(0, QStringLiteral("Body"))};
@@ -62,9 +63,11 @@ bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDate
 
 QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now)
 {
+    // The hold's age by the server's clock, which stamped it: desks' own clocks may be hours apart.
+    const QDateTime serverNow = db::toDateTime(c.scalar(QStringLiteral("SELECT ") + c.serverNow()));
     const Recordset held = c.query(QStringLiteral(
         "SELECT SrNo, ClaimToken FROM ComRecords WHERE ClaimTime < ? AND IsProcessed = 0 AND IsFailed = 0 ORDER BY SrNo"),
-        {now.addSecs(-kClaimLifeSecs)});
+        {serverNow.addSecs(-kClaimLifeSecs)});
     QList<qint64> failed;
     if (held.isEmpty())
         return failed;
@@ -93,8 +96,8 @@ QString claimComposed(db::Connection &c, const QString &fromNo, const QString &t
     db::Transaction t(c);
     const qint64 srNo = c.insertReturning(QStringLiteral(
         "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone, "
-        "ClaimToken, ClaimTime) VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0, 0, ?, ?)"),
-        {from, to, text, now, now, QSysInfo::machineHostName().left(50), token, now}, QStringLiteral("SrNo"));
+        "ClaimToken, ClaimTime) VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0, 0, ?, %1)").arg(c.serverNow()),
+        {from, to, text, now, now, QSysInfo::machineHostName().left(50), token}, QStringLiteral("SrNo"));
     t.commit();
     *row = ClaimedRow{srNo, token, to, text};
     return {};

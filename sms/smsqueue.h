@@ -11,7 +11,7 @@ namespace sms {
 
 // A queued row the sender holds: taken in a committed write under a token no other hold carries,
 // so that no other desk sends it and its outcome lands on this row and on no row that takes its
-// number after the queue was emptied.
+// number after the queue was emptied. A hold is stamped and aged by the database server's clock.
 struct ClaimedRow {
     qint64 srNo = 0;
     QString token;
@@ -25,7 +25,7 @@ inline constexpr int kClaimLifeSecs = 3600;
 // Holds the first outgoing row still waiting (not processed, not failed, held by no desk) that was
 // queued on the given day under the sender, "RING" bodies left out, in SrNo order. False when none
 // waits. Throws db::Error when the write is refused: then nothing is held.
-bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, const QDateTime &now, ClaimedRow *row);
+bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, ClaimedRow *row);
 
 // Whether the row is still held under its token: not deleted, not given up. Throws db::Error.
 bool stillHeld(db::Connection &c, const ClaimedRow &row);
@@ -37,9 +37,9 @@ enum class Finish { Sent, Failed, Uncertain, Queued };
 // up as below): nothing is written. Throws db::Error.
 bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDateTime &when);
 
-// Rows held longer than kClaimLifeSecs before `now` are marked failed as Uncertain, stamped `now`:
-// the desk stopped in the middle of the send, and the message may have gone out. Returns their SrNo.
-// Throws db::Error.
+// Rows held longer than kClaimLifeSecs by the server's clock are marked failed as Uncertain,
+// stamped `now`: the desk stopped in the middle of the send, and the message may have gone out.
+// Returns their SrNo. Throws db::Error.
 QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now);
 
 // A message of the composer, written as sent is pressed and held by this sender (as claimNext

@@ -539,7 +539,7 @@ private slots:
         QVERIFY(gw.connectPort(fake.slavePath()));
         QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
         QStringList expected = sms::SmsGateway::initCommands();
-        expected << QStringLiteral("AT+CMGF=0") << QStringLiteral("AT+CMGL=4");
+        expected << QStringLiteral("AT+CMGF=0") << QStringLiteral("AT+CIMI") << QStringLiteral("AT+CMGL=4");
         QCOMPARE(fake.commandTexts(), expected);
         const auto &c = fake.commands();
         QVERIFY2(c[0].atMs >= 380, qPrintable(QString::number(c[0].atMs)));

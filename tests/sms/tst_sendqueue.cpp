@@ -73,6 +73,15 @@ void sentUnconfirmed(db::Connection &c, const QString &body)
     QVERIFY(sms::finishClaim(c, row, sms::Finish::Uncertain, db::now()));
 }
 
+// The time passes on the database server: every hold is that much older.
+void ageHolds(int minutes)
+{
+    const Recordset rs = gConnection().query(QStringLiteral("SELECT SrNo, ClaimTime FROM ComRecords WHERE ClaimTime IS NOT NULL"));
+    for (int i = 0; i < rs.rowCount(); ++i)
+        gConnection().exec(QStringLiteral("UPDATE ComRecords SET ClaimTime = ? WHERE SrNo = ?"),
+                           {rs.dateTime(i, QStringLiteral("ClaimTime")).addSecs(-minutes * 60), rs.value(i, QStringLiteral("SrNo"))});
+}
+
 } // namespace
 
 class TestSendQueue : public QObject {
@@ -235,43 +244,58 @@ private slots:
 
     // A desk that stopped in the middle of a send (its sender's or its message window's) keeps
     // its row: no other desk sends it, nor Resend Failed SMS unasked. Once the hold is older than
-    // any send takes, the row is marked failed (the message may have gone out) and that desk's
-    // late outcome is written nowhere; before, it is written as usual.
+    // any send takes by the database server's clock, the row is marked failed (the message may
+    // have gone out) and that desk's late outcome is written nowhere; before, it is written as
+    // usual, whatever the desks' own clocks say (a wrong zone or summer time puts one hours off).
     void abandonedHold_data()
     {
         QTest::addColumn<bool>("byTheWindow");
-        QTest::addColumn<int>("minutesLater");
+        QTest::addColumn<int>("holderClock");        // minutes the holding desk's clock is ahead
+        QTest::addColumn<int>("runnerClock");        // minutes the running desk's clock is ahead
+        QTest::addColumn<int>("minutesLater");       // by the server's clock
         QTest::addColumn<QStringList>("afterRun");
         QTest::addColumn<bool>("lateOutcomeWritten");
         QTest::addColumn<QStringList>("atLast");
+        const QStringList kept{"text 1 00", "text 2 10"}, keptAtLast{"text 1 10", "text 2 10"};
+        const QStringList failed{"text 1 01", "text 2 10"};
         for (const bool window : {false, true}) {
             const char *by = window ? "the window's, " : "the sender's, ";
-            QTest::addRow("%sa minute later", by) << window << 1 << QStringList{"text 1 00", "text 2 10"} << true
-                                                 << QStringList{"text 1 10", "text 2 10"};
-            QTest::addRow("%safter the hold's life", by) << window << 61 << QStringList{"text 1 01", "text 2 10"} << false
-                                                        << QStringList{"text 1 01", "text 2 10"};
+            QTest::addRow("%sa minute later", by) << window << 0 << 0 << 1 << kept << true << keptAtLast;
+            QTest::addRow("%safter the hold's life", by) << window << 0 << 0 << 61 << failed << false << failed;
+            QTest::addRow("%sthe running desk's clock an hour ahead", by) << window << 0 << 61 << 1 << kept << true << keptAtLast;
+            QTest::addRow("%sthe running desk's clock three hours ahead", by) << window << 0 << 180 << 1 << kept << true << keptAtLast;
+            QTest::addRow("%sthe running desk's clock minutes behind", by) << window << 0 << -5 << 1 << kept << true << keptAtLast;
+            QTest::addRow("%sthe holding desk's clock an hour behind", by) << window << -61 << 0 << 1 << kept << true << keptAtLast;
+            QTest::addRow("%sthe holding desk's clock three hours ahead, after the hold's life", by)
+                << window << 180 << 0 << 61 << failed << false << failed;
         }
     }
     void abandonedHold()
     {
         QFETCH(bool, byTheWindow);
+        QFETCH(int, holderClock);
+        QFETCH(int, runnerClock);
         QFETCH(int, minutesLater);
         const QDateTime start(QDate::currentDate(), QTime(9, 0));
-        db::setClock(start);
+        db::setClock(start.addSecs(holderClock * 60));
         const std::unique_ptr<db::Connection> deskB = testdb::second();
         sms::ClaimedRow held;
         if (byTheWindow) {
             QCOMPARE(sms::claimComposed(*deskB, Sim, QStringLiteral("03005550001"), QStringLiteral("text 1"), db::now(), &held), QString());
+            db::setClock(start);
             QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("text 2")}},
                                         db::now()),
                      QString());
         } else {
+            db::setClock(start);
             queueTexts(gConnection(), QStringLiteral("text"), 2);
-            QVERIFY(sms::claimNext(*deskB, Sim, db::today(), db::now(), &held));
+            db::setClock(start.addSecs(holderClock * 60));
+            QVERIFY(sms::claimNext(*deskB, Sim, db::today(), &held));
         }
         QCOMPARE(held.body, QStringLiteral("text 1"));
 
-        db::setClock(start.addSecs(minutesLater * 60));
+        ageHolds(minutesLater);
+        db::setClock(start.addSecs((runnerClock + minutesLater) * 60));
         runOnce(*gw);
         QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
         QTEST(rowStates(), "afterRun");
@@ -299,6 +323,7 @@ private slots:
         queueTexts(gConnection(), QStringLiteral("refused"), 1);
         gConnection().exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 1 WHERE Body = 'refused 1'"));
 
+        ageHolds(61);
         db::setClock(start.addSecs(61 * 60));
         gw = new SmsGateway;
         useQuickTiming(*gw);
@@ -361,6 +386,9 @@ private slots:
                                                    << QStringList{"new 1 10"} << QString();
         QTest::newRow("its row refused") << QStringLiteral("refused") << false << 0 << withheld << QStringList{"new 1 10"}
                                          << QStringLiteral("The message was not stored:\n");
+        QTest::newRow("another desk's sender, its clock two hours ahead, at the prompt")
+            << QStringLiteral("run ahead at prompt") << false << 1 << int(SmsGateway::Outcome::Sent) << QStringList{"typed 10", "new 1 10"}
+            << QString();
         QTest::newRow("answer lost") << QStringLiteral("lost reply") << false << 1 << unsure << QStringList{"typed 01", "new 1 10"}
                                      << mayHaveGone + QStringLiteral(" It is kept under Failed, to be sent again once you know it did not arrive.");
     }
@@ -377,6 +405,8 @@ private slots:
                 return;
             if ((happens == QLatin1String("delete at prompt") && sends == 0) || (happens == QLatin1String("delete between parts") && sends == 1))
                 sms::clearAllMessages(*other);
+            if (happens == QLatin1String("run ahead at prompt") && sends == 0)   // as its run starts
+                sms::failAbandonedClaims(*other, QDateTime::currentDateTime().addSecs(2 * 3600));
             ++sends;
         });
         if (happens == QLatin1String("refused"))

@@ -507,7 +507,7 @@ private slots:
         QCOMPARE(done.first().first().toInt(), 0);
         QCOMPARE(count(), 0);
         QCOMPARE(fake->messages().size(), 2);
-        QCOMPARE(fake->commandTexts(), (QStringList{QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CMGL=4")}));
+        QCOMPARE(fake->commandTexts(), (QStringList{QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CIMI"), QStringLiteral("AT+CMGL=4")}));
         QCOMPARE(gw->isOpen(), !vanish);
     }
 
@@ -599,6 +599,7 @@ private slots:
         QVERIFY(fake->messages().size() >= 3);
         db::setClock(QDateTime::currentDateTime().addSecs(90));   // read again later
         FakeModem back;
+        back.setIdentity(fake->identity());                     // the same SIM
         for (auto m = fake->messages().cbegin(); m != fake->messages().cend(); ++m) {
             back.setNextIndex(m.key());
             back.addMessage(m.value());
@@ -930,8 +931,7 @@ private slots:
 
     // A single message is a repeat only of one stored with its time stamp: one stored without a
     // valid stamp carries the time it was read, which names nothing the network sent, so a message
-    // whose stamp reads that time is stored. A message stored by a version that kept no zone is
-    // still known by its stamp's digits once the database is brought up to date.
+    // whose stamp reads that time is stored.
     void singleMessageNamedOnlyByItsStamp()
     {
         const QDateTime read(QDate::currentDate(), QTime(10, 0));
@@ -942,17 +942,163 @@ private slots:
         fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), atRead));
         readInbox();
         QCOMPARE(bodies(), (QStringList{QStringLiteral("Yes"), QStringLiteral("Yes")}));
-
-        fake->addMessage(stored(QStringLiteral("03007654321"), QStringLiteral("No"), atRead));
-        readInbox();
-        gConnection().exec(QStringLiteral("DELETE FROM ComParts WHERE ComSrNo IN (SELECT SrNo FROM ComRecords WHERE FromNo = '03007654321')"));
-        gConnection().exec(QStringLiteral("DROP TABLE ComSimPlaces"));
-        schema::stampVersion(gConnection(), 6);
-        schema::prepare(gConnection());
-        fake->addMessage(stored(QStringLiteral("03007654321"), QStringLiteral("No"), atRead));
-        readInbox();
-        QCOMPARE(bodies(QStringLiteral("FromNo = '03007654321'")), QStringList{QStringLiteral("No")});
         QVERIFY(fake->messages().isEmpty());
+    }
+
+    // A database of a version that kept no names of received messages (schema 5: nor their
+    // parts; 6: parts only), brought up to date: its rows' times are a stamp's digits or the time
+    // an unstamped message was read, and nothing tells which. So a message read after the upgrade
+    // is never taken for one of them: a new message stamped at the second an equal unstamped one
+    // was read is stored, as is an entry the earlier version stored and left on the SIM (stored
+    // twice, and the log says that it may be the one stored before when its stamp reads the same).
+    void upgradedRowsAreNeverTakenByTheirTime_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("stampedBefore");     // the earlier version's row: a stamped message, or one without a stamp
+        QTest::addColumn<bool>("sameEntry");         // read after: that entry left on the SIM, or a new message stamped at its time
+        QTest::addColumn<bool>("said");
+        for (const int version : {5, 6}) {
+            QTest::addRow("schema %d: a new message stamped when an unstamped one was read", version) << version << false << false << true;
+            QTest::addRow("schema %d: the stamped entry left on the SIM", version) << version << true << true << true;
+            QTest::addRow("schema %d: the unstamped entry left on the SIM", version) << version << false << true << false;
+        }
+    }
+    void upgradedRowsAreNeverTakenByTheirTime()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, stampedBefore);
+        QFETCH(bool, sameEntry);
+        const QDateTime read(QDate::currentDate(), QTime(10, 0));
+        db::setClock(read);
+        const QString atRead = read.toString(QStringLiteral("yy/MM/dd,HH:mm:ss+20"));
+        const FakeModem::Message before = stored(QStringLiteral("03007654321"), QStringLiteral("No"), stampedBefore ? atRead : QString());
+        const int place = fake->addMessage(before);
+        readInbox();
+        QCOMPARE(bodies(), QStringList{QStringLiteral("No")});
+        gConnection().exec(QStringLiteral("DROP TABLE ComSimPlaces"));
+        if (version < 6) {
+            gConnection().exec(QStringLiteral("DROP TABLE ComParts"));
+            gConnection().exec(QStringLiteral("ALTER TABLE ComRecords DROP COLUMN MayHaveGone"));
+        } else {
+            gConnection().exec(QStringLiteral("DELETE FROM ComParts"));
+        }
+        schema::stampVersion(gConnection(), version);
+        schema::prepare(gConnection());
+
+        FakeModem::Message after = sameEntry ? before : stored(before.sender, before.body, atRead);
+        if (sameEntry)
+            after.status = QStringLiteral("REC READ");     // its delete was lost: listed before
+        fake->setNextIndex(place);
+        fake->addMessage(after);
+        QSignalSpy log(gw, &SmsGateway::log);
+        readInbox();
+        QCOMPARE(bodies(), (QStringList{QStringLiteral("No"), QStringLiteral("No")}));
+        QVERIFY(fake->messages().isEmpty());
+        bool said = false;
+        for (const QList<QVariant> &line : std::as_const(log))
+            said = said || line.first().toString().contains(QLatin1String("stored by an earlier version reads the same"));
+        QTEST(said, "said");
+    }
+
+    // A kept SIM place is known by the SIM that holds it, as its modem names it ("AT+CIMI"), never
+    // by a number: a number changed and back, two desks whose modems hold SIMs of their own under
+    // one number or none, a SIM moved to another desk's modem, or another SIM in the same modem.
+    // A modem that names no SIM has no places known: an entry whose delete was lost is stored once
+    // more rather than an equal new one deleted unstored. Nor is a new message (listed unread) in
+    // the place of a delete the modem carried out and answered late taken for the one stored.
+    // The guest's "Yes" without a time stamp each time. Steps: "A:Y@3" puts it in place 3 of desk
+    // A's SIM ("y": listed before, as one read on a phone); "xA3" leaves desk A's next delete of
+    // place 3 undone and unanswered, "lA3" done and answered late; "rA" reads on desk A; "nA=N"
+    // gives desk A's gateway the number N ("nA=" none); "iA=-" makes its modem answer AT+CIMI with
+    // ERROR, "iA=~" not at all; "swap" swaps the two desks' SIMs, entries and all.
+    void simPlacesKnownByTheirSim_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("rows");          // the guest's rows after each reading
+        for (const char *listed : {"Y", "y"}) {
+            const QString y = QString::fromLatin1(listed);
+            const QString is = y == QLatin1String("y") ? QStringLiteral(" (the new one listed before)") : QString();
+            QTest::newRow(qPrintable("the number changed and back" + is))
+                << QStringLiteral("A:Y@3 xA3 rA nA=03002220000 rA nA=03001110000 A:%1@3 rA").arg(y) << "1 1 2";
+            QTest::newRow(qPrintable("two desks with modems of their own under one number" + is))
+                << QStringLiteral("A:Y@3 xA3 rA B:%1@3 rB rA").arg(y) << "1 2 2";
+            QTest::newRow(qPrintable("two desks with modems of their own and no number" + is))
+                << QStringLiteral("nA= nB= A:Y@3 xA3 rA B:%1@3 rB rA").arg(y) << "1 2 2";
+            QTest::newRow(qPrintable("two desks whose modems name no SIM, under one number" + is))
+                << QStringLiteral("iA=- iB=~ A:Y@3 xA3 rA B:%1@3 rB rA").arg(y) << "1 2 3";
+            QTest::newRow(qPrintable("another SIM in the modem, then the first again" + is))
+                << QStringLiteral("A:Y@3 xA3 rA swap A:%1@3 rA swap rA").arg(y) << "1 2 2";
+        }
+        QTest::newRow("the SIM moved to the other desk's modem, under another number")
+            << "nB=03002220000 A:Y@3 xA3 rA swap rB rA" << "1 1 1";
+        QTest::newRow("a modem that answers ERROR: stored again") << "iA=- A:Y@3 xA3 rA rA" << "1 2";
+        QTest::newRow("a modem that does not answer: stored again") << "iA=~ A:Y@3 xA3 rA rA" << "1 2";
+        QTest::newRow("a delete answered late, a new one in its place") << "A:Y@3 lA3 rA A:Y@3 rA rA" << "1 2 2";
+        QTest::newRow("a delete lost, read again: once") << "A:Y@3 xA3 rA rA rA" << "1 1 1";
+    }
+    void simPlacesKnownByTheirSim()
+    {
+        QFETCH(QString, steps);
+        quickTimeout();
+        const QString guest = QStringLiteral("03001234567");
+        const std::unique_ptr<db::Connection> deskB = testdb::second();
+        FakeModem fakeB;
+        SmsGateway gwB;
+        gwB.setTiming(gw->timing());
+        gwB.setSimNo(Sim);
+        gwB.setConnection(deskB.get());
+        QVERIFY(gwB.link().open(fakeB.slavePath()));
+        auto modemOf = [&](QChar desk) -> FakeModem & { return desk == QLatin1Char('A') ? *fake : fakeB; };
+        auto gatewayOf = [&](QChar desk) -> SmsGateway & { return desk == QLatin1Char('A') ? *gw : gwB; };
+        QStringList rows, lost;
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            const QChar desk = step.at(1);
+            if (step == QLatin1String("swap")) {
+                const QMap<int, FakeModem::Message> a = fake->messages(), b = fakeB.messages();
+                const QString idA = fake->identity();
+                fake->setIdentity(fakeB.identity());
+                fakeB.setIdentity(idA);
+                for (const int i : a.keys())
+                    fake->removeMessage(i);
+                for (const int i : b.keys())
+                    fakeB.removeMessage(i);
+                for (auto [from, to] : {std::pair{&a, &fakeB}, std::pair{&b, fake}})
+                    for (auto m = from->cbegin(); m != from->cend(); ++m) {
+                        to->setNextIndex(m.key());
+                        to->addMessage(m.value());
+                    }
+            } else if (step.startsWith(QLatin1Char('r'))) {
+                QSignalSpy done(&gatewayOf(desk), &SmsGateway::inboxFinished);
+                gatewayOf(desk).readInbox();
+                QVERIFY(done.wait(5000));
+                QVERIFY(QTest::qWaitFor([&] { return !gatewayOf(desk).link().busy(); }, 5000));
+                for (const QString &d : std::as_const(lost))
+                    modemOf(desk).clearAnswer(d);
+                lost.clear();
+                rows << gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE FromNo = ?"), {guest}).toString();
+            } else if (step.startsWith(QLatin1Char('n'))) {
+                gatewayOf(desk).setSimNo(step.section(QLatin1Char('='), 1));
+            } else if (step.startsWith(QLatin1Char('i'))) {
+                if (step.endsWith(QLatin1Char('~')))
+                    modemOf(desk).setAnswer(QStringLiteral("AT+CIMI"), QByteArray());
+                else
+                    modemOf(desk).setIdentity(QString());
+            } else if (step.startsWith(QLatin1Char('x'))) {
+                lost << QStringLiteral("AT+CMGD=") + step.mid(2);
+                modemOf(desk).setAnswer(lost.last(), QByteArray());
+            } else if (step.startsWith(QLatin1Char('l'))) {
+                modemOf(desk).delayReplies(QStringLiteral("AT+CMGD=") + step.mid(2), {2 * gw->timing().commandTimeoutMs});
+            } else {
+                FakeModem::Message m = stored(guest, QStringLiteral("Yes"), QString());
+                if (step.at(2) == QLatin1Char('y'))
+                    m.status = QStringLiteral("REC READ");
+                modemOf(step.at(0)).setNextIndex(step.section(QLatin1Char('@'), 1).toInt());
+                modemOf(step.at(0)).addMessage(m);
+            }
+        }
+        QTEST(rows.join(QLatin1Char(' ')), "rows");
+        QVERIFY(fake->messages().isEmpty());
+        QVERIFY(fakeB.messages().isEmpty());
     }
 
     // Parts known by their places: a long message's opening in the place of another's whose

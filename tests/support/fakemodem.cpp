@@ -16,6 +16,8 @@
 
 FakeModem::FakeModem(QObject *parent) : QObject(parent)
 {
+    static int sims = 0;
+    m_identity = QStringLiteral("4100%1").arg(++sims, 11, 10, QLatin1Char('0'));
     m_clock.start();
     m_fd = posix_openpt(O_RDWR | O_NOCTTY);
     if (m_fd < 0 || grantpt(m_fd) != 0 || unlockpt(m_fd) != 0)
@@ -289,11 +291,18 @@ void FakeModem::handle(const QString &cmd)
         reply(prompt);
         return;
     }
+    if (up == QLatin1String("AT+CIMI")) {
+        reply(m_identity.isEmpty() ? QByteArray("\r\nERROR\r\n") : "\r\n" + m_identity.toLatin1() + "\r\n\r\nOK\r\n");
+        return;
+    }
     if (up == QLatin1String("AT+CMGL=4")) {
         QByteArray out;
         bool first = true;
-        for (auto it = m_messages.cbegin(); it != m_messages.cend(); ++it) {
-            const Message &msg = it.value();
+        for (auto it = m_messages.begin(); it != m_messages.end(); ++it) {
+            const Message msg = it.value();
+            // Listed, an unread entry becomes read, as the standard has it.
+            if (it->status == QLatin1String("REC UNREAD"))
+                it->status = QStringLiteral("REC READ");
             const QByteArray hex = deliverPdu(msg);
             const int sca = hex.left(2).toInt(nullptr, 16);
             const int length = int(hex.size()) / 2 - 1 - sca;

@@ -88,6 +88,10 @@ public:
     // An SMS-SUBMIT as the network reads it; false when it does not read or is not of the
     // length "AT+CMGS=" stated.
     static bool readSubmit(const QByteArray &hex, int statedLength, Sent *out);
+    // The SIM's identity the modem reports to "AT+CIMI"; empty: it answers ERROR (silent with
+    // setAnswer). Each fake holds a SIM of its own.
+    void setIdentity(const QString &imsi) { m_identity = imsi; }
+    QString identity() const { return m_identity; }
     // Entries added from now on get indexes from this one on.
     void setNextIndex(int index) { m_nextIndex = index; }
     // The SIM entry's listing hex; partData: the user data of one part of a longer text.
@@ -138,6 +142,7 @@ private:
     QQueue<Answer> m_sendAnswers;
     QMap<int, Message> m_messages;
     int m_nextIndex = 1;
+    QString m_identity;
     int m_reference = 0;
     QList<Sent> m_sent;
     QList<Command> m_commands;
