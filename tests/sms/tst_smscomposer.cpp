@@ -106,10 +106,10 @@ private slots:
         QCOMPARE(w->portNumber(), fake->slavePath());
         QCOMPARE(child<QLineEdit>("txt_PortNo")->text(), fake->slavePath());
         QCOMPARE(child<QComboBox>("dbc_From")->currentText(), Sim);
-        // The seven steps and the listing (in PDU mode, asked again before it) reach the modem;
-        // its answers reach the log.
+        // The seven steps and the listing (in PDU mode, asked again before it, and the SIM's
+        // identity) reach the modem; its answers reach the log.
         QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
-        QCOMPARE(fake->commandTexts().size(), 9);
+        QCOMPARE(fake->commandTexts().size(), 10);
         QVERIFY(child<QPlainTextEdit>("txt_Buffer_1st")->toPlainText().contains(QLatin1String("OK")));
     }
 
