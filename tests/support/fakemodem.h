@@ -1,7 +1,7 @@
 #pragma once
 // A simulated GSM modem on a pseudo-terminal: the program opens slavePath() as its serial port.
 // It echoes, answers the PDU-mode commands the system uses, keeps messages on its "SIM" (listed
-// as SMS-DELIVER hex), takes SMS-SUBMIT hex and records what would arrive, and can be told to
+// as SMS-DELIVER hex, an unread one read once listed) and names that SIM, takes SMS-SUBMIT hex and records what would arrive, and can be told to
 // misbehave: stay silent, answer ERROR, "+CMS ERROR: 500" or garbage, lose a reply, answer OK
 // without "+CMGS", put an unsolicited code in the middle of a reply or beside the prompt,
 // dribble replies in small pieces, answer late, take a text and drop it, vanish, or be switched
