@@ -176,12 +176,30 @@ Refusal checkEntry(const Entry &e)
     return {};
 }
 
+namespace {
+
+// The typed number is taken: the one New proposes under the heading chosen, of the entry's
+// nature, when that one is free.
+Refusal numberTakenRefusal(db::Connection &c, const Entry &e)
+{
+    Refusal r = refuse(QStringLiteral("Account No Already Exists"), kRepetition, Refusal::Number);
+    Account heading;
+    if (!e.hasParent || !readAccount(c, e.parent, &heading))
+        return r;
+    const Proposal p = proposeNewAccount(heading);
+    if (p.allowed && p.parent == e.parent && p.number > 0 && isGeneral(p.nature) == isGeneral(e.nature) && !numberTaken(c, p.number))
+        r.freeNumber = p.number;
+    return r;
+}
+
+} // namespace
+
 Refusal checkNew(db::Connection &c, const Entry &e)
 {
     if (Refusal r = checkEntry(e); r.refused())
         return r;
     if (numberTaken(c, numberOf(e)))
-        return refuse(QStringLiteral("Account No Already Exists"), kRepetition, Refusal::Number);
+        return numberTakenRefusal(c, e);
     if (c.scalar(QStringLiteral("SELECT COUNT(*) AS RecCount FROM Accounts WHERE ") + db::Connection::sameText(QStringLiteral("AccountTitle")),
                  {e.title.trimmed()}, 0).toLongLong() > 0)
         return refuse(QStringLiteral("Account Name or Title Already Exists"), kRepetition, Refusal::Title);
@@ -195,7 +213,7 @@ Refusal checkUpdate(db::Connection &c, qint64 current, const Entry &e)
     const qint64 n = numberOf(e);
     if (n != current) {
         if (numberTaken(c, n))
-            return refuse(QStringLiteral("Account No Already Exists"), kRepetition, Refusal::Number);
+            return numberTakenRefusal(c, e);
         if (accountInUse(c, current).refused())
             return refuse(MsgRenumberInUse, kSaveValidation, Refusal::Number);
     }

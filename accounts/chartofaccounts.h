@@ -47,6 +47,8 @@ struct Refusal {
     QString message;
     QString title;
     Field field = None;
+    // A number taken: the one New proposes under the heading chosen, free now (0: none).
+    qint64 freeNumber = 0;
     bool refused() const { return !message.isEmpty(); }
 };
 
@@ -64,7 +66,8 @@ struct Entry {
 
 // Field checks in their order: number, title, type, nature, parent, six digits, 100000..999999.
 Refusal checkEntry(const Entry &e);
-// Before an insert: the field checks, then the number and the title must be free.
+// Before an insert: the field checks, then the number and the title must be free (a number
+// taken is refused with a free one when New would propose one under the heading chosen).
 Refusal checkNew(db::Connection &c, const Entry &e);
 // Before an update of account `current`: the field checks, a new number must be free and the
 // account must be free to renumber, and no other account may hold the title.

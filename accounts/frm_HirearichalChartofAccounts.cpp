@@ -269,6 +269,17 @@ bool frm_HirearichalChartofAccounts::passes(const coa::Refusal &r)
     if (!r.refused())
         return true;
     ui::message(r.message, r.title, ui::Icon::Information, QMessageBox::Ok, this);
+    // A number taken: the tree as it now is, and a free number in the box in its place.
+    if (r.freeNumber > 0) {
+        try {
+            BuildAccountTree();
+        } catch (const std::exception &e) {
+            reportFailure(e);
+        }
+        txt_AccountNo->setText(QString::number(r.freeNumber));
+        if (Mode == New)
+            m_proposed = r.freeNumber;
+    }
     switch (r.field) {
     case coa::Refusal::Number: focusIfEnabled(txt_AccountNo); break;
     case coa::Refusal::Title: focusIfEnabled(txt_Title); break;

@@ -802,13 +802,11 @@ bool Connection::tableExists(const QString &table)
 
 QStringList Connection::columns(const QString &table)
 {
-    QStringList out;
     if (!tableExists(table))
-        return out;
-    const QSqlRecord rec = database().record(m_dialect == Dialect::PostgreSQL ? table.toLower() : table);
-    for (int i = 0; i < rec.count(); ++i)
-        out << rec.fieldName(i);
-    return out;
+        return {};
+    // Read by a statement, so that a failed read (the server gone meanwhile) is its error, never
+    // a table without columns.
+    return query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quoteName(table))).columns();
 }
 
 QString Connection::quoteName(const QString &name) const

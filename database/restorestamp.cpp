@@ -11,9 +11,27 @@
 
 namespace schema {
 
+namespace {
+
+// "restore <a table pg_restore replaces> <the newest table before it> <tag>", tables by their
+// identities, within the stamp's 40 characters.
+const QString kMark = QStringLiteral("restore ");
+
+// The stamp the desks read before a restore's mark, kept beside it until the restore ends.
+QString stampBeforeMark(db::Connection &c)
+{
+    return c.scalar(QStringLiteral("SELECT MAX(Stamp) FROM RestoreStamp WHERE Stamp NOT LIKE ?"), {kMark + QLatin1Char('%')})
+        .toString();
+}
+
+} // namespace
+
 QString restoreStamp(db::Connection &c)
 {
-    return c.scalar(QStringLiteral("SELECT MAX(Stamp) FROM RestoreStamp")).toString();
+    // While a restore runs its mark is the stamp; the one before it waits beside it.
+    return c.scalar(QStringLiteral("SELECT COALESCE(MAX(CASE WHEN Stamp LIKE ? THEN Stamp END), MAX(Stamp)) FROM RestoreStamp"),
+                    {kMark + QLatin1Char('%')})
+        .toString();
 }
 
 void stampRestore(db::Connection &c)
@@ -43,9 +61,6 @@ QString watchRestores(db::Connection &c)
 
 namespace {
 
-// "restore <a table pg_restore replaces> <the newest table before it> <tag>", tables by their
-// identities, within the stamp's 40 characters.
-const QString kMark = QStringLiteral("restore ");
 // The advisory lock of a running restore (a key of our own: "MarloRST").
 const qint64 kRestoreLock = Q_INT64_C(0x4d61726c6f525354);
 
@@ -66,7 +81,12 @@ QString markRestoring(db::Connection &c, const QStringList &replaced)
     if (table == 0 || newest == 0)
         throw db::Error(QStringLiteral("The tables the restore replaces are not in the database."));
     const QString mark = kMark + QStringLiteral("%1 %2 %3").arg(table).arg(newest).arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-    setRestoreStamp(c, mark);
+    // The stamp before stays beside the mark: a restore that ends with nothing restored puts it
+    // back, and the desks logged in before write on.
+    db::Transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM RestoreStamp WHERE Stamp LIKE ?"), {kMark + QLatin1Char('%')});
+    c.exec(QStringLiteral("INSERT INTO RestoreStamp (Stamp, RestoredAt) VALUES (?, ?)"), {mark, QDateTime::currentDateTime()});
+    t.commit();
     return mark;
 }
 
@@ -135,7 +155,8 @@ bool watchRestoresAtLogin(db::Connection &c)
             stampRestore(c);
             throw;
         }
-        stampRestore(c);
+        // Nothing was restored: the desks keep the stamp they read.
+        setRestoreStamp(c, stampBeforeMark(c));
     }
 }
 

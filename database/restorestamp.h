@@ -30,7 +30,8 @@ QString watchRestores(db::Connection &c);
 // restore leaves, so that neither a desk logged in before nor one logging in meanwhile writes
 // after the restore on rows it read before it. The mark names a table of `replaced` (those
 // pg_restore makes again) and the newest table there now, so that whoever finds the mark later
-// tells whether pg_restore committed and which tables it left alone. Returns the mark.
+// tells whether pg_restore committed and which tables it left alone. The stamp before stays
+// beside the mark until the restore ends. Returns the mark.
 QString markRestoring(db::Connection &c, const QStringList &replaced);
 // The application name of pg_restore's server session under `mark`: while one is alive, the
 // restore can still land.
@@ -46,7 +47,8 @@ inline constexpr const char *kRestoringText =
 // At a login: reads the stamp and watches it, as watchRestores does. False while a restore can
 // still land: its desk holds it, or a server session of its pg_restore is alive. A mark whose
 // restore can no longer land (its desk died) is settled first: finished when pg_restore
-// committed, else undone (the views made again) under a new stamp. SQLite: always true.
+// committed, else undone (the views made again) under the stamp before the mark, since nothing
+// was restored. SQLite: always true.
 bool watchRestoresAtLogin(db::Connection &c);
 // Held by the desk that restores, from before the mark until the end: false when another desk
 // holds it (a restore runs there). releaseRestore lets it go. SQLite: always true.

@@ -77,7 +77,8 @@ bool parseWhole(const QString &text, qint64 *out);
 
 // Inside the write of an account: its zero balance row in the desk's session, the session held
 // until the commit (another desk may have deleted it since this desk logged on). A session gone
-// is refused (docrules::Refused, titled `windowTitle`): no balance row stands on no session.
+// is refused (docrules::Refused, titled `windowTitle`): no balance row stands on no session. A
+// session after the current one (the way back left it) takes no zero row.
 void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const QString &windowTitle);
 
 // Inside a write that posts on an account or puts one under it: what the account is now, held

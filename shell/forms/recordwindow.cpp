@@ -378,7 +378,10 @@ void RecordWindow::SaveNewRecord()
                 key = writeNew(c);
             } catch (const db::RowChanged &) {
                 changedElsewhere = true;
-                throw;
+                // A new entry is never emptied: what it looked up shows again beside what was typed.
+                throw db::RowChanged(QStringLiteral("What this entry looked up was changed on another workstation after you opened "
+                                                    "it, so nothing has been saved. The entry now shows it as it was saved there "
+                                                    "and keeps the rest of what you typed; please check it and press Save again."));
             }
         })) {
         // Nothing written; the entry stays as typed, but for what it read that changed meanwhile.

@@ -151,6 +151,49 @@ private slots:
         QVERIFY(tree(w.get())->isEnabled());
     }
 
+    // A number taken, typed or saved on another desk since New: the refusal leaves the tree as
+    // it now is and a free number in the box, which the next Save takes.
+    void takenNumberGivesAFreeOne_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("typed");       // empty: New's proposal as it stood
+        QTest::addColumn<qint64>("meanwhile");    // saved on another desk after New (0: none)
+        QTest::addColumn<QString>("free");
+        QTest::newRow("posting account, typed") << "G:110000" << "110001" << qint64(0) << "110003";
+        QTest::newRow("posting account, proposal saved meanwhile") << "G:110000" << "" << qint64(110003) << "110004";
+        QTest::newRow("heading, typed") << "1:100000" << "110000" << qint64(0) << "130000";
+    }
+    void takenNumberGivesAFreeOne()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, typed);
+        QFETCH(qint64, meanwhile);
+        QFETCH(QString, free);
+        auto w = open();
+        MessageAnswerer answers;
+        click(w.get(), at);
+        button(w.get(), "cmd_New")->click();
+        if (!typed.isEmpty())
+            box(w.get(), "txt_AccountNo")->setText(typed);
+        QTest::keyClicks(box(w.get(), "txt_Title"), "Second Till");
+        if (meanwhile)
+            testdb::second()->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
+                                   "VALUES (?, 'Front Till', 'ASSETS', 'Detail', 110000, 3)",
+                                   {meanwhile});
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"Account No Already Exists"});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(box(w.get(), "txt_AccountNo")->text(), free);
+        QCOMPARE(w->focusWidget(), box(w.get(), "txt_AccountNo"));
+        if (meanwhile)
+            QVERIFY(node(w.get(), "D:" + QString::number(meanwhile)));
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND AccountTitle = 'Second Till'", {free.toLongLong()}),
+                 qint64(1));
+    }
+
     void newRefusedWithoutGeneralNode()
     {
         auto w = open();

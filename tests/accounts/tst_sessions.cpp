@@ -1,6 +1,7 @@
 // The sessions' days and the year's end without a window, on both engines: which session may be
 // made current, that one write makes it the only current one with its zero opening balances,
 // and which days a session may take.
+#include "accounts/chartofaccounts.h"
 #include "accounts/sessions.h"
 #include "core/clock.h"
 #include "decimal.h"
@@ -279,6 +280,37 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(docrules::Refused, refuseDependentRecords(*c, "SessionInfo", "SessionID", QString::number(next)));
         sessions::makeCurrent(*c, next);
         QVERIFY_THROWS_EXCEPTION(docrules::Refused, sessions::makeCurrent(*c, current));
+    }
+
+    // An account saved on a desk logged on into a session: its zero row goes into that session,
+    // but for a desk still in the session the way back left, which stays empty and can be deleted
+    // (it gets the row when it is made current again).
+    void zeroRowOfAnAccountSavedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("desk");   // the session the desk logged on into
+        QTest::addColumn<bool>("rowThere");
+        QTest::newRow("the current session") << "current" << true;
+        QTest::newRow("the session before, after the year's end") << "older" << true;
+        QTest::newRow("the later session, after the way back") << "later" << false;
+    }
+    void zeroRowOfAnAccountSavedMeanwhile()
+    {
+        QFETCH(QString, desk);
+        QFETCH(bool, rowThere);
+        const qint32 next = dated(7, "2027", QDate(2027, 1, 1), QDate(2027, 12, 31));
+        sessions::makeCurrent(*c, next);
+        if (desk != "older")
+            sessions::makeCurrent(*c, current);   // the way back
+        const qint32 session = desk == "later" ? next : current;
+        const qint64 number = coa::insertAccount(*c, {"110008", "Petty Cash", "ASSETS", "Detail", true, 110000, false, {}}, session);
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?", {session, number}),
+                 qint64(rowThere ? 1 : 0));
+        if (desk != "later")
+            return;
+        refuseDependentRecords(*c, "SessionInfo", "SessionID", QString::number(next));
+        db::setClock(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+        sessions::makeCurrent(*c, next);
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?", {next, number}), qint64(1));
     }
 
     // The zero rows are made once: an opening entered before the session was made current stays,

@@ -667,7 +667,8 @@ private slots:
     // another desk, and once pg_restore has committed while the restore's last steps wait. As long
     // as the restore can still land, no login passes; then the restore has ended as a whole:
     // nothing restored (it ended with its desk), or restored with its last steps and a new stamp.
-    // A desk logged in before writes nothing until it logs in again.
+    // A desk logged in before writes nothing until it logs in again when the backup's rows came,
+    // and writes on, untold, when nothing was restored.
     void restoringDeskKilled_data()
     {
         QTest::addColumn<bool>("landed");
@@ -754,9 +755,15 @@ private slots:
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), landed ? 0 : 1);
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ReceiptInfo")).toInt(), landed ? 0 : 1);
         QVERIFY2(testsupport::accountDaysDifferences(*c).isEmpty(), qPrintable(testsupport::accountDaysDifferences(*c).join('\n')));
-        QVERIFY_THROWS_EXCEPTION(db::Error, before->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'B')")));
+        QString refused;
+        try {
+            before->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'B')"));
+        } catch (const db::Error &e) {
+            refused = e.message();
+        }
+        QCOMPARE(refused, landed ? QString::fromLatin1(schema::kRestoredText) : QString());
         desk->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110012, 'after')"));
-        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110010, 110012)")).toInt(), 1);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110010, 110012)")).toInt(), landed ? 1 : 2);
     }
 
     // A damaged backup is named as the user chose it and called damaged; nothing is changed.

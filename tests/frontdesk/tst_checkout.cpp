@@ -394,8 +394,10 @@ private slots:
         QCOMPARE(text(w, "txt_SrvsCharges"), QStringLiteral("280"));
         c->exec("UPDATE Voucher SET NetAmount = 305 WHERE VoucherNo = 'SI-2'");
         button(w, "cmd_New")->click();
-        QCOMPARE(answers.texts(), QStringList{QStringLiteral("This record was changed on another workstation after you opened it. "
-                                                             "It is shown now as it was saved there; please make your change again.")});
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("What this entry looked up was changed on another workstation after you "
+                                                             "opened it, so nothing has been saved. The entry now shows it as it was "
+                                                             "saved there and keeps the rest of what you typed; please check it and "
+                                                             "press Save again.")});
         QCOMPARE(w->mode(), 2);
         QCOMPARE(gridRows(w, "GridSrvs"), QStringList{"SI-2 " + day(-1) + " 255 party SI-2"});
         QCOMPARE(text(w, "txt_SrvsCharges"), QStringLiteral("255"));

@@ -187,24 +187,32 @@ private slots:
 
     // With the company name in the price text, the price prints whole on every sheet style, inside
     // its box and clear of the other texts, even with a company name as long as its column holds;
-    // with a hotel's usual name (36 characters), every text of the sticker at 6 pt or more.
+    // with a hotel's usual name (36 characters, and 60 written out in words) beside the dearest
+    // usual price, every text of the sticker at 6 pt or more.
     void priceWholeBesideTheCompanyName_data()
     {
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("company");   // empty: as long as Company Information's name holds
-        for (const labels::SheetStyle &s : labels::sheetStyles())
+        QTest::addColumn<QString>("rate");
+        for (const labels::SheetStyle &s : labels::sheetStyles()) {
             for (const char *company : {"", "Marlo Grand Hotel & Resort Islamabad", "Hotel Blue Moon International Quetta"})
-                QTest::newRow(qPrintable(s.text + ", " + (*company ? company : "longest"))) << s.text << QString(company);
+                QTest::newRow(qPrintable(s.text + ", " + (*company ? company : "longest"))) << s.text << QString(company)
+                                                                                           << QString("1000000");
+            for (const char *company : {"Hotel Blue Moon International Quetta", "Marlo Grand Hotel & Resort International Gulberg Lahore City"})
+                QTest::newRow(qPrintable(s.text + ", " + QString::number(qstrlen(company)) + " characters, 999999.99"))
+                    << s.text << QString(company) << QString("999999.99");
+        }
     }
     void priceWholeBesideTheCompanyName()
     {
         QFETCH(QString, sheet);
         QFETCH(QString, company);
+        QFETCH(QString, rate);
         if (testdb::isPostgres())
             return;   // the rows are the same on both engines: read the page back once
         const bool ordinary = !company.isEmpty();
         if (ordinary) {
-            QCOMPARE(company.size(), 36);
+            QVERIFY(company.size() == 36 || company.size() == 60);
         } else {
             const QRegularExpression column("CREATE TABLE CompanyInfo \\([^;]*?CompanyName\\s+VARCHAR\\((\\d+)\\)");
             const int width = column.match(schema::schemaScript()).captured(1).toInt();
@@ -213,7 +221,7 @@ private slots:
             while (company.size() < width) company += " Marlo Grand Hotel Gulberg";
             company.truncate(width);
         }
-        const qint64 dear = item(105, "Executive Suite Breakfast Pack", "1000000", "C-1");
+        const qint64 dear = item(105, "Executive Suite Breakfast Pack", rate, "C-1");
         const labels::SheetStyle *style = labels::sheetStyle(sheet);
         std::shared_ptr<report::Report> r = (Cls_Marlo().*(style->method))();
         r->setDataSource(labels::stickerRows(*c, list({{dear, 3}}), {sheet, true, "", company}));
@@ -238,7 +246,7 @@ private slots:
         for (const QString &t : doc.texts(0))
             if (t.contains("Rs.")) {
                 ++prices;
-                QCOMPARE(QString(t).replace(QChar(10), QChar(32)).simplified(), (company + "  Rs.1000000/-").simplified());
+                QCOMPARE(QString(t).replace(QChar(10), QChar(32)).simplified(), (company + "  Rs." + rate + "/-").simplified());
             }
         QCOMPARE(prices, 3);
         QVERIFY(texts > prices);

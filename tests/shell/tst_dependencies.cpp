@@ -9,6 +9,91 @@
 
 #include <QTest>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// Between a desk and the server: passes everything on, and once armed ends the connection right
+// after the server's next answer, as a server going away between two statements would.
+class CuttingProxy {
+public:
+    explicit CuttingProxy(int serverPort) : m_serverPort(serverPort)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), len);
+        ::listen(m_listen, 4);
+        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~CuttingProxy()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    void arm() { m_armed = true; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int client = ::accept(m_listen, nullptr, nullptr);
+            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(quint16(m_serverPort));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(server, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0)
+                pass(client, server);
+            ::close(server);
+            ::close(client);
+        }
+    }
+    void pass(int client, int server)
+    {
+        char buf[65536];
+        while (!m_stop) {
+            pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(p, 2, 50) <= 0)
+                continue;
+            for (int i = 0; i < 2; ++i) {
+                if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t n = ::read(p[i].fd, buf, sizeof buf);
+                if (n <= 0 || ::write(p[1 - i].fd, buf, size_t(n)) != n)
+                    return;
+                // The server's answer ends with ReadyForQuery: 'Z', length 5, the status.
+                if (i == 1 && m_armed && n >= 6 && buf[n - 6] == 'Z' && buf[n - 2] == 5) {
+                    m_armed = false;
+                    return;
+                }
+            }
+        }
+    }
+    int m_serverPort = 0, m_port = 0, m_listen = -1;
+    std::atomic<bool> m_armed{false}, m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
 class TestDependencies : public QObject {
     Q_OBJECT
     db::Connection *c = nullptr;
@@ -106,6 +191,35 @@ private slots:
         QVERIFY(HasDependentRecords(QStringLiteral("VOUCHER"), QStringLiteral("VOUCHERNO"), QStringLiteral("CI-7"), message));
         QCOMPARE(message, QStringLiteral("\nThe check-in is still open."));
         QVERIFY(!HasDependentRecords(QStringLiteral("VOUCHER"), QStringLiteral("VOUCHERNO"), QStringLiteral("CI-8"), message));
+    }
+
+    // The server going away while a delete's transaction reads a rule's columns: the lost
+    // connection's words, never a rule naming an unknown column.
+    void serverGoneWhileColumnsRead()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("an embedded database has no server to lose");
+        db::Settings s = testdb::currentSettings();
+        CuttingProxy proxy(s.port);
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = proxy.port();
+        std::unique_ptr<db::Connection> desk(db::Connection::open(s, QStringLiteral("desk through the proxy")));
+        int lookups = 0;
+        // The rule's table is looked up, then again as its columns are read: gone right after that.
+        desk->setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (sql.contains(QLatin1String("information_schema.tables")) && ++lookups == 2)
+                proxy.arm();
+        });
+        QString message;
+        try {
+            db::Transaction t(*desk);
+            refuseDependentRecords(*desk, QStringLiteral("Room"), QStringLiteral("RoomID"), QStringLiteral("5"));
+        } catch (const std::exception &e) {
+            const auto *error = dynamic_cast<const db::Error *>(&e);
+            message = error ? error->message() : QString::fromUtf8(e.what());
+        }
+        QCOMPARE(lookups, 2);
+        QCOMPARE(message, QString::fromLatin1(db::kConnectionLostText));
     }
 
     // A rule naming a table or column the database does not have is refused before anything runs.

@@ -28,6 +28,10 @@ using testsupport::kAllRights;
 namespace {
 const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
                                         "It is shown now as it was saved there; please make your change again.");
+// A new entry refused keeps what was typed: the words say so.
+const QString kChangedKept = QStringLiteral("What this entry looked up was changed on another workstation after you opened it, "
+                                            "so nothing has been saved. The entry now shows it as it was saved there and keeps "
+                                            "the rest of what you typed; please check it and press Save again.");
 }
 
 class TestStayWindows : public QObject {
@@ -174,7 +178,7 @@ private slots:
                 e.accountNo = qint64(130002);
             });
             button(w, "cmd_New")->click();
-            QCOMPARE(answers.texts(), QStringList{kChanged});
+            QCOMPARE(answers.texts(), QStringList{kChangedKept});
             QCOMPARE(mode(w), int(RecordWindow::New));
             QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?", {prefix + "-%"}).toLongLong(), qint64(0));
             shows(s.otherGuest, "Nadia");
@@ -184,7 +188,7 @@ private slots:
         if (what.startsWith("check-in deleted")) {
             staycorrection::remove(*other, s.session, s.checkInId);
             button(w, "cmd_New")->click();
-            QCOMPARE(answers.texts(), QStringList{kChanged});
+            QCOMPARE(answers.texts(), QStringList{kChangedKept});
             QCOMPARE(mode(w), int(RecordWindow::New));
             QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?", {prefix + "-%"}).toLongLong(), qint64(0));
             // The stay shown as it now is: none.
