@@ -282,7 +282,6 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
 void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Entry &e)
 {
     db::Transaction t(c);
-    stays::holdStayBeforeDocument(c, voucherId);
     const Recordset cur = c.query(QStringLiteral("SELECT VoucherNo, VoucherDate, GuestID, CheckOutDate FROM Voucher WHERE VoucherID = ?"),
                                   {voucherId});
     if (cur.isEmpty())

@@ -256,6 +256,7 @@ private slots:
         const qint64 advance = checkoutfx::slip(*c, s, "CS-1", today, "700");
         QVERIFY(invoice < advance);
         c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID IN (?, ?)", {s.checkIn, invoice, advance});
+        const Recordset checkInRow = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {s.checkInId});
         checkin::Entry checkIn = checkin::readEntry(*c, stays::stayById(*c, s.checkInId));
         checkIn.date = s.checkIn.addSecs(-3600);      // its documents move with it
         checkout::Entry checkOut = checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem");
@@ -263,10 +264,15 @@ private slots:
         const Outcome o = atOnce(after, before,
                                  [&] {
                                      docs::DocumentStore store(*c, s.session, 1);
-                                     if (writer == QLatin1String("check-in update"))
-                                         checkin::update(*c, store, s.checkInId, checkIn);
-                                     else
+                                     if (writer == QLatin1String("check-out")) {
                                          checkout::saveNew(*c, store, checkOut, "1");
+                                         return kSaved;
+                                     }
+                                     // As the window updates: the check-in's row checked as read, then its update.
+                                     db::Transaction t(*c);
+                                     db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), s.checkInId, checkInRow);
+                                     checkin::update(*c, store, s.checkInId, checkIn);
+                                     t.commit();
                                      return kSaved;
                                  },
                                  [&](db::Connection &desk) {
