@@ -10,8 +10,9 @@
 #include "stays.h"
 
 #include <QLocale>
-#include <algorithm>
 #include <QSet>
+
+#include <algorithm>
 
 namespace checkout {
 
