@@ -297,6 +297,8 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
     // time goes to them, and the stay may not begin after the day of one of them.
     const QString number = cur.text(0, QStringLiteral("VoucherNo"));
     const QDateTime checkedIn = cur.dateTime(0, QStringLiteral("VoucherDate"));
+    // The stay's documents before the day totals its update takes (the order of every writer).
+    stays::holdDocuments(c, number, oldGuest, checkedIn);
     if (const std::optional<QDate> first = stays::firstDocumentDay(c, number, oldGuest, checkedIn); first && *first < e.date.date())
         throw docrules::Refused(QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services Entries %1...")
                                     .arg(QLocale::c().toString(*first, QStringLiteral("dd-MMM-yyyy"))),

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
+
 namespace checkout {
 
 namespace {
@@ -393,13 +395,17 @@ void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
         throw docrules::Refused(refused, QStringLiteral("Date Missing"));
     const Recordset documents = stays::stayDocuments(c, e.stayId);
     QDate last;
+    QList<qint64> ids;
     for (int r = 0; r < documents.rowCount(); ++r) {
-        const qint64 id = documents.integer(r, QStringLiteral("VoucherID"));
-        // Held to the commit: a change or delete on another desk waits, or has been made.
-        if (!c.isSQLite())
-            c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR UPDATE"), {id});
+        ids << documents.integer(r, QStringLiteral("VoucherID"));
         last = qMax(last, documents.date(r, QStringLiteral("VoucherDate")));
     }
+    // Held to the commit: a change or delete on another desk waits, or has been made. In key
+    // order, as a transfer takes them.
+    std::sort(ids.begin(), ids.end());
+    for (const qint64 id : std::as_const(ids))
+        if (!c.isSQLite())
+            c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR UPDATE"), {id});
     if (last.isValid() && day < last)
         throw docrules::Refused(QStringLiteral("Entry Date Can't Less Than The Date of its Advances, Refunds or Services Entries %1...")
                                     .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy"))),

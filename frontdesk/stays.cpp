@@ -206,6 +206,13 @@ std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInV
     return db::toDateTime(first).date();
 }
 
+void holdDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn)
+{
+    if (!c.isSQLite())
+        c.query(QStringLiteral("SELECT VoucherID ") + kStayDocuments + QStringLiteral(" ORDER BY VoucherID FOR NO KEY UPDATE"),
+                {checkInVoucherNo, guestId, checkIn});
+}
+
 void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to)
 {
     // Marked changed: a window that read one of them before refuses its update.

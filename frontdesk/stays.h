@@ -90,6 +90,9 @@ bool isSettled(db::Connection &c, qint64 voucherId);
 // The advances, refunds and services invoices of a stay: those that stored its number
 // ("CI-<number>"), its main guest and its check-in time. The day of the earliest, none without any.
 std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn);
+// Inside a writing transaction, after the stay's row: those documents held until the commit, in key
+// order (as a transfer or a check-out takes them), before anything the write takes after them.
+void holdDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn);
 // Those documents take the stay's corrected check-in time, by which they are shown with it again.
 void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to);
 // The advances, refunds and services invoices of check-in `checkInId`, by the stay's key: those

@@ -394,6 +394,11 @@ bool MasterDataForm::nameInUse(db::Connection &c, const QVariant &exceptKey) con
     return c.scalar(scoped(sql), binds, 0).toLongLong() > 0;
 }
 
+void MasterDataForm::holdBeforeRecord(db::Connection &c, qint64)
+{
+    c.lockForTransaction(m_settings.table);
+}
+
 void MasterDataForm::checkAtSave(db::Connection &c, qint64 key)
 {
     c.lockForTransaction(m_settings.table);

@@ -105,6 +105,9 @@ protected:
     qint64 writeNew(db::Connection &c) override;
     void writeUpdate(db::Connection &c, qint64 key) override;
     void writeDelete(db::Connection &c, qint64 key) override;
+    // The table's turn, before the record's row: the adds and every other writer of the table take
+    // it first (numbers::holdHighestGiven's order).
+    void holdBeforeRecord(db::Connection &c, qint64 key) override;
     void showStored(qint64 key) override;
     void afterDelete(qint64 deletedKey) override;
 

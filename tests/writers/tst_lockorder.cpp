@@ -1,0 +1,294 @@
+// Two desks writing rows they share, at once, on PostgreSQL: one desk's write stops between two of
+// its locks while the other desk's write runs until it ends or waits for this one; then the first
+// goes on. Every writer takes the rows in one order, so the server finds no deadlock and both
+// writes are stored. The record windows' updates are pressed in the windows; the other writers run
+// as their windows call them. SQLite has one writer at a time: there the two run one after the other.
+#include "../frontdesk/checkoutfixture.h"
+
+#include "accounttransfer.h"
+#include "chartofaccounts.h"
+#include "checkin.h"
+#include "config.h"
+#include "documents.h"
+#include "frm_HirearichalChartofAccounts.h"
+#include "frm_PartyInfo.h"
+#include "frm_SessionInfo.h"
+#include "msganswer.h"
+#include "parties.h"
+#include "records.h"
+#include "recordwindow.h"
+#include "sessions.h"
+#include "stays.h"
+#include "testdb.h"
+#include "windows.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <atomic>
+#include <thread>
+
+using testsupport::box;
+using testsupport::button;
+
+namespace {
+
+const QString kSaved = QStringLiteral("saved");
+
+} // namespace
+
+class TestLockOrder : public QObject {
+    Q_OBJECT
+    db::Connection *c = nullptr;
+    checkoutfx::Stay s;
+
+    qint64 deadlocks()
+    {
+        return c->scalar("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()").toLongLong();
+    }
+    // The server counts a desk's deadlocks once its process has reported them: by its next
+    // statement's end, or as it ends.
+    void deadlocksReported()
+    {
+        c->exec("SELECT pg_stat_force_next_flush()");
+        for (int i = 0; i < 500 && c->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                              "AND pid <> pg_backend_pid() AND backend_type = 'client backend'").toInt() > 0; ++i)
+            QThread::msleep(10);
+    }
+
+    struct Outcome {
+        QString mine = kSaved, theirs = kSaved;
+        bool met = !testdb::isPostgres();       // the other desk ran while this one stopped
+        qint64 deadlocks = 0;                   // the server's count since the start
+        // No deadlock, and both writes stored.
+        bool clean() const { return met && deadlocks == 0 && mine == kSaved && theirs == kSaved; }
+        QString text() const
+        {
+            return QStringLiteral("met: %1, deadlocks: %2, this desk: %3, the other desk: %4").arg(met).arg(deadlocks).arg(mine, theirs);
+        }
+    };
+    // PostgreSQL: `mine` runs on the test's connection (the windows' one) and stops before the
+    // statement after the first one matching `after`, or before the first one matching `before`;
+    // there `theirs` starts on a connection of its own and runs until it ends or waits for a lock;
+    // then `mine` goes on. SQLite: `mine`, then `theirs`. Each returns kSaved or what refused it.
+    Outcome atOnce(const QString &after, const QString &before, const std::function<QString()> &mine,
+                   const std::function<void(db::Connection &)> &theirs)
+    {
+        Outcome o;
+        const qint64 counted = testdb::isPostgres() ? deadlocks() : 0;
+        std::atomic<bool> done = false;
+        std::thread other;
+        const auto start = [&] {
+            other = std::thread([&] {
+                try {
+                    const auto desk = testdb::second();
+                    theirs(*desk);
+                } catch (const std::exception &e) {
+                    o.theirs = QString::fromUtf8(e.what());
+                }
+                done = true;
+            });
+        };
+        const QRegularExpression afterThis(after.isEmpty() ? QStringLiteral("(?!)") : after);
+        const QRegularExpression beforeThis(before.isEmpty() ? QStringLiteral("(?!)") : before);
+        bool seen = false;
+        if (testdb::isPostgres()) {
+            c->setStatementObserver([&](const QString &sql, const QVariantList &) {
+                if (other.joinable())
+                    return;
+                if (seen || beforeThis.match(sql).hasMatch()) {
+                    start();
+                    testdb::untilADeskWaits(done);
+                    o.met = true;
+                    return;
+                }
+                seen = afterThis.match(sql).hasMatch();
+            });
+        }
+        try {
+            o.mine = mine();
+        } catch (const std::exception &e) {
+            o.mine = QString::fromUtf8(e.what());
+        }
+        c->setStatementObserver({});
+        if (!other.joinable())
+            start();
+        other.join();
+        if (testdb::isPostgres()) {
+            deadlocksReported();
+            o.deadlocks = deadlocks() - counted;
+        }
+        return o;
+    }
+
+    // A record window's update: the record shown, Edit answered Yes, a box changed, Update.
+    // kSaved when it is stored and the window is back in browse mode, else the last message shown.
+    static QString pressUpdate(RecordWindow *w, const char *boxName, const QString &text)
+    {
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w, "cmd_Edit")->click();
+        if (w->mode() != 1)
+            return QStringLiteral("not editing: ") + answers.last().text;
+        box(w, boxName)->setText(text);
+        const int asked = answers.count();
+        button(w, "cmd_New")->click();
+        return w->mode() == 0 && answers.count() == asked ? kSaved : answers.last().text;
+    }
+    static void clickGridRowOf(QTableWidget *grid, qint64 key)
+    {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0) && grid->item(r, 0)->text().toLongLong() == key)
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 1)).center());
+    }
+
+private slots:
+    void init()
+    {
+        c = &testdb::fresh();
+        testsupport::grantAllRights({"mnuGeneralCOA", "mnuCustomerInfo", "mnuSessionInfo"});
+        s = checkoutfx::stay(*c, QDateTime(QDate::currentDate().addDays(-2), QTime(23, 0)));
+    }
+
+    // A record window's update holds its record's row; the other desk's write takes the table's
+    // turn, then the same row (the heading it saves under, the account it copies, the session it
+    // makes not current).
+    void recordUpdateWithAWriterOfItsRow_data()
+    {
+        QTest::addColumn<QString>("pair");
+        QTest::newRow("heading edited, an account saved under it") << "heading, account";
+        QTest::newRow("heading edited, a customer saved under it") << "heading, customer";
+        QTest::newRow("customer edited, Transfer Data's Create from it") << "customer, transfer";
+        QTest::newRow("current session edited, the next one made current") << "session, make current";
+    }
+    void recordUpdateWithAWriterOfItsRow()
+    {
+        QFETCH(QString, pair);
+        const qint32 current = testsupport::currentSession();
+        qint32 next = 0;
+        std::unique_ptr<RecordWindow> w;
+        QString table = QStringLiteral("Accounts");
+        if (pair.startsWith("heading")) {
+            auto chart = testsupport::openWindow<frm_HirearichalChartofAccounts>();
+            chart->resize(1000, 700);
+            auto *tree = chart->findChild<QTreeWidget *>("TV");
+            QTreeWidgetItem *item = testsupport::treeNode(tree, "G:130000");
+            QVERIFY(item);
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+            w = std::move(chart);
+        } else if (pair.startsWith("customer")) {
+            w = testsupport::openWindow<frm_PartyInfo>(parties::Kind::Customer);
+            clickGridRowOf(w->findChild<QTableWidget *>("Grid"), 130001);
+        } else {
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(QDate::currentDate().addYears(-1), QTime()), QDateTime(QDate::currentDate().addDays(-1), QTime()), current});
+            next = testsupport::addSession(2, "Next Year");
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(QDate::currentDate(), QTime()), QDateTime(QDate::currentDate().addYears(1), QTime()), next});
+            w = testsupport::openWindow<frm_SessionInfo>();
+            clickGridRowOf(w->findChild<QTableWidget *>("Grid"), current);
+            table = QStringLiteral("SessionInfo");
+        }
+        QCOMPARE(w->navigation().CurID, pair.startsWith("heading") ? qint64(130000) : pair.startsWith("customer") ? qint64(130001) : qint64(current));
+        qint64 added = 0;
+        const Outcome o = atOnce(QStringLiteral("^SELECT \\* FROM \"?%1\"? WHERE .* FOR UPDATE$").arg(table), {},
+                                 [&] {
+                                     return pressUpdate(w.get(), pair.startsWith("customer") ? "txt_AccountTitle" : "txt_Title",
+                                                        QStringLiteral("Edited"));
+                                 },
+                                 [&](db::Connection &desk) {
+                                     if (pair == "heading, account") {
+                                         coa::Entry e;
+                                         e.numberText = QStringLiteral("130009");
+                                         e.title = QStringLiteral("Corporate Guests");
+                                         e.type = QStringLiteral("ASSETS");
+                                         e.nature = QStringLiteral("Detail");
+                                         e.hasParent = true;
+                                         e.parent = 130000;
+                                         added = coa::insertAccount(desk, e, current);
+                                     } else if (pair == "heading, customer") {
+                                         added = parties::insertParty(desk, parties::Kind::Customer, 130000,
+                                                                      {QString(), QStringLiteral("Corporate Guests"), {}, {}, {}}, current);
+                                     } else if (pair == "customer, transfer") {
+                                         added = transfer::createAccountAndTransfer(desk, 130001, current, {});
+                                     } else {
+                                         sessions::makeCurrent(desk, next);
+                                     }
+                                 });
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        // Both stored.
+        const QString edited = table == QLatin1String("Accounts")
+            ? c->scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {w->navigation().CurID}).toString()
+            : c->scalar("SELECT SessionTitle FROM SessionInfo WHERE SessionID = ?", {current}).toString();
+        QCOMPARE(edited.trimmed(), pair == "customer, transfer" ? QStringLiteral(".") : QStringLiteral("Edited"));
+        if (next > 0)
+            QCOMPARE(testsupport::currentSession(), next);
+        else
+            QCOMPARE(c->scalar("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ? AND ParentAccount = 130000", {added}).toLongLong(), qint64(1));
+    }
+
+    // A stay's documents of today (a services invoice saved before an advance: the advance comes
+    // first by number text, the invoice by key), with a transfer of the party's data of today that
+    // takes them without the check-in (of two days ago), and a write of the stay that holds its
+    // check-in row and then the same documents.
+    void stayWriterWithOneDayTransfer_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("before");
+        // The check-in's update: between its day totals and the documents taking its new time.
+        QTest::newRow("check-in update") << "check-in update" << QString() << "^UPDATE Voucher SET CheckOutDate = \\?, RowVersion";
+        // The check-out: between its first document and the next.
+        QTest::newRow("check-out") << "check-out" << "^SELECT VoucherID FROM Voucher WHERE VoucherID = \\? FOR UPDATE$" << QString();
+    }
+    void stayWriterWithOneDayTransfer()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, after);
+        QFETCH(QString, before);
+        const QDate today = QDate::currentDate();
+        const qint64 invoice = checkoutfx::invoice(*c, s, "SI-1", today, "300");
+        const qint64 advance = checkoutfx::slip(*c, s, "CS-1", today, "700");
+        QVERIFY(invoice < advance);
+        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID IN (?, ?)", {s.checkIn, invoice, advance});
+        const Recordset checkInRow = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {s.checkInId});
+        checkin::Entry checkIn = checkin::readEntry(*c, stays::stayById(*c, s.checkInId));
+        checkIn.date = s.checkIn.addSecs(-3600);      // its documents move with it
+        checkout::Entry checkOut = checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem");
+        qint64 copy = 0;
+        const Outcome o = atOnce(after, before,
+                                 [&] {
+                                     docs::DocumentStore store(*c, s.session, 1);
+                                     if (writer == QLatin1String("check-out")) {
+                                         checkout::saveNew(*c, store, checkOut, "1");
+                                         return kSaved;
+                                     }
+                                     // As the window updates: the check-in's row checked as read, then its update.
+                                     db::Transaction t(*c);
+                                     db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), s.checkInId, checkInRow);
+                                     checkin::update(*c, store, s.checkInId, checkIn);
+                                     t.commit();
+                                     return kSaved;
+                                 },
+                                 [&](db::Connection &desk) {
+                                     copy = transfer::createAccountAndTransfer(desk, 130001, s.session, {std::nullopt, today, today});
+                                 });
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        // The transfer took both documents of today to the copy; the stay's write is stored.
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE BankAccountID = ? AND VoucherID IN (?, ?)", {copy, invoice, advance})
+                     .toLongLong(),
+                 qint64(2));
+        if (writer == QLatin1String("check-in update"))
+            QCOMPARE(stays::stayById(*c, s.checkInId).dateTime(0, "VoucherDate"), checkIn.date);
+        else
+            QVERIFY(!stays::stayById(*c, s.checkInId).isNull(0, "CheckOutDate"));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestLockOrder)
+#include "tst_lockorder.moc"
