@@ -14,6 +14,7 @@
 #include "kelvosecurity.h"
 #include "msganswer.h"
 #include "picklist.h"
+#include "recordwindow.h"
 #include "records.h"
 #include "rightsobjects.h"
 #include "shellwindows.h"
@@ -25,6 +26,7 @@
 #include "writegate.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -243,7 +245,11 @@ private slots:
             {"frm_SessionInfo", "cmd_Delete", "Are you sure you want to Delete this Record...", "You are not allowed to delete this record."},
             {"frm_SMSComposer", "Cmd_Delete", "Are you sure want to delete all sms data...", "You are not allowed to delete the SMS data."},
             {"frm_SMSComposer", "Cmd_ResendFailed", "Are you sure want to resend failed sms ", "You are not allowed to resend SMS."},
-            {"frm_RestoreDB", "cmd_Restore", "restore", "You are not allowed to restore the database."},
+            {"frm_RestoreDB", "cmd_Restore", "Restoring replaces every record of the database", "You are not allowed to restore the database."},
+            {"frm_AccountTransferData", "cmd_Transfer", "Are You Sure..... You Want to Transfer All Transaction",
+             "You are not allowed to transfer account data."},
+            {"frm_AccountTransferData", "Cmd_Create", "Are You Sure..... You Want to Create A New Account",
+             "You are not allowed to transfer account data."},
         };
         for (const Press &p : presses)
             for (const QString &what : changes()) {
@@ -252,9 +258,14 @@ private slots:
                 QTest::addRow("%s %s, %s", p.window, p.press, qPrintable(what))
                     << p.window << p.press << p.question << what << p.refusal;
             }
-        QTest::newRow("frm_CheckIn cmd_Delete, back date off")
-            << "frm_CheckIn" << "cmd_Delete" << "Are you sure you want to Delete this Record..." << "back date off"
-            << docrules::kBackDateLocked;
+        // An update asked whether the guest's registered number is to change.
+        for (const QString &what : changes())
+            QTest::addRow("frm_CheckIn cmd_New (update), %s", qPrintable(what))
+                << "frm_CheckIn" << "cmd_New" << "guest number" << what << "You are not allowed to update this record.";
+        for (const char *press : {"cmd_Delete", "cmd_New"})
+            QTest::addRow("frm_CheckIn %s, back date off", press)
+                << "frm_CheckIn" << press << (QLatin1String(press) == QLatin1String("cmd_New") ? QStringLiteral("guest number") : kDeleteQuestion)
+                << "back date off" << docrules::kBackDateLocked;
     }
     void questionAnsweredAfterAnotherDesk()
     {
@@ -265,10 +276,12 @@ private slots:
         QFETCH(QString, refusal);
         // What the press acts on: a room no stay refers to, a session with nothing in it, the back-date switch on.
         testsupport::addRoom(QStringLiteral("109"), QStringLiteral("700"));
+        testsupport::addAccount({.no = 130002, .title = "Bilal Traders", .parent = 130000});
         if (c->scalar("SELECT COUNT(*) FROM AppConfig").toInt() == 0)
             c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
         c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
         gModifyBackDateVouchers = true;
+        c->exec("UPDATE Guest SET FatherName = 'Karim', CellNo = '03001234567', Nationality = 'Pakistani', Address = 'Lahore'");
         walkseed::seedFor(c, window);
         if (press == QLatin1String("cmd_Delete") && window == QLatin1String("frm_SessionInfo"))
             c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession, SessionFrom, SessionTo) "
@@ -279,8 +292,6 @@ private slots:
             restoreFile = QDir(testdb::folder()).filePath(QStringLiteral("asked.bak"));
             QFile::remove(restoreFile);
             backup::backUpDatabase(*c, restoreFile);
-            question = QStringLiteral("Restoring replaces every record of the database with the records of the backup\n%1\n\n"
-                                      "Do you want to restore it?").arg(QDir::toNativeSeparators(restoreFile));
         }
         testsupport::WorkArea work;
         QPointer<QWidget> w;
@@ -292,21 +303,49 @@ private slots:
         testsupport::runQueued(w);
         if (!restoreFile.isEmpty())
             w->findChild<QLineEdit *>(QStringLiteral("File"))->setText(QDir::toNativeSeparators(restoreFile));
+        if (window == QLatin1String("frm_AccountTransferData")) {
+            // The receipt's customer, to another customer.
+            for (const auto &[name, account] : {std::pair{"dbc_AccountTitle", 130001}, std::pair{"dbc_AccountTitleTo", 130002}}) {
+                auto *list = w->findChild<QComboBox *>(QString::fromLatin1(name));
+                list->setCurrentIndex(list->findData(account));
+                QVERIFY(list->currentIndex() >= 0);
+            }
+        }
+        if (question == QLatin1String("guest number")) {
+            // The shown check-in edited: its guest given another identity-card number.
+            MessageAnswerer editing;
+            w->findChild<QAbstractButton *>(QStringLiteral("cmd_Edit"))->click();
+            auto *nic = w->findChild<QLineEdit *>(QStringLiteral("txt_NIC"));
+            const QString shown = nic->text();
+            nic->setText(QStringLiteral("35202-9999999-9"));
+            question = QStringLiteral("Guest ID %1 is Registered with N.I.C No. %2. Change it to %3?")
+                           .arg(w->findChild<QLineEdit *>(QStringLiteral("txt_GuestID"))->text(), shown, nic->text());
+        }
+        auto *record = qobject_cast<RecordWindow *>(w.data());
+        const int mode = record ? record->mode() : -1;
         auto *button = w->findChild<QAbstractButton *>(press);
         QVERIFY2(button && button->isEnabled(), qPrintable(press + QStringLiteral(" is not there to press")));
 
         const QStringList before = rowsBesideTheChange(*c);
-        MessageAnswerer answers;
+        // The question answered Yes once the other desk has changed; every other box answered Ok.
+        QStringList seen;
         bool asked = false;
-        answers.whileAsked(question, [&] {
+        ui::setMessageHook([&](const ui::MessageRecord &r) {
+            seen << r.text;
+            if (asked || !(r.buttons & QMessageBox::Yes) || !r.text.startsWith(question))
+                return r.buttons & QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::No;
             asked = true;
             ::change(change);
+            return QMessageBox::Yes;
         });
         button->click();
         testsupport::runQueued(w);
-        QVERIFY2(asked, qPrintable(answers.texts().join(QLatin1String(" / "))));
-        QCOMPARE(answers.last().text, refusal);
+        ui::setMessageHook({});
+        QVERIFY2(asked, qPrintable(seen.join(QLatin1String(" / "))));
+        QCOMPARE(seen.last(), refusal);
         QCOMPARE(rowsBesideTheChange(*c), before);
+        if (record)
+            QCOMPARE(record->mode(), mode);     // an entry stays as typed, to be saved again
         if (w)
             w->close();
     }
