@@ -41,7 +41,7 @@ WriteGate::WriteGate(const QString &key, const QString &refusal, const QString &
         return;
     m_open = true;
     db::Connection *c = gConnectionPtr();
-    if (!c) {
+    if (!c || (key.isEmpty() && !rule)) {     // nothing to decide inside the write
         m_pass.emplace();
         return;
     }
