@@ -93,7 +93,8 @@ std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInV
 // Inside a writing transaction, after the stay's row: those documents held until the commit, in key
 // order (as a transfer or a check-out takes them), before anything the write takes after them.
 void holdDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn);
-// Those documents take the stay's corrected check-in time, by which they are shown with it again.
+// Those documents take the stay's corrected check-in time, by which they are shown with it again,
+// and are marked changed; nothing when the time is the same.
 void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to);
 // The advances, refunds and services invoices of check-in `checkInId`, by the stay's key: those
 // that stored its number, main guest and check-in time, and those stored without a time whose
