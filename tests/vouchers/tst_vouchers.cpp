@@ -255,10 +255,19 @@ private slots:
                  QDate(2026, 12, 15));
     }
 
-    // A text that is no date, left in the box by a click on Save: refused in words, nothing saved,
-    // the box given the focus again with the text.
+    // A text that is no date, or a date before any the box holds, left in the box by a click on
+    // Save: refused in words, nothing saved, the box given the focus again with the text.
+    void noDateStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no date") << "31-13" << typedDateRefusal("31-13");
+        QTest::newRow("before the box's dates") << "14-12-1700"
+                                                << "14-12-1700 is not a date this box takes: it takes 14-Sep-1752 to 31-Dec-9999.";
+    }
     void noDateStopsTheSave()
     {
+        QFETCH(QString, typed);
         ui::installTypedDates();
         auto *w = open(Kind::Receipt);
         MessageAnswerer answers;
@@ -266,14 +275,14 @@ private slots:
         addLine(w, "110002", "1200");
         auto *date = field<QDateEdit>(w, "dtp_Date");
         testsupport::clickIntoDate(date, 1);
-        testsupport::typeKeys(w, "31-13");
+        testsupport::typeKeys(w, typed);
         QPushButton *save = button(w, "cmd_New");
         QTest::mouseClick(save->window()->windowHandle(), Qt::LeftButton, {}, save->mapTo(save->window(), save->rect().center()));
         QTRY_COMPARE(QApplication::focusWidget(), date);
-        QCOMPARE(answers.texts(), QStringList{typedDateRefusal("31-13")});
+        QTEST(answers.texts().join(" | "), "said");
         QCOMPARE(w->mode(), 2);
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
-        QCOMPARE(date->findChild<QLineEdit *>()->text(), QStringLiteral("31-13"));
+        QCOMPARE(date->findChild<QLineEdit *>()->text(), typed);
     }
 
     void enterWalksTheEntryLine_data()
