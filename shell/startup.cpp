@@ -6,6 +6,7 @@
 #include "kelvosecurity.h"
 #include "msgbox.h"
 #include "rightsobjects.h"
+#include "ui/typeddates.h"
 #include "ui/windowhelpers.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ Program::~Program()
 bool Program::start()
 {
     installReadOnlyLook();
+    ui::installTypedDates();
     m_splash = std::make_unique<frmSplash>();
     m_main = std::make_unique<frm_Main>();
 

@@ -269,7 +269,14 @@ int ReportViewer::currentPage() const
 void ReportViewer::showPage(int page)
 {
     page = qBound(0, page, qMax(0, pageCount() - 1));
-    m_scroll->verticalScrollBar()->setValue(m_pages->pageTop(page) - kGap);
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    // Pages rescaled while the viewer is hidden (another window maximized in front of its own)
+    // reach the scroll area's range only when it shows again; the old range would cut the
+    // position short, and the page read back from it would be an earlier one.
+    const int top = m_pages->pageTop(page) - kGap;
+    if (top > bar->maximum())
+        bar->setMaximum(qMax(0, m_pages->height() - m_scroll->viewport()->height()));
+    bar->setValue(top);
     updatePageLabel();
 }
 

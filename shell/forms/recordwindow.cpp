@@ -6,6 +6,7 @@
 #include "db.h"
 #include "formhelpers.h"
 #include "ui/numberbox.h"
+#include "ui/typeddates.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -370,7 +371,7 @@ void RecordWindow::BeginNew()
 void RecordWindow::SaveNewRecord()
 {
     const shell::WriteGate gate = recordGate(*this, QStringLiteral("ADD NEW"));
-    if (!gate || !allowedWhenPressed(QStringLiteral("ADD NEW")) || !ui::numberBoxesPlain(this) || !ValidateNew())
+    if (!gate || !allowedWhenPressed(QStringLiteral("ADD NEW")) || !ui::numberBoxesPlain(this) || !ui::typedDatesRead(this) || !ValidateNew())
         return;
     qint64 key = 0;
     bool changedElsewhere = false;
@@ -417,7 +418,7 @@ void RecordWindow::BeginEdit()
 void RecordWindow::UpdateRecord()
 {
     const shell::WriteGate gate = recordGate(*this, QStringLiteral("EDIT"));
-    if (!gate || !allowedWhenPressed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ValidateUpdate())
+    if (!gate || !allowedWhenPressed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ui::typedDatesRead(this) || !ValidateUpdate())
         return;
     const qint64 key = m_nav.CurID;
     bool changedElsewhere = false;

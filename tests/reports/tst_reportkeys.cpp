@@ -2,7 +2,7 @@
 // after Show, by Enter in "To" and by a click on Show, the pages take the keys: PageDown scrolls
 // them, Ctrl+End reaches the last page and Ctrl+Home the first, and no filter box changes its value;
 // a report that comes while the clerk works in another window, or in another program, leaves the
-// focus where the clerk left it.
+// focus where the clerk left it; a report keeps its page across switching windows and resizing.
 #include "app/programwindows.h"
 #include "config.h"
 #include "core/clock.h"
@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -216,6 +217,68 @@ private slots:
         qInfo().noquote() << walked.join(u'\n');
         QVERIFY(walked.size() >= 2);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The day book at its last page and at a page between keeps it while the clerk works in
+    // another window of the desk and comes back, in another program and back, and when its window
+    // is made smaller, larger and maximized.
+    void pageKeptAcrossSwitchingAndResizing_data()
+    {
+        QTest::addColumn<bool>("lastPage");
+        QTest::newRow("the last page") << true;
+        QTest::newRow("a page between") << false;
+    }
+    void pageKeptAcrossSwitchingAndResizing()
+    {
+        QFETCH(bool, lastPage);
+        testsupport::WorkArea area;
+        QVERIFY(area.isActive());
+        MessageAnswerer answers;
+        auto *book = qobject_cast<ReportWindow *>(shell::showWindow("frm_rpt_DayBookReport"));
+        QVERIFY(book);
+        QTRY_VERIFY(book->isLoaded());
+        QVERIFY(area.waitActive(book));
+        testsupport::clickShow(book);
+        report::ReportViewer *pages = book->CRViewer;
+        QTRY_COMPARE_WITH_TIMEOUT(pages->pagesReady(), pages->pageCount(), 20000);
+        QVERIFY2(pages->pageCount() >= 4, qPrintable(QString::number(pages->pageCount())));
+        QWidget *top = book->window();
+        QTest::keyClick(top->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+        if (!lastPage)
+            QTest::keyClick(top->windowHandle(), Qt::Key_PageUp);
+        QTRY_VERIFY(pages->currentPage() > 0);
+        const int page = pages->currentPage();
+        if (lastPage)
+            QCOMPARE(page, pages->pageCount() - 1);
+        auto *sub = qobject_cast<QMdiSubWindow *>(book->parentWidget());
+        QVERIFY(sub);
+        QWidget *trial = shell::showWindow("frm_rpt_TrialBalanceReport");
+        QVERIFY(trial);
+        QVERIFY(area.waitActive(trial));
+        QVERIFY(area.activate(book));
+        QTRY_VERIFY(book->isActiveWindow());
+        QCOMPARE(pages->currentPage(), page);
+        QWidget elsewhere;
+        elsewhere.resize(300, 200);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        elsewhere.hide();
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        QCOMPARE(pages->currentPage(), page);
+        for (const QSize &size : {sub->size() - QSize(300, 200), sub->size() + QSize(200, 100)}) {
+            sub->resize(size);
+            QCoreApplication::processEvents();
+            QCOMPARE(pages->currentPage(), page);
+        }
+        sub->showMaximized();
+        QCoreApplication::processEvents();
+        QCOMPARE(pages->currentPage(), page);
+        QVERIFY(area.activate(trial));
+        QVERIFY(area.activate(book));
+        QCOMPARE(pages->currentPage(), page);
+        QCOMPARE(answers.count(), 0);
     }
 
     // A report that comes while the clerk works in another window leaves the focus there.

@@ -3,6 +3,7 @@
 // line and voucher checks as the window shows them, go to number, the back-date lock, rights,
 // editing, the voucher search as a modal pick, and the prints.
 #include "core/clock.h"
+#include "core/typeddate.h"
 #include "frm_CashPaymentVoucher.h"
 #include "frm_CashReceiptVoucher.h"
 #include "frm_JournalVoucher.h"
@@ -13,8 +14,10 @@
 #include "dispatch.h"
 #include "msganswer.h"
 #include "printing.h"
+#include "realkeys.h"
 #include "report.h"
 #include "testdb.h"
+#include "typeddates.h"
 #include "windows.h"
 #include "workarea.h"
 
@@ -200,6 +203,86 @@ private slots:
         // Shown again: the lines entered, not the cash leg.
         QCOMPARE(w->lines()->rowCount(), typed.size());
         QCOMPARE(field(w, "txt_NetAmount")->text(), totals.value(0));
+    }
+
+    // The date typed is the date the receipt is saved on, however the clerk came into the box (a
+    // click into its day leaves the caret in the day, Ctrl+A selects it all) and whether the line
+    // is typed next or Save's key (Alt+S) is pressed in the box.
+    void typedDateIsSaved_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("savedFromTheBox");
+        QTest::newRow("a click into the day, the day") << true << "15" << false;
+        QTest::newRow("a click into the day, the whole date") << true << "15-12-2026" << false;
+        QTest::newRow("Ctrl+A, the whole date") << false << "15/12/2026" << false;
+        QTest::newRow("Ctrl+A, the day") << false << "15" << false;
+        QTest::newRow("a click into the day, Alt+S") << true << "15" << true;
+    }
+    void typedDateIsSaved()
+    {
+        QFETCH(bool, click);
+        QFETCH(QString, typed);
+        QFETCH(bool, savedFromTheBox);
+        ui::installTypedDates();
+        db::setClock(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        gSessionFrom = QDate(2026, 1, 1);
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        auto *date = field<QDateEdit>(w, "dtp_Date");
+        QCOMPARE(date->date(), QDate(2026, 12, 16));
+        if (savedFromTheBox)
+            addLine(w, "110002", "1200");
+        if (click) {
+            testsupport::clickIntoDate(date, 1);
+        } else {
+            date->setFocus(Qt::MouseFocusReason);
+            testsupport::pressKey(w, Qt::Key_A, Qt::ControlModifier);
+        }
+        QCOMPARE(QApplication::focusWidget(), date);
+        testsupport::typeKeys(w, typed);
+        if (savedFromTheBox) {
+            testsupport::pressKey(w, Qt::Key_S, Qt::AltModifier);
+        } else {
+            addLine(w, "110002", "1200");
+            button(w, "cmd_New")->click();
+        }
+        QTRY_COMPARE(w->mode(), 0);     // a button's key clicks it a moment later
+        db::setClock({});
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).date(0, "VoucherDate"),
+                 QDate(2026, 12, 15));
+    }
+
+    // A text that is no date, or a date before any the box holds, left in the box by a click on
+    // Save: refused in words, nothing saved, the box given the focus again with the text.
+    void noDateStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no date") << "31-13" << typedDateRefusal("31-13");
+        QTest::newRow("before the box's dates") << "14-12-1700"
+                                                << "14-12-1700 is not a date this box takes: it takes 14-Sep-1752 to 31-Dec-9999.";
+    }
+    void noDateStopsTheSave()
+    {
+        QFETCH(QString, typed);
+        ui::installTypedDates();
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        addLine(w, "110002", "1200");
+        auto *date = field<QDateEdit>(w, "dtp_Date");
+        testsupport::clickIntoDate(date, 1);
+        testsupport::typeKeys(w, typed);
+        QPushButton *save = button(w, "cmd_New");
+        QTest::mouseClick(save->window()->windowHandle(), Qt::LeftButton, {}, save->mapTo(save->window(), save->rect().center()));
+        QTRY_COMPARE(QApplication::focusWidget(), date);
+        QTEST(answers.texts().join(" | "), "said");
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
+        QCOMPARE(date->findChild<QLineEdit *>()->text(), typed);
     }
 
     void enterWalksTheEntryLine_data()

@@ -59,8 +59,6 @@ bool editable(QWidget *box, QWidget *window)
     return false;
 }
 
-QString caption(const QAbstractButton *b) { return QString(b->text()).remove(QLatin1Char('&')).trimmed(); }
-
 QString nameOf(const QWidget *w)
 {
     return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()) : QStringLiteral("nothing");
@@ -105,41 +103,19 @@ private slots:
 
     void enterKeepsEveryBoxAndReachesSave_data()
     {
-        QTest::addColumn<QString>("window");
-        for (const QString &name : shell::registeredWindows())
-            QTest::newRow(qPrintable(name)) << name;
+        walkseed::windowRows();
     }
     void enterKeepsEveryBoxAndReachesSave()
     {
         QFETCH(QString, window);
         MessageAnswerer answers;
         printing::ReportCapture prints;
-        QPointer<QWidget> w = shell::showWindow(window);
-        if (w)
-            QTest::qWaitFor([&] { return w->isAncestorOf(QApplication::focusWidget()); }, 1000);
-        if (w)
-            testsupport::runQueued(w);
-        if (!w || !w->isVisible())
+        QPointer<QWidget> w = walkseed::openToWalk(window);
+        if (!w)
             QSKIP("the window did not open");
-        auto buttonCaptioned = [&](const QStringList &captions) -> QAbstractButton * {
-            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-                if (b->isVisibleTo(w) && b->isEnabled() && captions.contains(caption(b), Qt::CaseInsensitive))
-                    return b;
-            return nullptr;
-        };
-        // An entry, where the window makes one (under the first heading of a tree of them, clicked
-        // as a clerk clicks it).
-        for (QTreeWidget *tree : w->findChildren<QTreeWidget *>())
-            if (tree->topLevelItemCount() > 0 && tree->isVisibleTo(w)) {
-                tree->scrollToItem(tree->topLevelItem(0));
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
-            }
-        if (QAbstractButton *newEntry = buttonCaptioned({QStringLiteral("New")}) ? buttonCaptioned({QStringLiteral("New")})
-                                                                                 : buttonCaptioned({QStringLiteral("Edit")})) {
-            newEntry->click();
-            testsupport::runQueued(w);
-        }
+        walkseed::beginEntry(w);
         QVERIFY(w);
+        testsupport::runQueued(w);
         // A word in each empty box, typed.
         QList<QPointer<QWidget>> boxes;
         for (QWidget *box : w->findChildren<QWidget *>())
@@ -152,7 +128,7 @@ private slots:
                 typed << box;
             }
         testsupport::runQueued(w);
-        QAbstractButton *save = buttonCaptioned({QStringLiteral("Save"), QStringLiteral("Update")});
+        QAbstractButton *save = walkseed::buttonCaptioned(w, {QStringLiteral("Save"), QStringLiteral("Update")});
         // From the first box on: the first one Enter may stop at in the window's tab order.
         QWidget *first = nullptr;
         for (QWidget *f = w->nextInFocusChain(); f && f != w && !first; f = f->nextInFocusChain())

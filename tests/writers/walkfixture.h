@@ -6,6 +6,7 @@
 // the dialogs that would wait for a person cancelled.
 #include "backuprestore.h"
 #include "config.h"
+#include "dispatch.h"
 #include "encodedtext.h"
 #include "fakemodem.h"
 #include "frmCompanyInfo.h"
@@ -17,16 +18,22 @@
 #include "records.h"
 #include "rightsobjects.h"
 #include "testdb.h"
+#include "windowlist.h"
+#include "windows.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 namespace walkseed {
@@ -160,6 +167,54 @@ inline int linesOf(QWidget *window)
     for (const QAbstractItemView *list : linesViews(window))
         n += list->model()->rowCount();
     return n;
+}
+
+// A row for each window the program registers, named after it, in the column "window".
+inline void windowRows()
+{
+    QTest::addColumn<QString>("window");
+    for (const QString &name : shell::registeredWindows())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The window opened as the menu opens it, once it has the focus and has run its queued calls; null
+// when it did not open (or closed itself at once).
+inline QPointer<QWidget> openToWalk(const QString &window)
+{
+    QPointer<QWidget> w = shell::showWindow(window);
+    if (w)
+        QTest::qWaitFor([&] { return w->isAncestorOf(QApplication::focusWidget()); }, 1000);
+    if (w)
+        testsupport::runQueued(w);
+    return w && w->isVisible() ? w : nullptr;
+}
+
+// The window's button shown and enabled under one of the captions (its & left out), or null.
+inline QAbstractButton *buttonCaptioned(QWidget *w, const QStringList &captions)
+{
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(w) && b->isEnabled() && captions.contains(QString(b->text()).remove(QLatin1Char('&')).trimmed(), Qt::CaseInsensitive))
+            return b;
+    return nullptr;
+}
+
+// An entry, where the window makes one: under the first heading of a tree of them, clicked as a
+// clerk clicks it, New (or Edit).
+inline void beginEntry(QWidget *w)
+{
+    for (QTreeWidget *tree : w->findChildren<QTreeWidget *>())
+        if (tree->topLevelItemCount() > 0 && tree->isVisibleTo(w)) {
+            tree->scrollToItem(tree->topLevelItem(0));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        }
+    QAbstractButton *newEntry = buttonCaptioned(w, {QStringLiteral("New")});
+    if (!newEntry)
+        newEntry = buttonCaptioned(w, {QStringLiteral("Edit")});
+    const QPointer<QWidget> window = w;
+    if (newEntry)
+        newEntry->click();
+    if (window)
+        QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
 }
 
 // Printers, print dialogs and files cancelled; any other modal window, which would wait for a
