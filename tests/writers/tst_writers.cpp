@@ -1019,12 +1019,14 @@ class TestWriters : public QObject {
         return {};
     }
 
-    static void windows()
+    // `turn`: the walks of another function take the windows in another share, so that the
+    // longest windows' walks fall to different parts.
+    static void windows(int turn)
     {
         QTest::addColumn<QString>("window");
         const QStringList names = shell::registeredWindows();
         for (int i = 0; i < names.size(); ++i)
-            if (walkedHere(i))
+            if (walkedHere(i + turn))
                 QTest::newRow(qPrintable(names.at(i))) << names.at(i);
     }
 
@@ -1215,9 +1217,11 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("cut");
-        for (const QString &name : shell::registeredWindows())
+        const QStringList names = shell::registeredWindows();
+        for (int i = 0; i < names.size(); ++i)
             for (const QString &cut : loginCuts())
-                QTest::addRow("%s, %s", qPrintable(name), qPrintable(cut)) << name << cut;
+                if (walkedHere(i))
+                    QTest::addRow("%s, %s", qPrintable(names.at(i)), qPrintable(cut)) << names.at(i) << cut;
     }
     void cutLoginWritesNothing()
     {
@@ -1300,7 +1304,7 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(told(wrong)));
     }
 
-    void everyWriteGoesThroughTheGate_data() { windows(); }
+    void everyWriteGoesThroughTheGate_data() { windows(1); }
     void everyWriteGoesThroughTheGate()
     {
         QFETCH(QString, window);
@@ -1325,7 +1329,7 @@ private slots:
     // press or dialog the walks reach is on the floor or on the list of presses that write
     // nothing, and a press whose write the gate's hook refused while they were looked for (a press
     // without its gate) fails the walk.
-    void takingTheGateOutOfAnyWriterFailsTheWalk_data() { windows(); }
+    void takingTheGateOutOfAnyWriterFailsTheWalk_data() { windows(2); }
     void takingTheGateOutOfAnyWriterFailsTheWalk()
     {
         QFETCH(QString, window);
@@ -1383,7 +1387,7 @@ private slots:
     // typed), walked again with another desk cutting the login just before the press, and again
     // while the question or pick the press asks before it writes is open: the press writes
     // nothing; a failure names the press and the cut.
-    void cuttingTheLoginAtAnyWriterWritesNothing_data() { windows(); }
+    void cuttingTheLoginAtAnyWriterWritesNothing_data() { windows(3); }
     void cuttingTheLoginAtAnyWriterWritesNothing()
     {
         QFETCH(QString, window);
@@ -1430,7 +1434,7 @@ private slots:
     // rewrote, just before it: the press writes on no row that is gone and over no other desk's
     // value. The presses are found by walking the window, so a
     // window registered later, or a new way of writing, is tried without a new row here.
-    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite_data() { windows(); }
+    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite_data() { windows(4); }
     void everyRowReferredToOrRewrittenIsCheckedAtTheWrite()
     {
         QFETCH(QString, window);
