@@ -416,7 +416,7 @@ int Connection::exec(const QString &sql, const QVariantList &params)
     awaitFileCheck();
     if (m_depth == 0 && writesRows(sql))
         requireWritePass(sql);
-    if (m_depth == 0 && m_writeCheck && writesRows(sql)) {   // checked as a transaction of its own
+    if (m_depth == 0 && (m_writeCheck || decisionPending(*this)) && writesRows(sql)) {   // checked as a transaction of its own
         Transaction t(*this);
         const int rows = exec(sql, params);
         t.commit();
@@ -462,7 +462,7 @@ qint64 Connection::insertReturning(const QString &insertSql, const QVariantList 
     awaitFileCheck();
     if (m_depth == 0)
         requireWritePass(insertSql);
-    if (m_depth == 0 && m_writeCheck) {
+    if (m_depth == 0 && (m_writeCheck || decisionPending(*this))) {
         Transaction t(*this);
         const qint64 key = insertReturning(insertSql, params, keyColumn);
         t.commit();
@@ -517,6 +517,14 @@ void Connection::begin(bool write)
         exec(QStringLiteral("BEGIN"));
     m_depth = 1;
     m_writing = write;
+    if (!write)
+        return;
+    try {
+        decideInsideWrite(*this);   // the write gate's decision, on rows this transaction holds
+    } catch (...) {
+        rollback();
+        throw;
+    }
 }
 
 void Connection::commit()
@@ -545,6 +553,8 @@ void Connection::commit()
         q.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+    if (m_writing)
+        writeCommitted(*this);
 }
 
 void Connection::runWriteCheck()

@@ -43,6 +43,16 @@ public:
 // Throws RowChanged with the records' message (a row changed on another desk since it was read).
 [[noreturn]] void changedSinceRead();
 
+// A write refused by the decision its write gate made inside the write's transaction (the login's
+// rights as they are there): the user is told the gate's words under its title; nothing is written.
+class WriteRefused : public Error {
+public:
+    WriteRefused(const QString &message, const QString &title) : Error(message), m_title(title) {}
+    QString title() const { return m_title; }
+private:
+    QString m_title;
+};
+
 // The server undid the transaction because another desk wrote the same rows at the same moment
 // (a deadlock or a serialization failure). Nothing of it remains; run again, it is expected to pass.
 class WriteConflict : public Error {

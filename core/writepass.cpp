@@ -13,6 +13,11 @@ int &openPasses()
     static int n = 0;
     return n;
 }
+WritePass *&innermost()
+{
+    static WritePass *p = nullptr;
+    return p;
+}
 UngatedWriteHook &ungatedHook()
 {
     static UngatedWriteHook hook;
@@ -30,8 +35,24 @@ bool onProgramThread()
 }
 } // namespace
 
-WritePass::WritePass() { ++openPasses(); }
-WritePass::~WritePass() { --openPasses(); }
+WritePass::WritePass() : m_outer(innermost())
+{
+    ++openPasses();
+    innermost() = this;
+}
+
+WritePass::WritePass(Connection &c, std::function<void(Connection &)> decide) : WritePass()
+{
+    m_on = &c;
+    m_decide = std::move(decide);
+}
+
+WritePass::~WritePass()
+{
+    --openPasses();
+    if (innermost() == this)
+        innermost() = m_outer;
+}
 bool writePassOpen() { return openPasses() > 0; }
 void setUngatedWriteHook(UngatedWriteHook hook) { ungatedHook() = std::move(hook); }
 
@@ -46,6 +67,31 @@ void requireWritePass(const QString &sql)
         return;
     ungatedHook()(sql);
     throw Error(QStringLiteral("A write was begun outside the write gate."), sql);
+}
+
+void decideInsideWrite(Connection &c)
+{
+    if (!onProgramThread())
+        return;
+    WritePass *p = innermost();
+    if (!p || p->m_on != &c || !p->m_decide || p->m_decided)
+        return;
+    p->m_inWrite = false;
+    p->m_decide(c);
+    p->m_inWrite = true;
+}
+
+bool decisionPending(const Connection &c)
+{
+    const WritePass *p = onProgramThread() ? innermost() : nullptr;
+    return p && p->m_on == &c && p->m_decide && !p->m_decided;
+}
+
+void writeCommitted(Connection &c)
+{
+    WritePass *p = onProgramThread() ? innermost() : nullptr;
+    if (p && p->m_on == &c && p->m_inWrite)
+        p->m_decided = true;
 }
 
 } // namespace db

@@ -7,12 +7,30 @@
 
 namespace db {
 
+class Connection;
+
 class WritePass {
 public:
     WritePass();
+    // A gate's pass: `decide` runs on `c` inside the action's write, right after the BEGIN of its
+    // writing transaction (or of the one a writing statement outside a transaction makes), so
+    // that it decides on rows it holds there; a throw refuses the write, nothing of it stays. It
+    // runs in each such transaction until one commits: what the action writes after that follows
+    // the decision made (a restore, a transfer of many parts is not cut in two).
+    WritePass(Connection &c, std::function<void(Connection &)> decide);
     ~WritePass();
     WritePass(const WritePass &) = delete;
     WritePass &operator=(const WritePass &) = delete;
+
+private:
+    friend void decideInsideWrite(Connection &c);
+    friend void writeCommitted(Connection &c);
+    friend bool decisionPending(const Connection &c);
+    Connection *m_on = nullptr;
+    std::function<void(Connection &)> m_decide;
+    bool m_inWrite = false;      // decided inside a transaction not yet committed
+    bool m_decided = false;      // and that transaction committed
+    WritePass *m_outer = nullptr;
 };
 // Some pass is held on the program's thread (passes nest).
 bool writePassOpen();
@@ -24,6 +42,15 @@ using UngatedWriteHook = std::function<void(const QString &sql)>;
 void setUngatedWriteHook(UngatedWriteHook hook);
 // Where a write begins (the database layer): the check above.
 void requireWritePass(const QString &sql);
+// The database layer, right after a writing transaction's BEGIN on the program's thread: the
+// innermost pass decides, when it is a gate's pass on `c` that has still to (a pass without a
+// decision inside, such as a sender's own, decides nothing). Throws what the decision throws.
+void decideInsideWrite(Connection &c);
+// Whether a write statement on `c` outside a transaction has a decision to wait for (it is then
+// made a transaction of its own).
+bool decisionPending(const Connection &c);
+// A writing transaction on `c` committed: a decision made in it stands for the rest of the action.
+void writeCommitted(Connection &c);
 // Tests: the writes begun so far on the program's thread, each told to requireWritePass (a walk
 // over a window knows by it, whatever other databases of the server do, that a press began one).
 qint64 writesBegun();

@@ -208,6 +208,10 @@ std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInV
 
 void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to)
 {
+    // The time is all they carry of the check-in: an update that keeps it leaves them, and a
+    // window open on one of them, as they were.
+    if (from == to)
+        return;
     // Marked changed: a window that read one of them before refuses its update.
     c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ?, RowVersion = RowVersion + 1 WHERE VoucherID IN (SELECT VoucherID ")
                + kStayDocuments

@@ -90,7 +90,8 @@ bool isSettled(db::Connection &c, qint64 voucherId);
 // The advances, refunds and services invoices of a stay: those that stored its number
 // ("CI-<number>"), its main guest and its check-in time. The day of the earliest, none without any.
 std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn);
-// Those documents take the stay's corrected check-in time, by which they are shown with it again.
+// Those documents take the stay's corrected check-in time, by which they are shown with it again,
+// and are marked changed; nothing when the time is the same.
 void moveDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &from, const QDateTime &to);
 // The advances, refunds and services invoices of check-in `checkInId`, by the stay's key: those
 // that stored its number, main guest and check-in time, and those stored without a time whose

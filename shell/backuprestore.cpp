@@ -296,6 +296,9 @@ void restorePostgres(db::Connection &c, const QString &file)
             if (!theirs.views.contains(view))
                 c.exec(QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(c.quoteName(view)));
         tx.commit();
+    } catch (const db::WriteRefused &) {
+        undo();
+        throw;
     } catch (const db::Error &e) {
         undo();
         throw waitedForLocks(e.message()) ? heldOpen() : fromDb(e);
@@ -580,6 +583,8 @@ void restoreDatabase(db::Connection &c, const QString &file)
             restoreSQLite(c, f.absoluteFilePath());
         else
             restorePostgres(c, f.absoluteFilePath());
+    } catch (const db::WriteRefused &) {
+        throw;      // the gate's own words, as when Restore was pressed
     } catch (const db::Error &e) {
         throw fromDb(e);
     }
@@ -662,6 +667,9 @@ bool DatabaseRestore::run(const QString &file)
     // Under the pass of the window's gate, made when Restore was pressed.
     try {
         backup::restoreDatabase(m_c, file);
+    } catch (const db::WriteRefused &e) {
+        ui::dbError(e);
+        return false;
     } catch (const backup::Failure &f) {
         if (!f.restored) {
             ui::message(QStringLiteral("Error# %1\n\n%2").arg(f.number).arg(f.description), QStringLiteral("Restore Error"),

@@ -48,7 +48,7 @@ void backUpDatabase(db::Connection &c, const QString &file);
 // the upgrade refuses: on SQLite nothing is restored; PostgreSQL's pg_restore has already
 // committed, so the Failure says `restored`. A newer version's backup is refused before anything
 // is written. Every desk that logged in before the restore is refused its next write (restorestamp.h).
-// Throws Failure.
+// Throws Failure; a write its gate refuses inside the restore, db::WriteRefused (nothing restored).
 void restoreDatabase(db::Connection &c, const QString &file);
 
 // A file pattern that matches without regard to letter case, as the pattern box means it:

@@ -137,6 +137,13 @@ bool storedModifyBackDateVouchers()
     return Row(rs, QStringLiteral("AppConfig")).bit(QStringLiteral("ModifyBackDateVouchers"));
 }
 
+bool heldModifyBackDateVouchers(db::Connection &c)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT ModifyBackDateVouchers FROM AppConfig")
+                                 + (c.isSQLite() ? QString() : QStringLiteral(" FOR SHARE")));
+    return Row(rs, QStringLiteral("AppConfig")).bit(QStringLiteral("ModifyBackDateVouchers"));
+}
+
 void LoadConfiguration()
 {
     db::Connection &c = gConnection();

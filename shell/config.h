@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+namespace db { class Connection; }
+
 // Posting accounts (0 when none is configured).
 extern qint64 gCash, gEquityAccount, gCGSAccount, gSalemanParentAccount, gCustomerParentAccount,
     gSupplierParentAccount, gPurchaseAccount, gPurchaseExpenseAccount, gPurchaseDiscountAccount,
@@ -51,3 +53,6 @@ ConfigurationSignals &configurationSignals();
 // "Modify Back Date Vouchers" as stored now (switched since the load, on this desk or another);
 // false without a row, as at the load. Throws db::Error.
 bool storedModifyBackDateVouchers();
+// The same inside a writing transaction on `c`, the settings row held until the commit
+// (PostgreSQL: FOR SHARE, so that a change of the switch on another desk waits).
+bool heldModifyBackDateVouchers(db::Connection &c);

@@ -2,6 +2,13 @@
 
 #include "windowrights.h"
 
+#include "core/db.h"
+#include "logins.h"
+
+#include <QWidget>   // before kelvosecurity.h, which holds QPointer<QWidget> members
+
+#include "kelvosecurity.h"
+
 namespace shell {
 
 namespace {
@@ -14,16 +21,37 @@ bool &takenOut()
 
 void WriteGate::takeOutForTests(bool out) { takenOut() = out; }
 
-WriteGate::WriteGate(const QString &key, const QString &refusal, const QString &title, const QString &word)
+void refuseUnlessHeldRights(db::Connection &c, const QString &key, const QString &word, qint64 loginNumber,
+                            const QString &refusal, const QString &title)
+{
+    const QString rights = logins::heldRightsFor(c, key, loginNumber);
+    if (rights != QLatin1String("NOTHING") && (word.isEmpty() || rights.contains(word)))
+        return;
+    c.runWriteCheck();      // a restore since the login is what the desk is told first
+    throw db::WriteRefused(refusal, title);
+}
+
+WriteGate::WriteGate(const QString &key, const QString &refusal, const QString &title, const QString &word, Rule rule)
 {
     if (takenOut()) {
         m_open = true;
         return;
     }
-    if (key.isEmpty() || grantAction(key, refusal, title, word)) {
+    if (!key.isEmpty() && !grantAction(key, refusal, title, word))
+        return;
+    m_open = true;
+    db::Connection *c = gConnectionPtr();
+    if (!c) {
         m_pass.emplace();
-        m_open = true;
+        return;
     }
+    const qint64 login = key.isEmpty() ? 0 : KelvoSecurity::instance().LoginID();
+    m_pass.emplace(*c, [key, word, login, refusal, title, rule = std::move(rule)](db::Connection &conn) {
+        if (!key.isEmpty())
+            refuseUnlessHeldRights(conn, key, word, login, refusal, title);
+        if (rule)
+            rule(conn);
+    });
 }
 
 } // namespace shell

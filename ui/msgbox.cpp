@@ -61,7 +61,9 @@ void error(const QString &text, const QString &title, QWidget *parent)
 
 void dbError(const db::Error &e, QWidget *parent)
 {
-    if (dynamic_cast<const db::RowChanged *>(&e))
+    if (auto *refused = dynamic_cast<const db::WriteRefused *>(&e))
+        warn(refused->message(), refused->title(), parent);     // as the gate says it when pressed
+    else if (dynamic_cast<const db::RowChanged *>(&e))
         warn(e.message(), {}, parent);
     else
         error(e.message(), QStringLiteral("Error occured"), parent);

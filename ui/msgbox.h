@@ -33,7 +33,8 @@ void inform(const QString &text, const QString &title = {}, QWidget *parent = nu
 void warn(const QString &text, const QString &title = {}, QWidget *parent = nullptr);
 void error(const QString &text, const QString &title = QStringLiteral("Error occured"), QWidget *parent = nullptr);
 // A failed database statement as the user is told it: a row another desk changed since it was
-// read (db::RowChanged) is a warning under the application's title, any other failure an error.
+// read (db::RowChanged) is a warning under the application's title, a write its gate refused
+// (db::WriteRefused) a warning under the gate's title, any other failure an error.
 void dbError(const db::Error &e, QWidget *parent = nullptr);
 bool askYesNo(const QString &text, const QString &title = {}, QWidget *parent = nullptr,
               Icon icon = Icon::Question);

@@ -94,10 +94,12 @@ QString plainRights(const QString &storedRights)
     return DecodeText(storedRights);
 }
 
-QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
+namespace {
+QString rightsOf(db::Connection &c, const QString &menuKey, qint64 loginNumber, bool hold)
 {
     QString letters;
-    const Recordset login = c.query(QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?"),
+    const QString held = hold && !c.isSQLite() ? QStringLiteral(" FOR SHARE") : QString();
+    const Recordset login = c.query(QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?") + held,
                                     {loginNumber});
     // A discontinued login does nothing from then on, in the windows it has open too.
     if (!login.isEmpty() && login.integer(0, QStringLiteral("Discontinue")) == 0)
@@ -115,6 +117,17 @@ QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
     if (position < 1 || position > letters.size())
         return RightsText(QString());
     return RightsText(letters.mid(position - 1, 1));
+}
+} // namespace
+
+QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
+{
+    return rightsOf(c, menuKey, loginNumber, false);
+}
+
+QString heldRightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
+{
+    return rightsOf(c, menuKey, loginNumber, true);
 }
 
 QVariant loginNameKey(const QString &loginName)

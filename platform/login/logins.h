@@ -23,6 +23,10 @@ QString plainRights(const QString &stored);
 // The rights text of a menu key for a login number (its EmployeeCode); "NOTHING" for a login
 // that is discontinued or gone.
 QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber);
+// The same inside a writing transaction, the login's row held until the commit (PostgreSQL: FOR
+// SHARE, so that another desk's change or delete of it waits; SQLite's writing transaction holds
+// the file already).
+QString heldRightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber);
 
 // The key that keeps login names unique (LoginInfo.LoginNameKey): a digest of the name without
 // regard to case or surrounding blanks; an empty name has none (NULL).

@@ -331,6 +331,14 @@ bool DocumentWindow::allowedWhenPressed(const QString &word)
     return false;
 }
 
+void DocumentWindow::refuseInWrite(db::Connection &c, const QString &word) const
+{
+    // The switch as stored when the write begins, its row held: turned off on another desk while
+    // the question was open, Yes changes nothing.
+    if (word != QLatin1String("ADD NEW") && !m_nav.Rs.isEmpty() && backDateLocked(heldModifyBackDateVouchers(c)))
+        throw docrules::Refused(docrules::kBackDateLocked, m_settings.caption);
+}
+
 void DocumentWindow::moveTo(qint64 mode)
 {
     if (Mode != Browse)

@@ -172,6 +172,7 @@ protected:
     void CancelEntry() override;
     // Update and Delete also apply the back-date lock again, with the switch as stored now.
     bool allowedWhenPressed(const QString &word) override;
+    void refuseInWrite(db::Connection &c, const QString &word) const override;
     // A settled document, then the delete guard (by number where the settings say so).
     void refuseDelete(db::Connection &c, qint64 key) override;
     qint64 writeNew(db::Connection &c) override;

@@ -60,7 +60,8 @@ shell::WriteGate recordGate(const RecordWindow &window, const QString &word, con
                                                           : QStringLiteral("delete");
     return shell::WriteGate(window.rightsKey(),
                             refusal.isEmpty() ? QStringLiteral("You are not allowed to %1 this record.").arg(what) : refusal,
-                            window.windowTitle().trimmed(), word);
+                            window.windowTitle().trimmed(), word,
+                            [&window, word](db::Connection &c) { window.refuseInWrite(c, word); });
 }
 
 bool RecordWindow::allowedWhenPressed(const QString &word)

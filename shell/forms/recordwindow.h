@@ -50,6 +50,7 @@ class QPushButton;
 class QLabel;
 class QStatusBar;
 namespace db { class Connection; }
+namespace shell { class WriteGate; }
 
 class RecordWindow : public QWidget, public shell::CloseGuard, public shell::RightsGuard, public shell::OpenCheck {
     Q_OBJECT
@@ -66,6 +67,7 @@ public:
     // The word is in the rights text (as written, letter case included); a window that was
     // given no rights (it has no key) allows everything.
     bool allowed(const QString &word) const;
+    friend shell::WriteGate recordGate(const RecordWindow &window, const QString &word, const QString &refusal);
 
     int mode() const { return Mode; }
     bool isLoaded() const { return Loaded; }
@@ -154,6 +156,9 @@ protected:
     // opened (recordgate.h: the window allows the word, and so do the login's rights for the key as
     // read now): the window's checks of the moment (default: none); false after saying why.
     virtual bool allowedWhenPressed(const QString &word);
+    // The same checks made again by the write gate inside the write's transaction, right after it
+    // begins (a question may have stood open since the press): throws the refusal. Default: none.
+    virtual void refuseInWrite(db::Connection &c, const QString &word) const { Q_UNUSED(c); Q_UNUSED(word); }
     // Inside the saving transaction: write the entry, return the new record's key. The three
     // write to the database only (a conflict between desks runs them again); the window changes after.
     virtual qint64 writeNew(db::Connection &c) { Q_UNUSED(c); return 0; }

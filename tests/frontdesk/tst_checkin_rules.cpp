@@ -918,6 +918,56 @@ private slots:
         }
     }
 
+    // An update that changes nothing its documents carry (the persons, the extra guests, the
+    // remarks) leaves them as they were: a window open on one of them saves it without a refusal.
+    // A corrected time is carried to them, and marks them.
+    void onlyWhatTheDocumentsCarryMarksThem_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("persons") << "persons" << false;
+        QTest::newRow("extra guest added") << "extra added" << false;
+        QTest::newRow("extra guest removed") << "extra removed" << false;
+        QTest::newRow("remarks") << "remarks" << false;
+        QTest::newRow("the time") << "time" << true;
+    }
+    void onlyWhatTheDocumentsCarryMarksThem()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, marked);
+        freshDb();
+        docs::DocumentStore store(*c, session, 1);
+        TwoStays t = twoStays(store);
+        if (change == QLatin1String("extra removed")) {
+            t.e.extras = {{0, QStringLiteral("35202-2222222-2"), "Extra", "F", "03"}};
+            QCOMPARE(updateRefusal(store, t.id, t.e), QString());
+        }
+        QList<qint64> documents;
+        for (const QString &no : {"CS-1", "RF-1", "SI-1"})
+            documents << t.document(*c, session, no, true, true);
+        const Recordset before = c->query("SELECT VoucherID, RowVersion, CheckOutDate FROM Voucher ORDER BY VoucherID");
+        if (change == QLatin1String("persons"))
+            t.e.noOfPerson = QStringLiteral("3");
+        else if (change == QLatin1String("extra added"))
+            t.e.extras.append({0, QStringLiteral("35202-4444444-4"), "New", "F", "03"});
+        else if (change == QLatin1String("extra removed"))
+            t.e.extras.clear();
+        else if (change == QLatin1String("remarks"))
+            t.e.remarks = QStringLiteral("Late arrival");
+        else
+            t.e.date = t.thisTime.addSecs(-600);
+        QCOMPARE(updateRefusal(store, t.id, t.e), QString());
+        const Recordset after = c->query("SELECT VoucherID, RowVersion, CheckOutDate FROM Voucher ORDER BY VoucherID");
+        QCOMPARE(after.rowCount(), before.rowCount());
+        for (int r = 0; r < after.rowCount(); ++r) {
+            const qint64 id = after.integer(r, "VoucherID");
+            if (!documents.contains(id))
+                continue;
+            QCOMPARE(after.integer(r, "RowVersion"), before.integer(r, "RowVersion") + (marked ? 1 : 0));
+            QCOMPARE(after.dateTime(r, "CheckOutDate"), marked ? t.e.date : t.thisTime);
+        }
+    }
+
     void printStatements()
     {
         freshDb();

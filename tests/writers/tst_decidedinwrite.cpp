@@ -1,0 +1,316 @@
+// A question stands between a writing press and its write; meanwhile another desk cuts the login's
+// rights, discontinues or deletes the login, or turns "Modify Back Date Vouchers" off. Yes must
+// then write nothing and say why in the gate's own words: the gate decides inside the write's
+// transaction, on the rows it holds there. First the gate alone, on every form a write takes (a
+// transaction, a statement outside one, the retried write, a nested transaction); then the real
+// presses of the windows, each answered Yes after the other desk's change.
+
+#include "app/programwindows.h"
+#include "config.h"
+#include "core/writepass.h"
+#include "dispatch.h"
+#include "documentrules.h"
+#include "encodedtext.h"
+#include "kelvosecurity.h"
+#include "msganswer.h"
+#include "picklist.h"
+#include "records.h"
+#include "rightsobjects.h"
+#include "shellwindows.h"
+#include "testdb.h"
+#include "walkfixture.h"
+#include "windows.h"
+#include "windowlist.h"
+#include "workarea.h"
+#include "writegate.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+
+namespace {
+
+using walkseed::letters;
+
+const QString kKey = QStringLiteral("mnuUtilRestoreDatabase");   // any key of the rights objects
+const QString kRefusal = QStringLiteral("You are not allowed to delete this record.");
+const QString kTitle = QStringLiteral("Rooms");
+const QString kDeleteQuestion = QStringLiteral("Are you sure you want to Delete this Record...");
+
+// What another desk changes while the question is open.
+void change(const QString &what)
+{
+    const db::WritePass otherDesk;
+    std::unique_ptr<db::Connection> other = testdb::second();
+    if (what == QLatin1String("rights cut"))
+        other->exec("UPDATE LoginInfo SET RightsString = ?", {letters({})});
+    else if (what == QLatin1String("word taken"))
+        other->exec("UPDATE LoginInfo SET RightsString = ?", {letters({.allowed = true})});
+    else if (what == QLatin1String("discontinued"))
+        other->exec("UPDATE LoginInfo SET Discontinue = 1");
+    else if (what == QLatin1String("deleted"))
+        other->exec("DELETE FROM LoginInfo");
+    else if (what == QLatin1String("back date off"))
+        other->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0");
+}
+
+QStringList changes() { return {"rights cut", "word taken", "discontinued", "deleted"}; }
+
+// Every row but those the other desk changes (the logins, the settings).
+QStringList rowsBesideTheChange(db::Connection &c)
+{
+    QStringList rows = testdb::digest(c);
+    rows.removeIf([](const QString &row) {
+        return row.startsWith(QLatin1String("LoginInfo:"), Qt::CaseInsensitive) || row.startsWith(QLatin1String("AppConfig:"), Qt::CaseInsensitive);
+    });
+    return rows;
+}
+
+} // namespace
+
+class TestDecidedInWrite : public QObject {
+    Q_OBJECT
+    QTemporaryDir settingsDir;
+    db::Connection *c = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::keepSettingsIn(settingsDir);
+        registerProgramWindows();
+        shell::registerShellWindows();
+        picklist::setHook([](const picklist::Request &, const Recordset &) { return picklist::Result(); });
+        walkseed::cancelDialogs(this);
+    }
+    void init()
+    {
+        c = &testdb::fresh();
+        walkseed::seed(c);
+    }
+    void cleanup() { shell::WriteGate::takeOutForTests(false); }
+
+    // The gate alone: opened when pressed, the login changed before the write begins. The write is
+    // refused in the gate's words under its title, whatever form it takes, and nothing stays.
+    void refusedInsideTheWrite_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("form");
+        for (const QString &form : {"transaction", "statement", "insert", "retried", "nested"}) {
+            QTest::addRow("%s, left alone", qPrintable(form)) << QString() << QString(form);
+            for (const QString &what : changes())
+                QTest::addRow("%s, %s", qPrintable(form), qPrintable(what)) << what << QString(form);
+        }
+    }
+    void refusedInsideTheWrite()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, form);
+        const shell::WriteGate gate(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
+        QVERIFY(gate);
+        ::change(change);
+        const QStringList before = testdb::digest(*c);
+        const QString insert = QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Multan', 'NetTwo', '3160000')");
+        QString refused, title;
+        try {
+            if (form == QLatin1String("transaction")) {
+                db::Transaction t(*c);
+                c->exec(insert);
+                t.commit();
+            } else if (form == QLatin1String("statement")) {
+                c->exec(insert);
+            } else if (form == QLatin1String("insert")) {
+                c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession) "
+                                   "VALUES (9, 'Added', '', 0, 0)", {}, QStringLiteral("SessionID"));
+            } else if (form == QLatin1String("retried")) {
+                db::writeRetried(*c, [&] { c->exec(insert); });
+            } else {
+                db::Transaction outer(*c);
+                {
+                    db::Transaction inner(*c);
+                    c->exec(insert);
+                    inner.commit();
+                }
+                outer.commit();
+            }
+        } catch (const db::WriteRefused &e) {
+            refused = e.message();
+            title = e.title();
+        }
+        QVERIFY(!c->inTransaction());
+        if (change.isEmpty()) {
+            QCOMPARE(refused, QString());
+            QVERIFY(testdb::digest(*c) != before);
+            return;
+        }
+        QCOMPARE(refused, kRefusal);
+        QCOMPARE(title, kTitle);
+        QCOMPARE(testdb::digest(*c), before);
+    }
+
+    // The decision is the action's: once a write of it has committed, the rest of the action
+    // follows it (a restore, a transfer of many parts is not cut in two). A transaction refused for
+    // another reason decides nothing; another connection (a backup's copy being upgraded) and a
+    // pass of its own inside the action (the message sender's) are not the gate's.
+    void decidedOnceForTheAction()
+    {
+        const QString insert = QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES (?, 'NetTwo', '3160000')");
+        const auto rows = [this] { return c->scalar("SELECT COUNT(*) FROM MobileSeries").toInt(); };
+        const int start = rows();
+        {
+            const shell::WriteGate gate(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
+            QVERIFY(gate);
+            {
+                db::Transaction t(*c);      // left uncommitted
+                c->exec(insert, {"Rolled back"});
+            }
+            change("deleted");
+            {
+                std::unique_ptr<db::Connection> copy = testdb::second();
+                db::Transaction t(*copy);
+                copy->exec(insert, {"Copy"});
+                t.commit();
+            }
+            {
+                const db::WritePass sender;
+                c->exec(insert, {"Sender"});
+            }
+            QVERIFY_THROWS_EXCEPTION(db::WriteRefused, c->exec(insert, {"Refused"}));
+            QCOMPARE(rows(), start + 2);
+        }
+        {
+            shell::WriteGate::takeOutForTests(true);
+            const shell::WriteGate out(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
+            shell::WriteGate::takeOutForTests(false);
+            QVERIFY(out);
+            c->exec(insert, {"Taken out"});
+            QCOMPARE(rows(), start + 3);
+        }
+        testdb::second()->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
+                               " BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)",
+                               {KelvoSecurity::instance().LoginID(), EncodeText(QStringLiteral("desk"), 50),
+                                KelvoSecurity::instance().LoginID(), letters({true, true, true, true, true})});
+        const shell::WriteGate again(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
+        QVERIFY(again);
+        c->exec(insert, {"First part"});
+        change("deleted");
+        c->exec(insert, {"Second part"});       // the action's first part committed: the rest follows it
+        QCOMPARE(rows(), start + 5);
+    }
+
+private slots:
+    // PostgreSQL: the write holds the login's row until it commits: another desk's cut waits for
+    // it, and then finds the write committed (not written under rights already gone).
+    void theLoginRowIsHeldUntilTheCommit()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("SQLite's writing transaction holds the whole file");
+        const shell::WriteGate gate(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
+        QVERIFY(gate);
+        int seenByTheCut = -1;
+        testdb::atOnce(
+            *c, [&] { c->exec("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Held', 'NetTwo', '3160000')"); },
+            [&](db::Connection &other) {
+                other.exec("UPDATE LoginInfo SET Discontinue = 1");
+                seenByTheCut = other.scalar("SELECT COUNT(*) FROM MobileSeries WHERE City = 'Held'").toInt();
+            });
+        QCOMPARE(seenByTheCut, 1);
+    }
+
+    // The real presses, each question answered Yes once another desk changed what the press was
+    // let through on: refused in the gate's words (or the back-date lock's), nothing written, the
+    // window as it was.
+    void questionAnsweredAfterAnotherDesk_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        struct Press {
+            const char *window, *press, *question, *refusal;
+        };
+        const QList<Press> presses{
+            {"frm_RoomInfo", "cmd_Delete", "Are you sure you want to Delete this Record...", "You are not allowed to delete this record."},
+            {"frm_CheckIn", "cmd_Delete", "Are you sure you want to Delete this Record...", "You are not allowed to delete this record."},
+            {"frm_SessionInfo", "cmd_Current",
+             "Make This Session The Current Session? Every Other Workstation Must Log Off and Log On Again to Work in It.",
+             "You are not allowed to update this record."},
+            {"frm_SessionInfo", "cmd_Delete", "Are you sure you want to Delete this Record...", "You are not allowed to delete this record."},
+            {"frm_SMSComposer", "Cmd_Delete", "Are you sure want to delete all sms data...", "You are not allowed to delete the SMS data."},
+            {"frm_SMSComposer", "Cmd_ResendFailed", "Are you sure want to resend failed sms ", "You are not allowed to resend SMS."},
+            {"frm_RestoreDB", "cmd_Restore", "restore", "You are not allowed to restore the database."},
+        };
+        for (const Press &p : presses)
+            for (const QString &what : changes()) {
+                if (QLatin1String(p.window) == QLatin1String("frm_RestoreDB") && what == QLatin1String("word taken"))
+                    continue;   // the restore's one right, to open it, is the right to restore
+                QTest::addRow("%s %s, %s", p.window, p.press, qPrintable(what))
+                    << p.window << p.press << p.question << what << p.refusal;
+            }
+        QTest::newRow("frm_CheckIn cmd_Delete, back date off")
+            << "frm_CheckIn" << "cmd_Delete" << "Are you sure you want to Delete this Record..." << "back date off"
+            << docrules::kBackDateLocked;
+    }
+    void questionAnsweredAfterAnotherDesk()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, press);
+        QFETCH(QString, question);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        // What the press acts on: a room no stay refers to, a session with nothing in it, the back-date switch on.
+        testsupport::addRoom(QStringLiteral("109"), QStringLiteral("700"));
+        if (c->scalar("SELECT COUNT(*) FROM AppConfig").toInt() == 0)
+            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+        c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
+        gModifyBackDateVouchers = true;
+        walkseed::seedFor(c, window);
+        if (press == QLatin1String("cmd_Delete") && window == QLatin1String("frm_SessionInfo"))
+            c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession, SessionFrom, SessionTo) "
+                    "VALUES (3, 'Empty', '', 0, 0, ?, ?)",
+                    {QDateTime(QDate::currentDate().addYears(2), QTime(0, 0)), QDateTime(QDate::currentDate().addYears(3), QTime(0, 0))});
+        QString restoreFile;
+        if (window == QLatin1String("frm_RestoreDB")) {
+            restoreFile = QDir(testdb::folder()).filePath(QStringLiteral("asked.bak"));
+            QFile::remove(restoreFile);
+            backup::backUpDatabase(*c, restoreFile);
+            question = QStringLiteral("Restoring replaces every record of the database with the records of the backup\n%1\n\n"
+                                      "Do you want to restore it?").arg(QDir::toNativeSeparators(restoreFile));
+        }
+        testsupport::WorkArea work;
+        QPointer<QWidget> w;
+        {
+            MessageAnswerer opening;
+            w = shell::showWindow(window);
+        }
+        QVERIFY2(w, "the window did not open");
+        testsupport::runQueued(w);
+        if (!restoreFile.isEmpty())
+            w->findChild<QLineEdit *>(QStringLiteral("File"))->setText(QDir::toNativeSeparators(restoreFile));
+        auto *button = w->findChild<QAbstractButton *>(press);
+        QVERIFY2(button && button->isEnabled(), qPrintable(press + QStringLiteral(" is not there to press")));
+
+        const QStringList before = rowsBesideTheChange(*c);
+        MessageAnswerer answers;
+        bool asked = false;
+        answers.whileAsked(question, [&] {
+            asked = true;
+            ::change(change);
+        });
+        button->click();
+        testsupport::runQueued(w);
+        QVERIFY2(asked, qPrintable(answers.texts().join(QLatin1String(" / "))));
+        QCOMPARE(answers.last().text, refusal);
+        QCOMPARE(rowsBesideTheChange(*c), before);
+        if (w)
+            w->close();
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestDecidedInWrite)
+#include "tst_decidedinwrite.moc"
