@@ -489,10 +489,6 @@ bool walkedHere(int window)
     return n <= 1 || window % n == k;
 }
 
-// The login cut while a press's question is open is refused only where the gate decides inside
-// the write; walked where MARLO_WALK_CUT_WHILE_ASKED is set.
-bool cutWhileAskedWalked() { return qEnvironmentVariableIsSet("MARLO_WALK_CUT_WHILE_ASKED"); }
-
 } // namespace
 
 class TestWriters : public QObject {
@@ -1406,8 +1402,6 @@ private slots:
                 floor.removeAll(floorName(writer.press));
                 ++cuts;
                 for (const bool whileAsked : {false, true}) {
-                    if (whileAsked && !cutWhileAskedWalked())
-                        continue;
                     // Just before the press, its rights are cut, as the login's row stays (a press
                     // that reads no rights writes); while it asks, each cut in turn. The restore
                     // window's one right is to open it: its rights are never cut alone.
