@@ -99,21 +99,24 @@ private slots:
         QTest::addColumn<QString>("otherDesk");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shownAfter");   // the balance box after the refusal
+        QTest::addColumn<bool>("atOnce");          // PostgreSQL: on a desk that commits while the write waits
         const QString changed = QString::fromLatin1("This record was changed on another workstation after you opened it. "
                                                     "It is shown now as it was saved there; please make your change again.");
         const QString gone = QString::fromLatin1("This record no longer exists; it may have been deleted on another workstation.");
         QTest::newRow("balance set meanwhile")
             << true << "UPDATE SessionBalances SET OpeningBal = 800, DrAmount = 800, CrAmount = 0 WHERE AccountNo = 120002"
-            << changed << "800";
+            << changed << "800" << false;
         QTest::newRow("row made meanwhile")
             << false << "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
                         "SELECT SessionID, 120002, 800, 800, 0 FROM SessionInfo WHERE CurrentSession = 1"
-            << changed << "800";
-        QTest::newRow("account deleted") << true << "DELETE FROM Accounts WHERE AccountNo = 120002" << gone << "";
-        QTest::newRow("account without a row deleted") << false << "DELETE FROM Accounts WHERE AccountNo = 120002" << gone << "";
+            << changed << "800" << false;
+        QTest::newRow("account deleted") << true << "DELETE FROM Accounts WHERE AccountNo = 120002" << gone << "" << false;
+        QTest::newRow("account without a row deleted") << false << "DELETE FROM Accounts WHERE AccountNo = 120002" << gone << "" << false;
         // Made a heading: the window's words for no posting account chosen.
-        QTest::newRow("account made a heading") << true << "UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120002"
-                                                << QString("Sorry, No Data Found to update...") << "";
+        for (const bool atOnce : {false, true})
+            QTest::newRow(atOnce ? "account made a heading at once" : "account made a heading")
+                << true << "UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120002"
+                << QString("Sorry, No Data Found to update...") << "" << atOnce;
     }
     void anotherDeskMeanwhile()
     {
@@ -121,6 +124,9 @@ private slots:
         QFETCH(QString, otherDesk);
         QFETCH(QString, message);
         QFETCH(QString, shownAfter);
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
         fx::addAccount(120002, "Late Account");
         opening::ensureSessionRows(gSessionID);
         fx::setStored(gSessionID, 120002, {500, 500, 0});
@@ -133,13 +139,18 @@ private slots:
         auto *box = child<QLineEdit>(w.get(), "txt_Balance");
         box->clear();
         QTest::keyClicks(box, "600");
-        testdb::second()->exec(otherDesk);
+        if (!atOnce)
+            testdb::second()->exec(otherDesk);
         const auto rows = [] {
             return gConnection().query("SELECT AccountNo, OpeningBal FROM SessionBalances WHERE AccountNo = 120002 ORDER BY SessionBalancesID");
         };
         const Recordset before = rows();
         answers.clear();
-        child<QPushButton>(w.get(), "Cmd_Update")->click();
+        if (atOnce)     // the update holds the account while the change is not yet committed
+            testdb::whileAWriteWaits([&](db::Connection &desk) { desk.exec(otherDesk); },
+                                     [&] { child<QPushButton>(w.get(), "Cmd_Update")->click(); });
+        else
+            child<QPushButton>(w.get(), "Cmd_Update")->click();
         QCOMPARE(answers.texts(), QStringList{message});
         QCOMPARE(rows().rowCount(), before.rowCount());
         for (int r = 0; r < before.rowCount(); ++r)

@@ -208,28 +208,47 @@ private slots:
         QTest::addColumn<bool>("create");
         QTest::addColumn<qint64>("madeHeading");
         QTest::addColumn<QString>("message");
-        QTest::newRow("transfer, from") << false << A << transfer::kNoFrom;
-        QTest::newRow("transfer, to") << false << B << transfer::kNoTo;
-        QTest::newRow("create, from") << true << A << transfer::kNoFrom;
+        QTest::addColumn<bool>("atOnce");       // PostgreSQL: made one on a desk that commits while the write waits
+        for (const bool atOnce : {false, true}) {
+            const char *when = atOnce ? ", at once" : "";
+            QTest::addRow("transfer, from%s", when) << false << A << transfer::kNoFrom << atOnce;
+            QTest::addRow("transfer, to%s", when) << false << B << transfer::kNoTo << atOnce;
+            QTest::addRow("create, from%s", when) << true << A << transfer::kNoFrom << atOnce;
+        }
     }
     void accountMadeHeadingMeanwhile()
     {
         QFETCH(bool, create);
         QFETCH(qint64, madeHeading);
         QFETCH(QString, message);
-        testdb::second()->exec("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?", {madeHeading});
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
+        const QString heading = QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?");
+        const QVariant nature = gConnection().scalar("SELECT AccountNature FROM Accounts WHERE AccountNo = ?", {madeHeading});
+        if (!atOnce)
+            testdb::second()->exec(heading, {madeHeading});
+        // Every row as the other desk leaves it, but for the heading it makes.
         const QStringList before = testdb::digest(gConnection());
-        try {
+        auto write = [&] {
             if (create)
                 transfer::createAccountAndTransfer(A, session, {});
             else
                 transfer::transferTransactions(A, B, {});
+        };
+        try {
+            if (atOnce)     // the write holds the account while the change is not yet committed
+                testdb::whileAWriteWaits([&](db::Connection &desk) { desk.exec(heading, {madeHeading}); }, write);
+            else
+                write();
             QFAIL("moved from or to a heading");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, message);
             QVERIFY(r.critical);
         }
         QVERIFY(!gConnection().inTransaction());
+        if (atOnce)
+            gConnection().exec("UPDATE Accounts SET AccountNature = ? WHERE AccountNo = ?", {nature, madeHeading});
         QCOMPARE(testdb::digest(gConnection()), before);
     }
 

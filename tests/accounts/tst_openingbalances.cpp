@@ -212,12 +212,28 @@ private slots:
 
     // An account listed as a posting account and made a heading on another desk since: its row is
     // refused as changed there (a heading's balance stays out of every book), the others written.
+    void updateRefusesAccountMadeHeadingElsewhere_data()
+    {
+        QTest::addColumn<bool>("atOnce");       // PostgreSQL: made one on a desk that commits while the write waits
+        QTest::newRow("before the update") << false;
+        QTest::newRow("at once") << true;
+    }
     void updateRefusesAccountMadeHeadingElsewhere()
     {
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
         const QList<opening::BalanceRow> rows = opening::loadSession(session, true);   // 110001, 120001
         QCOMPARE(rows.size(), 2);
-        testdb::second()->exec("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120001");
-        const opening::UpdateResult r = opening::updateBalances(session, {{rows[0], "500", ""}, {rows[1], "", "300"}});
+        const QString heading = QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120001");
+        opening::UpdateResult r;
+        auto update = [&] { r = opening::updateBalances(session, {{rows[0], "500", ""}, {rows[1], "", "300"}}); };
+        if (atOnce)     // the update holds the account while the change is not yet committed
+            testdb::whileAWriteWaits([&](db::Connection &desk) { desk.exec(heading); }, update);
+        else {
+            testdb::second()->exec(heading);
+            update();
+        }
         QCOMPARE(r.refused, QList<qint64>{120001});
         QCOMPARE(r.written, 1);
         QCOMPARE(fx::stored(session, 110001), (Amounts{500, 500, 0}));

@@ -704,23 +704,29 @@ private slots:
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("atOnce");       // PostgreSQL: on a desk that commits while the write waits
         const QString account = QStringLiteral("Please Select The On Account of Head...");
         const QString room = QStringLiteral(" Room No is Missing...");
         const QString extra = QStringLiteral("Extra Guest N.I.C No. 35202-2222222-2 is no longer in the Guest Register. "
                                              "Please Enter the Extra Guest Again...");
         for (const bool editing : {false, true}) {
             const char *how = editing ? "edit" : "new";
-            QTest::addRow("%s, on account of", how) << "account" << editing << account << "Saving Validation";
+            QTest::addRow("%s, on account of", how) << "account" << editing << account << "Saving Validation" << false;
             // Listed as a posting account; made a heading since: refused as none chosen.
-            QTest::addRow("%s, on account of made a heading", how) << "heading" << editing << account << "Saving Validation";
-            QTest::addRow("%s, room", how) << "room" << editing << room << "";
-            QTest::addRow("%s, extra guest", how) << "extra" << editing << extra << "Saving Validation";
+            for (const bool atOnce : {false, true})
+                QTest::addRow("%s, on account of made a heading%s", how, atOnce ? " at once" : "")
+                    << "heading" << editing << account << "Saving Validation" << atOnce;
+            QTest::addRow("%s, room", how) << "room" << editing << room << "" << false;
+            QTest::addRow("%s, extra guest", how) << "extra" << editing << extra << "Saving Validation" << false;
         }
     }
     void deletedReferenceRefused()
     {
         QFETCH(QString, gone);
         QFETCH(bool, editing);
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
         freshDb();
         testsupport::addAccount(120099, QStringLiteral("Travel Agent"));
         docs::DocumentStore store(*c, session, 1);
@@ -738,10 +744,13 @@ private slots:
             id = checkin::saveNew(*c, store, stored, "1").voucherId;
         }
         const auto other = testdb::second();
+        const QString heading = QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120099");
         if (gone == QLatin1String("account"))
             other->exec("DELETE FROM Accounts WHERE AccountNo = 120099");
-        else if (gone == QLatin1String("heading"))
-            other->exec("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120099");
+        else if (gone == QLatin1String("heading")) {
+            if (!atOnce)
+                other->exec(heading);
+        }
         else if (gone == QLatin1String("room"))
             other->exec("DELETE FROM Room WHERE RoomID = ?", {e.roomId});
         else
@@ -749,11 +758,17 @@ private slots:
         const Recordset before = c->query("SELECT * FROM Voucher ORDER BY VoucherID");
         const qint64 guestsBefore = count(*c, "SELECT COUNT(*) FROM Guest");
         e.guest.Profession = "Engineer";
-        try {
+        auto write = [&] {
             if (editing)
                 checkin::update(*c, store, id, e);
             else
                 checkin::saveNew(*c, store, e, "1");
+        };
+        try {
+            if (atOnce)     // the write holds the party while the change is not yet committed
+                testdb::whileAWriteWaits([&](db::Connection &desk) { desk.exec(heading); }, write);
+            else
+                write();
             QFAIL("saved with a deleted row");
         } catch (const docrules::Refused &r) {
             QTEST(r.message, "message");

@@ -359,6 +359,7 @@ private slots:
         QTest::addColumn<QString>("otherDesk");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("atOnce");       // PostgreSQL: on a desk that commits while the save waits
         const QString room = "INSERT INTO Room (RoomCode, RoomName, RoomNameUrdu, Rent, Discontinue) VALUES (90, 'SUITE 7', '', 500, 0)";
         const QString type = "INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
                              "VALUES (90, 'suite 7', '', 120001, 0)";
@@ -366,15 +367,16 @@ private slots:
         for (const bool editing : {false, true}) {
             const char *how = editing ? "update" : "new";
             QTest::addRow("room name, %s", how) << false << editing << room << "Room Name or Title Already Exists"
-                                                << "Repetation Discouraged";
+                                                << "Repetation Discouraged" << false;
             QTest::addRow("receipt type name, %s", how) << true << editing << type << "This Receipt Type Name or Title Already Exists"
-                                                        << "Repetation Discouraged";
+                                                        << "Repetation Discouraged" << false;
             QTest::addRow("receipt type account, %s", how) << true << editing << account << "Please Select The On Account of Head..."
-                                                           << "Saving Validation";
+                                                           << "Saving Validation" << false;
             // Listed as a posting account; a heading's postings would stay out of every book.
-            QTest::addRow("receipt type account made a heading, %s", how)
-                << true << editing << "UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 410001"
-                << "Please Select The On Account of Head..." << "Saving Validation";
+            for (const bool atOnce : {false, true})
+                QTest::addRow("receipt type account made a heading%s, %s", atOnce ? " at once" : "", how)
+                    << true << editing << "UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 410001"
+                    << "Please Select The On Account of Head..." << "Saving Validation" << atOnce;
         }
     }
     void otherDeskBetweenChecksAndSave()
@@ -384,6 +386,9 @@ private slots:
         QFETCH(QString, otherDesk);
         QFETCH(QString, message);
         QFETCH(QString, title);
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
         addRoom("Deluxe 1", "500");
         addAccount(410001, "Room Income");
         c->exec("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
@@ -391,7 +396,8 @@ private slots:
         std::unique_ptr<MasterDataForm> w;
         if (receiptTypes) {
             auto t = open<testsupport::OtherDeskAfterChecks<frm_ReceiptType>>();
-            t->otherDesk = [otherDesk] { testdb::second()->exec(otherDesk); };
+            if (!atOnce)
+                t->otherDesk = [otherDesk] { testdb::second()->exec(otherDesk); };
             w = std::move(t);
         } else {
             auto r = open<testsupport::OtherDeskAfterChecks<frm_RoomInfo>>();
@@ -409,7 +415,11 @@ private slots:
             box(w.get(), "txt_Rent")->setText("500");
         box(w.get(), "txt_Title")->setText("Suite 7");
         answers.clear();
-        button(w.get(), "cmd_New")->click();
+        if (atOnce)     // the save holds the account while the change is not yet committed
+            testdb::whileAWriteWaits([&](db::Connection &desk) { desk.exec(otherDesk); },
+                                     [&] { button(w.get(), "cmd_New")->click(); });
+        else
+            button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{message});
         QCOMPARE(answers.last().title, title);
         QCOMPARE(w->mode(), editing ? 1 : 2);

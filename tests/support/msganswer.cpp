@@ -6,6 +6,8 @@ MessageAnswerer::MessageAnswerer()
         m_seen.append(r);
         if (auto work = m_whileAsked.take(r.text))
             work();
+        if (m_whileAnyAsked)
+            m_whileAnyAsked(r);
         if (!m_answers.isEmpty())
             return m_answers.dequeue();
         if (r.buttons & QMessageBox::Ok)

@@ -16,6 +16,8 @@ public:
     // Runs `work` once, when the box of that text is shown and before it is answered: what another
     // desk does while the question is open.
     void whileAsked(const QString &text, std::function<void()> work) { m_whileAsked.insert(text, std::move(work)); }
+    // Runs `work` at every box, when it is shown and before it is answered.
+    void whileAnyAsked(std::function<void(const ui::MessageRecord &)> work) { m_whileAnyAsked = std::move(work); }
     const QList<ui::MessageRecord> &seen() const { return m_seen; }
     ui::MessageRecord last() const { return m_seen.isEmpty() ? ui::MessageRecord{} : m_seen.last(); }
     QStringList texts() const;
@@ -26,4 +28,5 @@ private:
     QList<ui::MessageRecord> m_seen;
     QQueue<QMessageBox::StandardButton> m_answers;
     QHash<QString, std::function<void()>> m_whileAsked;
+    std::function<void(const ui::MessageRecord &)> m_whileAnyAsked;
 };

@@ -359,6 +359,38 @@ void atOnce(db::Connection &c, const std::function<void()> &first, const std::fu
             std::rethrow_exception(failed);
 }
 
+void whileAWriteWaits(const std::function<void(db::Connection &)> &other, const std::function<void()> &write)
+{
+    std::atomic<bool> begun = false, written = false;
+    std::exception_ptr failedHere, failedThere;
+    std::thread desk([&] {
+        try {
+            const auto c = testdb::second();     // a connection is used by the thread that made it
+            db::Transaction t(*c);
+            other(*c);
+            begun = true;
+            untilADeskWaits(written);
+            t.commit();
+        } catch (...) {
+            failedThere = std::current_exception();
+        }
+        begun = true;
+    });
+    while (!begun)
+        QThread::msleep(5);
+    try {
+        if (!failedThere)
+            write();
+    } catch (...) {
+        failedHere = std::current_exception();
+    }
+    written = true;
+    desk.join();
+    for (const std::exception_ptr &failed : {failedThere, failedHere})
+        if (failed)
+            std::rethrow_exception(failed);
+}
+
 QStringList digest(db::Connection &c)
 {
     QStringList out;

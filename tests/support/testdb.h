@@ -53,6 +53,11 @@ QStringList digest(db::Connection &c);
 // it ends or waits for a lock the first holds; then the first commits and the second finishes.
 // What either throws passes to the caller.
 void atOnce(db::Connection &c, const std::function<void()> &first, const std::function<void(db::Connection &)> &second);
+// PostgreSQL, the same with this desk's write here: `other` runs on a connection of its own in
+// another thread, inside a transaction left open; then `write` runs on this thread (a window's
+// press, a write on the program's connection) until it ends or waits for a lock the other desk
+// holds; then the other desk commits and the write finishes. What either throws passes on.
+void whileAWriteWaits(const std::function<void(db::Connection &)> &other, const std::function<void()> &write);
 // PostgreSQL: returns once a desk waits for a lock another holds, or `over` is set.
 void untilADeskWaits(const std::atomic<bool> &over);
 

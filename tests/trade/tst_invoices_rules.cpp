@@ -430,12 +430,18 @@ private slots:
         QTest::newRow("supplier made a heading since it was chosen") << Kind::Purchase << "party" << "Please Select The Supplier...";
         QTest::newRow("services: the stay's party made a heading") << Kind::Services << "party"
                                                                    << "Please Select The On Account of Head...";
+        // PostgreSQL: made one on a desk that commits while the save waits.
+        QTest::newRow("supplier made a heading at once") << Kind::Purchase << "party at once" << "Please Select The Supplier...";
+        QTest::newRow("services: the stay's party made a heading at once") << Kind::Services << "party at once"
+                                                                           << "Please Select The On Account of Head...";
     }
     void refusals()
     {
         QFETCH(Kind, kind);
         QFETCH(QString, change);
         QFETCH(QString, message);
+        if (change == "party at once" && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
         invoices::Entry e = invoicefx::entry(d, kind);
         invoices::Accounts a = invoices::Accounts::configured();
         if (change == "sale") a.sale = 0;
@@ -448,10 +454,15 @@ private slots:
         if (change == "item")
             c->exec("DELETE FROM Items WHERE ItemID = ?", {d.sugar});
         if (change == "party")
-            testdb::second()->exec("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?", {e.accountNo});
+            testdb::second()->exec(QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?"), {e.accountNo});
         auto s = store();
+        const QString heading = QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?");
         try {
-            invoices::saveNew(*c, s, e, "1", a);
+            if (change == "party at once")      // the save holds the party while the change is not yet committed
+                testdb::whileAWriteWaits([&](db::Connection &desk) { desk.exec(heading, {e.accountNo}); },
+                                         [&] { invoices::saveNew(*c, s, e, "1", a); });
+            else
+                invoices::saveNew(*c, s, e, "1", a);
             QFAIL("saved");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, message);

@@ -46,7 +46,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -319,6 +321,173 @@ QStringList floorOf(const QString &window)
 }
 // A press as the floor names it.
 QString floorName(const QString &press) { return QString(press).remove(QLatin1Char('&')); }
+// A press as the walk names it: its control's name (a control without one, of Qt's own: its
+// class) and its caption.
+QString pressName(const QObject *control, const QString &caption)
+{
+    return (control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : control->objectName())
+           + QLatin1Char('/') + caption;
+}
+
+// Presses that write nothing, with why. Every press a window offers (its buttons, its actions,
+// its keys) and every press or dialog a walk reaches is on the floor or here, and one found
+// writing fails. A window "*" is every window; a "*" in a press stands for any text there.
+struct Quiet {
+    QString window, press, reason;
+};
+const QList<Quiet> &quietPresses()
+{
+    static const QString frame = QStringLiteral("*");
+    static const QList<Quiet> rows{
+        // The record frame and the lists every window shares.
+        {frame, "cmd_Close/*", "closes the window, or asks to drop the entry: the entry is never saved by it"},
+        {frame, "cmd_New/New", "makes the entry ready; the same button captioned Save writes"},
+        {frame, "cmd_Edit/Edit", "asks, then lets the shown record be changed; Update writes"},
+        {frame, "cmd_First/*", "shows another record"},
+        {frame, "cmd_Previous/*", "shows another record"},
+        {frame, "cmd_Next/*", "shows another record"},
+        {frame, "cmd_Last/*", "shows another record"},
+        {frame, "cmd_Search/*", "finds a record to show"},
+        {frame, "cmd_Print/*", "prints what is shown"},
+        {frame, "Cmd_Print/*", "prints what is shown"},
+        {frame, "QTableCornerButton/*", "chooses every cell of a list"},
+        {frame, "ScrollLeftButton/*", "scrolls a row of tabs"},
+        {frame, "ScrollRightButton/*", "scrolls a row of tabs"},
+        {frame, "cmd_GO/*", "looks up the number typed, or asks for one from a pick list"},
+        {frame, "cmd_GOC/*", "asks for the stay from a pick list"},
+        {frame, "cmd_AddEntry/*", "puts the line typed into the entry"},
+        {frame, "cmd_ClearEntry/*", "clears the line being typed"},
+        {frame, "cmd_Add/*", "puts the guest typed into the entry"},
+        {frame, "cmd_Clear/*", "clears the guest being typed"},
+        {frame, "chk_Discontinoue/*", "a box of the entry, saved with it"},
+        {frame, "chk_Discontinue/*", "a box of the entry, saved with it"},
+        {frame, "chk_discontinue/*", "a box of the entry, saved with it"},
+        {frame, "dialog/frm_SearchWindowAccounts", "finds an account to put in the entry (closed by the walks)"},
+        // The report windows.
+        {frame, "cmd_Show/Show", "reads the report"},
+        {frame, "cmd_FirstPage/*", "turns the report's pages"},
+        {frame, "cmd_PreviousPage/*", "turns the report's pages"},
+        {frame, "cmd_NextPage/*", "turns the report's pages"},
+        {frame, "cmd_LastPage/*", "turns the report's pages"},
+        {frame, "key/Ctrl+Home", "turns to the report's first page"},
+        {frame, "key/Ctrl+End", "turns to the report's last page"},
+        {frame, "cmd_ExportPdf/*", "writes the report to a file the clerk names"},
+        {frame, "chk_AutoPrint/*", "prints the report once it is shown"},
+        {"frm_rpt_DayBookReport", "ChK_AllVouchers/*", "chooses what the report reads"},
+        {"frm_rpt_SubSidiarySheetReport", "Chk_OverAll/*", "chooses what the report reads"},
+        {"frm_rpt_TrialBalanceReport", "Chk_OverAll/*", "chooses what the report reads"},
+        {"frm_rpt_TrialBalanceReport", "Chk_OrderBy/*", "chooses the report's order"},
+        {"frm_MobileSeries", "cmd_ShowReport/*", "reads the series into the list"},
+        // Windows of their own.
+        {"frmTip", "cmdOK/OK", "closes the window"},
+        {"frmTip", "cmdNextTip/*", "shows the next tip"},
+        {"frmTip", "chkLoadTipsAtStartup/*", "keeps the desk's choice in its settings, not in the database"},
+        {"frmTip", "key/Return", "closes the window"},
+        {"frmTip", "key/Enter", "closes the window"},
+        {"frmTip", "key/Esc", "closes the window"},
+        {"frm_About", "cmdOK/OK", "closes the window"},
+        {"frm_About", "key/Return", "closes the window"},
+        {"frm_About", "key/Enter", "closes the window"},
+        {"frm_About", "key/Esc", "closes the window"},
+        {"frmCompanyInfo", "cmd_BrowseHeader/*", "asks for a picture file for the entry"},
+        {"frmCompanyInfo", "cmd_BrowseLogo/*", "asks for a picture file for the entry"},
+        {"frm_AccountTransferData", "QCheckBox/*", "chooses every document of the list"},
+        {"frm_AccountsOpening", "Chk_OrderBy/*", "chooses the list's order"},
+        {"frm_ApplicationConfiguration", "Chk_*", "a choice of the entry, written by Ok or Apply"},
+        {"frm_ApplicationConfiguration", "Cmd_*Account/", "asks for an account from a pick list"},
+        {"frm_ApplicationConfiguration", "cmd_CashAccount/", "asks for an account from a pick list"},
+        {"frm_ApplicationConfiguration", "Command1/", "asks for an account from a pick list"},
+        {"frm_ApplicationConfiguration", "Command4/", "asks for an account from a pick list"},
+        {"frm_ApplicationConfiguration", "cmd_Close/Cancel", "closes the window, its entry unsaved"},
+        {"frm_BackUpDB", "cmd_Ok/Ok", "copies the database to a file; the database is only read"},
+        {"frm_BackUpDB", "cmd_Cancel/Cancel", "closes the window"},
+        {"frm_BarCodePrint", "Chk_Company/*", "chooses what the labels print"},
+        {"frm_MainScreenA", "Cmd_CheckIn/*", "opens the check-in window"},
+        {"frm_MainScreenA", "Cmd_Advances/*", "opens the advance slip window"},
+        {"frm_MainScreenA", "Cmd_Services/*", "opens the services invoice window"},
+        {"frm_MainScreenA", "Cmd_Refunds/*", "opens the refund window"},
+        {"frm_MainScreenA", "Cmd_CheckOut/*", "opens the check-out window"},
+        {"frm_MainScreenA", "Cmd_NIC/*", "asks for a guest's earlier stays, read only"},
+        {"frm_PortsInfo", "Chk_AutoStartPortonStartUp/*", "a box of the entry, saved with it"},
+        {"frm_PortsInfo", "Cmd_Refresh/*", "reads the machine's serial ports into the list"},
+        {"frm_RegistryConfigration", "Chk_ShowMainToolBar/*", "keeps the desk's choice in its settings, not in the database"},
+        {"frm_RegistryConfigration", "Chk_ShowMySideToolBar/*", "keeps the desk's choice in its settings, not in the database"},
+        {"frm_RegistryConfigration", "cmd_Transfer/*", "writes the desk's connection settings, not the database"},
+        {"frm_RestoreDB", "cmd_Browse/*", "asks for the backup file"},
+        {"frm_SMSComposer", "Chk_DirectSend/*", "chooses how Send SMS sends"},
+        {"frm_SMSComposer", "Chk_DisplayGrid/*", "chooses what the list shows"},
+        {"frm_SMSComposer", "Cmd_Connect/*", "opens the modem's port"},
+        {"frm_SMSComposer1", "Chk_ClearGrid/*", "chooses whether Load clears the list first"},
+        {"frm_SMSComposer1", "Cmd_Load/*", "reads the numbers into the list"},
+        {"frm_SMSComposer1", "cmd_LoadGroup/*", "reads a group's numbers into the list"},
+        {"frm_HirearichalChartofAccounts", "TV/*", "chooses the heading to add under, or the account to show"},
+        {"frm_SMSComposer", "TV/*", "chooses what the list shows"},
+        {"frm_SessionInfo", "chk_SessionFrom/", "a box of the entry, saved with it"},
+        {"frm_SessionInfo", "chk_SessionTo/", "a box of the entry, saved with it"},
+    };
+    return rows;
+}
+bool isQuiet(const QString &window, const QString &press)
+{
+    const QString name = floorName(press);
+    return std::any_of(quietPresses().cbegin(), quietPresses().cend(), [&](const Quiet &q) {
+        QStringList parts = q.press.split(QLatin1Char('*'));
+        for (QString &part : parts)
+            part = QRegularExpression::escape(part);
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(parts.join(QLatin1String(".*"))));
+        return (q.window == QLatin1String("*") || q.window == window) && pattern.match(name).hasMatch();
+    });
+}
+
+// Every press a window offers, as the walk names it: its buttons and check boxes, its actions
+// (menus, tool bars), its keys.
+QStringList pressesOf(QWidget *w)
+{
+    QStringList out;
+    for (const QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        out << floorName(pressName(b, b->text()));
+    for (const QAction *a : w->findChildren<QAction *>())
+        out << floorName(pressName(a, a->text()));
+    for (const QShortcut *k : w->findChildren<QShortcut *>())
+        out << QStringLiteral("key/") + k->key().toString();
+    out.removeDuplicates();
+    return out;
+}
+
+// A failure's lines, each also told on its own: a long message is cut where it is shown.
+QString told(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        qWarning("%s", qPrintable(line));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The ways another desk cuts the login.
+const QStringList &loginCuts()
+{
+    static const QStringList cuts{QStringLiteral("rights cut"), QStringLiteral("discontinued"), QStringLiteral("deleted")};
+    return cuts;
+}
+// The desk's login, cut on another desk.
+void cutLogin(db::Connection &other, const QString &cut)
+{
+    const qint32 login = KelvoSecurity::instance().LoginID();
+    if (cut == loginCuts().at(0))
+        other.exec("UPDATE LoginInfo SET RightsString = ? WHERE LoginId = ?", {letters({.allowed = true}), login});
+    else if (cut == loginCuts().at(1))
+        other.exec("UPDATE LoginInfo SET Discontinue = 1 WHERE LoginId = ?", {login});
+    else
+        other.exec("DELETE FROM LoginInfo WHERE LoginId = ?", {login});
+}
+
+// The walks run in several programs at once (MARLO_WALK_PART "k/n": the k-th of n takes every
+// n-th registered window); without it one program walks every window.
+bool walkedHere(int window)
+{
+    const QString part = qEnvironmentVariable("MARLO_WALK_PART");
+    const int k = part.section(QLatin1Char('/'), 0, 0).toInt(), n = part.section(QLatin1Char('/'), 1).toInt();
+    return n <= 1 || window % n == k;
+}
 
 } // namespace
 
@@ -337,6 +506,7 @@ class TestWriters : public QObject {
     int m_lines = 0;                // the lines of the document the walk is typing in
     bool m_putting = false;         // the walk is putting text in a box
     std::function<void(int step, const QString &press)> m_beforePress, m_afterPress;
+    std::function<void()> m_onAsked;    // a box or a pick list is shown
 
     // The rows the windows show and act on.
     void seed() { walkseed::seed(c); }
@@ -505,6 +675,10 @@ class TestWriters : public QObject {
     QStringList pressEverything(QPointer<QWidget> w)
     {
         MessageAnswerer answers;            // Yes to every question
+        answers.whileAnyAsked([this](const ui::MessageRecord &) {
+            if (m_onAsked)
+                m_onAsked();
+        });
         m_lines = 0;
         // Three rounds of every press; then, while a round pressed something, a few more of the
         // presses pressed once or never (an Update after Edit, a Delete after an Update), and a
@@ -533,7 +707,7 @@ class TestWriters : public QObject {
             QList<QPointer<QAbstractButton>> afterOthers;
             for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
                 (m_typeAsClerk && floorName(b->text()).compare(QLatin1String("Ok"), Qt::CaseInsensitive) == 0 ? last
-                 : pressedLast(m_window, b->objectName() + QLatin1Char('/') + floorName(b->text()))  ? afterOthers
+                 : pressedLast(m_window, floorName(pressName(b, b->text())))  ? afterOthers
                                                                                                       : buttons)
                     << b;
             if (!last.isEmpty())
@@ -565,10 +739,10 @@ class TestWriters : public QObject {
                 if (!b || !b->isVisibleTo(w) || !b->isEnabled() || qobject_cast<QCheckBox *>(b)
                     || qobject_cast<QRadioButton *>(b) || closes(b->objectName(), b->text()))
                     continue;
-                if (skipped(b->objectName() + QLatin1Char('/') + b->text()))
+                if (skipped(pressName(b, b->text())))
                     continue;
                 typeIn(w);
-                press(b->objectName() + QLatin1Char('/') + b->text(), [&] {
+                press(pressName(b, b->text()), [&] {
                     b->click();
                     if (w)
                         QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
@@ -579,7 +753,7 @@ class TestWriters : public QObject {
                 if (!w || !w->isVisible() || m_stop || !tree->isVisibleTo(w) || tree->currentItem() || tree->topLevelItemCount() == 0)
                     continue;
                 QTreeWidgetItem *node = tree->topLevelItem(0);
-                const QString name = tree->objectName() + QLatin1Char('/') + node->text(0);
+                const QString name = pressName(tree, node->text(0));
                 if (skipped(name))
                     continue;
                 press(name, [&] {
@@ -592,9 +766,9 @@ class TestWriters : public QObject {
                     break;
                 if (!a || !a->isEnabled() || closes(a->objectName(), a->text()))
                     continue;
-                if (skipped(a->objectName() + QLatin1Char('/') + a->text()))
+                if (skipped(pressName(a, a->text())))
                     continue;
-                press(a->objectName() + QLatin1Char('/') + a->text(), [&] { a->trigger(); });
+                press(pressName(a, a->text()), [&] { a->trigger(); });
             }
         }
         return answers.texts();
@@ -841,11 +1015,163 @@ class TestWriters : public QObject {
         return {};
     }
 
-    static void windows()
+    // `turn`: the walks of another function take the windows in another share, so that the
+    // longest windows' walks fall to different parts.
+    static void windows(int turn)
     {
         QTest::addColumn<QString>("window");
-        for (const QString &name : shell::registeredWindows())
-            QTest::newRow(qPrintable(name)) << name;
+        const QStringList names = shell::registeredWindows();
+        for (int i = 0; i < names.size(); ++i)
+            if (walkedHere(i + turn))
+                QTest::newRow(qPrintable(names.at(i))) << names.at(i);
+    }
+
+    // The ways a walk puts values in: boxes put in, pick lists cancelled; picked; typed as a clerk types.
+    struct WalkMode {
+        bool pickFirst = false, typed = false;
+        QString name;
+    };
+    static QList<WalkMode> walkModes()
+    {
+        return {{false, false, QStringLiteral("boxes put in")}, {true, false, QStringLiteral("picked")}, {true, true, QStringLiteral("typed")}};
+    }
+    struct Writer {
+        int step = 0;       // its turn among the presses of its name
+        QString press;
+    };
+
+    // One walk of the window on a fresh database; the hooks see each press.
+    bool walkOnce(const QString &window, const std::function<void(int, const QString &)> &before,
+                  const std::function<void(int, const QString &)> &after)
+    {
+        m_work.reset();
+        c = &testdb::fresh();
+        seed();
+        m_work = std::make_unique<testsupport::WorkArea>();
+        m_pressed.clear();
+        m_ungated.clear();
+        printing::ReportCapture prints;
+        QPointer<QWidget> w = open(window);
+        if (!w)
+            return false;
+        m_beforePress = before;
+        m_afterPress = after;
+        db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
+        pressEverything(w);
+        db::setUngatedWriteHook({});
+        shell::WriteGate::takeOutForTests(false);
+        m_beforePress = {};
+        m_afterPress = {};
+        m_stop = false;
+        delete w.data();
+        m_work.reset();
+        testsupport::closeViewers();
+        return true;
+    }
+
+    // The presses that wrote in a walk of the window in `mode` (walked once for nothing first: what
+    // a walk leaves outside the database, remembered choices, is then as each walk after it finds
+    // it); a write the gate's hook refused, a press without its gate, told to `problems`. Every
+    // press the walk made and every dialog it closed go to `reached`.
+    std::optional<QList<Writer>> writersOf(const QString &window, const WalkMode &mode, QStringList &problems,
+                                           QSet<QString> *reached = nullptr)
+    {
+        m_pickFirst = mode.pickFirst;
+        m_typeAsClerk = mode.typed;
+        if (!walkOnce(window, {}, {}))
+            return std::nullopt;
+        QList<Writer> writers;
+        QByteArray last;
+        qint64 mark = 0;
+        qsizetype refused = 0;
+        m_dialogs.clear();
+        const bool opened = walkOnce(
+            window,
+            [&](int, const QString &) {
+                if (last.isEmpty()) {
+                    last = digest(*c);
+                    mark = changeMark(*c);
+                }
+            },
+            [&](int step, const QString &press) {
+                // A write the hook refused is a press without its gate, not one that wrote nothing.
+                if (m_ungated.size() > refused) {
+                    problems << mode.name + QStringLiteral(", ") + press + QStringLiteral(": written outside the gate: ")
+                                    + m_ungated.mid(refused).join(QLatin1String("; "));
+                    refused = m_ungated.size();
+                }
+                if (changeMark(*c) == mark)
+                    return;
+                mark = changeMark(*c);
+                if (const QByteArray now = digest(*c); now != last) {
+                    writers << Writer{step, press};
+                    last = now;
+                }
+            });
+        if (!opened)
+            return std::nullopt;
+        if (reached) {
+            for (auto p = m_pressed.cbegin(); p != m_pressed.cend(); ++p)
+                reached->insert(p.key());
+            for (const QString &dialog : std::as_const(m_dialogs))
+                reached->insert(QStringLiteral("dialog/") + dialog);
+        }
+        return writers;
+    }
+
+    // Walks the window again up to the writer's press and has another desk cut the login just
+    // before it, or while the first box or pick the press shows before it begins to write is open.
+    // Empty when the press wrote nothing; "asks nothing" when it showed none before it wrote.
+    QString cutAt(const QString &window, const Writer &writer, const QString &cut, bool whileAsked)
+    {
+        bool pressed = false, armed = false, cutDone = false;
+        QByteArray before, after;
+        QStringList ungated;
+        qint64 begunAtPress = 0;
+        auto cutNow = [&] {
+            {
+                const db::WritePass otherDesk;
+                cutLogin(*testdb::second(), cut);
+            }
+            before = digest(*c);
+            cutDone = true;
+        };
+        m_onAsked = [&] {
+            if (armed && !cutDone && db::writesBegun() == begunAtPress)
+                cutNow();
+        };
+        const bool opened = walkOnce(
+            window,
+            [&](int turn, const QString &name) {
+                if (turn != writer.step || name != writer.press)
+                    return;
+                pressed = true;
+                begunAtPress = db::writesBegun();
+                if (whileAsked)
+                    armed = true;
+                else
+                    cutNow();
+            },
+            [&](int turn, const QString &name) {
+                if (turn != writer.step || name != writer.press)
+                    return;
+                m_stop = true;
+                armed = false;
+                after = digest(*c);
+                ungated = m_ungated;
+            });
+        m_onAsked = {};
+        if (!opened)
+            return QStringLiteral("the window did not open");
+        if (!pressed)
+            return QStringLiteral("the walk took another way");
+        if (!cutDone)
+            return QStringLiteral("asks nothing");
+        if (!ungated.isEmpty())
+            return QStringLiteral("written outside the gate: ") + ungated.join(QLatin1String("; "));
+        if (after != before)
+            return QStringLiteral("it wrote");
+        return {};
     }
 
 private slots:
@@ -858,6 +1184,8 @@ private slots:
         // Pick lists answered where the walk asks it, else cancelled; printers and files cancelled;
         // any other modal window closed, and named.
         picklist::setHook([this](const picklist::Request &request, const Recordset &rows) {
+            if (m_onAsked)
+                m_onAsked();
             return m_pickFirst ? walkseed::firstRow(request, rows, m_lines) : picklist::Result();
         });
         walkseed::cancelDialogs(this, [this](QWidget *modal) { m_dialogs << QString::fromLatin1(modal->metaObject()->className()); });
@@ -885,9 +1213,11 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("cut");
-        for (const QString &name : shell::registeredWindows())
-            for (const char *cut : {"rights cut", "discontinued", "deleted"})
-                QTest::addRow("%s, %s", qPrintable(name), cut) << name << QString::fromLatin1(cut);
+        const QStringList names = shell::registeredWindows();
+        for (int i = 0; i < names.size(); ++i)
+            for (const QString &cut : loginCuts())
+                if (walkedHere(i))
+                    QTest::addRow("%s, %s", qPrintable(names.at(i)), qPrintable(cut)) << names.at(i) << cut;
     }
     void cutLoginWritesNothing()
     {
@@ -904,13 +1234,7 @@ private slots:
             QPointer<QWidget> w = open(window);
             QVERIFY2(w, "the window did not open");
             {
-                std::unique_ptr<db::Connection> other = testdb::second();
-                if (cut == QLatin1String("rights cut"))
-                    other->exec("UPDATE LoginInfo SET RightsString = ?", {letters({.allowed = true})});
-                else if (cut == QLatin1String("discontinued"))
-                    other->exec("UPDATE LoginInfo SET Discontinue = 1");
-                else
-                    other->exec("DELETE FROM LoginInfo");
+                cutLogin(*testdb::second(), cut);
             }
             const QByteArray before = digest(*c);
             db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
@@ -932,9 +1256,12 @@ private slots:
     }
 
     // The floor names every registered window, and only those, and each press it lists is a
-    // control or an action of that window.
+    // control or an action of that window; every other press the window offers is on the list of
+    // presses that write nothing.
     void theFloorListsEveryWindowsWritingPresses()
     {
+        if (!walkedHere(0))
+            QSKIP("checked by the first of the walks' programs");
         QStringList wrong;
         QStringList listed;
         for (const auto &[window, presses] : writingPresses()) {
@@ -962,15 +1289,18 @@ private slots:
                     }))
                     wrong << window + QStringLiteral(", ") + press + QStringLiteral(": no such press");
             }
+            for (const QString &press : pressesOf(w))
+                if (!presses.contains(press) && !isQuiet(window, press))
+                    wrong << window + QStringLiteral(", ") + press + QStringLiteral(": on neither the floor nor the list of presses that write nothing");
             delete w.data();
         }
         for (const QString &window : shell::registeredWindows())
             if (!listed.contains(window))
                 wrong << window + QStringLiteral(": registered, without a row on the floor");
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        QVERIFY2(wrong.isEmpty(), qPrintable(told(wrong)));
     }
 
-    void everyWriteGoesThroughTheGate_data() { windows(); }
+    void everyWriteGoesThroughTheGate_data() { windows(1); }
     void everyWriteGoesThroughTheGate()
     {
         QFETCH(QString, window);
@@ -991,94 +1321,47 @@ private slots:
     // without reading the rights and holds no pass): the walk finds it, on each engine. The
     // presses are found by walking the window as the walks above do (boxes put in; pick lists
     // answered; typed as a clerk types), so a writer added later is tried too; every press of the
-    // window's floor must be among them, and a press whose write the gate's hook refused while
-    // they were looked for (a press without its gate) fails the walk.
-    void takingTheGateOutOfAnyWriterFailsTheWalk_data() { windows(); }
+    // window's floor must be among them, every press found writing must be on the floor, every
+    // press or dialog the walks reach is on the floor or on the list of presses that write
+    // nothing, and a press whose write the gate's hook refused while they were looked for (a press
+    // without its gate) fails the walk.
+    void takingTheGateOutOfAnyWriterFailsTheWalk_data() { windows(2); }
     void takingTheGateOutOfAnyWriterFailsTheWalk()
     {
         QFETCH(QString, window);
         QStringList unnoticed;
         QStringList floor = floorOf(window);
         int found = 0;
-        // One walk of the window on a fresh database; the hooks see each press.
-        auto walk = [&](const std::function<void(int, const QString &)> &before, const std::function<void(int, const QString &)> &after) {
-            m_work.reset();
-            c = &testdb::fresh();
-            seed();
-            m_work = std::make_unique<testsupport::WorkArea>();
-            m_pressed.clear();
-            m_ungated.clear();
-            printing::ReportCapture prints;
-            QPointer<QWidget> w = open(window);
-            if (!w)
-                return false;
-            m_beforePress = before;
-            m_afterPress = after;
-            db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
-            pressEverything(w);
-            db::setUngatedWriteHook({});
-            shell::WriteGate::takeOutForTests(false);
-            m_beforePress = {};
-            m_afterPress = {};
-            m_stop = false;
-            delete w.data();
-            m_work.reset();
-            testsupport::closeViewers();
-            return true;
-        };
-        for (const auto &[pickFirst, typed] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
-            m_pickFirst = pickFirst;
-            m_typeAsClerk = typed;
-            const QString mode = !pickFirst ? QStringLiteral("boxes put in") : typed ? QStringLiteral("typed") : QStringLiteral("picked");
-            // Walked once for nothing: what a walk leaves outside the database (remembered choices)
-            // is then as each walk after it finds it.
-            QVERIFY2(walk({}, {}), "the window did not open");
-            QList<QPair<int, QString>> writers;       // each press that wrote: its turn and name
-            QByteArray last;
-            qint64 mark = 0;
-            qsizetype refused = 0;
-            QVERIFY(walk([&](int, const QString &) {
-                             if (last.isEmpty()) {
-                                 last = digest(*c);
-                                 mark = changeMark(*c);
-                             }
-                         },
-                         [&](int step, const QString &press) {
-                             // A write the hook refused is a press without its gate, not one that wrote nothing.
-                             if (m_ungated.size() > refused) {
-                                 unnoticed << mode + QStringLiteral(", ") + press + QStringLiteral(": written outside the gate: ")
-                                                  + m_ungated.mid(refused).join(QLatin1String("; "));
-                                 refused = m_ungated.size();
-                             }
-                             if (changeMark(*c) == mark)
-                                 return;
-                             mark = changeMark(*c);
-                             if (const QByteArray now = digest(*c); now != last) {
-                                 writers << qMakePair(step, press);
-                                 last = now;
-                             }
-                         }));
-            for (const auto &[step, press] : std::as_const(writers)) {
-                bool reached = false;
-                QVERIFY(walk(
-                    [&, step = step, press = press](int turn, const QString &name) {
-                        if (turn == step && name == press) {
-                            reached = true;
+        QSet<QString> reached;      // every press a walk made, and every dialog it closed
+        for (const WalkMode &mode : walkModes()) {
+            const std::optional<QList<Writer>> writers = writersOf(window, mode, unnoticed, &reached);
+            QVERIFY2(writers, "the window did not open");
+            for (const Writer &writer : *writers) {
+                bool pressed = false;
+                QVERIFY(walkOnce(
+                    window,
+                    [&](int turn, const QString &name) {
+                        if (turn == writer.step && name == writer.press) {
+                            pressed = true;
                             shell::WriteGate::takeOutForTests(true);
                         }
                     },
-                    [&, step = step, press = press](int turn, const QString &name) {
+                    [&](int turn, const QString &name) {
                         shell::WriteGate::takeOutForTests(false);
-                        m_stop = m_stop || (turn == step && name == press);
+                        m_stop = m_stop || (turn == writer.step && name == writer.press);
                     }));
-                if (!reached)
-                    unnoticed << mode + QStringLiteral(", ") + press + QStringLiteral(": the walk took another way");
+                if (!pressed)
+                    unnoticed << mode.name + QStringLiteral(", ") + writer.press + QStringLiteral(": the walk took another way");
                 else if (m_ungated.isEmpty())
-                    unnoticed << mode + QStringLiteral(", ") + press + QStringLiteral(": its gate taken out, the walk found nothing");
+                    unnoticed << mode.name + QStringLiteral(", ") + writer.press + QStringLiteral(": its gate taken out, the walk found nothing");
+                if (!floorOf(window).contains(floorName(writer.press)))
+                    unnoticed << mode.name + QStringLiteral(", ") + writer.press
+                                     + (isQuiet(window, writer.press) ? QStringLiteral(": writes, but listed as writing nothing")
+                                                                      : QStringLiteral(": writes, but is not on the floor"));
             }
-            found += int(writers.size());
-            for (const auto &[step, press] : std::as_const(writers))
-                floor.removeAll(floorName(press));
+            found += int(writers->size());
+            for (const Writer &writer : *writers)
+                floor.removeAll(floorName(writer.press));
         }
         for (const QString &press : std::as_const(floor))
             if (notWalkedYet(window, press))
@@ -1088,9 +1371,56 @@ private slots:
         for (const QString &press : floorOf(window))
             if (notWalkedYet(window, press) && !floor.contains(press))
                 unnoticed << press + QStringLiteral(": found writing, but listed as not walked yet");
+        for (const QString &press : std::as_const(reached))
+            if (!floorOf(window).contains(floorName(press)) && !isQuiet(window, press))
+                unnoticed << press + QStringLiteral(": reached by the walk, on neither the floor nor the list of presses that write nothing");
         m_ungated.clear();
-        QVERIFY2(unnoticed.isEmpty(), qPrintable(window + QLatin1String(": ") + unnoticed.join(QLatin1Char('\n'))));
+        QVERIFY2(unnoticed.isEmpty(), qPrintable(window + QLatin1String(": ") + told(unnoticed)));
         qInfo("%s: %d presses wrote, each found with its gate taken out", qPrintable(window), found);
+    }
+
+    // Each press of the floor, reached as the walk above reaches it writing (values picked and
+    // typed), walked again with another desk cutting the login just before the press, and again
+    // while the question or pick the press asks before it writes is open: the press writes
+    // nothing; a failure names the press and the cut.
+    void cuttingTheLoginAtAnyWriterWritesNothing_data() { windows(3); }
+    void cuttingTheLoginAtAnyWriterWritesNothing()
+    {
+        QFETCH(QString, window);
+        QStringList failures, notReached;
+        QStringList floor = floorOf(window);
+        int cuts = 0;
+        for (const WalkMode &mode : walkModes()) {
+            if (floor.isEmpty())
+                break;
+            QStringList ignored;
+            const std::optional<QList<Writer>> writers = writersOf(window, mode, ignored);
+            QVERIFY2(writers, "the window did not open");
+            for (const Writer &writer : *writers) {
+                if (!floor.contains(floorName(writer.press)))
+                    continue;       // found once, in the first way that reaches it
+                floor.removeAll(floorName(writer.press));
+                ++cuts;
+                for (const bool whileAsked : {false, true}) {
+                    // Just before the press, its rights are cut, as the login's row stays (a press
+                    // that reads no rights writes); while it asks, each cut in turn. The restore
+                    // window's one right is to open it: its rights are never cut alone.
+                    const QString cut = whileAsked ? loginCuts().at(cuts % 3) : loginCuts().at(0);
+                    const QString what = window == QLatin1String("frm_RestoreDB") && cut == loginCuts().at(0) ? loginCuts().at(1) : cut;
+                    const QString failure = cutAt(window, writer, what, whileAsked);
+                    if (failure == QLatin1String("asks nothing"))
+                        qInfo("%s, %s: asks nothing before it writes", qPrintable(window), qPrintable(writer.press));
+                    else if (!failure.isEmpty())
+                        failures << mode.name + QStringLiteral(", ") + writer.press + QStringLiteral(", the login ") + what
+                                        + (whileAsked ? QStringLiteral(" while its question was open") : QStringLiteral(" just before it"))
+                                        + QStringLiteral(": ") + failure;
+                }
+            }
+        }
+        for (const QString &press : std::as_const(floor))
+            if (!notWalkedYet(window, press))
+                notReached << press + QStringLiteral(": no walk reached it writing, to cut the login at it");
+        QVERIFY2(failures.isEmpty() && notReached.isEmpty(), qPrintable(window + QLatin1String(": ") + told(failures + notReached)));
     }
 
     // Each press that wrote, walked again with another desk deleting a row it referred to (one that
@@ -1098,7 +1428,7 @@ private slots:
     // rewrote, just before it: the press writes on no row that is gone and over no other desk's
     // value. The presses are found by walking the window, so a
     // window registered later, or a new way of writing, is tried without a new row here.
-    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite_data() { windows(); }
+    void everyRowReferredToOrRewrittenIsCheckedAtTheWrite_data() { windows(4); }
     void everyRowReferredToOrRewrittenIsCheckedAtTheWrite()
     {
         QFETCH(QString, window);

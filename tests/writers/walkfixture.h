@@ -123,6 +123,14 @@ inline void seedFor(db::Connection *c, const QString &window)
         c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
                 "VALUES ('03001234567', '03007654321', 'Meeting on Monday', ?, ?, 'DESK', 1, 1, 1, 0)",
                 {QDateTime::currentDateTime(), QDateTime::currentDateTime()});
+    if (window == QLatin1String("frm_LoginInfo")) {
+        // Another clerk with a login, shown first: the walk edits it, not the desk's own login, which
+        // a cut on another desk changes under the edit.
+        c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (2, 'Clerk')");
+        c->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
+                " BackDateWorkingAllowed) VALUES (2, ?, 2, '', NULL, ?, 0, 0)",
+                {EncodeText(QStringLiteral("clerk"), 50), letters({true, true, true, true, true})});
+    }
     if (window == QLatin1String("frm_SessionInfo")) {
         const QDate today = QDate::currentDate();
         c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE CurrentSession = 1",
