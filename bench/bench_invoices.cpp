@@ -56,8 +56,9 @@ void prepare(Engine &e)
     e.guest = c.insertReturning(QStringLiteral("INSERT INTO Guest (GuestName) VALUES ('Guest')"), {}, QStringLiteral("GuestID"));
     e.room = c.insertReturning(QStringLiteral("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) VALUES (1, '101', 2500, 0)"), {},
                                QStringLiteral("RoomID"));
-    e.checkIn = c.insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, GuestID, RoomID, BankAccountID) "
-                                                 "VALUES ('CI-1', ?, ?, ?, ?, 120001)"),
+    // The stay as its invoices show it: the room's rent.
+    e.checkIn = c.insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, GuestID, RoomID, BankAccountID, "
+                                                 "RoomRent) VALUES ('CI-1', ?, ?, ?, ?, 120001, 2500)"),
                                   {e.session, QDateTime::currentDateTime(), e.guest, e.room}, QStringLiteral("VoucherID"));
 }
 

@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <future>
 #include <optional>
 
@@ -725,17 +726,32 @@ QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QStri
 
 QVariant holdReferencedValue(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const QString &column)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT %3 FROM %1 WHERE %2 = ?%4")
+    return holdReferencedValues(c, table, keyColumn, {key}, column).value(key);
+}
+
+QHash<qint64, QVariant> holdReferencedValues(Connection &c, const QString &table, const QString &keyColumn, const QList<qint64> &keys,
+                                             const QString &column)
+{
+    QHash<qint64, QVariant> found;
+    QList<qint64> distinct = keys;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (distinct.isEmpty())
+        return found;
+    QVariantList asked;
+    for (const qint64 k : std::as_const(distinct))
+        asked << k;
+    const Recordset rs = c.query(QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 IN (%4) ORDER BY %2%5")
                                      .arg(c.quoteName(table), c.quoteName(keyColumn), c.quoteName(column),
+                                          QStringList(asked.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
                                           c.isSQLite() ? QString() : QStringLiteral(" FOR SHARE")),
-                                 {key});
-    if (rs.isEmpty()) {
-        restoredFirst(c);
-        return {};
-    }
+                                 asked);
     // A NULL value of a row still there is told apart from a row gone.
-    const QVariant v = rs.value(0, 0);
-    return v.isNull() ? QVariant(QString()) : v;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        found.insert(rs.value(r, 0).toLongLong(), rs.value(r, 1).isNull() ? QVariant(QString()) : rs.value(r, 1));
+    if (found.size() < asked.size())
+        restoredFirst(c);
+    return found;
 }
 
 void holdRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key)

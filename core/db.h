@@ -3,6 +3,7 @@
 // memory, one transaction guard, and the few differences between SQLite and PostgreSQL.
 #include "recordset.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
@@ -260,6 +261,10 @@ QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QStri
 // depends on its value (an account's nature). PostgreSQL keeps the row from being changed or
 // deleted (FOR SHARE) until the commit: a desk changing it meanwhile waits. Null when it is gone.
 QVariant holdReferencedValue(Connection &c, const QString &table, const QString &keyColumn, qint64 key, const QString &column);
+// The same for several keys in one statement, the rows held in key order (desks holding some of the
+// same rows wait in one order): the column's value by key, none for a key whose row is gone.
+QHash<qint64, QVariant> holdReferencedValues(Connection &c, const QString &table, const QString &keyColumn, const QList<qint64> &keys,
+                                             const QString &column);
 
 // SQLite: the first problem SQLite's quick check finds in the file's pages; empty when the file
 // is sound (and always on PostgreSQL, whose server keeps its own files). Throws Error when

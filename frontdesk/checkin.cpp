@@ -202,10 +202,11 @@ qint64 SaveMainGuest(db::Connection &c, const Entry &e)
         return e.guestId;
     }
     // Registered on another desk since the number was typed: its guest, as the window takes a
-    // registered number when it is typed.
-    if (const qint64 registered = guests::registeredMeanwhile(c, e.guest.NIC); registered > 0)
-        return registered;
-    return guests::insertGuest(c, e.guest);
+    // registered number when it is typed. A guest the entry named but another desk deleted meanwhile
+    // takes its number's turn only now.
+    if (e.guestId > 0)
+        guests::holdNumbers(c, {e.guest.NIC});
+    return guests::registeredOrInserted(c, e.guest);
 }
 
 // New extra guests become register rows (name, father's name, number, cell number); guests from
@@ -214,14 +215,26 @@ qint64 SaveMainGuest(db::Connection &c, const Entry &e)
 QList<ExtraGuest> PostDetails(db::Connection &c, const QList<ExtraGuest> &extras)
 {
     QList<ExtraGuest> out = extras;
-    for (ExtraGuest &x : out) {
+    for (ExtraGuest &x : out)
         if (x.guestId == 0)
-            x.guestId = guests::registeredMeanwhile(c, x.nic);
-        if (x.guestId == 0)
-            x.guestId = c.insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, FatherName, NIC, CellNo) VALUES (?, ?, ?, ?)"),
-                                          {x.guestName, x.fatherName, x.nic, x.cellNo}, QStringLiteral("GuestID"));
-    }
+            x.guestId = guests::registeredOrInserted(c, {QStringLiteral("GuestName"), QStringLiteral("FatherName"), QStringLiteral("NIC"),
+                                                         QStringLiteral("CellNo")},
+                                                     {x.guestName, x.fatherName, x.nic, x.cellNo}, x.nic);
     return out;
+}
+
+// The numbers the write registers new guests by (the main guest without a register number, the
+// extra guests from outside the register): their turns, taken together just before the register's
+// rows are written.
+void holdNewNumbers(db::Connection &c, const Entry &e)
+{
+    QStringList numbers;
+    if (e.guestId <= 0)
+        numbers << e.guest.NIC;
+    for (const ExtraGuest &x : e.extras)
+        if (x.guestId == 0)
+            numbers << x.nic;
+    guests::holdNumbers(c, numbers);
 }
 
 docs::Document document(const Entry &e, qint64 guestId, const QList<ExtraGuest> &extras)
@@ -260,6 +273,7 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
 {
     db::Transaction t(c);
     refuseGoneReferences(c, e);
+    holdNewNumbers(c, e);
     const qint64 guestId = SaveMainGuest(c, e);
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
     docs::Document d = document(e, guestId, extras);
@@ -304,6 +318,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
                                     .arg(QLocale::c().toString(*first, QStringLiteral("dd-MMM-yyyy"))),
                                 QStringLiteral("Edit Validation"), false);
     refuseGoneReferences(c, e);
+    holdNewNumbers(c, e);
     const qint64 guestId = SaveMainGuest(c, e);
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
     store.update(voucherId, document(e, guestId, extras));

@@ -53,11 +53,25 @@ qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic)
 
 qint64 GetGuestIDByNIC(const QString &nic) { return GetGuestIDByNIC(gConnection(), nic); }
 
+void holdNumbers(db::Connection &c, const QStringList &nics)
+{
+    // The number's own turn, not the register's: desks registering other numbers go on. In one
+    // order, so that two desks registering the same two numbers never wait for each other.
+    QStringList held;
+    for (const QString &nic : nics)
+        if (!nic.trimmed().isEmpty())
+            held << nic.trimmed();
+    held.sort();
+    held.removeDuplicates();
+    for (const QString &nic : std::as_const(held))
+        c.lockForTransaction(QStringLiteral("Guest.NIC ") + nic);
+}
+
 qint64 registeredMeanwhile(db::Connection &c, const QString &nic)
 {
     if (nic.trimmed().isEmpty())
         return 0;
-    c.lockForTransaction(QStringLiteral("Guest.NIC"));
+    holdNumbers(c, {nic});
     return GetGuestIDByNIC(c, nic);
 }
 
@@ -110,6 +124,15 @@ CheckResult checkGuest(const Guest &g)
 }
 
 namespace {
+const QStringList &guestColumns()
+{
+    static const QStringList columns{QStringLiteral("GuestName"), QStringLiteral("FatherName"), QStringLiteral("NIC"),
+                                     QStringLiteral("CellNo"), QStringLiteral("Phone"), QStringLiteral("Nationality"),
+                                     QStringLiteral("PassportNo"), QStringLiteral("PlaceIssue"), QStringLiteral("Address"),
+                                     QStringLiteral("CompanyName"), QStringLiteral("DOB"), QStringLiteral("Profession")};
+    return columns;
+}
+
 QVariantList values(const Guest &g)
 {
     return {g.GuestName, g.FatherName, g.NIC, g.CellNo, g.Phone, g.Nationality, g.PassportNo, g.PlaceIssue,
@@ -119,10 +142,33 @@ QVariantList values(const Guest &g)
 
 qint64 insertGuest(db::Connection &c, const Guest &g)
 {
-    return c.insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, FatherName, NIC, CellNo, Phone, Nationality, "
-                                            "PassportNo, PlaceIssue, Address, CompanyName, DOB, Profession) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    return c.insertReturning(QStringLiteral("INSERT INTO Guest (%1) VALUES (%2)")
+                                 .arg(guestColumns().join(QStringLiteral(", ")),
+                                      QStringList(guestColumns().size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                              values(g), QStringLiteral("GuestID"));
+}
+
+qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic)
+{
+    if (nic.trimmed().isEmpty())
+        return c.insertReturning(QStringLiteral("INSERT INTO Guest (%1) VALUES (%2)")
+                                     .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                 values, QStringLiteral("GuestID"));
+    // The look-up and the insert in one statement: it begins after the number's turn was taken, so
+    // it sees the guest of a desk this one waited for.
+    QStringList marks;
+    for (const QString &column : columns)
+        marks << (column == QLatin1String("DOB") && !c.isSQLite() ? QStringLiteral("CAST(? AS TIMESTAMP(0))") : QStringLiteral("?"));
+    const Recordset rs = c.query(QStringLiteral("INSERT INTO Guest (%1) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM Guest WHERE NIC = ?) "
+                                                "RETURNING GuestID")
+                                     .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                 values + QVariantList{nic.trimmed()});
+    return rs.isEmpty() ? GetGuestIDByNIC(c, nic) : rs.integer(0, QStringLiteral("GuestID"));
+}
+
+qint64 registeredOrInserted(db::Connection &c, const Guest &g)
+{
+    return registeredOrInserted(c, guestColumns(), values(g), g.NIC);
 }
 
 void updateGuest(db::Connection &c, const Guest &g, qint64 guestId)

@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace db { class Connection; }
@@ -42,6 +44,14 @@ qint64 GetGuestIDByNIC(const QString &nic);          // on gConnection()
 // guest registered with the number since (0: none, and none can be until the commit, the desks
 // that register one taking turns), so that one card never becomes two guests.
 qint64 registeredMeanwhile(db::Connection &c, const QString &nic);
+// Inside a write about to register guests by these numbers: each number's own turn, held until the
+// commit (in one order), which another desk registering the same number waits for and one
+// registering another number does not.
+void holdNumbers(db::Connection &c, const QStringList &nics);
+// Inside the write, its number held (holdNumbers): the guest registered with the number since the
+// window judged it new, else a new register row of the columns' values, in one statement.
+qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic);
+qint64 registeredOrInserted(db::Connection &c, const Guest &g);
 // Inside the guest register's write of `guestId` (0: a new guest): another guest registered with
 // the number since the window judged it, taking its turn as above; 0 when none, or when the
 // number is the guest's own as stored (rows kept from before may share one).

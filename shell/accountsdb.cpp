@@ -32,14 +32,30 @@ void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const
            {sessionId, accountNo});
 }
 
-Held holdAccount(db::Connection &c, qint64 accountNo)
+namespace {
+Held heldAs(const QVariant &nature)
 {
-    const QVariant nature = db::holdReferencedValue(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accountNo,
-                                                    QStringLiteral("AccountNature"));
     if (nature.isNull())
         return Held::Gone;
     // Natures are compared as the account lists compare them.
     return nature.toString().trimmed().compare(QLatin1String("Detail"), Qt::CaseInsensitive) == 0 ? Held::Posting : Held::Heading;
+}
+} // namespace
+
+Held holdAccount(db::Connection &c, qint64 accountNo)
+{
+    return heldAs(db::holdReferencedValue(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accountNo,
+                                          QStringLiteral("AccountNature")));
+}
+
+QHash<qint64, Held> holdAccounts(db::Connection &c, const QList<qint64> &accountNos)
+{
+    const QHash<qint64, QVariant> natures = db::holdReferencedValues(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"),
+                                                                     accountNos, QStringLiteral("AccountNature"));
+    QHash<qint64, Held> held;
+    for (const qint64 account : accountNos)
+        held.insert(account, heldAs(natures.value(account)));
+    return held;
 }
 
 bool parseWhole(const QString &text, qint64 *out)

@@ -86,4 +86,6 @@ void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const
 // a posting account of a heading, or a heading of a posting account, meanwhile.
 enum class Held { Gone, Posting, Heading };
 Held holdAccount(db::Connection &c, qint64 accountNo);
+// The same for the accounts of one write in one statement (db::holdReferencedValues): each one's Held.
+QHash<qint64, Held> holdAccounts(db::Connection &c, const QList<qint64> &accountNos);
 }

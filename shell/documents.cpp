@@ -366,20 +366,18 @@ Saved DocumentStore::saveNumberedLast(const Document &input)
                     .arg(taken, QStringList(carrying.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         params << standIn << carrying;
     }
-    // The kind's counter row first, made when another desk's delete took it away: held until the
-    // commit. The number is read after it, in a statement of its own, from the documents
-    // committed then: a statement sees what was committed when it began, and the desks this one
-    // waited for committed after that.
-    m_c.exec(QStringLiteral("INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) VALUES (?, ?, 0) "
-                            "ON CONFLICT (SessionID, VoucherKind) DO UPDATE SET LastNo = VoucherCounters.LastNo"),
-             {m_session, early.prefix});
-    // The day totals go with the number in one round trip, after the counter row is taken (so
-    // desks still lock in one order): one fewer wait while the kind is held.
+    // One statement takes the kind's counter row and the number from it, with the day totals
+    // (after the counter row, so desks still lock in one order): the kind is held for one round
+    // trip and the commit. The row's LastNo is read as it stands once held, so it counts every
+    // desk this one waited for; the documents' highest counts only where the row is missing or
+    // behind them (documents written without it), and a delete never takes the row away.
     const QString days = schema::dayTotalsPart(totals, QStringLiteral("n"), &params);
     const qint64 n = m_c.scalar(
-        QStringLiteral("WITH n AS (UPDATE VoucherCounters SET LastNo = GREATEST(LastNo + 1, "
-                       "(SELECT COALESCE(MAX(VoucherSerial), 0) + 1 FROM Voucher WHERE SessionID = ? AND VoucherKind = ?)) "
-                       "WHERE SessionID = ? AND VoucherKind = ? RETURNING LastNo), "
+        QStringLiteral("WITH n AS (INSERT INTO VoucherCounters (SessionID, VoucherKind, LastNo) "
+                       "SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(2)), COALESCE(MAX(VoucherSerial), 0) + 1 FROM Voucher "
+                       "WHERE SessionID = ? AND VoucherKind = ? "
+                       "ON CONFLICT (SessionID, VoucherKind) DO UPDATE "
+                       "SET LastNo = GREATEST(VoucherCounters.LastNo + 1, EXCLUDED.LastNo) RETURNING LastNo), "
                        "h AS (UPDATE Voucher SET %1 WHERE VoucherID = ? RETURNING VoucherID)%2%3 "
                        "SELECT LastNo FROM n")
             .arg(sets.join(QStringLiteral(", ")), lines, days),
@@ -489,11 +487,14 @@ void DocumentStore::writeRemoval(qint64 voucherId)
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
     schema::addDayTotals(m_c, {}, totals);
-    // The last number of its kind comes back: the next save counts from the documents again.
-    // A counter that has moved on since (another desk's newer document) stays.
+    // The last number of its kind comes back: the counter falls to the highest document left, read
+    // while the row is held, so it counts every desk's committed before. The row stays, for a save
+    // waiting for it reads its number from it. A counter that has moved on since (another desk's
+    // newer document) stays as it is.
     if (numbered)
-        m_c.exec(QStringLiteral("DELETE FROM VoucherCounters WHERE SessionID = ? AND VoucherKind = ? AND LastNo = ?"),
-                 kind + QVariantList{doc.value(0, QStringLiteral("VoucherSerial"))});
+        m_c.exec(QStringLiteral("UPDATE VoucherCounters SET LastNo = (SELECT COALESCE(MAX(VoucherSerial), 0) FROM Voucher "
+                                "WHERE SessionID = ? AND VoucherKind = ?) WHERE SessionID = ? AND VoucherKind = ? AND LastNo = ?"),
+                 kind + kind + QVariantList{doc.value(0, QStringLiteral("VoucherSerial"))});
 }
 
 } // namespace docs

@@ -194,8 +194,8 @@ docs::Document document(Kind kind, const Entry &e, const QString &masterRemarks,
     for (const Line &l : e.lines)
         entered << l.accountNo;
     d.alsoWrite = [kind, entered](db::Connection &c, qint64) {
-        for (const qint64 account : entered)
-            if (accounts::holdAccount(c, account) == accounts::Held::Heading) {
+        for (const accounts::Held held : accounts::holdAccounts(c, entered))
+            if (held == accounts::Held::Heading) {
                 const Failure f = missingAccount(kind);
                 throw docrules::Refused(f.message, f.title, f.critical());
             }

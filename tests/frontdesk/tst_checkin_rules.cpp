@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QSet>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 using namespace checkinfx;
 
@@ -540,6 +542,67 @@ private slots:
             QCOMPARE(count(*c, "SELECT GuestID FROM Voucher WHERE VoucherID = ?", {s.voucherId}), other);
             QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {other}).toString(), QStringLiteral("Typed There"));
         }
+    }
+
+    // PostgreSQL: a desk registering a new guest holds that guest's card number until it commits,
+    // not the whole register: another desk's check-in of a new guest with another number saves
+    // meanwhile; one with the same number waits, then takes that guest (one card, one guest).
+    void numberHeldAloneWhileRegistering_data()
+    {
+        QTest::addColumn<bool>("sameNumber");
+        QTest::addColumn<bool>("extra");
+        QTest::newRow("another number, main guest") << false << false;
+        QTest::newRow("another number, extra guest") << false << true;
+        QTest::newRow("the same number, main guest") << true << false;
+        QTest::newRow("the same number, extra guest") << true << true;
+    }
+    void numberHeldAloneWhileRegistering()
+    {
+        QFETCH(bool, sameNumber);
+        QFETCH(bool, extra);
+        if (!testdb::isPostgres())
+            QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
+        freshDb();
+        const QString held = QStringLiteral("35202-7777777-7");
+        const QString typed = sameNumber ? held : QStringLiteral("35202-8888888-8");
+        checkin::Entry e = goodEntry();
+        e.roomId = room(*c, QStringLiteral("1"));
+        if (extra)
+            e.extras = {{0, typed, "Typed There", "Father", "0301"}};
+        else
+            e.guest = guest(typed, QStringLiteral("Typed There"));
+        const auto registering = testdb::second();
+        std::atomic<bool> done = false;
+        bool savedMeanwhile = false;
+        QString failure;
+        qint64 registered = 0;
+        {
+            db::Transaction t(*registering);
+            // As the guest register's Save writes a new guest.
+            QCOMPARE(guests::numberOfAnother(*registering, held, 0), 0);
+            registered = guests::insertGuest(*registering, guest(held, QStringLiteral("Registered Here")));
+            std::thread desk([&] {
+                try {
+                    const auto other = testdb::second();
+                    docs::DocumentStore store(*other, session, 1);
+                    checkin::saveNew(*other, store, e, "1");
+                } catch (const db::Error &x) {
+                    failure = x.message();
+                } catch (const std::exception &x) {
+                    failure = QString::fromUtf8(x.what());
+                }
+                done = true;
+            });
+            testdb::untilADeskWaits(done);
+            savedMeanwhile = done;
+            t.commit();
+            desk.join();
+        }
+        QCOMPARE(failure, QString());
+        QCOMPARE(savedMeanwhile, !sameNumber);
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest WHERE NIC = ?", {typed}), 1);
+        if (sameNumber)
+            QCOMPARE(extra ? e.extras.at(0).guestId : e.guestId, registered);
     }
 
     void failedSaveLeavesNothing()

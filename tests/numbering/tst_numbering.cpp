@@ -491,6 +491,41 @@ private slots:
         QCOMPARE(taken, QStringLiteral("CR-%1").arg(kept.mid(3).toLongLong() + 1));
     }
 
+    // A desk holds its kind's counter from the statement that takes its number until it commits:
+    // the counter row is taken and the number read from it in one statement, the kind's first
+    // document and a later one, also after the newest was deleted.
+    void documentNumberTakesOneStatement_data()
+    {
+        QTest::addColumn<int>("before");     // documents of the kind saved first
+        QTest::addColumn<bool>("deleted");   // the newest of them deleted
+        QTest::newRow("the kind's first") << 0 << false;
+        QTest::newRow("after another") << 1 << false;
+        QTest::newRow("after the newest was deleted") << 2 << true;
+    }
+    void documentNumberTakesOneStatement()
+    {
+        QFETCH(int, before);
+        QFETCH(bool, deleted);
+        if (!testdb::isPostgres())
+            QSKIP("SQLite's writing transaction numbers without the counter");
+        const docs::Document d = cashDocument(vouchers::Kind::Payment);
+        docs::DocumentStore store(*c, gSessionID, 1);
+        qint64 newest = 0;
+        for (int i = 0; i < before; ++i)
+            newest = store.save(d).voucherId;
+        if (deleted)
+            store.remove(newest);
+        QStringList counter;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (sql.contains(QLatin1String("VoucherCounters")))
+                counter << sql;
+        });
+        const docs::Saved s = store.save(d);
+        c->setStatementObserver({});
+        QCOMPARE(counter.size(), 1);
+        QCOMPARE(s.voucherNo, QStringLiteral("CP-%1").arg(before - (deleted ? 1 : 0) + 1));
+    }
+
     // Another desk's document holds the number this save reads as next (written past the kind's
     // counter: the unique index is the backstop): the window's whole write runs again and takes
     // the number after it; no server's refusal reaches the desk.

@@ -380,6 +380,39 @@ private slots:
             QCOMPARE(voucherfx::stored(id), before);
     }
 
+    // A voucher's write holds the accounts of its entered lines together, in one statement, however
+    // many lines it has: the fewer round trips while they are held, the sooner other desks go on.
+    void linesAccountsAreHeldTogether_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("update");
+        for (const Kind kind : {Kind::Receipt, Kind::Payment, Kind::Journal})
+            for (const bool update : {false, true})
+                QTest::addRow("%s, %s", qPrintable(vouchers::info(kind).prefix), update ? "update" : "save") << kind << update;
+    }
+    void linesAccountsAreHeldTogether()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, update);
+        const bool journal = kind == Kind::Journal;
+        vouchers::Entry e;
+        e.date = day;
+        e.number = QStringLiteral("1");
+        e.lines = {voucherfx::line(110002, "30", journal ? "Dr" : "", "a"), voucherfx::line(110003, "20", journal ? "Dr" : "", "b"),
+                   voucherfx::line(110004, "50", journal ? "Cr" : "", "c")};
+        const qint64 id = update ? voucherfx::save(kind, e.lines, day) : 0;
+        const docs::Document d = vouchers::document(kind, e, QStringLiteral("R"), gCash, false, "1");
+        QStringList holds;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (sql.contains(QLatin1String("AccountNature")) && sql.contains(QLatin1String("Accounts")))
+                holds << sql;
+        });
+        docs::DocumentStore store(*c, gSessionID, 1);
+        saveOrUpdate(store, update, id, d);
+        c->setStatementObserver({});
+        QCOMPARE(holds.size(), 1);
+    }
+
     // PostgreSQL: a voucher's update holds its document, then its lines' accounts; the transfer to
     // a new account, running at once on the account of a line, waits for the document and then
     // moves the line as updated, rather than the two waiting for each other (a deadlock, which a
