@@ -122,6 +122,14 @@ bool readAccount(db::Connection &c, qint64 number, Account *out)
 
 Proposal proposeNewAccount(const Account &shown)
 {
+    return proposeNewAccount(gConnection(), shown);
+}
+
+Proposal proposeNewAccount(db::Connection &c, const Account &shown)
+{
+    const auto highest = [&c](qint64 parent) {
+        return numbers::highestGiven(c, numbers::family(numbers::kAccountsUnder), parent);
+    };
     Proposal p;
     if (shown.number <= 0 || isDetail(shown.nature))
         return p;
@@ -131,11 +139,11 @@ Proposal proposeNewAccount(const Account &shown)
     const qint64 level = shown.level > 0 ? shown.level : 2;
     if (shown.parent == 0) {
         p.parent = shown.number;
-        p.number = NextGeneralAccountNo(shown.number);
+        p.number = NextGeneralAccountNo(shown.number, highest(shown.number));
         p.nature = QStringLiteral("General");
     } else if (level == 2) {
         p.parent = shown.number;
-        p.number = NextDetailAccountNo(shown.number);
+        p.number = NextDetailAccountNo(shown.number, highest(shown.number));
         p.nature = QStringLiteral("Detail");
     } else {
         p.parent = shown.parent;
@@ -186,7 +194,7 @@ Refusal numberTakenRefusal(db::Connection &c, const Entry &e)
     Account heading;
     if (!e.hasParent || !readAccount(c, e.parent, &heading))
         return r;
-    const Proposal p = proposeNewAccount(heading);
+    const Proposal p = proposeNewAccount(c, heading);
     if (p.allowed && p.parent == e.parent && p.number > 0 && isGeneral(p.nature) == isGeneral(e.nature) && !numberTaken(c, p.number))
         r.freeNumber = p.number;
     return r;

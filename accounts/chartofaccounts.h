@@ -38,8 +38,10 @@ struct Proposal {
 };
 // Under a level-1 account a heading numbered by NextGeneralAccountNo; under a level-2 heading a
 // posting account numbered by NextDetailAccountNo; under a deeper heading the shown number and
-// parent stay. A proposal outside 100000..999999 is no proposal. Runs on gConnection().
+// parent stay. A proposal outside 100000..999999 is no proposal. Runs on gConnection(), or on `c`
+// (inside a write: the connection that holds the heading's numbers).
 Proposal proposeNewAccount(const Account &shown);
+Proposal proposeNewAccount(db::Connection &c, const Account &shown);
 
 // A refusal: its message box text and title and the box that takes the focus. Empty: passed.
 struct Refusal {

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <optional>
 
@@ -104,7 +105,12 @@ Settings Settings::postgresFromKeywords(const QString &keywords)
 }
 
 namespace {
-int &connectionCounter() { static int n = 0; return n; }
+// Desks' connections may be opened from several threads at once: each must get a name of its own.
+std::atomic<int> &connectionCounter()
+{
+    static std::atomic<int> n{0};
+    return n;
+}
 
 // SQLite's own words for a file another connection keeps locked past the wait, and for a write
 // to a file it could open only for reading.
