@@ -280,10 +280,33 @@ QVariant Connection::bindValue(const QVariant &v)
     }
 }
 
+namespace {
+// A statement that may change or remove rows of a table this transaction holds (the holds stay
+// the transaction's own): those rows are asked for again.
+void forgetHeldRowsChangedBy(Connection::HeldRows &held, const QString &sql)
+{
+    static const QRegularExpression changes(QStringLiteral("\\b(UPDATE|DELETE|DROP|ALTER|TRUNCATE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!changes.match(sql).hasMatch())
+        return;
+    const auto forget = [&sql](auto &byName) {
+        for (auto it = byName.begin(); it != byName.end();)
+            if (sql.contains(it.key().section(QLatin1Char('.'), 0, 0), Qt::CaseInsensitive))
+                it = byName.erase(it);
+            else
+                ++it;
+    };
+    forget(held.keys);
+    forget(held.values);
+}
+} // namespace
+
 QSqlQuery &Connection::prepareAndRun(const QString &sql, const QVariantList &params)
 {
     if (m_observer)
         m_observer(sql, params);
+    if (!m_held.isEmpty())
+        forgetHeldRowsChangedBy(m_held, sql);
     // PostgreSQL refuses a NUL inside a text and SQLite would cut it there: one message on both.
     for (const QVariant &p : params)
         if (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)))
@@ -518,6 +541,7 @@ void Connection::begin(bool write)
         awaitFileCheck();
     }
     // Still outside the transaction while it begins: a lost connection is opened again here.
+    m_held = {};
     if (m_dialect == Dialect::SQLite)
         exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
@@ -710,9 +734,12 @@ bool holdReferencedRow(Connection &c, const QString &table, const QString &keyCo
 QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QString &keyColumn, const QList<qint64> &keys)
 {
     QSet<qint64> found, distinct;
+    QSet<qint64> *held = c.inTransaction() ? &c.heldRows().keys[table + QLatin1Char('.') + keyColumn] : nullptr;
     QVariantList asked;
     for (const qint64 k : keys)
-        if (!distinct.contains(k)) {
+        if (held && held->contains(k))
+            found.insert(k);
+        else if (!distinct.contains(k)) {
             distinct.insert(k);
             asked << k;
         }
@@ -723,9 +750,13 @@ QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QStri
                                           QStringList(asked.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
                                           c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
                                  asked);
+    QSet<qint64> now;
     for (int r = 0; r < rs.rowCount(); ++r)
-        found.insert(rs.value(r, 0).toLongLong());
-    if (found.size() < asked.size())
+        now.insert(rs.value(r, 0).toLongLong());
+    if (held)
+        held->unite(now);
+    found.unite(now);
+    if (now.size() < asked.size())
         restoredFirst(c);
     return found;
 }
@@ -739,7 +770,14 @@ QHash<qint64, QVariant> holdReferencedValues(Connection &c, const QString &table
                                              const QString &column)
 {
     QHash<qint64, QVariant> found;
-    QList<qint64> distinct = keys;
+    const QString name = table + QLatin1Char('.') + keyColumn;
+    QHash<qint64, QVariant> *held = c.inTransaction() ? &c.heldRows().values[name + QLatin1Char('.') + column] : nullptr;
+    QList<qint64> distinct;
+    for (const qint64 k : keys)
+        if (held && held->contains(k))
+            found.insert(k, held->value(k));
+        else
+            distinct << k;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     if (distinct.isEmpty())
@@ -753,9 +791,17 @@ QHash<qint64, QVariant> holdReferencedValues(Connection &c, const QString &table
                                           c.isSQLite() ? QString() : QStringLiteral(" FOR SHARE")),
                                  asked);
     // A NULL value of a row still there is told apart from a row gone.
-    for (int r = 0; r < rs.rowCount(); ++r)
-        found.insert(rs.value(r, 0).toLongLong(), rs.value(r, 1).isNull() ? QVariant(QString()) : rs.value(r, 1));
-    if (found.size() < asked.size())
+    int now = 0;
+    for (int r = 0; r < rs.rowCount(); ++r, ++now) {
+        const qint64 k = rs.value(r, 0).toLongLong();
+        const QVariant v = rs.value(r, 1).isNull() ? QVariant(QString()) : rs.value(r, 1);
+        found.insert(k, v);
+        if (held) {
+            held->insert(k, v);
+            c.heldRows().keys[name].insert(k);   // held harder than a reference needs
+        }
+    }
+    if (now < asked.size())
         restoredFirst(c);
     return found;
 }

@@ -114,6 +114,15 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // The rows this transaction holds already through holdReferencedRows and holdReferencedValues,
+    // by "table.keyColumn" (and ".column" with the values read): not asked for again until a
+    // statement may change them.
+    struct HeldRows {
+        QHash<QString, QSet<qint64>> keys;
+        QHash<QString, QHash<qint64, QVariant>> values;
+        bool isEmpty() const { return keys.isEmpty() && values.isEmpty(); }
+    };
+    HeldRows &heldRows() { return m_held; }
     // Serialises a piece of work (such as taking the next code of a table) between desks for the
     // rest of the current writing transaction; SQLite's writing transaction already does.
     void lockForTransaction(const QString &name);
@@ -181,6 +190,7 @@ private:
     Settings m_settings;
     Dialect m_dialect;
     int m_depth = 0;
+    HeldRows m_held;             // emptied when the outermost transaction begins
     bool m_writing = false;      // the outermost transaction was begun for writing
     bool m_rollbackOnly = false;
     bool m_broken = false;       // lost inside a transaction, or not yet back

@@ -172,9 +172,13 @@ namespace {
 
 // Inside the save: the party, the room and the registered extra guests are still on file (another
 // desk may have deleted them since the window listed or looked them up), and stay so until the commit.
-void refuseGoneReferences(db::Connection &c, const Entry &e)
+// A new check-in's party is held as a posting account here at once (no row of the document is
+// there yet to be taken first), so the document's own hold of it sends nothing more.
+void refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocument)
 {
-    if (!db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), e.accountNo.toLongLong()))
+    const qint64 party = e.accountNo.toLongLong();
+    if (newDocument ? accounts::holdAccount(c, party) != accounts::Held::Posting
+                    : !db::holdReferencedRow(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), party))
         refuse(noAccount());
     if (!db::holdReferencedRow(c, QStringLiteral("Room"), QStringLiteral("RoomID"), e.roomId.toLongLong()))
         refuse(noRoom());
@@ -258,7 +262,7 @@ docs::Document document(const Entry &e, qint64 guestId, const QList<ExtraGuest> 
         d.links.append({x.guestId, 0, {}, {}});
     // The party was a posting account when listed; made a heading on another desk since, it is
     // refused as none chosen. Held until the commit, taken after the document's row as every
-    // writer takes them.
+    // writer takes them (a new check-in has held it already).
     const qint64 party = e.accountNo.toLongLong();
     d.alsoWrite = [party](db::Connection &c, qint64) {
         if (accounts::holdAccount(c, party) == accounts::Held::Heading)
@@ -272,7 +276,7 @@ docs::Document document(const Entry &e, qint64 guestId, const QList<ExtraGuest> 
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber)
 {
     db::Transaction t(c);
-    refuseGoneReferences(c, e);
+    refuseGoneReferences(c, e, true);
     holdNewNumbers(c, e);
     const qint64 guestId = SaveMainGuest(c, e);
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
@@ -317,7 +321,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
         throw docrules::Refused(QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services Entries %1...")
                                     .arg(QLocale::c().toString(*first, QStringLiteral("dd-MMM-yyyy"))),
                                 QStringLiteral("Edit Validation"), false);
-    refuseGoneReferences(c, e);
+    refuseGoneReferences(c, e, false);
     holdNewNumbers(c, e);
     const qint64 guestId = SaveMainGuest(c, e);
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);

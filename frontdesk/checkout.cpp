@@ -385,13 +385,14 @@ void holdStayBeforeCheckOut(db::Connection &c, qint64 checkOutId)
 
 void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
 {
-    stays::refuseChangedSinceShown(c, {e.stayId, e.guestId, e.accountNo, e.roomId, e.roomRent});
+    const Recordset stay = stays::stayById(c, e.stayId);
+    stays::refuseChangedSinceShown(stay, {e.stayId, e.guestId, e.accountNo, e.roomId, e.roomRent});
     // The bill's days follow from the check-in time: a corrected one is another bill.
-    const std::optional<Stay> stay = stayById(c, e.stayId);
-    if (!stay || stay->checkIn != e.checkInDate)
+    const QDateTime checkIn = stay.dateTime(0, QStringLiteral("VoucherDate"));
+    if (checkIn != e.checkInDate)
         db::changedSinceRead();
     const QDate day = e.date.date();
-    if (const QString refused = stays::beforeCheckIn(day, stay->checkIn); !refused.isEmpty())
+    if (const QString refused = stays::beforeCheckIn(day, checkIn); !refused.isEmpty())
         throw docrules::Refused(refused, QStringLiteral("Date Missing"));
     const Recordset documents = stays::stayDocuments(c, e.stayId);
     QDate last;

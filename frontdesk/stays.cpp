@@ -94,29 +94,24 @@ QVariant postedParty(db::Connection &c, qint64 voucherId, qint64 stayId, const Q
     return d.integer(0, QStringLiteral("BankAccountID"));
 }
 
-std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
+namespace {
+// The open stay's row, locked and kept open until the commit (a write), as it stands then; none
+// when it is closed or gone.
+Recordset holdOpenStayRow(db::Connection &c, qint64 checkInId)
 {
-    // A write, so that the row stays locked, and open, until the commit.
-    if (checkInId <= 0
-        || c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ? AND VoucherNo LIKE 'CI-%' "
-                                 "AND CheckOutDate IS NULL"),
-                  {checkInId}) != 1)
-        return std::nullopt;
-    return c.query(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {checkInId})
-        .dateTime(0, QStringLiteral("VoucherDate"));
+    if (checkInId <= 0)
+        return {};
+    db::Transaction t(c);
+    const Recordset stay = c.query(QStringLiteral("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ? AND VoucherNo LIKE 'CI-%' "
+                                                  "AND CheckOutDate IS NULL RETURNING *"),
+                                   {checkInId});
+    t.commit();
+    return stay;
 }
+} // namespace
 
-void holdStayBeforeDocument(db::Connection &c, qint64 checkInId)
+void refuseChangedSinceShown(const Recordset &stay, const Shown &shown)
 {
-    // Open or closed (a check-out's update reopens it); a closed or gone stay is refused after,
-    // by the write's own checks.
-    if (checkInId > 0 && !c.isSQLite())
-        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR NO KEY UPDATE"), {checkInId});
-}
-
-void refuseChangedSinceShown(db::Connection &c, const Shown &shown)
-{
-    const Recordset stay = stayById(c, shown.checkInId);
     if (stay.isEmpty())
         db::changedSinceRead();
     const auto key = [&stay](const char *column) {
@@ -131,14 +126,36 @@ void refuseChangedSinceShown(db::Connection &c, const Shown &shown)
         db::changedSinceRead();
 }
 
+std::optional<QDateTime> holdOpenStay(db::Connection &c, qint64 checkInId)
+{
+    const Recordset stay = holdOpenStayRow(c, checkInId);
+    if (stay.isEmpty())
+        return std::nullopt;
+    return stay.dateTime(0, QStringLiteral("VoucherDate"));
+}
+
+void holdStayBeforeDocument(db::Connection &c, qint64 checkInId)
+{
+    // Open or closed (a check-out's update reopens it); a closed or gone stay is refused after,
+    // by the write's own checks.
+    if (checkInId > 0 && !c.isSQLite())
+        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR NO KEY UPDATE"), {checkInId});
+}
+
+void refuseChangedSinceShown(db::Connection &c, const Shown &shown)
+{
+    refuseChangedSinceShown(stayById(c, shown.checkInId), shown);
+}
+
 std::optional<QDateTime> holdShownStay(db::Connection &c, const Shown &shown)
 {
-    const std::optional<QDateTime> checkIn = holdOpenStay(c, shown.checkInId);
-    if (!checkIn)
+    const Recordset stay = holdOpenStayRow(c, shown.checkInId);
+    if (stay.isEmpty()) {
         refuseGone(c, shown.checkInId);
-    else
-        refuseChangedSinceShown(c, shown);
-    return checkIn;
+        return std::nullopt;
+    }
+    refuseChangedSinceShown(stay, shown);
+    return stay.dateTime(0, QStringLiteral("VoucherDate"));
 }
 
 void refuseGone(db::Connection &c, qint64 checkInId)

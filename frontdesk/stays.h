@@ -66,6 +66,8 @@ struct Shown {
 // "changed on another workstation"): the document would store what no stay has, and fall outside
 // its stay or post on a party the stay no longer has. The window then shows the stay as it is.
 void refuseChangedSinceShown(db::Connection &c, const Shown &shown);
+// The same on the stay's row as read already in the transaction (stayById; empty: gone).
+void refuseChangedSinceShown(const Recordset &stay, const Shown &shown);
 // Inside a save's or update's transaction: holdOpenStay for the stay its window shows, then
 // refuseChangedSinceShown; none when the stay is closed. A stay deleted on another desk since the
 // look-up throws db::RowChanged too: the window then shows it gone.

@@ -140,20 +140,38 @@ void insertLines(db::Connection &c, qint64 voucherId, const QList<Line> &lines)
     }
 }
 
-void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts);
+void refuseGoneAccounts(const QList<qint64> &accounts, const QSet<qint64> &there);
 
 // What is stored for the document, not what the caller meant to write: a line from any path
-// counts. The accounts of its lines (after `held`, the header's) are held first
-// (refuseGoneAccounts); then exact sums of the stored amounts, compared to the cent. Returns the
-// lines' ids in the order they were written.
-QList<qint64> checkStoredLines(db::Connection &c, qint64 voucherId, QList<qint64> held)
+// counts. Each line is read with its account held (KEY SHARE on PostgreSQL), in one statement;
+// the accounts of `held` (the header's) not among them are held after (refuseGoneAccounts). Then
+// exact sums of the stored amounts, compared to the cent. Returns the lines' ids in the order
+// they were written.
+QList<qint64> checkStoredLines(db::Connection &c, qint64 voucherId, const QList<qint64> &held)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT VoucherDetailID, AccountNo, Amount, DrOrCr FROM VoucherDetails WHERE VoucherID = ? "
-                                                "ORDER BY VoucherDetailID"),
+    const Recordset rs = c.query(QStringLiteral("SELECT d.VoucherDetailID, d.AccountNo, d.Amount, d.DrOrCr, "
+                                                "(SELECT a.AccountNo FROM Accounts a WHERE a.AccountNo = d.AccountNo%1) AS HeldAccount "
+                                                "FROM VoucherDetails d WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID")
+                                     .arg(c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
                                  {voucherId});
-    for (int r = 0; r < rs.rowCount(); ++r)
-        held << rs.integer(r, QStringLiteral("AccountNo"));
-    refuseGoneAccounts(c, held);
+    QList<qint64> accounts = held;
+    QSet<qint64> there;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        accounts << rs.integer(r, QStringLiteral("AccountNo"));
+        if (!rs.isNull(r, QStringLiteral("HeldAccount")))
+            there.insert(rs.integer(r, QStringLiteral("AccountNo")));
+    }
+    if (c.inTransaction()) {
+        c.heldRows().keys[QStringLiteral("Accounts.AccountNo")].unite(there);
+        if (there.size() < QSet<qint64>(accounts.cbegin() + held.size(), accounts.cend()).size())
+            c.runWriteCheck();   // a restore since is said first
+    }
+    QList<qint64> rest;
+    for (const qint64 account : held)
+        if (!there.contains(account))
+            rest << account;
+    there.unite(db::holdReferencedRows(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), rest));
+    refuseGoneAccounts(accounts, there);
     QList<qint64> ids;
     Decimal debits, credits;
     for (int r = 0; r < rs.rowCount(); ++r) {
@@ -187,12 +205,12 @@ bool sameAmounts(const Line &a, const Line &b)
 }
 
 // Accounts chosen in a window, or read from the settings, may have been deleted on another desk
-// since: held until the commit, so that an account's delete waits and then finds the lines.
-void refuseGoneAccounts(db::Connection &c, const QList<qint64> &accounts)
+// since: held until the commit (`there`, those still on file), so that an account's delete waits
+// and then finds the lines.
+void refuseGoneAccounts(const QList<qint64> &accounts, const QSet<qint64> &there)
 {
-    const QSet<qint64> held = db::holdReferencedRows(c, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), accounts);
-    for (const qint64 account : std::as_const(accounts))
-        if (!held.contains(account))
+    for (const qint64 account : accounts)
+        if (!there.contains(account))
             throw docrules::Refused(QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted "
                                                    "on another workstation. Nothing has been Saved...")
                                         .arg(account),
@@ -321,8 +339,9 @@ Saved DocumentStore::saveNumberedFirst(const Document &input, qint64 &tried)
     }
     Saved s{0, number, d.prefix + QLatin1Char('-') + number};
     s.voucherId = insertHeader(d, s.voucherNo);
-    writeLinesAndLinks(s.voucherId, d);
-    schema::addDayTotals(m_c, schema::documentDayTotals(m_c, s.voucherId, false));
+    // A document of no lines (a check-in) counts in no day's totals.
+    if (!writeLinesAndLinks(s.voucherId, d).isEmpty())
+        schema::addDayTotals(m_c, schema::documentDayTotals(m_c, s.voucherId, false));
     return s;
 }
 
@@ -341,8 +360,9 @@ Saved DocumentStore::saveNumberedLast(const Document &input)
     // "XX-~..." has no running number, so it never counts as the kind's highest.
     const qint64 id = insertHeader(early, early.prefix + QStringLiteral("-~") + standIn);
     const QList<qint64> lineIds = writeLinesAndLinks(id, early);
-    // Read now, added after the number: the rows they change stay locked only from then on.
-    const QList<schema::DayTotal> totals = schema::documentDayTotals(m_c, id, false);
+    // Read now, added after the number: the rows they change stay locked only from then on. A
+    // document of no lines (a check-in) counts in no day's totals.
+    const QList<schema::DayTotal> totals = lineIds.isEmpty() ? QList<schema::DayTotal>() : schema::documentDayTotals(m_c, id, false);
 
     const QString taken = QStringLiteral("CAST((SELECT LastNo FROM n) AS VARCHAR(20))");
     QStringList sets{QStringLiteral("VoucherNo = CAST(? AS VARCHAR(3)) || ") + taken};
