@@ -367,6 +367,61 @@ private slots:
         QCOMPARE(other->query(refer, {id}).rowCount(), 1);
     }
 
+    // A row the write holds already is not asked for again: a round trip less while desks wait on
+    // each other. Asked again after a statement that may change the table, in the next transaction,
+    // and outside one (nothing is held there). A value is held harder than a reference needs.
+    void heldRowsAreAskedOnce_data()
+    {
+        QTest::addColumn<QString>("first");     // "rows", "values" or "" (none)
+        QTest::addColumn<QString>("between");   // a statement between the two holds, or "next" (a new transaction)
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<int>("asked");          // statements of the second hold
+        QTest::newRow("a row twice") << "rows" << "" << "rows" << true << 0;
+        QTest::newRow("a value twice") << "values" << "" << "values" << true << 0;
+        QTest::newRow("a row after its value") << "values" << "" << "rows" << true << 0;
+        QTest::newRow("a value after the row") << "rows" << "" << "values" << true << 1;
+        QTest::newRow("the table updated between") << "values" << "UPDATE Doc SET Flag = 1" << "values" << true << 1;
+        QTest::newRow("rows deleted between") << "rows" << "DELETE FROM Doc WHERE DocID < 0" << "rows" << true << 1;
+        QTest::newRow("another table updated between") << "values" << "UPDATE Other SET Flag = 1" << "values" << true << 0;
+        QTest::newRow("a row added between") << "rows" << "INSERT INTO Doc (Title) VALUES ('New')" << "rows" << true << 0;
+        QTest::newRow("in the next transaction") << "values" << "next" << "values" << true << 1;
+        QTest::newRow("outside a transaction") << "rows" << "" << "rows" << false << 1;
+    }
+    void heldRowsAreAskedOnce()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, between);
+        QFETCH(QString, second);
+        QFETCH(bool, inTransaction);
+        QFETCH(int, asked);
+        c->exec(QStringLiteral("CREATE TABLE Other (Flag SMALLINT)"));
+        const qint64 id = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('Rent')"), {}, QStringLiteral("DocID"));
+        const QString table = QStringLiteral("Doc"), key = QStringLiteral("DocID"), column = QStringLiteral("Title");
+        auto hold = [&](const QString &how) {
+            if (how == QLatin1String("rows"))
+                QCOMPARE(db::holdReferencedRows(*c, table, key, {id}), QSet<qint64>{id});
+            else
+                QCOMPARE(db::holdReferencedValues(*c, table, key, {id}, column).value(id).toString(), QStringLiteral("Rent"));
+        };
+        std::optional<db::Transaction> t;
+        if (inTransaction)
+            t.emplace(*c);
+        hold(first);
+        if (between == QLatin1String("next")) {
+            t->commit();
+            t.emplace(*c);
+        } else if (!between.isEmpty())
+            c->exec(between);
+        const QStringList statements = testdb::statementsOf(*c, [&] { hold(second); });
+        int n = 0;
+        for (const QString &sql : statements)
+            n += sql.contains(QLatin1String("FROM Doc")) ? 1 : 0;
+        QCOMPARE(n, asked);
+        if (t)
+            t->commit();
+    }
+
     // A transaction the server undoes because another desk wrote the same row at once runs again
     // from its start, a few times, and what is left is said in the program's words, never the
     // server's. Inside a caller's transaction it cannot run again. Here the conflict is made as a

@@ -375,27 +375,49 @@ private slots:
     }
 
     // A save or an update reads the session and the accounts it holds once each, the party
-    // account among the lines' accounts, and the lines once after writing them: a second read of
-    // the same rows is a round trip more while the desks wait on each other.
+    // account among the lines' accounts, and the lines once after writing them, with their
+    // accounts held in the same statement: a second read of the same rows is a round trip more
+    // while the desks wait on each other. A party the write held already is not asked again, and a
+    // document of no lines (a check-in) reads no day totals.
     void eachRowIsReadOnce_data()
     {
         QTest::addColumn<bool>("update");
-        QTest::newRow("save") << false;
-        QTest::newRow("update") << true;
+        QTest::addColumn<qint64>("party");
+        QTest::addColumn<bool>("heldBefore");   // the write held the party before the store
+        QTest::addColumn<bool>("withLines");
+        QTest::addColumn<int>("accountReads");
+        QTest::addColumn<int>("dayTotalReads");
+        QTest::newRow("save") << false << qint64(120001) << false << true << 1 << 1;
+        QTest::newRow("update") << true << qint64(120001) << false << true << 1 << 2;
+        QTest::newRow("save, the party on no line") << false << qint64(110002) << false << true << 2 << 1;
+        QTest::newRow("save, the party held before") << false << qint64(110002) << true << true << 1 << 1;
+        QTest::newRow("save of no lines") << false << qint64(110002) << false << false << 2 << 0;
+        QTest::newRow("save of no lines, the party held before") << false << qint64(110002) << true << false << 1 << 0;
     }
     void eachRowIsReadOnce()
     {
         QFETCH(bool, update);
+        QFETCH(qint64, party);
+        QFETCH(bool, heldBefore);
+        QFETCH(bool, withLines);
+        QFETCH(int, accountReads);
+        QFETCH(int, dayTotalReads);
         DocumentStore store(*c, Session, Login);
         Document d = cashPayment(QStringLiteral("party"), Decimal(5));
-        d.set(QStringLiteral("BankAccountID"), 120001);
+        d.set(QStringLiteral("BankAccountID"), party);
+        if (!withLines)
+            d.lines.clear();
         const qint64 id = update ? store.save(d).voucherId : 0;
+        db::Transaction t(*c);
+        if (heldBefore)
+            QCOMPARE(accounts::holdAccount(*c, party), accounts::Held::Posting);
         const QStringList statements = testdb::statementsOf(*c, [&] {
             if (update)
                 store.update(id, d);
             else
                 store.save(d);
         });
+        t.commit();
         auto reading = [&](const QString &from) {
             int n = 0;
             for (const QString &sql : statements)
@@ -403,8 +425,44 @@ private slots:
             return n;
         };
         QCOMPARE(reading(QStringLiteral("FROM SessionInfo")), 1);
-        QCOMPARE(reading(QStringLiteral("FROM Accounts")), 1);
-        QCOMPARE(reading(QStringLiteral("FROM VoucherDetails WHERE")), 1);
+        QCOMPARE(reading(QStringLiteral("FROM Accounts")), accountReads);
+        QCOMPARE(reading(QStringLiteral("FROM VoucherDetails d WHERE")), 1);
+        QCOMPARE(reading(QStringLiteral("AS VoucherDay")), dayTotalReads);
+    }
+
+    // PostgreSQL: the accounts a save refers to, read with its lines or held after them, stay held
+    // until the commit: another desk deleting one meanwhile waits (here: gives up at once).
+    void accountsStayHeldUntilTheCommit_data()
+    {
+        QTest::addColumn<qint64>("party");
+        QTest::addColumn<bool>("heldBefore");
+        QTest::addColumn<qint64>("deleted");
+        QTest::newRow("a line's account") << qint64(120001) << false << qint64(110001);
+        QTest::newRow("the party on a line") << qint64(120001) << false << qint64(120001);
+        QTest::newRow("the party on no line") << qint64(110002) << false << qint64(110002);
+        QTest::newRow("the party held before") << qint64(110002) << true << qint64(110002);
+    }
+    void accountsStayHeldUntilTheCommit()
+    {
+        if (c->isSQLite())
+            QSKIP("SQLite's writing transaction excludes the other desks from its start");
+        QFETCH(qint64, party);
+        QFETCH(bool, heldBefore);
+        QFETCH(qint64, deleted);
+        DocumentStore store(*c, Session, Login);
+        Document d = cashPayment(QStringLiteral("party"), Decimal(5));
+        d.set(QStringLiteral("BankAccountID"), party);
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        other->exec(QStringLiteral("SET lock_timeout = '100ms'"));
+        {
+            db::Transaction t(*c);
+            if (heldBefore)
+                accounts::holdAccount(*c, party);
+            store.save(d);
+            QVERIFY_THROWS_EXCEPTION(db::Error, other->exec(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {deleted}));
+            t.commit();
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {deleted}), 1);
     }
 
     void updateOfDeletedDocumentIsRefused()
