@@ -605,6 +605,61 @@ private slots:
             QCOMPARE(extra ? e.extras.at(0).guestId : e.guestId, registered);
     }
 
+    // A document of a stay (an advance, a refund, a services invoice) holds the stay open and reads
+    // it against the one its window shows in one statement; a stay changed, closed or gone since is
+    // refused all the same.
+    void shownStayHeldAndReadAtOnce_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<QString>("outcome");   // "held", "closed" or "changed"
+        QTest::newRow("as shown") << "" << "held";
+        QTest::newRow("rent changed") << "UPDATE Voucher SET RoomRent = 3000 WHERE VoucherID = ?" << "changed";
+        QTest::newRow("checked out") << "UPDATE Voucher SET CheckOutDate = VoucherDate WHERE VoucherID = ?" << "closed";
+        QTest::newRow("deleted") << "DELETE FROM Voucher WHERE VoucherID = ?" << "changed";
+    }
+    void shownStayHeldAndReadAtOnce()
+    {
+        QFETCH(QString, since);
+        QFETCH(QString, outcome);
+        freshDb();
+        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        const qint64 r = room(*c, QStringLiteral("1"));
+        const qint64 stay = voucher(*c, QStringLiteral("CI-5"), session, r, g);
+        if (!since.isEmpty())
+            c->exec(since, {stay});
+        db::Transaction t(*c);
+        QString got;
+        const QStringList statements = testdb::statementsOf(*c, [&] {
+            try {
+                got = stays::holdShownStay(*c, {stay, g, 120001, r, Decimal(2500)}) ? QStringLiteral("held") : QStringLiteral("closed");
+            } catch (const db::RowChanged &) {
+                got = QStringLiteral("changed");
+            }
+        });
+        QCOMPARE(got, outcome);
+        if (outcome == QLatin1String("held"))
+            QCOMPARE(statements.size(), 1);
+    }
+
+    // A new check-in holds its party once, as a posting account, before anything of it is written,
+    // and reads no day totals (it has no ledger lines): a round trip less each while desks wait.
+    void newCheckInAsksItsPartyOnce()
+    {
+        freshDb();
+        checkin::Entry e = goodEntry();
+        e.roomId = room(*c, QStringLiteral("1"));
+        docs::DocumentStore store(*c, session, 1);
+        const QStringList statements = testdb::statementsOf(*c, [&] { checkin::saveNew(*c, store, e, "1"); });
+        int party = 0, dayTotals = 0;
+        for (const QString &sql : statements) {
+            party += sql.contains(QLatin1String("FROM Accounts WHERE AccountNo IN")) ? 1 : 0;
+            dayTotals += sql.contains(QLatin1String("AS VoucherDay")) ? 1 : 0;
+        }
+        QCOMPARE(party, 1);
+        QCOMPARE(dayTotals, 0);
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CI-%'"), 1);
+    }
+
     void failedSaveLeavesNothing()
     {
         freshDb();
