@@ -7,7 +7,7 @@
 // together: the documents saved a second, wall clock, over all desks, and the duplicate numbers
 // found afterwards. Every run has a database of its own with the schema and the accounts only.
 // SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_DESK_DOCS sets the
-// documents each desk saves (20 when unset).
+// documents each desk saves (20 when unset; 240 over all desks at least).
 #include "benchdb.h"
 #include "checkin.h"
 #include "checkout.h"
@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -34,11 +35,13 @@ const QStringList kKinds{QStringLiteral("CI"), QStringLiteral("CS"), QStringLite
 constexpr int kMaxDesks = 16;
 constexpr qint64 kCustomers = 130000, kSuppliers = 210000;
 
-int documentsPerDesk()
+// Each desk's documents: MARLO_DESK_DOCS, and at least 240 over all desks, so that one desk's run
+// lasts long enough to be measured apart from its start.
+int documentsPerDesk(int desks)
 {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("MARLO_DESK_DOCS", &ok);
-    return ok && n > 0 ? n : 20;
+    return std::max(ok && n > 0 ? n : 20, (240 + desks - 1) / desks);
 }
 
 void account(db::Connection &c, qint64 no, const QString &title, qint64 parent, const QString &type, const QString &nature)
@@ -297,7 +300,7 @@ void BM_DesksSave(benchmark::State &state)
     b.c.reset(db::Connection::open(b.settings));
     schema::create(*b.c);
     prepareDatabase(*b.c);
-    const int n = documentsPerDesk();
+    const int n = documentsPerDesk(desks);
     QString failure;
     double seconds = 0;
     for (auto _ : state)

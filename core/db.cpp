@@ -285,9 +285,10 @@ namespace {
 // the transaction's own): those rows are asked for again.
 void forgetHeldRowsChangedBy(Connection::HeldRows &held, const QString &sql)
 {
-    static const QRegularExpression changes(QStringLiteral("\\b(UPDATE|DELETE|DROP|ALTER|TRUNCATE)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (!changes.match(sql).hasMatch())
+    // A SELECT changes nothing, nor does an INSERT that only adds rows.
+    const QStringView text = QStringView(sql).trimmed();
+    if (text.startsWith(u"SELECT", Qt::CaseInsensitive)
+        || (text.startsWith(u"INSERT", Qt::CaseInsensitive) && !text.contains(u"CONFLICT", Qt::CaseInsensitive)))
         return;
     const auto forget = [&sql](auto &byName) {
         for (auto it = byName.begin(); it != byName.end();)
