@@ -285,17 +285,32 @@ namespace {
 // the transaction's own): those rows are asked for again.
 void forgetHeldRowsChangedBy(Connection::HeldRows &held, const QString &sql)
 {
-    // A SELECT changes nothing, nor does an INSERT that only adds rows.
     const QStringView text = QStringView(sql).trimmed();
-    if (text.startsWith(u"SELECT", Qt::CaseInsensitive)
-        || (text.startsWith(u"INSERT", Qt::CaseInsensitive) && !text.contains(u"CONFLICT", Qt::CaseInsensitive)))
-        return;
-    const auto forget = [&sql](auto &byName) {
-        for (auto it = byName.begin(); it != byName.end();)
-            if (sql.contains(it.key().section(QLatin1Char('.'), 0, 0), Qt::CaseInsensitive))
+    if (text.startsWith(u"SELECT", Qt::CaseInsensitive))
+        return;     // changes nothing
+    const auto tableOf = [](const QString &name) { return QStringView(name).left(name.indexOf(QLatin1Char('.'))); };
+    // An INSERT adds rows; it changes some only of its own table, by ON CONFLICT.
+    QStringView target;
+    if (text.startsWith(u"INSERT", Qt::CaseInsensitive)) {
+        QStringView rest = text.mid(6).trimmed();
+        if (rest.startsWith(u"INTO", Qt::CaseInsensitive))
+            rest = rest.mid(4).trimmed();
+        qsizetype end = 0;
+        while (end < rest.size() && (rest.at(end).isLetterOrNumber() || rest.at(end) == QLatin1Char('_')))
+            ++end;
+        target = rest.left(end);
+    }
+    const auto forget = [&](auto &byName) {
+        for (auto it = byName.begin(); it != byName.end();) {
+            const QStringView table = tableOf(it.key());
+            const bool changed = target.isNull() ? sql.contains(table, Qt::CaseInsensitive)
+                                                 : target.compare(table, Qt::CaseInsensitive) == 0
+                                                       && text.contains(u"CONFLICT", Qt::CaseInsensitive);
+            if (changed)
                 it = byName.erase(it);
             else
                 ++it;
+        }
     };
     forget(held.keys);
     forget(held.values);

@@ -385,6 +385,9 @@ private slots:
         QTest::newRow("rows deleted between") << "rows" << "DELETE FROM Doc WHERE DocID < 0" << "rows" << true << 1;
         QTest::newRow("another table updated between") << "values" << "UPDATE Other SET Flag = 1" << "values" << true << 0;
         QTest::newRow("a row added between") << "rows" << "INSERT INTO Doc (Title) VALUES ('New')" << "rows" << true << 0;
+        QTest::newRow("a row of the table upserted between")
+            << "values" << "INSERT INTO Doc (DocID, Title) VALUES (1, 'Rent') ON CONFLICT (DocID) DO UPDATE SET Flag = 2" << "values" << true << 1;
+        QTest::newRow("another table upserted between") << "values" << "INSERT INTO Other (Flag) VALUES (1)" << "values" << true << 0;
         QTest::newRow("in the next transaction") << "values" << "next" << "values" << true << 1;
         QTest::newRow("outside a transaction") << "rows" << "" << "rows" << false << 1;
     }
