@@ -7,7 +7,7 @@
 // together: the documents saved a second, wall clock, over all desks, and the duplicate numbers
 // found afterwards. Every run has a database of its own with the schema and the accounts only.
 // SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_DESK_DOCS sets the
-// documents each desk saves (20 when unset; 240 over all desks at least).
+// documents each desk saves (20 when unset; 600 over all desks at least).
 #include "benchdb.h"
 #include "checkin.h"
 #include "checkout.h"
@@ -35,13 +35,13 @@ const QStringList kKinds{QStringLiteral("CI"), QStringLiteral("CS"), QStringLite
 constexpr int kMaxDesks = 16;
 constexpr qint64 kCustomers = 130000, kSuppliers = 210000;
 
-// Each desk's documents: MARLO_DESK_DOCS, and at least 240 over all desks, so that one desk's run
+// Each desk's documents: MARLO_DESK_DOCS, and at least 600 over all desks, so that one desk's run
 // lasts long enough to be measured apart from its start.
 int documentsPerDesk(int desks)
 {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("MARLO_DESK_DOCS", &ok);
-    return std::max(ok && n > 0 ? n : 20, (240 + desks - 1) / desks);
+    return std::max(ok && n > 0 ? n : 20, (600 + desks - 1) / desks);
 }
 
 void account(db::Connection &c, qint64 no, const QString &title, qint64 parent, const QString &type, const QString &nature)
