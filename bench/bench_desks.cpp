@@ -109,8 +109,9 @@ struct Desk {
 
 QString cardNumber(int desk, int n)
 {
-    return QStringLiteral("%1-%2-%3").arg(35200 + desk).arg(QCoreApplication::applicationPid() % 1000000 * 10 + n % 10, 7, 10, QLatin1Char('0'))
-        .arg(n / 10 % 10);
+    // A thousand numbers of each desk's own: every check-in of a run registers a new guest.
+    return QStringLiteral("%1-%2-%3").arg(35200 + desk).arg(QCoreApplication::applicationPid() % 100000 * 100 + n % 100, 7, 10, QLatin1Char('0'))
+        .arg(n / 100 % 10);
 }
 
 checkin::Entry checkInEntry(Desk &k)
