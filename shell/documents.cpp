@@ -156,16 +156,16 @@ QList<qint64> checkStoredLines(db::Connection &c, qint64 voucherId, const QList<
                                  {voucherId});
     QList<qint64> accounts = held;
     QSet<qint64> there;
+    bool lineAccountGone = false;
     for (int r = 0; r < rs.rowCount(); ++r) {
         accounts << rs.integer(r, QStringLiteral("AccountNo"));
-        if (!rs.isNull(r, QStringLiteral("HeldAccount")))
+        if (rs.isNull(r, QStringLiteral("HeldAccount")))
+            lineAccountGone = true;
+        else
             there.insert(rs.integer(r, QStringLiteral("AccountNo")));
     }
-    if (c.inTransaction()) {
-        c.heldRows().keys[QStringLiteral("Accounts.AccountNo")].unite(there);
-        if (there.size() < QSet<qint64>(accounts.cbegin() + held.size(), accounts.cend()).size())
-            c.runWriteCheck();   // a restore since is said first
-    }
+    if (lineAccountGone && c.inTransaction())
+        c.runWriteCheck();   // a restore since is said first
     QList<qint64> rest;
     for (const qint64 account : held)
         if (!there.contains(account))

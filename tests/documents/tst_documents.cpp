@@ -30,6 +30,14 @@ Document cashPayment(const QString &remarks, Decimal amount)
     return d;
 }
 
+// A cash payment whose header names `party`.
+Document partyPayment(qint64 party)
+{
+    Document d = cashPayment(QStringLiteral("party"), Decimal(5));
+    d.set(QStringLiteral("BankAccountID"), party);
+    return d;
+}
+
 // Another workstation: saves `count` cash payments in a loop and prints their numbers; with
 // "delete", after each save it deletes the newest payment there is and prints "deleted" and its number.
 int saveWorker(const QStringList &args)
@@ -403,8 +411,7 @@ private slots:
         QFETCH(int, accountReads);
         QFETCH(int, dayTotalReads);
         DocumentStore store(*c, Session, Login);
-        Document d = cashPayment(QStringLiteral("party"), Decimal(5));
-        d.set(QStringLiteral("BankAccountID"), party);
+        Document d = partyPayment(party);
         if (!withLines)
             d.lines.clear();
         const qint64 id = update ? store.save(d).voucherId : 0;
@@ -450,8 +457,7 @@ private slots:
         QFETCH(bool, heldBefore);
         QFETCH(qint64, deleted);
         DocumentStore store(*c, Session, Login);
-        Document d = cashPayment(QStringLiteral("party"), Decimal(5));
-        d.set(QStringLiteral("BankAccountID"), party);
+        const Document d = partyPayment(party);
         const std::unique_ptr<db::Connection> other = testdb::second();
         other->exec(QStringLiteral("SET lock_timeout = '100ms'"));
         {
