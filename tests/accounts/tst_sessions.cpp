@@ -259,7 +259,7 @@ private slots:
             } else {
                 other = std::thread([&] { back = refusal([&] { sessions::makeCurrent(*testdb::second(), current); }); });
             }
-            QTRY_VERIFY(watch->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'").toInt() > 0);
+            QTRY_VERIFY2(testdb::desksWaiting(*watch) > 0, "no desk of this test waited for a lock");
             t.commit();
             other.join();
         }

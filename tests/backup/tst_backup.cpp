@@ -176,8 +176,8 @@ class TestBackup : public QObject {
     bool restoreWaits(const RestoreElsewhere &r)
     {
         for (int i = 0; i < 3000 && !r.done; ++i) {
-            if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name LIKE 'marlo restore %' "
-                                         "AND wait_event_type = 'Lock'"))
+            if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                         "AND application_name LIKE 'marlo restore %' AND wait_event_type = 'Lock'"))
                     .toInt()
                 > 0)
                 return true;
@@ -709,9 +709,10 @@ private slots:
         restoring.setProcessEnvironment(env);
         restoring.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--restore-worker"), s.database, s.host, QString::number(s.port), s.user, file});
-        const QString waiting = landed ? QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND relation = to_regclass('receiptinfo')")
-                                       : QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name LIKE 'marlo restore %' "
-                                                        "AND wait_event_type = 'Lock'");
+        const QString waiting = landed ? QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_database d ON d.oid = l.database AND d.datname = current_database() "
+                                                        "WHERE NOT l.granted AND l.relation = to_regclass('receiptinfo')")
+                                       : QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                        "AND application_name LIKE 'marlo restore %' AND wait_event_type = 'Lock'");
         bool waits = false;
         for (int i = 0; i < 3000 && !waits && restoring.state() != QProcess::NotRunning; ++i) {
             waits = c->scalar(waiting).toInt() > 0;
@@ -726,7 +727,8 @@ private slots:
         restoring.kill();
         QVERIFY(restoring.waitForFinished());
         // The dead desk's own session has gone (landed: it still waits for the reader, alive).
-        for (int i = 0; i < 3000 && !landed && c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")).toInt() > 0; ++i)
+        for (int i = 0; i < 3000 && !landed && c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_database d ON d.oid = l.database AND d.datname = current_database() "
+                                                                                   "WHERE l.locktype = 'advisory'")).toInt() > 0; ++i)
             QThread::msleep(20);
 
         KelvoSecurity &login = KelvoSecurity::instance();

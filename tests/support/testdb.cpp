@@ -153,6 +153,51 @@ State &state()
     return s;
 }
 
+// Throughout the PostgreSQL run a session of another database of the server waits for a lock, as
+// another test program's may at any moment (ctest runs them side by side on one server): a watch
+// that counts it judges by what is not its own, and fails every time, not at random.
+class OtherDatabaseWaits {
+public:
+    OtherDatabaseWaits()
+    {
+        m_settings = State::pgServer();
+        m_settings.database = state().uniqueName(QStringLiteral("other"));
+        state().adminExec(QStringLiteral("CREATE DATABASE %1").arg(m_settings.database));
+        m_holder.reset(db::Connection::open(m_settings));
+        m_holder->scalar(QStringLiteral("SELECT pg_advisory_lock(1)"));
+        m_waiter = std::thread([this] {
+            try {
+                const std::unique_ptr<db::Connection> c(db::Connection::open(m_settings));
+                c->scalar(QStringLiteral("SELECT pg_advisory_lock(1)"));
+            } catch (const db::Error &e) {
+                std::fprintf(stderr, "the other database's waiter: %s\n", qPrintable(e.message()));
+            }
+        });
+        QDeadlineTimer enough(30000);
+        while (m_holder->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                               "AND wait_event_type = 'Lock'")).toInt() == 0) {
+            if (enough.hasExpired())
+                qFatal("the other database's session did not come to wait for its lock within 30 s");
+            QThread::msleep(10);
+        }
+    }
+    ~OtherDatabaseWaits()
+    {
+        m_holder.reset();     // its lock goes with it: the waiter takes it and ends
+        m_waiter.join();
+        try {
+            state().adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_settings.database));
+        } catch (const db::Error &e) {
+            std::fprintf(stderr, "could not drop %s: %s\n", qPrintable(m_settings.database), qPrintable(e.message()));
+        }
+    }
+
+private:
+    db::Settings m_settings;
+    std::unique_ptr<db::Connection> m_holder;
+    std::thread m_waiter;
+};
+
 } // namespace
 
 bool isPostgres() { return state().engine == Engine::PostgreSQL; }
@@ -209,7 +254,10 @@ int runOnEngines(QObject *test, int argc, char **argv)
     }
     state().engine = Engine::PostgreSQL;
     std::printf("********* Engine: PostgreSQL *********\n");
-    failures += QTest::qExec(test, argc, argv);
+    {
+        const OtherDatabaseWaits stranger;
+        failures += QTest::qExec(test, argc, argv);
+    }
     state().dropCurrent();
     state().dropTemplate();
     return failures;
@@ -319,14 +367,25 @@ QStringList rowsOf(db::Connection &c, const QString &table)
 
 } // namespace
 
-void untilADeskWaits(const std::atomic<bool> &over)
+int desksWaiting(db::Connection &watch)
+{
+    return watch.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                       "AND pid <> pg_backend_pid() AND wait_event_type = 'Lock'")).toInt();
+}
+
+bool untilADeskWaits(const std::atomic<bool> &over)
 {
     const auto watch = testdb::second();
     // Not a timed check: the outcome is the caller's to judge either way.
     QDeadlineTimer enough(30000);
-    while (!over && !enough.hasExpired()
-           && watch->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'")).toInt() == 0)
+    while (!over && desksWaiting(*watch) == 0) {
+        if (enough.hasExpired()) {
+            qWarning("untilADeskWaits: no desk of this test waited for a lock, nor ended, within 30 s");
+            return false;
+        }
         QThread::msleep(10);
+    }
+    return true;
 }
 
 void atOnce(db::Connection &c, const std::function<void()> &first, const std::function<void(db::Connection &)> &second)

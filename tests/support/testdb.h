@@ -58,8 +58,12 @@ void atOnce(db::Connection &c, const std::function<void()> &first, const std::fu
 // press, a write on the program's connection) until it ends or waits for a lock the other desk
 // holds; then the other desk commits and the write finishes. What either throws passes on.
 void whileAWriteWaits(const std::function<void(db::Connection &)> &other, const std::function<void()> &write);
-// PostgreSQL: returns once a desk waits for a lock another holds, or `over` is set.
-void untilADeskWaits(const std::atomic<bool> &over);
+// PostgreSQL: returns once a desk of this test (a session of the current database) waits for a
+// lock another holds, or `over` is set; false (and a warning) after 30 s with neither.
+bool untilADeskWaits(const std::atomic<bool> &over);
+// PostgreSQL: the sessions of the current database, other than `watch`'s own, waiting for a lock.
+// Other test programs share the server; their waits are never counted here.
+int desksWaiting(db::Connection &watch);
 
 // A closed SQLite file with a table of many pages, one of them overwritten as a failing disk
 // would leave it (the file's header stays sound, so it still opens).
