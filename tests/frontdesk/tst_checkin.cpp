@@ -680,7 +680,7 @@ private slots:
         ui::installTypedDates();
         const int year = QDate::currentDate().year();
         db::setClock(QDateTime(QDate(year, 12, 16), QTime(16, 41)));
-        typed = typed.arg(year);
+        typed.replace("%1", QString::number(year));
         auto w = open();
         MessageAnswerer answers;
         button(w, "cmd_New")->click();
