@@ -11,6 +11,7 @@
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "ui/numberbox.h"
+#include "ui/typeddates.h"
 #include "openingbalances.h"
 #include "search.h"
 
@@ -277,7 +278,7 @@ void frm_AccountTransferData::setBusy(bool busy)
 void frm_AccountTransferData::onTransfer()
 {
     const shell::WriteGate gate = recordGate(*this, QStringLiteral("EDIT"), kNotAllowed);
-    if (!gate || !ui::numberBoxesPlain(this))
+    if (!gate || !ui::numberBoxesPlain(this) || !ui::typedDatesRead(this))
         return;
     const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
     const qint64 to = balancewidgets::selectedAccount(ui->dbc_AccountTitleTo);
@@ -319,7 +320,7 @@ void frm_AccountTransferData::onTransfer()
 void frm_AccountTransferData::onCreate()
 {
     const shell::WriteGate gate = recordGate(*this, QStringLiteral("EDIT"), kNotAllowed);
-    if (!gate || !ui::numberBoxesPlain(this))
+    if (!gate || !ui::numberBoxesPlain(this) || !ui::typedDatesRead(this))
         return;
     const qint64 from = balancewidgets::selectedAccount(ui->dbc_AccountTitle);
     if (from == 0) {

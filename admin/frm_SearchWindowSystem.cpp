@@ -8,6 +8,7 @@
 #include "formhelpers.h"
 #include "kelvosecurity.h"
 #include "msgbox.h"
+#include "ui/typeddates.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -144,6 +145,8 @@ frm_SearchWindowSystem::frm_SearchWindowSystem(QWidget *parent) : QWidget(parent
     connect(dtp_To, &ui::DatedBox::changed, this, &frm_SearchWindowSystem::ClearResults);
     connect(txt_refNo, &QLineEdit::textChanged, this, &frm_SearchWindowSystem::ClearResults);
     connect(cmd_Show, &QPushButton::clicked, this, [this] {
+        if (!ui::typedDatesRead(this))
+            return;
         RunSearch();
         Grid->setFocus();
     });

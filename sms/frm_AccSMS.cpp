@@ -9,6 +9,7 @@
 #include "formhelpers.h"
 #include "itemsdb.h"
 #include "msgbox.h"
+#include "ui/typeddates.h"
 #include "shell/writegate.h"
 #include "numerickeyfilter.h"
 #include "search.h"
@@ -401,7 +402,7 @@ bool frm_AccSMS::ValidateBill()
 void frm_AccSMS::save()
 {
     const shell::WriteGate gate = writeGate(QStringLiteral("You are not allowed to save this bill."));
-    if (!gate || !ValidateBill())
+    if (!gate || !ui::typedDatesRead(this) || !ValidateBill())
         return;
     if (ui::message(QStringLiteral("Do You Want To Save This Party Bills Detail..."), QString(), ui::Icon::Question,
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes) {
@@ -436,7 +437,7 @@ void frm_AccSMS::SaveBill()
 void frm_AccSMS::sendToCell()
 {
     const shell::WriteGate gate = writeGate(kNotAllowedToSend);
-    if (!gate)
+    if (!gate || !ui::typedDatesRead(this))
         return;
     const sms::BillCheck check = sms::validateSend(ui->txt_CellNo->text(), messageBody());
     if (!check.passed()) {
@@ -459,7 +460,7 @@ void frm_AccSMS::sendToCell()
 void frm_AccSMS::sendToAll()
 {
     const shell::WriteGate gate = writeGate(kNotAllowedToSend);
-    if (!gate)
+    if (!gate || !ui::typedDatesRead(this))
         return;
     const QString body = messageBody();
     const sms::BillCheck check = sms::validateBody(body);

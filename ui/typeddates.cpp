@@ -17,18 +17,31 @@ namespace ui {
 namespace {
 
 // The text being typed, on the box. While it is there the box's edit tells the box nothing, so
-// that the box neither reads the unfinished text section by section nor puts its date back.
+// that the box neither reads the unfinished text section by section nor puts its date back, and
+// the edit checks nothing, so that the box's correction of a month's case leaves the text typed.
 const char *const kTyped = "typedDateText";
+// The part of the box the typing began in: a time part reads a time.
+const char *const kPart = "typedDatePart";
+// The edit's check, kept aside while the text is typed.
+const char *const kCheck = "typedDateCheck";
 
 QLineEdit *editOf(QDateTimeEdit *box)
 {
     return box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void endTyping(QDateTimeEdit *box, QLineEdit *edit, const QDateTime &when)
+void stopTyping(QDateTimeEdit *box, QLineEdit *edit)
 {
     box->setProperty(kTyped, QVariant());
+    if (auto *check = qobject_cast<QValidator *>(box->property(kCheck).value<QObject *>()))
+        edit->setValidator(check);
+    box->setProperty(kCheck, QVariant());
     edit->blockSignals(false);
+}
+
+void endTyping(QDateTimeEdit *box, QLineEdit *edit, const QDateTime &when)
+{
+    stopTyping(box, edit);
     box->setDateTime(when);   // shows it, the same date again too
 }
 
@@ -41,35 +54,110 @@ bool isTyping(QDateTimeEdit *box, QLineEdit *edit)
         return false;
     if (edit->text() == typed.toString())
         return true;
-    box->setProperty(kTyped, QVariant());
-    edit->blockSignals(false);
+    stopTyping(box, edit);
     return false;
+}
+
+// The part of the box the caret or the selection is in, by what the box shows; none when all of
+// it is selected.
+QDateTimeEdit::Section partAtCaret(QDateTimeEdit *box, QLineEdit *edit)
+{
+    const QString shown = edit->text();
+    if (edit->hasSelectedText() && edit->selectedText() == shown)
+        return QDateTimeEdit::NoSection;
+    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    QDateTimeEdit::Section part = QDateTimeEdit::NoSection;
+    int from = 0;
+    for (int i = 0; i < box->sectionCount(); ++i) {
+        const QDateTimeEdit::Section section = box->sectionAt(i);
+        const int at = int(shown.indexOf(box->sectionText(section), from));
+        if (at < 0 || at > caret)
+            break;
+        part = section;
+        from = at + int(box->sectionText(section).size());
+    }
+    return part == QDateTimeEdit::NoSection ? box->sectionAt(0) : part;
 }
 
 void showTyped(QDateTimeEdit *box, QLineEdit *edit, const QString &text, int caret)
 {
+    if (!box->property(kTyped).isValid())
+        box->setProperty(kPart, int(partAtCaret(box, edit)));
+    if (const QValidator *check = edit->validator()) {
+        box->setProperty(kCheck, QVariant::fromValue(static_cast<QObject *>(const_cast<QValidator *>(check))));
+        edit->setValidator(nullptr);
+    }
     box->setProperty(kTyped, text);
     edit->blockSignals(true);
     edit->setText(text);
     edit->setCursorPosition(caret);
 }
 
-// The typed text read: the box's own form first (a date and time box takes its time so), else
-// the clerks' forms, the time kept. Empty when taken, else the refusal.
-QString take(QDateTimeEdit *box, QLineEdit *edit)
+struct Reading {
+    QDateTime when;                                            // invalid: refused
+    QString refusal;
+    QDateTimeEdit::Section last = QDateTimeEdit::NoSection;    // the part the text gave last
+};
+
+// The typed text read: the box's own form first, else a time typed into a time part or a date
+// in the clerks' forms, what the text leaves out kept.
+Reading read(QDateTimeEdit *box, QLineEdit *edit)
 {
     const QString typed = edit->text().trimmed();
-    QDateTime when = box->locale().toDateTime(typed, box->displayFormat());
-    if (!when.isValid())
-        if (const QDate day = readTypedDate(typed, box->date()); day.isValid())
-            when = QDateTime(day, box->time(), box->timeSpec());
-    if (!when.isValid())
-        return typedDateRefusal(typed);
-    if (when < box->minimumDateTime() || when > box->maximumDateTime())
+    Reading r;
+    r.when = QLocale::c().toDateTime(typed, box->displayFormat());
+    if (!r.when.isValid())
+        r.when = box->locale().toDateTime(typed, box->displayFormat());
+    if (r.when.isValid()) {
+        r.when.setTimeSpec(box->timeSpec());
+        r.last = box->sectionAt(box->sectionCount() - 1);
+        return r;
+    }
+    const auto part = QDateTimeEdit::Section(box->property(kPart).toInt());
+    const bool timePart = part == QDateTimeEdit::HourSection || part == QDateTimeEdit::MinuteSection
+        || part == QDateTimeEdit::AmPmSection;
+    if (timePart) {
+        TimePart last = TimePart::Hour;
+        const QTime time = readTypedTime(typed, box->time(),
+                                         part == QDateTimeEdit::MinuteSection ? TimePart::Minute
+                                         : part == QDateTimeEdit::AmPmSection ? TimePart::AmPm
+                                                                              : TimePart::Hour,
+                                         &last);
+        if (!time.isValid()) {
+            r.refusal = typedTimeRefusal(typed);
+            return r;
+        }
+        r.when = QDateTime(box->date(), time, box->timeSpec());
+        r.last = last == TimePart::Minute ? QDateTimeEdit::MinuteSection
+            : last == TimePart::AmPm      ? QDateTimeEdit::AmPmSection
+                                          : QDateTimeEdit::HourSection;
+        return r;
+    }
+    int parts = 0;
+    const QDate day = readTypedDate(typed, box->date(), &parts);
+    if (!day.isValid()) {
+        r.refusal = typedDateRefusal(typed);
+        return r;
+    }
+    r.when = QDateTime(day, box->time(), box->timeSpec());
+    r.last = parts == 1 ? QDateTimeEdit::DaySection : parts == 2 ? QDateTimeEdit::MonthSection : QDateTimeEdit::YearSection;
+    return r;
+}
+
+// The typed text read and, when it is a date the box takes, shown; `last` gets the part the text
+// gave last. Empty when taken, else the refusal.
+QString take(QDateTimeEdit *box, QLineEdit *edit, QDateTimeEdit::Section *last = nullptr)
+{
+    const Reading r = read(box, edit);
+    if (!r.when.isValid())
+        return r.refusal;
+    if (r.when < box->minimumDateTime() || r.when > box->maximumDateTime())
         return QStringLiteral("%1 is not a date this box takes: it takes %2 to %3.")
-            .arg(typed, box->minimumDate().toString(QStringLiteral("dd-MMM-yyyy")),
+            .arg(edit->text().trimmed(), box->minimumDate().toString(QStringLiteral("dd-MMM-yyyy")),
                  box->maximumDate().toString(QStringLiteral("dd-MMM-yyyy")));
-    endTyping(box, edit, when);
+    endTyping(box, edit, r.when);
+    if (last)
+        *last = r.last;
     return {};
 }
 
@@ -146,6 +234,17 @@ private:
             return false;
         const bool shift = k->modifiers() & Qt::ShiftModifier;
         switch (k->key()) {
+        // A key that types nothing (the Shift for a capital or a colon) reads nothing.
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+            return true;
         case Qt::Key_Backspace:
         case Qt::Key_Delete: {
             QString t = edit->text();
@@ -175,10 +274,17 @@ private:
             edit->selectAll();
             return true;
         }
-        // Enter, Tab and every other key act on the date typed, once it is read.
-        const QString why = take(box, edit);
-        if (why.isEmpty())
+        // Enter, Tab and every other key act on the date typed, once it is read: Up and Down step
+        // the part it gave last.
+        QDateTimeEdit::Section last = QDateTimeEdit::NoSection;
+        const QString why = take(box, edit, &last);
+        if (why.isEmpty()) {
+            const bool steps = k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_PageUp
+                || k->key() == Qt::Key_PageDown;
+            if (steps && (box->displayedSections() & last))
+                box->setCurrentSection(last);
             return false;
+        }
         refuse(box, edit, why);
         return true;
     }

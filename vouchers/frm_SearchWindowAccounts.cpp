@@ -6,6 +6,7 @@
 #include "core/db.h"
 #include "shell/config.h"
 #include "ui/msgbox.h"
+#include "ui/typeddates.h"
 #include "ui/windowhelpers.h"
 
 #include <QCheckBox>
@@ -181,6 +182,8 @@ void frm_SearchWindowAccounts::FillCombo()
 
 void frm_SearchWindowAccounts::Show()
 {
+    if (!ui::typedDatesRead(this))
+        return;
     if (knownKind())
         FillResultGrid();
     Grid->setFocus();

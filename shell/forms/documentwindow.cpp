@@ -7,6 +7,7 @@
 #include "documents.h"
 #include "formhelpers.h"
 #include "ui/numberbox.h"
+#include "ui/typeddates.h"
 #include "windowhelpers.h"
 #include <QWidget>   // before kelvosecurity.h, which holds QPointer<QWidget> members
 
@@ -671,6 +672,8 @@ QDate DocumentWindow::printDate() const
 
 void DocumentWindow::printClicked()
 {
+    if (!ui::typedDatesRead(this))
+        return;
     const bool autoPrint = chk_AutoPrint->isEnabled();
     cmd_Print->setEnabled(false);
     if (m_settings.autoPrintInBrowseOnly || m_settings.printLocksAutoPrint)

@@ -5,6 +5,7 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
+#include "ui/typeddates.h"
 #include "ui/windowhelpers.h"
 #include "frm_Main.h"
 #include "msgbox.h"
@@ -368,7 +369,7 @@ void ReportWindow::FillCombo()
 
 void ReportWindow::showClicked()
 {
-    if (m_building || !CheckShow())
+    if (m_building || !ui::typedDatesRead(this) || !CheckShow())
         return;
     ShowReport();
 }

@@ -1,7 +1,9 @@
 // The check-in window on both engines, as a child window of a work area under a real window
 // system: opening, the identity-card entry, the checks before a save,
-// saving with guests, extra guests, edit, delete, going to a number, the back-date lock and printing.
+// saving with guests, extra guests, edit, delete, going to a number, the back-date lock and printing;
+// the check-in time typed at the keyboard is the one stored.
 #include "frm_CheckIn.h"
+#include "core/clock.h"
 #include "frontdeskwindows.h"
 #include "checkinfixture.h"
 #include "frontdesktest.h"
@@ -12,8 +14,10 @@
 #include "msganswer.h"
 #include "picklist.h"
 #include "printing.h"
+#include "realkeys.h"
 #include "report.h"
 #include "testdb.h"
+#include "typeddates.h"
 #include "workarea.h"
 
 #include <QApplication>
@@ -78,6 +82,7 @@ private slots:
     }
     void cleanup()
     {
+        db::setClock({});
         picklist::setHook({});
         m_work.reset();
         testsupport::closeViewers();
@@ -639,6 +644,67 @@ private slots:
         field(w, "txt_VNo")->setText("7");
         button(w, "cmd_GO")->click();
         QCOMPARE(testsupport::statusAfterCounts(w), QStringLiteral("Record:1/4"));
+    }
+
+    // The check-in's date and time typed as a clerk types them, Shift pressed for a capital and a
+    // colon, into the part clicked, finished by Tab, Enter, a click elsewhere or Save itself: the
+    // check-in is stored at the time typed, the date kept, or at the date typed, the time kept.
+    // The box shows 16-Dec 04:41 PM of this year.
+    void typedDateTimeIsStored_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("finish");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("day");     // the day stored; the month and year the box's
+        QTest::newRow("hour: an hour, Tab") << "hh" << "10" << "Tab" << QTime(10, 0) << 16;
+        QTest::newRow("hour: hour and minutes, Enter") << "hh" << "10:30" << "Enter" << QTime(10, 30) << 16;
+        QTest::newRow("hour: 24-hour clock, Save") << "hh" << "22:30" << "Save" << QTime(22, 30) << 16;
+        QTest::newRow("hour: with AM, a click elsewhere") << "hh" << "10:30 AM" << "a click elsewhere" << QTime(10, 30) << 16;
+        QTest::newRow("minutes, Tab") << "mm" << "30" << "Tab" << QTime(16, 30) << 16;
+        QTest::newRow("minutes, Save") << "mm" << "30" << "Save" << QTime(16, 30) << 16;
+        QTest::newRow("AM/PM, Enter") << "AP" << "AM" << "Enter" << QTime(4, 41) << 16;
+        QTest::newRow("AM/PM, Save") << "AP" << "am" << "Save" << QTime(4, 41) << 16;
+        QTest::newRow("day, the month by name, Tab") << "dd" << "15-Dec-%1" << "Tab" << QTime(16, 41) << 15;
+        QTest::newRow("day, the month in lower case, Save") << "dd" << "15-dec-%1" << "Save" << QTime(16, 41) << 15;
+        QTest::newRow("the whole form, Enter") << "dd" << "15-Dec-%1 10:30 AM" << "Enter" << QTime(10, 30) << 15;
+        QTest::newRow("the whole form into the hour, Save") << "hh" << "15-Dec-%1 10:30 PM" << "Save" << QTime(22, 30) << 15;
+    }
+    void typedDateTimeIsStored()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, typed);
+        QFETCH(QString, finish);
+        QFETCH(QTime, time);
+        QFETCH(int, day);
+        ui::installTypedDates();
+        const int year = QDate::currentDate().year();
+        db::setClock(QDateTime(QDate(year, 12, 16), QTime(16, 41)));
+        typed.replace("%1", QString::number(year));
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        auto *box = field<QDateTimeEdit>(w, "dtp_Date");
+        QCOMPARE(box->dateTime(), QDateTime(QDate(year, 12, 16), QTime(16, 41)));
+        testsupport::clickIntoDate(box, int(box->displayFormat().indexOf(part)) + 1);
+        QCOMPARE(QApplication::focusWidget(), box);
+        testsupport::typeKeys(w, typed);
+        if (finish == "Tab")
+            testsupport::pressKey(w, Qt::Key_Tab);
+        else if (finish == "Enter")
+            testsupport::pressKey(w, Qt::Key_Return);
+        else if (finish == "a click elsewhere")
+            QTest::mouseClick(field(w, "txt_Remarks"), Qt::LeftButton);
+        if (finish == "Save")
+            QTest::mouseClick(button(w, "cmd_New"), Qt::LeftButton);
+        else
+            button(w, "cmd_New")->click();
+        db::setClock({});
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).dateTime(0, "VoucherDate"),
+                 QDateTime(QDate(year, 12, day), time));
     }
 
     void backDateLock_data()

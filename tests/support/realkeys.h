@@ -9,11 +9,25 @@
 
 namespace testsupport {
 
-// The text typed, one character after the other.
+// The text typed, one character after the other, as a keyboard sends it: Shift pressed before a
+// capital or a sign typed with Shift (':'), and released after it.
 inline void typeKeys(QWidget *window, const QString &text)
 {
+    static const QString shifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
     for (const QChar ch : text)
-        QTest::keyClick(window->window()->windowHandle(), ch.toLatin1());
+        QTest::keyClick(window->window()->windowHandle(), ch.toLatin1(),
+                        ch.isUpper() || shifted.contains(ch) ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+// The text typed with Caps Lock on: Caps Lock pressed and released before and after, its letters
+// coming as capitals without Shift.
+inline void typeKeysInCapitals(QWidget *window, const QString &text)
+{
+    QWindow *w = window->window()->windowHandle();
+    QTest::keyClick(w, Qt::Key_CapsLock);
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, QTest::asciiToKey(ch.toUpper().toLatin1()), QString(ch.toUpper()), Qt::NoModifier);
+    QTest::keyClick(w, Qt::Key_CapsLock);
 }
 
 inline void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -218,6 +218,9 @@ private slots:
         QTest::newRow("Ctrl+A, the whole date") << false << "15/12/2026" << false;
         QTest::newRow("Ctrl+A, the day") << false << "15" << false;
         QTest::newRow("a click into the day, Alt+S") << true << "15" << true;
+        QTest::newRow("a click into the day, the month by name") << true << "15-Dec-2026" << false;
+        QTest::newRow("Ctrl+A, the month by name in lower case") << false << "15-dec-2026" << false;
+        QTest::newRow("a click into the day, the month by name, Alt+S") << true << "15-Dec-2026" << true;
     }
     void typedDateIsSaved()
     {
