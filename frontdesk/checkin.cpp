@@ -1,6 +1,7 @@
 #include "checkin.h"
 
 #include "accountsdb.h"
+#include "cardnumbers.h"
 #include "db.h"
 #include "decimal.h"
 #include "documentrules.h"
@@ -160,7 +161,7 @@ bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &n
     if (guestId <= 0)
         return false;
     const Recordset rs = c.query(QStringLiteral("SELECT NIC FROM Guest WHERE GuestID = ?"), {guestId});
-    return !rs.isEmpty() && rs.text(0, QStringLiteral("NIC")).trimmed() != nic.trimmed();
+    return !rs.isEmpty() && rs.text(0, QStringLiteral("NIC")) != cardnumbers::normal(nic);
 }
 
 namespace {
