@@ -13,6 +13,7 @@
 #include "frm_HirearichalChartofAccounts.h"
 #include "frm_PartyInfo.h"
 #include "frm_SessionInfo.h"
+#include "guests.h"
 #include "msganswer.h"
 #include "parties.h"
 #include "records.h"
@@ -170,6 +171,8 @@ private slots:
         QTest::newRow("check-in update") << "check-in update" << QString() << "^UPDATE Voucher SET CheckOutDate = \\?, RowVersion";
         // The check-out: between its first document and the next.
         QTest::newRow("check-out") << "check-out" << "^SELECT VoucherID FROM Voucher WHERE VoucherID = \\? FOR UPDATE$" << QString();
+        // The check-out's update, as its window writes it: after its own row.
+        QTest::newRow("check-out update") << "check-out update" << "^SELECT \\* FROM \"?Voucher\"? WHERE .* FOR UPDATE$" << QString();
     }
     void stayWriterWithOneDayTransfer()
     {
@@ -185,12 +188,29 @@ private slots:
         checkin::Entry checkIn = checkin::readEntry(*c, stays::stayById(*c, s.checkInId));
         checkIn.date = s.checkIn.addSecs(-3600);      // its documents move with it
         checkout::Entry checkOut = checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem");
+        qint64 checkOutId = 0;
+        Recordset checkOutRow;
+        if (writer == QLatin1String("check-out update")) {
+            docs::DocumentStore store(*c, s.session, 1);
+            checkOutId = checkout::saveNew(*c, store, checkOut, "1").voucherId;
+            checkOutRow = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {checkOutId});
+            checkOut = checkoutfx::entry(*c, s.checkInId, checkOut.date, "Saleem", Decimal(50), checkOutId);
+        }
         qint64 copy = 0;
         const Outcome o = atOnce(after, before,
                                  [&] {
                                      docs::DocumentStore store(*c, s.session, 1);
                                      if (writer == QLatin1String("check-out")) {
                                          checkout::saveNew(*c, store, checkOut, "1");
+                                         return kSaved;
+                                     }
+                                     if (writer == QLatin1String("check-out update")) {
+                                         // As the window updates: the stay before its documents, then the row as read.
+                                         db::Transaction t(*c);
+                                         checkout::holdStayBeforeCheckOut(*c, checkOutId);
+                                         db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), checkOutId, checkOutRow);
+                                         checkout::update(*c, store, checkOutId, checkOut);
+                                         t.commit();
                                          return kSaved;
                                      }
                                      // As the window updates: the check-in's row checked as read, then its update.
@@ -212,6 +232,56 @@ private slots:
             QCOMPARE(stays::stayById(*c, s.checkInId).dateTime(0, "VoucherDate"), checkIn.date);
         else
             QVERIFY(!stays::stayById(*c, s.checkInId).isNull(0, "CheckOutDate"));
+        if (checkOutId > 0)
+            QCOMPARE(c->scalar("SELECT MiscCharges FROM Voucher WHERE VoucherID = ?", {checkOutId}).toString().toDouble(), 50.0);
+    }
+
+    // Two stays' check-ins updated at once, each rewriting its own main guest and naming the
+    // other's main guest as an extra guest: the guests' rows are taken in key order, each as
+    // strongly as the write needs it. This desk's write stops before it checks its main guest as read.
+    void checkInsNamingEachOthersGuests_data()
+    {
+        QTest::addColumn<bool>("firstGuestHere");   // this desk's stay is the first guest's
+        QTest::newRow("the first guest's stay here") << true;
+        QTest::newRow("the second guest's stay here") << false;
+    }
+    void checkInsNamingEachOthersGuests()
+    {
+        QFETCH(bool, firstGuestHere);
+        QVERIFY(s.guestId < s.otherGuest);
+        const qint64 otherRoom = checkinfx::room(*c, QStringLiteral("102"), QStringLiteral("1000"));
+        const qint64 otherStay = checkoutfx::checkIn(*c, QStringLiteral("CI-8"), s.session, otherRoom, s.otherGuest, s.checkIn);
+        const qint64 here = firstGuestHere ? s.checkInId : otherStay, there = firstGuestHere ? otherStay : s.checkInId;
+        // The stay's main guest renamed, the other stay's main guest named as an extra guest.
+        auto edited = [&](db::Connection &desk, qint64 stay, qint64 extra, const QString &name) {
+            checkin::Entry e = checkin::readEntry(desk, stays::stayById(desk, stay));
+            e.guest.GuestName = name;
+            const Recordset g = guests::readGuestRow(desk, extra);
+            e.extras = {{extra, g.text(0, "NIC"), g.text(0, "GuestName"), g.text(0, "FatherName"), g.text(0, "CellNo")}};
+            return e;
+        };
+        auto update = [&](db::Connection &desk, qint64 stay, checkin::Entry e) {
+            db::Transaction t(desk);
+            db::checkRowAsRead(desk, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), stay,
+                               desk.query("SELECT * FROM Voucher WHERE VoucherID = ?", {stay}));
+            docs::DocumentStore store(desk, s.session, 1);
+            checkin::update(desk, store, stay, e);
+            t.commit();
+        };
+        const qint64 hereGuest = firstGuestHere ? s.guestId : s.otherGuest, thereGuest = firstGuestHere ? s.otherGuest : s.guestId;
+        const checkin::Entry mine = edited(*c, here, thereGuest, QStringLiteral("Edited Here"));
+        const checkin::Entry theirs = edited(*c, there, hereGuest, QStringLiteral("Edited There"));
+        const Outcome o = atOnce({}, QStringLiteral("^SELECT \\* FROM \"?Guest\"? WHERE .* FOR UPDATE$"),
+                                 [&] {
+                                     update(*c, here, mine);
+                                     return kSaved;
+                                 },
+                                 [&](db::Connection &desk) { update(desk, there, theirs); });
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {hereGuest}).toString(), QStringLiteral("Edited Here"));
+        QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {thereGuest}).toString(), QStringLiteral("Edited There"));
+        for (const auto &[stay, extra] : {std::pair{here, thereGuest}, std::pair{there, hereGuest}})
+            QCOMPARE(c->scalar("SELECT GuestID FROM VoucherDetails2 WHERE VoucherID = ?", {stay}).toLongLong(), extra);
     }
 };
 
