@@ -1,9 +1,9 @@
 #include "upgrade.h"
 
 #include "accountdays.h"
-#include "cardnumbers.h"
 #include "numbermarks.h"
 #include "schema.h"
+#include "database/cardnumbers.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
 #include "checkin.h"
 
 #include "accountsdb.h"
-#include "cardnumbers.h"
 #include "db.h"
 #include "decimal.h"
 #include "documentrules.h"
 #include "documents.h"
 #include "stays.h"
+#include "database/cardnumbers.h"
 
 #include <QLocale>
 

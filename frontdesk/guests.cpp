@@ -1,7 +1,7 @@
 #include "guests.h"
 
-#include "cardnumbers.h"
 #include "db.h"
+#include "database/cardnumbers.h"
 
 namespace guests {
 

@@ -1,13 +1,13 @@
 // Every identity the program compares, typed otherwise than it is stored (blanks around it, another
 // letter case, a card's digits without their dashes), on both engines: the write's check or the
 // look-up takes it for the stored one, so that one thing never becomes two.
-#include "chartofaccounts.h"
-#include "guests.h"
-#include "logins.h"
-#include "masterrules.h"
-#include "parties.h"
+#include "accounts/chartofaccounts.h"
+#include "frontdesk/guests.h"
+#include "inventory/masterrules.h"
+#include "inventory/parties.h"
+#include "platform/login/logins.h"
 #include "records.h"
-#include "smstools.h"
+#include "sms/smstools.h"
 #include "testdb.h"
 
 #include <QTest>
