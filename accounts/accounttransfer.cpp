@@ -29,9 +29,23 @@ void holdAccount(db::Connection &c, qint64 account, const QString &notPosting)
         throw docrules::Refused(notPosting, QString(), true);
 }
 
-// The headers that name the account go with its lines: a document whose header and lines named
-// different parties would drop off its stay's bill, and its next update would post it back. A
-// header that names no party of the document (postedlines::headerNamesParty) stays.
+// The keys in parts small enough for one statement's bound values: `run` gets " IN (?, ...)" and them.
+void byKeys(const QList<qint64> &keys, const std::function<void(const QString &, const QVariantList &)> &run)
+{
+    constexpr qsizetype kKeysPerStatement = 500;
+    for (qsizetype first = 0; first < keys.size(); first += kKeysPerStatement) {
+        QVariantList part;
+        for (const qint64 key : keys.mid(first, kKeysPerStatement))
+            part << key;
+        run(QStringLiteral(" IN (%1)").arg(QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", "))), part);
+    }
+}
+
+// The documents are chosen once, held, and then moved by their keys, header and lines alike: a
+// document saved on another desk meanwhile is left whole, never split between the two accounts
+// (its header here, its lines there would drop it off its stay's bill). The headers that name the
+// account go with its lines; a header that names no party of the document
+// (postedlines::headerNamesParty) stays.
 // `beforeDays` writes what else changes an account row: after the documents, before the day
 // totals, the order in which every writer takes them (a document's update holds its row, then its
 // lines' accounts).
@@ -41,31 +55,42 @@ int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const
     holdAccount(c, fromAccount, kNoFrom);
     holdAccount(c, toAccount, kNoTo);
     const QString party = QStringLiteral(" AND ") + postedlines::headerNamesParty(QStringLiteral("Voucher"));
-    // Every document whose header or lines move is marked changed first (its row before its
-    // lines, as every writer takes them): a window that read it before refuses its update.
-    QVariantList marked{fromAccount, fromAccount};
-    const QString markedConditions = documentConditions(criteria, marked);
-    const QString moving = QStringLiteral(" WHERE ((BankAccountID = ?") + party
-                           + QStringLiteral(") OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?))") + markedConditions;
-    // Held first in the order a stay's writers take them (stays::holdStayBeforeDocument): the
-    // check-ins before the other documents, each by its key. One statement's update takes its
-    // rows in whatever order it finds them, which met a check-in's update or a slip's halfway.
-    if (!c.isSQLite())
-        c.query(QStringLiteral("SELECT VoucherID FROM Voucher") + moving
-                    + QStringLiteral(" ORDER BY CASE WHEN VoucherNo LIKE 'CI-%' THEN 0 ELSE 1 END, VoucherID FOR NO KEY UPDATE"),
-                marked);
-    c.exec(QStringLiteral("UPDATE Voucher SET RowVersion = RowVersion + 1") + moving, marked);
-    QVariantList binds{toAccount, fromAccount};
-    const QString conditions = documentConditions(criteria, binds);
-    c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE 0=0 AND BankAccountID = ?") + party + conditions, binds);
-    const int moved = c.exec(QStringLiteral("UPDATE VoucherDetails SET AccountNo = ? WHERE AccountNo = ?"
-                                            " AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE 0=0")
-                                 + conditions + QStringLiteral(")"),
-                             binds);
+    QVariantList chosen{fromAccount, fromAccount};
+    const QString conditions = documentConditions(criteria, chosen);
+    // Held in the order a stay's writers take them (stays::holdStayBeforeDocument): the check-ins
+    // before the other documents, each by its key. SQLite's writing transaction already excludes
+    // the others.
+    const Recordset held = c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE ((BankAccountID = ?") + party
+                                       + QStringLiteral(") OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?))")
+                                       + conditions
+                                       + QStringLiteral(" ORDER BY CASE WHEN VoucherNo LIKE 'CI-%' THEN 0 ELSE 1 END, VoucherID")
+                                       + (c.isSQLite() ? QString() : QStringLiteral(" FOR NO KEY UPDATE")),
+                                   chosen);
+    QList<qint64> keys;
+    for (int r = 0; r < held.rowCount(); ++r)
+        keys << held.integer(r, QStringLiteral("VoucherID"));
+    // Every document moved is marked changed: a window that read it before refuses its update.
+    byKeys(keys, [&](const QString &in, const QVariantList &part) {
+        c.exec(QStringLiteral("UPDATE Voucher SET RowVersion = RowVersion + 1 WHERE VoucherID") + in, part);
+    });
+    byKeys(keys, [&](const QString &in, const QVariantList &part) {
+        c.exec(QStringLiteral("UPDATE Voucher SET BankAccountID = ? WHERE BankAccountID = ?") + party + QStringLiteral(" AND VoucherID") + in,
+               QVariantList{toAccount, fromAccount} + part);
+    });
+    // The day totals move with the lines: what the held lines add up to on the one account goes to the other.
+    QList<schema::DayTotal> leaving;
+    int moved = 0;
+    byKeys(keys, [&](const QString &in, const QVariantList &part) {
+        leaving += schema::dayTotalsOfLines(c, QStringLiteral(" AND d.AccountNo = ? AND d.VoucherID") + in, QVariantList{fromAccount} + part);
+        moved += c.exec(QStringLiteral("UPDATE VoucherDetails SET AccountNo = ? WHERE AccountNo = ? AND VoucherID") + in,
+                        QVariantList{toAccount, fromAccount} + part);
+    });
     if (beforeDays)
         beforeDays();
-    // The two accounts' day totals follow their lines, in the same transaction.
-    schema::rebuildAccountDays(c, {fromAccount, toAccount});
+    QList<schema::DayTotal> arriving = leaving;
+    for (schema::DayTotal &t : arriving)
+        t.accountNo = toAccount;
+    schema::addDayTotals(c, arriving, leaving);
     return moved;
 }
 

@@ -79,7 +79,12 @@ QList<DayTotal> documentDayTotals(db::Connection &c, qint64 voucherId, bool lock
     // A statement of its own: after waiting for the lock, it reads what the other desk committed.
     if (lockFirst && !c.isSQLite())
         c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR UPDATE"), {voucherId});
-    const Recordset rs = c.query(sums(c, true, QStringLiteral(" AND d.VoucherID = ?")), {voucherId});
+    return dayTotalsOfLines(c, QStringLiteral(" AND d.VoucherID = ?"), {voucherId});
+}
+
+QList<DayTotal> dayTotalsOfLines(db::Connection &c, const QString &condition, const QVariantList &binds)
+{
+    const Recordset rs = c.query(sums(c, true, condition), binds);
     QList<DayTotal> out;
     for (int r = 0; r < rs.rowCount(); ++r)
         out << DayTotal{qint32(rs.integer(r, QStringLiteral("SessionID"))), rs.integer(r, QStringLiteral("AccountNo")),

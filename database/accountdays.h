@@ -24,6 +24,9 @@ struct DayTotal {
 // PostgreSQL), so that two desks changing the same document take away what the other wrote.
 QList<DayTotal> documentDayTotals(db::Connection &c, qint64 voucherId, bool lockFirst);
 
+// The same for the lines meeting `condition` (" AND ..." on d and v).
+QList<DayTotal> dayTotalsOfLines(db::Connection &c, const QString &condition, const QVariantList &binds);
+
 // Adds `plus` and takes away `minus` (days, then months), keys in order, so that desks writing at
 // once lock the rows in the same order and never wait for each other in a circle.
 void addDayTotals(db::Connection &c, const QList<DayTotal> &plus, const QList<DayTotal> &minus = {});

@@ -3,11 +3,13 @@
 #include "accountdays.h"
 #include "numbermarks.h"
 #include "schema.h"
+#include "database/cardnumbers.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 
 namespace schema {
 
@@ -284,6 +286,45 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
                               "AND NOT EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo)"));
 }
 
+// The version before the card numbers were stored in their looked-up form: brought to it, by
+// each guest's key. Numbers of several guests that become one only now are told and the database
+// is left unchanged, never merged: which guest the card is stays the administrator's to say, and
+// the earlier version still opens it. Guests whose numbers were stored alike already were one
+// number before: they are brought to the form and not told.
+void cardNumbersInTheirForm(db::Connection &c)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT GuestID, NIC FROM Guest WHERE NIC IS NOT NULL ORDER BY GuestID"));
+    // number -> each way it is stored, with its guests, in the order of their keys
+    std::map<QString, QList<std::pair<QString, QStringList>>> byNumber;
+    QList<std::pair<qint64, QString>> changed;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString stored = rs.text(r, QStringLiteral("NIC"));
+        const QString number = cardnumbers::normal(stored);
+        auto &forms = byNumber[number];
+        auto form = std::find_if(forms.begin(), forms.end(), [&](const auto &f) { return f.first == stored; });
+        if (form == forms.end())
+            form = forms.insert(forms.end(), {stored, {}});
+        form->second << QString::number(rs.integer(r, QStringLiteral("GuestID")));
+        if (number != stored)
+            changed << std::pair{rs.integer(r, QStringLiteral("GuestID")), number};
+    }
+    QStringList collide;
+    for (const auto &[number, forms] : byNumber) {
+        if (forms.size() < 2)
+            continue;
+        QStringList written;
+        for (const auto &[stored, guests] : forms)
+            written << QStringLiteral("\"%1\" (guest %2)").arg(stored, guests.join(QStringLiteral(", ")));
+        collide << QStringLiteral("%1 as %2").arg(number, written.join(QStringLiteral(" and ")));
+    }
+    if (!collide.isEmpty())
+        throw db::Error(QStringLiteral("In table Guest a card number is one guest, but these card numbers are stored for several guests, "
+                                       "written differently: %1. Correct those guests' card numbers and open the database again.")
+                            .arg(collide.join(QStringLiteral("; "))));
+    for (const auto &[guest, number] : changed)
+        c.exec(QStringLiteral("UPDATE Guest SET NIC = ? WHERE GuestID = ?"), {number, guest});
+}
+
 } // namespace
 
 namespace {
@@ -382,6 +423,8 @@ void upgrade(db::Connection &c, const Catalogue &cat)
         const Plan plan = planFor(c.dialect(), now);
         if (!plan.isEmpty())
             apply(c, plan, now);
+        if (now.version < kCardNumbersInForm)
+            cardNumbersInTheirForm(c);
         if (now.version < kSchemaVersion)
             stampVersion(c);
         tx.commit();

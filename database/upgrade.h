@@ -22,7 +22,9 @@ struct Catalogue {
 // The version of the schema this program writes. Raised with every change to the schema script,
 // so that a program whose schema is older refuses a database brought up to a newer one (its
 // desks would write rows the newer version's totals never receive).
-inline constexpr int kSchemaVersion = 8;
+inline constexpr int kSchemaVersion = 9;
+// The first version that stores guests' card numbers in the form they are looked up in.
+inline constexpr int kCardNumbersInForm = 9;
 
 // Refuses (db::Error naming both versions) a database stamped with a newer schema than this
 // program's.

@@ -6,8 +6,11 @@
 #include "documentrules.h"
 #include "documents.h"
 #include "stays.h"
+#include "database/cardnumbers.h"
 
 #include <QLocale>
+
+#include <map>
 
 namespace checkin {
 
@@ -160,7 +163,7 @@ bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &n
     if (guestId <= 0)
         return false;
     const Recordset rs = c.query(QStringLiteral("SELECT NIC FROM Guest WHERE GuestID = ?"), {guestId});
-    return !rs.isEmpty() && rs.text(0, QStringLiteral("NIC")).trimmed() != nic.trimmed();
+    return !rs.isEmpty() && rs.text(0, QStringLiteral("NIC")) != cardnumbers::normal(nic);
 }
 
 namespace {
@@ -174,6 +177,30 @@ namespace {
 // desk may have deleted them since the window listed or looked them up), and stay so until the commit.
 // A new check-in's party is held as a posting account here at once (no row of the document is
 // there yet to be taken first), so the document's own hold of it sends nothing more.
+// Whether the entry's main guest is the register row as the window read it: then it is only held.
+bool mainGuestAsRead(const Entry &e)
+{
+    return !e.guestRead.isEmpty() && guests::fromRow(e.guestRead) == e.guest;
+}
+
+// The register rows the write takes, in key order and each as strongly as it is taken later (the
+// main guest it rewrites for update): two check-ins naming each other's guests never wait for
+// each other in a circle. SQLite's writing transaction holds the file already.
+void holdGuestsInKeyOrder(db::Connection &c, const Entry &e)
+{
+    if (c.isSQLite())
+        return;
+    std::map<qint64, bool> rewritten;
+    if (e.guestId > 0)
+        rewritten[e.guestId] = !mainGuestAsRead(e);
+    for (const ExtraGuest &x : e.extras)
+        if (x.guestId > 0)
+            rewritten.try_emplace(x.guestId, false);
+    for (const auto &[guest, forUpdate] : rewritten)
+        c.query(QStringLiteral("SELECT GuestID FROM Guest WHERE GuestID = ?") + (forUpdate ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE")),
+                {guest});
+}
+
 void refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocument)
 {
     const qint64 party = e.accountNo.toLongLong();
@@ -182,6 +209,7 @@ void refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocument)
         refuse(noAccount());
     if (!db::holdReferencedRow(c, QStringLiteral("Room"), QStringLiteral("RoomID"), e.roomId.toLongLong()))
         refuse(noRoom());
+    holdGuestsInKeyOrder(c, e);
     for (const ExtraGuest &x : e.extras)
         if (x.guestId > 0 && !db::holdReferencedRow(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), x.guestId))
             throw docrules::Refused(QStringLiteral("Extra Guest N.I.C No. %1 is no longer in the Guest Register. "
@@ -196,7 +224,7 @@ void refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocument)
 qint64 SaveMainGuest(db::Connection &c, const Entry &e)
 {
     const QString table = QStringLiteral("Guest"), key = QStringLiteral("GuestID");
-    const bool asRead = !e.guestRead.isEmpty() && guests::fromRow(e.guestRead) == e.guest;
+    const bool asRead = mainGuestAsRead(e);
     if (e.guestId > 0 && asRead && db::holdReferencedRow(c, table, key, e.guestId))
         return e.guestId;
     // Not held first: the row check locks it for the update at once.

@@ -375,12 +375,32 @@ QStringList billed(const LinkedSet &set)
     return rows;
 }
 
+// Held to the commit in key order, as a transfer takes them (SQLite's writing transaction holds
+// the file already).
+void holdInKeyOrder(db::Connection &c, QList<qint64> ids)
+{
+    if (c.isSQLite())
+        return;
+    std::sort(ids.begin(), ids.end());
+    for (const qint64 id : std::as_const(ids))
+        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR UPDATE"), {id});
+}
+
 } // namespace
 
 void holdStayBeforeCheckOut(db::Connection &c, qint64 checkOutId)
 {
-    if (const std::optional<Stay> stay = stayOfCheckOut(c, c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {checkOutId})))
-        stays::holdStayBeforeDocument(c, stay->voucherId);
+    const std::optional<Stay> stay = stayOfCheckOut(c, c.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {checkOutId}));
+    if (!stay)
+        return;
+    stays::holdStayBeforeDocument(c, stay->voucherId);
+    // The check-out is the stay's last document: the stay's documents before it come first.
+    const Recordset documents = stays::stayDocuments(c, stay->voucherId);
+    QList<qint64> before;
+    for (int r = 0; r < documents.rowCount(); ++r)
+        if (const qint64 id = documents.integer(r, QStringLiteral("VoucherID")); id < checkOutId)
+            before << id;
+    holdInKeyOrder(c, before);
 }
 
 void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
@@ -401,12 +421,8 @@ void refuseStayChanged(db::Connection &c, const Entry &e, qint64 exceptCheckOut)
         ids << documents.integer(r, QStringLiteral("VoucherID"));
         last = qMax(last, documents.date(r, QStringLiteral("VoucherDate")));
     }
-    // Held to the commit: a change or delete on another desk waits, or has been made. In key
-    // order, as a transfer takes them.
-    std::sort(ids.begin(), ids.end());
-    for (const qint64 id : std::as_const(ids))
-        if (!c.isSQLite())
-            c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR UPDATE"), {id});
+    // Held to the commit: a change or delete on another desk waits, or has been made.
+    holdInKeyOrder(c, ids);
     if (last.isValid() && day < last)
         throw docrules::Refused(QStringLiteral("Entry Date Can't Less Than The Date of its Advances, Refunds or Services Entries %1...")
                                     .arg(QLocale::c().toString(last, QStringLiteral("dd-MMM-yyyy"))),

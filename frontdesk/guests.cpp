@@ -1,6 +1,7 @@
 #include "guests.h"
 
 #include "db.h"
+#include "database/cardnumbers.h"
 
 namespace guests {
 
@@ -47,7 +48,7 @@ QString formatNic(const QString &text)
 qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic)
 {
     const Recordset rs = c.query(QStringLiteral("SELECT GuestID FROM Guest WHERE NIC = ? ORDER BY GuestID"),
-                                 {nic.trimmed()});
+                                 {cardnumbers::normal(nic)});
     return rs.isEmpty() ? 0 : rs.integer(0, QStringLiteral("GuestID"));
 }
 
@@ -60,7 +61,7 @@ void holdNumbers(db::Connection &c, const QStringList &nics)
     QStringList held;
     for (const QString &nic : nics)
         if (!nic.trimmed().isEmpty())
-            held << nic.trimmed();
+            held << cardnumbers::normal(nic);
     held.sort();
     held.removeDuplicates();
     for (const QString &nic : std::as_const(held))
@@ -77,7 +78,7 @@ qint64 registeredMeanwhile(db::Connection &c, const QString &nic)
 
 qint64 numberOfAnother(db::Connection &c, const QString &nic, qint64 guestId)
 {
-    if (guestId > 0 && c.scalar(QStringLiteral("SELECT NIC FROM Guest WHERE GuestID = ?"), {guestId}).toString().trimmed() == nic.trimmed())
+    if (guestId > 0 && c.scalar(QStringLiteral("SELECT NIC FROM Guest WHERE GuestID = ?"), {guestId}).toString() == cardnumbers::normal(nic))
         return 0;
     const qint64 found = registeredMeanwhile(c, nic);
     return found != guestId ? found : 0;
@@ -133,9 +134,10 @@ const QStringList &guestColumns()
     return columns;
 }
 
+// The card number in its stored form: the form every look-up compares.
 QVariantList values(const Guest &g)
 {
-    return {g.GuestName, g.FatherName, g.NIC, g.CellNo, g.Phone, g.Nationality, g.PassportNo, g.PlaceIssue,
+    return {g.GuestName, g.FatherName, cardnumbers::normal(g.NIC), g.CellNo, g.Phone, g.Nationality, g.PassportNo, g.PlaceIssue,
             g.Address, g.CompanyName, g.DOB, g.Profession};
 }
 } // namespace
@@ -155,14 +157,19 @@ qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const
                                      .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                                  values, QStringLiteral("GuestID"));
     // The look-up and the insert in one statement: it begins after the number's turn was taken, so
-    // it sees the guest of a desk this one waited for.
+    // it sees the guest of a desk this one waited for. The number is stored in the form looked up.
     QStringList marks;
-    for (const QString &column : columns)
+    QVariantList stored = values;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString &column = columns.at(i);
         marks << (column == QLatin1String("DOB") && !c.isSQLite() ? QStringLiteral("CAST(? AS TIMESTAMP(0))") : QStringLiteral("?"));
+        if (column == QLatin1String("NIC"))
+            stored[i] = cardnumbers::normal(nic);
+    }
     const Recordset rs = c.query(QStringLiteral("INSERT INTO Guest (%1) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM Guest WHERE NIC = ?) "
                                                 "RETURNING GuestID")
                                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                 values + QVariantList{nic.trimmed()});
+                                 stored + QVariantList{cardnumbers::normal(nic)});
     return rs.isEmpty() ? GetGuestIDByNIC(c, nic) : rs.integer(0, QStringLiteral("GuestID"));
 }
 

@@ -489,6 +489,51 @@ private slots:
                                          "WHERE p.Reference = -2")), QStringList{"received"});
     }
 
+    // The versions before stored a card number as typed, blanks around it and digits without their
+    // dashes: brought up to date, each guest's number is in the form the look-ups compare, and no
+    // guest is merged or dropped. Numbers of several guests that become one only now are told,
+    // naming the guests and how each was written, and the database is left as it was.
+    void cardNumbersOfEarlierVersionsInTheirForm_data()
+    {
+        QTest::addColumn<QStringList>("stored");     // one guest each
+        QTest::addColumn<QStringList>("upgraded");   // empty: refused
+        const QString printed = QStringLiteral("35202-7777777-7");
+        QTest::newRow("blanks around") << QStringList{QStringLiteral(" 3520277777777 ")} << QStringList{printed};
+        QTest::newRow("digits alone") << QStringList{QStringLiteral("3520277777777")} << QStringList{printed};
+        QTest::newRow("blanks after") << QStringList{QStringLiteral("3520277777777  ")} << QStringList{printed};
+        QTest::newRow("another number beside") << QStringList{QStringLiteral("35202-1111111-1"), QStringLiteral(" 3520277777777 ")}
+                                               << QStringList{QStringLiteral("35202-1111111-1"), printed};
+        QTest::newRow("one number written alike twice")
+            << QStringList{QStringLiteral(" 3520277777777 "), QStringLiteral(" 3520277777777 ")} << QStringList{printed, printed};
+        QTest::newRow("one number written two ways") << QStringList{printed, QStringLiteral(" 3520277777777 ")} << QStringList();
+    }
+    void cardNumbersOfEarlierVersionsInTheirForm()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, upgraded);
+        c = &testdb::fresh();
+        QStringList guests;
+        for (const QString &nic : stored)
+            guests << QString::number(c->insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, NIC) VALUES ('Guest', ?)"), {nic},
+                                                         QStringLiteral("GuestID")));
+        schema::stampVersion(*c, schema::kCardNumbersInForm - 1);
+        const QString nics = QStringLiteral("SELECT NIC FROM Guest ORDER BY GuestID");
+        try {
+            schema::prepare(*c);
+            QVERIFY2(!upgraded.isEmpty(), "card numbers of two guests were made one");
+            QCOMPARE(columnOf(nics), upgraded);
+            QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
+        } catch (const db::Error &e) {
+            QVERIFY2(upgraded.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("35202-7777777-7 as \"35202-7777777-7\" (guest %1) and \" 3520277777777 \" (guest %2)")
+                                              .arg(guests.at(0), guests.at(1)))
+                         && e.message().contains(QStringLiteral("left unchanged")),
+                     qPrintable(e.message()));
+            QCOMPARE(columnOf(nics), stored);
+            QCOMPARE(schema::readCatalogue(*c).version, schema::kCardNumbersInForm - 1);
+        }
+    }
+
     // A few of our tables are no database of ours: refused untouched, as before.
     void fewOfOurTablesAreRefused()
     {

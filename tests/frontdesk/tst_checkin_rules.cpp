@@ -483,6 +483,53 @@ private slots:
         QCOMPARE(t.guestId, main);
     }
 
+    // A card number is one guest however it was typed: with blanks around it (the length the box
+    // allows, so Enter leaves it as typed) or as the digits Enter sets in the printed form. A later
+    // check-in of the same card, as the main or an extra guest, takes the registered guest, the
+    // register's look-ups find it, and it is stored in the printed form.
+    void oneCardOneGuestHoweverTyped_data()
+    {
+        QTest::addColumn<bool>("extra");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("later");
+        const QList<std::pair<const char *, std::pair<QString, QString>>> typings{
+            {"blanks around, twice", {QStringLiteral(" 3520277777777 "), QStringLiteral(" 3520277777777 ")}},
+            {"blanks around, then printed", {QStringLiteral(" 3520277777777 "), QStringLiteral("35202-7777777-7")}},
+            {"printed, then blanks around", {QStringLiteral("35202-7777777-7"), QStringLiteral(" 3520277777777 ")}},
+            {"blanks after, then before", {QStringLiteral("3520277777777  "), QStringLiteral("  3520277777777")}},
+        };
+        for (const bool extra : {false, true})
+            for (const auto &[name, typed] : typings)
+                QTest::addRow("%s guest, %s", extra ? "extra" : "main", name) << extra << typed.first << typed.second;
+    }
+    void oneCardOneGuestHoweverTyped()
+    {
+        QFETCH(bool, extra);
+        QFETCH(QString, first);
+        QFETCH(QString, later);
+        freshDb();
+        docs::DocumentStore store(*c, session, 1);
+        auto checkIn = [&](const QString &roomName, const QString &nic) {
+            checkin::Entry e = goodEntry();
+            e.roomId = room(*c, roomName);
+            if (extra)
+                e.extras = {{0, nic, QStringLiteral("Extra"), QStringLiteral("Father"), QStringLiteral("0301")}};
+            else
+                e.guest = guest(nic, QStringLiteral("Main"));
+            checkin::saveNew(*c, store, e, QStringLiteral("1"));
+            return extra ? e.extras.at(0).guestId : e.guestId;
+        };
+        const qint64 guestsBefore = count(*c, "SELECT COUNT(*) FROM Guest");
+        const qint64 registered = checkIn(QStringLiteral("1"), first);
+        QCOMPARE(checkIn(QStringLiteral("2"), later), registered);
+        QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest"), guestsBefore + (extra ? 2 : 1));   // an extra guest beside a main one
+        QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {registered}).toString(), QStringLiteral("35202-7777777-7"));
+        for (const QString &typed : {first, later, QStringLiteral("35202-7777777-7")}) {
+            QCOMPARE(guests::GetGuestIDByNIC(*c, typed), registered);
+            QCOMPARE(guests::numberOfAnother(*c, typed, 0), registered);   // the register's save of a new guest refuses it
+        }
+    }
+
     // A new guest's number, judged free when typed, registered on another desk before the save
     // (its own check-in of the same guest): the save takes that guest, as the window takes a
     // number it finds registered when typed, and one card stays one guest.

@@ -13,6 +13,7 @@
 #include "frm_HirearichalChartofAccounts.h"
 #include "frm_PartyInfo.h"
 #include "frm_SessionInfo.h"
+#include "guests.h"
 #include "msganswer.h"
 #include "parties.h"
 #include "records.h"
@@ -20,6 +21,7 @@
 #include "sessions.h"
 #include "stays.h"
 #include "testdb.h"
+#include "twodesks.h"
 #include "windows.h"
 
 #include <QPushButton>
@@ -35,94 +37,18 @@
 using testsupport::box;
 using testsupport::button;
 
-namespace {
-
-const QString kSaved = QStringLiteral("saved");
-
-} // namespace
+using twodesks::kSaved;
+using twodesks::Outcome;
 
 class TestLockOrder : public QObject {
     Q_OBJECT
     db::Connection *c = nullptr;
     checkoutfx::Stay s;
 
-    qint64 deadlocks()
-    {
-        return c->scalar("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()").toLongLong();
-    }
-    // The server counts a desk's deadlocks once its process has reported them: by its next
-    // statement's end, or as it ends.
-    void deadlocksReported()
-    {
-        c->exec("SELECT pg_stat_force_next_flush()");
-        for (int i = 0; i < 500 && c->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                              "AND pid <> pg_backend_pid() AND backend_type = 'client backend'").toInt() > 0; ++i)
-            QThread::msleep(10);
-    }
-
-    struct Outcome {
-        QString mine = kSaved, theirs = kSaved;
-        bool met = !testdb::isPostgres();       // the other desk ran while this one stopped
-        qint64 deadlocks = 0;                   // the server's count since the start
-        // No deadlock, and both writes stored.
-        bool clean() const { return met && deadlocks == 0 && mine == kSaved && theirs == kSaved; }
-        QString text() const
-        {
-            return QStringLiteral("met: %1, deadlocks: %2, this desk: %3, the other desk: %4").arg(met).arg(deadlocks).arg(mine, theirs);
-        }
-    };
-    // PostgreSQL: `mine` runs on the test's connection (the windows' one) and stops before the
-    // statement after the first one matching `after`, or before the first one matching `before`;
-    // there `theirs` starts on a connection of its own and runs until it ends or waits for a lock;
-    // then `mine` goes on. SQLite: `mine`, then `theirs`. Each returns kSaved or what refused it.
     Outcome atOnce(const QString &after, const QString &before, const std::function<QString()> &mine,
                    const std::function<void(db::Connection &)> &theirs)
     {
-        Outcome o;
-        const qint64 counted = testdb::isPostgres() ? deadlocks() : 0;
-        std::atomic<bool> done = false;
-        std::thread other;
-        const auto start = [&] {
-            other = std::thread([&] {
-                try {
-                    const auto desk = testdb::second();
-                    theirs(*desk);
-                } catch (const std::exception &e) {
-                    o.theirs = QString::fromUtf8(e.what());
-                }
-                done = true;
-            });
-        };
-        const QRegularExpression afterThis(after.isEmpty() ? QStringLiteral("(?!)") : after);
-        const QRegularExpression beforeThis(before.isEmpty() ? QStringLiteral("(?!)") : before);
-        bool seen = false;
-        if (testdb::isPostgres()) {
-            c->setStatementObserver([&](const QString &sql, const QVariantList &) {
-                if (other.joinable())
-                    return;
-                if (seen || beforeThis.match(sql).hasMatch()) {
-                    start();
-                    testdb::untilADeskWaits(done);
-                    o.met = true;
-                    return;
-                }
-                seen = afterThis.match(sql).hasMatch();
-            });
-        }
-        try {
-            o.mine = mine();
-        } catch (const std::exception &e) {
-            o.mine = QString::fromUtf8(e.what());
-        }
-        c->setStatementObserver({});
-        if (!other.joinable())
-            start();
-        other.join();
-        if (testdb::isPostgres()) {
-            deadlocksReported();
-            o.deadlocks = deadlocks() - counted;
-        }
-        return o;
+        return twodesks::atOnce(*c, after, before, mine, theirs);
     }
 
     // A record window's update: the record shown, Edit answered Yes, a box changed, Update.
@@ -245,6 +171,8 @@ private slots:
         QTest::newRow("check-in update") << "check-in update" << QString() << "^UPDATE Voucher SET CheckOutDate = \\?, RowVersion";
         // The check-out: between its first document and the next.
         QTest::newRow("check-out") << "check-out" << "^SELECT VoucherID FROM Voucher WHERE VoucherID = \\? FOR UPDATE$" << QString();
+        // The check-out's update, as its window writes it: after its own row.
+        QTest::newRow("check-out update") << "check-out update" << "^SELECT \\* FROM \"?Voucher\"? WHERE .* FOR UPDATE$" << QString();
     }
     void stayWriterWithOneDayTransfer()
     {
@@ -260,12 +188,29 @@ private slots:
         checkin::Entry checkIn = checkin::readEntry(*c, stays::stayById(*c, s.checkInId));
         checkIn.date = s.checkIn.addSecs(-3600);      // its documents move with it
         checkout::Entry checkOut = checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem");
+        qint64 checkOutId = 0;
+        Recordset checkOutRow;
+        if (writer == QLatin1String("check-out update")) {
+            docs::DocumentStore store(*c, s.session, 1);
+            checkOutId = checkout::saveNew(*c, store, checkOut, "1").voucherId;
+            checkOutRow = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {checkOutId});
+            checkOut = checkoutfx::entry(*c, s.checkInId, checkOut.date, "Saleem", Decimal(50), checkOutId);
+        }
         qint64 copy = 0;
         const Outcome o = atOnce(after, before,
                                  [&] {
                                      docs::DocumentStore store(*c, s.session, 1);
                                      if (writer == QLatin1String("check-out")) {
                                          checkout::saveNew(*c, store, checkOut, "1");
+                                         return kSaved;
+                                     }
+                                     if (writer == QLatin1String("check-out update")) {
+                                         // As the window updates: the stay before its documents, then the row as read.
+                                         db::Transaction t(*c);
+                                         checkout::holdStayBeforeCheckOut(*c, checkOutId);
+                                         db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), checkOutId, checkOutRow);
+                                         checkout::update(*c, store, checkOutId, checkOut);
+                                         t.commit();
                                          return kSaved;
                                      }
                                      // As the window updates: the check-in's row checked as read, then its update.
@@ -287,6 +232,56 @@ private slots:
             QCOMPARE(stays::stayById(*c, s.checkInId).dateTime(0, "VoucherDate"), checkIn.date);
         else
             QVERIFY(!stays::stayById(*c, s.checkInId).isNull(0, "CheckOutDate"));
+        if (checkOutId > 0)
+            QCOMPARE(c->scalar("SELECT MiscCharges FROM Voucher WHERE VoucherID = ?", {checkOutId}).toString().toDouble(), 50.0);
+    }
+
+    // Two stays' check-ins updated at once, each rewriting its own main guest and naming the
+    // other's main guest as an extra guest: the guests' rows are taken in key order, each as
+    // strongly as the write needs it. This desk's write stops before it checks its main guest as read.
+    void checkInsNamingEachOthersGuests_data()
+    {
+        QTest::addColumn<bool>("firstGuestHere");   // this desk's stay is the first guest's
+        QTest::newRow("the first guest's stay here") << true;
+        QTest::newRow("the second guest's stay here") << false;
+    }
+    void checkInsNamingEachOthersGuests()
+    {
+        QFETCH(bool, firstGuestHere);
+        QVERIFY(s.guestId < s.otherGuest);
+        const qint64 otherRoom = checkinfx::room(*c, QStringLiteral("102"), QStringLiteral("1000"));
+        const qint64 otherStay = checkoutfx::checkIn(*c, QStringLiteral("CI-8"), s.session, otherRoom, s.otherGuest, s.checkIn);
+        const qint64 here = firstGuestHere ? s.checkInId : otherStay, there = firstGuestHere ? otherStay : s.checkInId;
+        // The stay's main guest renamed, the other stay's main guest named as an extra guest.
+        auto edited = [&](db::Connection &desk, qint64 stay, qint64 extra, const QString &name) {
+            checkin::Entry e = checkin::readEntry(desk, stays::stayById(desk, stay));
+            e.guest.GuestName = name;
+            const Recordset g = guests::readGuestRow(desk, extra);
+            e.extras = {{extra, g.text(0, "NIC"), g.text(0, "GuestName"), g.text(0, "FatherName"), g.text(0, "CellNo")}};
+            return e;
+        };
+        auto update = [&](db::Connection &desk, qint64 stay, checkin::Entry e) {
+            db::Transaction t(desk);
+            db::checkRowAsRead(desk, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), stay,
+                               desk.query("SELECT * FROM Voucher WHERE VoucherID = ?", {stay}));
+            docs::DocumentStore store(desk, s.session, 1);
+            checkin::update(desk, store, stay, e);
+            t.commit();
+        };
+        const qint64 hereGuest = firstGuestHere ? s.guestId : s.otherGuest, thereGuest = firstGuestHere ? s.otherGuest : s.guestId;
+        const checkin::Entry mine = edited(*c, here, thereGuest, QStringLiteral("Edited Here"));
+        const checkin::Entry theirs = edited(*c, there, hereGuest, QStringLiteral("Edited There"));
+        const Outcome o = atOnce({}, QStringLiteral("^SELECT \\* FROM \"?Guest\"? WHERE .* FOR UPDATE$"),
+                                 [&] {
+                                     update(*c, here, mine);
+                                     return kSaved;
+                                 },
+                                 [&](db::Connection &desk) { update(desk, there, theirs); });
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {hereGuest}).toString(), QStringLiteral("Edited Here"));
+        QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {thereGuest}).toString(), QStringLiteral("Edited There"));
+        for (const auto &[stay, extra] : {std::pair{here, thereGuest}, std::pair{there, hereGuest}})
+            QCOMPARE(c->scalar("SELECT GuestID FROM VoucherDetails2 WHERE VoucherID = ?", {stay}).toLongLong(), extra);
     }
 };
 

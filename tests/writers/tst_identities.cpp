@@ -1,0 +1,81 @@
+// Every identity the program compares, typed otherwise than it is stored (blanks around it, another
+// letter case, a card's digits without their dashes), on both engines: the write's check or the
+// look-up takes it for the stored one, so that one thing never becomes two.
+#include "accounts/chartofaccounts.h"
+#include "frontdesk/guests.h"
+#include "inventory/masterrules.h"
+#include "inventory/parties.h"
+#include "platform/login/logins.h"
+#include "records.h"
+#include "sms/smstools.h"
+#include "testdb.h"
+
+#include <QTest>
+
+class TestIdentities : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typedOtherwiseIsTheStoredOne_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QString>("typed");
+        const QList<std::pair<const char *, QStringList>> rows{
+            // stored "35202-7777777-7"
+            {"card number", {" 3520277777777 ", "3520277777777", "35202-7777777-7  "}},
+            // stored "Walk-in Guests"
+            {"account title", {" Walk-in Guests ", "WALK-IN GUESTS", " walk-in guests "}},
+            {"party name", {" Walk-in Guests ", "WALK-IN GUESTS", " walk-in guests "}},
+            // stored "Kitchen"
+            {"group name", {" Kitchen ", "KITCHEN", " kitchen "}},
+            {"area name", {" Kitchen ", "KITCHEN", " kitchen "}},
+            // stored "Admin"
+            {"login name", {" Admin ", "ADMIN", " admin "}},
+            // stored "03001234567"
+            {"phone book number", {" 03001234567 ", "03001234567  "}},
+        };
+        for (const auto &[identity, typings] : rows)
+            for (const QString &typed : typings)
+                QTest::addRow("%s, \"%s\"", identity, qPrintable(typed)) << QString::fromLatin1(identity) << typed;
+    }
+    void typedOtherwiseIsTheStoredOne()
+    {
+        QFETCH(QString, identity);
+        QFETCH(QString, typed);
+        db::Connection &c = testdb::fresh();
+        testsupport::useCurrentSession();
+        testsupport::addAccount(130001, QStringLiteral("Walk-in Guests"));
+        if (identity == QLatin1String("card number")) {
+            const qint64 guest = guests::insertGuest(c, guests::Guest{.NIC = QStringLiteral("35202-7777777-7")});
+            QCOMPARE(guests::GetGuestIDByNIC(c, typed), guest);
+            QCOMPARE(guests::numberOfAnother(c, typed, 0), guest);
+        } else if (identity == QLatin1String("account title")) {
+            coa::Entry e{QStringLiteral("120009"), typed, QStringLiteral("ASSETS"), QStringLiteral("Detail"), true, 120000};
+            QCOMPARE(coa::checkEntry(e).field, coa::Refusal::None);
+            QCOMPARE(coa::checkNew(c, e).field, coa::Refusal::Title);
+        } else if (identity == QLatin1String("party name")) {
+            const parties::Entry e{QStringLiteral("120009"), typed, {}, {}, {}};
+            QVERIFY(!parties::checkEntry(e).refused());
+            QVERIFY(parties::checkNew(c, e).refused());
+        } else if (identity == QLatin1String("group name") || identity == QLatin1String("area name")) {
+            const inventory::MasterTable t = identity == QLatin1String("group name") ? inventory::groupsTable(inventory::ItemGroup)
+                                                                                        : inventory::areaTable();
+            if (t.table == QLatin1String("Groups"))
+                c.exec("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'Kitchen', 1)");
+            else
+                c.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, 'Kitchen')").arg(t.table, t.code, t.name));
+            QVERIFY(inventory::nameTaken(c, t, typed));
+        } else if (identity == QLatin1String("login name")) {
+            c.exec("DELETE FROM LoginInfo");
+            logins::createAdministrator(c, QStringLiteral("Admin"), QStringLiteral("secret"));
+            QCOMPARE(logins::loginNameKey(typed), logins::loginNameKey(QStringLiteral("Admin")));
+            QCOMPARE(logins::checkLogin(c, typed, QStringLiteral("secret")).outcome, logins::Outcome::Ok);
+        } else {
+            c.exec("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Saleem', '03001234567', 0)");
+            QVERIFY(sms::cellNoTaken(c, typed, 0));
+        }
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestIdentities)
+#include "tst_identities.moc"
