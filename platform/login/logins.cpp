@@ -147,6 +147,11 @@ void createAdministrator(db::Connection &c, const QString &loginName, const QStr
 {
     const QString hash = hashPassword(password);   // slow: before the transaction
     db::Transaction t(c);
+    // Another desk may have set one up while the name and password were typed here.
+    if (hasLogins(c))
+        throw db::WriteRefused(QStringLiteral("An administrator has been set up on another workstation meanwhile. "
+                                              "Please log in."),
+                               QStringLiteral("Administrator"));
 
     // The login type that allows everything; without one the login keeps full rights of its own.
     QVariant typeName;
@@ -194,11 +199,28 @@ LoginCheck checkLogin(db::Connection &c, const QString &loginName, const QString
     return {};
 }
 
-bool isAdministrator(db::Connection &c, qint32 loginId)
+namespace {
+bool administrator(db::Connection &c, qint32 loginId, bool hold)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?"), {loginId});
+    const QString held = hold && !c.isSQLite() ? QStringLiteral(" FOR SHARE") : QString();
+    const Recordset rs = c.query(QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?") + held,
+                                 {loginId});
     return !rs.isEmpty() && rs.integer(0, QStringLiteral("Discontinue")) == 0
         && plainRights(rs.text(0, QStringLiteral("RightsString"))).toUpper() == rights::allowAll();
+}
+} // namespace
+
+bool isAdministrator(db::Connection &c, qint32 loginId)
+{
+    return administrator(c, loginId, false);
+}
+
+void refuseUnlessHeldAdministrator(db::Connection &c, qint32 loginId, const QString &refusal, const QString &title)
+{
+    if (administrator(c, loginId, true))
+        return;
+    c.runWriteCheck();      // a restore since the login is what the desk is told first
+    throw db::WriteRefused(refusal, title);
 }
 
 QList<LoginRow> listLogins(db::Connection &c)

@@ -35,6 +35,8 @@ QVariant loginNameKey(const QString &loginName);
 // First run: whether any login exists, and the administrator (employee code 1, login kSetUpLoginId).
 constexpr qint64 kSetUpLoginId = 1;
 bool hasLogins(db::Connection &c);
+// Refused (db::WriteRefused, nothing written) once any login exists, one made by another desk
+// meanwhile included.
 void createAdministrator(db::Connection &c, const QString &loginName, const QString &password);
 
 enum class Outcome { Ok, Refused, Discontinued };
@@ -49,6 +51,11 @@ LoginCheck checkLogin(db::Connection &c, const QString &loginName, const QString
 // Whether the login (by EmployeeCode) may do everything: its rights letters are all 'Q' and it
 // is not discontinued.
 bool isAdministrator(db::Connection &c, qint32 loginId);
+// The same inside a writing transaction, on the login's row held until the commit (as
+// heldRightsFor): a login discontinued, given less than everything or gone since it was let in
+// throws db::WriteRefused(refusal, title), first telling a restore since the login. The decision
+// of the component's own windows inside their writes.
+void refuseUnlessHeldAdministrator(db::Connection &c, qint32 loginId, const QString &refusal, const QString &title);
 
 struct LoginRow {
     qint32 loginId = 0;          // EmployeeCode
