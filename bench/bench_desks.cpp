@@ -315,7 +315,8 @@ void BM_DesksSave(benchmark::State &state)
     }
     state.SetLabel((kind + (gated ? QStringLiteral(" gated") : QString())).toStdString());
     benchdata::BenchDb b;
-    b.settings = benchdata::newDatabase(QStringLiteral("desks%1").arg(kind.toLower()), pg, &b.pgName);
+    b.settings = benchdata::newDatabase(QStringLiteral("desks%1%2").arg(kind.toLower(), gated ? QStringLiteral("g") : QString()), pg,
+                                        &b.pgName);
     b.c.reset(db::Connection::open(b.settings));
     schema::create(*b.c);
     prepareDatabase(*b.c);
