@@ -7,7 +7,11 @@
 // together: the documents saved a second, wall clock, over all desks, and the duplicate numbers
 // found afterwards. Every run has a database of its own with the schema and the accounts only.
 // SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_DESK_DOCS sets the
-// documents each desk saves (20 when unset; 600 over all desks at least).
+// documents each desk saves (20 when unset; 600 over all desks at least). Every desk is logged in;
+// one desk also saves each kind through the write gate its window's Save makes (gate 1), the
+// login's rights read when pressed and decided again inside the write, beside the same saves
+// without it (gate 0). On PostgreSQL a desk marks where its saving begins and ends in the server's
+// log ("SELECT 'saves begin'"), so that the statements a save sends can be counted there.
 #include "benchdb.h"
 #include "checkin.h"
 #include "checkout.h"
@@ -17,9 +21,12 @@
 #include "documents.h"
 #include "guests.h"
 #include "invoices.h"
+#include "kelvosecurity.h"
+#include "rightsobjects.h"
 #include "schema.h"
 #include "slips.h"
 #include "vouchers.h"
+#include "writegate.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -27,13 +34,20 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
 const QStringList kKinds{QStringLiteral("CI"), QStringLiteral("CS"), QStringLiteral("SI"), QStringLiteral("CO"),
                          QStringLiteral("CR"), QStringLiteral("JV"), QStringLiteral("PI")};
 constexpr int kMaxDesks = 16;
+// The menu key of each kind's window, in kKinds' order: what its Save's gate asks.
+const QStringList kKeys{QStringLiteral("mnuCheckIn"), QStringLiteral("mnuAdvances"), QStringLiteral("mnuServices"),
+                        QStringLiteral("mnuCheckOut"), QStringLiteral("mnuAccCRV"), QStringLiteral("mnuAccJV"),
+                        QStringLiteral("mnuPurchaseInvoice")};
 constexpr qint64 kCustomers = 130000, kSuppliers = 210000;
+const QString kLogin = QStringLiteral("desk"), kPassword = QStringLiteral("desk password");
 
 // Each desk's documents: MARLO_DESK_DOCS, and at least 600 over all desks, so that one desk's run
 // lasts long enough to be measured apart from its start.
@@ -56,6 +70,8 @@ void account(db::Connection &c, qint64 no, const QString &title, qint64 parent, 
 void prepareDatabase(db::Connection &c)
 {
     c.exec(QStringLiteral("CREATE TABLE BenchDesks (Name VARCHAR(10) PRIMARY KEY, Taken INTEGER NOT NULL)"));
+    shell::ensureRightsObjects(c);
+    logins::createAdministrator(c, kLogin, kPassword);      // the desks' login, that may do everything
     account(c, kCustomers, QStringLiteral("Customers"), 100000, QStringLiteral("ASSETS"), QStringLiteral("General"));
     account(c, kSuppliers, QStringLiteral("Suppliers"), 200000, QStringLiteral("LIABILITIES"), QStringLiteral("General"));
     account(c, 410000, QStringLiteral("Hotel Income"), 400000, QStringLiteral("REVENUES"), QStringLiteral("General"));
@@ -284,20 +300,23 @@ Desk deskOf(db::Connection &c, int index, int mode)
     return k;
 }
 
-// Arguments: kind (index in kKinds), engine (0 SQLite, 1 PostgreSQL), desks, mode.
+// Arguments: kind (index in kKinds), engine (0 SQLite, 1 PostgreSQL), desks, mode, gate (1: each
+// save through its window's write gate).
 void BM_DesksSave(benchmark::State &state)
 {
     const QString kind = kKinds.at(int(state.range(0)));
     const bool pg = state.range(1) == 1;
     const int desks = int(state.range(2));
     const int mode = int(state.range(3));
+    const bool gated = state.range(4) == 1;
     if (pg && !benchdata::hasPgServer()) {
         state.SkipWithError("no PostgreSQL server named");
         return;
     }
-    state.SetLabel(kind.toStdString());
+    state.SetLabel((kind + (gated ? QStringLiteral(" gated") : QString())).toStdString());
     benchdata::BenchDb b;
-    b.settings = benchdata::newDatabase(QStringLiteral("desks%1").arg(kind.toLower()), pg, &b.pgName);
+    b.settings = benchdata::newDatabase(QStringLiteral("desks%1%2").arg(kind.toLower(), gated ? QStringLiteral("g") : QString()), pg,
+                                        &b.pgName);
     b.c.reset(db::Connection::open(b.settings));
     schema::create(*b.c);
     prepareDatabase(*b.c);
@@ -305,7 +324,8 @@ void BM_DesksSave(benchmark::State &state)
     QString failure;
     double seconds = 0;
     for (auto _ : state)
-        seconds = benchdata::runDesks(desks, b.settings, !pg, {kind, QString::number(mode), QString::number(n)}, &failure);
+        seconds = benchdata::runDesks(desks, b.settings, !pg, {kind, QString::number(mode), QString::number(n), QString::number(gated)},
+                                      &failure);
     if (!failure.isEmpty())
         state.SkipWithError(failure.toLocal8Bit().constData());
     state.counters["documents_per_s"] = seconds > 0 ? desks * n / seconds : 0.0;
@@ -325,6 +345,12 @@ int saveWorker(const QStringList &a)
         const QString kind = extra.value(0);
         const int mode = extra.value(1).toInt();
         const int n = extra.value(2).toInt();
+        const bool gated = extra.value(3) == QLatin1String("1");
+        KelvoSecurity &sec = KelvoSecurity::instance();
+        sec.useConnection(c.get());
+        QString why;
+        if (!sec.Authenticate(kLogin, kPassword, &why))
+            throw std::runtime_error(why.toStdString());
         // The desk's index: its place among the desks, as they come.
         int index = 0;
         {
@@ -336,9 +362,21 @@ int saveWorker(const QStringList &a)
         }
         Desk k = deskOf(*c, index, mode);
         const std::function<void(int)> save = prepareKind(k, kind, n);
+        const QString key = kKeys.at(int(kKinds.indexOf(kind)));
         const qint64 started = benchdata::workerReady();
-        for (int i = 0; i < n; ++i)
+        if (!c->isSQLite())
+            c->query(QStringLiteral("SELECT 'saves begin'"));
+        for (int i = 0; i < n; ++i) {
+            std::optional<shell::WriteGate> gate;
+            if (gated) {
+                gate.emplace(key, QStringLiteral("You are not allowed to save this record."), kind, QStringLiteral("ADD NEW"));
+                if (!*gate)
+                    throw std::runtime_error("the gate stayed shut");
+            }
             db::writeRetried(*c, [&] { save(i); });
+        }
+        if (!c->isSQLite())
+            c->query(QStringLiteral("SELECT 'saves end'"));
         benchdata::workerDone(started);
         setGConnection(nullptr);
     } catch (const db::Error &e) {
@@ -354,17 +392,19 @@ int saveWorker(const QStringList &a)
 void desksArguments(benchmark::internal::Benchmark *b)
 {
     for (int kind = 0; kind < int(kKinds.size()); ++kind) {
-        b->Args({kind, 0, 1, 0});
-        b->Args({kind, 1, 1, 0});
+        for (const int gate : {0, 1}) {
+            b->Args({kind, 0, 1, 0, gate});
+            b->Args({kind, 1, 1, 0, gate});
+        }
         for (const int desks : {8, 16})
             for (const int mode : {0, 1})
-                b->Args({kind, 1, desks, mode});
+                b->Args({kind, 1, desks, mode, 0});
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_DesksSave)->ArgNames({"kind", "pg", "desks", "mode"})->Apply(desksArguments)->Iterations(1)->UseRealTime()
+BENCHMARK(BM_DesksSave)->ArgNames({"kind", "pg", "desks", "mode", "gate"})->Apply(desksArguments)->Iterations(1)->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -7,10 +7,10 @@
 
 #include "kelvosecurity.h"
 
-QString LoginRights(const QString &menuKey)
+QString LoginRights(const QString &menuKey, qint64 *place)
 {
     try {
-        return GetRights(menuKey, KelvoSecurity::instance().LoginID());
+        return GetRights(menuKey, KelvoSecurity::instance().LoginID(), place);
     } catch (const std::exception &e) {
         ShowErrorMessage(e);
         return QStringLiteral("NOTHING");

@@ -3,9 +3,9 @@
 #include "db.h"
 #include "logins.h"
 
-QString GetRights(const QString &menuKey, qint64 loginNumber)
+QString GetRights(const QString &menuKey, qint64 loginNumber, qint64 *place)
 {
-    return logins::rightsFor(gConnection(), menuKey, loginNumber);
+    return logins::rightsFor(gConnection(), menuKey, loginNumber, place);
 }
 
 QString GetLoginTypeRights(const QString &loginTypeId)

@@ -8,7 +8,8 @@
 // The rights text of a menu key for a login number (the login component's LoginID):
 // "NOTHING", "ALLOWED" or "ALLOWED" followed by some of "ADD NEW", "EDIT", "DELETE", "PRINT";
 // "NOTHING" for a login without a LoginInfo row or a discontinued one. Runs on gConnection; database errors pass to the caller as db::Error.
-QString GetRights(const QString &menuKey, qint64 loginNumber);
+// `place`, when given, takes the key's place in the rights letters (logins::rightsFor).
+QString GetRights(const QString &menuKey, qint64 loginNumber, qint64 *place = nullptr);
 
 // The stored, still encoded rights string of a login type (its id as text), or the built-in
 // default when the type has no row or no rights string.

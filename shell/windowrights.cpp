@@ -42,9 +42,9 @@ bool grantKey(const QString &key, const QString &title)
     return !refused(LoginRights(key), title);
 }
 
-bool grantAction(const QString &key, const QString &refusal, const QString &title, const QString &word)
+bool grantAction(const QString &key, const QString &refusal, const QString &title, const QString &word, qint64 *place)
 {
-    const QString rights = LoginRights(key);
+    const QString rights = LoginRights(key, place);
     if (rights != kNothing && (word.isEmpty() || rights.contains(word)))
         return true;
     ui::message(refusal, title, ui::Icon::Warning, QMessageBox::Ok);

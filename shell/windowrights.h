@@ -47,8 +47,10 @@ bool grantKey(const QString &key, const QString &title);
 // A button that acts under a menu key (a backup, a message sent, a save) asks the current login's
 // rights when it is pressed: another login may have logged on since its window opened, or another
 // desk changed the login's rights. "NOTHING" (or, given a `word` such as "EDIT", rights without it)
-// shows `refusal` under `title` and returns false.
-bool grantAction(const QString &key, const QString &refusal, const QString &title, const QString &word = {});
+// shows `refusal` under `title` and returns false. `place`, when given, takes the key's place in
+// the rights letters.
+bool grantAction(const QString &key, const QString &refusal, const QString &title, const QString &word = {},
+                 qint64 *place = nullptr);
 
 // After a log-on: every child window of the area that follows rights takes the new login's;
 // those the new login may not use close, and so do the other windows a key shows when the new

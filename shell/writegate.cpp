@@ -21,10 +21,10 @@ bool &takenOut()
 
 void WriteGate::takeOutForTests(bool out) { takenOut() = out; }
 
-void refuseUnlessHeldRights(db::Connection &c, const QString &key, const QString &word, qint64 loginNumber,
+void refuseUnlessHeldRights(db::Connection &c, qint64 place, const QString &word, qint64 loginNumber,
                             const QString &refusal, const QString &title)
 {
-    const QString rights = logins::heldRightsFor(c, key, loginNumber);
+    const QString rights = logins::heldRightsAt(c, place, loginNumber);
     if (rights != QLatin1String("NOTHING") && (word.isEmpty() || rights.contains(word)))
         return;
     c.runWriteCheck();      // a restore since the login is what the desk is told first
@@ -37,7 +37,8 @@ WriteGate::WriteGate(const QString &key, const QString &refusal, const QString &
         m_open = true;
         return;
     }
-    if (!key.isEmpty() && !grantAction(key, refusal, title, word))
+    qint64 place = 0;       // the key's place in the rights letters, as read when pressed
+    if (!key.isEmpty() && !grantAction(key, refusal, title, word, &place))
         return;
     m_open = true;
     db::Connection *c = gConnectionPtr();
@@ -46,9 +47,9 @@ WriteGate::WriteGate(const QString &key, const QString &refusal, const QString &
         return;
     }
     const qint64 login = key.isEmpty() ? 0 : KelvoSecurity::instance().LoginID();
-    m_pass.emplace(*c, [key, word, login, refusal, title, rule = std::move(rule)](db::Connection &conn) {
+    m_pass.emplace(*c, [key, place, word, login, refusal, title, rule = std::move(rule)](db::Connection &conn) {
         if (!key.isEmpty())
-            refuseUnlessHeldRights(conn, key, word, login, refusal, title);
+            refuseUnlessHeldRights(conn, place, word, login, refusal, title);
         if (rule)
             rule(conn);
     });

@@ -45,11 +45,11 @@ private:
     std::optional<db::WritePass> m_pass;
 };
 
-// Inside a writing transaction on `c`: the login `loginNumber`'s rights for `key` as committed now,
-// its row held (logins::heldRightsFor); "NOTHING", or rights without `word`, throws
-// db::WriteRefused(refusal, title), first telling a restore since the login (the connection's
-// write check). The gate's decision inside the write.
-void refuseUnlessHeldRights(db::Connection &c, const QString &key, const QString &word, qint64 loginNumber,
+// Inside a writing transaction on `c`: the login `loginNumber`'s rights at the key's `place` (read
+// when pressed) as committed now, its row held and read alone (logins::heldRightsAt); "NOTHING",
+// or rights without `word`, throws db::WriteRefused(refusal, title), first telling a restore since
+// the login (the connection's write check). The gate's decision inside the write.
+void refuseUnlessHeldRights(db::Connection &c, qint64 place, const QString &word, qint64 loginNumber,
                             const QString &refusal, const QString &title);
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "kelvosecurity.h"
 
+#include "core/writepass.h"
 #include "encodedtext.h"
 #include "logindialogs.h"
 #include "msgbox.h"
@@ -147,7 +148,11 @@ bool KelvoSecurity::ensureAdministrator()
             ui::error(m_lastError);
             return false;
         }
+        const db::WritePass pass;   // nobody is logged in: the write itself decides that no login exists yet
         logins::createAdministrator(*m_connection, d.loginName(), d.password());
+        return true;
+    } catch (const db::WriteRefused &e) {
+        ui::message(e.message(), e.title(), ui::Icon::Information);   // the login follows
         return true;
     } catch (const db::Error &e) {
         const QString damage = fileCheckFailure(*m_connection);

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -126,6 +127,33 @@ template <typename F> bool guarded(F &&f)
 }
 
 const int kPasswordMax = 150;
+
+QString usersRefusal() { return QDialog::tr("Only an administrator can see and change the logins."); }
+QString groupsRefusal() { return QDialog::tr("Only an administrator can see and change the rights of the login types."); }
+
+// The pass of an administrator's press in these windows, as the program's write gate makes one:
+// "administrator" is read when pressed (a login no longer one is told `refusal` under `title`)
+// and decided again inside the write, on the login's row held there, so that a login
+// discontinued, given other rights or deleted on another desk while a dialog stands open between
+// the press and the write writes nothing.
+class AdministratorPass {
+public:
+    AdministratorPass(KelvoSecurity &sec, const QString &refusal, const QString &title)
+    {
+        db::Connection *c = sec.Connection();
+        if (!c || !sec.isAdministrator()) {
+            ui::message(refusal, title, ui::Icon::Warning);
+            return;
+        }
+        m_pass.emplace(*c, [login = sec.LoginID(), refusal, title](db::Connection &conn) {
+            logins::refuseUnlessHeldAdministrator(conn, login, refusal, title);
+        });
+    }
+    explicit operator bool() const { return m_pass.has_value(); }
+
+private:
+    std::optional<db::WritePass> m_pass;
+};
 
 } // namespace
 
@@ -355,7 +383,7 @@ void UsersDialog::refresh()
     const qint32 keep = selectedLogin();
     m_grid->setRowCount(0);
     const bool admin = m_sec.isAdministrator();
-    m_note->setText(admin ? QString() : tr("Only an administrator can see and change the logins."));
+    m_note->setText(admin ? QString() : usersRefusal());
     m_note->setVisible(!admin);
     QList<logins::LoginRow> rows;
     if (admin && m_sec.Connection())
@@ -400,9 +428,13 @@ void UsersDialog::selectionChanged()
 void UsersDialog::resetPassword()
 {
     const qint32 id = selectedLogin();
-    if (!id || !m_sec.isAdministrator())
+    if (!id)
         return;
-    const db::WritePass pass;       // an administrator, as read now
+    const AdministratorPass pass(m_sec, usersRefusal(), tr("Reset Password"));
+    if (!pass) {
+        refresh();
+        return;
+    }
     ResetPasswordDialog d(m_grid->item(m_grid->currentRow(), 1)->text(), this);
     if (m_sec.execModal(&d) != QDialog::Accepted)
         return;
@@ -415,9 +447,13 @@ void UsersDialog::resetPassword()
 void UsersDialog::toggleDiscontinue()
 {
     const qint32 id = selectedLogin();
-    if (!id || !m_sec.isAdministrator())
+    if (!id)
         return;
-    const db::WritePass pass;       // an administrator, as read now
+    const AdministratorPass pass(m_sec, usersRefusal(), tr("Users"));
+    if (!pass) {
+        refresh();
+        return;
+    }
     const bool discontinue = m_grid->item(m_grid->currentRow(), 4)->text().isEmpty();
     if (discontinue && id == m_sec.LoginID()) {
         ui::message(tr("The login you are signed in with cannot be discontinued."), tr("Users"), ui::Icon::Information);
@@ -466,7 +502,7 @@ GroupsDialog::GroupsDialog(KelvoSecurity &sec) : m_sec(sec)
 void GroupsDialog::refresh()
 {
     const bool admin = m_sec.isAdministrator();
-    m_note->setText(admin ? QString() : tr("Only an administrator can see and change the rights of the login types."));
+    m_note->setText(admin ? QString() : groupsRefusal());
     m_note->setVisible(!admin);
     m_typeList.clear();
     m_objects.clear();
@@ -546,9 +582,11 @@ void GroupsDialog::itemChanged(int row, int column)
 
 bool GroupsDialog::save()
 {
-    if (m_shownType < 0 || m_shownType >= m_typeList.size() || !m_sec.isAdministrator())
+    if (m_shownType < 0 || m_shownType >= m_typeList.size())
         return false;
-    const db::WritePass pass;       // an administrator, as read now
+    const AdministratorPass pass(m_sec, groupsRefusal(), tr("Groups Management"));
+    if (!pass)
+        return false;
     logins::LoginType &type = m_typeList[m_shownType];
     QString letters = type.letters;
     auto checked = [&](int row, int col) { return m_grid->item(row, col)->checkState() == Qt::Checked; };

@@ -95,16 +95,29 @@ QString plainRights(const QString &storedRights)
 }
 
 namespace {
-QString rightsOf(db::Connection &c, const QString &menuKey, qint64 loginNumber, bool hold)
+// The letters of the login's rights: none for a login that is discontinued or gone.
+QString loginLetters(db::Connection &c, qint64 loginNumber, bool hold)
 {
-    QString letters;
     const QString held = hold && !c.isSQLite() ? QStringLiteral(" FOR SHARE") : QString();
     const Recordset login = c.query(QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?") + held,
                                     {loginNumber});
     // A discontinued login does nothing from then on, in the windows it has open too.
-    if (!login.isEmpty() && login.integer(0, QStringLiteral("Discontinue")) == 0)
-        letters = plainRights(login.text(0, QStringLiteral("RightsString")));
+    if (login.isEmpty() || login.integer(0, QStringLiteral("Discontinue")) != 0)
+        return {};
+    return plainRights(login.text(0, QStringLiteral("RightsString")));
+}
 
+QString rightsAt(const QString &letters, qint64 place)
+{
+    if (place < 1 || place > letters.size())
+        return RightsText(QString());
+    return RightsText(letters.mid(place - 1, 1));
+}
+} // namespace
+
+QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber, qint64 *place)
+{
+    const QString letters = loginLetters(c, loginNumber, false);
     const Recordset objects = c.query(QStringLiteral("SELECT MenuName, ObjectId FROM sec_RightsObjects ORDER BY ObjectId"));
     const QString key = menuKey.toUpper();
     qint64 position = 0;
@@ -114,20 +127,14 @@ QString rightsOf(db::Connection &c, const QString &menuKey, qint64 loginNumber, 
             break;
         }
     }
-    if (position < 1 || position > letters.size())
-        return RightsText(QString());
-    return RightsText(letters.mid(position - 1, 1));
-}
-} // namespace
-
-QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
-{
-    return rightsOf(c, menuKey, loginNumber, false);
+    if (place)
+        *place = position;
+    return rightsAt(letters, position);
 }
 
-QString heldRightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber)
+QString heldRightsAt(db::Connection &c, qint64 place, qint64 loginNumber)
 {
-    return rightsOf(c, menuKey, loginNumber, true);
+    return rightsAt(loginLetters(c, loginNumber, true), place);
 }
 
 QVariant loginNameKey(const QString &loginName)
@@ -147,6 +154,11 @@ void createAdministrator(db::Connection &c, const QString &loginName, const QStr
 {
     const QString hash = hashPassword(password);   // slow: before the transaction
     db::Transaction t(c);
+    // Another desk may have set one up while the name and password were typed here.
+    if (hasLogins(c))
+        throw db::WriteRefused(QStringLiteral("An administrator has been set up on another workstation meanwhile. "
+                                              "Please log in."),
+                               QStringLiteral("Administrator"));
 
     // The login type that allows everything; without one the login keeps full rights of its own.
     QVariant typeName;
@@ -194,11 +206,24 @@ LoginCheck checkLogin(db::Connection &c, const QString &loginName, const QString
     return {};
 }
 
+namespace {
+bool administrator(db::Connection &c, qint32 loginId, bool hold)
+{
+    return loginLetters(c, loginId, hold).toUpper() == rights::allowAll();
+}
+} // namespace
+
 bool isAdministrator(db::Connection &c, qint32 loginId)
 {
-    const Recordset rs = c.query(QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?"), {loginId});
-    return !rs.isEmpty() && rs.integer(0, QStringLiteral("Discontinue")) == 0
-        && plainRights(rs.text(0, QStringLiteral("RightsString"))).toUpper() == rights::allowAll();
+    return administrator(c, loginId, false);
+}
+
+void refuseUnlessHeldAdministrator(db::Connection &c, qint32 loginId, const QString &refusal, const QString &title)
+{
+    if (administrator(c, loginId, true))
+        return;
+    c.runWriteCheck();      // a restore since the login is what the desk is told first
+    throw db::WriteRefused(refusal, title);
 }
 
 QList<LoginRow> listLogins(db::Connection &c)

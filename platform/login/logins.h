@@ -21,12 +21,15 @@ QString defaultTypeRights();
 // The rights letters of a stored rights string (empty for none).
 QString plainRights(const QString &stored);
 // The rights text of a menu key for a login number (its EmployeeCode); "NOTHING" for a login
-// that is discontinued or gone.
-QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber);
-// The same inside a writing transaction, the login's row held until the commit (PostgreSQL: FOR
-// SHARE, so that another desk's change or delete of it waits; SQLite's writing transaction holds
-// the file already).
-QString heldRightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber);
+// that is discontinued or gone. `place`, when given, takes the key's place in the rights letters
+// (its rights object's ObjectId; 0 for a key no object has).
+QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber, qint64 *place = nullptr);
+// The same inside a writing transaction, by the key's place as rightsFor gave it, in one statement
+// that reads the login's row alone and holds it until the commit (PostgreSQL: FOR SHARE, so that
+// another desk's change or delete of it waits; SQLite's writing transaction holds the file
+// already). A key's place does not move: stored rights keep theirs when the objects are made
+// again, and a restore since the place was read refuses the write at its commit.
+QString heldRightsAt(db::Connection &c, qint64 place, qint64 loginNumber);
 
 // The key that keeps login names unique (LoginInfo.LoginNameKey): a digest of the name without
 // regard to case or surrounding blanks; an empty name has none (NULL).
@@ -35,6 +38,8 @@ QVariant loginNameKey(const QString &loginName);
 // First run: whether any login exists, and the administrator (employee code 1, login kSetUpLoginId).
 constexpr qint64 kSetUpLoginId = 1;
 bool hasLogins(db::Connection &c);
+// Refused (db::WriteRefused, nothing written) once any login exists, one made by another desk
+// meanwhile included.
 void createAdministrator(db::Connection &c, const QString &loginName, const QString &password);
 
 enum class Outcome { Ok, Refused, Discontinued };
@@ -49,6 +54,11 @@ LoginCheck checkLogin(db::Connection &c, const QString &loginName, const QString
 // Whether the login (by EmployeeCode) may do everything: its rights letters are all 'Q' and it
 // is not discontinued.
 bool isAdministrator(db::Connection &c, qint32 loginId);
+// The same inside a writing transaction, on the login's row held until the commit (as
+// heldRightsAt): a login discontinued, given less than everything or gone since it was let in
+// throws db::WriteRefused(refusal, title), first telling a restore since the login. The decision
+// of the component's own windows inside their writes.
+void refuseUnlessHeldAdministrator(db::Connection &c, qint32 loginId, const QString &refusal, const QString &title);
 
 struct LoginRow {
     qint32 loginId = 0;          // EmployeeCode

@@ -138,6 +138,9 @@ private slots:
     void usersForm();
     void usersFormOnALoginDeletedMeanwhile_data();
     void usersFormOnALoginDeletedMeanwhile();
+    void writesCutOnAnotherDesk_data();
+    void writesCutOnAnotherDesk();
+    void firstAdministratorSetUpElsewhereMeanwhile();
 
 private:
     int m_quits = 0;
@@ -1015,6 +1018,159 @@ void TestLogin::usersFormOnALoginDeletedMeanwhile()
     QCOMPARE(answers.last().text, QStringLiteral("This login no longer exists; it may have been deleted on another workstation."));
     QCOMPARE(sec().Connection()->scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = ?"), {clerk}).toInt(), 0);
     QCOMPARE(grid->rowCount(), 1);   // the list as it now is
+}
+
+namespace {
+// What another desk does to a login while this one's dialog or question stands open, or (a press
+// with none) between the press and its write.
+void cutOnAnotherDesk(const QString &cut, qint32 login)
+{
+    std::unique_ptr<db::Connection> other = testdb::second();
+    if (cut == QLatin1String("discontinued"))
+        other->exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = 1 WHERE EmployeeCode = ?"), {login});
+    else if (cut == QLatin1String("demoted"))   // given Operator's group and rights
+        other->exec(QStringLiteral("UPDATE LoginInfo SET LoginType = ?, RightsString = ? WHERE EmployeeCode = ?"),
+                    {EncodeText(QStringLiteral("Operator"), 50), logins::loginTypeRights(*other, QStringLiteral("2")).trimmed(), login});
+    else if (cut == QLatin1String("deleted"))
+        other->exec(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = ?"), {login});
+}
+} // namespace
+
+void TestLogin::writesCutOnAnotherDesk_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<QString>("said");      // the last message: the refusal, or what the write says done
+    const QString users = QStringLiteral("Only an administrator can see and change the logins.");
+    const QString groups = QStringLiteral("Only an administrator can see and change the rights of the login types.");
+    const QString groupsSaved = QStringLiteral("The rights of Operator have been saved.");
+    // The administrator's presses: its dialog, its question, or nothing between press and write.
+    const QList<QPair<QString, QString>> admin{{"reset password", QStringLiteral("The password has been reset.")},
+                                               {"discontinue", QString()},
+                                               {"restore", QString()},
+                                               {"groups save", groupsSaved},
+                                               {"groups save asked", groupsSaved}};
+    for (const auto &[press, done] : admin)
+        for (const char *cut : {"", "discontinued", "demoted", "deleted"})
+            QTest::addRow("%s, %s", qPrintable(press), *cut ? cut : "left alone")
+                << press << QString::fromLatin1(cut) << (*cut ? (press.startsWith(QLatin1String("groups")) ? groups : users) : done);
+    // The clerk's own password: a login given another group still changes it.
+    const QString changed = QStringLiteral("Your password has been changed.");
+    QTest::newRow("change password, left alone") << "change password" << "" << changed;
+    QTest::newRow("change password, discontinued") << "change password" << "discontinued"
+                                                   << QStringLiteral("This login has been discontinued.");
+    QTest::newRow("change password, demoted") << "change password" << "demoted" << changed;
+    QTest::newRow("change password, deleted") << "change password" << "deleted"
+                                              << QStringLiteral("The old password is not correct.");
+}
+
+// Every press of the component's windows that writes, the login that pressed it cut on another desk
+// while its dialog or question is open (or, with none, as its write begins): refused in words,
+// nothing written; left alone, it writes.
+void TestLogin::writesCutOnAnotherDesk()
+{
+    QFETCH(QString, press);
+    QFETCH(QString, cut);
+    QFETCH(QString, said);
+    db::Connection &c = prepared();
+    addItems(c);
+    const bool own = press == QLatin1String("change password");
+    const qint32 acting = own ? 2 : 1;
+    QVERIFY(own ? logIn(QStringLiteral("clerk"), kClerkPassword) : logIn(QStringLiteral("admin"), kAdminPassword));
+    if (press == QLatin1String("restore"))
+        logins::setDiscontinued(c, 2, true);
+    // What the presses write: the clerk's row and the groups' rights.
+    const auto written = [&c] {
+        const Recordset clerk = c.query(QStringLiteral("SELECT Password, Discontinue FROM LoginInfo WHERE EmployeeCode = 2"));
+        return QStringList{clerk.text(0, QStringLiteral("Password")), clerk.text(0, QStringLiteral("Discontinue")),
+                           c.scalar(QStringLiteral("SELECT RightsString FROM LoginTypes WHERE LoginTypeID = 2")).toString()};
+    };
+    const QStringList before = written();
+    MessageAnswerer answers;
+    bool cutDone = false;
+    const auto cutNow = [&] {
+        if (!cutDone)
+            cutOnAnotherDesk(cut, acting);
+        cutDone = true;
+    };
+    const auto cutAsTheWriteBegins = [&] {
+        c.setStatementObserver([&](const QString &sql, const QVariantList &) {
+            if (sql.startsWith(QLatin1String("BEGIN")))
+                cutNow();
+        });
+    };
+    const auto stopWatching = qScopeGuard([&c] { c.setStatementObserver({}); });
+    const QString newPassword = QStringLiteral("fresh start");
+    if (own) {
+        QDialog *form = sec().ChangePasswordForm();
+        form->show();
+        type(form, "txt_OldPassword", kClerkPassword);
+        type(form, "txt_NewPassword", newPassword);
+        type(form, "txt_ConfirmPassword", newPassword);
+        cutNow();
+        click(form, "cmd_OK");
+    } else if (press.startsWith(QLatin1String("groups"))) {
+        QDialog *form = sec().GroupsForm();
+        form->show();
+        child<QComboBox>(form, "cbo_LoginType")->setCurrentIndex(1);
+        child<QTableWidget>(form, "grd_Rights")->item(2, 5)->setCheckState(Qt::Checked);
+        if (press == QLatin1String("groups save")) {
+            cutAsTheWriteBegins();
+            click(form, "cmd_Save");
+        } else {
+            answers.whileAsked(QStringLiteral("Save the changed rights of Operator?"), cutNow);
+            child<QComboBox>(form, "cbo_LoginType")->setCurrentIndex(2);
+        }
+    } else {
+        QDialog *form = sec().UsersForm();
+        form->show();
+        child<QTableWidget>(form, "grd_Logins")->selectRow(1);
+        if (press == QLatin1String("reset password")) {
+            sec().setModalHook([&](QDialog *d) {
+                type(d, "txt_NewPassword", newPassword);
+                type(d, "txt_ConfirmPassword", newPassword);
+                cutNow();
+                click(d, "cmd_OK");
+                return d->result();
+            });
+            click(form, "cmd_ResetPassword");
+        } else {
+            cutAsTheWriteBegins();
+            click(form, "cmd_Discontinue");
+        }
+    }
+    QVERIFY2(answers.last().text.startsWith(said), qPrintable(answers.last().text));
+    if (cut.isEmpty() || said.startsWith(QLatin1String("Your password"))) {
+        QVERIFY(written() != before);
+        return;
+    }
+    QCOMPARE(answers.last().icon, ui::Icon::Warning);
+    if (!own)       // the cut itself changed the clerk's own row
+        QCOMPARE(written(), before);
+    QVERIFY(!logins::verifyPassword(c.scalar(QStringLiteral("SELECT MAX(Password) FROM LoginInfo WHERE EmployeeCode = 2")).toString(),
+                                    newPassword));
+}
+
+// The first administrator's dialog stands open while another desk sets one up: nothing is written
+// over it, the desk is told so and goes on to the login.
+void TestLogin::firstAdministratorSetUpElsewhereMeanwhile()
+{
+    testdb::freshEmpty();
+    sec().setConnectionSettings(testdb::currentSettings());
+    MessageAnswerer answers;
+    sec().setModalHook([&](QDialog *d) {
+        type(d, "txt_LoginName", QStringLiteral("Boss"));
+        type(d, "txt_Password", kAdminPassword);
+        type(d, "txt_ConfirmPassword", kAdminPassword);
+        std::unique_ptr<db::Connection> other = testdb::second();
+        logins::createAdministrator(*other, QStringLiteral("Chief"), kClerkPassword);
+        click(d, "cmd_OK");
+        return d->result();
+    });
+    QVERIFY(sec().Connect());
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("An administrator has been set up on another workstation meanwhile. Please log in.")});
+    QVERIFY(!logIn(QStringLiteral("Boss"), kAdminPassword));
+    QVERIFY(logIn(QStringLiteral("Chief"), kClerkPassword));
 }
 
 MARLO_DB_TEST_MAIN(TestLogin)

@@ -223,6 +223,27 @@ private slots:
         QCOMPARE(seenByTheCut, 1);
     }
 
+    // The decision costs the write one statement: the login's row, held and read alone; the key's
+    // place in its rights was read when pressed.
+    void theDecisionReadsOneRow()
+    {
+        const shell::WriteGate gate(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
+        QVERIFY(gate);
+        const QString insert = QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('One', 'NetTwo', '3160000')");
+        QStringList sent;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) { sent << sql; });
+        {
+            db::Transaction t(*c);
+            c->exec(insert);
+            t.commit();
+        }
+        c->setStatementObserver({});
+        QVERIFY(sent.value(0).startsWith(QLatin1String("BEGIN")));
+        const QString held = testdb::isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
+        QCOMPARE(sent.mid(1, sent.indexOf(insert) - 1),
+                 QStringList{QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?") + held});
+    }
+
     // The real presses, each question answered Yes once another desk changed what the press was
     // let through on: refused in the gate's words (or the back-date lock's), nothing written, the
     // window as it was.
