@@ -489,12 +489,17 @@ void SmsGateway::readInbox(std::function<void(int stored)> done)
 void SmsGateway::deleteEntry(int place, const QString &entry, const QString &sim)
 {
     m_link.command(QStringLiteral("AT+CMGD=%1").arg(place), [this, place, entry, sim](const modem::Reply &r) {
-        if (!r.ok() || sim.isEmpty())
+        if (!r.ok())
             return;
         try {
             db::Connection &c = database();
             db::Transaction t(c);
-            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ? AND Entry = ?"), {sim, place, entry});
+            // A reading that cannot tell its SIM may have emptied any SIM's place: the place is
+            // forgotten for every SIM that kept it, so that a message put there next is stored.
+            if (sim.isEmpty())
+                c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE Place = ?"), {place});
+            else
+                c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ? AND Entry = ?"), {sim, place, entry});
             t.commit();
         } catch (const db::Error &) {
             // Forgotten at the next reading that lists the place empty or holding another entry.
