@@ -268,7 +268,7 @@ void SmsGateway::nextRow()
         // no other desk sends it.
         ClaimedRow row;
         try {
-            if (!claimNext(database(), m_sender, db::today(), &row)) {
+            if (!claimNext(database(), m_sender, &row)) {
                 endRun();
                 return;
             }
@@ -381,7 +381,14 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, con
         return why;
     }
     db::Connection &c = database();
-    const QDateTime stamp = m.stamp.isValid() ? m.stamp : db::now();
+    // One without the network's stamp is stamped by the server's clock, as the other desks read it.
+    QDateTime readAt;
+    try {
+        readAt = db::serverNow(c);
+    } catch (const db::Error &e) {
+        return e.message();
+    }
+    const QDateTime stamp = m.stamp.isValid() ? m.stamp : readAt;
     const QString body = m.body.left(500);
     // Said once, by the gateway, rather than in a box of the queue's own as well.
     const QString problem = ComRecordProblem(m.sender, m_simNo, body);
@@ -435,7 +442,7 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, con
                 ok = add(body, stamp, m.parts);
             else
                 for (const modem::ReceivedPart &p : fresh)
-                    ok = ok && add(p.body.left(500), p.stamp.isValid() ? p.stamp : db::now(), {p});
+                    ok = ok && add(p.body.left(500), p.stamp.isValid() ? p.stamp : readAt, {p});
         }
         if (!ok) {
             *added = false;

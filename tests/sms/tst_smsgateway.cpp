@@ -986,7 +986,10 @@ private slots:
         schema::stampVersion(gConnection(), version);
         schema::prepare(gConnection());
 
-        FakeModem::Message after = sameEntry ? before : stored(before.sender, before.body, atRead);
+        // Stamped at the second the unstamped one was stored (by the server's clock).
+        const QString atStored = db::toDateTime(gConnection().scalar(QStringLiteral("SELECT ComTime FROM ComRecords")))
+                                     .toString(QStringLiteral("yy/MM/dd,HH:mm:ss+20"));
+        FakeModem::Message after = sameEntry ? before : stored(before.sender, before.body, stampedBefore ? atRead : atStored);
         if (sameEntry)
             after.status = QStringLiteral("REC READ");     // its delete was lost: listed before
         fake->setNextIndex(place);
