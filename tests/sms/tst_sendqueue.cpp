@@ -367,6 +367,52 @@ private slots:
         QCOMPARE(rowStates(), QStringList{"text 10"});
     }
 
+    // A desk whose PostgreSQL session keeps a time zone of its own (PGTZ, or set on the session)
+    // holds and ages holds and takes the queue by the server's clock in the server's zone: its
+    // fresh hold is not failed by another desk, nor another desk's by it, and the queue it runs
+    // is the server's today.
+    void sessionZoneChangesNoTime_data()
+    {
+        QTest::addColumn<bool>("byEnvironment");    // PGTZ, or set on the open session
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<bool>("holderInZone");     // the desk in that zone holds a row, or runs the sender
+        for (const bool env : {true, false})
+            for (const QString &zone : {QStringLiteral("Pacific/Kiritimati"), QStringLiteral("Pacific/Honolulu")})
+                for (const bool holder : {true, false})
+                    QTest::addRow("%s %s, %s", env ? "PGTZ" : "set on the session", qPrintable(zone),
+                                  holder ? "holding" : "sending") << env << zone << holder;
+    }
+    void sessionZoneChangesNoTime()
+    {
+        QFETCH(bool, byEnvironment);
+        QFETCH(QString, zone);
+        QFETCH(bool, holderInZone);
+        if (gConnection().isSQLite())
+            QSKIP("A session's time zone is PostgreSQL's.");
+        std::unique_ptr<db::Connection> inZone;
+        if (byEnvironment) {
+            qputenv("PGTZ", zone.toLatin1());
+            inZone = testdb::second();
+            qunsetenv("PGTZ");
+        } else {
+            inZone = testdb::second();
+            inZone->scalar(QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {zone});
+        }
+        QCOMPARE(inZone->scalar(QStringLiteral("SELECT current_setting('TimeZone')")).toString(), zone);
+        QVERIFY(gConnection().scalar(QStringLiteral("SELECT current_setting('TimeZone')")).toString() != zone);
+        db::Connection &holder = holderInZone ? *inZone : gConnection();
+        sms::ClaimedRow held;
+        QCOMPARE(sms::claimComposed(holder, Sim, QStringLiteral("03005550001"), QStringLiteral("held"), db::now(), &held), QString());
+        QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("queued")}}), QString());
+        if (!holderInZone)
+            gw->setConnection(inZone.get());
+        runOnce(*gw);
+        gw->setConnection(nullptr);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"queued"});
+        QCOMPARE(rowStates(), (QStringList{"held 00", "queued 10"}));
+        QVERIFY(sms::stillHeld(gConnection(), held));
+    }
+
     // A message that went out and whose sent mark was refused, its gateway then closed: after the
     // hold's life it is failed as one that may have gone out, and Resend Failed SMS sends it
     // again only when the clerk says so; one certainly not sent goes again as before.
