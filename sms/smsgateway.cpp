@@ -553,7 +553,7 @@ void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::fu
             return QString::fromLatin1(QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex());
         };
         QHash<int, QString> listed, undeleted;
-        QSet<int> unread;
+        QSet<int> unread, earlierPlaces;
         for (const modem::StoredMessage &e : entries)
             if (e.received() && e.problem.isEmpty()) {
                 listed.insert(e.index, digest(e));
@@ -561,8 +561,19 @@ void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::fu
                     unread.insert(e.index);
             }
         try {
-            // A SIM the modem does not name has no places known: each entry is stored.
             db::Connection &c = database();
+            // The places an earlier version kept under the gateway's number name no SIM and are
+            // never matched: an entry there without a time stamp is stored a second time, said.
+            const QVariantList numbered{QStringLiteral("SIM:%")};
+            const Recordset before = c.query(QStringLiteral("SELECT Place FROM ComSimPlaces WHERE SimNo NOT LIKE ?"), numbered);
+            for (int i = 0; i < before.rowCount(); ++i)
+                earlierPlaces.insert(before.value(i, 0).toInt());
+            if (!earlierPlaces.isEmpty()) {
+                db::Transaction t(c);
+                c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo NOT LIKE ?"), numbered);
+                t.commit();
+            }
+            // A SIM the modem does not name has no places known: each entry is stored.
             const Recordset rs = sim.isEmpty() ? Recordset()
                 : c.query(QStringLiteral("SELECT Place, Entry FROM ComSimPlaces WHERE SimNo = ?"), {sim});
             QList<int> freed;
@@ -626,8 +637,13 @@ void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::fu
                 continue;
             }
             stored += added;
-            for (int i : m.indexes)
+            for (int i : m.indexes) {
+                if (added && !m.stamp.isValid() && earlierPlaces.contains(i))
+                    emit log(QStringLiteral("\r\nThe message from %1 in place %2 is stored, though an earlier version kept that place "
+                                            "as one whose delete was not confirmed: it may be stored a second time.\r\n")
+                                 .arg(m.sender).arg(i));
                 deleteEntry(i, listed.value(i), sim);
+            }
         }
     }
     m_inboxRunning = false;

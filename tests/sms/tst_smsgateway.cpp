@@ -1004,6 +1004,44 @@ private slots:
         QTEST(said, "said");
     }
 
+    // A database of the version that kept SIM places under the gateway's number, brought up to
+    // date: those places name no SIM, so an entry without a time stamp whose delete was lost then
+    // is stored a second time, and the log says so once; a stamped one is known by its name.
+    void versionSevenPlacesAreSaid_data()
+    {
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("said");
+        QTest::newRow("an entry without a time stamp: stored a second time") << false << 2 << 1;
+        QTest::newRow("a stamped entry: known by its name") << true << 1 << 0;
+    }
+    void versionSevenPlacesAreSaid()
+    {
+        QFETCH(bool, stamped);
+        quickTimeout();
+        FakeModem::Message m = stored(QStringLiteral("03007654321"), QStringLiteral("No"), stamped ? QStringLiteral("11/05/01,14:22:33+20") : QString());
+        const int place = fake->addMessage(m);
+        fake->setAnswer(QStringLiteral("AT+CMGD=%1").arg(place), QByteArray());
+        readInbox();
+        fake->clearAnswer(QStringLiteral("AT+CMGD=%1").arg(place));
+        QCOMPARE(count(), 1);
+        gConnection().exec(QStringLiteral("UPDATE ComSimPlaces SET SimNo = ?"), {Sim});
+        schema::stampVersion(gConnection(), 7);
+        schema::prepare(gConnection());
+
+        newGateway();
+        QSignalSpy log(gw, &SmsGateway::log);
+        readInbox();
+        readInbox();
+        QTEST(count(), "rows");
+        QVERIFY(fake->messages().isEmpty());
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComSimPlaces")).toInt(), 0);
+        int said = 0;
+        for (const QList<QVariant> &line : std::as_const(log))
+            said += line.first().toString().contains(QLatin1String("may be stored a second time"));
+        QTEST(said, "said");
+    }
+
     // A kept SIM place is known by the SIM that holds it, as its modem names it ("AT+CIMI"), never
     // by a number: a number changed and back, two desks whose modems hold SIMs of their own under
     // one number or none, a SIM moved to another desk's modem, or another SIM in the same modem.
