@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include "db.h"
+
 namespace db {
 
 namespace {
@@ -18,6 +20,11 @@ QDateTime now()
 QDate today()
 {
     return now().date();
+}
+
+QDateTime serverNow(Connection &c)
+{
+    return toDateTime(c.scalar(QStringLiteral("SELECT ") + c.serverNow()));
 }
 
 void setClock(const QDateTime &at)

@@ -10,6 +10,12 @@ namespace db {
 QDateTime now();
 QDate today();
 
+class Connection;
+// The database server's date and time: the one clock desks compare by (the sender's day, the age
+// of a hold, the time a queued or received row is stamped), whatever a desk's own clock shows.
+// Throws db::Error.
+QDateTime serverNow(Connection &c);
+
 // Tests: the clock shows `at` (and stays there) until set again; an invalid value gives the
 // system clock back.
 void setClock(const QDateTime &at);

@@ -925,7 +925,10 @@ QString Connection::amount(const QString &expression)
 
 QString Connection::serverNow() const
 {
-    return isSQLite() ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+    // On PostgreSQL in the server's own zone (the one its log keeps, which no session can change),
+    // not the session's: a desk's PGTZ or SET TIME ZONE moves no stamp and ages no hold.
+    return isSQLite() ? QStringLiteral("datetime('now', 'localtime')")
+                      : QStringLiteral("CAST(CURRENT_TIMESTAMP(0) AT TIME ZONE current_setting('log_timezone') AS TIMESTAMP(0))");
 }
 
 void pauseBeforeRetry(int attempt)

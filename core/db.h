@@ -161,7 +161,8 @@ public:
     // An amount expression as SQL compares it: rounded to four places, so that sums of binary
     // floating-point amounts on SQLite (0.1 + 0.1 + 0.1 - 0.3) compare as the exact sums do.
     static QString amount(const QString &expression);
-    // The database server's current local time, for stamps that several desks must order alike.
+    // The database server's current local time, for stamps that several desks must order alike:
+    // in the server's zone whatever a session sets.
     QString serverNow() const;
     // Current date and time as the engine's canonical form (bound from the program, not the server).
     static QVariant bindValue(const QVariant &v);

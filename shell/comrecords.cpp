@@ -50,12 +50,15 @@ bool AddComRecord(db::Connection &c, const QString &fromNo, const QString &toNo,
             *reason = problem + QStringLiteral("\nThe message was not stored.");
         return false;
     }
+    // A queued message is stamped by the server's clock: the sender takes the server's today,
+    // whatever the queueing desk's clock shows.
     const QString insert = QStringLiteral(
         "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, HostName, IsSMS, IsProcessed, IsFailed) "
-        "VALUES (?, ?, ?, ?, ?, ?, 0, 0)");
-    const QVariantList params{nonNull(phoneNumber(fromNo)), nonNull(phoneNumber(toNo)), nonNull(body),
-                              comTime.isValid() ? comTime : db::now(),
-                              QSysInfo::machineHostName().left(50), isReceived ? 0 : 1};
+        "VALUES (?, ?, ?, %1, ?, ?, 0, 0)").arg(isReceived ? QStringLiteral("?") : c.serverNow());
+    QVariantList params{nonNull(phoneNumber(fromNo)), nonNull(phoneNumber(toNo)), nonNull(body)};
+    if (isReceived)
+        params << (comTime.isValid() ? comTime : db::now());
+    params << QSysInfo::machineHostName().left(50) << (isReceived ? 0 : 1);
     // Inside a caller's transaction a failed insert must not spoil the rest of it
     // (PostgreSQL aborts the whole transaction on an error): a savepoint keeps it apart.
     const bool nested = c.inTransaction();

@@ -63,7 +63,7 @@ BillCheck validateBill(const BillEntry &e, const QDate &today, const QDate &sess
 }
 
 QString saveBill(db::Connection &c, const Bill &b, const QString &fromNo, const QString &cellNo,
-                 const QString &body, const QDateTime &now)
+                 const QString &body)
 {
     try {
         db::Transaction t(c);
@@ -81,7 +81,7 @@ QString saveBill(db::Connection &c, const Bill &b, const QString &fromNo, const 
                {QDateTime(b.date, QTime(0, 0)), QDateTime(b.dueDate, QTime(0, 0)), b.accountNo, b.itemId,
                 b.amount.toVariant(), b.fine.toVariant()});
         QString reason;
-        if (!AddComRecord(c, fromNo, cellNo.trimmed(), body.trimmed(), now, false, &reason))
+        if (!AddComRecord(c, fromNo, cellNo.trimmed(), body.trimmed(), {}, false, &reason))
             return reason;              // the bill goes with its message
         t.commit();
     } catch (const db::Error &e) {

@@ -48,7 +48,7 @@ struct Bill {
 };
 // The bill and its message in one transaction; returns why neither was stored ("" when both were).
 QString saveBill(db::Connection &c, const Bill &b, const QString &fromNo, const QString &cellNo,
-                 const QString &body, const QDateTime &now);
+                 const QString &body);
 
 // The cell numbers of 11 digits of the accounts under the customer parent, in account order.
 QStringList customerNumbers(db::Connection &c, qint64 parentAccount);

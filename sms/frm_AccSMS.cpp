@@ -421,8 +421,7 @@ void frm_AccSMS::SaveBill()
     b.itemId = boundValue(ui->dbc_Item);
     b.amount = Decimal::leading(ui->txt_Amount->text());
     b.fine = Decimal::leading(ui->txt_Fine->text());
-    const QString problem = sms::saveBill(gConnection(), b, gSimNo, ui->txt_CellNo->text(), messageBody(),
-                                          db::now());
+    const QString problem = sms::saveBill(gConnection(), b, gSimNo, ui->txt_CellNo->text(), messageBody());
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);          // the entry stays as typed
         return;
@@ -447,8 +446,7 @@ void frm_AccSMS::sendToCell()
     if (ui::message(QStringLiteral("Are you sure want to send this sms to Selected Cell No"), QString(), ui::Icon::Question,
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
-    const QString problem = sms::queueMessages(gConnection(), gSimNo, {{ui->txt_CellNo->text().trimmed(), messageBody()}},
-                                               db::now());
+    const QString problem = sms::queueMessages(gConnection(), gSimNo, {{ui->txt_CellNo->text().trimmed(), messageBody()}});
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);
         return;
@@ -473,8 +471,7 @@ void frm_AccSMS::sendToAll()
         return;
     QString problem;
     try {
-        problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(sms::customerNumbers(gConnection(), gCustomerParentAccount), body),
-                                     db::now());
+        problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(sms::customerNumbers(gConnection(), gCustomerParentAccount), body));
     } catch (const db::Error &e) {
         problem = e.message();
     }

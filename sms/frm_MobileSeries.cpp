@@ -179,7 +179,7 @@ void frm_MobileSeries::QueueSeriesSms()
     QString problem;
     try {
         problem = sms::queueSeries(gConnection(), gSimNo, sms::mobileSeries(gConnection(), chosen(ui->dbc_City), chosen(ui->dbc_Network)),
-                                   range, body, db::now());
+                                   range, body);
     } catch (const db::Error &e) {
         problem = e.message();
     }

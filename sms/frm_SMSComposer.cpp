@@ -398,8 +398,7 @@ shell::WriteGate frm_SMSComposer::writeGate(const QString &word, const QString &
 
 bool frm_SMSComposer::queue(const QStringList &numbers)
 {
-    const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, ui->txt_Body->toPlainText()),
-                                               db::now());
+    const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, ui->txt_Body->toPlainText()));
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);
         return false;

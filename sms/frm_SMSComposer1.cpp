@@ -250,8 +250,7 @@ void frm_SMSComposer1::QueueMessages()
         ui::message(sms::skippedLinesText(0, ui->Grid->rowCount()), QString(), ui::Icon::Information, QMessageBox::Ok, this);
         return;
     }
-    const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, ui->txt_Body->toPlainText()),
-                                               db::now());
+    const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, ui->txt_Body->toPlainText()));
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);
         return;

@@ -268,7 +268,7 @@ void SmsGateway::nextRow()
         // no other desk sends it.
         ClaimedRow row;
         try {
-            if (!claimNext(database(), m_sender, db::today(), &row)) {
+            if (!claimNext(database(), m_sender, &row)) {
                 endRun();
                 return;
             }
@@ -381,7 +381,14 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, con
         return why;
     }
     db::Connection &c = database();
-    const QDateTime stamp = m.stamp.isValid() ? m.stamp : db::now();
+    // One without the network's stamp is stamped by the server's clock, as the other desks read it.
+    QDateTime readAt;
+    try {
+        readAt = db::serverNow(c);
+    } catch (const db::Error &e) {
+        return e.message();
+    }
+    const QDateTime stamp = m.stamp.isValid() ? m.stamp : readAt;
     const QString body = m.body.left(500);
     // Said once, by the gateway, rather than in a box of the queue's own as well.
     const QString problem = ComRecordProblem(m.sender, m_simNo, body);
@@ -435,7 +442,7 @@ QString SmsGateway::storeReceived(const modem::ReceivedText &m, bool *added, con
                 ok = add(body, stamp, m.parts);
             else
                 for (const modem::ReceivedPart &p : fresh)
-                    ok = ok && add(p.body.left(500), p.stamp.isValid() ? p.stamp : db::now(), {p});
+                    ok = ok && add(p.body.left(500), p.stamp.isValid() ? p.stamp : readAt, {p});
         }
         if (!ok) {
             *added = false;
@@ -489,12 +496,17 @@ void SmsGateway::readInbox(std::function<void(int stored)> done)
 void SmsGateway::deleteEntry(int place, const QString &entry, const QString &sim)
 {
     m_link.command(QStringLiteral("AT+CMGD=%1").arg(place), [this, place, entry, sim](const modem::Reply &r) {
-        if (!r.ok() || sim.isEmpty())
+        if (!r.ok())
             return;
         try {
             db::Connection &c = database();
             db::Transaction t(c);
-            c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ? AND Entry = ?"), {sim, place, entry});
+            // A reading that cannot tell its SIM may have emptied any SIM's place: the place is
+            // forgotten for every SIM that kept it, so that a message put there next is stored.
+            if (sim.isEmpty())
+                c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE Place = ?"), {place});
+            else
+                c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ? AND Entry = ?"), {sim, place, entry});
             t.commit();
         } catch (const db::Error &) {
             // Forgotten at the next reading that lists the place empty or holding another entry.
@@ -541,7 +553,7 @@ void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::fu
             return QString::fromLatin1(QCryptographicHash::hash(all.toUtf8(), QCryptographicHash::Sha256).toHex());
         };
         QHash<int, QString> listed, undeleted;
-        QSet<int> unread;
+        QSet<int> unread, earlierPlaces;
         for (const modem::StoredMessage &e : entries)
             if (e.received() && e.problem.isEmpty()) {
                 listed.insert(e.index, digest(e));
@@ -549,8 +561,19 @@ void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::fu
                     unread.insert(e.index);
             }
         try {
-            // A SIM the modem does not name has no places known: each entry is stored.
             db::Connection &c = database();
+            // The places an earlier version kept under the gateway's number name no SIM and are
+            // never matched: an entry there without a time stamp is stored a second time, said.
+            const QVariantList numbered{QStringLiteral("SIM:%")};
+            const Recordset before = c.query(QStringLiteral("SELECT Place FROM ComSimPlaces WHERE SimNo NOT LIKE ?"), numbered);
+            for (int i = 0; i < before.rowCount(); ++i)
+                earlierPlaces.insert(before.value(i, 0).toInt());
+            if (!earlierPlaces.isEmpty()) {
+                db::Transaction t(c);
+                c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo NOT LIKE ?"), numbered);
+                t.commit();
+            }
+            // A SIM the modem does not name has no places known: each entry is stored.
             const Recordset rs = sim.isEmpty() ? Recordset()
                 : c.query(QStringLiteral("SELECT Place, Entry FROM ComSimPlaces WHERE SimNo = ?"), {sim});
             QList<int> freed;
@@ -614,8 +637,13 @@ void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::fu
                 continue;
             }
             stored += added;
-            for (int i : m.indexes)
+            for (int i : m.indexes) {
+                if (added && !m.stamp.isValid() && earlierPlaces.contains(i))
+                    emit log(QStringLiteral("\r\nThe message from %1 in place %2 is stored, though an earlier version kept that place "
+                                            "as one whose delete was not confirmed: it may be stored a second time.\r\n")
+                                 .arg(m.sender).arg(i));
                 deleteEntry(i, listed.value(i), sim);
+            }
         }
     }
     m_inboxRunning = false;

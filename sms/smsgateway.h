@@ -103,7 +103,8 @@ private:
     QString storeReceived(const modem::ReceivedText &m, bool *added, const QString &sim, const QHash<int, QString> &places);
     // sim: the SIM the listing is of, as its modem names it; empty when the modem did not say.
     void storeListing(const modem::Reply &r, const QString &sim, std::function<void(int stored)> done);
-    // Deletes a SIM entry; its place is forgotten only once the modem says OK.
+    // Deletes a SIM entry; its place is forgotten only once the modem says OK (for every SIM when
+    // the reading cannot tell which SIM it reads).
     void deleteEntry(int place, const QString &entry, const QString &sim);
     void startOutboxTimer();
     void nextRow();

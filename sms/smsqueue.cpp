@@ -1,6 +1,7 @@
 #include "smsqueue.h"
 
 #include "comrecords.h"
+#include "core/clock.h"
 #include "db.h"
 
 #include <QSysInfo>
@@ -8,8 +9,9 @@
 
 namespace sms {
 
-bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, ClaimedRow *row)
+bool claimNext(db::Connection &c, const QString &fromNo, ClaimedRow *row)
 {
+    const QDate today = db::serverNow(c).date();
     const QString waiting = QStringLiteral(
         " WHERE IsSMS = 1 AND IsProcessed = 0 AND IsFailed = 0 AND ClaimToken IS NULL AND FromNo = ? "
         "AND ComTime >= ? AND ComTime < ? AND UPPER(Body) <> 'RING'");
@@ -64,7 +66,7 @@ bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDate
 QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now)
 {
     // The hold's age by the server's clock, which stamped it: desks' own clocks may be hours apart.
-    const QDateTime serverNow = db::toDateTime(c.scalar(QStringLiteral("SELECT ") + c.serverNow()));
+    const QDateTime serverNow = db::serverNow(c);
     const Recordset held = c.query(QStringLiteral(
         "SELECT SrNo, ClaimToken FROM ComRecords WHERE ClaimTime < ? AND IsProcessed = 0 AND IsFailed = 0 ORDER BY SrNo"),
         {serverNow.addSecs(-kClaimLifeSecs)});
@@ -96,8 +98,8 @@ QString claimComposed(db::Connection &c, const QString &fromNo, const QString &t
     db::Transaction t(c);
     const qint64 srNo = c.insertReturning(QStringLiteral(
         "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone, "
-        "ClaimToken, ClaimTime) VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0, 0, ?, %1)").arg(c.serverNow()),
-        {from, to, text, now, now, QSysInfo::machineHostName().left(50), token}, QStringLiteral("SrNo"));
+        "ClaimToken, ClaimTime) VALUES (?, ?, ?, %1, ?, ?, 1, 0, 0, 0, ?, %1)").arg(c.serverNow()),
+        {from, to, text, now, QSysInfo::machineHostName().left(50), token}, QStringLiteral("SrNo"));
     t.commit();
     *row = ClaimedRow{srNo, token, to, text};
     return {};

@@ -23,9 +23,10 @@ struct ClaimedRow {
 inline constexpr int kClaimLifeSecs = 3600;
 
 // Holds the first outgoing row still waiting (not processed, not failed, held by no desk) that was
-// queued on the given day under the sender, "RING" bodies left out, in SrNo order. False when none
-// waits. Throws db::Error when the write is refused: then nothing is held.
-bool claimNext(db::Connection &c, const QString &fromNo, const QDate &today, ClaimedRow *row);
+// queued on the database server's today under the sender, "RING" bodies left out, in SrNo order:
+// the day is the server's, as every desk stamps its queued rows by the server's clock. False when
+// none waits. Throws db::Error when the write is refused: then nothing is held.
+bool claimNext(db::Connection &c, const QString &fromNo, ClaimedRow *row);
 
 // Whether the row is still held under its token: not deleted, not given up. Throws db::Error.
 bool stillHeld(db::Connection &c, const ClaimedRow &row);
@@ -43,8 +44,9 @@ bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDate
 QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now);
 
 // A message of the composer, written as sent is pressed and held by this sender (as claimNext
-// holds a queued one) until its outcome is written with finishClaim. Returns why it could not be
-// written ("" when `row` is held). Throws db::Error.
+// holds a queued one) until its outcome is written with finishClaim; queued by the server's clock,
+// so that the sender finds it when it is put back in the queue; `now` is its sent time. Returns
+// why it could not be written ("" when `row` is held). Throws db::Error.
 QString claimComposed(db::Connection &c, const QString &fromNo, const QString &toNo, const QString &body,
                       const QDateTime &now, ClaimedRow *row);
 

@@ -114,15 +114,14 @@ QString folderTimeText(const QDateTime &t)
 namespace {
 // Queues `count` messages, the i-th made by `message(i)` only when it is written, in one
 // transaction committed only when every row was stored.
-QString queueEach(db::Connection &c, const QString &fromNo, qint64 count, const std::function<Outgoing(qint64)> &message,
-                  const QDateTime &now)
+QString queueEach(db::Connection &c, const QString &fromNo, qint64 count, const std::function<Outgoing(qint64)> &message)
 {
     try {
         db::Transaction t(c);
         for (qint64 i = 0; i < count; ++i) {
             const Outgoing m = message(i);
             QString reason;
-            if (!AddComRecord(c, fromNo, m.toNo, m.body, now, false, &reason))
+            if (!AddComRecord(c, fromNo, m.toNo, m.body, {}, false, &reason))
                 return reason;          // the guard rolls every row of the action back
         }
         t.commit();
@@ -133,10 +132,9 @@ QString queueEach(db::Connection &c, const QString &fromNo, qint64 count, const 
 }
 } // namespace
 
-QString queueMessages(db::Connection &c, const QString &fromNo, const QList<Outgoing> &messages,
-                      const QDateTime &now)
+QString queueMessages(db::Connection &c, const QString &fromNo, const QList<Outgoing> &messages)
 {
-    return queueEach(c, fromNo, messages.size(), [&](qint64 i) { return messages[i]; }, now);
+    return queueEach(c, fromNo, messages.size(), [&](qint64 i) { return messages[i]; });
 }
 
 QList<Outgoing> sameText(const QStringList &numbers, const QString &body)
@@ -215,13 +213,15 @@ int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now, co
     // Each by its number and the time it failed: numbers start again once the SMS data is
     // emptied, so a number alone may name a message the clerk was never shown.
     QString agreed;
-    QVariantList binds = QVariantList{now, now} + resendRange(today);
+    QVariantList binds = QVariantList{now} + resendRange(today);
     for (const FolderRow &r : alsoThese) {
         agreed += agreed.isEmpty() ? QStringLiteral("(SrNo = ? AND SentTime = ?)") : QStringLiteral(" OR (SrNo = ? AND SentTime = ?)");
         binds << r.srNo << r.time;
     }
     db::Transaction t(c);
-    const int n = c.exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 0, MayHaveGone = 0, ComTime = ?, SentTime = ?") + kResendable
+    // Queued again by the server's clock, as the sender reads the queue.
+    const int n = c.exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 0, MayHaveGone = 0, ComTime = %1, SentTime = ?").arg(c.serverNow())
+                             + kResendable
                              + (agreed.isEmpty() ? QStringLiteral(" AND MayHaveGone = 0")
                                                  : QStringLiteral(" AND (MayHaveGone = 0 OR %1)").arg(agreed)),
                          binds);
@@ -303,7 +303,7 @@ QString seriesRangeProblem(qint64 range)
 }
 
 QString queueSeries(db::Connection &c, const QString &fromNo, const QList<SeriesRow> &series, qint64 range,
-                    const QString &body, const QDateTime &now)
+                    const QString &body)
 {
     if (const QString problem = seriesRangeProblem(range); !problem.isEmpty())
         return problem;
@@ -312,7 +312,7 @@ QString queueSeries(db::Connection &c, const QString &fromNo, const QList<Series
         starts << seriesStart(s.seriesCode);
     // Each number is made as its row is written: a run holds no list of its numbers.
     return queueEach(c, fromNo, starts.size() * range,
-                     [&](qint64 i) { return Outgoing{seriesNumber(starts[i / range], i % range), body}; }, now);
+                     [&](qint64 i) { return Outgoing{seriesNumber(starts[i / range], i % range), body}; });
 }
 
 // ---- phone book --------------------------------------------------------------------------------

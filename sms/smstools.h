@@ -59,8 +59,8 @@ struct Outgoing {
 };
 // Queues every message from one sender in one transaction, committed only when every row was
 // stored. Returns why nothing was queued ("" when all were).
-QString queueMessages(db::Connection &c, const QString &fromNo, const QList<Outgoing> &messages,
-                      const QDateTime &now);
+// Each is stamped by the database server's clock, as the sender reads the queue.
+QString queueMessages(db::Connection &c, const QString &fromNo, const QList<Outgoing> &messages);
 QList<Outgoing> sameText(const QStringList &numbers, const QString &body);
 
 // The numbers of a series of `range` from a first number of 11 digits: the first number, then its
@@ -78,7 +78,7 @@ QStringList studentNumbers(db::Connection &c);
 // The failed messages resendFailed takes that may have gone out, oldest first.
 QList<FolderRow> failedMayHaveGone(db::Connection &c, const QDate &today);
 // Failed messages of today and the two days before to receivers of 11 digits go back into the
-// queue with the time `now`, so that today's sender takes them; of those that may have gone out
+// queue, stamped by the server's clock so that today's sender takes them (sent time `now`); of those that may have gone out
 // only the ones in `alsoThese` (as failedMayHaveGone read them, and a person said so) that are
 // still as read. Returns how many.
 int resendFailed(db::Connection &c, const QDate &today, const QDateTime &now, const QList<FolderRow> &alsoThese = {});
@@ -103,7 +103,7 @@ QString seriesRangeProblem(qint64 range);
 // Queues the body to the first `range` numbers of every series, in series order, in one
 // transaction; returns why nothing was queued ("" when all were).
 QString queueSeries(db::Connection &c, const QString &fromNo, const QList<SeriesRow> &series, qint64 range,
-                    const QString &body, const QDateTime &now);
+                    const QString &body);
 // The whole part of a typed range (0 for text that is no number).
 qint64 wholeRange(const QString &rangeText);
 

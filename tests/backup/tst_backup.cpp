@@ -500,8 +500,7 @@ private slots:
             },
             [&] {   // says why it saved nothing
                 const QString why = sms::saveBill(*deskB, {QDate(2024, 2, 3), QDate(2024, 2, 3), 110008, 1, Decimal(5), Decimal(0)},
-                                                  QStringLiteral("1"), QStringLiteral("03001234567"), QStringLiteral("bill"),
-                                                  QDateTime::currentDateTime());
+                                                  QStringLiteral("1"), QStringLiteral("03001234567"), QStringLiteral("bill"));
                 if (!why.isEmpty())
                     throw db::Error(why);
             },

@@ -1,4 +1,5 @@
 #include "comrecords.h"
+#include "core/clock.h"
 #include "msganswer.h"
 #include "testdb.h"
 
@@ -30,7 +31,9 @@ private slots:
         QCOMPARE(rs.text(0, "FromNo"), QStringLiteral("03001234567"));
         QCOMPARE(rs.text(0, "ToNo"), QStringLiteral("0321'7654321"));
         QCOMPARE(rs.text(0, "Body"), body);
-        QCOMPARE(rs.dateTime(0, "ComTime"), when);
+        // Queued by the server's clock, as the sender reads the queue; received at its own time.
+        QCOMPARE(rs.dateTime(0, "ComTime").date(), db::serverNow(*c).date());
+        QCOMPARE(rs.dateTime(1, "ComTime"), when);
         QCOMPARE(rs.text(0, "HostName"), QSysInfo::machineHostName());
         QCOMPARE(rs.integer(0, "IsSMS"), qint64(1));
         QCOMPARE(rs.integer(0, "IsProcessed"), qint64(0));

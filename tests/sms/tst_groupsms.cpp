@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(answers.last().text, QStringLiteral("Series Range can't be more than 100000 numbers of each series..."));
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{"0"});
         QCOMPARE(sms::queueSeries(gConnection(), Sim, sms::mobileSeries(gConnection(), QStringLiteral("D'Kot"), QStringLiteral("NetOne")),
-                             sms::kMaxSeriesRange + 1, QStringLiteral("x"), QDateTime::currentDateTime()),
+                             sms::kMaxSeriesRange + 1, QStringLiteral("x")),
                  answers.last().text);
 
         // A pasted range that is no plain number is refused, not read by its leading digits.

@@ -27,7 +27,7 @@ void queueTexts(db::Connection &c, const QString &prefix, int count)
     QList<sms::Outgoing> messages;
     for (int i = 1; i <= count; ++i)
         messages << sms::Outgoing{QStringLiteral("030055500%1").arg(i, 2, 10, QLatin1Char('0')), prefix + QStringLiteral(" %1").arg(i)};
-    QCOMPARE(sms::queueMessages(c, Sim, messages, db::now()), QString());
+    QCOMPARE(sms::queueMessages(c, Sim, messages), QString());
 }
 
 // Each row as "<body> <IsProcessed><IsFailed>", in SrNo order.
@@ -184,7 +184,7 @@ private slots:
         const std::unique_ptr<db::Connection> other = testdb::second();
         db::Connection &deleting = otherDesk ? *other : gConnection();
         const QString body = partsBefore > 0 ? QStringLiteral("Your room is ready. ").repeated(10) : QStringLiteral("old 1");
-        QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550001"), body}}, db::now()), QString());
+        QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550001"), body}}), QString());
         if (during == QLatin1String("AT+CMGF?"))
             fake->delayReplies(QStringLiteral("AT+CMGF=0"), {900});   // past the command timeout
         QObject context;
@@ -283,14 +283,13 @@ private slots:
         if (byTheWindow) {
             QCOMPARE(sms::claimComposed(*deskB, Sim, QStringLiteral("03005550001"), QStringLiteral("text 1"), db::now(), &held), QString());
             db::setClock(start);
-            QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("text 2")}},
-                                        db::now()),
+            QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("text 2")}}),
                      QString());
         } else {
             db::setClock(start);
             queueTexts(gConnection(), QStringLiteral("text"), 2);
             db::setClock(start.addSecs(holderClock * 60));
-            QVERIFY(sms::claimNext(*deskB, Sim, db::today(), &held));
+            QVERIFY(sms::claimNext(*deskB, Sim, &held));
         }
         QCOMPARE(held.body, QStringLiteral("text 1"));
 
@@ -304,6 +303,114 @@ private slots:
         QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
         QTEST(sms::finishClaim(*deskB, held, sms::Finish::Sent, db::now()), "lateOutcomeWritten");
         QTEST(rowStates(), "atLast");
+    }
+
+    // The queue, the holds, the claims and the inbox go by the database server's clock, whatever
+    // the modem desk's own clock shows: a day ahead, a day behind, or an hour ahead at 23:30 of the
+    // server's day (00:30 of the next at the desk). Uses: another desk's row queued now (at 23:30),
+    // a row queued at the modem desk, the window's message put back in the queue, a failed one
+    // resent from the window, another desk's fresh hold, a received message without a time stamp.
+    void serversClockAtEveryDeskClock_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<int>("clock");       // 1: a day ahead, -1: a day behind, 0: an hour ahead at 23:30
+        for (const char *use : {"another desk's", "queued here", "put back", "resent", "held elsewhere", "received"})
+            for (const auto &[name, clock] : {std::pair{"a day ahead", 1}, std::pair{"a day behind", -1},
+                                             std::pair{"an hour ahead at 23:30", 0}})
+                QTest::addRow("%s, the modem desk's clock %s", use, name) << QString::fromLatin1(use) << clock;
+    }
+    void serversClockAtEveryDeskClock()
+    {
+        QFETCH(QString, use);
+        QFETCH(int, clock);
+        db::Connection &c = gConnection();
+        const QDateTime server = db::serverNow(c);
+        db::setClock(clock ? server.addDays(clock) : QDateTime(server.date().addDays(1), QTime(0, 30)));
+        QVERIFY(db::today() != server.date());
+        const QString to = QStringLiteral("03005550001");
+        if (use == QLatin1String("another desk's")) {
+            smsfixtures::queueRow(Sim, to, clock ? server : QDateTime(server.date(), QTime(23, 30)), 1, 0, 0, QStringLiteral("text"));
+        } else if (use == QLatin1String("queued here")) {
+            QCOMPARE(sms::queueMessages(c, Sim, {sms::Outgoing{to, QStringLiteral("text")}}), QString());
+        } else if (use == QLatin1String("put back")) {
+            sms::ClaimedRow row;
+            QCOMPARE(sms::claimComposed(c, Sim, to, QStringLiteral("text"), db::now(), &row), QString());
+            QVERIFY(sms::finishClaim(c, row, sms::Finish::Queued, db::now()));
+        } else if (use == QLatin1String("resent")) {
+            smsfixtures::queueRow(Sim, to, server, 1, 0, 1, QStringLiteral("text"));
+            // As the window resends: the failed rows of the server's last three days.
+            QCOMPARE(sms::resendFailed(c, db::serverNow(c).date(), db::now()), 1);
+        } else if (use == QLatin1String("held elsewhere")) {
+            const std::unique_ptr<db::Connection> deskB = testdb::second();
+            sms::ClaimedRow held;
+            QCOMPARE(sms::claimComposed(*deskB, Sim, to, QStringLiteral("text"), db::now(), &held), QString());
+            runOnce(*gw);
+            QCOMPARE(cmgsCount(), 0);
+            QCOMPARE(rowStates(), QStringList{"text 00"});
+            QVERIFY(sms::stillHeld(c, held));
+            return;
+        } else {
+            FakeModem::Message m;
+            m.sender = to;
+            m.body = QStringLiteral("text");
+            m.stamp.clear();
+            fake->addMessage(m);
+            QSignalSpy done(gw, &SmsGateway::inboxFinished);
+            gw->readInbox();
+            QVERIFY(done.wait(5000));
+            // Of the server's day, as the In Box of every desk takes it.
+            QCOMPARE(db::toDate(c.scalar(QStringLiteral("SELECT ComTime FROM ComRecords WHERE IsSMS = 0"))), server.date());
+            return;
+        }
+        runOnce(*gw);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"text"});
+        QCOMPARE(rowStates(), QStringList{"text 10"});
+    }
+
+    // A desk whose PostgreSQL session keeps a time zone of its own (PGTZ, or set on the session)
+    // holds and ages holds and takes the queue by the server's clock in the server's zone: its
+    // fresh hold is not failed by another desk, nor another desk's by it, and the queue it runs
+    // is the server's today.
+    void sessionZoneChangesNoTime_data()
+    {
+        QTest::addColumn<bool>("byEnvironment");    // PGTZ, or set on the open session
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<bool>("holderInZone");     // the desk in that zone holds a row, or runs the sender
+        for (const bool env : {true, false})
+            for (const QString &zone : {QStringLiteral("Pacific/Kiritimati"), QStringLiteral("Pacific/Honolulu")})
+                for (const bool holder : {true, false})
+                    QTest::addRow("%s %s, %s", env ? "PGTZ" : "set on the session", qPrintable(zone),
+                                  holder ? "holding" : "sending") << env << zone << holder;
+    }
+    void sessionZoneChangesNoTime()
+    {
+        QFETCH(bool, byEnvironment);
+        QFETCH(QString, zone);
+        QFETCH(bool, holderInZone);
+        if (gConnection().isSQLite())
+            QSKIP("A session's time zone is PostgreSQL's.");
+        std::unique_ptr<db::Connection> inZone;
+        if (byEnvironment) {
+            qputenv("PGTZ", zone.toLatin1());
+            inZone = testdb::second();
+            qunsetenv("PGTZ");
+        } else {
+            inZone = testdb::second();
+            inZone->scalar(QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {zone});
+        }
+        QCOMPARE(inZone->scalar(QStringLiteral("SELECT current_setting('TimeZone')")).toString(), zone);
+        QVERIFY(gConnection().scalar(QStringLiteral("SELECT current_setting('TimeZone')")).toString() != zone);
+        db::Connection &holder = holderInZone ? *inZone : gConnection();
+        sms::ClaimedRow held;
+        QCOMPARE(sms::claimComposed(holder, Sim, QStringLiteral("03005550001"), QStringLiteral("held"), db::now(), &held), QString());
+        QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("queued")}}), QString());
+        if (!holderInZone)
+            gw->setConnection(inZone.get());
+        runOnce(*gw);
+        gw->setConnection(nullptr);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"queued"});
+        QCOMPARE(rowStates(), (QStringList{"held 00", "queued 10"}));
+        QVERIFY(sms::stillHeld(gConnection(), held));
     }
 
     // A message that went out and whose sent mark was refused, its gateway then closed: after the

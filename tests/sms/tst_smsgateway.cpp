@@ -15,6 +15,7 @@
 #include "testdb.h"
 #include "upgrade.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -985,7 +986,10 @@ private slots:
         schema::stampVersion(gConnection(), version);
         schema::prepare(gConnection());
 
-        FakeModem::Message after = sameEntry ? before : stored(before.sender, before.body, atRead);
+        // Stamped at the second the unstamped one was stored (by the server's clock).
+        const QString atStored = db::toDateTime(gConnection().scalar(QStringLiteral("SELECT ComTime FROM ComRecords")))
+                                     .toString(QStringLiteral("yy/MM/dd,HH:mm:ss+20"));
+        FakeModem::Message after = sameEntry ? before : stored(before.sender, before.body, stampedBefore ? atRead : atStored);
         if (sameEntry)
             after.status = QStringLiteral("REC READ");     // its delete was lost: listed before
         fake->setNextIndex(place);
@@ -1000,6 +1004,44 @@ private slots:
         QTEST(said, "said");
     }
 
+    // A database of the version that kept SIM places under the gateway's number, brought up to
+    // date: those places name no SIM, so an entry without a time stamp whose delete was lost then
+    // is stored a second time, and the log says so once; a stamped one is known by its name.
+    void versionSevenPlacesAreSaid_data()
+    {
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("said");
+        QTest::newRow("an entry without a time stamp: stored a second time") << false << 2 << 1;
+        QTest::newRow("a stamped entry: known by its name") << true << 1 << 0;
+    }
+    void versionSevenPlacesAreSaid()
+    {
+        QFETCH(bool, stamped);
+        quickTimeout();
+        FakeModem::Message m = stored(QStringLiteral("03007654321"), QStringLiteral("No"), stamped ? QStringLiteral("11/05/01,14:22:33+20") : QString());
+        const int place = fake->addMessage(m);
+        fake->setAnswer(QStringLiteral("AT+CMGD=%1").arg(place), QByteArray());
+        readInbox();
+        fake->clearAnswer(QStringLiteral("AT+CMGD=%1").arg(place));
+        QCOMPARE(count(), 1);
+        gConnection().exec(QStringLiteral("UPDATE ComSimPlaces SET SimNo = ?"), {Sim});
+        schema::stampVersion(gConnection(), 7);
+        schema::prepare(gConnection());
+
+        newGateway();
+        QSignalSpy log(gw, &SmsGateway::log);
+        readInbox();
+        readInbox();
+        QTEST(count(), "rows");
+        QVERIFY(fake->messages().isEmpty());
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComSimPlaces")).toInt(), 0);
+        int said = 0;
+        for (const QList<QVariant> &line : std::as_const(log))
+            said += line.first().toString().contains(QLatin1String("may be stored a second time"));
+        QTEST(said, "said");
+    }
+
     // A kept SIM place is known by the SIM that holds it, as its modem names it ("AT+CIMI"), never
     // by a number: a number changed and back, two desks whose modems hold SIMs of their own under
     // one number or none, a SIM moved to another desk's modem, or another SIM in the same modem.
@@ -1010,7 +1052,9 @@ private slots:
     // A's SIM ("y": listed before, as one read on a phone); "xA3" leaves desk A's next delete of
     // place 3 undone and unanswered, "lA3" done and answered late; "rA" reads on desk A; "nA=N"
     // gives desk A's gateway the number N ("nA=" none); "iA=-" makes its modem answer AT+CIMI with
-    // ERROR, "iA=~" not at all; "swap" swaps the two desks' SIMs, entries and all.
+    // ERROR, "iA=~" not at all, "iA=s" once too late, "iA=u" with a status line inside the answer,
+    // "iA=+" with its SIM again; "cA" makes desk A's next listing come too late; "swap" swaps the
+    // two desks' SIMs, entries and all.
     void simPlacesKnownByTheirSim_data()
     {
         QTest::addColumn<QString>("steps");
@@ -1035,11 +1079,20 @@ private slots:
         QTest::newRow("a modem that does not answer: stored again") << "iA=~ A:Y@3 xA3 rA rA" << "1 2";
         QTest::newRow("a delete answered late, a new one in its place") << "A:Y@3 lA3 rA A:Y@3 rA rA" << "1 2 2";
         QTest::newRow("a delete lost, read again: once") << "A:Y@3 xA3 rA rA rA" << "1 1 1";
+        // A reading that cannot tell its SIM forgets every place it deletes, for every SIM: the
+        // next equal message in that place, read once its listing was lost, is not taken for the
+        // one stored before.
+        for (const char *form : {"-", "~", "s", "u"})
+            QTest::addRow("a reading without the SIM's identity (%s) deletes a kept entry, an equal one follows", form)
+                << QStringLiteral("A:Y@3 xA3 rA iA=%1 rA iA=+ A:Y@3 cA rA rA").arg(QLatin1String(form)) << "1 2 2 3";
     }
     void simPlacesKnownByTheirSim()
     {
         QFETCH(QString, steps);
-        quickTimeout();
+        // A sequence with answers made late keeps the gateway's own wait: a short one would take
+        // a loaded machine's slow answer for a lost one.
+        if (!steps.contains(QLatin1String(" cA")))
+            quickTimeout();
         const QString guest = QStringLiteral("03001234567");
         const std::unique_ptr<db::Connection> deskB = testdb::second();
         FakeModem fakeB;
@@ -1050,6 +1103,7 @@ private slots:
         QVERIFY(gwB.link().open(fakeB.slavePath()));
         auto modemOf = [&](QChar desk) -> FakeModem & { return desk == QLatin1Char('A') ? *fake : fakeB; };
         auto gatewayOf = [&](QChar desk) -> SmsGateway & { return desk == QLatin1Char('A') ? *gw : gwB; };
+        const QMap<QChar, QString> identities{{QLatin1Char('A'), fake->identity()}, {QLatin1Char('B'), fakeB.identity()}};
         QStringList rows, lost;
         for (const QString &step : steps.split(QLatin1Char(' '))) {
             const QChar desk = step.at(1);
@@ -1079,10 +1133,22 @@ private slots:
             } else if (step.startsWith(QLatin1Char('n'))) {
                 gatewayOf(desk).setSimNo(step.section(QLatin1Char('='), 1));
             } else if (step.startsWith(QLatin1Char('i'))) {
-                if (step.endsWith(QLatin1Char('~')))
+                const QChar form = step.back();
+                if (form == QLatin1Char('+')) {
+                    modemOf(desk).clearAnswer(QStringLiteral("AT+CIMI"));
+                    modemOf(desk).setIdentity(identities.value(desk));
+                } else if (form == QLatin1Char('~')) {
                     modemOf(desk).setAnswer(QStringLiteral("AT+CIMI"), QByteArray());
-                else
+                } else if (form == QLatin1Char('s')) {
+                    modemOf(desk).delayReplies(QStringLiteral("AT+CIMI"), {3 * gw->timing().commandTimeoutMs / 2});
+                } else if (form == QLatin1Char('u')) {
+                    modemOf(desk).setAnswer(QStringLiteral("AT+CIMI"),
+                                            "\r\n" + modemOf(desk).identity().toLatin1() + "\r\n^RSSI: 14\r\n\r\nOK\r\n");
+                } else {
                     modemOf(desk).setIdentity(QString());
+                }
+            } else if (step.startsWith(QLatin1Char('c'))) {
+                modemOf(desk).delayReplies(QStringLiteral("AT+CMGL"), {3 * gw->timing().commandTimeoutMs / 2});
             } else if (step.startsWith(QLatin1Char('x'))) {
                 lost << QStringLiteral("AT+CMGD=") + step.mid(2);
                 modemOf(desk).setAnswer(lost.last(), QByteArray());
@@ -1099,6 +1165,105 @@ private slots:
         QTEST(rows.join(QLatin1Char(' ')), "rows");
         QVERIFY(fake->messages().isEmpty());
         QVERIFY(fakeB.messages().isEmpty());
+    }
+
+    // Every place the gateway reads, keeps or forgets a SIM place, at a reading whose modem names
+    // its SIM and at one that cannot tell it (ERROR, silence, an answer too late, a status line
+    // inside the answer). A reading that cannot tell reads no place and keeps none, and forgets
+    // every place it deletes, for every SIM that kept it: stored twice at worst, never lost.
+    // Setup steps, read with the SIM named: "Y@3" puts the guest's unstamped "Yes" in place 3
+    // (unread), "x3" leaves the next delete of place 3 undone and unanswered, "g3" takes place 3's
+    // entry away unasked, "A"/"B" makes the modem name SIM A/B, "r" reads. Then "test" steps,
+    // and the reading under test.
+    void simPlaceAtEveryReading_data()
+    {
+        QTest::addColumn<QString>("form");        // how the modem answers AT+CIMI at the reading under test
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("test");
+        QTest::addColumn<int>("added");           // rows the reading under test stores
+        QTest::addColumn<QString>("kept");        // the places kept after it
+        QTest::addColumn<int>("left");            // entries left on the SIM
+        const QStringList forms{QStringLiteral("named"), QStringLiteral("ERROR"), QStringLiteral("silence"),
+                                QStringLiteral("too late"), QStringLiteral("status line")};
+        for (const QString &form : forms) {
+            const bool named = form == QLatin1String("named");
+            const QByteArray f = form.toLatin1();
+            // read: the kept entry listed as it was is the one stored (only when the SIM is named)
+            QTest::addRow("%s: a kept entry listed again", f.constData())
+                << form << "Y@3 x3 r" << "" << (named ? 0 : 1) << "" << 0;
+            // keep: stored, its delete lost
+            QTest::addRow("%s: stored, its delete lost", f.constData())
+                << form << "" << "Y@3 x3" << 1 << (named ? "A:3" : "") << 1;
+            // forget: a kept place listed empty
+            QTest::addRow("%s: a kept place listed empty", f.constData())
+                << form << "Y@3 x3 r g3" << "" << 0 << (named ? "" : "A:3") << 0;
+            // forget: a new message in a kept place, stored and deleted
+            QTest::addRow("%s: a new message in a kept place", f.constData())
+                << form << "Y@3 x3 r g3" << "Y@3" << 1 << "" << 0;
+            // forget: a deleted place kept by two SIMs
+            QTest::addRow("%s: an entry kept by this SIM and another", f.constData())
+                << form << "Y@3 x3 r B x3 r A" << "" << (named ? 0 : 1) << (named ? "B:3" : "") << 0;
+            // forget: a place kept by another SIM only
+            QTest::addRow("%s: an entry kept by another SIM", f.constData())
+                << form << "B Y@3 x3 r A" << "" << 1 << (named ? "B:3" : "") << 0;
+        }
+    }
+    void simPlaceAtEveryReading()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, setup);
+        QFETCH(QString, test);
+        quickTimeout();
+        const QString guest = QStringLiteral("03001234567");
+        const QString simA = fake->identity(), simB = QStringLiteral("410019999999999");
+        QStringList lost;
+        auto run = [&](const QString &steps) {
+            for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (step == QLatin1String("r")) {
+                    readInbox();
+                    for (const QString &d : std::as_const(lost))
+                        fake->clearAnswer(d);
+                    lost.clear();
+                } else if (step == QLatin1String("A") || step == QLatin1String("B")) {
+                    fake->setIdentity(step == QLatin1String("A") ? simA : simB);
+                } else if (step.startsWith(QLatin1Char('x'))) {
+                    lost << QStringLiteral("AT+CMGD=") + step.mid(1);
+                    fake->setAnswer(lost.last(), QByteArray());
+                } else if (step.startsWith(QLatin1Char('g'))) {
+                    fake->removeMessage(step.mid(1).toInt());
+                } else {
+                    fake->setNextIndex(step.section(QLatin1Char('@'), 1).toInt());
+                    fake->addMessage(stored(guest, QStringLiteral("Yes"), QString()));
+                }
+            }
+        };
+        run(setup);
+        run(test);
+        const int before = count();
+        if (form == QLatin1String("ERROR"))
+            fake->setIdentity(QString());
+        else if (form == QLatin1String("silence"))
+            fake->setAnswer(QStringLiteral("AT+CIMI"), QByteArray());
+        else if (form == QLatin1String("too late"))
+            fake->delayReplies(QStringLiteral("AT+CIMI"), {3 * gw->timing().commandTimeoutMs / 2});
+        else if (form == QLatin1String("status line"))
+            fake->setAnswer(QStringLiteral("AT+CIMI"), "\r\n" + simA.toLatin1() + "\r\n^RSSI: 14\r\n\r\nOK\r\n");
+        run(QStringLiteral("r"));
+        QTEST(count() - before, "added");
+        // The places kept, each named by the SIM as the gateway keeps it.
+        auto digest = [](const QString &imsi) {
+            return QStringLiteral("SIM:") + QString::fromLatin1(QCryptographicHash::hash(imsi.toLatin1(), QCryptographicHash::Sha256).toHex());
+        };
+        QStringList kept;
+        const Recordset rs = gConnection().query(QStringLiteral("SELECT SimNo, Place FROM ComSimPlaces ORDER BY SimNo, Place"));
+        for (int i = 0; i < rs.rowCount(); ++i) {
+            const QString sim = rs.text(i, QStringLiteral("SimNo"));
+            kept << (sim == digest(simA) ? QStringLiteral("A") : sim == digest(simB) ? QStringLiteral("B") : sim)
+                        + QLatin1Char(':') + rs.value(i, QStringLiteral("Place")).toString();
+        }
+        kept.sort();
+        QTEST(kept.join(QLatin1Char(' ')), "kept");
+        QTEST(int(fake->messages().size()), "left");
     }
 
     // Parts known by their places: a long message's opening in the place of another's whose

@@ -160,17 +160,17 @@ private slots:
         db::Connection &c = gConnection();
         const QDateTime now = QDateTime::currentDateTime();
         const QStringList numbers = numberSeries(QStringLiteral("03001230099"), QStringLiteral("3")).numbers;
-        QCOMPARE(queueMessages(c, Sim, sameText(numbers, QStringLiteral(" hello ")), now), QString());
+        QCOMPARE(queueMessages(c, Sim, sameText(numbers, QStringLiteral(" hello "))), QString());
         QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords WHERE FromNo = ? AND Body = ' hello ' AND IsSMS = 1 "
                                        "AND IsProcessed = 0 AND IsFailed = 0 ORDER BY SrNo"), {Sim}), numbers);
         c.exec(QStringLiteral("DELETE FROM ComRecords"));
         refuseReceiver(QStringLiteral("03001230100"));
-        const QString problem = queueMessages(c, Sim, sameText(numbers, QStringLiteral("hello")), now);
+        const QString problem = queueMessages(c, Sim, sameText(numbers, QStringLiteral("hello")));
         QVERIFY2(problem.contains(QLatin1String("injected failure")), qPrintable(problem));
         QCOMPARE(count(QStringLiteral("ComRecords")), 0);
         QVERIFY(!c.inTransaction());
         // A body the queue cannot hold stops the whole action too.
-        QVERIFY(!queueMessages(c, Sim, {{QStringLiteral("03001230001"), QStringLiteral("a")}, {QStringLiteral("03001230002"), QString(501, 'a')}}, now).isEmpty());
+        QVERIFY(!queueMessages(c, Sim, {{QStringLiteral("03001230001"), QStringLiteral("a")}, {QStringLiteral("03001230002"), QString(501, 'a')}}).isEmpty());
         QCOMPARE(count(QStringLiteral("ComRecords")), 0);
     }
 
@@ -343,12 +343,12 @@ private slots:
         db::Connection &c = gConnection();
         const Bill b = shopBill(QStringLiteral("1500.5"));
         const QDateTime now = QDateTime::currentDateTime();
-        QCOMPARE(saveBill(c, b, Sim, QStringLiteral(" 03001234567 "), QStringLiteral(" Bill \r\n"), now), QString());
+        QCOMPARE(saveBill(c, b, Sim, QStringLiteral(" 03001234567 "), QStringLiteral(" Bill \r\n")), QString());
         QCOMPARE(count(QStringLiteral("BillsLog"), QStringLiteral("AccountNo = 120001 AND Amount = 1500.5 AND Fine = 0")), 1);
         QCOMPARE(column(QStringLiteral("SELECT ToNo || '|' || Body FROM ComRecords WHERE IsSMS = 1")), QStringList{"03001234567|Bill"});
         // Neither without the other.
         refuseReceiver(QStringLiteral("03007654321"));
-        QVERIFY(!saveBill(c, b, Sim, QStringLiteral("03007654321"), QStringLiteral("Bill"), now).isEmpty());
+        QVERIFY(!saveBill(c, b, Sim, QStringLiteral("03007654321"), QStringLiteral("Bill")).isEmpty());
         QCOMPARE(count(QStringLiteral("BillsLog")), 1);
         QCOMPARE(count(QStringLiteral("ComRecords")), 1);
     }
@@ -370,7 +370,7 @@ private slots:
         db::Connection &c = gConnection();
         const Bill b = shopBill(QStringLiteral("100"));
         testdb::second()->exec(gone);
-        QTEST(saveBill(c, b, Sim, QStringLiteral("03001234567"), QStringLiteral("Bill"), QDateTime::currentDateTime()), "message");
+        QTEST(saveBill(c, b, Sim, QStringLiteral("03001234567"), QStringLiteral("Bill")), "message");
         QCOMPARE(count(QStringLiteral("BillsLog")), 0);
         QCOMPARE(count(QStringLiteral("ComRecords")), 0);
     }
