@@ -776,8 +776,9 @@ class TestWriters : public QObject {
                 const qint64 before = db::writesBegun();
                 act();
                 // A message being sent: its outcome, written once the modem answers, is the press's.
-                if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data()); messages && name.startsWith(QLatin1String("cmd_Send/")))
-                    QTest::qWaitFor([messages] { return !messages->panelText(5).startsWith(QLatin1String(" please wait")); }, 3000);
+                if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data()); messages && name.startsWith(QLatin1String("cmd_Send/"))
+                    && !QTest::qWaitFor([messages] { return !messages->panelText(5).startsWith(QLatin1String(" please wait")); }, 3000))
+                    qWarning("%s: waited 3 s for the modem's answer, none came: what it writes then is not this press's", qPrintable(name));
                 markAfter.insert(name, db::writesBegun());
                 if (markAfter.value(name) != before)
                     wrote.insert(name);
@@ -1478,7 +1479,7 @@ class TestWriters : public QObject {
     // in the window as it stood.
     static bool mayClose(const QString &name)
     {
-        static const QRegularExpression closing(QStringLiteral("close|cancel|exit|ok/|/ok|escape|return"),
+        static const QRegularExpression closing(QStringLiteral("close|cancel|exit|ok/|/ok|key/esc|key/return|key/enter"),
                                                 QRegularExpression::CaseInsensitiveOption);
         return closing.match(name).hasMatch();
     }
