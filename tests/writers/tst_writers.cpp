@@ -341,15 +341,12 @@ bool knownUngated(const QString &window, const QString &press)
         // The opening balances windows make a session's missing zero rows whenever they show
         // its rows, outside any gate: to be settled on its own (told, not hidden).
         {"frm_Main", "mnuAccOpeningBal/Accounts Opening Balances"},
-        {"frm_Main", "mnuAccOpening/*"},
         {"frm_AccountsOpening", "opening it"},
         {"frm_AccountsOpening", "opened again"},
         {"frm_AccOpening", "opening it"},
         {"frm_AccOpening", "opened again"},
     };
-    return std::any_of(rows.cbegin(), rows.cend(), [&](const auto &row) {
-        return row.first == window && (row.second == press || (row.second.endsWith(QLatin1Char('*')) && press.startsWith(row.second.chopped(1))));
-    });
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const auto &row) { return row.first == window && row.second == press; });
 }
 // Presses a round makes after the window's others, as what they write would leave the others
 // nothing to write: Create moves the account's documents to a new account, so Transfer, pressed
@@ -1559,9 +1556,12 @@ class TestWriters : public QObject {
     {
         if (m_ungated.size() <= m_ungatedTold)
             return false;
-        if (!knownUngated(kind, press))
-            m_reachFailures << (where.isEmpty() ? kind + QStringLiteral(", ") + press : where) + QStringLiteral(": written outside the gate: ")
-                                   + m_ungated.mid(m_ungatedTold).join(QLatin1String("; "));
+        const QString line = (where.isEmpty() ? kind + QStringLiteral(", ") + press : where) + QStringLiteral(": written outside the gate: ")
+                             + m_ungated.mid(m_ungatedTold).join(QLatin1String("; "));
+        if (knownUngated(kind, press))
+            qInfo("known: %s", qPrintable(line));
+        else
+            m_reachFailures << line;
         m_ungatedTold = m_ungated.size();
         return true;
     }
@@ -1590,7 +1590,8 @@ class TestWriters : public QObject {
     }
 
     // A modal window shown where its caller waits for it (a search, a login component's dialog):
-    // walked once a kind while its caller waits, then closed; `result` is what its caller is told.
+    // walked once a kind while its caller waits, then closed; Accepted where a press of the walk
+    // accepted it, for its caller to go on as after a clerk's Ok.
     int walkModal(QDialog *d, bool shownHere)
     {
         const QPointer<QDialog> p = d;
@@ -1694,8 +1695,8 @@ class TestWriters : public QObject {
         if (!main->isVisible())
             return nullptr;
         main->activateWindow();
-        QTest::qWaitFor([main] { return main->firstActivationDone(); }, 5000);
-        return main->firstActivationDone() ? main : nullptr;
+        // The board opens at the main window's first activation.
+        return QTest::qWaitFor([main] { return main->firstActivationDone(); }, 5000) ? main : nullptr;
     }
 
 private slots:
@@ -2045,7 +2046,7 @@ private slots:
             program.reset();
             KelvoSecurity::instance().reset();
         }
-        QVERIFY2(opened || window != QLatin1String("frm_Main"), "the program did not start");
+        QVERIFY2(opened || window != QLatin1String("frm_Main"), "the program did not start, or waited 5 s for its main window's first activation");
         QVERIFY2(opened, "the window did not open");
         QVERIFY2(m_reachFailures.isEmpty(), qPrintable(window + QLatin1String(": ") + told(m_reachFailures)));
         qInfo("%s: %d presses, in %s", qPrintable(window), m_pressesMade, qPrintable(QStringList(m_walkedKinds.cbegin(), m_walkedKinds.cend()).join(QLatin1String(", "))));

@@ -226,8 +226,8 @@ inline void beginEntry(QWidget *w)
 }
 
 // Printers, print dialogs and files cancelled; any other modal window, which would wait for a
-// person, closed (and told to `closed`) while `owner` lives, unless `keep` keeps it open (a walk
-// walking it).
+// person, closed (and told to `closed`) while `owner` lives, unless keepDialog() keeps it open (a
+// walk walking it).
 inline std::function<bool(QWidget *)> &keepDialog()
 {
     static std::function<bool(QWidget *)> keep;
