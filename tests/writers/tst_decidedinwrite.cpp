@@ -100,7 +100,11 @@ private slots:
         c = &testdb::fresh();
         walkseed::seed(c);
     }
-    void cleanup() { shell::WriteGate::takeOutForTests(false); }
+    void cleanup()
+    {
+        shell::WriteGate::takeOutForTests(false);
+        db::setUngatedWriteHook({});
+    }
 
     // The gate alone: opened when pressed, the login changed before the write begins. The write is
     // refused in the gate's words under its title, whatever form it takes, and nothing stays.
@@ -208,6 +212,32 @@ private slots:
         change("deleted");
         c->exec(insert, {"Second part"});       // the action's first part committed: the rest follows it
         QCOMPARE(rows(), start + 5);
+    }
+
+    // A write begun in an event loop nested inside the action (a timer's, while the action's
+    // question is open) is not the action's: without a pass of its own it is refused, and it
+    // decides nothing for the action, which decides at its own write.
+    void aNestedLoopsWriteIsNotTheAction()
+    {
+        const QString insert = QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES (?, 'NetTwo', '3160000')");
+        const shell::WriteGate gate(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
+        QVERIFY(gate);
+        QStringList ungated;
+        db::setUngatedWriteHook([&](const QString &sql) { ungated << sql; });
+        QEventLoop question;
+        QTimer::singleShot(0, &question, [&] {
+            try {
+                c->exec(insert, {"Timer"});
+            } catch (const db::Error &) {
+            }
+            question.quit();
+        });
+        question.exec();
+        db::setUngatedWriteHook({});
+        QCOMPARE(ungated.size(), 1);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM MobileSeries WHERE City = 'Timer'").toInt(), 0);
+        change("rights cut");
+        QVERIFY_THROWS_EXCEPTION(db::WriteRefused, c->exec(insert, {"Press"}));
     }
 
 private slots:
@@ -484,10 +514,15 @@ private slots:
                 ::change(QStringLiteral("rights cut"));
             return QMessageBox::Yes;
         });
+        // As the program does: a write that holds no pass is refused.
+        QStringList ungated;
+        db::setUngatedWriteHook([&](const QString &sql) { ungated << sql; });
         button->click();
         testsupport::runQueued(w);
+        db::setUngatedWriteHook({});
         ui::setMessageHook({});
         QVERIFY2(asked, qPrintable(seen.join(QLatin1String(" / "))));
+        QCOMPARE(ungated, QStringList());
         QCOMPARE(problems.count() ? problems.first().first().toString() : QString(), QString());
         QCOMPARE(writtenRows, 1);
         if (cut == QLatin1String("no cut")) {
