@@ -8,15 +8,15 @@
 namespace db {
 
 namespace {
-int &openPasses()
-{
-    static int n = 0;
-    return n;
-}
 WritePass *&innermost()
 {
     static WritePass *p = nullptr;
     return p;
+}
+bool &refusingOutsidePasses()
+{
+    static bool on = false;
+    return on;
 }
 UngatedWriteHook &ungatedHook()
 {
@@ -33,11 +33,18 @@ bool onProgramThread()
     const QCoreApplication *app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
 }
+int currentLoopLevel() { return QThread::currentThread()->loopLevel(); }
+// The pass a write begun now belongs to: the innermost, when it was made at this event-loop
+// level. A loop nested since (a modal question's) runs what is not its action.
+WritePass *belonging()
+{
+    WritePass *p = onProgramThread() ? innermost() : nullptr;
+    return p && p->loopLevel() == currentLoopLevel() ? p : nullptr;
+}
 } // namespace
 
-WritePass::WritePass() : m_outer(innermost())
+WritePass::WritePass() : m_outer(innermost()), m_loopLevel(currentLoopLevel())
 {
-    ++openPasses();
     innermost() = this;
 }
 
@@ -49,11 +56,11 @@ WritePass::WritePass(Connection &c, std::function<void(Connection &)> decide) : 
 
 WritePass::~WritePass()
 {
-    --openPasses();
     if (innermost() == this)
         innermost() = m_outer;
 }
-bool writePassOpen() { return openPasses() > 0; }
+bool writePassOpen() { return belonging() != nullptr; }
+void refuseWritesOutsidePasses(bool on) { refusingOutsidePasses() = on; }
 void setUngatedWriteHook(UngatedWriteHook hook) { ungatedHook() = std::move(hook); }
 
 qint64 writesBegun() { return begun(); }
@@ -63,17 +70,16 @@ void requireWritePass(const QString &sql)
     if (!onProgramThread())
         return;     // the file check's own connection
     ++begun();
-    if (!ungatedHook() || openPasses() > 0)
+    if ((!ungatedHook() && !refusingOutsidePasses()) || belonging())
         return;
-    ungatedHook()(sql);
+    if (ungatedHook())
+        ungatedHook()(sql);
     throw Error(QStringLiteral("A write was begun outside the write gate."), sql);
 }
 
 void decideInsideWrite(Connection &c)
 {
-    if (!onProgramThread())
-        return;
-    WritePass *p = innermost();
+    WritePass *p = belonging();
     if (!p || p->m_on != &c || !p->m_decide || p->m_decided)
         return;
     p->m_inWrite = false;
@@ -83,13 +89,13 @@ void decideInsideWrite(Connection &c)
 
 bool decisionPending(const Connection &c)
 {
-    const WritePass *p = onProgramThread() ? innermost() : nullptr;
+    const WritePass *p = belonging();
     return p && p->m_on == &c && p->m_decide && !p->m_decided;
 }
 
 void writeCommitted(Connection &c)
 {
-    WritePass *p = onProgramThread() ? innermost() : nullptr;
+    WritePass *p = belonging();
     if (p && p->m_on == &c && p->m_inWrite)
         p->m_decided = true;
 }

@@ -2,6 +2,10 @@
 // The pass of the program's one write gate (shell::WriteGate, shell/writegate.h): an action that
 // writes holds one from the moment its button was pressed and the login's rights were read, until
 // it is done. The database layer asks for one whenever a write begins (requireWritePass).
+//
+// A pass belongs to what made it, at the event-loop level it was made at: what runs in an event
+// loop nested inside (a timer, a modem's reply, another window while a question of the press is
+// open) is not that action, and writes under a pass of its own or not at all.
 #include <QString>
 #include <functional>
 
@@ -21,6 +25,7 @@ public:
     ~WritePass();
     WritePass(const WritePass &) = delete;
     WritePass &operator=(const WritePass &) = delete;
+    int loopLevel() const { return m_loopLevel; }
 
 private:
     friend void decideInsideWrite(Connection &c);
@@ -31,20 +36,24 @@ private:
     bool m_inWrite = false;      // decided inside a transaction not yet committed
     bool m_decided = false;      // and that transaction committed
     WritePass *m_outer = nullptr;
+    int m_loopLevel = 0;         // of the program's thread when made
 };
-// Some pass is held on the program's thread (passes nest).
+// A pass held on the program's thread belongs to what runs now (passes nest).
 bool writePassOpen();
 
-// Tests: while a hook is set, a writing transaction, or a writing statement outside one, begun on
-// the program's thread while no pass is held is told to the hook with its statement and refused
-// (Error), so that a writer that goes round the gate is found. Without a hook nothing is checked.
+// The program (while on): a writing transaction, or a writing statement outside one, begun on the
+// program's thread that belongs to no pass is refused (Error), so that no writer goes round the
+// gate. Off, nothing is checked but what a test's hook below asks for.
+void refuseWritesOutsidePasses(bool on);
+// Tests: while a hook is set, such a write is told to the hook with its statement and refused
+// (Error), so that a writer that goes round the gate is found.
 using UngatedWriteHook = std::function<void(const QString &sql)>;
 void setUngatedWriteHook(UngatedWriteHook hook);
 // Where a write begins (the database layer): the check above.
 void requireWritePass(const QString &sql);
 // The database layer, right after a writing transaction's BEGIN on the program's thread: the
-// innermost pass decides, when it is a gate's pass on `c` that has still to (a pass without a
-// decision inside, such as a sender's own, decides nothing). Throws what the decision throws.
+// pass the write belongs to decides, when it is a gate's pass on `c` that has still to (a pass
+// without a decision inside, such as a sender's own, decides nothing). Throws what it throws.
 void decideInsideWrite(Connection &c);
 // Whether a write statement on `c` outside a transaction has a decision to wait for (it is then
 // made a transaction of its own).

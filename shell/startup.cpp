@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "appinfo.h"
+#include "core/writepass.h"
 #include "frmSplash.h"
 #include "frm_Main.h"
 #include "kelvosecurity.h"
@@ -19,6 +20,7 @@ Program::Program() = default;
 
 Program::~Program()
 {
+    db::refuseWritesOutsidePasses(false);
     auto &sec = KelvoSecurity::instance();
     if (sec.MainForm() == m_main.get())
         sec.setMainForm(nullptr);
@@ -40,12 +42,15 @@ bool Program::start()
     sec.setSplashForm(m_splash.get());
     sec.setStartupMode(true);
     sec.setMenuBar(m_main->menuBar());
+    // From here every write the program begins holds a pass: a press's gate, or one of its own.
+    db::refuseWritesOutsidePasses(true);
 
     if (!sec.Connect()) {
         ui::message(QStringLiteral(" Connection Cann't Established with the DB Server."), {}, ui::Icon::None);
         return false;
     }
     try {
+        const db::WritePass startup;
         ensureRightsObjects(*sec.Connection());
     } catch (const db::Error &e) {
         ui::error(e.message());

@@ -196,6 +196,7 @@ void SmsGateway::runProblem(const QString &text)
 
 bool SmsGateway::finish(const ClaimedRow &row, Finish f, bool *gone)
 {
+    const db::WritePass own;
     try {
         const bool written = finishClaim(database(), row, f, db::now());
         if (gone)
@@ -241,6 +242,7 @@ void SmsGateway::runOutbox()
     m_outboxRunning = true;
     m_runRows = 0;
     m_runSent = 0;
+    const db::WritePass own;
     if (!writeHeldOutcomes()) {
         endRun();
         return;
@@ -268,6 +270,7 @@ void SmsGateway::nextRow()
         // no other desk sends it.
         ClaimedRow row;
         try {
+            const db::WritePass own;
             if (!claimNext(database(), m_sender, &row)) {
                 endRun();
                 return;
@@ -353,7 +356,6 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
         if (!direct) {
             // The outcome of the send its gate let through when pressed, written to the row it
             // wrote then: the same action, whatever the rights are by now.
-            const db::WritePass pass;
             finish(row, o == Outcome::Sent        ? Finish::Sent
                         : o == Outcome::Uncertain ? Finish::Uncertain
                                                   : Finish::Queued, &gone);
@@ -499,6 +501,7 @@ void SmsGateway::deleteEntry(int place, const QString &entry, const QString &sim
         if (!r.ok())
             return;
         try {
+            const db::WritePass own;
             db::Connection &c = database();
             db::Transaction t(c);
             // A reading that cannot tell its SIM may have emptied any SIM's place: the place is
@@ -524,6 +527,7 @@ bool SmsGateway::saidBefore(const QString &key)
 
 void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::function<void(int stored)> done)
 {
+    const db::WritePass own;
     for (const QString &u : r.unsolicited)
         if (u.compare(QLatin1String("RING"), Qt::CaseInsensitive) == 0) {
             m_link.command(QStringLiteral("ATH"));   // a call is coming in: hang up

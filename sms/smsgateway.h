@@ -2,6 +2,9 @@
 // The modem gateway without its window: the link to the first port's modem, the initialisation
 // steps, the outbox sender, the inbox reader and send-now. Every command goes through the link's
 // one queue, so no two conversations overlap. The window shows what it reports.
+//
+// It writes from its timers and the modem's replies, which may run while a press's question is
+// open: each of its writes holds a pass of its own (db::WritePass), deciding nothing of any press.
 #include "listing.h"
 #include "modemlink.h"
 #include "pdu.h"

@@ -113,6 +113,7 @@ bool KelvoSecurity::Connect()
         db::checkFileWritable(*c);      // read-only or in use: said now, not at some later save
         // Damage is looked for while the login waits: the login and every write wait for it.
         c->checkFileMeanwhile();
+        const db::WritePass opening;    // the schema made or brought up to date: no login's press
         schema::prepare(*c);
     } catch (const db::Error &e) {
         const QString damage = c ? fileCheckFailure(*c) : QString();
@@ -179,7 +180,7 @@ bool KelvoSecurity::Authenticate(const QString &loginName, const QString &passwo
         why = damage;       // nobody works in a damaged file
     } else if (const qint64 wait = m_throttle.waitMs(now()); wait > 0) {
         why = tr("Too many failed attempts. Please wait %1 seconds and try again.").arg((wait + 999) / 1000);
-    } else if (!schema::watchRestoresAtLogin(*m_connection)) {
+    } else if (const db::WritePass loggingIn; !schema::watchRestoresAtLogin(*m_connection)) {
         // The stamp is read before the login's rows: a restore made after it refuses this desk's
         // writes until it logs in again. While one runs, the rows are the old ones: no login.
         why = QString::fromLatin1(schema::kRestoringText);

@@ -7,6 +7,7 @@
 #include "frm_About.h"
 #include "frm_RegistryConfigration.h"
 #include "frm_Main.h"
+#include "core/writepass.h"
 #include "kelvosecurity.h"
 #include "logins.h"
 #include "msganswer.h"
@@ -143,6 +144,13 @@ private slots:
         QVERIFY(!program.mainWindow()->isVisible());   // shown by the component after a good login
         QVERIFY(answers.seen().isEmpty());
         KelvoSecurity::instance().LoginForm()->hide();
+        // The start's own writes held passes; from now on a write that holds none is refused.
+        const QString write = QStringLiteral("UPDATE CompanyInfo SET CompanyName = CompanyName");
+        QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(write));
+        {
+            const db::WritePass pass;
+            c->exec(write);
+        }
     }
 
     // The toolbar shows only for 1; the work of the first activation happens once.

@@ -10,7 +10,9 @@
 #include "core/writepass.h"
 #include "dispatch.h"
 #include "documentrules.h"
+#include "documents.h"
 #include "encodedtext.h"
+#include "fakemodem.h"
 #include "kelvosecurity.h"
 #include "msganswer.h"
 #include "picklist.h"
@@ -18,7 +20,9 @@
 #include "records.h"
 #include "rightsobjects.h"
 #include "shellwindows.h"
+#include "smsgateway.h"
 #include "testdb.h"
+#include "vouchers.h"
 #include "walkfixture.h"
 #include "windows.h"
 #include "windowlist.h"
@@ -31,8 +35,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 
 namespace {
@@ -94,7 +100,11 @@ private slots:
         c = &testdb::fresh();
         walkseed::seed(c);
     }
-    void cleanup() { shell::WriteGate::takeOutForTests(false); }
+    void cleanup()
+    {
+        shell::WriteGate::takeOutForTests(false);
+        db::setUngatedWriteHook({});
+    }
 
     // The gate alone: opened when pressed, the login changed before the write begins. The write is
     // refused in the gate's words under its title, whatever form it takes, and nothing stays.
@@ -202,6 +212,32 @@ private slots:
         change("deleted");
         c->exec(insert, {"Second part"});       // the action's first part committed: the rest follows it
         QCOMPARE(rows(), start + 5);
+    }
+
+    // A write begun in an event loop nested inside the action (a timer's, while the action's
+    // question is open) is not the action's: without a pass of its own it is refused, and it
+    // decides nothing for the action, which decides at its own write.
+    void aNestedLoopsWriteIsNotTheAction()
+    {
+        const QString insert = QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES (?, 'NetTwo', '3160000')");
+        const shell::WriteGate gate(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
+        QVERIFY(gate);
+        QStringList ungated;
+        db::setUngatedWriteHook([&](const QString &sql) { ungated << sql; });
+        QEventLoop question;
+        QTimer::singleShot(0, &question, [&] {
+            try {
+                c->exec(insert, {"Timer"});
+            } catch (const db::Error &) {
+            }
+            question.quit();
+        });
+        question.exec();
+        db::setUngatedWriteHook({});
+        QCOMPARE(ungated.size(), 1);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM MobileSeries WHERE City = 'Timer'").toInt(), 0);
+        change("rights cut");
+        QVERIFY_THROWS_EXCEPTION(db::WriteRefused, c->exec(insert, {"Press"}));
     }
 
 private slots:
@@ -367,6 +403,155 @@ private slots:
         QCOMPARE(rowsBesideTheChange(*c), before);
         if (record)
             QCOMPARE(record->mode(), mode);     // an entry stays as typed, to be saved again
+        if (w)
+            w->close();
+    }
+
+    // Writers no press starts, run by the message sender of a desk whose modem port is open: its
+    // timer and the modem's replies, while a press's question is open (the box's own event loop),
+    // with the login cut before or after the writer runs. The writer writes under a pass of its
+    // own, deciding nothing of the press and failing in none of its words; the press decides at
+    // Yes on the rights as they are then.
+    void writersBesideAnOpenQuestion_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("cut");
+        struct Press {
+            const char *window, *question, *refusal;
+        };
+        const QList<Press> presses{
+            {"frm_RoomInfo", "Are you sure you want to Delete this Record...", "You are not allowed to delete this record."},
+            {"frm_CashReceiptVoucher", "Are you sure you want to Delete this Record...", "You are not allowed to delete this record."},
+            {"frm_SMSComposer", "Are you sure want to delete all sms data...", "You are not allowed to delete the SMS data."},
+        };
+        for (const Press &p : presses)
+            for (const char *writer : {"queued message sent", "abandoned hold failed", "received message stored"})
+                for (const char *cut : {"no cut", "cut before", "cut after"})
+                    QTest::addRow("%s, %s, %s", p.window, writer, cut) << p.window << p.question << p.refusal << writer << cut;
+    }
+    void writersBesideAnOpenQuestion()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, question);
+        QFETCH(QString, refusal);
+        QFETCH(QString, writer);
+        QFETCH(QString, cut);
+        // What the press deletes: a room no stay refers to, a posted receipt, the message data.
+        testsupport::addRoom(QStringLiteral("109"), QStringLiteral("700"));
+        vouchers::Entry receipt;
+        receipt.date = QDate::currentDate();
+        receipt.number = QStringLiteral("1");
+        receipt.lines = {{130001, {}, Decimal::leading(QStringLiteral("100")), {}, {}}};
+        const qint64 receiptId = docs::DocumentStore(*c, gSessionID, 1)
+                                     .save(vouchers::document(vouchers::Kind::Receipt, receipt, QStringLiteral("R"), gCash, false,
+                                                              QStringLiteral("1")))
+                                     .voucherId;
+        walkseed::seedFor(c, window);
+        const QString target = window == QLatin1String("frm_RoomInfo")
+                                   ? QStringLiteral("SELECT COUNT(*) FROM Room WHERE RoomName = '109'")
+                               : window == QLatin1String("frm_CashReceiptVoucher")
+                                   ? QStringLiteral("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = %1").arg(receiptId)
+                                   : QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE Body = 'Meeting on Monday'");
+        const int targetRows = c->scalar(target).toInt();
+        QVERIFY(targetRows > 0);
+
+        // The sender of this desk, on its modem, with its timers short.
+        const QString sim = QStringLiteral("03001110000");
+        FakeModem modem;
+        modem.setIdentity(QStringLiteral("410010000000001"));
+        sms::SmsGateway gw;
+        sms::SmsGateway::Timing t;
+        t.outboxFirstMs = t.outboxMs = 1;
+        t.pauseUnitMs = 1;
+        t.commandTimeoutMs = t.sendTimeoutMs = 600;
+        gw.setTiming(t);
+        gw.setSimNo(sim);
+        gw.setSender(sim);
+        QVERIFY(gw.link().open(modem.slavePath()));
+        QSignalSpy problems(&gw, &sms::SmsGateway::problem);
+        const QDateTime now = QDateTime::currentDateTime();
+        QString written;       // what the writer is to leave
+        if (writer == QLatin1String("queued message sent")) {
+            c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
+                    "VALUES (?, '03007654321', 'Your room is ready', ?, ?, 'DESK', 1, 0, 0, 0)", {sim, now, now});
+            written = QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE Body = 'Your room is ready' AND IsProcessed = 1");
+        } else if (writer == QLatin1String("abandoned hold failed")) {
+            c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone, "
+                    "ClaimToken, ClaimTime) VALUES (?, '03007654321', 'Held by a desk gone', ?, ?, 'DESK', 1, 0, 0, 0, 'gone', ?)",
+                    {sim, now, now, now.addSecs(-2 * sms::kClaimLifeSecs)});
+            written = QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE Body = 'Held by a desk gone' AND IsFailed = 1");
+        } else {
+            FakeModem::Message m;
+            m.sender = QStringLiteral("+923001234567");
+            m.body = QStringLiteral("Checking out at noon");
+            modem.addMessage(m);
+            written = QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE Body = 'Checking out at noon' AND IsSMS = 0");
+        }
+        // The writer's run, started by its own timer inside the box's event loop.
+        auto runWriter = [&] {
+            QSignalSpy outbox(&gw, &sms::SmsGateway::outboxRunFinished), inbox(&gw, &sms::SmsGateway::inboxFinished);
+            if (writer == QLatin1String("received message stored"))
+                QTimer::singleShot(0, &gw, [&] { gw.readInbox(); });
+            else
+                gw.outboxTimer().start();
+            QEventLoop box;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, &box, [&] {
+                if (outbox.count() + inbox.count() > 0 && !gw.link().busy())
+                    box.quit();
+            });
+            poll.start(5);
+            QTimer::singleShot(10000, &box, &QEventLoop::quit);
+            box.exec();
+            gw.outboxTimer().stop();
+        };
+
+        testsupport::WorkArea work;
+        QPointer<QWidget> w;
+        {
+            MessageAnswerer opening;
+            w = shell::showWindow(window);
+        }
+        QVERIFY2(w, "the window did not open");
+        testsupport::runQueued(w);
+        auto *button = w->findChild<QAbstractButton *>(window == QLatin1String("frm_SMSComposer") ? "Cmd_Delete" : "cmd_Delete");
+        QVERIFY2(button && button->isEnabled(), "Delete is not there to press");
+        QStringList seen;
+        bool asked = false;
+        int writtenRows = -1;
+        ui::setMessageHook([&](const ui::MessageRecord &r) {
+            seen << r.text;
+            if (asked || !(r.buttons & QMessageBox::Yes) || !r.text.startsWith(question))
+                return r.buttons & QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::No;
+            asked = true;
+            if (cut == QLatin1String("cut before"))
+                ::change(QStringLiteral("rights cut"));
+            runWriter();
+            writtenRows = c->scalar(written).toInt();
+            if (cut == QLatin1String("cut after"))
+                ::change(QStringLiteral("rights cut"));
+            return QMessageBox::Yes;
+        });
+        // As the program does: a write that holds no pass is refused.
+        QStringList ungated;
+        db::setUngatedWriteHook([&](const QString &sql) { ungated << sql; });
+        button->click();
+        testsupport::runQueued(w);
+        db::setUngatedWriteHook({});
+        ui::setMessageHook({});
+        QVERIFY2(asked, qPrintable(seen.join(QLatin1String(" / "))));
+        QCOMPARE(ungated, QStringList());
+        QCOMPARE(problems.count() ? problems.first().first().toString() : QString(), QString());
+        QCOMPARE(writtenRows, 1);
+        if (cut == QLatin1String("no cut")) {
+            QCOMPARE(c->scalar(target).toInt(), 0);
+        } else {
+            QCOMPARE(seen.last(), refusal);
+            QCOMPARE(c->scalar(target).toInt(), targetRows);
+        }
         if (w)
             w->close();
     }
