@@ -4,6 +4,7 @@
 #include "db.h"
 #include "documentrules.h"
 #include "schema.h"
+#include "core/writepass.h"
 
 namespace opening {
 
@@ -134,6 +135,9 @@ StartProblem startProblem()
 
 int ensureSessionRows(qint32 sessionId)
 {
+    // Made when the rows are shown, not by a press: a pass of its own (the zero rows change no
+    // balance, and making them again makes nothing).
+    const db::WritePass own;
     schema::sp_InsertIntoSessionBalances(gConnection(), sessionId);
     return gConnection()
         .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {sessionId}, 0)

@@ -334,20 +334,6 @@ QStringList openedFloorOf(const QString &window)
             return presses;
     return {};
 }
-// Presses known to write outside the gate for now, each with what will gate it.
-bool knownUngated(const QString &window, const QString &press)
-{
-    static const QList<std::pair<QString, QString>> rows{
-        // The opening balances windows make a session's missing zero rows whenever they show
-        // its rows, outside any gate: to be settled on its own (told, not hidden).
-        {"frm_Main", "mnuAccOpeningBal/Accounts Opening Balances"},
-        {"frm_AccountsOpening", "opening it"},
-        {"frm_AccountsOpening", "opened again"},
-        {"frm_AccOpening", "opening it"},
-        {"frm_AccOpening", "opened again"},
-    };
-    return std::any_of(rows.cbegin(), rows.cend(), [&](const auto &row) { return row.first == window && row.second == press; });
-}
 // Presses a round makes after the window's others, as what they write would leave the others
 // nothing to write: Create moves the account's documents to a new account, so Transfer, pressed
 // after it, would find none to move.
@@ -1558,10 +1544,7 @@ class TestWriters : public QObject {
             return false;
         const QString line = (where.isEmpty() ? kind + QStringLiteral(", ") + press : where) + QStringLiteral(": written outside the gate: ")
                              + m_ungated.mid(m_ungatedTold).join(QLatin1String("; "));
-        if (knownUngated(kind, press))
-            qInfo("known: %s", qPrintable(line));
-        else
-            m_reachFailures << line;
+        m_reachFailures << line;
         m_ungatedTold = m_ungated.size();
         return true;
     }
