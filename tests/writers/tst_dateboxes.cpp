@@ -137,6 +137,29 @@ QWidget *elsewhere(QWidget *w, QDateTimeEdit *box)
     return nullptr;
 }
 
+// The window opened for new entry, all of it in view as a clerk makes a window to type into, and
+// the date boxes a clerk can type into; a date ticked off takes none, so it is ticked, as a clerk
+// ticks it to type one. False when the window did not open; `w` empty when it closed meanwhile.
+bool openForTyping(const QString &window, QPointer<QWidget> &w, QList<QPointer<QDateTimeEdit>> &boxes)
+{
+    w = walkseed::openToWalk(window);
+    if (!w)
+        return false;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        sub->showMaximized();
+    walkseed::beginEntry(w);
+    if (!w)
+        return true;
+    testsupport::runQueued(w);
+    for (ui::DatedBox *dated : w->findChildren<ui::DatedBox *>())
+        if (dated->isVisibleTo(w) && dated->tickBox()->isEnabled())
+            dated->setChecked(true);
+    for (QDateTimeEdit *box : w->findChildren<QDateTimeEdit *>())
+        if (box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly())
+            boxes << box;
+    return true;
+}
+
 } // namespace
 
 class TestDateBoxes : public QObject {
@@ -177,23 +200,11 @@ private slots:
         QFETCH(QString, window);
         MessageAnswerer answers;
         printing::ReportCapture prints;
-        QPointer<QWidget> w = walkseed::openToWalk(window);
-        if (!w)
-            QSKIP("the window did not open");
-        // All of it in view, as a clerk makes a window to type into.
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            sub->showMaximized();
-        walkseed::beginEntry(w);
-        QVERIFY(w);
-        testsupport::runQueued(w);
-        // A date ticked off takes none: ticked, as a clerk ticks it to type one.
-        for (ui::DatedBox *dated : w->findChildren<ui::DatedBox *>())
-            if (dated->isVisibleTo(w) && dated->tickBox()->isEnabled())
-                dated->setChecked(true);
+        QPointer<QWidget> w;
         QList<QPointer<QDateTimeEdit>> boxes;
-        for (QDateTimeEdit *box : w->findChildren<QDateTimeEdit *>())
-            if (box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly())
-                boxes << box;
+        if (!openForTyping(window, w, boxes))
+            QSKIP("the window did not open");
+        QVERIFY(w);
         if (boxes.isEmpty())
             QSKIP("no date box to type into");
 
@@ -273,21 +284,11 @@ private slots:
         QFETCH(QString, window);
         MessageAnswerer answers;
         printing::ReportCapture prints;
-        QPointer<QWidget> w = walkseed::openToWalk(window);
-        if (!w)
-            QSKIP("the window did not open");
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            sub->showMaximized();
-        walkseed::beginEntry(w);
-        QVERIFY(w);
-        testsupport::runQueued(w);
-        for (ui::DatedBox *dated : w->findChildren<ui::DatedBox *>())
-            if (dated->isVisibleTo(w) && dated->tickBox()->isEnabled())
-                dated->setChecked(true);
+        QPointer<QWidget> w;
         QList<QPointer<QDateTimeEdit>> boxes;
-        for (QDateTimeEdit *box : w->findChildren<QDateTimeEdit *>())
-            if (box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly())
-                boxes << box;
+        if (!openForTyping(window, w, boxes))
+            QSKIP("the window did not open");
+        QVERIFY(w);
         if (boxes.isEmpty())
             QSKIP("no date box to type into");
         QStringList faults;
