@@ -61,6 +61,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QShortcut>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -472,6 +473,21 @@ bool isQuiet(const QString &window, const QString &press)
     });
 }
 
+// Presses that open a window whose showing makes rows under a pass of its own, no press's write:
+// the write they begin is that window's, told, not charged to the press.
+const QList<Quiet> &opensAWindowThatWrites()
+{
+    static const QList<Quiet> rows{
+        {"frm_Main", "mnuAccOpeningBal/Accounts Opening Balances",
+         "opens the opening balances, whose showing makes the session's missing zero rows (they change no balance)"},
+    };
+    return rows;
+}
+bool opensAWindowThatWrites(const QString &window, const QString &press)
+{
+    return std::any_of(opensAWindowThatWrites().cbegin(), opensAWindowThatWrites().cend(),
+                       [&](const Quiet &q) { return q.window == window && q.press == press; });
+}
 // Every press a window offers, as the walk names it: its buttons and check boxes, its actions
 // (menus, tool bars), its keys.
 QStringList pressesOf(QWidget *w)
@@ -527,6 +543,7 @@ bool walkedHere(int window)
 class TestWriters : public QObject {
     Q_OBJECT
     QTemporaryDir settingsDir;
+    QHash<QString, QVariant> m_deskSettings;     // as the program left them at its start
     db::Connection *c = nullptr;
     std::unique_ptr<testsupport::WorkArea> m_work;
     QStringList m_ungated;          // writes begun outside the gate
@@ -759,9 +776,10 @@ class TestWriters : public QObject {
                 const qint64 before = db::writesBegun();
                 act();
                 // A message being sent: its outcome, written once the modem answers, is the press's.
+                // The simulated modem answers at once; a loaded machine may keep it long.
                 if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data()); messages && name.startsWith(QLatin1String("cmd_Send/"))
-                    && !QTest::qWaitFor([messages] { return !messages->panelText(5).startsWith(QLatin1String(" please wait")); }, 3000))
-                    qWarning("%s: waited 3 s for the modem's answer, none came: what it writes then is not this press's", qPrintable(name));
+                    && !QTest::qWaitFor([messages] { return !messages->panelText(5).startsWith(QLatin1String(" please wait")); }, 60000))
+                    QTest::qFail(qPrintable(name + QStringLiteral(": the walk waited 60 s for the modem's answer, none came")), __FILE__, __LINE__);
                 markAfter.insert(name, db::writesBegun());
                 if (markAfter.value(name) != before)
                     wrote.insert(name);
@@ -1530,6 +1548,8 @@ class TestWriters : public QObject {
         const qint64 own = db::writesBegun() - begun - (m_attributed - attributed);
         m_attributed += own;
         if (toldUngated(kind, press.name, where)) {
+        } else if (own > 0 && opensAWindowThatWrites(kind, press.name)) {
+            qInfo("%s: began a write of the window it opened", qPrintable(where));
         } else if (own > 0 && !floorOf(kind).contains(press.name) && !openedFloorOf(kind).contains(press.name)) {
             m_reachFailures << where
                                + (isQuiet(kind, press.name) ? QStringLiteral(": began a write, but is listed as writing nothing")
@@ -1651,8 +1671,14 @@ class TestWriters : public QObject {
     frm_Main *startProgram(std::unique_ptr<shell::Program> &program)
     {
         m_work.reset();
-        logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("walk-pass"));
-        walkseed::seedFor(c, QStringLiteral("frm_LoginInfo"));     // another login, for the administrator's windows
+        {
+            // A database that no one has logged on to yet, as a desk first finds it: the program
+            // sets up its administrator only where there is no login.
+            const db::WritePass setUp;
+            c->exec("DELETE FROM LoginInfo");
+            logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("walk-pass"));
+            walkseed::seedFor(c, QStringLiteral("frm_LoginInfo"));     // another login, for the administrator's windows
+        }
         startReach();
         auto &sec = KelvoSecurity::instance();
         sec.reset();
@@ -1711,9 +1737,18 @@ private slots:
             return m_pickFirst ? walkseed::firstRow(request, rows, m_lines) : picklist::Result();
         });
         walkseed::cancelDialogs(this, [this](QWidget *modal) { m_dialogs << QString::fromLatin1(modal->metaObject()->className()); });
+        const QSettings desk;
+        for (const QString &key : desk.allKeys())
+            m_deskSettings.insert(key, desk.value(key));
     }
     void init()
     {
+        // The desk's settings as the first walk found them: a press that keeps a choice there (the
+        // message window's direct send, which writes no row) must not change a later walk's window.
+        QSettings desk;
+        desk.clear();
+        for (auto kept = m_deskSettings.cbegin(); kept != m_deskSettings.cend(); ++kept)
+            desk.setValue(kept.key(), kept.value());
         c = &testdb::fresh();
         seed();
         m_work = std::make_unique<testsupport::WorkArea>();
