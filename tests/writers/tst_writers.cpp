@@ -779,7 +779,7 @@ class TestWriters : public QObject {
                 // The simulated modem answers at once; a loaded machine may keep it long.
                 if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data()); messages && name.startsWith(QLatin1String("cmd_Send/"))
                     && !QTest::qWaitFor([messages] { return !messages->panelText(5).startsWith(QLatin1String(" please wait")); }, 60000))
-                    QTest::qFail(qPrintable(name + QStringLiteral(": the walk waited 60 s for the modem's answer, none came")), __FILE__, __LINE__);
+                    QTest::qFail(qPrintable(floorName(name) + QStringLiteral(": the walk waited 60 s for the modem's answer, none came")), __FILE__, __LINE__);
                 markAfter.insert(name, db::writesBegun());
                 if (markAfter.value(name) != before)
                     wrote.insert(name);
