@@ -17,9 +17,16 @@ bool &takenOut()
     static bool out = false;
     return out;
 }
+
+std::function<void()> &openedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 } // namespace
 
 void WriteGate::takeOutForTests(bool out) { takenOut() = out; }
+void WriteGate::setOpenedHookForTests(std::function<void()> hook) { openedHook() = std::move(hook); }
 
 void refuseUnlessHeldRights(db::Connection &c, qint64 place, const QString &word, qint64 loginNumber,
                             const QString &refusal, const QString &title)
@@ -53,6 +60,8 @@ WriteGate::WriteGate(const QString &key, const QString &refusal, const QString &
         if (rule)
             rule(conn);
     });
+    if (openedHook())
+        openedHook()();
 }
 
 } // namespace shell

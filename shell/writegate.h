@@ -39,6 +39,9 @@ public:
     // held, nothing decided inside the write), so that a test can take the gate out of one action
     // and see its walk find that.
     static void takeOutForTests(bool out);
+    // Tests: run as each gate opens, once its rights were read when pressed and before its action
+    // writes: another desk's change made there is seen only by the decision inside the write.
+    static void setOpenedHookForTests(std::function<void()> hook);
 
 private:
     bool m_open = false;

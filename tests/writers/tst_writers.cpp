@@ -9,6 +9,11 @@
 // that writes, one at a time, and must find it; it must find writing every press of the floor
 // (the presses each window's code connects to a write), and a write begun outside the gate while
 // it looks for them fails it. A window registered later is walked too, once it has a floor row.
+// A fifth walk starts from the program as a desk starts it: the main window's menus and tool bar,
+// every window registered (at start-up too), every window and dialog a press opens (the login
+// component's among them), each press of each (check boxes, shortcuts, context menus, the keys a
+// list or box handles, a button that closes) in each mode: none writes outside the gate, and
+// none but the floor's begins a write.
 
 #include "app/programwindows.h"
 #include "config.h"
@@ -17,16 +22,20 @@
 #include "encodedtext.h"
 #include "frmCompanyInfo.h"
 #include "frm_RestoreDB.h"
+#include "frm_Main.h"
 #include "frm_SMSComposer.h"
 #include "kelvosecurity.h"
+#include "logins.h"
 #include "msganswer.h"
 #include "picklist.h"
 #include "printerdialog.h"
 #include "printing.h"
 #include "records.h"
+#include "recordwindow.h"
 #include "rightsobjects.h"
 #include "schema.h"
 #include "shellwindows.h"
+#include "startup.h"
 #include "testdb.h"
 #include "walkfixture.h"
 #include "windowlist.h"
@@ -34,6 +43,7 @@
 #include "workarea.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -42,12 +52,16 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QShortcut>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -56,6 +70,7 @@
 #include <QTextEdit>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -214,7 +229,7 @@ QVariant otherValue(const QVariant &was, const QVariant &is)
     return QString(first) + text.mid(1);
 }
 
-// A button whose press closes the window or drops its entry: left alone.
+// A button that may close the window or drop its entry: pressed after the others.
 bool closes(const QString &name, const QString &text)
 {
     const QString caption = QString(text).remove(QLatin1Char('&')).trimmed();
@@ -242,7 +257,7 @@ const QList<std::pair<QString, QStringList>> &writingPresses()
         {"frm_AccountTransferData", {"Cmd_Create/Create A/c Transfer Data", "cmd_Transfer/Transfer Data"}},
         {"frm_AccountsOpening", {update}},
         {"frm_ApplicationConfiguration", {"cmd_Ok/Ok", "cmd_Apply/Apply"}},
-        {"frm_AreaInfo", {save, erase}},
+        {"frm_AreaInfo", {save, update, erase}},
         {"frm_BackUpDB", {}},
         {"frm_BarCodePrint", {}},
         {"frm_CashPaymentVoucher", {save, update, erase}},
@@ -252,7 +267,7 @@ const QList<std::pair<QString, QStringList>> &writingPresses()
         {"frm_CheckIn", {save, update, erase}},
         {"frm_CheckOut", {save, update, erase}},
         {"frm_CustomerInfo", {save, update, erase}},
-        {"frm_GroupInfo", {save, erase}},
+        {"frm_GroupInfo", {save, update, erase}},
         {"frm_GroupInfo1", {save, update, erase}},
         {"frm_GuestInfo", {save, update, erase}},
         {"frm_HirearichalChartofAccounts", {save, update, erase}},
@@ -261,7 +276,7 @@ const QList<std::pair<QString, QStringList>> &writingPresses()
         {"frm_LoginInfo", {save, update, erase}},
         {"frm_MainScreenA", {}},
         {"frm_MobileSeries", {"Cmd_Export/Insert SMS Data"}},
-        {"frm_PhoneBookInfo", {save, erase}},
+        {"frm_PhoneBookInfo", {save, update, erase}},
         {"frm_PortsInfo", {save, update, erase}},
         {"frm_PurchaseInvoice", {save, update, erase}},
         {"frm_ReceiptType", {save, update, erase}},
@@ -274,7 +289,7 @@ const QList<std::pair<QString, QStringList>> &writingPresses()
         {"frm_SalesInvoice", {save, update, erase}},
         {"frm_SalesReturn", {save, update, erase}},
         {"frm_SessionInfo", {save, update, erase, "cmd_Current/Make Current"}},
-        {"frm_ShiftInfo", {save, erase}},
+        {"frm_ShiftInfo", {save, update, erase}},
         {"frm_StockIssue", {save, update, erase}},
         {"frm_SupplierInfo", {save, update, erase}},
         {"frm_rpt_AccountLedgerReport", {}},
@@ -298,8 +313,27 @@ const QList<std::pair<QString, QStringList>> &writingPresses()
 const QList<std::pair<QString, QString>> &notWalkedYet()
 {
     static const QList<std::pair<QString, QString>> rows{
+        // A list window that opens with no record: its rounds press New and Save before Edit can
+        // find a record, and Delete after; the walk of every press in every mode reaches Update.
+        {"frm_AreaInfo", "cmd_New/Update"},
+        {"frm_GroupInfo", "cmd_New/Update"},
+        {"frm_PhoneBookInfo", "cmd_New/Update"},
+        {"frm_ShiftInfo", "cmd_New/Update"},
     };
     return rows;
+}
+// Windows no one registers, opened by a press (the login component's among them): the presses
+// that write, as the floor lists a registered window's.
+QStringList openedFloorOf(const QString &window)
+{
+    static const QList<std::pair<QString, QStringList>> floor{
+        {"frm_Users", {"cmd_ResetPassword/Reset Password", "cmd_Discontinue/Discontinue", "cmd_Discontinue/Restore"}},
+        {"frm_Groups", {"cmd_Save/Save"}},
+    };
+    for (const auto &[name, presses] : floor)
+        if (name == window)
+            return presses;
+    return {};
 }
 // Presses a round makes after the window's others, as what they write would leave the others
 // nothing to write: Create moves the account's documents to a new account, so Transfer, pressed
@@ -439,6 +473,21 @@ bool isQuiet(const QString &window, const QString &press)
     });
 }
 
+// Presses that open a window whose showing makes rows under a pass of its own, no press's write:
+// the write they begin is that window's, told, not charged to the press.
+const QList<Quiet> &opensAWindowThatWrites()
+{
+    static const QList<Quiet> rows{
+        {"frm_Main", "mnuAccOpeningBal/Accounts Opening Balances",
+         "opens the opening balances, whose showing makes the session's missing zero rows (they change no balance)"},
+    };
+    return rows;
+}
+bool opensAWindowThatWrites(const QString &window, const QString &press)
+{
+    return std::any_of(opensAWindowThatWrites().cbegin(), opensAWindowThatWrites().cend(),
+                       [&](const Quiet &q) { return q.window == window && q.press == press; });
+}
 // Every press a window offers, as the walk names it: its buttons and check boxes, its actions
 // (menus, tool bars), its keys.
 QStringList pressesOf(QWidget *w)
@@ -494,6 +543,7 @@ bool walkedHere(int window)
 class TestWriters : public QObject {
     Q_OBJECT
     QTemporaryDir settingsDir;
+    QHash<QString, QVariant> m_deskSettings;     // as the program left them at its start
     db::Connection *c = nullptr;
     std::unique_ptr<testsupport::WorkArea> m_work;
     QStringList m_ungated;          // writes begun outside the gate
@@ -512,10 +562,11 @@ class TestWriters : public QObject {
     void seed() { walkseed::seed(c); }
 
     // The window as the menu opens it; null when it refused to open (it said why).
-    QWidget *open(const QString &name)
+    QWidget *open(const QString &name, bool seeded = false)
     {
         m_window = name;
-        walkseed::seedFor(c, name);
+        if (!seeded)
+            walkseed::seedFor(c, name);
         MessageAnswerer opening;
         QPointer<QWidget> w = shell::showWindow(name);
         // A child window of the work area is made active first, as the menu leaves it; a short wait,
@@ -725,8 +776,10 @@ class TestWriters : public QObject {
                 const qint64 before = db::writesBegun();
                 act();
                 // A message being sent: its outcome, written once the modem answers, is the press's.
-                if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data()); messages && name.startsWith(QLatin1String("cmd_Send/")))
-                    QTest::qWaitFor([messages] { return !messages->panelText(5).startsWith(QLatin1String(" please wait")); }, 3000);
+                // The simulated modem answers at once; a loaded machine may keep it long.
+                if (auto *messages = qobject_cast<frm_SMSComposer *>(w.data()); messages && name.startsWith(QLatin1String("cmd_Send/"))
+                    && !QTest::qWaitFor([messages] { return !messages->panelText(5).startsWith(QLatin1String(" please wait")); }, 60000))
+                    QTest::qFail(qPrintable(floorName(name) + QStringLiteral(": the walk waited 60 s for the modem's answer, none came")), __FILE__, __LINE__);
                 markAfter.insert(name, db::writesBegun());
                 if (markAfter.value(name) != before)
                     wrote.insert(name);
@@ -770,6 +823,28 @@ class TestWriters : public QObject {
                     continue;
                 press(pressName(a, a->text()), [&] { a->trigger(); });
             }
+        }
+        // What may close the window or drop its entry is known by what it does, not by its name:
+        // each pressed once, after every other press, so that a write it makes is seen.
+        QList<QPointer<QAbstractButton>> closers;
+        if (w)
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                if (closes(b->objectName(), b->text()) && !qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b))
+                    closers << b;
+        for (const QPointer<QAbstractButton> &b : std::as_const(closers)) {
+            if (!w || !w->isVisible() || m_stop)
+                break;
+            if (!b || !b->isVisibleTo(w) || !b->isEnabled())
+                continue;
+            const QString name = pressName(b, b->text());
+            const int turn = m_pressed[name]++;
+            if (m_beforePress)
+                m_beforePress(turn, name);
+            b->click();
+            if (w)
+                QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
+            if (m_afterPress)
+                m_afterPress(turn, name);
         }
         return answers.texts();
     }
@@ -1120,10 +1195,13 @@ class TestWriters : public QObject {
     }
 
     // Walks the window again up to the writer's press and has another desk cut the login just
-    // before it, or while the first box or pick the press shows before it begins to write is open.
-    // Empty when the press wrote nothing; "asks nothing" when it showed none before it wrote.
-    QString cutAt(const QString &window, const Writer &writer, const QString &cut, bool whileAsked)
+    // before it, or while the first box or pick the press shows before it begins to write is open,
+    // or as the first gate the press makes opens. Empty when the press wrote nothing; "asks
+    // nothing" when it showed none before it wrote.
+    enum class CutWhen { Before, WhileAsked, GateOpened };
+    QString cutAt(const QString &window, const Writer &writer, const QString &cut, CutWhen when)
     {
+        const bool whileAsked = when != CutWhen::Before;
         bool pressed = false, armed = false, cutDone = false;
         QByteArray before, after;
         QStringList ungated;
@@ -1136,10 +1214,14 @@ class TestWriters : public QObject {
             before = digest(*c);
             cutDone = true;
         };
-        m_onAsked = [&] {
+        const auto cutIfArmed = [&] {
             if (armed && !cutDone && db::writesBegun() == begunAtPress)
                 cutNow();
         };
+        if (when == CutWhen::GateOpened)
+            shell::WriteGate::setOpenedHookForTests(cutIfArmed);
+        else
+            m_onAsked = cutIfArmed;
         const bool opened = walkOnce(
             window,
             [&](int turn, const QString &name) {
@@ -1161,10 +1243,13 @@ class TestWriters : public QObject {
                 ungated = m_ungated;
             });
         m_onAsked = {};
+        shell::WriteGate::setOpenedHookForTests({});
         if (!opened)
             return QStringLiteral("the window did not open");
         if (!pressed)
             return QStringLiteral("the walk took another way");
+        if (!cutDone && when == CutWhen::GateOpened)
+            return QStringLiteral("it wrote with no gate opened before it");
         if (!cutDone)
             return QStringLiteral("asks nothing");
         if (!ungated.isEmpty())
@@ -1174,6 +1259,455 @@ class TestWriters : public QObject {
         return {};
     }
 
+    // --- Every window the program opens, and every press of each in every mode ---
+    //
+    // From a window: its buttons (check boxes and radio buttons too, and a button that closes the
+    // window: pressed like any other, the window opened again after it), its actions (menus, tool
+    // bars), its shortcuts, the actions of each context menu it makes, and the keys a list or a
+    // box of it may handle. Each press in each mode the window has (a record window's browse, new
+    // and edit), the window opened again where a press closed it; each window or dialog a press
+    // opens walked the same way, once a kind. A write begun outside the gate fails, and so does
+    // one begun by a press that is not on the window's floor (a press listed as writing nothing).
+
+    struct Press {
+        QString name;
+        std::function<void()> act;
+    };
+    QStringList m_reachFailures;        // what the walk of every press found
+    QSet<QString> m_walkedKinds;        // the windows walked, by kind
+    QStringList m_reachedKinds;         // every window a press opened, by kind
+    QString m_rowWindow;                // the registered window the row walks (its own row walks another)
+    QSet<QWidget *> m_modalsWalking;    // modal windows being walked, left open
+    qint64 m_attributed = 0;            // writes begun so far that a press was charged with
+    qsizetype m_ungatedTold = 0;        // of m_ungated, those told
+    int m_depth = 0;                    // windows opened by presses, one inside another
+    int m_pressesMade = 0;
+    QString m_menuChoice;               // the action of a context menu to press; empty: read them
+    QStringList m_menuTexts;            // a context menu's actions, read
+
+    // The window a control, an action or a shortcut belongs to: the nearest top-level window or
+    // child window of a work area (a menu's, its owner's).
+    static QWidget *ownerWindow(QObject *o)
+    {
+        for (QObject *p = o; p; p = p->parent()) {
+            auto *w = qobject_cast<QWidget *>(p);
+            if (!w || qobject_cast<QMenu *>(w))
+                continue;
+            if (qobject_cast<QMdiSubWindow *>(w) || w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+                return w;
+        }
+        return nullptr;
+    }
+    // The windows open: the top-level ones shown, and those in each work area.
+    static QList<QWidget *> openWindows()
+    {
+        QList<QWidget *> out;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || qobject_cast<QMenu *>(top) || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
+                continue;
+            out << top;
+            for (const QMdiArea *area : top->findChildren<QMdiArea *>())
+                for (const QMdiSubWindow *sub : area->subWindowList())
+                    if (sub->widget())
+                        out << sub->widget();
+        }
+        return out;
+    }
+    static QString kindOf(const QWidget *w)
+    {
+        const QString registered = shell::registeredName(w);
+        if (!registered.isEmpty())
+            return registered;
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    }
+    static void closeWindow(QWidget *w)
+    {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            delete sub;
+        else if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
+    // A context menu shown: its actions read, or the chosen one pressed as a clerk presses it.
+    void answerMenu(QMenu *menu)
+    {
+        QAction *chosen = nullptr;
+        m_menuTexts.clear();
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isEnabled())
+                continue;
+            m_menuTexts << floorName(a->text());
+            if (!m_menuChoice.isEmpty() && floorName(a->text()) == m_menuChoice)
+                chosen = a;
+        }
+        if (!chosen) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+    void requestMenu(QWidget *x)
+    {
+        emit x->customContextMenuRequested(x->rect().center());
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))      // shown with popup(), not exec()
+            answerMenu(menu);
+    }
+
+    // Every press the window offers now, each under its name.
+    QList<Press> pressesIn(QWidget *w)
+    {
+        QList<Press> out;
+        QStringList names;
+        auto add = [&](QString name, std::function<void()> act) {
+            const QString base = floorName(name);
+            name = base;
+            for (int n = 2; names.contains(name); ++n)
+                name = base + QStringLiteral("#%1").arg(n);
+            names << name;
+            out << Press{name, std::move(act)};
+        };
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (ownerWindow(b) != w || !b->isVisibleTo(w) || !b->isEnabled())
+                continue;
+            if (auto *tool = qobject_cast<QToolButton *>(b); tool && tool->defaultAction())
+                continue;       // pressed as its action
+            const QPointer<QAbstractButton> p = b;
+            add(pressName(b, b->text()), [p] {
+                if (p)
+                    p->click();
+            });
+        }
+        for (QAction *a : w->findChildren<QAction *>()) {
+            if (ownerWindow(a) != w || !a->isEnabled() || a->isSeparator() || a->menu())
+                continue;
+            const QPointer<QAction> p = a;
+            add(pressName(a, a->text()), [p] {
+                if (p)
+                    p->trigger();
+            });
+        }
+        for (QShortcut *k : w->findChildren<QShortcut *>()) {
+            if (ownerWindow(k) != w || !k->isEnabled())
+                continue;
+            const QPointer<QShortcut> p = k;
+            add(QStringLiteral("key/") + k->key().toString(), [p] {
+                if (p)
+                    emit p->activated();
+            });
+        }
+        QList<QWidget *> widgets = w->findChildren<QWidget *>();
+        widgets.prepend(w);
+        static const QList<Qt::Key> keys{Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Return, Qt::Key_Escape, Qt::Key_F2, Qt::Key_F3,
+                                         Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10,
+                                         Qt::Key_F11, Qt::Key_F12};
+        for (QWidget *x : std::as_const(widgets)) {
+            if (ownerWindow(x) != w || !x->isVisibleTo(w) || !x->isEnabled())
+                continue;
+            const QString name = x->objectName().isEmpty() ? QString::fromLatin1(x->metaObject()->className()) : x->objectName();
+            const QPointer<QWidget> p = x;
+            if (x->contextMenuPolicy() == Qt::CustomContextMenu) {
+                m_menuChoice.clear();
+                m_menuTexts.clear();
+                requestMenu(x);
+                for (const QString &text : QStringList(m_menuTexts))
+                    add(QStringLiteral("menu/") + name + QLatin1Char('/') + text, [this, p, text] {
+                        m_menuChoice = text;
+                        if (p)
+                            requestMenu(p);
+                        m_menuChoice.clear();
+                    });
+            }
+            if (x->contextMenuPolicy() == Qt::ActionsContextMenu)
+                for (QAction *a : x->actions()) {
+                    const QPointer<QAction> action = a;
+                    if (a->isEnabled() && !a->isSeparator())
+                        add(QStringLiteral("menu/") + name + QLatin1Char('/') + a->text(), [action] {
+                            if (action)
+                                action->trigger();
+                        });
+                }
+            // The keys a list or a box, or the window, may handle (in its own key filter).
+            const bool typedInto = x == w || qobject_cast<QAbstractItemView *>(x) || qobject_cast<QLineEdit *>(x)
+                                   || qobject_cast<QComboBox *>(x) || qobject_cast<QTextEdit *>(x)
+                                   || qobject_cast<QPlainTextEdit *>(x) || qobject_cast<QAbstractSpinBox *>(x);
+            if (typedInto && (x == w || (x->focusPolicy() & Qt::TabFocus)))
+                for (const Qt::Key key : keys)
+                    add(QStringLiteral("key/") + QKeySequence(key).toString() + QLatin1Char('@') + name, [p, key] {
+                        if (!p)
+                            return;
+                        p->setFocus();
+                        QTest::keyClick(p, key);
+                    });
+        }
+        return out;
+    }
+
+    // The modes a window has: a record window's browse, new and edit; another's one.
+    static QList<std::pair<int, QString>> modesOf(QWidget *w)
+    {
+        if (!dynamic_cast<RecordWindow *>(w))
+            return {{-1, QString()}};
+        return {{RecordWindow::Browse, QStringLiteral("browse")}, {RecordWindow::New, QStringLiteral("new")},
+                {RecordWindow::Edit, QStringLiteral("edit")}};
+    }
+    // The window brought to the mode as a clerk brings it (Close drops an entry; New; Edit), with
+    // boxes filled in an entry; false where the window does not offer the mode now.
+    bool intoMode(QWidget *w, int mode)
+    {
+        auto *record = dynamic_cast<RecordWindow *>(w);
+        if (!record || record->mode() == mode)
+            return true;
+        auto frameButton = [w](const char *name) {
+            QAbstractButton *b = w->findChild<QAbstractButton *>(QLatin1String(name));
+            return b && b->isVisibleTo(w) && b->isEnabled() ? b : nullptr;
+        };
+        if (record->mode() != RecordWindow::Browse)
+            if (QAbstractButton *close = frameButton("cmd_Close"))
+                close->click();
+        if (record->mode() != RecordWindow::Browse)
+            return false;
+        if (QAbstractButton *b = frameButton(mode == RecordWindow::New ? "cmd_New" : "cmd_Edit"); b && mode != RecordWindow::Browse)
+            b->click();
+        if (record->mode() != mode)
+            return false;
+        typeIn(w);
+        return true;
+    }
+
+    // Presses that close a window, or may: walked after the others, so that the rest are walked
+    // in the window as it stood.
+    static bool mayClose(const QString &name)
+    {
+        static const QRegularExpression closing(QStringLiteral("close|cancel|exit|ok/|/ok|key/esc|key/return|key/enter"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        return closing.match(name).hasMatch();
+    }
+
+    // Every press of the window in each of its modes. `reopen` opens it again where a press closed
+    // it (null: a press that closes it ends its walk).
+    void walkWindow(QPointer<QWidget> w, const QString &kind, const std::function<QWidget *()> &reopen)
+    {
+        m_walkedKinds.insert(kind);
+        const QString outerWindow = m_window;
+        m_window = kind;
+        ++m_depth;
+        auto alive = [&] {
+            if ((!w || !w->isVisible()) && reopen) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                w = reopen();
+                toldUngated(kind, QStringLiteral("opened again"));
+            }
+            return w && w->isVisible();
+        };
+        for (const auto &[mode, modeName] : modesOf(w)) {
+            // The presses offered, one at a time, the window brought back to the mode before each:
+            // a press another turns on (Save after Edit) is walked too.
+            QSet<QString> done;
+            while (alive() && intoMode(w, mode)) {
+                chooseRows(w);
+                const QList<Press> presses = pressesIn(w);
+                const Press *next = nullptr;
+                for (const bool closing : {false, true})
+                    for (const Press &p : presses)
+                        if (!next && mayClose(p.name) == closing && !done.contains(p.name))
+                            next = &p;
+                if (!next)
+                    break;
+                done.insert(next->name);
+                pressOnce(w, kind, modeName, *next);
+            }
+        }
+        --m_depth;
+        m_window = outerWindow;
+    }
+
+    void pressOnce(const QPointer<QWidget> &w, const QString &kind, const QString &modeName, const Press &press)
+    {
+        const QList<QWidget *> before = openWindows();
+        const qint64 begun = db::writesBegun(), attributed = m_attributed;
+        const QString where = kind + (modeName.isEmpty() ? QString() : QStringLiteral(" in ") + modeName + QStringLiteral(" mode"))
+                              + QStringLiteral(", ") + press.name;
+        ++m_pressesMade;
+        try {
+            press.act();
+        } catch (const std::exception &e) {
+            m_reachFailures << where + QStringLiteral(": an error no window caught: ") + QString::fromLocal8Bit(e.what());
+        }
+        if (w)
+            QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
+        // The windows it opened, each walked where its kind was not.
+        QList<QPointer<QWidget>> opened;
+        for (QWidget *x : openWindows())
+            if (!before.contains(x))
+                opened << x;
+        for (const QPointer<QWidget> &x : std::as_const(opened))
+            if (x)
+                walkOpened(x);
+        const qint64 own = db::writesBegun() - begun - (m_attributed - attributed);
+        m_attributed += own;
+        if (toldUngated(kind, press.name, where)) {
+        } else if (own > 0 && opensAWindowThatWrites(kind, press.name)) {
+            qInfo("%s: began a write of the window it opened", qPrintable(where));
+        } else if (own > 0 && !floorOf(kind).contains(press.name) && !openedFloorOf(kind).contains(press.name)) {
+            m_reachFailures << where
+                               + (isQuiet(kind, press.name) ? QStringLiteral(": began a write, but is listed as writing nothing")
+                                                            : QStringLiteral(": began a write, but is not on the floor"));
+        }
+    }
+
+    // A write begun outside the gate since the last told, told as the press's (or the opening's).
+    bool toldUngated(const QString &kind, const QString &press, const QString &where = {})
+    {
+        if (m_ungated.size() <= m_ungatedTold)
+            return false;
+        const QString line = (where.isEmpty() ? kind + QStringLiteral(", ") + press : where) + QStringLiteral(": written outside the gate: ")
+                             + m_ungated.mid(m_ungatedTold).join(QLatin1String("; "));
+        m_reachFailures << line;
+        m_ungatedTold = m_ungated.size();
+        return true;
+    }
+    // Each list's last row chosen, where none is, as a clerk chooses the row a press acts on (the
+    // newest: the first may be one a press refuses, such as the desk's own login).
+    static void chooseRows(QWidget *w)
+    {
+        for (QAbstractItemView *list : w->findChildren<QAbstractItemView *>())
+            if (ownerWindow(list) == w && list->isVisibleTo(w) && list->model() && list->model()->rowCount() > 0
+                && !list->currentIndex().isValid() && !qobject_cast<QComboBox *>(list->parentWidget()))
+                list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, 0));
+    }
+
+    // A window a press opened: walked once a kind (one the program registers has its own row),
+    // then closed.
+    void walkOpened(QPointer<QWidget> x)
+    {
+        const QString kind = kindOf(x);
+        if (!m_reachedKinds.contains(kind))
+            m_reachedKinds << kind;
+        const bool ownRow = shell::isWindowRegistered(kind) && kind != m_rowWindow;
+        if (!ownRow && !m_walkedKinds.contains(kind) && m_depth < 5)
+            walkWindow(x, kind, {});
+        if (x && x->isVisible())
+            closeWindow(x);
+    }
+
+    // A modal window shown where its caller waits for it (a search, a login component's dialog):
+    // walked once a kind while its caller waits, then closed; Accepted where a press of the walk
+    // accepted it, for its caller to go on as after a clerk's Ok.
+    int walkModal(QDialog *d, bool shownHere)
+    {
+        const QPointer<QDialog> p = d;
+        const QString kind = kindOf(d);
+        if (!m_reachedKinds.contains(kind))
+            m_reachedKinds << kind;
+        bool accepted = false;
+        const QMetaObject::Connection seen = connect(d, &QDialog::accepted, this, [&accepted] { accepted = true; });
+        if (!m_walkedKinds.contains(kind) && m_depth < 5) {
+            m_modalsWalking.insert(d);
+            if (shownHere)
+                d->show();
+            walkWindow(p.data(), kind, shownHere ? std::function<QWidget *()>([p] {
+                if (p)
+                    p->show();
+                return p.data();
+            })
+                                                 : std::function<QWidget *()>());
+            m_modalsWalking.remove(d);
+        }
+        disconnect(seen);
+        if (p && p->isVisible())
+            p->reject();
+        return accepted ? QDialog::Accepted : QDialog::Rejected;
+    }
+
+    // The walk of every press set up: modal windows walked, context menus answered, the login
+    // component's dialogs walked where the program waits for them.
+    void startReach()
+    {
+        m_reachFailures.clear();
+        m_walkedKinds.clear();
+        m_reachedKinds.clear();
+        m_modalsWalking.clear();
+        m_attributed = 0;
+        m_ungated.clear();
+        m_ungatedTold = 0;
+        m_depth = 0;
+        m_pressesMade = 0;
+        walkseed::keepDialog() = [this](QWidget *modal) {
+            if (m_modalsWalking.contains(modal))
+                return true;
+            auto *d = qobject_cast<QDialog *>(modal);
+            if (!d || m_walkedKinds.contains(kindOf(d)) || m_depth >= 5)
+                return false;
+            m_modalsWalking.insert(d);
+            const QPointer<QDialog> p = d;
+            QTimer::singleShot(0, d, [this, p] {
+                if (p)
+                    walkModal(p, false);
+            });
+            return true;
+        };
+        KelvoSecurity::instance().setModalHook([this](QDialog *d) { return walkModal(d, true); });
+        auto *menus = new QTimer(this);
+        menus->setObjectName(QStringLiteral("walkMenus"));
+        connect(menus, &QTimer::timeout, this, [this] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                answerMenu(menu);
+        });
+        menus->start(10);
+        db::setUngatedWriteHook([this](const QString &sql) { m_ungated << sql; });
+    }
+    void endReach()
+    {
+        db::setUngatedWriteHook({});
+        walkseed::keepDialog() = {};
+        KelvoSecurity::instance().setModalHook({});
+        delete findChild<QTimer *>(QStringLiteral("walkMenus"));
+    }
+
+    // The program as a desk starts it, logged on by an administrator with every right: its main
+    // window, once it has opened the board.
+    frm_Main *startProgram(std::unique_ptr<shell::Program> &program)
+    {
+        m_work.reset();
+        {
+            // A database that no one has logged on to yet, as a desk first finds it: the program
+            // sets up its administrator only where there is no login.
+            const db::WritePass setUp;
+            c->exec("DELETE FROM LoginInfo");
+            logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("walk-pass"));
+            walkseed::seedFor(c, QStringLiteral("frm_LoginInfo"));     // another login, for the administrator's windows
+        }
+        startReach();
+        auto &sec = KelvoSecurity::instance();
+        sec.reset();
+        sec.setQuitHandler([] {});
+        sec.useConnection(c);
+        frm_Main::setEndProgramHandler([] {});
+        program = std::make_unique<shell::Program>();
+        if (!program->start())
+            return nullptr;
+        // The login's own window walked first, then the administrator logged on.
+        QDialog *login = qobject_cast<QDialog *>(sec.LoginForm());
+        walkModal(login, true);
+        login = qobject_cast<QDialog *>(sec.LoginForm());
+        login->show();
+        login->findChild<QLineEdit *>(QStringLiteral("txt_LoginName"))->setText(QStringLiteral("admin"));
+        login->findChild<QLineEdit *>(QStringLiteral("txt_Password"))->setText(QStringLiteral("walk-pass"));
+        login->findChild<QAbstractButton *>(QStringLiteral("cmd_OK"))->click();
+        frm_Main *main = program->mainWindow();
+        {
+            const db::WritePass setUp;
+            c->exec("UPDATE LoginInfo SET RightsString = ? WHERE LoginId = ?", {letters({true, true, true, true, true}), sec.LoginID()});
+        }
+        if (!main->isVisible())
+            return nullptr;
+        main->activateWindow();
+        // The board opens at the main window's first activation.
+        return QTest::qWaitFor([main] { return main->firstActivationDone(); }, 5000) ? main : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1181,6 +1715,20 @@ private slots:
         testsupport::keepSettingsIn(settingsDir);
         registerProgramWindows();
         shell::registerShellWindows();
+        {
+            // The program started as on a desk, up to its login: every window it registers on the
+            // way is walked too.
+            c = &testdb::fresh();
+            logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("walk-pass"));
+            auto &sec = KelvoSecurity::instance();
+            sec.setQuitHandler([] {});
+            sec.useConnection(c);
+            MessageAnswerer answers;
+            shell::Program program;
+            QVERIFY2(program.start(), qPrintable(answers.texts().join(QLatin1String(" / "))));
+            sec.LoginForm()->hide();
+            sec.reset();
+        }
         // Pick lists answered where the walk asks it, else cancelled; printers and files cancelled;
         // any other modal window closed, and named.
         picklist::setHook([this](const picklist::Request &request, const Recordset &rows) {
@@ -1189,9 +1737,18 @@ private slots:
             return m_pickFirst ? walkseed::firstRow(request, rows, m_lines) : picklist::Result();
         });
         walkseed::cancelDialogs(this, [this](QWidget *modal) { m_dialogs << QString::fromLatin1(modal->metaObject()->className()); });
+        const QSettings desk;
+        for (const QString &key : desk.allKeys())
+            m_deskSettings.insert(key, desk.value(key));
     }
     void init()
     {
+        // The desk's settings as the first walk found them: a press that keeps a choice there (the
+        // message window's direct send, which writes no row) must not change a later walk's window.
+        QSettings desk;
+        desk.clear();
+        for (auto kept = m_deskSettings.cbegin(); kept != m_deskSettings.cend(); ++kept)
+            desk.setValue(kept.key(), kept.value());
         c = &testdb::fresh();
         seed();
         m_work = std::make_unique<testsupport::WorkArea>();
@@ -1401,18 +1958,22 @@ private slots:
                     continue;       // found once, in the first way that reaches it
                 floor.removeAll(floorName(writer.press));
                 ++cuts;
-                for (const bool whileAsked : {false, true}) {
+                for (const CutWhen when : {CutWhen::Before, CutWhen::WhileAsked, CutWhen::GateOpened}) {
                     // Just before the press, its rights are cut, as the login's row stays (a press
-                    // that reads no rights writes); while it asks, each cut in turn. The restore
-                    // window's one right is to open it: its rights are never cut alone.
-                    const QString cut = whileAsked ? loginCuts().at(cuts % 3) : loginCuts().at(0);
+                    // that reads no rights writes); while it asks, and once its gate has read the
+                    // rights when pressed (only the decision inside the write sees that cut), each
+                    // cut in turn. The restore window's one right is to open it: its rights are
+                    // never cut alone.
+                    const QString cut = when == CutWhen::Before ? loginCuts().at(0) : loginCuts().at((cuts + int(when)) % 3);
                     const QString what = window == QLatin1String("frm_RestoreDB") && cut == loginCuts().at(0) ? loginCuts().at(1) : cut;
-                    const QString failure = cutAt(window, writer, what, whileAsked);
+                    const QString failure = cutAt(window, writer, what, when);
                     if (failure == QLatin1String("asks nothing"))
                         qInfo("%s, %s: asks nothing before it writes", qPrintable(window), qPrintable(writer.press));
                     else if (!failure.isEmpty())
                         failures << mode.name + QStringLiteral(", ") + writer.press + QStringLiteral(", the login ") + what
-                                        + (whileAsked ? QStringLiteral(" while its question was open") : QStringLiteral(" just before it"))
+                                        + (when == CutWhen::WhileAsked   ? QStringLiteral(" while its question was open")
+                                           : when == CutWhen::GateOpened ? QStringLiteral(" once its gate had opened")
+                                                                         : QStringLiteral(" just before it"))
                                         + QStringLiteral(": ") + failure;
                 }
             }
@@ -1447,6 +2008,66 @@ private slots:
                 qInfo("held: %s", qPrintable(u.describe()));
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
+
+    // Every window the program can open, each press of it in each of its modes: the main window
+    // (its menus and tool bar, and the login component's windows they open), every window
+    // registered, and every window or dialog a press of them opens. No press writes outside the
+    // gate, and none but those of the floor begins a write.
+    void everyPressOfEveryWindowInEveryMode_data()
+    {
+        QTest::addColumn<QString>("window");
+        QStringList names = shell::registeredWindows();
+        names.prepend(QStringLiteral("frm_Main"));
+        for (int i = 0; i < names.size(); ++i)
+            if (walkedHere(i + 5))
+                QTest::newRow(qPrintable(names.at(i))) << names.at(i);
+    }
+    void everyPressOfEveryWindowInEveryMode()
+    {
+        QFETCH(QString, window);
+        printing::ReportCapture prints;
+        std::unique_ptr<shell::Program> program;
+        QPointer<QWidget> w;
+        m_rowWindow = window;
+        std::optional<MessageAnswerer> answers;     // Yes to every question
+        if (window == QLatin1String("frm_Main")) {
+            m_work.reset();     // its going takes the message hook
+            answers.emplace();
+            w = startProgram(program);
+        } else {
+            walkseed::seedFor(c, window);
+            startReach();
+            w = open(window, true);
+            toldUngated(window, QStringLiteral("opening it"));
+            answers.emplace();
+        }
+        const bool opened = w;
+        if (w)
+            walkWindow(w, window, [this, window]() -> QWidget * {
+                if (window == QLatin1String("frm_Main"))
+                    return nullptr;
+                if (QWidget *hidden = shell::openWindow(window); hidden && !hidden->isVisible()) {
+                    if (auto *sub = qobject_cast<QMdiSubWindow *>(hidden->parentWidget()))
+                        delete sub;
+                    else
+                        delete hidden;
+                }
+                QWidget *again = shell::showWindow(window);
+                if (again)
+                    testsupport::runQueued(again);
+                return again;
+            });
+        endReach();
+        if (window == QLatin1String("frm_Main")) {
+            qInfo("reached from the main window: %s", qPrintable(m_reachedKinds.join(QLatin1String(", "))));
+            program.reset();
+            KelvoSecurity::instance().reset();
+        }
+        QVERIFY2(opened || window != QLatin1String("frm_Main"), "the program did not start, or waited 5 s for its main window's first activation");
+        QVERIFY2(opened, "the window did not open");
+        QVERIFY2(m_reachFailures.isEmpty(), qPrintable(window + QLatin1String(": ") + told(m_reachFailures)));
+        qInfo("%s: %d presses, in %s", qPrintable(window), m_pressesMade, qPrintable(QStringList(m_walkedKinds.cbegin(), m_walkedKinds.cend()).join(QLatin1String(", "))));
     }
 };
 

@@ -226,7 +226,13 @@ inline void beginEntry(QWidget *w)
 }
 
 // Printers, print dialogs and files cancelled; any other modal window, which would wait for a
-// person, closed (and told to `closed`) while `owner` lives.
+// person, closed (and told to `closed`) while `owner` lives, unless keepDialog() keeps it open (a
+// walk walking it).
+inline std::function<bool(QWidget *)> &keepDialog()
+{
+    static std::function<bool(QWidget *)> keep;
+    return keep;
+}
 inline void cancelDialogs(QObject *owner, const std::function<void(QWidget *)> &closed = {})
 {
     shell::setPrinterDialogHook([](const QString &) { return std::optional<QString>(); });
@@ -237,6 +243,8 @@ inline void cancelDialogs(QObject *owner, const std::function<void(QWidget *)> &
     auto *watch = new QTimer(owner);
     QObject::connect(watch, &QTimer::timeout, owner, [closed] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (keepDialog() && keepDialog()(modal))
+                return;
             if (closed)
                 closed(modal);
             if (auto *d = qobject_cast<QDialog *>(modal))
