@@ -427,12 +427,18 @@ void RecordWindow::UpdateRecord()
     afterSave(key, false);
 }
 
-bool RecordWindow::writeAsRead(qint64 key, const Recordset &read, const std::function<void(db::Connection &)> &write)
+bool RecordWindow::writeAsRead(qint64 key, const Recordset &read, const std::function<void(db::Connection &)> &write,
+                               const std::function<void(db::Connection &)> &judgeHeld)
 {
     bool changedElsewhere = false;
     if (inTransaction([&](db::Connection &c) {
             try {
                 holdBeforeRecord(c, key);
+                if (judgeHeld) {
+                    if (!m_table.isEmpty())
+                        db::holdRow(c, m_table, m_keyColumn, key);
+                    judgeHeld(c);
+                }
                 if (!m_table.isEmpty())
                     db::checkRowAsRead(c, m_table, m_keyColumn, key, read);
                 write(c);
@@ -513,10 +519,10 @@ void RecordWindow::DeleteRecord()
     if (!gate || !allowedWhenPressed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
         return;
     // Deleted as shown: a row changed on another desk since is shown as it now is, not deleted.
-    if (!writeAsRead(deleted, m_nav.Rs, [&](db::Connection &c) {
-            refuseDelete(c, deleted);
-            writeDelete(c, deleted);
-        }))
+    // What refers to the row is judged first, on the row held: a dependent saved meanwhile may
+    // change the row too (a check-out closes its check-in), and it is what the clerk is told.
+    if (!writeAsRead(deleted, m_nav.Rs, [&](db::Connection &c) { writeDelete(c, deleted); },
+                     [&](db::Connection &c) { refuseDelete(c, deleted); }))
         return;
     afterDelete(deleted);
 }

@@ -186,10 +186,12 @@ protected:
     // refused for a row changed elsewhere shows).
     virtual void showStored(qint64 key);
     bool recordGone(qint64 key);                 // the table holds no row of the key
-    // An update's or a delete's transaction: the record's row held (after holdBeforeRecord) and
-    // checked unchanged since `read`, then `write`. False when refused, the refusal shown; a row
-    // changed on another desk is shown as it now is, one deleted there leaves the list as it is.
-    bool writeAsRead(qint64 key, const Recordset &read, const std::function<void(db::Connection &)> &write);
+    // An update's or a delete's transaction: the record's row held (after holdBeforeRecord),
+    // `judgeHeld` (when given) on it, the row checked unchanged since `read`, then `write`. False
+    // when refused, the refusal shown; a row changed on another desk is shown as it now is, one
+    // deleted there leaves the list as it is.
+    bool writeAsRead(qint64 key, const Recordset &read, const std::function<void(db::Connection &)> &write,
+                     const std::function<void(db::Connection &)> &judgeHeld = {});
     virtual void afterDelete(qint64 deletedKey);
 
     void showEvent(QShowEvent *event) override;
