@@ -165,7 +165,7 @@ protected:
     // A new entry refused because a row it read changed on another desk (the message was shown):
     // shows that row as it now is, the rest of the entry as typed.
     virtual void showChangedSinceRead() {}
-    // An update refused as changed on another desk since it was read: the record as it now is.
+    // An update or a delete refused as changed on another desk since it was read: the record as it now is.
     virtual void showChangedElsewhere(qint64 key) { showStored(key); }
     virtual void writeUpdate(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     // Inside the updating or deleting transaction, before the record's row is checked and held:

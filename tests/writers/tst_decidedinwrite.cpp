@@ -645,6 +645,17 @@ private slots:
         }
         QCOMPARE(answers.last().text, refusal);
         QCOMPARE(left, 1);
+        // Refused as changed, the window no longer shows the document as it was: it shows it as it
+        // now is, or not at all once it left the session the window lists.
+        if (refusal != docrules::kBackDateLocked) {
+            const Recordset stored = c->query("SELECT SessionID, BankAccountID FROM Voucher WHERE VoucherID = ?", {id});
+            if (record->navigation().CurID != id)
+                QVERIFY(stored.value(0, QStringLiteral("SessionID")).toLongLong() != gSessionID);
+            else
+                for (const char *column : {"SessionID", "BankAccountID"})
+                    QCOMPARE(record->navigation().Rs.value(0, QLatin1String(column)).toLongLong(),
+                             stored.value(0, QLatin1String(column)).toLongLong());
+        }
     }
 };
 
