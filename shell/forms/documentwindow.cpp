@@ -299,17 +299,17 @@ void DocumentWindow::ShowRecord()
     applyBackDateLock();
 }
 
-bool DocumentWindow::backDateLocked(bool modifyBackDate) const
+bool DocumentWindow::backDateLocked(const Recordset &document, bool modifyBackDate) const
 {
-    return docrules::backDateLocked(m_settings.backDateRule, m_nav.Rs.date(0, QStringLiteral("VoucherDate")), today(),
-                                    modifyBackDate, m_nav.Rs.value(0, QStringLiteral("ReadOnly")));
+    return docrules::backDateLocked(m_settings.backDateRule, document.date(0, QStringLiteral("VoucherDate")), today(),
+                                    modifyBackDate, document.value(0, QStringLiteral("ReadOnly")));
 }
 
 void DocumentWindow::applyBackDateLock()
 {
     if (Mode != Browse || m_nav.Rs.isEmpty())
         return;
-    const bool locked = backDateLocked(gModifyBackDateVouchers);
+    const bool locked = backDateLocked(m_nav.Rs, gModifyBackDateVouchers);
     cmd_Edit->setEnabled(!locked && allowed(QStringLiteral("EDIT")));
     cmd_Delete->setEnabled(!locked && allowed(QStringLiteral("DELETE")));
 }
@@ -322,7 +322,7 @@ bool DocumentWindow::allowedWhenPressed(const QString &word)
         return true;
     // The switch may have been turned off since the document was shown, here or on another desk.
     try {
-        if (!backDateLocked(storedModifyBackDateVouchers()))
+        if (!backDateLocked(m_nav.Rs, storedModifyBackDateVouchers()))
             return true;
     } catch (const std::exception &e) {
         reportFailure(e);
@@ -335,8 +335,13 @@ bool DocumentWindow::allowedWhenPressed(const QString &word)
 void DocumentWindow::refuseInWrite(db::Connection &c, const QString &word) const
 {
     // The switch as stored when the write begins, its row held: turned off on another desk while
-    // the question was open, Yes changes nothing.
-    if (word != QLatin1String("ADD NEW") && !m_nav.Rs.isEmpty() && backDateLocked(heldModifyBackDateVouchers(c)))
+    // the question was open, Yes changes nothing. The document as stored, not as shown: the write
+    // then holds its row and goes on only while it is as read (writeAsRead), so the date and mark
+    // judged here are the row's it changes.
+    if (word == QLatin1String("ADD NEW") || m_nav.Rs.isEmpty())
+        return;
+    const Recordset stored = c.query(QStringLiteral("SELECT VoucherDate, ReadOnly FROM Voucher WHERE VoucherID = ?"), {m_nav.CurID});
+    if (!stored.isEmpty() && backDateLocked(stored, heldModifyBackDateVouchers(c)))
         throw docrules::Refused(docrules::kBackDateLocked, m_settings.caption);
 }
 

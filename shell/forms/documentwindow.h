@@ -250,7 +250,7 @@ protected:
 private:
     void moveTo(qint64 mode);
     void applyBackDateLock();
-    bool backDateLocked(bool modifyBackDate) const;
+    bool backDateLocked(const Recordset &document, bool modifyBackDate) const;
     // True, after its message, when DocumentSettings::settled says so of the shown document.
     bool refuseSettled();
     // Throws the settled refusal (docrules::Refused) when DocumentSettings::settled says so of `key`.

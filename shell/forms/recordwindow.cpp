@@ -421,27 +421,40 @@ void RecordWindow::UpdateRecord()
     if (!gate || !allowedWhenPressed(QStringLiteral("EDIT")) || !ui::numberBoxesPlain(this) || !ui::typedDatesRead(this) || !ValidateUpdate())
         return;
     const qint64 key = m_nav.CurID;
+    // writeUpdate may check rows of its own as read; refused, the entry stays as typed, to be saved again.
+    if (!writeAsRead(key, m_readRow, [&](db::Connection &c) { writeUpdate(c, key); }))
+        return;
+    afterSave(key, false);
+}
+
+bool RecordWindow::writeAsRead(qint64 key, const Recordset &read, const std::function<void(db::Connection &)> &write,
+                               const std::function<void(db::Connection &)> &judgeHeld)
+{
     bool changedElsewhere = false;
-    if (!inTransaction([&](db::Connection &c) {
+    if (inTransaction([&](db::Connection &c) {
             try {
                 holdBeforeRecord(c, key);
+                if (judgeHeld) {
+                    if (!m_table.isEmpty())
+                        db::holdRow(c, m_table, m_keyColumn, key);
+                    judgeHeld(c);
+                }
                 if (!m_table.isEmpty())
-                    db::checkRowAsRead(c, m_table, m_keyColumn, key, m_readRow);
-                writeUpdate(c, key);        // may check rows of its own as read
+                    db::checkRowAsRead(c, m_table, m_keyColumn, key, read);
+                write(c);
             } catch (const db::RowChanged &) {
                 changedElsewhere = true;
                 throw;
             }
-        })) {
-        // Changed on another desk meanwhile: the message was shown; the record as it now is.
-        if (changedElsewhere)
-            showChangedElsewhere(key);
-        // Deleted on another desk meanwhile: the list as it now is.
-        else if (recordGone(key))
-            afterDelete(key);
-        return;             // else the entry stays as typed, to be saved again
-    }
-    afterSave(key, false);
+        }))
+        return true;
+    // Changed on another desk meanwhile: the message was shown; the record as it now is.
+    if (changedElsewhere)
+        showChangedElsewhere(key);
+    // Deleted on another desk meanwhile: the list as it now is.
+    else if (recordGone(key))
+        afterDelete(key);
+    return false;
 }
 
 bool RecordWindow::recordGone(qint64 key)
@@ -505,13 +518,11 @@ void RecordWindow::DeleteRecord()
     const shell::WriteGate gate = recordGate(*this, QStringLiteral("DELETE"));
     if (!gate || !allowedWhenPressed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
         return;
-    if (!inTransaction([&](db::Connection &c) {
-            holdBeforeRecord(c, deleted);
-            if (!m_table.isEmpty())
-                db::holdRow(c, m_table, m_keyColumn, deleted);
-            refuseDelete(c, deleted);
-            writeDelete(c, deleted);
-        }))
+    // Deleted as shown: a row changed on another desk since is shown as it now is, not deleted.
+    // What refers to the row is judged first, on the row held: a dependent saved meanwhile may
+    // change the row too (a check-out closes its check-in), and it is what the clerk is told.
+    if (!writeAsRead(deleted, m_nav.Rs, [&](db::Connection &c) { writeDelete(c, deleted); },
+                     [&](db::Connection &c) { refuseDelete(c, deleted); }))
         return;
     afterDelete(deleted);
 }

@@ -165,7 +165,7 @@ protected:
     // A new entry refused because a row it read changed on another desk (the message was shown):
     // shows that row as it now is, the rest of the entry as typed.
     virtual void showChangedSinceRead() {}
-    // An update refused as changed on another desk since it was read: the record as it now is.
+    // An update or a delete refused as changed on another desk since it was read: the record as it now is.
     virtual void showChangedElsewhere(qint64 key) { showStored(key); }
     virtual void writeUpdate(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     // Inside the updating or deleting transaction, before the record's row is checked and held:
@@ -186,6 +186,12 @@ protected:
     // refused for a row changed elsewhere shows).
     virtual void showStored(qint64 key);
     bool recordGone(qint64 key);                 // the table holds no row of the key
+    // An update's or a delete's transaction: the record's row held (after holdBeforeRecord),
+    // `judgeHeld` (when given) on it, the row checked unchanged since `read`, then `write`. False
+    // when refused, the refusal shown; a row changed on another desk is shown as it now is, one
+    // deleted there leaves the list as it is.
+    bool writeAsRead(qint64 key, const Recordset &read, const std::function<void(db::Connection &)> &write,
+                     const std::function<void(db::Connection &)> &judgeHeld = {});
     virtual void afterDelete(qint64 deletedKey);
 
     void showEvent(QShowEvent *event) override;

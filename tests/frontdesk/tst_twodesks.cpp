@@ -179,6 +179,46 @@ private slots:
         QCOMPARE(c->scalar(read, {key}).toString(), QStringLiteral("Second try"));
     }
 
+    // A delete goes only over the row shown: the other desk saves the record while the question is
+    // open; Yes deletes nothing, says so, and shows the record as it now is.
+    void staleDeleteIsRefused_data() { staleUpdateIsRefused_data(); }
+    void staleDeleteIsRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QString, column);
+        QFETCH(QString, boxName);
+        QFETCH(QString, stored);
+        qint64 key = 0;
+        RecordWindow *w = nullptr;
+        {
+            MessageAnswerer opening;
+            w = openOn(window, &key);
+        }
+        QVERIFY(w && w->isLoaded());
+        QCOMPARE(w->navigation().CurID, key);
+        const QString question = QStringLiteral("Are you sure you want to Delete this Record...");
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        answers.whileAsked(question, [&] {
+            std::unique_ptr<db::Connection> other = testdb::second();
+            if (column.isEmpty()) {
+                docs::Document d;
+                d.prefix = QStringLiteral("CI");
+                docs::DocumentStore(*other, session, KelvoSecurity::instance().LoginID()).update(key, d);
+            } else {
+                other->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, keyColumn), {stored, key});
+            }
+        });
+        button(w, "cmd_Delete")->click();
+        QCOMPARE(answers.texts(), (QStringList{question, kChanged}));
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key}).toInt(), 1);
+        QCOMPARE(w->mode(), int(RecordWindow::Browse));
+        QCOMPARE(w->navigation().CurID, key);
+        QCOMPARE(box(w, boxName)->text(), stored);
+    }
+
     // The other desk cuts this login's rights to "ALLOWED", discontinues it or deletes it while the
     // window is open; the button pressed then writes nothing, says so, and keeps the entry.
     void rightsAreReadWhenPressed_data()

@@ -555,6 +555,108 @@ private slots:
         if (w)
             w->close();
     }
+
+    // With back-dated documents locked, a document's Delete judges the row as stored when Yes
+    // writes, held: its date and read-only mark under the lock, and the row as read otherwise
+    // (its session, its party), as an update does. Another desk changes the document while the
+    // question is open; the window still shows it as it was.
+    void deleteJudgesTheRowAsStored_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        const QString changed = QStringLiteral("This record was changed on another workstation after you opened it. "
+                                               "It is shown now as it was saved there; please make your change again.");
+        for (const char *window : {"frm_CheckIn", "frm_CashReceiptVoucher"}) {
+            QTest::addRow("%s, left alone", window) << window << QString() << QString();
+            QTest::addRow("%s, date moved to yesterday", window)
+                << window << "UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?" << docrules::kBackDateLocked;
+            QTest::addRow("%s, moved to another session", window)
+                << window << "UPDATE Voucher SET SessionID = (SELECT MAX(SessionID) FROM SessionInfo) WHERE VoucherID = ?" << changed;
+            QTest::addRow("%s, another party", window)
+                << window << "UPDATE Voucher SET BankAccountID = 130002 WHERE VoucherID = ?" << changed;
+        }
+        // A receipt keeps its back-date lock for its read-only mark too.
+        QTest::addRow("frm_CashReceiptVoucher, made read-only")
+            << "frm_CashReceiptVoucher" << "UPDATE Voucher SET ReadOnly = 1 WHERE VoucherID = ?" << docrules::kBackDateLocked;
+    }
+    void deleteJudgesTheRowAsStored()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        testsupport::addAccount({.no = 130002, .title = "Bilal Traders", .parent = 130000});
+        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession, SessionFrom, SessionTo) "
+                "VALUES (3, 'Later', '', 0, 0, ?, ?)",
+                {QDateTime(QDate::currentDate().addYears(2), QTime(0, 0)), QDateTime(QDate::currentDate().addYears(3), QTime(0, 0))});
+        const QDateTime today(QDate::currentDate(), QTime(10, 0));
+        qint64 id = 0;
+        if (window == QLatin1String("frm_CheckIn")) {
+            id = testsupport::addVoucher(QStringLiteral("CI-3"), gSessionID, today,
+                                         {{QStringLiteral("RoomID"), testsupport::addRoom(QStringLiteral("109"), QStringLiteral("700"))},
+                                          {QStringLiteral("GuestID"), testsupport::addGuest(QStringLiteral("Kamal"), QStringLiteral("35202-3333333-3"))},
+                                          {QStringLiteral("BankAccountID"), 130001}, {QStringLiteral("RoomRent"), QStringLiteral("700")},
+                                          {QStringLiteral("MOP"), 1}, {QStringLiteral("NoOfPerson"), 1}});
+        } else {
+            vouchers::Entry receipt;
+            receipt.date = today.date();
+            receipt.number = QStringLiteral("1");
+            receipt.lines = {{130001, {}, Decimal::leading(QStringLiteral("100")), {}, {}}};
+            id = docs::DocumentStore(*c, gSessionID, 1)
+                     .save(vouchers::document(vouchers::Kind::Receipt, receipt, QStringLiteral("R"), gCash, false, QStringLiteral("1")))
+                     .voucherId;
+            c->exec("UPDATE Voucher SET BankAccountID = 130001 WHERE VoucherID = ?", {id});
+        }
+        if (c->scalar("SELECT COUNT(*) FROM AppConfig").toInt() == 0)
+            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (0)");
+        c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0");
+        gModifyBackDateVouchers = false;
+
+        testsupport::WorkArea work;
+        QPointer<QWidget> w;
+        {
+            MessageAnswerer opening;
+            w = shell::showWindow(window);
+        }
+        QVERIFY2(w, "the window did not open");
+        testsupport::runQueued(w);
+        auto *record = qobject_cast<RecordWindow *>(w.data());
+        QVERIFY(record);
+        QCOMPARE(record->navigation().CurID, id);
+        auto *button = w->findChild<QAbstractButton *>(QStringLiteral("cmd_Delete"));
+        QVERIFY2(button && button->isEnabled(), "Delete is not there to press");
+        MessageAnswerer answers;
+        answers.whileAsked(kDeleteQuestion, [&] {
+            if (change.isEmpty())
+                return;
+            const db::WritePass otherDesk;
+            const QVariantList binds = change.startsWith(QLatin1String("UPDATE Voucher SET VoucherDate"))
+                                           ? QVariantList{today.addDays(-1), id}
+                                           : QVariantList{id};
+            testdb::second()->exec(change, binds);
+        });
+        button->click();
+        testsupport::runQueued(w);
+        QVERIFY2(answers.texts().contains(kDeleteQuestion), qPrintable(answers.texts().join(QLatin1String(" / "))));
+        const int left = c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {id}).toInt();
+        if (refusal.isEmpty()) {
+            QCOMPARE(left, 0);
+            return;
+        }
+        QCOMPARE(answers.last().text, refusal);
+        QCOMPARE(left, 1);
+        // Refused as changed, the window no longer shows the document as it was: it shows it as it
+        // now is, or not at all once it left the session the window lists.
+        if (refusal != docrules::kBackDateLocked) {
+            const Recordset stored = c->query("SELECT SessionID, BankAccountID FROM Voucher WHERE VoucherID = ?", {id});
+            if (record->navigation().CurID != id)
+                QVERIFY(stored.value(0, QStringLiteral("SessionID")).toLongLong() != gSessionID);
+            else
+                for (const char *column : {"SessionID", "BankAccountID"})
+                    QCOMPARE(record->navigation().Rs.value(0, QLatin1String(column)).toLongLong(),
+                             stored.value(0, QLatin1String(column)).toLongLong());
+        }
+    }
 };
 
 MARLO_DB_TEST_MAIN(TestDecidedInWrite)
