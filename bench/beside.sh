@@ -109,14 +109,14 @@ def med(name):
     values = [float(v) for v in open(f"{work}/{name}").read().split()]
     return statistics.median(values), values
 print(f"documents a second at one desk, medians; 'gated/{rev}' is this tree's gated saves beside {rev}'s, with the")
-print("least and greatest of the rounds' own ratios (the two runs of a round one after the other)")
-print(f"{'kind':4} {'engine':10} {rev + ' gated':>14} {'now gated':>10} {'now plain':>10} {'gated/' + rev:>14} {'rounds':>11} {'gated/plain':>11}  statements a save ({rev} / now gated / now plain)")
+print("median, least and greatest of the rounds' own ratios (the two runs of a round one after the other)")
+print(f"{'kind':4} {'engine':10} {rev + ' gated':>14} {'now gated':>10} {'now plain':>10} {'gated/' + rev:>14} {'rounds':>16} {'gated/plain':>11}  statements a save ({rev} / now gated / now plain)")
 for k in kinds:
     for pg, engine in ((1, "PostgreSQL"), (0, "SQLite")):
         rv, rvs = med(f"rev-{k}-{pg}"); nw, nws = med(f"now-{k}-{pg}"); pl, _ = med(f"plain-{k}-{pg}")
         rounds = [n / r for n, r in zip(nws, rvs) if r]
-        spread = f"{min(rounds):.2f}-{max(rounds):.2f}" if rounds else "-"
-        line = f"{k:4} {engine:10} {rv:14.1f} {nw:10.1f} {pl:10.1f} {nw / rv if rv else 0:14.2f} {spread:>11} {nw / pl if pl else 0:11.2f}"
+        spread = f"{statistics.median(rounds):.2f} {min(rounds):.2f}-{max(rounds):.2f}" if rounds else "-"
+        line = f"{k:4} {engine:10} {rv:14.1f} {nw:10.1f} {pl:10.1f} {nw / rv if rv else 0:14.2f} {spread:>16} {nw / pl if pl else 0:11.2f}"
         if pg:
             counts = [int(open(f"{work}/statements-{l}-{k}").read()) / docs for l in ("rev", "now", "plain")]
             line += "  " + " / ".join(f"{c:.2f}" for c in counts)
