@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
 #include <algorithm>
 #include <stdexcept>
 
@@ -95,16 +97,21 @@ QString plainRights(const QString &storedRights)
 }
 
 namespace {
-// The letters of the login's rights: none for a login that is discontinued or gone.
-QString loginLetters(db::Connection &c, qint64 loginNumber, bool hold)
+const QString kLoginRow = QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?");
+
+// The letters of a login's row as read: none for a login that is discontinued or gone.
+QString lettersOf(const Recordset &login)
 {
-    const QString held = hold && !c.isSQLite() ? QStringLiteral(" FOR SHARE") : QString();
-    const Recordset login = c.query(QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?") + held,
-                                    {loginNumber});
     // A discontinued login does nothing from then on, in the windows it has open too.
     if (login.isEmpty() || login.integer(0, QStringLiteral("Discontinue")) != 0)
         return {};
     return plainRights(login.text(0, QStringLiteral("RightsString")));
+}
+
+QString loginLetters(db::Connection &c, qint64 loginNumber, bool hold)
+{
+    const QString held = hold && !c.isSQLite() ? QStringLiteral(" FOR SHARE") : QString();
+    return lettersOf(c.query(kLoginRow + held, {loginNumber}));
 }
 
 QString rightsAt(const QString &letters, qint64 place)
@@ -113,20 +120,56 @@ QString rightsAt(const QString &letters, qint64 place)
         return RightsText(QString());
     return RightsText(letters.mid(place - 1, 1));
 }
+
+// The places of the keys asked for (upper case), as the rights objects last gave them. The
+// objects are made at start-up and upgrade, and a key keeps its place when they are made again;
+// a place is taken only while the object stored there is still the key's.
+QMutex placesGuard;
+QHash<QString, qint64> knownPlaces;
+
+qint64 knownPlace(const QString &key)
+{
+    const QMutexLocker lock(&placesGuard);
+    return knownPlaces.value(key);
+}
+
+void rememberPlace(const QString &key, qint64 place)
+{
+    const QMutexLocker lock(&placesGuard);
+    if (place > 0 && !key.isEmpty())
+        knownPlaces.insert(key, place);
+    else
+        knownPlaces.remove(key);
+}
 } // namespace
 
 QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber, qint64 *place)
 {
+    const QString key = menuKey.toUpper();
+    qint64 position = knownPlace(key);
+    if (position > 0) {
+        // One statement: the login's row, and the object at the key's place to show it still is.
+        const Recordset login = c.query(QStringLiteral("SELECT RightsString, Discontinue,"
+                                                       " (SELECT MenuName FROM sec_RightsObjects WHERE ObjectId = ?) AS MenuName"
+                                                       " FROM LoginInfo WHERE EmployeeCode = ?"),
+                                        {position, loginNumber});
+        if (login.isEmpty() || DecodeText(login.text(0, QStringLiteral("MenuName"))).toUpper() == key) {
+            if (place)
+                *place = login.isEmpty() ? 0 : position;
+            return rightsAt(lettersOf(login), position);
+        }
+    }
+    // The place unknown, or the objects made again since: found among them all.
     const QString letters = loginLetters(c, loginNumber, false);
     const Recordset objects = c.query(QStringLiteral("SELECT MenuName, ObjectId FROM sec_RightsObjects ORDER BY ObjectId"));
-    const QString key = menuKey.toUpper();
-    qint64 position = 0;
+    position = 0;
     for (int r = 0; r < objects.rowCount(); ++r) {
         if (DecodeText(objects.text(r, QStringLiteral("MenuName"))).toUpper() == key) {
             position = objects.integer(r, QStringLiteral("ObjectId"));
             break;
         }
     }
+    rememberPlace(key, position);
     if (place)
         *place = position;
     return rightsAt(letters, position);

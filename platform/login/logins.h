@@ -22,7 +22,11 @@ QString defaultTypeRights();
 QString plainRights(const QString &stored);
 // The rights text of a menu key for a login number (its EmployeeCode); "NOTHING" for a login
 // that is discontinued or gone. `place`, when given, takes the key's place in the rights letters
-// (its rights object's ObjectId; 0 for a key no object has).
+// (its rights object's ObjectId; 0 for a key no object has). The login's row is read at every
+// call; a key's place, once found among all the rights objects, is read again from its one
+// object in the same statement (one statement in all), and sought among them all again only when
+// that object is no longer the key's (the objects made again). The program never makes a second
+// object of a key, so the place found first is the key's lowest.
 QString rightsFor(db::Connection &c, const QString &menuKey, qint64 loginNumber, qint64 *place = nullptr);
 // The same inside a writing transaction, by the key's place as rightsFor gave it, in one statement
 // that reads the login's row alone and holds it until the commit (PostgreSQL: FOR SHARE, so that

@@ -1,6 +1,8 @@
 // The rights lookup of the windows and the login types' rights strings, on both engines.
 #include "encodedtext.h"
 #include "logins.h"
+#include "menutable.h"
+#include "rightsobjects.h"
 #include "security.h"
 #include "testdb.h"
 
@@ -15,6 +17,10 @@ private slots:
     void shortOrEmptyRightsStringAllowsNothing_data();
     void shortOrEmptyRightsStringAllowsNothing();
     void discontinuedLoginHasNothing();
+    void placeFollowsTheObjectsMadeAgain_data();
+    void placeFollowsTheObjectsMadeAgain();
+    void loginReadAtEveryPressAndWrite_data();
+    void loginReadAtEveryPressAndWrite();
     void loginTypeRights();
 
 private:
@@ -107,6 +113,91 @@ void TestRights::discontinuedLoginHasNothing()
     QVERIFY(!logins::isAdministrator(gConnection(), 9));
     gConnection().exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = NULL WHERE EmployeeCode = 9"));
     QCOMPARE(GetRights(QStringLiteral("mnuAccCRV"), 9), all);
+}
+
+// A key's place, once known, is not read from the whole table again; the rights objects may
+// still be made again meanwhile (a new database, an upgrade): the place read is the key's object
+// as stored now, in the one statement that reads the login.
+void TestRights::placeFollowsTheObjectsMadeAgain_data()
+{
+    QTest::addColumn<QString>("remake");
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<int>("place");
+    QTest::newRow("moved, another key at its place") << "moved" << "ALLOWED" << 5;
+    QTest::newRow("its object gone") << "gone" << "NOTHING" << 0;
+    QTest::newRow("made again by the program") << "rebuilt" << "ALLOWED, EDIT" << 2;
+    QTest::newRow("left as it was") << QString() << "ALLOWED, ADD NEW" << 1;
+}
+
+void TestRights::placeFollowsTheObjectsMadeAgain()
+{
+    QFETCH(QString, remake);
+    QFETCH(QString, rights);
+    QFETCH(int, place);
+    const QString key = QStringLiteral("mnuAccCRV");
+    qint64 read = -1;
+    for (int press = 0; press < 2; ++press) {      // the second press knows the place
+        QCOMPARE(GetRights(key, 7, &read), QStringLiteral("ALLOWED, ADD NEW"));
+        QCOMPARE(read, 1);
+    }
+    db::Connection &c = gConnection();
+    if (remake == QLatin1String("moved")) {
+        c.exec(QStringLiteral("DELETE FROM sec_RightsObjects"));
+        addObject(1, QStringLiteral("mnuAccJV"));
+        addObject(5, key);
+    } else if (remake == QLatin1String("gone")) {
+        c.exec(QStringLiteral("DELETE FROM sec_RightsObjects WHERE ObjectId = 1"));
+    } else if (remake == QLatin1String("rebuilt")) {
+        c.exec(QStringLiteral("DELETE FROM sec_RightsObjects"));
+        const auto item = [](const QString &k) { return shell::MenuItemDef{2, shell::MenuItemType::Command, k, k, {}, false, {}}; };
+        shell::rebuildRightsObjects(c, {item(QStringLiteral("mnuAccJV")), item(key)}, true);
+    }
+    for (int press = 0; press < 2; ++press) {
+        QCOMPARE(GetRights(key, 7, &read), rights);
+        QCOMPARE(read, place);
+        db::Transaction t(c);
+        QCOMPARE(logins::heldRightsAt(c, read, 7), rights);
+    }
+}
+
+// The login's row is read at every press and in every write, however well the key's place is
+// known: each costs one statement once the place is known.
+void TestRights::loginReadAtEveryPressAndWrite_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("rights");
+    QTest::newRow("rights cut") << "UPDATE LoginInfo SET RightsString = ? WHERE EmployeeCode = 7" << "NOTHING";
+    QTest::newRow("rights widened") << "UPDATE LoginInfo SET RightsString = ? WHERE EmployeeCode = 7"
+                                    << "ALLOWED, ADD NEW, EDIT, DELETE, PRINT";
+    QTest::newRow("discontinued") << "UPDATE LoginInfo SET Discontinue = 1 WHERE EmployeeCode = 7" << "NOTHING";
+    QTest::newRow("deleted") << "DELETE FROM LoginInfo WHERE EmployeeCode = 7" << "NOTHING";
+}
+
+void TestRights::loginReadAtEveryPressAndWrite()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, rights);
+    db::Connection &c = gConnection();
+    const QString key = QStringLiteral("mnuAccJV");
+    qint64 place = 0;
+    QCOMPARE(GetRights(key, 7, &place), QStringLiteral("ALLOWED"));
+    QStringList sent;
+    c.setStatementObserver([&](const QString &sql, const QVariantList &) { sent << sql; });
+    QCOMPARE(GetRights(key, 7, &place), QStringLiteral("ALLOWED"));
+    QCOMPARE(sent.size(), 1);
+    {
+        db::Transaction t(c);
+        sent.clear();
+        QCOMPARE(logins::heldRightsAt(c, place, 7), QStringLiteral("ALLOWED"));
+        QCOMPARE(sent.size(), 1);
+    }
+    c.setStatementObserver({});
+
+    const QChar letter = rights == QLatin1String("NOTHING") ? QLatin1Char('N') : QLatin1Char('Q');
+    testdb::second()->exec(change, change.contains(QLatin1Char('?')) ? QVariantList{EncodeText(QString(500, letter), 500)} : QVariantList{});
+    QCOMPARE(GetRights(key, 7), rights);
+    db::Transaction t(c);
+    QCOMPARE(logins::heldRightsAt(c, place, 7), rights);
 }
 
 void TestRights::loginTypeRights()

@@ -280,6 +280,20 @@ private slots:
                  QStringList{QStringLiteral("SELECT RightsString, Discontinue FROM LoginInfo WHERE EmployeeCode = ?") + held});
     }
 
+    // A press costs one statement too once the key's place is known: the login's row, with the
+    // key's object to show the place still is the key's (the rights objects are not read whole).
+    void thePressReadsOneRow()
+    {
+        QVERIFY(shell::WriteGate(kKey, kRefusal, kTitle, QStringLiteral("DELETE")));
+        QStringList sent;
+        c->setStatementObserver([&](const QString &sql, const QVariantList &) { sent << sql; });
+        const bool open = bool(shell::WriteGate(kKey, kRefusal, kTitle, QStringLiteral("DELETE")));
+        c->setStatementObserver({});
+        QVERIFY(open);
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent.value(0).contains(QLatin1String("FROM LoginInfo WHERE EmployeeCode = ?")), qPrintable(sent.value(0)));
+    }
+
     // The real presses, each question answered Yes once another desk changed what the press was
     // let through on: refused in the gate's words (or the back-date lock's), nothing written, the
     // window as it was.
