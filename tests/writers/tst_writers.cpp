@@ -572,7 +572,7 @@ class TestWriters : public QObject {
         // A child window of the work area is made active first, as the menu leaves it; a short wait,
         // as an activation the walk does not need must not hold it up.
         if (w && qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            QTest::qWaitFor([&] { return w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()); }, 500);
+            (void)QTest::qWaitFor([&] { return w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()); }, 500);
         if (w)
             testsupport::runQueued(w);
         // The modem's own runs (its start, the queue's sender) are no presses: held off the walk.

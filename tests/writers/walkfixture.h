@@ -191,7 +191,7 @@ inline QPointer<QWidget> openToWalk(const QString &window)
 {
     QPointer<QWidget> w = shell::showWindow(window);
     if (w)
-        QTest::qWaitFor([&] { return w->isAncestorOf(QApplication::focusWidget()); }, 1000);
+        (void)QTest::qWaitFor([&] { return w->isAncestorOf(QApplication::focusWidget()); }, 1000);
     if (w)
         testsupport::runQueued(w);
     return w && w->isVisible() ? w : nullptr;
