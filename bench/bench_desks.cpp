@@ -27,6 +27,7 @@
 #include "slips.h"
 #include "vouchers.h"
 #include "writegate.h"
+#include "core/writepass.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -363,6 +364,9 @@ int saveWorker(const QStringList &a)
         Desk k = deskOf(*c, index, mode);
         const std::function<void(int)> save = prepareKind(k, kind, n);
         const QString key = kKeys.at(int(kKinds.indexOf(kind)));
+        // Gated, the desk runs as the program does: its connection refuses what no pass opened.
+        if (gated)
+            db::refuseWritesOutsidePasses(true);
         const qint64 started = benchdata::workerReady();
         if (!c->isSQLite())
             c->query(QStringLiteral("SELECT 'saves begin'"));

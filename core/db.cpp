@@ -332,6 +332,8 @@ QSqlQuery &Connection::prepareAndRun(const QString &sql, const QVariantList &par
             throw Error(QString::fromLatin1(kConnectionLostText), sql, {}, true);
         reconnect(sql);
     }
+    if (m_depth == 0)
+        keepReadOnly();
     try {
         return run(sql, params);
     } catch (const Error &e) {
@@ -365,6 +367,7 @@ void Connection::reconnect(const QString &sql)
     m_statements->plain.reset();
     m_depth = 0;
     m_rollbackOnly = false;
+    m_opened = false;
     m_broken = true;
     QSqlDatabase db = database();
     db.close();
@@ -382,18 +385,59 @@ void Connection::setUp()
 {
     if (m_dialect != Dialect::PostgreSQL)
         return;
+    runPlain(QStringLiteral("SET client_min_messages TO WARNING"));
+    m_readOnly = false;     // a new session
+    keepReadOnly();
+}
+
+void Connection::runPlain(const QString &sql)
+{
     QSqlQuery q(database());
-    if (!q.exec(QStringLiteral("SET client_min_messages TO WARNING")))
-        throw Error(q.lastError().text(), q.lastQuery(), q.lastError().driverText());
+    if (!q.exec(sql))
+        throw Error(q.lastError().text(), sql, q.lastError().driverText());
+}
+
+void Connection::keepReadOnly()
+{
+    if (guardingWrites() != m_readOnly)
+        setReadOnly(!m_readOnly);
+}
+
+void Connection::setReadOnly(bool on)
+{
+    if (isSQLite())
+        runPlain(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
+    else
+        runPlain(on ? QStringLiteral("SET default_transaction_read_only = on") : QStringLiteral("SET default_transaction_read_only = off"));
+    m_readOnly = on;
+}
+
+void Connection::endWrite()
+{
+    const bool reopen = m_opened && m_readOnly && isSQLite();
+    m_opened = false;
+    if (!reopen)
+        return;
+    try {
+        runPlain(QStringLiteral("PRAGMA query_only = ON"));
+    } catch (const Error &) {
+        m_readOnly = false;     // put on again before the next statement
+    }
 }
 
 QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
 {
     // Throws: a conflict between desks as WriteConflict in the program's words, the rest as Error.
-    auto fail = [&sql](const QSqlError &e) -> Error {
+    auto fail = [this, &sql](const QSqlError &e) -> Error {
         if (e.nativeErrorCode() == QLatin1String("40P01") || e.nativeErrorCode() == QLatin1String("40001"))
             throw WriteConflict(QString::fromLatin1(kWriteConflictText), sql, e.driverText());
         QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        // The engine's refusal of a write no pass opened (a file SQLite cannot write says the same
+        // inside a write that was opened).
+        if (m_readOnly && !m_opened
+            && (m_dialect == Dialect::PostgreSQL ? e.nativeErrorCode() == QLatin1String("25006")
+                                                 : text.contains(QLatin1String("attempt to write a readonly database"), Qt::CaseInsensitive)))
+            return refusedOutsidePass(sql, e.driverText());
         // A text longer than its column: the same words on both engines (SQLite checks the
         // length by the column's CHECK, PostgreSQL by its type).
         static const QRegularExpression tooLong(
@@ -455,6 +499,12 @@ bool writesRows(const QString &sql)
     static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"), QRegularExpression::CaseInsensitiveOption);
     return dml.match(sql).hasMatch();
 }
+// A statement that changes the schema.
+bool changesSchema(const QString &sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
 } // namespace
 
 int Connection::exec(const QString &sql, const QVariantList &params)
@@ -462,7 +512,9 @@ int Connection::exec(const QString &sql, const QVariantList &params)
     awaitFileCheck();
     if (m_depth == 0 && writesRows(sql))
         requireWritePass(sql);
-    if (m_depth == 0 && (m_writeCheck || decisionPending(*this)) && writesRows(sql)) {   // checked as a transaction of its own
+    // Checked as a transaction of its own; and one the engine lets write, while it refuses the rest.
+    if (m_depth == 0
+        && (((m_writeCheck || decisionPending(*this) || guardingWrites()) && writesRows(sql)) || (guardingWrites() && changesSchema(sql)))) {
         Transaction t(*this);
         const int rows = exec(sql, params);
         t.commit();
@@ -508,7 +560,7 @@ qint64 Connection::insertReturning(const QString &insertSql, const QVariantList 
     awaitFileCheck();
     if (m_depth == 0)
         requireWritePass(insertSql);
-    if (m_depth == 0 && (m_writeCheck || decisionPending(*this))) {
+    if (m_depth == 0 && (m_writeCheck || decisionPending(*this) || guardingWrites())) {
         Transaction t(*this);
         const qint64 key = insertReturning(insertSql, params, keyColumn);
         t.commit();
@@ -558,10 +610,25 @@ void Connection::begin(bool write)
     }
     // Still outside the transaction while it begins: a lost connection is opened again here.
     m_held = {};
-    if (m_dialect == Dialect::SQLite)
-        exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
-        exec(QStringLiteral("BEGIN"));
+    keepReadOnly();
+    // Only a pass's write may write: without one the engine refuses what a statement writes.
+    const bool opening = write && (!m_readOnly || writeMayBegin());
+    m_opened = false;
+    if (m_dialect == Dialect::SQLite) {
+        const bool lift = opening && m_readOnly;
+        if (lift)
+            runPlain(QStringLiteral("PRAGMA query_only = OFF"));
+        m_opened = opening;
+        try {
+            exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        } catch (...) {
+            endWrite();
+            throw;
+        }
+    } else {
+        exec(opening && m_readOnly ? QStringLiteral("BEGIN READ WRITE") : QStringLiteral("BEGIN"));
+        m_opened = opening;
+    }
     m_depth = 1;
     m_writing = write;
     if (!write)
@@ -598,8 +665,10 @@ void Connection::commit()
         // A failed commit leaves nothing written: end the transaction on the server too.
         QSqlQuery q(database());
         q.exec(QStringLiteral("ROLLBACK"));
+        endWrite();
         throw;
     }
+    endWrite();
     if (m_writing)
         writeCommitted(*this);
 }
@@ -619,8 +688,11 @@ void Connection::rollback()
     }
     m_depth = 0;
     m_rollbackOnly = false;
-    QSqlQuery q(database());
-    q.exec(QStringLiteral("ROLLBACK"));
+    {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    endWrite();
 }
 
 void Connection::useWriteAheadLog()
@@ -630,6 +702,23 @@ void Connection::useWriteAheadLog()
         awaitFileCheck();
         query(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
+}
+
+void Connection::copyInto(const QString &file)
+{
+    // VACUUM INTO writes only the copy, yet query_only refuses it: lifted for it alone.
+    keepReadOnly();
+    if (isSQLite() && m_readOnly && m_depth == 0) {
+        runPlain(QStringLiteral("PRAGMA query_only = OFF"));
+        m_opened = true;
+    }
+    try {
+        exec(QStringLiteral("VACUUM INTO ?"), {file});
+    } catch (...) {
+        endWrite();
+        throw;
+    }
+    endWrite();
 }
 
 namespace {

@@ -138,6 +138,9 @@ public:
     // SQLite: switches the file to write-ahead logging, so that desks read while one writes.
     // A new file gets it at open; a file with contents once it is known to be ours.
     void useWriteAheadLog();
+    // SQLite: a compact copy of the database into `file` (VACUUM INTO); the database itself is
+    // not written, so it needs no pass.
+    void copyInto(const QString &file);
 
     // SQLite: checks the whole file (fileDamage) on a connection of its own in another thread, so
     // that a start does not wait for a read of the whole file. Until the check has passed, every
@@ -181,6 +184,13 @@ private:
     // Opens the connection again outside a transaction; throws the lost-connection Error.
     void reconnect(const QString &sql);
     void setUp();   // per-connection settings, after every open
+    // While the program guards its writes (writepass.h), the engine refuses every write outside a
+    // writing transaction begun under a pass: SQLite's query_only, PostgreSQL's read-only
+    // transactions by default. Brought to the guard's state outside a transaction.
+    void keepReadOnly();
+    void setReadOnly(bool on);
+    void endWrite();     // the writing transaction ended: read-only again
+    void runPlain(const QString &sql);
     struct Statements;
     std::unique_ptr<Statements> m_statements;   // prepared once per text, reused on this connection
     struct FileCheck;
@@ -195,6 +205,8 @@ private:
     bool m_writing = false;      // the outermost transaction was begun for writing
     bool m_rollbackOnly = false;
     bool m_broken = false;       // lost inside a transaction, or not yet back
+    bool m_readOnly = false;     // the engine refuses writes outside a pass's writing transaction
+    bool m_opened = false;       // and this writing transaction may write (SQLite: query_only off)
     friend class Transaction;
 };
 

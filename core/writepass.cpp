@@ -4,19 +4,26 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 
 namespace db {
 
 namespace {
 WritePass *&innermost()
 {
-    static WritePass *p = nullptr;
+    thread_local WritePass *p = nullptr;
     return p;
 }
-bool &refusingOutsidePasses()
+// Read by every thread's connections; set on the program's thread.
+std::atomic<bool> &refusingOutsidePasses()
 {
-    static bool on = false;
+    static std::atomic<bool> on = false;
     return on;
+}
+std::atomic<bool> &hookSet()
+{
+    static std::atomic<bool> set = false;
+    return set;
 }
 UngatedWriteHook &ungatedHook()
 {
@@ -34,11 +41,11 @@ bool onProgramThread()
     return !app || QThread::currentThread() == app->thread();
 }
 int currentLoopLevel() { return QThread::currentThread()->loopLevel(); }
-// The pass a write begun now belongs to: the innermost, when it was made at this event-loop
-// level. A loop nested since (a modal question's) runs what is not its action.
+// The pass a write begun now belongs to: this thread's innermost, when it was made at this
+// event-loop level. A loop nested since (a modal question's) runs what is not its action.
 WritePass *belonging()
 {
-    WritePass *p = onProgramThread() ? innermost() : nullptr;
+    WritePass *p = innermost();
     return p && p->loopLevel() == currentLoopLevel() ? p : nullptr;
 }
 } // namespace
@@ -59,9 +66,25 @@ WritePass::~WritePass()
     if (innermost() == this)
         innermost() = m_outer;
 }
-bool writePassOpen() { return belonging() != nullptr; }
+bool writePassOpen() { return onProgramThread() && belonging() != nullptr; }
 void refuseWritesOutsidePasses(bool on) { refusingOutsidePasses() = on; }
-void setUngatedWriteHook(UngatedWriteHook hook) { ungatedHook() = std::move(hook); }
+void setUngatedWriteHook(UngatedWriteHook hook)
+{
+    hookSet() = bool(hook);
+    ungatedHook() = std::move(hook);
+}
+bool guardingWrites() { return refusingOutsidePasses() || hookSet(); }
+bool writeMayBegin() { return !guardingWrites() || belonging() != nullptr; }
+
+Error refusedOutsidePass(const QString &sql, const QString &driverText)
+{
+    if (onProgramThread()) {
+        ++begun();
+        if (ungatedHook())
+            ungatedHook()(sql);
+    }
+    return Error(QStringLiteral("A write was begun outside the write gate."), sql, driverText);
+}
 
 qint64 writesBegun() { return begun(); }
 

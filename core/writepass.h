@@ -12,6 +12,7 @@
 namespace db {
 
 class Connection;
+class Error;
 
 class WritePass {
 public:
@@ -38,7 +39,8 @@ private:
     WritePass *m_outer = nullptr;
     int m_loopLevel = 0;         // of the program's thread when made
 };
-// A pass held on the program's thread belongs to what runs now (passes nest).
+// A pass held on the program's thread belongs to what runs now (passes nest). Another thread's
+// passes are its own: a worker that writes holds one there.
 bool writePassOpen();
 
 // The program (while on): a writing transaction, or a writing statement outside one, begun on the
@@ -49,8 +51,16 @@ void refuseWritesOutsidePasses(bool on);
 // (Error), so that a writer that goes round the gate is found.
 using UngatedWriteHook = std::function<void(const QString &sql)>;
 void setUngatedWriteHook(UngatedWriteHook hook);
-// Where a write begins (the database layer): the check above.
+// Where a write begins (the database layer): the check above, by the statement's text.
 void requireWritePass(const QString &sql);
+// While either is on, every connection is read-only in the engine itself outside a writing
+// transaction begun under a pass of its thread, so that no spelling of a write goes round the
+// gate: the text check above only names it.
+bool guardingWrites();
+// Whether a writing transaction begun now on this thread may write (a pass of its own belongs to it).
+bool writeMayBegin();
+// The engine refused a write outside a pass: counted and told as requireWritePass tells one.
+Error refusedOutsidePass(const QString &sql, const QString &driverText);
 // The database layer, right after a writing transaction's BEGIN on the program's thread: the
 // pass the write belongs to decides, when it is a gate's pass on `c` that has still to (a pass
 // without a decision inside, such as a sender's own, decides nothing). Throws what it throws.

@@ -12,7 +12,7 @@ RUN_PACKAGES=(g++ cmake ninja-build pkgconf
               postgresql-client)
 # The server is installed for its programs only: the tests start a cluster of their own.
 SERVER_PACKAGE=postgresql
-TEST_PACKAGES=(libbenchmark-dev "$SERVER_PACKAGE" xvfb xauth openbox poppler-utils zbar-tools fontconfig)
+TEST_PACKAGES=(libbenchmark-dev "$SERVER_PACKAGE" xvfb xauth openbox x11-utils poppler-utils zbar-tools fontconfig)
 mode=${1:-all}
 if [ "$mode" = "list" ]; then
   mode=${2:-all}

@@ -539,7 +539,7 @@ void backUpDatabase(db::Connection &c, const QString &file)
         throw Failure{0, QStringLiteral("The backup could not be written to %1.").arg(part)};
     try {
         if (c.isSQLite())
-            c.exec(QStringLiteral("VACUUM INTO ?"), {part});
+            c.copyInto(part);
         else
             runTool(&c, QStringLiteral("pg_dump"),
                     {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part,

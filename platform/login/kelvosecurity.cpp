@@ -108,12 +108,13 @@ bool KelvoSecurity::Connect()
     const db::Settings s = m_haveSettings ? m_settings : connectionSettings();
     std::unique_ptr<db::Connection> c;
     try {
+        // The file's write check and the schema made or brought up to date: no login's press.
+        const db::WritePass opening;
         static int serial = 0;
         c.reset(db::Connection::open(s, QStringLiteral("kelvo%1").arg(++serial)));
         db::checkFileWritable(*c);      // read-only or in use: said now, not at some later save
         // Damage is looked for while the login waits: the login and every write wait for it.
         c->checkFileMeanwhile();
-        const db::WritePass opening;    // the schema made or brought up to date: no login's press
         schema::prepare(*c);
     } catch (const db::Error &e) {
         const QString damage = c ? fileCheckFailure(*c) : QString();

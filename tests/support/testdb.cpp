@@ -1,5 +1,7 @@
 #include "testdb.h"
 
+#include "core/writepass.h"
+
 #include "schema.h"
 
 #include <QDir>
@@ -399,6 +401,7 @@ void atOnce(db::Connection &c, const std::function<void()> &first, const std::fu
         other = std::thread([&] {
             try {
                 const auto desk = testdb::second();     // a connection is used by the thread that made it
+                const db::WritePass press;              // the other desk's own press
                 second(*desk);
             } catch (...) {
                 failedThere = std::current_exception();
@@ -425,6 +428,7 @@ void whileAWriteWaits(const std::function<void(db::Connection &)> &other, const 
     std::thread desk([&] {
         try {
             const auto c = testdb::second();     // a connection is used by the thread that made it
+            const db::WritePass press;           // the other desk's own press
             db::Transaction t(*c);
             other(*c);
             begun = true;
