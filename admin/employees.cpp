@@ -117,16 +117,21 @@ qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e)
 
 namespace {
 
-// The login of the code as this desk read it (none: none), held until the commit; whether it has one.
+// The login of the code, held until the commit, as this desk read it (none: none); one changed,
+// made or deleted since is refused as changed (db::RowChanged), so that the window shows the
+// employee as he now is. Whether he has one.
 bool holdLoginOfCode(db::Connection &c, qint64 code, const Recordset &loginAsRead)
 {
-    if (!loginAsRead.isEmpty())
-        db::checkRowAsRead(c, QStringLiteral("LoginInfo"), QStringLiteral("EmployeeCode"), code, loginAsRead);
     const bool hasLogin = c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = ?"), {code}, 0)
                               .toLongLong() > 0;
-    if (hasLogin && loginAsRead.isEmpty())      // read as none, made since: not the row read
-        db::checkRowAsRead(c, QStringLiteral("LoginInfo"), QStringLiteral("EmployeeCode"), code,
-                           Recordset({QStringLiteral("LoginId")}, QVector<QVector<QVariant>>{QVector<QVariant>{QVariant()}}));
+    if (hasLogin) {
+        // Read as none, made since: no column reads as it was read.
+        static const Recordset none({QStringLiteral("LoginId")}, QVector<QVector<QVariant>>{QVector<QVariant>{QVariant()}});
+        db::checkRowAsRead(c, QStringLiteral("LoginInfo"), QStringLiteral("EmployeeCode"), code, loginAsRead.isEmpty() ? none : loginAsRead);
+    } else if (!loginAsRead.isEmpty()) {
+        c.runWriteCheck();      // a restore since is said first
+        db::changedSinceRead();
+    }
     return hasLogin;
 }
 
