@@ -514,20 +514,11 @@ private slots:
             button(w.get(), "cmd_Delete")->click();
             return answers.texts().join(QStringLiteral(" | "));
         };
-        QString mine;
-        if (deleteFirst) {
-            // Stopped once the account is held, the other desk's zero rows run until they wait for it.
-            const twodesks::Outcome o =
-                twodesks::atOnce(*c, QStringLiteral("FROM \"?Accounts\"? WHERE .* FOR UPDATE$"), {}, pressDelete, zeroRows);
-            QVERIFY2(o.met && o.theirs == twodesks::kSaved, qPrintable(o.text()));
-            mine = o.mine;
-        } else if (testdb::isPostgres()) {
-            testdb::whileAWriteWaits(zeroRows, [&] { mine = pressDelete(); });
-        } else {
-            zeroRows(*testdb::second());
-            mine = pressDelete();
-        }
-        QCOMPARE(mine, QStringLiteral("Are you sure you want to Delete this Record..."));
+        // The Delete first: stopped once the account is held.
+        const twodesks::Outcome o =
+            twodesks::pressAndWrite(*c, deleteFirst, QStringLiteral("FROM \"?Accounts\"? WHERE .* FOR UPDATE$"), pressDelete, zeroRows);
+        QVERIFY2(o.met && o.theirs == twodesks::kSaved, qPrintable(o.text()));
+        QCOMPARE(o.mine, QStringLiteral("Are you sure you want to Delete this Record..."));
         QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110002"), qint64(0));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 110002"), qint64(0));
         // Every other account has its zero row in the session.

@@ -612,31 +612,22 @@ private slots:
             button(w.get(), "cmd_Delete")->click();
             return answers.texts().join(QStringLiteral(" | "));
         };
-        QString mine, theirs = twodesks::kSaved;
-        if (deleteFirst) {
-            // Stopped once the employee and his login are held, the clerk's save runs until it waits.
-            const twodesks::Outcome o =
-                twodesks::atOnce(gConnection(), QStringLiteral("FROM \"?LoginInfo\"? WHERE .* FOR UPDATE$"), {}, pressDelete, clerkSaves);
-            QVERIFY2(o.met, qPrintable(o.text()));
-            mine = o.mine;
-            theirs = o.theirs;
-        } else if (testdb::isPostgres()) {
-            testdb::whileAWriteWaits(clerkSaves, [&] { mine = pressDelete(); });
-        } else {
-            clerkSaves(*testdb::second());
-            mine = pressDelete();
-        }
+        // The Delete first: stopped once the employee and his login are held.
+        const twodesks::Outcome o = twodesks::pressAndWrite(gConnection(), deleteFirst, QStringLiteral("FROM \"?LoginInfo\"? WHERE .* FOR UPDATE$"),
+                                                            pressDelete, clerkSaves);
+        QVERIFY2(o.met, qPrintable(o.text()));
         const qint64 documents = count("SELECT COUNT(*) FROM Voucher WHERE LoginID = 2");
         if (deleteFirst) {
-            QCOMPARE(mine, kDeleteQuestion);
-            QCOMPARE(theirs, refusal);
+            QCOMPARE(o.mine, kDeleteQuestion);
+            QCOMPARE(o.theirs, refusal);
             QCOMPARE(documents, 0);
             QCOMPARE(count("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 2") + count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 2"), 0);
             return;
         }
         const QString used = QStringLiteral("\nThis Employee Has Entered Vouchers. It Can Not Be Deleted.");
         // SQLite: his slip committed before Delete was pressed, which refuses before its question.
-        QCOMPARE(mine, testdb::isPostgres() ? kDeleteQuestion + QStringLiteral(" | ") + used : used);
+        QCOMPARE(o.mine, testdb::isPostgres() ? kDeleteQuestion + QStringLiteral(" | ") + used : used);
+        QCOMPARE(o.theirs, twodesks::kSaved);
         QCOMPARE(documents, 1);
         QCOMPARE(count("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 2") + count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 2"), 2);
     }

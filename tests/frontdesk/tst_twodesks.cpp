@@ -3,7 +3,8 @@
 // begun from there saves. Rooms, items, customers and check-ins (also a check-in the other desk
 // saved through the document store with the same header). Save, Update and Delete read the login's
 // rights, and a document's back-date switch, as they are when pressed. A delete whose record gains a
-// dependent on the other desk while its question is open is refused.
+// dependent on the other desk while its question is open is refused, and so is one whose record a
+// save on the other desk names at the same moment (or that save, when the delete came first).
 #include "../billing/slipfixture.h"
 #include "../writers/twodesks.h"
 #include "checkin.h"
@@ -475,13 +476,13 @@ private slots:
         }
         QVERIFY(w && w->isLoaded());
         QCOMPARE(w->navigation().CurID, key);
-        const QString table = window == QLatin1String("receipt types") ? QStringLiteral("ReceiptType")
-                              : window == QLatin1String("rooms")        ? QStringLiteral("Room")
-                              : window == QLatin1String("customers")    ? QStringLiteral("Accounts")
-                              : window == QLatin1String("items")        ? QStringLiteral("Items")
-                                                                        : QStringLiteral("Voucher");
-        const QString keyColumn = c->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).columnName(0);
-        const QString recordCount = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, window == "customers" ? "AccountNo" : keyColumn);
+        static const QHash<QString, QPair<QString, QString>> records{{"receipt types", {"ReceiptType", "RTypeID"}},
+                                                                      {"rooms", {"Room", "RoomID"}},
+                                                                      {"customers", {"Accounts", "AccountNo"}},
+                                                                      {"items", {"Items", "ItemID"}},
+                                                                      {"check-in", {"Voucher", "VoucherID"}}};
+        const auto [table, keyColumn] = records.value(window);
+        const QString recordCount = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn);
         // The stay the document stands on: the record when it is a check-in.
         const Recordset stayRow = c->query("SELECT VoucherID, VoucherNo, GuestID, RoomID, BankAccountID, RoomRent FROM Voucher WHERE VoucherID = ?",
                                            {window == QLatin1String("check-in") ? key : stay.checkInId});
@@ -541,33 +542,23 @@ private slots:
             button(w, "cmd_Delete")->click();
             return answers.texts() == QStringList{kDeleteQuestion} ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
         };
-        QString mine, theirsOutcome = twodesks::kSaved;
-        if (deleteFirst) {
-            // Stopped once the record is held, the other desk's save runs until it waits for it.
-            const twodesks::Outcome o =
-                twodesks::atOnce(*c, QStringLiteral("FROM \"?%1\"? WHERE .* FOR UPDATE$").arg(table), {}, pressDelete, theirs);
-            QVERIFY2(o.met, qPrintable(o.text()));
-            mine = o.mine;
-            theirsOutcome = o.theirs;
-        } else if (testdb::isPostgres()) {
-            // The save holds what it names until it commits; the Delete runs meanwhile.
-            testdb::whileAWriteWaits(theirs, [&] { mine = pressDelete(); });
-        } else {
-            theirs(*testdb::second());
-            mine = pressDelete();
-        }
+        // The Delete first: stopped once the record is held.
+        const twodesks::Outcome o =
+            twodesks::pressAndWrite(*c, deleteFirst, QStringLiteral("FROM \"?%1\"? WHERE .* FOR UPDATE$").arg(table), pressDelete, theirs);
+        QVERIFY2(o.met, qPrintable(o.text()));
         // SQLite: the save committed before Delete was pressed, which then refuses before its question.
         if (!deleteFirst && !testdb::isPostgres())
             refusal = refusal.mid(kDeleteQuestion.size() + 3);
         if (deleteFirst) {
-            QCOMPARE(mine, twodesks::kSaved);
-            QCOMPARE(theirsOutcome, refusal);
+            QCOMPARE(o.mine, twodesks::kSaved);
+            QCOMPARE(o.theirs, refusal);
             QCOMPARE(c->scalar(recordCount, {key}).toInt(), 0);
             QCOMPARE(c->scalar(documents, {newest}).toLongLong(), qint64(0));
             if (save == QLatin1String("advance given the type"))
                 QCOMPARE(c->scalar("SELECT RTypeID FROM Voucher WHERE VoucherID = ?", {advance}).toLongLong(), qint64(1));
         } else {
-            QCOMPARE(mine, refusal);
+            QCOMPARE(o.mine, refusal);
+            QCOMPARE(o.theirs, twodesks::kSaved);
             QCOMPARE(c->scalar(recordCount, {key}).toInt(), 1);
             if (save == QLatin1String("advance given the type"))
                 QCOMPARE(c->scalar("SELECT RTypeID FROM Voucher WHERE VoucherID = ?", {advance}).toLongLong(), key);
