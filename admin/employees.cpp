@@ -115,18 +115,42 @@ qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e)
     return id;
 }
 
+namespace {
+
+// The login of the code, held until the commit, as this desk read it (none: none); one changed,
+// made or deleted since is refused as changed (db::RowChanged), so that the window shows the
+// employee as he now is. Whether he has one.
+bool holdLoginOfCode(db::Connection &c, qint64 code, const Recordset &loginAsRead)
+{
+    const bool hasLogin = c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = ?"), {code}, 0)
+                              .toLongLong() > 0;
+    if (hasLogin) {
+        // Read as none, made since: no column reads as it was read.
+        static const Recordset none({QStringLiteral("LoginId")}, QVector<QVector<QVariant>>{QVector<QVariant>{QVariant()}});
+        db::checkRowAsRead(c, QStringLiteral("LoginInfo"), QStringLiteral("EmployeeCode"), code, loginAsRead.isEmpty() ? none : loginAsRead);
+    } else if (!loginAsRead.isEmpty()) {
+        c.runWriteCheck();      // a restore since is said first
+        db::changedSinceRead();
+    }
+    return hasLogin;
+}
+
+} // namespace
+
+void holdLoginAsRead(db::Connection &c, qint64 employeeId, const Recordset &loginAsRead)
+{
+    // An employee gone meanwhile is told by the check of his own row.
+    const QVariant code = c.scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {employeeId});
+    if (!code.isNull())
+        holdLoginOfCode(c, code.toLongLong(), loginAsRead);
+}
+
 void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e, const Recordset &loginAsRead)
 {
     const qint64 code = codeOf(c, employeeId);
     refuseTakenName(c, e, code);
     // The login is rewritten whole (type, rights, name): only over the row this desk read.
-    if (!loginAsRead.isEmpty())
-        db::checkRowAsRead(c, QStringLiteral("LoginInfo"), QStringLiteral("EmployeeCode"), code, loginAsRead);
-    const bool hasLogin = c.scalar(QStringLiteral("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = ?"), {code}, 0)
-                              .toLongLong() > 0;
-    if (hasLogin && loginAsRead.isEmpty())      // read as none, made since: not the row read
-        db::checkRowAsRead(c, QStringLiteral("LoginInfo"), QStringLiteral("EmployeeCode"), code,
-                           Recordset({QStringLiteral("LoginId")}, QVector<QVector<QVariant>>{QVector<QVariant>{QVariant()}}));
+    const bool hasLogin = holdLoginOfCode(c, code, loginAsRead);
     c.exec(QStringLiteral("UPDATE Employees SET EmployeeName = ? WHERE EmployeeID = ?"), {plainValue(e.name), employeeId});
     const QString rights = heldTypeRights(c, e.loginTypeId);
     if (!hasLogin) {

@@ -50,6 +50,10 @@ qint64 insertEmployee(db::Connection &c, const EmployeeEntry &e);
 // written only over its row as read (`loginAsRead`, StoredLogin::row, none for no login): a login
 // changed, made or deleted on another desk since is refused (db::RowChanged, db::Error).
 void updateEmployee(db::Connection &c, qint64 employeeId, const EmployeeEntry &e, const Recordset &loginAsRead);
+// Inside the deleting transaction, before what refers to the employee is judged: his login held
+// until the commit and checked unchanged since `loginAsRead` (as updateEmployee checks it), so that
+// a save of that login's under way on another desk (its pass holds the row) is waited for and seen.
+void holdLoginAsRead(db::Connection &c, qint64 employeeId, const Recordset &loginAsRead);
 void deleteEmployee(db::Connection &c, qint64 employeeId);
 
 // The administrators the employee window neither edits nor deletes: the login the program was set

@@ -233,6 +233,11 @@ void frm_LoginInfo::writeUpdate(db::Connection &c, qint64 key)
     admin::updateEmployee(c, key, entry(), m_loginRead);
 }
 
+void frm_LoginInfo::holdRowsDeletedWith(db::Connection &c, qint64 key)
+{
+    admin::holdLoginAsRead(c, key, m_loginRead);
+}
+
 void frm_LoginInfo::writeDelete(db::Connection &c, qint64 key)
 {
     admin::deleteEmployee(c, key);

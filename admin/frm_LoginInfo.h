@@ -31,6 +31,7 @@ protected:
     QWidget *firstField() const override;
     qint64 writeNew(db::Connection &c) override;
     void writeUpdate(db::Connection &c, qint64 key) override;
+    void holdRowsDeletedWith(db::Connection &c, qint64 key) override;
     void writeDelete(db::Connection &c, qint64 key) override;
     void afterSave(qint64 key, bool inserted) override;
     void afterDelete(qint64 deletedKey) override;

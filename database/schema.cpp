@@ -221,11 +221,14 @@ void create(db::Connection &c, Start start)
 void sp_InsertIntoSessionBalances(db::Connection &c, int sessionId)
 {
     db::Transaction tx(c);
+    // The accounts given a row are held until the commit: an account's delete on another desk
+    // waits and then removes its row, or went first and the account gets none.
     c.exec(QStringLiteral(
                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
                "SELECT CAST(? AS INTEGER), a.AccountNo, 0, 0, 0 FROM Accounts a "
                "WHERE NOT EXISTS (SELECT 1 FROM SessionBalances sb "
-               "WHERE sb.SessionID = CAST(? AS INTEGER) AND sb.AccountNo = a.AccountNo)"),
+               "WHERE sb.SessionID = CAST(? AS INTEGER) AND sb.AccountNo = a.AccountNo)%1")
+               .arg(c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE OF a")),
            {sessionId, sessionId});
     tx.commit();
 }

@@ -519,10 +519,14 @@ void RecordWindow::DeleteRecord()
     if (!gate || !allowedWhenPressed(QStringLiteral("DELETE")) || !deleteAllowed(deleted) || !ConfirmDelete())
         return;
     // Deleted as shown: a row changed on another desk since is shown as it now is, not deleted.
-    // What refers to the row is judged first, on the row held: a dependent saved meanwhile may
-    // change the row too (a check-out closes its check-in), and it is what the clerk is told.
+    // What refers to the row is judged first, on every row it deletes held: a dependent saved
+    // meanwhile may change the row too (a check-out closes its check-in), and it is what the
+    // clerk is told.
     if (!writeAsRead(deleted, m_nav.Rs, [&](db::Connection &c) { writeDelete(c, deleted); },
-                     [&](db::Connection &c) { refuseDelete(c, deleted); }))
+                     [&](db::Connection &c) {
+                         holdRowsDeletedWith(c, deleted);
+                         refuseDelete(c, deleted);
+                     }))
         return;
     afterDelete(deleted);
 }

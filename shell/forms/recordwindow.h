@@ -177,6 +177,11 @@ protected:
     // question was open refuses the delete with the same message.
     // Default: the TableRelationships rules of the dependency table.
     virtual void refuseDelete(db::Connection &c, qint64 key);
+    // Inside the deleting transaction, once the record's row is held and before what refers to it
+    // is judged: the other rows the delete removes with the record, each held until the commit and
+    // checked unchanged since the window showed it (throws db::RowChanged or db::Error), so that a
+    // writer holding one of them is waited for and then seen. Default: none.
+    virtual void holdRowsDeletedWith(db::Connection &c, qint64 key) { Q_UNUSED(c); Q_UNUSED(key); }
     // Inside the deleting transaction. Default: deletes the row of the navigation table.
     virtual void writeDelete(db::Connection &c, qint64 key);
     // After the commit. Defaults: show the record saved (by its key), or the neighbour of the one

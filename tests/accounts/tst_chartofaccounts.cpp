@@ -9,8 +9,10 @@
 #include "frm_HirearichalChartofAccounts.h"
 #include "kelvosecurity.h"
 #include "msganswer.h"
+#include "../writers/twodesks.h"
 #include "printing.h"
 #include "report.h"
+#include "schema.h"
 #include "testdb.h"
 #include "windows.h"
 
@@ -485,6 +487,42 @@ private slots:
             QCOMPARE(accounts(), before);
         }
         QVERIFY(!c->inTransaction());
+    }
+
+    // An account's Delete removes its balance rows with it, while another desk gives a session
+    // its zero rows (making it current, or opening its balances). The Delete first: the session
+    // gets no row of the account. The zero rows first: the Delete waits for them and removes the
+    // account's. Never a balance row left of an account gone (a later account of that number
+    // could not be saved in that session). SQLite: one after the other.
+    void deleteAndZeroRowsOfASessionAtOnce_data()
+    {
+        QTest::addColumn<bool>("deleteFirst");
+        QTest::newRow("the zero rows first") << false;
+        QTest::newRow("the delete first") << true;
+    }
+    void deleteAndZeroRowsOfASessionAtOnce()
+    {
+        QFETCH(bool, deleteFirst);
+        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Discontinue, CurrentSession) VALUES (2, 'Next', 0, 0)");
+        const int next = int(count("SELECT MAX(SessionID) FROM SessionInfo"));
+        auto zeroRows = [&](db::Connection &desk) { schema::sp_InsertIntoSessionBalances(desk, next); };
+        auto w = open();
+        MessageAnswerer answers;
+        click(w.get(), "D:110002");
+        auto pressDelete = [&] {
+            answers.push(QMessageBox::Yes);
+            button(w.get(), "cmd_Delete")->click();
+            return answers.texts().join(QStringLiteral(" | "));
+        };
+        // The Delete first: stopped once the account is held.
+        const twodesks::Outcome o =
+            twodesks::pressAndWrite(*c, deleteFirst, QStringLiteral("FROM \"?Accounts\"? WHERE .* FOR UPDATE$"), pressDelete, zeroRows);
+        QVERIFY2(o.met && o.theirs == twodesks::kSaved, qPrintable(o.text()));
+        QCOMPARE(o.mine, QStringLiteral("Are you sure you want to Delete this Record..."));
+        QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110002"), qint64(0));
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 110002"), qint64(0));
+        // Every other account has its zero row in the session.
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), accounts());
     }
 
     void renumbering_data()

@@ -1,5 +1,6 @@
 // Employees and their logins on both engines: the rules of a save (codes, login names, login
 // types, passwords, the administrator) and the window's wiring around them.
+#include "../writers/twodesks.h"
 #include "db.h"
 #include "employees.h"
 #include "encodedtext.h"
@@ -9,6 +10,7 @@
 #include "msganswer.h"
 #include "testdb.h"
 #include "windows.h"
+#include "writegate.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +25,7 @@ namespace {
 
 const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
                                         "It is shown now as it was saved there; please make your change again.");
+const QString kDeleteQuestion = QStringLiteral("Are you sure you want to Delete this Record...");
 
 qint64 addEmployee(qint64 code, const QString &name)
 {
@@ -502,6 +505,131 @@ private slots:
         QCOMPARE(editTo(adminType), QStringList{QStringLiteral("You are not allowed to update this record.")});
         QCOMPARE(w->mode(), 1);
         QCOMPARE(admin::storedLogin(gConnection(), 2).loginTypeName, QStringLiteral("Viewer"));
+    }
+
+    // The Delete removes the employee and the login shown beside him, both only as the window
+    // showed them: another desk renames the login, makes it an administrator's, discontinues it,
+    // deletes it or gives him one while the question is open. Yes then deletes nothing, says the
+    // record changed, and shows it as it now is.
+    void deleteTakesTheLoginAsShown_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("shownLogin");        // the login name shown after
+        QTest::newRow("left alone") << QString() << QString();
+        QTest::newRow("login renamed") << "UPDATE LoginInfo SET LoginName = ?, LoginNameKey = ? WHERE EmployeeCode = 2" << "robert";
+        QTest::newRow("made an administrator") << "UPDATE LoginInfo SET LoginType = ?, RightsString = ? WHERE EmployeeCode = 2" << "bob";
+        QTest::newRow("discontinued") << "UPDATE LoginInfo SET Discontinue = 1 WHERE EmployeeCode = 2" << "bob";
+        QTest::newRow("login deleted") << "DELETE FROM LoginInfo WHERE EmployeeCode = 2" << "";
+        QTest::newRow("login made where none was") << "INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, "
+                                                      "RightsString, Discontinue, BackDateWorkingAllowed, LoginNameKey) "
+                                                      "VALUES (2, ?, 2, '', NULL, '', 0, 0, ?)"
+                                                   << "bob";
+    }
+    void deleteTakesTheLoginAsShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, shownLogin);
+        saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
+        const bool made = change.startsWith(QLatin1String("INSERT"));
+        const qint64 bob = made ? addEmployee(2, QStringLiteral("Bob")) : saved(entry(QStringLiteral("Bob"), QStringLiteral("bob"), QStringLiteral("pw")));
+        open();
+        QCOMPARE(w->navigation().CurID, bob);
+        QVariantList binds;
+        if (change.contains(QLatin1String("LoginName = ?")))
+            binds = {EncodeText(QStringLiteral("robert"), encoded::LoginWidth), logins::loginNameKey(QStringLiteral("robert"))};
+        else if (change.contains(QLatin1String("LoginType = ?")))
+            binds = {EncodeText(QStringLiteral("Administrator"), encoded::LoginWidth), logins::loginTypeRights(gConnection(), QStringLiteral("1"))};
+        else if (made)
+            binds = {EncodeText(QStringLiteral("bob"), encoded::LoginWidth), logins::loginNameKey(QStringLiteral("bob"))};
+        const Recordset before = gConnection().query(QStringLiteral("SELECT * FROM LoginInfo WHERE EmployeeCode = 2"));
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        answers.whileAsked(kDeleteQuestion, [&] {
+            if (!change.isEmpty())
+                testdb::second()->exec(change, binds);
+        });
+        button(w.get(), "cmd_Delete")->click();
+        if (change.isEmpty()) {
+            QCOMPARE(answers.texts(), QStringList{kDeleteQuestion});
+            QCOMPARE(count("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 2") + count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 2"), 0);
+            return;
+        }
+        QCOMPARE(answers.texts(), (QStringList{kDeleteQuestion, kChanged}));
+        QCOMPARE(count("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 2"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 2"), change.startsWith(QLatin1String("DELETE")) ? 0 : 1);
+        QVERIFY(gConnection().query(QStringLiteral("SELECT * FROM LoginInfo WHERE EmployeeCode = 2")).rows() != before.rows());
+        // Shown as it now is: a second Delete takes it as shown then.
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(w->navigation().CurID, bob);
+        QCOMPARE(box(w.get(), "txt_LoginName")->text(), shownLogin);
+        answers.clear();
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Delete")->click();
+        QCOMPARE(answers.texts(), QStringList{kDeleteQuestion});
+        QCOMPARE(count("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 2") + count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 2"), 0);
+    }
+
+    // A clerk's save under way on another desk (its pass holds his login's row until it commits)
+    // while his employee is deleted here. The save first: the Delete holds the login before it
+    // judges what he entered, so it waits and is refused in the delete rule's words. The Delete
+    // first: the clerk's pass finds his login gone and refuses in the gate's words. Never a
+    // document of a clerk deleted. SQLite: one after the other.
+    void deleteOfAClerkWhoseSaveIsUnderWay_data()
+    {
+        QTest::addColumn<bool>("deleteFirst");
+        QTest::newRow("the save first") << false;
+        QTest::newRow("the delete first") << true;
+    }
+    void deleteOfAClerkWhoseSaveIsUnderWay()
+    {
+        QFETCH(bool, deleteFirst);
+        const QString key = QStringLiteral("mnuAdvances"), refusal = QStringLiteral("You are not allowed to save this record.");
+        testsupport::grantRights({{QString::fromLatin1(frm_LoginInfo::MenuKey), QStringLiteral("ADD NEW EDIT DELETE")},
+                                  {key, QStringLiteral("ADD NEW")}});
+        saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
+        const qint64 clerk = saved(entry(QStringLiteral("Bob"), QStringLiteral("bob"), QStringLiteral("pw")));
+        // The clerk may save under the key, as the desk may.
+        gConnection().exec(QStringLiteral("UPDATE LoginInfo SET RightsString = (SELECT RightsString FROM LoginInfo WHERE EmployeeCode = ?) "
+                                          "WHERE EmployeeCode = 2"),
+                           {KelvoSecurity::instance().LoginID()});
+        qint64 place = 0;
+        logins::rightsFor(gConnection(), key, 2, &place);
+        QVERIFY(place > 0);
+        const qint32 session = gConnection().scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1")).toInt();
+        // His slip, as his pass writes it: the decision on his login's row held, then the document.
+        auto clerkSaves = [&](db::Connection &desk) {
+            db::Transaction t(desk);
+            shell::refuseUnlessHeldRights(desk, place, QStringLiteral("ADD NEW"), 2, refusal, QStringLiteral("Cash Receipt Slip"));
+            desk.exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, LoginID) VALUES ('CS-1', ?, ?, 2)"),
+                      {session, QDateTime::currentDateTime()});
+            t.commit();
+        };
+        open(false);
+        QCOMPARE(w->navigation().CurID, clerk);
+        MessageAnswerer answers;
+        auto pressDelete = [&] {
+            answers.push(QMessageBox::Yes);
+            button(w.get(), "cmd_Delete")->click();
+            return answers.texts().join(QStringLiteral(" | "));
+        };
+        // The Delete first: stopped once the employee and his login are held.
+        const twodesks::Outcome o = twodesks::pressAndWrite(gConnection(), deleteFirst, QStringLiteral("FROM \"?LoginInfo\"? WHERE .* FOR UPDATE$"),
+                                                            pressDelete, clerkSaves);
+        QVERIFY2(o.met, qPrintable(o.text()));
+        const qint64 documents = count("SELECT COUNT(*) FROM Voucher WHERE LoginID = 2");
+        if (deleteFirst) {
+            QCOMPARE(o.mine, kDeleteQuestion);
+            QCOMPARE(o.theirs, refusal);
+            QCOMPARE(documents, 0);
+            QCOMPARE(count("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 2") + count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 2"), 0);
+            return;
+        }
+        const QString used = QStringLiteral("\nThis Employee Has Entered Vouchers. It Can Not Be Deleted.");
+        // SQLite: his slip committed before Delete was pressed, which refuses before its question.
+        QCOMPARE(o.mine, testdb::isPostgres() ? kDeleteQuestion + QStringLiteral(" | ") + used : used);
+        QCOMPARE(o.theirs, twodesks::kSaved);
+        QCOMPARE(documents, 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 2") + count("SELECT COUNT(*) FROM LoginInfo WHERE EmployeeCode = 2"), 2);
     }
 
     void escapeAsksBeforeDroppingTheEntry()

@@ -161,6 +161,7 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::newRow("stay closed meanwhile") << "closed";
         QTest::newRow("receipt type without an account") << "noAccount";
+        QTest::newRow("receipt type deleted on another desk") << "typeGone";
         QTest::newRow("receipt types unreadable") << "unreadable";
     }
     // A refusal says what is wrong with the entry; a database that fails while the receipt type
@@ -173,6 +174,8 @@ private slots:
             c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), s.checkInId});
         else if (what == "noAccount")
             e.rTypeId = s.noAccountType;
+        else if (what == "typeGone")
+            testdb::second()->exec("DELETE FROM ReceiptType WHERE RTypeID = ?", {e.rTypeId});
         else
             c->exec("ALTER TABLE ReceiptType RENAME TO ReceiptTypeAway");
         docs::DocumentStore st = store();
@@ -186,6 +189,8 @@ private slots:
         }
         QCOMPARE(got, what == "closed" ? QStringLiteral("Sorry.. This Check In is Checked Out. The Slip can't be Saved...")
                       : what == "noAccount" ? QStringLiteral("The Receipt Type has no Account to Post to. Please Correct the Receipt Type...")
+                      : what == "typeGone"  ? QStringLiteral("The Receipt Type of this Slip no longer Exists; it may have been deleted on "
+                                                             "another workstation. Nothing has been Saved...")
                                             : QStringLiteral("database error"));
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CS-%'"), 0);
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM VoucherDetails"), 0);

@@ -3,7 +3,12 @@
 // begun from there saves. Rooms, items, customers and check-ins (also a check-in the other desk
 // saved through the document store with the same header). Save, Update and Delete read the login's
 // rights, and a document's back-date switch, as they are when pressed. A delete whose record gains a
-// dependent on the other desk while its question is open is refused.
+// dependent on the other desk while its question is open is refused, and so is one whose record a
+// save on the other desk names at the same moment (or that save, when the delete came first).
+#include "../billing/slipfixture.h"
+#include "../writers/twodesks.h"
+#include "checkin.h"
+#include "checkoutfixture.h"
 #include "frm_CheckIn.h"
 #include "frm_GroupInfo1.h"
 #include "frm_ItemsInfo.h"
@@ -17,6 +22,7 @@
 #include "documentrules.h"
 #include "documents.h"
 #include "encodedtext.h"
+#include "invoices.h"
 #include "kelvosecurity.h"
 #include "msganswer.h"
 #include "recordwindow.h"
@@ -32,6 +38,7 @@
 namespace {
 const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
                                         "It is shown now as it was saved there; please make your change again.");
+const QString kDeleteQuestion = QStringLiteral("Are you sure you want to Delete this Record...");
 }
 
 class TestTwoDesks : public QObject {
@@ -395,6 +402,169 @@ private slots:
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key}).toInt(), 1);
         QCOMPARE(w->mode(), int(RecordWindow::Browse));
         QCOMPARE(w->navigation().CurID, key);
+    }
+
+    // The other desk saves a row that names this desk's record (a slip its receipt type, a check-in
+    // its room or its party, an invoice line its item, a document its stay) at the moment this
+    // desk deletes the record. The Delete first (PostgreSQL: holding the record while the save
+    // runs): the record goes, and the save waits and is refused in its own words. The save first
+    // (PostgreSQL: holding the record while the Delete runs): the Delete waits and is refused in
+    // the words of what refers to the record. Never both stored. SQLite: one after the other.
+    void deleteAndASaveNamingTheRecordAtOnce_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<bool>("deleteFirst");
+        QTest::addColumn<QString>("refusal");      // the Delete's when the save goes first, else the save's
+        const QString typeUsed = QStringLiteral("\nThis Receipt Type is Used in Cash Slips. It Can Not Be Deleted.");
+        const QString typeGone = QStringLiteral("The Receipt Type of this Slip no longer Exists; it may have been deleted on another "
+                                                "workstation. Nothing has been Saved...");
+        const QString stayUsed = QStringLiteral("Advances, Refunds, Services Invoices or a Check Out Refer to This Check In. "
+                                                "It Can Not Be Deleted.");
+        struct Pair {
+            const char *window, *save;
+            QString used, gone;
+        };
+        const QList<Pair> pairs{
+            {"receipt types", "advance", typeUsed, typeGone},
+            {"receipt types", "refund", typeUsed, typeGone},
+            {"receipt types", "advance given the type", typeUsed, typeGone},
+            {"rooms", "check-in", QStringLiteral("\nThis Room is Used in Check In and Billing Vouchers. It Can Not Be Deleted."),
+             QStringLiteral(" Room No is Missing...")},
+            {"customers", "check-in", QStringLiteral("\nThis Account No is the Party Account of Some Vouchers."),
+             QStringLiteral("Please Select The On Account of Head...")},
+            {"items", "services invoice", QStringLiteral("\nThis Item is Used in Invoices. It Can Not Be Deleted."),
+             QStringLiteral("The Item (Laundry) does not Exist. The Invoice can't be Saved...")},
+            {"check-in", "advance", stayUsed, kChanged},
+            {"check-in", "services invoice", stayUsed, kChanged},
+            {"check-in", "check-out", stayUsed, kChanged},
+        };
+        for (const Pair &p : pairs)
+            for (const bool deleteFirst : {true, false})
+                QTest::addRow("%s, %s, %s first", p.window, p.save, deleteFirst ? "the delete" : "the save")
+                    << p.window << p.save << deleteFirst << (deleteFirst ? p.gone : kDeleteQuestion + QStringLiteral(" | ") + p.used);
+    }
+    void deleteAndASaveNamingTheRecordAtOnce()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, save);
+        QFETCH(bool, deleteFirst);
+        QFETCH(QString, refusal);
+        // What the saves stand on: a guest staying in room 201 under check-in 3 (the documents of a
+        // record not a stay), an advance of receipt type 1 on it, the income accounts.
+        gCash = 110001;
+        slipfx::Stay stay;
+        stay.session = session;
+        stay.guestId = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1234567-1"), QStringLiteral("Saleem")));
+        stay.roomId = checkinfx::room(*c, QStringLiteral("201"));
+        stay.checkInId = checkinfx::voucher(*c, QStringLiteral("CI-3"), session, stay.roomId, stay.guestId);
+        slips::Entry first = slipfx::entry(stay, QStringLiteral("700"));
+        docs::DocumentStore here(*c, session, KelvoSecurity::instance().LoginID());
+        const qint64 advance = slips::saveNew(*c, here, slips::Kind::Advance, first, "1").voucherId;
+        checkoutfx::account(*c, 410000, QStringLiteral("Hotel Income"), 400000, QStringLiteral("REVENUES"), QStringLiteral("General"));
+        checkoutfx::account(*c, 410001, QStringLiteral("Room Rent"), 410000, QStringLiteral("REVENUES"));
+        gRoomIncomeAccount = gMiscIncomeAccount = gSaleAccount = 410001;
+        // Then the record, the newest of its window: a check-in the day before, for a check-out now
+        // (back-dated documents may be changed).
+        c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+        gModifyBackDateVouchers = true;
+        qint64 key = 0;
+        RecordWindow *w = nullptr;
+        {
+            MessageAnswerer opening;
+            w = openOn(window, &key, QDate::currentDate().addDays(-1));
+        }
+        QVERIFY(w && w->isLoaded());
+        QCOMPARE(w->navigation().CurID, key);
+        static const QHash<QString, QPair<QString, QString>> records{{"receipt types", {"ReceiptType", "RTypeID"}},
+                                                                      {"rooms", {"Room", "RoomID"}},
+                                                                      {"customers", {"Accounts", "AccountNo"}},
+                                                                      {"items", {"Items", "ItemID"}},
+                                                                      {"check-in", {"Voucher", "VoucherID"}}};
+        const auto [table, keyColumn] = records.value(window);
+        const QString recordCount = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn);
+        // The stay the document stands on: the record when it is a check-in.
+        const Recordset stayRow = c->query("SELECT VoucherID, VoucherNo, GuestID, RoomID, BankAccountID, RoomRent FROM Voucher WHERE VoucherID = ?",
+                                           {window == QLatin1String("check-in") ? key : stay.checkInId});
+        const qint64 teaItem = c->scalar("SELECT MIN(ItemID) FROM Items").toLongLong();
+        const qint64 freeRoom = checkinfx::room(*c, QStringLiteral("202"));
+        checkout::Entry checkOut;
+        if (save == QLatin1String("check-out"))
+            checkOut = checkoutfx::entry(*c, key, QDateTime::currentDateTime(), QStringLiteral("Main"));
+        // The other desk's save, as its window writes it.
+        const qint64 newest = c->scalar("SELECT MAX(VoucherID) FROM Voucher").toLongLong();
+        const QString documents = QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID > ?");
+        auto theirs = [&](db::Connection &desk) {
+            docs::DocumentStore store(desk, session, KelvoSecurity::instance().LoginID());
+            if (save.startsWith(QLatin1String("advance")) || save == QLatin1String("refund")) {
+                slips::Entry e = slipfx::entry({stay.session, stayRow.integer(0, "GuestID"), stayRow.integer(0, "RoomID"), stayRow.integer(0, "VoucherID")});
+                e.checkInNo = stayRow.text(0, "VoucherNo").mid(3);
+                e.rTypeId = window == QLatin1String("receipt types") ? key : qint64(1);
+                if (save == QLatin1String("advance given the type"))
+                    slips::update(desk, store, slips::Kind::Advance, advance, e);
+                else
+                    slips::saveNew(desk, store, save == QLatin1String("refund") ? slips::Kind::Refund : slips::Kind::Advance, e, "1");
+            } else if (save == QLatin1String("check-in")) {
+                checkin::Entry e = checkin::clearedEntry({}, QDateTime(QDate::currentDate(), QTime(0, 30)));
+                e.voucherNo = QStringLiteral("1");
+                e.accountNo = window == QLatin1String("customers") ? key : qint64(120001);
+                e.guest = checkinfx::guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Arrived"));
+                e.roomId = window == QLatin1String("rooms") ? key : freeRoom;
+                e.roomRent = QStringLiteral("500");
+                checkin::saveNew(desk, store, e, "1");
+            } else if (save == QLatin1String("services invoice")) {
+                invoices::Entry e;
+                e.kind = invoices::Kind::Services;
+                e.date = QDate::currentDate();
+                e.voucherNo = QStringLiteral("1");
+                e.remarks = QStringLiteral("SI.No. 1");
+                invoices::Line l;
+                l.itemId = window == QLatin1String("items") ? key : teaItem;
+                l.name = QStringLiteral("Laundry");
+                l.qty = Decimal(1);
+                l.rate = Decimal(150);
+                l.amount = invoices::lineAmount(l.qty, l.rate, invoices::info(e.kind).places);
+                e.lines = {l};
+                e.accountNo = stayRow.integer(0, "BankAccountID");
+                e.checkInNo = e.lookedUpNo = stayRow.text(0, "VoucherNo").mid(3);
+                e.checkInId = stayRow.integer(0, "VoucherID");
+                e.guestId = stayRow.integer(0, "GuestID");
+                e.roomId = stayRow.integer(0, "RoomID");
+                e.roomRent = stayRow.decimal(0, "RoomRent");
+                invoices::saveNew(desk, store, e, "1", invoices::Accounts::configured());
+            } else {
+                checkout::saveNew(desk, store, checkOut, "1");
+            }
+        };
+        MessageAnswerer answers;
+        auto pressDelete = [&] {
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Delete")->click();
+            return answers.texts() == QStringList{kDeleteQuestion} ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
+        };
+        // The Delete first: stopped once the record is held.
+        const twodesks::Outcome o =
+            twodesks::pressAndWrite(*c, deleteFirst, QStringLiteral("FROM \"?%1\"? WHERE .* FOR UPDATE$").arg(table), pressDelete, theirs);
+        QVERIFY2(o.met, qPrintable(o.text()));
+        // SQLite: the save committed before Delete was pressed, which then refuses before its question.
+        if (!deleteFirst && !testdb::isPostgres())
+            refusal = refusal.mid(kDeleteQuestion.size() + 3);
+        if (deleteFirst) {
+            QCOMPARE(o.mine, twodesks::kSaved);
+            QCOMPARE(o.theirs, refusal);
+            QCOMPARE(c->scalar(recordCount, {key}).toInt(), 0);
+            QCOMPARE(c->scalar(documents, {newest}).toLongLong(), qint64(0));
+            if (save == QLatin1String("advance given the type"))
+                QCOMPARE(c->scalar("SELECT RTypeID FROM Voucher WHERE VoucherID = ?", {advance}).toLongLong(), qint64(1));
+        } else {
+            QCOMPARE(o.mine, refusal);
+            QCOMPARE(o.theirs, twodesks::kSaved);
+            QCOMPARE(c->scalar(recordCount, {key}).toInt(), 1);
+            if (save == QLatin1String("advance given the type"))
+                QCOMPARE(c->scalar("SELECT RTypeID FROM Voucher WHERE VoucherID = ?", {advance}).toLongLong(), key);
+            else
+                QCOMPARE(c->scalar(documents, {newest}).toLongLong(), qint64(1));
+        }
     }
 
     // Edit of a check-in judges the stay as stored at that moment: the other desk checked it out,

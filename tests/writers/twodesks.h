@@ -98,4 +98,28 @@ inline Outcome atOnce(db::Connection &c, const QString &after, const QString &be
     return o;
 }
 
+// A press on this desk (a window's Delete) and another desk's write at the same moment, either one
+// first. `pressFirst`: as atOnce, the press stopping after the statement matching `held` (the row it
+// holds), the write running until it waits. Else, PostgreSQL: the write holds what it holds,
+// uncommitted, while the press runs until it waits for it; SQLite: the write, then the press.
+inline Outcome pressAndWrite(db::Connection &c, bool pressFirst, const QString &held, const std::function<QString()> &press,
+                             const std::function<void(db::Connection &)> &write)
+{
+    if (pressFirst)
+        return atOnce(c, held, {}, press, write);
+    Outcome o;
+    o.met = true;
+    try {
+        if (testdb::isPostgres())
+            testdb::whileAWriteWaits(write, [&] { o.mine = press(); });
+        else {
+            write(*testdb::second());
+            o.mine = press();
+        }
+    } catch (const std::exception &e) {
+        o.theirs = QString::fromUtf8(e.what());
+    }
+    return o;
+}
+
 } // namespace twodesks
