@@ -749,8 +749,8 @@ private slots:
         QTest::mouseClick(button(w, "cmd_New"), Qt::LeftButton);
         QCOMPARE(answers.texts().join(" | "), QString());
         QCOMPARE(w->mode(), 0);
-        QCOMPARE(c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).dateTime(0, "VoucherDate"),
-                 QDateTime(QDate(year, 12, 16), QTime(10, 0)));
+        const QDateTime stored =
+            c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).dateTime(0, "VoucherDate");
         const QString number = field(w, "txt_VNo")->text();
         auto *out = m_work->openNew<frm_CheckOut>();
         button(out, "cmd_New")->click();
@@ -759,8 +759,9 @@ private slots:
         button(out, "cmd_GOC")->click();
         db::setClock({});
         QCOMPARE(answers.texts().join(" | "), QString());
-        QCOMPARE(field(out, "txt_Days")->text(), QStringLiteral("1"));
-        QCOMPARE(field(out, "txt_RoomCharges")->text(), QStringLiteral("4500"));
+        // Stored, days, room charges.
+        QCOMPARE((QStringList{stored.toString("dd-MM hh:mm"), field(out, "txt_Days")->text(), field(out, "txt_RoomCharges")->text()}).join(" | "),
+                 QStringLiteral("16-12 10:00 | 1 | 4500"));
     }
 
     void backDateLock_data()

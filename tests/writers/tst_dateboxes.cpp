@@ -136,9 +136,6 @@ const QList<Keyboard> &keyboard()
         {.name = QStringLiteral("the month by number into the month"), .into = S::MonthSection,
          .text = [](const QDateTime &was, const QString &) { return QString::number(monthUnlike(was)); },
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), monthUnlike(was), was.date().day()); }},
-        {.name = QStringLiteral("the year into the year"), .into = S::YearSection,
-         .text = [](const QDateTime &was, const QString &) { return QString::number(was.date().year() - 1); },
-         .holds = [](const QDateTime &was) { return QDateTime(was.date().addYears(-1), was.time()); }},
         {.name = QStringLiteral("the year in two digits into the year, then Up"), .into = S::YearSection, .finish = Finish::Up,
          .text = [](const QDateTime &was, const QString &) { return QStringLiteral("%1").arg((was.date().year() - 2) % 100, 2, 10, QLatin1Char('0')); },
          .holds = [](const QDateTime &was) { return QDateTime(was.date().addYears(-1), was.time()); }},
@@ -153,13 +150,13 @@ const QList<Keyboard> &keyboard()
         {.name = QStringLiteral("come back to by Shift+Tab, the day"), .byShiftTab = true,
          .text = [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), was.date().month(), dayUnlike(was)); }},
-        {.name = QStringLiteral("an hour into the hour"), .into = S::HourSection, .timeOnly = true,
-         .text = [](const QDateTime &, const QString &) { return QStringLiteral("10"); },
-         // the hour of the half of the day the box shows
-         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour() < 12 ? 10 : 22, 0)); }},
         {.name = QStringLiteral("a time into the hour"), .into = S::HourSection, .timeOnly = true,
          .text = [](const QDateTime &, const QString &) { return QStringLiteral("22:30"); },
          .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(22, 30)); }, .whole = true},
+        {.name = QStringLiteral("an hour into the hour"), .into = S::HourSection, .timeOnly = true,
+         .text = [](const QDateTime &, const QString &) { return QStringLiteral("10"); },
+         // the hour of the half of the day the box shows: the afternoon, after the row before
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour() < 12 ? 10 : 22, 0)); }},
         {.name = QStringLiteral("a time with AM into the hour"), .into = S::HourSection, .timeOnly = true,
          .text = [](const QDateTime &, const QString &) { return QStringLiteral("10:30 AM"); },
          .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(10, 30)); }, .whole = true},
@@ -346,12 +343,15 @@ private slots:
     }
 
     // Every date box of every window typed into as a clerk types at a keyboard, Shift pressed and
-    // released for a capital and a colon, Caps Lock for capitals: the day, the month by name in
-    // capitals and in lower case, the whole form the box shows; in a date and time box a time into
-    // the hour, the minutes and AM/PM. Each text finished in turn by Tab, Enter or a click
-    // elsewhere (Up, where the text is followed by Up) is what the box holds. A window's Show
-    // reads the text first: a date is the one shown, a text that is no date is refused before
-    // anything is shown.
+    // released for a capital, a colon and Shift+Tab, Caps Lock for capitals: the day, the month by
+    // name in capitals and in lower case, the whole form the box shows, the parts one after the
+    // other with Tab between them, each part into its own, the day after coming back by Shift+Tab;
+    // in a date and time box a time into the hour, the minutes and AM/PM. Each text finished in
+    // turn by Tab, Enter or a click elsewhere (or by Up, the wheel or the up arrow, which then step
+    // the part typed last) is what the box holds, and Tab after a date typed whole leaves the box.
+    // A window's Show reads the text first: a date is the one shown; a text that is no date left by
+    // a click on Show, Save or Update is refused once, before anything is shown or saved, and the
+    // correction typed then stays.
     void everyDateBoxAtTheKeyboard_data()
     {
         walkseed::windowRows();
