@@ -153,7 +153,7 @@ Reading read(QDateTimeEdit *box, QLineEdit *edit)
     return r;
 }
 
-// The typed text read and, when it is a date the box takes, shown; `read` gets what it gave.
+// The typed text read and, when it is a date the box takes, shown; `reading` gets what it gave.
 // Empty when taken, else the refusal.
 QString take(QDateTimeEdit *box, QLineEdit *edit, Reading *reading = nullptr)
 {
