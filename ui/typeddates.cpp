@@ -93,14 +93,40 @@ void showTyped(QDateTimeEdit *box, QLineEdit *edit, const QString &text, int car
     edit->setCursorPosition(caret);
 }
 
+// The part of the box a text typed at `part` goes into; all of it selected, the day.
+TypedPart typedPart(QDateTimeEdit::Section part)
+{
+    switch (part) {
+    case QDateTimeEdit::MonthSection: return TypedPart::Month;
+    case QDateTimeEdit::YearSection: return TypedPart::Year;
+    case QDateTimeEdit::HourSection: return TypedPart::Hour;
+    case QDateTimeEdit::MinuteSection: return TypedPart::Minute;
+    case QDateTimeEdit::AmPmSection: return TypedPart::AmPm;
+    default: return TypedPart::Day;
+    }
+}
+
+QDateTimeEdit::Section sectionOf(TypedPart part)
+{
+    switch (part) {
+    case TypedPart::Month: return QDateTimeEdit::MonthSection;
+    case TypedPart::Year: return QDateTimeEdit::YearSection;
+    case TypedPart::Hour: return QDateTimeEdit::HourSection;
+    case TypedPart::Minute: return QDateTimeEdit::MinuteSection;
+    case TypedPart::AmPm: return QDateTimeEdit::AmPmSection;
+    default: return QDateTimeEdit::DaySection;
+    }
+}
+
 struct Reading {
     QDateTime when;                                            // invalid: refused
     QString refusal;
     QDateTimeEdit::Section last = QDateTimeEdit::NoSection;    // the part the text gave last
+    bool whole = false;                                        // more than the part typed into
 };
 
-// The typed text read: the box's own form first, else a time typed into a time part or a date
-// in the clerks' forms, what the text leaves out kept.
+// The typed text read: the box's own form first, else what was typed into the part the typing
+// began in, or a date of more parts wherever it was typed; what the text leaves out is kept.
 Reading read(QDateTimeEdit *box, QLineEdit *edit)
 {
     const QString typed = edit->text().trimmed();
@@ -111,42 +137,25 @@ Reading read(QDateTimeEdit *box, QLineEdit *edit)
     if (r.when.isValid()) {
         r.when.setTimeSpec(box->timeSpec());
         r.last = box->sectionAt(box->sectionCount() - 1);
+        r.whole = true;
         return r;
     }
-    const auto part = QDateTimeEdit::Section(box->property(kPart).toInt());
-    const bool timePart = part == QDateTimeEdit::HourSection || part == QDateTimeEdit::MinuteSection
-        || part == QDateTimeEdit::AmPmSection;
-    if (timePart) {
-        TimePart last = TimePart::Hour;
-        const QTime time = readTypedTime(typed, box->time(),
-                                         part == QDateTimeEdit::MinuteSection ? TimePart::Minute
-                                         : part == QDateTimeEdit::AmPmSection ? TimePart::AmPm
-                                                                              : TimePart::Hour,
-                                         &last);
-        if (!time.isValid()) {
-            r.refusal = typedTimeRefusal(typed);
-            return r;
-        }
-        r.when = QDateTime(box->date(), time, box->timeSpec());
-        r.last = last == TimePart::Minute ? QDateTimeEdit::MinuteSection
-            : last == TimePart::AmPm      ? QDateTimeEdit::AmPmSection
-                                          : QDateTimeEdit::HourSection;
+    const TypedReading typedAs = readTyped(typed, box->dateTime(), typedPart(QDateTimeEdit::Section(box->property(kPart).toInt())),
+                                           box->displayFormat());
+    if (!typedAs.when.isValid()) {
+        r.refusal = typedDateRefusal(typed, box->displayFormat());
         return r;
     }
-    int parts = 0;
-    const QDate day = readTypedDate(typed, box->date(), &parts);
-    if (!day.isValid()) {
-        r.refusal = typedDateRefusal(typed);
-        return r;
-    }
-    r.when = QDateTime(day, box->time(), box->timeSpec());
-    r.last = parts == 1 ? QDateTimeEdit::DaySection : parts == 2 ? QDateTimeEdit::MonthSection : QDateTimeEdit::YearSection;
+    r.when = typedAs.when;
+    r.when.setTimeSpec(box->timeSpec());
+    r.last = sectionOf(typedAs.last);
+    r.whole = typedAs.whole;
     return r;
 }
 
-// The typed text read and, when it is a date the box takes, shown; `last` gets the part the text
-// gave last. Empty when taken, else the refusal.
-QString take(QDateTimeEdit *box, QLineEdit *edit, QDateTimeEdit::Section *last = nullptr)
+// The typed text read and, when it is a date the box takes, shown; `reading` gets what it gave.
+// Empty when taken, else the refusal.
+QString take(QDateTimeEdit *box, QLineEdit *edit, Reading *reading = nullptr)
 {
     const Reading r = read(box, edit);
     if (!r.when.isValid())
@@ -156,15 +165,37 @@ QString take(QDateTimeEdit *box, QLineEdit *edit, QDateTimeEdit::Section *last =
             .arg(edit->text().trimmed(), box->minimumDate().toString(QStringLiteral("dd-MMM-yyyy")),
                  box->maximumDate().toString(QStringLiteral("dd-MMM-yyyy")));
     endTyping(box, edit, r.when);
-    if (last)
-        *last = r.last;
+    if (reading)
+        *reading = r;
     return {};
 }
 
+// After a text is taken the box's steps (Up, Down, the wheel, its arrows) act on the part it gave
+// last, and Tab goes on from there part by part; a date or time typed whole is left by Tab.
+void stepFromTyped(QDateTimeEdit *box, const Reading &r, bool tab, bool backwards)
+{
+    QDateTimeEdit::Section part = r.last;
+    if (tab && r.whole)
+        part = box->sectionAt(backwards ? 0 : box->sectionCount() - 1);
+    if (box->displayedSections() & part)
+        box->setCurrentSection(part);
+}
+
+// The refusals said of each box, and whether one is open now: a text is refused once, however
+// many reads reach it while its refusal is open (a Save pressed by a click both leaves the box and
+// reads it, and a message box runs what waits meanwhile).
+const char *const kRefusals = "typedDateRefusals";
+bool refusalOpen = false;
+
 void refuse(QDateTimeEdit *box, QLineEdit *edit, const QString &why)
 {
+    if (refusalOpen)
+        return;
     const QString typed = edit->text();
+    box->setProperty(kRefusals, box->property(kRefusals).toInt() + 1);
+    refusalOpen = true;
     message(why, {}, Icon::Information, QMessageBox::Ok, box->window());
+    refusalOpen = false;
     box->setFocus(Qt::OtherFocusReason);
     // Coming back, the box shows its date again: the clerk corrects what was typed.
     if (edit->text() != typed)
@@ -180,8 +211,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress
-            && type != QEvent::Wheel)
+        if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut
+            && type != QEvent::MouseButtonPress && type != QEvent::Wheel)
             return false;
         auto *box = qobject_cast<QDateTimeEdit *>(watched);
         if (!box || box->isReadOnly())
@@ -189,6 +220,15 @@ protected:
         QLineEdit *edit = editOf(box);
         if (!edit)
             return false;
+        if (type == QEvent::FocusIn) {
+            // Come back to by Shift+Tab, the box would select its last part, where a day typed
+            // is read as a year or an hour: it selects its first, as when come to by Tab.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::BacktabFocusReason)
+                return false;
+            QFocusEvent asByTab(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(box, &asByTab);
+            return true;
+        }
         const bool typing = isTyping(box, edit);
         if (type == QEvent::KeyPress)
             return key(box, edit, static_cast<QKeyEvent *>(event), typing);
@@ -202,16 +242,22 @@ protected:
             const QString why = take(box, edit);
             if (why.isEmpty())
                 return false;
-            // Said once the focus has settled, unless a Save reached meanwhile has said it.
-            QTimer::singleShot(0, box, [box = QPointer<QDateTimeEdit>(box), why] {
-                if (box && QApplication::focusWidget() != box && isTyping(box, editOf(box)))
+            // Said once the focus has settled, unless a Save reached meanwhile has said it or the
+            // clerk has changed the text since.
+            QTimer::singleShot(0, box, [box = QPointer<QDateTimeEdit>(box), why, typed = edit->text(),
+                                        said = box->property(kRefusals).toInt()] {
+                if (box && QApplication::focusWidget() != box && isTyping(box, editOf(box)) && editOf(box)->text() == typed
+                    && box->property(kRefusals).toInt() == said)
                     refuse(box, editOf(box), why);
             });
             return true;
         }
-        const QString why = take(box, edit);   // a click on its buttons, the wheel
-        if (why.isEmpty())
+        Reading r;
+        const QString why = take(box, edit, &r);   // a click on its buttons, the wheel
+        if (why.isEmpty()) {
+            stepFromTyped(box, r, false, false);
             return false;
+        }
         refuse(box, edit, why);
         return true;
     }
@@ -275,14 +321,12 @@ private:
             return true;
         }
         // Enter, Tab and every other key act on the date typed, once it is read: Up and Down step
-        // the part it gave last.
-        QDateTimeEdit::Section last = QDateTimeEdit::NoSection;
-        const QString why = take(box, edit, &last);
+        // the part it gave last, Tab goes on from there.
+        Reading r;
+        const QString why = take(box, edit, &r);
         if (why.isEmpty()) {
-            const bool steps = k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_PageUp
-                || k->key() == Qt::Key_PageDown;
-            if (steps && (box->displayedSections() & last))
-                box->setCurrentSection(last);
+            const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+            stepFromTyped(box, r, tab, k->key() == Qt::Key_Backtab || (tab && shift));
             return false;
         }
         refuse(box, edit, why);

@@ -3,6 +3,7 @@
 // saving with guests, extra guests, edit, delete, going to a number, the back-date lock and printing;
 // the check-in time typed at the keyboard is the one stored.
 #include "frm_CheckIn.h"
+#include "frm_CheckOut.h"
 #include "core/clock.h"
 #include "frontdeskwindows.h"
 #include "checkinfixture.h"
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace checkinfx;
 using testsupport::kAllRights;
@@ -647,28 +649,38 @@ private slots:
     }
 
     // The check-in's date and time typed as a clerk types them, Shift pressed for a capital and a
-    // colon, into the part clicked, finished by Tab, Enter, a click elsewhere or Save itself: the
-    // check-in is stored at the time typed, the date kept, or at the date typed, the time kept.
-    // The box shows 16-Dec 04:41 PM of this year.
+    // colon, into the part clicked ("\t" a Tab between parts; "Shift+Tab": come back to from the
+    // next field), finished by Tab, Enter, a click elsewhere, the wheel or Save itself: what is
+    // typed into a part is that part, a date typed whole the date; the check-in is stored at what
+    // was typed, the rest kept. The box shows 16-Dec 04:41 PM of this year.
     void typedDateTimeIsStored_data()
     {
         QTest::addColumn<QString>("part");
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("typed");      // %1 this year, %2 its last two digits
         QTest::addColumn<QString>("finish");
         QTest::addColumn<QTime>("time");
-        QTest::addColumn<int>("day");     // the day stored; the month and year the box's
-        QTest::newRow("hour: an hour, Tab") << "hh" << "10" << "Tab" << QTime(10, 0) << 16;
-        QTest::newRow("hour: hour and minutes, Enter") << "hh" << "10:30" << "Enter" << QTime(10, 30) << 16;
-        QTest::newRow("hour: 24-hour clock, Save") << "hh" << "22:30" << "Save" << QTime(22, 30) << 16;
-        QTest::newRow("hour: with AM, a click elsewhere") << "hh" << "10:30 AM" << "a click elsewhere" << QTime(10, 30) << 16;
-        QTest::newRow("minutes, Tab") << "mm" << "30" << "Tab" << QTime(16, 30) << 16;
-        QTest::newRow("minutes, Save") << "mm" << "30" << "Save" << QTime(16, 30) << 16;
-        QTest::newRow("AM/PM, Enter") << "AP" << "AM" << "Enter" << QTime(4, 41) << 16;
-        QTest::newRow("AM/PM, Save") << "AP" << "am" << "Save" << QTime(4, 41) << 16;
-        QTest::newRow("day, the month by name, Tab") << "dd" << "15-Dec-%1" << "Tab" << QTime(16, 41) << 15;
-        QTest::newRow("day, the month in lower case, Save") << "dd" << "15-dec-%1" << "Save" << QTime(16, 41) << 15;
-        QTest::newRow("the whole form, Enter") << "dd" << "15-Dec-%1 10:30 AM" << "Enter" << QTime(10, 30) << 15;
-        QTest::newRow("the whole form into the hour, Save") << "hh" << "15-Dec-%1 10:30 PM" << "Save" << QTime(22, 30) << 15;
+        QTest::addColumn<QDate>("date");
+        const int y = QDate::currentDate().year();
+        QTest::newRow("hour: an hour in the afternoon, Tab") << "hh" << "10" << "Tab" << QTime(22, 0) << QDate(y, 12, 16);
+        QTest::newRow("hour: hour and minutes, Enter") << "hh" << "10:30" << "Enter" << QTime(10, 30) << QDate(y, 12, 16);
+        QTest::newRow("hour: 24-hour clock, Save") << "hh" << "22:30" << "Save" << QTime(22, 30) << QDate(y, 12, 16);
+        QTest::newRow("hour: with AM, a click elsewhere") << "hh" << "10:30 AM" << "a click elsewhere" << QTime(10, 30) << QDate(y, 12, 16);
+        QTest::newRow("hour, Tab, minutes, Save") << "hh" << "9\t15" << "Save" << QTime(21, 15) << QDate(y, 12, 16);
+        QTest::newRow("minutes, Tab") << "mm" << "30" << "Tab" << QTime(16, 30) << QDate(y, 12, 16);
+        QTest::newRow("minutes, Save") << "mm" << "30" << "Save" << QTime(16, 30) << QDate(y, 12, 16);
+        QTest::newRow("AM/PM, Enter") << "AP" << "AM" << "Enter" << QTime(4, 41) << QDate(y, 12, 16);
+        QTest::newRow("AM/PM, Save") << "AP" << "am" << "Save" << QTime(4, 41) << QDate(y, 12, 16);
+        QTest::newRow("day, the month by name, Tab") << "dd" << "15-Dec-%1" << "Tab" << QTime(16, 41) << QDate(y, 12, 15);
+        QTest::newRow("day, the month in lower case, Save") << "dd" << "15-dec-%1" << "Save" << QTime(16, 41) << QDate(y, 12, 15);
+        QTest::newRow("the whole form, Enter") << "dd" << "15-Dec-%1 10:30 AM" << "Enter" << QTime(10, 30) << QDate(y, 12, 15);
+        QTest::newRow("the whole form into the hour, Save") << "hh" << "15-Dec-%1 10:30 PM" << "Save" << QTime(22, 30) << QDate(y, 12, 15);
+        QTest::newRow("day, Tab, the month by number, Enter") << "dd" << "15\t11" << "Enter" << QTime(16, 41) << QDate(y, 11, 15);
+        QTest::newRow("day, Tab, the month by name, Save") << "dd" << "15\tnov" << "Save" << QTime(16, 41) << QDate(y, 11, 15);
+        QTest::newRow("day, Tab, month, Tab, two-digit year, Tab") << "dd" << "15\t11\t%2" << "Tab" << QTime(16, 41) << QDate(y, 11, 15);
+        QTest::newRow("month: a number, Enter") << "MMM" << "11" << "Enter" << QTime(16, 41) << QDate(y, 11, 16);
+        QTest::newRow("year: four digits, a click elsewhere") << "yyyy" << "%1" << "a click elsewhere" << QTime(16, 41) << QDate(y, 12, 16);
+        QTest::newRow("Shift+Tab back, the day, Enter") << "Shift+Tab" << "15" << "Enter" << QTime(16, 41) << QDate(y, 12, 15);
+        QTest::newRow("day and month, the wheel, Save") << "dd" << "15-11" << "the wheel" << QTime(16, 41) << QDate(y, 12, 15);
     }
     void typedDateTimeIsStored()
     {
@@ -676,27 +688,37 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, finish);
         QFETCH(QTime, time);
-        QFETCH(int, day);
+        QFETCH(QDate, date);
         ui::installTypedDates();
         const int year = QDate::currentDate().year();
         db::setClock(QDateTime(QDate(year, 12, 16), QTime(16, 41)));
-        typed.replace("%1", QString::number(year));
+        typed.replace("%1", QString::number(year)).replace("%2", QString::number(year % 100));
         auto w = open();
         MessageAnswerer answers;
         button(w, "cmd_New")->click();
         fillNew(w);
         auto *box = field<QDateTimeEdit>(w, "dtp_Date");
         QCOMPARE(box->dateTime(), QDateTime(QDate(year, 12, 16), QTime(16, 41)));
-        testsupport::clickIntoDate(box, int(box->displayFormat().indexOf(part)) + 1);
+        if (part == "Shift+Tab") {
+            field<QWidget>(w, "dbc_Account")->setFocus(Qt::TabFocusReason);
+            testsupport::pressKey(w, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            testsupport::clickIntoDate(box, int(box->displayFormat().indexOf(part)) + 1);
+        }
         QCOMPARE(QApplication::focusWidget(), box);
         testsupport::typeKeys(w, typed);
-        if (finish == "Tab")
+        if (finish == "Tab") {
             testsupport::pressKey(w, Qt::Key_Tab);
-        else if (finish == "Enter")
+        } else if (finish == "Enter") {
             testsupport::pressKey(w, Qt::Key_Return);
-        else if (finish == "a click elsewhere")
+        } else if (finish == "a click elsewhere") {
             QTest::mouseClick(field(w, "txt_Remarks"), Qt::LeftButton);
-        if (finish == "Save")
+        } else if (finish == "the wheel") {
+            const QPointF at = QRectF(box->rect()).center();
+            QWheelEvent up(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &up);
+        }
+        if (finish == "Save" || finish == "the wheel")
             QTest::mouseClick(button(w, "cmd_New"), Qt::LeftButton);
         else
             button(w, "cmd_New")->click();
@@ -704,7 +726,42 @@ private slots:
         QCOMPARE(answers.texts().join(" | "), QString());
         QCOMPARE(w->mode(), 0);
         QCOMPARE(c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).dateTime(0, "VoucherDate"),
-                 QDateTime(QDate(year, 12, day), time));
+                 QDateTime(date, time));
+    }
+
+    // A check-in of yesterday typed part by part, the day, Tab, the month, is billed one day at the
+    // check-out today: the day typed is the day stored, whatever the month typed after it.
+    void typedPartByPartIsBilledItsDays()
+    {
+        ui::installTypedDates();
+        testsupport::grantRights({{"mnuCheckIn", kAllRights}, {"mnuCheckOut", kAllRights}});
+        const int year = QDate::currentDate().year();
+        db::setClock(QDateTime(QDate(year, 12, 17), QTime(10, 0)));
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        field(w, "txt_RoomRent")->setText(QStringLiteral("4500"));
+        auto *box = field<QDateTimeEdit>(w, "dtp_Date");
+        testsupport::clickIntoDate(box, 1);
+        testsupport::typeKeys(w, QStringLiteral("16\t12"));
+        testsupport::pressKey(w, Qt::Key_Return);
+        QTest::mouseClick(button(w, "cmd_New"), Qt::LeftButton);
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->mode(), 0);
+        const QDateTime stored =
+            c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).dateTime(0, "VoucherDate");
+        const QString number = field(w, "txt_VNo")->text();
+        auto *out = m_work->openNew<frm_CheckOut>();
+        button(out, "cmd_New")->click();
+        field<QDateTimeEdit>(out, "dtp_Date")->setDateTime(QDateTime(QDate(year, 12, 17), QTime(10, 0)));
+        field(out, "txt_CVNo")->setText(number);
+        button(out, "cmd_GOC")->click();
+        db::setClock({});
+        QCOMPARE(answers.texts().join(" | "), QString());
+        // Stored, days, room charges.
+        QCOMPARE((QStringList{stored.toString("dd-MM hh:mm"), field(out, "txt_Days")->text(), field(out, "txt_RoomCharges")->text()}).join(" | "),
+                 QStringLiteral("16-12 10:00 | 1 | 4500"));
     }
 
     void backDateLock_data()

@@ -119,6 +119,7 @@ private slots:
     }
     void cleanup()
     {
+        db::setClock({});
         m_work.reset();
         testsupport::closeViewers();
     }
@@ -206,8 +207,9 @@ private slots:
     }
 
     // The date typed is the date the receipt is saved on, however the clerk came into the box (a
-    // click into its day leaves the caret in the day, Ctrl+A selects it all) and whether the line
-    // is typed next or Save's key (Alt+S) is pressed in the box.
+    // click into its day leaves the caret in the day, Ctrl+A selects it all), whether typed whole
+    // or part by part ("\t" a Tab between the parts), and whether the line is typed next or Save's
+    // key (Alt+S) is pressed in the box.
     void typedDateIsSaved_data()
     {
         QTest::addColumn<bool>("click");
@@ -221,6 +223,10 @@ private slots:
         QTest::newRow("a click into the day, the month by name") << true << "15-Dec-2026" << false;
         QTest::newRow("Ctrl+A, the month by name in lower case") << false << "15-dec-2026" << false;
         QTest::newRow("a click into the day, the month by name, Alt+S") << true << "15-Dec-2026" << true;
+        QTest::newRow("a click into the day, the day, Tab, the month") << true << "15\t12" << false;
+        QTest::newRow("a click into the day, the day, Tab, the month by name, Alt+S") << true << "15\tDec" << true;
+        QTest::newRow("the day, Tab, the month, Tab, the year") << true << "15\t12\t2026" << false;
+        QTest::newRow("the day, Tab, the month, Tab, the year in two digits, Alt+S") << true << "15\t12\t26" << true;
     }
     void typedDateIsSaved()
     {
@@ -259,7 +265,9 @@ private slots:
     }
 
     // A text that is no date, or a date before any the box holds, left in the box by a click on
-    // Save: refused in words, nothing saved, the box given the focus again with the text.
+    // Save: refused once in words (while the message is open what waits runs, as under a modal
+    // box), nothing saved, the box given the focus again with the text; the correction typed then
+    // is the date saved.
     void noDateStopsTheSave_data()
     {
         QTest::addColumn<QString>("typed");
@@ -272,20 +280,34 @@ private slots:
     {
         QFETCH(QString, typed);
         ui::installTypedDates();
+        db::setClock(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        gSessionFrom = QDate(2026, 1, 1);
         auto *w = open(Kind::Receipt);
         MessageAnswerer answers;
+        answers.whileAnyAsked([](const ui::MessageRecord &) { QCoreApplication::processEvents(); });
         button(w, "cmd_New")->click();
         addLine(w, "110002", "1200");
         auto *date = field<QDateEdit>(w, "dtp_Date");
         testsupport::clickIntoDate(date, 1);
         testsupport::typeKeys(w, typed);
         QPushButton *save = button(w, "cmd_New");
-        QTest::mouseClick(save->window()->windowHandle(), Qt::LeftButton, {}, save->mapTo(save->window(), save->rect().center()));
+        const auto clickSave = [save] {
+            QTest::mouseClick(save->window()->windowHandle(), Qt::LeftButton, {}, save->mapTo(save->window(), save->rect().center()));
+        };
+        clickSave();
         QTRY_COMPARE(QApplication::focusWidget(), date);
+        QCoreApplication::processEvents();
         QTEST(answers.texts().join(" | "), "said");
         QCOMPARE(w->mode(), 2);
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
         QCOMPARE(date->findChild<QLineEdit *>()->text(), typed);
+        testsupport::typeKeys(w, QStringLiteral("15"));
+        clickSave();
+        QTRY_COMPARE(w->mode(), 0);
+        db::setClock({});
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).date(0, "VoucherDate"),
+                 QDate(2026, 12, 15));
     }
 
     void enterWalksTheEntryLine_data()

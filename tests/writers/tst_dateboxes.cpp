@@ -2,8 +2,8 @@
 // a real window system with real keys and clicks, in an entry where the window makes one: the date
 // typed after a click into the day, after a click into the year, after Ctrl+A and after arriving
 // by Tab with the day chosen, each in another of the forms clerks type, is the date the box holds
-// once Tab reads it; a text that is no date is refused in words at Enter, the box keeping the
-// focus and its date, and Esc gives the box back what it showed.
+// once Tab reads it; what is typed into a part is that part; a text that is no date is refused in
+// words at Enter, the box keeping the focus and its date, and Esc gives the box back what it showed.
 #include "app/programwindows.h"
 #include "core/typeddate.h"
 #include "datedbox.h"
@@ -28,16 +28,19 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
-// A form clerks type, of a date unlike the box's in each part it gives.
+// A form clerks type, of a date unlike the box's in each part it gives, into the day or the year.
 struct Form {
     QString name;
-    std::function<QString(const QDate &)> text;
-    std::function<QDate(const QDate &was, const QDate &typed)> date;
+    std::function<QString(const QDate &, bool intoYear)> text;
+    std::function<QDate(const QDate &was, const QDate &typed, bool intoYear)> date;
 };
 
 QDate unlike(const QDate &was)
@@ -48,16 +51,19 @@ QDate unlike(const QDate &was)
 const QList<Form> &forms()
 {
     static const QList<Form> all{
-        {QStringLiteral("14"), [](const QDate &d) { return QString::number(d.day()); },
-         [](const QDate &was, const QDate &d) { return QDate(was.year(), was.month(), d.day()); }},
-        {QStringLiteral("14-11"), [](const QDate &d) { return d.toString(QStringLiteral("d-M")); },
-         [](const QDate &was, const QDate &d) { return QDate(was.year(), d.month(), d.day()); }},
-        {QStringLiteral("14-11-2025"), [](const QDate &d) { return d.toString(QStringLiteral("d-M-yyyy")); },
-         [](const QDate &, const QDate &d) { return d; }},
-        {QStringLiteral("14/11/2025"), [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); },
-         [](const QDate &, const QDate &d) { return d; }},
-        {QStringLiteral("14-Nov-2025"), [](const QDate &d) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy")); },
-         [](const QDate &, const QDate &d) { return d; }},
+        // One part: the day into the day, the year into the year.
+        {QStringLiteral("14 or 2025"), [](const QDate &d, bool intoYear) { return QString::number(intoYear ? d.year() : d.day()); },
+         [](const QDate &was, const QDate &d, bool intoYear) {
+             return intoYear ? QDate(d.year(), was.month(), was.day()) : QDate(was.year(), was.month(), d.day());
+         }},
+        {QStringLiteral("14-11"), [](const QDate &d, bool) { return d.toString(QStringLiteral("d-M")); },
+         [](const QDate &was, const QDate &d, bool) { return QDate(was.year(), d.month(), d.day()); }},
+        {QStringLiteral("14-11-2025"), [](const QDate &d, bool) { return d.toString(QStringLiteral("d-M-yyyy")); },
+         [](const QDate &, const QDate &d, bool) { return d; }},
+        {QStringLiteral("14/11/2025"), [](const QDate &d, bool) { return d.toString(QStringLiteral("dd/MM/yyyy")); },
+         [](const QDate &, const QDate &d, bool) { return d; }},
+        {QStringLiteral("14-Nov-2025"), [](const QDate &d, bool) { return QLocale::c().toString(d, QStringLiteral("dd-MMM-yyyy")); },
+         [](const QDate &, const QDate &d, bool) { return d; }},
     };
     return all;
 }
@@ -66,63 +72,130 @@ QLineEdit *editOf(QDateTimeEdit *box) { return box->findChild<QLineEdit *>(QStri
 
 bool hasTime(const QDateTimeEdit *box) { return box->displayedSections() & QDateTimeEdit::HourSection; }
 
-// What a clerk types at the keyboard into a part of a box (NoSection: all of it, after Ctrl+A),
-// and what the box then holds; `up`: Up pressed at once after the text.
+// How the typing is finished: Tab, Enter or a click elsewhere in turn, or the key or step named.
+enum class Finish { InTurn, Tab, Up, Wheel, UpArrow };
+
+// What a clerk types at the keyboard into a part of a box (NoSection: all of it, after Ctrl+A;
+// `byShiftTab`: come back to from the next field by Shift+Tab), "\t" a Tab between parts, and
+// what the box then holds; `whole`: the text gives more than one part, and Tab leaves the box.
 struct Keyboard {
     QString name;
-    QDateTimeEdit::Section into;
-    bool timeOnly, capsLock, up;
+    QDateTimeEdit::Section into = QDateTimeEdit::DaySection;
+    bool byShiftTab = false, timeOnly = false, capsLock = false;
+    Finish finish = Finish::InTurn;
     std::function<QString(const QDateTime &was, const QString &format)> text;
     std::function<QDateTime(const QDateTime &was)> holds;
+    bool whole = false;
 };
 
 int dayUnlike(const QDateTime &was) { return was.date().day() == 13 ? 14 : 13; }
 QDateTime unlikeAt(const QDateTime &was, const QTime &at) { return QDateTime(unlike(was.date()), at); }
 QString monthByName(const QDateTime &was) { return QLocale::c().toString(unlike(was.date()), QStringLiteral("dd-MMM-yyyy")); }
 int minutesUnlike(const QDateTime &was) { return was.time().minute() == 30 ? 25 : 30; }
+// Another month that has the box's day.
+int monthUnlike(const QDateTime &was)
+{
+    for (const int m : {11, 10, 12, 1})
+        if (m != was.date().month() && QDate(was.date().year(), m, was.date().day()).isValid())
+            return m;
+    return 0;
+}
+QDateTime withDate(const QDateTime &was, int year, int month, int day) { return QDateTime(QDate(year, month, day), was.time()); }
 
 const QList<Keyboard> &keyboard()
 {
     using S = QDateTimeEdit::Section;
     static const QList<Keyboard> all{
-        {QStringLiteral("the day"), S::DaySection, false, false, false,
-         [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
-         [](const QDateTime &was) { return QDateTime(QDate(was.date().year(), was.date().month(), dayUnlike(was)), was.time()); }},
-        {QStringLiteral("the month by name"), S::DaySection, false, false, false,
-         [](const QDateTime &was, const QString &) { return monthByName(was); },
-         [](const QDateTime &was) { return unlikeAt(was, was.time()); }},
-        {QStringLiteral("the month by name in lower case"), S::MonthSection, false, false, false,
-         [](const QDateTime &was, const QString &) { return monthByName(was).toLower(); },
-         [](const QDateTime &was) { return unlikeAt(was, was.time()); }},
-        {QStringLiteral("the month by name in capitals"), S::YearSection, false, true, false,
-         [](const QDateTime &was, const QString &) { return monthByName(was).toUpper(); },
-         [](const QDateTime &was) { return unlikeAt(was, was.time()); }},
-        {QStringLiteral("the whole form the box shows"), S::NoSection, false, false, false,
-         [](const QDateTime &was, const QString &format) { return QLocale::c().toString(unlikeAt(was, QTime(10, 30)), format); },
-         [](const QDateTime &was) { return unlikeAt(was, QTime(10, 30)); }},
-        {QStringLiteral("the day into the year, then Up"), S::YearSection, false, false, true,
-         [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
-         [](const QDateTime &was) { return QDateTime(QDate(was.date().year(), was.date().month(), dayUnlike(was) + 1), was.time()); }},
-        {QStringLiteral("an hour into the hour"), S::HourSection, true, false, false,
-         [](const QDateTime &, const QString &) { return QStringLiteral("10"); },
-         [](const QDateTime &was) { return QDateTime(was.date(), QTime(10, 0)); }},
-        {QStringLiteral("a time into the hour"), S::HourSection, true, false, false,
-         [](const QDateTime &, const QString &) { return QStringLiteral("22:30"); },
-         [](const QDateTime &was) { return QDateTime(was.date(), QTime(22, 30)); }},
-        {QStringLiteral("a time with AM into the hour"), S::HourSection, true, false, false,
-         [](const QDateTime &, const QString &) { return QStringLiteral("10:30 AM"); },
-         [](const QDateTime &was) { return QDateTime(was.date(), QTime(10, 30)); }},
-        {QStringLiteral("the minutes"), S::MinuteSection, true, false, false,
-         [](const QDateTime &was, const QString &) { return QString::number(minutesUnlike(was)); },
-         [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour(), minutesUnlike(was))); }},
-        {QStringLiteral("the minutes, then Up"), S::MinuteSection, true, false, true,
-         [](const QDateTime &was, const QString &) { return QString::number(minutesUnlike(was)); },
-         [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour(), minutesUnlike(was) + 1)); }},
-        {QStringLiteral("AM or PM"), S::AmPmSection, true, false, false,
-         [](const QDateTime &was, const QString &) { return was.time().hour() < 12 ? QStringLiteral("PM") : QStringLiteral("AM"); },
-         [](const QDateTime &was) { return QDateTime(was.date(), QTime((was.time().hour() + 12) % 24, was.time().minute())); }},
+        {.name = QStringLiteral("the day"),
+         .text = [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), was.date().month(), dayUnlike(was)); }},
+        {.name = QStringLiteral("the month by name"),
+         .text = [](const QDateTime &was, const QString &) { return monthByName(was); },
+         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }, .whole = true},
+        {.name = QStringLiteral("the month by name in lower case"), .into = S::MonthSection,
+         .text = [](const QDateTime &was, const QString &) { return monthByName(was).toLower(); },
+         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }, .whole = true},
+        {.name = QStringLiteral("the month by name in capitals"), .into = S::YearSection, .capsLock = true,
+         .text = [](const QDateTime &was, const QString &) { return monthByName(was).toUpper(); },
+         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }, .whole = true},
+        {.name = QStringLiteral("the whole form the box shows"), .into = S::NoSection,
+         .text = [](const QDateTime &was, const QString &format) { return QLocale::c().toString(unlikeAt(was, QTime(10, 30)), format); },
+         .holds = [](const QDateTime &was) { return unlikeAt(was, QTime(10, 30)); }, .whole = true},
+        {.name = QStringLiteral("the whole date, then Tab"), .finish = Finish::Tab,
+         .text = [](const QDateTime &was, const QString &) { return unlike(was.date()).toString(QStringLiteral("d-M-yyyy")); },
+         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }, .whole = true},
+        {.name = QStringLiteral("the day, Tab, the month by number"),
+         .text = [](const QDateTime &was, const QString &) { return QStringLiteral("%1\t%2").arg(dayUnlike(was)).arg(monthUnlike(was)); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), monthUnlike(was), dayUnlike(was)); }},
+        {.name = QStringLiteral("the day, Tab, the month by name, Tab, the year in two digits"),
+         .text = [](const QDateTime &was, const QString &) {
+             return QStringLiteral("%1\t%2\t%3").arg(dayUnlike(was)).arg(QLocale::c().monthName(monthUnlike(was), QLocale::ShortFormat))
+                 .arg((was.date().year() - 1) % 100, 2, 10, QLatin1Char('0'));
+         },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year() - 1, monthUnlike(was), dayUnlike(was)); }},
+        {.name = QStringLiteral("the month by number into the month"), .into = S::MonthSection,
+         .text = [](const QDateTime &was, const QString &) { return QString::number(monthUnlike(was)); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), monthUnlike(was), was.date().day()); }},
+        {.name = QStringLiteral("the year in two digits into the year, then Up"), .into = S::YearSection, .finish = Finish::Up,
+         .text = [](const QDateTime &was, const QString &) { return QStringLiteral("%1").arg((was.date().year() - 2) % 100, 2, 10, QLatin1Char('0')); },
+         .holds = [](const QDateTime &was) { return QDateTime(was.date().addYears(-1), was.time()); }},
+        {.name = QStringLiteral("the day and month into the day, then the wheel"), .finish = Finish::Wheel,
+         .text = [](const QDateTime &was, const QString &) { return unlike(was.date()).toString(QStringLiteral("d-M")); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), unlike(was.date()).month() + 1, unlike(was.date()).day()); },
+         .whole = true},
+        {.name = QStringLiteral("the day and month into the day, then the up arrow"), .finish = Finish::UpArrow,
+         .text = [](const QDateTime &was, const QString &) { return unlike(was.date()).toString(QStringLiteral("d-M")); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), unlike(was.date()).month() + 1, unlike(was.date()).day()); },
+         .whole = true},
+        {.name = QStringLiteral("come back to by Shift+Tab, the day"), .byShiftTab = true,
+         .text = [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), was.date().month(), dayUnlike(was)); }},
+        {.name = QStringLiteral("a time into the hour"), .into = S::HourSection, .timeOnly = true,
+         .text = [](const QDateTime &, const QString &) { return QStringLiteral("22:30"); },
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(22, 30)); }, .whole = true},
+        {.name = QStringLiteral("an hour into the hour"), .into = S::HourSection, .timeOnly = true,
+         .text = [](const QDateTime &, const QString &) { return QStringLiteral("10"); },
+         // the hour of the half of the day the box shows: the afternoon, after the row before
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour() < 12 ? 10 : 22, 0)); }},
+        {.name = QStringLiteral("a time with AM into the hour"), .into = S::HourSection, .timeOnly = true,
+         .text = [](const QDateTime &, const QString &) { return QStringLiteral("10:30 AM"); },
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(10, 30)); }, .whole = true},
+        {.name = QStringLiteral("the minutes"), .into = S::MinuteSection, .timeOnly = true,
+         .text = [](const QDateTime &was, const QString &) { return QString::number(minutesUnlike(was)); },
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour(), minutesUnlike(was))); }},
+        {.name = QStringLiteral("the minutes, then Up"), .into = S::MinuteSection, .timeOnly = true, .finish = Finish::Up,
+         .text = [](const QDateTime &was, const QString &) { return QString::number(minutesUnlike(was)); },
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour(), minutesUnlike(was) + 1)); }},
+        {.name = QStringLiteral("AM or PM"), .into = S::AmPmSection, .timeOnly = true,
+         .text = [](const QDateTime &was, const QString &) { return was.time().hour() < 12 ? QStringLiteral("PM") : QStringLiteral("AM"); },
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime((was.time().hour() + 12) % 24, was.time().minute())); }},
     };
     return all;
+}
+
+// The box's up arrow, where it shows one (a box with a calendar shows none), in its window.
+QPoint upArrowOf(QDateTimeEdit *box)
+{
+    if (box->calendarPopup() || box->buttonSymbols() == QAbstractSpinBox::NoButtons)
+        return {-1, -1};
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.frame = box->hasFrame();
+    option.buttonSymbols = box->buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect up = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box);
+    return box->mapTo(box->window(), up.center());
+}
+
+// The field after the box in the order Tab follows, or null.
+QWidget *nextField(QDateTimeEdit *box)
+{
+    for (QWidget *next = box->nextInFocusChain(); next && next != box; next = next->nextInFocusChain())
+        if (!box->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)
+            && !next->focusProxy())
+            return next;
+    return nullptr;
 }
 
 // Where a click leaves the focus outside the box without pressing anything: another box to type
@@ -230,7 +303,8 @@ private slots:
                     break;
                 const Form &f = forms().at(form++ % forms().size());
                 const QDate was = box->date();
-                const QString typed = f.text(unlike(was));
+                const bool intoYear = way.first == QLatin1String("a click into the year");
+                const QString typed = f.text(unlike(was), intoYear);
                 way.second();
                 if (QApplication::focusWidget() != box) {
                     faults << QStringLiteral("%1 after %2: the focus is in %3").arg(name, way.first,
@@ -241,7 +315,7 @@ private slots:
                 }
                 testsupport::typeKeys(w, typed);
                 testsupport::pressKey(w, Qt::Key_Tab);
-                const QDate expected = f.date(was, unlike(was));
+                const QDate expected = f.date(was, unlike(was), intoYear);
                 if (box && box->date() != expected)
                     faults << QStringLiteral("%1 after %2, \"%3\": holds %4, not %5")
                                   .arg(name, way.first, typed, box->date().toString(Qt::ISODate), expected.toString(Qt::ISODate));
@@ -255,7 +329,7 @@ private slots:
             testsupport::clickIntoDate(box, 1);
             testsupport::typeKeys(w, QStringLiteral("31-13"));
             testsupport::pressKey(w, Qt::Key_Return);
-            if (answers.count() != said + 1 || answers.last().text != typedDateRefusal(QStringLiteral("31-13")))
+            if (answers.count() != said + 1 || answers.last().text != typedDateRefusal(QStringLiteral("31-13"), box->displayFormat()))
                 faults << QStringLiteral("%1, \"31-13\": said \"%2\"").arg(name, answers.texts().mid(said).join(QStringLiteral(" / ")));
             if (QApplication::focusWidget() != box || box->date() != was || editOf(box)->text() != QStringLiteral("31-13"))
                 faults << QStringLiteral("%1, \"31-13\": the focus in %2, the date %3, the text \"%4\"")
@@ -269,12 +343,15 @@ private slots:
     }
 
     // Every date box of every window typed into as a clerk types at a keyboard, Shift pressed and
-    // released for a capital and a colon, Caps Lock for capitals: the day, the month by name in
-    // capitals and in lower case, the whole form the box shows; in a date and time box a time into
-    // the hour, the minutes and AM/PM. Each text finished in turn by Tab, Enter or a click
-    // elsewhere (Up, where the text is followed by Up) is what the box holds. A window's Show
-    // reads the text first: a date is the one shown, a text that is no date is refused before
-    // anything is shown.
+    // released for a capital, a colon and Shift+Tab, Caps Lock for capitals: the day, the month by
+    // name in capitals and in lower case, the whole form the box shows, the parts one after the
+    // other with Tab between them, each part into its own, the day after coming back by Shift+Tab;
+    // in a date and time box a time into the hour, the minutes and AM/PM. Each text finished in
+    // turn by Tab, Enter or a click elsewhere (or by Up, the wheel or the up arrow, which then step
+    // the part typed last) is what the box holds, and Tab after a date typed whole leaves the box.
+    // A window's Show reads the text first: a date is the one shown; a text that is no date left by
+    // a click on Show, Save or Update is refused once, before anything is shown or saved, and the
+    // correction typed then stays.
     void everyDateBoxAtTheKeyboard_data()
     {
         walkseed::windowRows();
@@ -305,7 +382,8 @@ private slots:
             testsupport::clickIntoDate(box, int(box->displayFormat().indexOf(letters.value(part))) + 1);
         };
 
-        // Show, where the window has one, with a date typed and with a text that is no date.
+        // Show, where the window has one, with a date typed; Show, Save or Update with a text that
+        // is no date.
         QPointer<QAbstractButton> show = walkseed::buttonCaptioned(w, {QStringLiteral("Show")});
         QPointer<QDateTimeEdit> first = boxes.first();
         // What a click on Show began is done: the rows read, the refusal said.
@@ -314,6 +392,7 @@ private slots:
             (void)QTest::qWaitFor([&] { return !show || show->isEnabled(); }, 20000);
             QCoreApplication::processEvents();
         };
+        auto *reports = qobject_cast<ReportWindow *>(w.data());
         if (show && first) {
             const QDateTime was = first->dateTime();
             clickInto(first, QDateTimeEdit::DaySection);
@@ -322,22 +401,35 @@ private slots:
             shown();
             if (first && first->date() != unlike(was.date()))
                 faults << QStringLiteral("%1, \"%2\" and Show: holds %3").arg(nameOf(first), monthByName(was), first->date().toString(Qt::ISODate));
-            auto *reports = qobject_cast<ReportWindow *>(w.data());
             if (reports)
                 reports->CRViewer->setReportSource(nullptr);
+        }
+        QPointer<QAbstractButton> press = walkseed::buttonCaptioned(w, {QStringLiteral("Show"), QStringLiteral("Save"), QStringLiteral("Update")});
+        if (press && first) {
+            const QString caption = press->text().remove(QLatin1Char('&'));
             answers.clear();
-            if (first) {
-                clickInto(first, QDateTimeEdit::DaySection);
-                testsupport::typeKeys(w, QStringLiteral("Nov-2025"));
-                QTest::mouseClick(show, Qt::LeftButton);
-                shown();
-            }
-            if (first && answers.texts() != QStringList{typedDateRefusal(QStringLiteral("Nov-2025"))})
-                faults << QStringLiteral("%1, \"Nov-2025\" and Show: said \"%2\"").arg(nameOf(first), answers.texts().join(QStringLiteral(" / ")));
+            // A message box runs what waits while it is open.
+            answers.whileAnyAsked([](const ui::MessageRecord &) { QCoreApplication::processEvents(); });
+            clickInto(first, QDateTimeEdit::DaySection);
+            testsupport::typeKeys(w, QStringLiteral("Nov-2025"));
+            QTest::mouseClick(press->window()->windowHandle(), Qt::LeftButton, {}, press->mapTo(press->window(), press->rect().center()));
+            shown();
+            if (first && answers.texts() != QStringList{typedDateRefusal(QStringLiteral("Nov-2025"), first->displayFormat())})
+                faults << QStringLiteral("%1, \"Nov-2025\" and %2: said \"%3\"").arg(nameOf(first), caption, answers.texts().join(QStringLiteral(" / ")));
             if (reports && reports->CRViewer->reportSource())
-                faults << QStringLiteral("%1, \"Nov-2025\" and Show: a report was shown").arg(nameOf(first));
-            if (first && QApplication::focusWidget() != first)
-                faults << QStringLiteral("%1, \"Nov-2025\" and Show: the focus is in %2").arg(nameOf(first), focusName());
+                faults << QStringLiteral("%1, \"Nov-2025\" and %2: a report was shown").arg(nameOf(first), caption);
+            if (first && (QApplication::focusWidget() != first || editOf(first)->text() != QStringLiteral("Nov-2025")))
+                faults << QStringLiteral("%1, \"Nov-2025\" and %2: the focus is in %3, the text \"%4\"")
+                              .arg(nameOf(first), caption, focusName(), first ? editOf(first)->text() : QString());
+            // The correction typed after the OK stays.
+            if (first) {
+                testsupport::typeKeys(w, QStringLiteral("14"));
+                QTest::qWait(20);
+            }
+            if (first && (answers.count() != 1 || editOf(first)->text() != QStringLiteral("14")))
+                faults << QStringLiteral("%1, \"Nov-2025\" and %2, then \"14\": the text \"%3\", said \"%4\"")
+                              .arg(nameOf(first), caption, editOf(first)->text(), answers.texts().join(QStringLiteral(" / ")));
+            answers.whileAnyAsked({});
             if (first)
                 testsupport::pressKey(w, Qt::Key_Escape);
         }
@@ -347,11 +439,16 @@ private slots:
             for (const Keyboard &k : keyboard()) {
                 if (!box || !w)
                     break;
-                if (k.timeOnly && !hasTime(box))
+                if ((k.timeOnly && !hasTime(box)) || (k.finish == Finish::UpArrow && upArrowOf(box).x() < 0))
                     continue;
                 const QDateTime was = box->dateTime();
                 const QString typed = k.text(was, box->displayFormat());
-                if (k.into == QDateTimeEdit::NoSection) {
+                if (k.byShiftTab) {
+                    // From the next field, as a clerk goes back.
+                    if (QWidget *next = nextField(box))
+                        next->setFocus(Qt::TabFocusReason);
+                    testsupport::pressKey(w, Qt::Key_Backtab, Qt::ShiftModifier);
+                } else if (k.into == QDateTimeEdit::NoSection) {
                     clickInto(box, QDateTimeEdit::DaySection);
                     testsupport::pressKey(w, Qt::Key_A, Qt::ControlModifier);
                 } else {
@@ -365,28 +462,44 @@ private slots:
                     testsupport::typeKeysInCapitals(w, typed);
                 else
                     testsupport::typeKeys(w, typed);
-                QString finish = QStringLiteral("Up");
-                if (k.up) {
+                QString finish;
+                if (k.finish == Finish::Up) {
+                    finish = QStringLiteral("Up");
                     testsupport::pressKey(w, Qt::Key_Up);
-                } else if (QWidget *other = elsewhere(w, box); turn % 3 == 2 && other) {
+                } else if (k.finish == Finish::Wheel) {
+                    // The wheel's turn as the box gets it from the edit under the mouse.
+                    finish = QStringLiteral("the wheel");
+                    const QPointF at = QRectF(box->rect()).center();
+                    QWheelEvent turn(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(box, &turn);
+                } else if (k.finish == Finish::UpArrow) {
+                    finish = QStringLiteral("the up arrow");
+                    QTest::mouseClick(box->window()->windowHandle(), Qt::LeftButton, {}, upArrowOf(box));
+                } else if (QWidget *other = elsewhere(w, box); k.finish == Finish::InTurn && turn % 3 == 2 && other) {
                     finish = QStringLiteral("a click elsewhere");
                     QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(3, other->height() / 2));
-                } else if (turn % 3 == 1) {
+                } else if (k.finish == Finish::InTurn && turn % 3 == 1) {
                     finish = QStringLiteral("Enter");
                     testsupport::pressKey(w, Qt::Key_Return);
                 } else {
                     finish = QStringLiteral("Tab");
                     testsupport::pressKey(w, Qt::Key_Tab);
                 }
-                ++turn;
+                if (k.finish == Finish::InTurn)
+                    ++turn;
+                // A date typed whole is left by Tab: what is typed next goes to the next field.
+                const bool left = QApplication::focusWidget() != box && !(box && box->isAncestorOf(QApplication::focusWidget()));
                 shown();     // Enter in a report window shows the report, whose pages then take the focus
                 if (!box)
                     continue;
                 const QDateTime expected = k.holds(was);
                 if (hasTime(box) ? box->dateTime() != expected : box->date() != expected.date())
                     faults << QStringLiteral("%1, %2 \"%3\", %4: holds %5, not %6")
-                                  .arg(nameOf(box), k.name, typed, finish, box->dateTime().toString(QStringLiteral("dd-MMM-yyyy hh:mm")),
+                                  .arg(nameOf(box), k.name, QString(typed).replace(QLatin1Char('\t'), QStringLiteral(" Tab ")), finish,
+                                       box->dateTime().toString(QStringLiteral("dd-MMM-yyyy hh:mm")),
                                        expected.toString(QStringLiteral("dd-MMM-yyyy hh:mm")));
+                if (k.whole && finish == QLatin1String("Tab") && !left)
+                    faults << QStringLiteral("%1, %2 \"%3\", Tab: the focus stays in the box").arg(nameOf(box), k.name, typed);
             }
         }
         for (const QString &fault : std::as_const(faults))
