@@ -315,6 +315,11 @@ private slots:
         auto *body = child<QTextEdit>("txt_Body");
         QStringList box;
         connect(body, &QTextEdit::textChanged, w, [&] { box << body->toPlainText() + QStringLiteral("@%1").arg(fake->sent().size()); });
+        QStringList panelAtSends;      // while the next message goes, the first one answered
+        connect(fake, &FakeModem::commandReceived, w, [&](const QString &c) {
+            if (c.startsWith(QLatin1String("AT+CMGS=")))
+                panelAtSends << w->panelText(5);
+        });
         MessageAnswerer answers;
         const auto answered = [&] { return !fake->sent().isEmpty() && !w->gateway().link().busy(); };
         if (!answeredWhile.isEmpty())
@@ -337,6 +342,8 @@ private slots:
         for (const FakeModem::Sent &s : fake->arrived())
             arrivedBodies << s.body;
         QCOMPARE(arrivedBodies, arrived);
+        if (arrived.size() > 1)
+            QCOMPARE(panelAtSends.last(), QStringLiteral(" please wait while sending sms..........."));
         QTEST(smsfixtures::column(QStringLiteral("SELECT ToNo || '|' || Body || '|' || CAST(IsProcessed AS VARCHAR(1)) || "
                                                  "CAST(IsFailed AS VARCHAR(1)) FROM ComRecords ORDER BY SrNo")), "rows");
         QTEST(box, "box");
