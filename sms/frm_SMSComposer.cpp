@@ -76,6 +76,9 @@ frm_SMSComposer::frm_SMSComposer(QWidget *parent)
     connect(ui->Cmd_ResendFailed, &QPushButton::clicked, this, &frm_SMSComposer::ResendFailed);
     connect(ui->Cmd_Delete, &QPushButton::clicked, this, &frm_SMSComposer::DeleteAllSmsData);
     connect(ui->txt_Body, &QTextEdit::textChanged, this, &frm_SMSComposer::UpdateSmsCounter);
+    for (QComboBox *box : {ui->dbc_To, ui->dbc_From})
+        connect(box, &QComboBox::currentTextChanged, this, [this] { ++m_composition; });
+    connect(ui->txt_Body, &QTextEdit::textChanged, this, [this] { ++m_composition; });
     // Only the user's clicks are kept: a value the program sets is not stored.
     connect(ui->Chk_DirectSend, &QCheckBox::clicked, this, [](bool on) {
         QSettings().setValue(QStringLiteral("SC/DSM"), on ? QStringLiteral("1") : QStringLiteral("0"));
@@ -292,17 +295,29 @@ void frm_SMSComposer::sendClicked()
 
 void frm_SMSComposer::SendSmsNow()
 {
-    if (m_sending || !ValidateSms())
+    if (!ValidateSms())
         return;
-    m_sending = true;
+    // The same message pressed again while it waits for the modem is not sent twice; another one
+    // goes after it, in the link's turn.
+    if (m_sendsOut.contains(m_composition)) {
+        ui::message(QStringLiteral("This sms is being sent already... Please wait for the modem's answer."), QString(),
+                    ui::Icon::Information, QMessageBox::Ok, this);
+        return;
+    }
+    const quint64 composition = m_composition;
+    m_sendsOut << composition;
     m_panels[4]->setText(QStringLiteral(" please wait while sending sms..........."));
     const bool direct = ui->Chk_DirectSend->isChecked();
     m_gateway.sendNow(ui->dbc_From->currentText(), ui->dbc_To->currentText(), ui->txt_Body->toPlainText(), direct,
-                      [this, direct](sms::SmsGateway::Outcome o) {
-                          m_sending = false;
+                      [this, direct, composition](sms::SmsGateway::Outcome o) {
+                          m_sendsOut.removeOne(composition);
+                          // Emptied only while it holds, untouched, the message this answer is for.
                           // Emptying the body runs the counter, whose status must not hide the outcome.
-                          if (!direct && o != sms::SmsGateway::Outcome::Withheld)     // nothing went and nothing kept
+                          if (!direct && o != sms::SmsGateway::Outcome::Withheld     // nothing went and nothing kept
+                              && composition == m_composition)
                               SetComposerState(2);
+                          if (!m_sendsOut.isEmpty())
+                              return;       // the panel waits with the rest
                           if (o == sms::SmsGateway::Outcome::Sent)
                               m_panels[4]->setText(QStringLiteral(" sms has been sent successfully..........."));
                           else if (o == sms::SmsGateway::Outcome::Withheld)
@@ -396,9 +411,9 @@ shell::WriteGate frm_SMSComposer::writeGate(const QString &word, const QString &
 
 // ---- queue tools ------------------------------------------------------------------------------
 
-bool frm_SMSComposer::queue(const QStringList &numbers)
+bool frm_SMSComposer::queue(const QStringList &numbers, const QString &body)
 {
-    const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, ui->txt_Body->toPlainText()));
+    const QString problem = sms::queueMessages(gConnection(), gSimNo, sms::sameText(numbers, body));
     if (!problem.isEmpty()) {
         ShowErrorMessage(problem);
         return false;
@@ -421,7 +436,7 @@ void frm_SMSComposer::InsertSeries()
         focusIfEnabled(series.rangeMissing ? static_cast<QWidget *>(ui->txt_Range) : ui->dbc_To);
         return;
     }
-    if (queue(series.numbers))
+    if (queue(series.numbers, ui->txt_Body->toPlainText()))
         LoadSmsFolder();
 }
 
@@ -432,6 +447,8 @@ void frm_SMSComposer::SendToAllStudents()
         return;
     if (!ValidateSms())
         return;
+    // As pressed: a Send's answer while the question is open may empty the box.
+    const QString body = ui->txt_Body->toPlainText();
     if (ui::message(QStringLiteral("Are you sure want to send this sms to all students"), QString(), ui::Icon::Question,
                     QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
@@ -442,7 +459,7 @@ void frm_SMSComposer::SendToAllStudents()
         ShowErrorMessage(e);
         return;
     }
-    queue(numbers);
+    queue(numbers, body);
 }
 
 void frm_SMSComposer::ResendFailed()

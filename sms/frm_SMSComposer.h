@@ -4,6 +4,7 @@
 #include "smsgateway.h"
 #include "shell/writegate.h"
 
+#include <QList>
 #include <QWidget>
 #include <memory>
 
@@ -58,7 +59,7 @@ private:
     QTreeWidgetItem *node(const QString &key) const;
     void nodeClicked(QTreeWidgetItem *item);
     void fillFolder();
-    bool queue(const QStringList &numbers);
+    bool queue(const QStringList &numbers, const QString &body);
     shell::WriteGate writeGate(const QString &word, const QString &refusal) const;   // of a button that writes, when pressed
 
     std::unique_ptr<Ui::frm_SMSComposer> ui;
@@ -67,6 +68,9 @@ private:
     sms::SmsGateway m_gateway;
     QString m_portNo;
     bool m_loaded = false;
-    bool m_sending = false;
+    // What the composer holds, counted up at every change of its number or text boxes; each
+    // Send waiting for the modem is known by the count it was pressed at.
+    quint64 m_composition = 0;
+    QList<quint64> m_sendsOut;
     QString m_folderCode, m_folderSim;      // the folder chosen in the tree; empty: none
 };

@@ -504,10 +504,11 @@ void SmsGateway::deleteEntry(int place, const QString &entry, const QString &sim
             const db::WritePass own;
             db::Connection &c = database();
             db::Transaction t(c);
-            // A reading that cannot tell its SIM may have emptied any SIM's place: the place is
-            // forgotten for every SIM that kept it, so that a message put there next is stored.
+            // A reading that cannot tell its SIM may have emptied the place of any SIM that kept
+            // this entry there: forgotten for each (its Entry emptied), so that a message put
+            // there next is stored, and that SIM's desk says so if it stores its own entry again.
             if (sim.isEmpty())
-                c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE Place = ?"), {place});
+                c.exec(QStringLiteral("UPDATE ComSimPlaces SET Entry = '' WHERE Place = ? AND Entry = ?"), {place, entry});
             else
                 c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND Place = ? AND Entry = ?"), {sim, place, entry});
             t.commit();
@@ -558,6 +559,9 @@ void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::fu
         };
         QHash<int, QString> listed, undeleted;
         QSet<int> unread, earlierPlaces;
+        // Places whose entry, listed read, may be one stored before though this SIM keeps no
+        // place for it: the reason, said as it is stored.
+        QHash<int, QString> doubt;
         for (const modem::StoredMessage &e : entries)
             if (e.received() && e.problem.isEmpty()) {
                 listed.insert(e.index, digest(e));
@@ -566,27 +570,44 @@ void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::fu
             }
         try {
             db::Connection &c = database();
-            // The places an earlier version kept under the gateway's number name no SIM and are
+            // The places an earlier version kept under this gateway's number name no SIM and are
             // never matched: an entry there without a time stamp is stored a second time, said.
-            const QVariantList numbered{QStringLiteral("SIM:%")};
-            const Recordset before = c.query(QStringLiteral("SELECT Place FROM ComSimPlaces WHERE SimNo NOT LIKE ?"), numbered);
+            // Another desk's number is its own to take.
+            const QVariantList numbered{m_simNo, QStringLiteral("SIM:%")};
+            const Recordset before = c.query(QStringLiteral("SELECT Place FROM ComSimPlaces WHERE SimNo = ? AND SimNo NOT LIKE ?"), numbered);
             for (int i = 0; i < before.rowCount(); ++i)
                 earlierPlaces.insert(before.value(i, 0).toInt());
             if (!earlierPlaces.isEmpty()) {
                 db::Transaction t(c);
-                c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo NOT LIKE ?"), numbered);
+                c.exec(QStringLiteral("DELETE FROM ComSimPlaces WHERE SimNo = ? AND SimNo NOT LIKE ?"), numbered);
                 t.commit();
             }
             // A SIM the modem does not name has no places known: each entry is stored.
             const Recordset rs = sim.isEmpty() ? Recordset()
                 : c.query(QStringLiteral("SELECT Place, Entry FROM ComSimPlaces WHERE SimNo = ?"), {sim});
+            auto listedRead = [&](int place) { return listed.contains(place) && !unread.contains(place); };
             QList<int> freed;
             for (int i = 0; i < rs.rowCount(); ++i) {
                 const int place = rs.value(i, QStringLiteral("Place")).toInt();
-                if (listed.value(place) == rs.text(i, QStringLiteral("Entry")) && !unread.contains(place))
+                const QString entry = rs.text(i, QStringLiteral("Entry"));
+                if (entry.isEmpty() && listedRead(place))
+                    doubt.insert(place, QStringLiteral("this SIM kept that place as one whose delete was not confirmed, and a "
+                                                       "reading of a modem that did not name its SIM deleted an equal message there"));
+                if (!entry.isEmpty() && listed.value(place) == entry && listedRead(place))
                     undeleted.insert(place, listed.value(place));
                 else
                     freed << place;
+            }
+            // The same entry kept by another SIM in that place: the modem may name its SIM otherwise
+            // from one reading to the next.
+            const Recordset others = sim.isEmpty() ? Recordset()
+                : c.query(QStringLiteral("SELECT Place, Entry FROM ComSimPlaces WHERE SimNo <> ? AND SimNo LIKE ?"), {sim, QStringLiteral("SIM:%")});
+            for (int i = 0; i < others.rowCount(); ++i) {
+                const int place = others.value(i, QStringLiteral("Place")).toInt();
+                if (!undeleted.contains(place) && !doubt.contains(place) && listedRead(place)
+                    && listed.value(place) == others.text(i, QStringLiteral("Entry")))
+                    doubt.insert(place, QStringLiteral("the modem named another SIM when an equal message there was kept as one whose "
+                                                       "delete was not confirmed"));
             }
             if (!freed.isEmpty()) {
                 db::Transaction t(c);
@@ -642,10 +663,12 @@ void SmsGateway::storeListing(const modem::Reply &r, const QString &sim, std::fu
             }
             stored += added;
             for (int i : m.indexes) {
-                if (added && !m.stamp.isValid() && earlierPlaces.contains(i))
-                    emit log(QStringLiteral("\r\nThe message from %1 in place %2 is stored, though an earlier version kept that place "
-                                            "as one whose delete was not confirmed: it may be stored a second time.\r\n")
-                                 .arg(m.sender).arg(i));
+                const QString why = earlierPlaces.contains(i)
+                                        ? QStringLiteral("an earlier version kept that place as one whose delete was not confirmed")
+                                        : doubt.value(i);
+                if (added && !m.stamp.isValid() && !why.isEmpty())
+                    emit log(QStringLiteral("\r\nThe message from %1 in place %2 is stored, though %3: it may be stored a second time.\r\n")
+                                 .arg(m.sender).arg(i).arg(why));
                 deleteEntry(i, listed.value(i), sim);
             }
         }

@@ -14,6 +14,7 @@
 #include "workarea.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +29,11 @@
 using smsfixtures::addPort;
 using smsfixtures::Sim;
 using testsupport::treeNode;
+
+namespace {
+const QString Typed = QStringLiteral("Your room is ready"), Retyped = QStringLiteral("Breakfast is at seven");
+const QString AlreadyGoing = QStringLiteral("This sms is being sent already... Please wait for the modem's answer.");
+} // namespace
 
 class TestSmsComposer : public QObject {
     Q_OBJECT
@@ -232,6 +238,117 @@ private slots:
         QTRY_VERIFY(QApplication::focusWidget() && opened->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(work.area()->subWindowList().isEmpty());
+    }
+
+    // Send pressed, and while it waits for the modem another press (a second Send, a tool, the
+    // In Box), the box untouched or another message typed first; the Send's answer comes while
+    // the press's question or box is open. Each press writes the text the box held when pressed;
+    // none is dropped in silence (the same message pressed twice is said to be going already);
+    // an answer empties the box only when it still holds, untouched, the message it answered for.
+    void aPressWhileSendWaits_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("typed");          // typed between the Send and the press; empty: untouched
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<QString>("answeredWhile");  // the box open when the Send's answer comes
+        QTest::addColumn<QStringList>("rows");       // "ToNo|Body|IsProcessed IsFailed" by SrNo
+        QTest::addColumn<QStringList>("arrived");
+        QTest::addColumn<QStringList>("box");        // each change of the text box, "text@messages gone by then"
+        QTest::addColumn<QStringList>("told");
+        const QString to = QStringLiteral("03005550000|");
+        const QString toAll = QStringLiteral("Are you sure want to send this sms to all students");
+        const QString saved = QStringLiteral("Your SMS data has been saved in databae...");
+        const QString failed = QStringLiteral("03005550009|Checked out|01");     // failed before, today
+        const QStringList sentA{failed, to + Typed + "|10"};
+        const QStringList students{QStringLiteral("03001234567|"), QStringLiteral("03007654321|")};
+        QTest::newRow("Send again, another message typed") << "cmd_Send" << Retyped << false << QString()
+            << QStringList{failed, to + Typed + "|10", to + Retyped + "|10"} << QStringList{Typed, Retyped}
+            << QStringList{Retyped + "@0", "@2"} << QStringList{};
+        QTest::newRow("Send again, nothing changed") << "cmd_Send" << QString() << false << QString()
+            << sentA << QStringList{Typed} << QStringList{"@1"} << QStringList{AlreadyGoing};
+        QTest::newRow("Send again, direct, another message typed") << "cmd_Send" << Retyped << true << QString()
+            << QStringList{failed} << QStringList{Typed, Retyped} << QStringList{Retyped + "@0"} << QStringList{};
+        QTest::newRow("Send again, direct, nothing changed") << "cmd_Send" << QString() << true << QString()
+            << QStringList{failed} << QStringList{Typed} << QStringList{} << QStringList{AlreadyGoing};
+        QTest::newRow("Send to All Students, nothing changed") << "Command1" << QString() << false << toAll
+            << sentA + QStringList{students[0] + Typed + "|00", students[1] + Typed + "|00"} << QStringList{Typed}
+            << QStringList{"@1"} << QStringList{toAll, saved};
+        QTest::newRow("Send to All Students, another message typed") << "Command1" << Retyped << false << toAll
+            << sentA + QStringList{students[0] + Retyped + "|00", students[1] + Retyped + "|00"} << QStringList{Typed}
+            << QStringList{Retyped + "@0"} << QStringList{toAll, saved};
+        QTest::newRow("Insert SMS, another message typed") << "Cmd_InsertSMS" << Retyped << false << saved
+            << sentA + QStringList{to + Retyped + "|00", "03005550001|" + Retyped + "|00"} << QStringList{Typed}
+            << QStringList{Retyped + "@0"} << QStringList{saved};
+        QTest::newRow("Resend Failed SMS") << "Cmd_ResendFailed" << QString() << false
+            << QStringLiteral("Are you sure want to resend failed sms ")
+            << QStringList{"03005550009|Checked out|00", to + Typed + "|10"} << QStringList{Typed} << QStringList{"@1"}
+            << QStringList{"Are you sure want to resend failed sms ", "Your Failed SMS status has been changed in Database..."};
+        QTest::newRow("Delete All SMS Data") << "Cmd_Delete" << QString() << false << QStringLiteral("Are you sure want to delete all sms data...")
+            << QStringList{} << QStringList{Typed} << QStringList{"@1"}
+            << QStringList{"Are you sure want to delete all sms data...", "All SMS Data has been deleted..."};
+        QTest::newRow("In Box") << "In Box" << Retyped << false << QString()
+            << sentA + QStringList{Sim + "|Checking out at noon|00"} << QStringList{Typed} << QStringList{Retyped + "@0"}
+            << QStringList{};
+    }
+    void aPressWhileSendWaits()
+    {
+        QFETCH(QString, press);
+        QFETCH(QString, typed);
+        QFETCH(bool, direct);
+        QFETCH(QString, answeredWhile);
+        gConnection().exec(QStringLiteral("INSERT INTO StudentsInfo (RollNo, StudentName, CellNo) VALUES "
+                                          "('1', 'A', '03001234567'), ('2', 'B', '03007654321')"));
+        smsfixtures::queueRow(Sim, QStringLiteral("03005550009"), QDateTime::currentDateTime(), 1, 0, 1, QStringLiteral("Checked out"));
+        openComposed();
+        // Only the presses send: the outbox sender waits.
+        sms::SmsGateway::Timing t = w->gateway().timing();
+        t.outboxFirstMs = t.outboxMs = 3600 * 1000;
+        w->gateway().setTiming(t);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        child<QCheckBox>("Chk_DirectSend")->setChecked(direct);
+        child<QLineEdit>("txt_Range")->setText(QStringLiteral("2"));
+        FakeModem::Message received;
+        received.sender = QStringLiteral("+923001234567");
+        received.body = QStringLiteral("Checking out at noon");
+        fake->addMessage(received);
+
+        auto *body = child<QTextEdit>("txt_Body");
+        QStringList box;
+        connect(body, &QTextEdit::textChanged, w, [&] { box << body->toPlainText() + QStringLiteral("@%1").arg(fake->sent().size()); });
+        QStringList panelAtSends;      // while the next message goes, the first one answered
+        connect(fake, &FakeModem::commandReceived, w, [&](const QString &c) {
+            if (c.startsWith(QLatin1String("AT+CMGS=")))
+                panelAtSends << w->panelText(5);
+        });
+        MessageAnswerer answers;
+        const auto answered = [&] { return !fake->sent().isEmpty() && !w->gateway().link().busy(); };
+        if (!answeredWhile.isEmpty())
+            answers.whileAsked(answeredWhile, [&] { QVERIFY(QTest::qWaitFor(answered, 5000)); });
+        child<QPushButton>("cmd_Send")->click();
+        QVERIFY(fake->sent().isEmpty());
+        if (!typed.isEmpty())
+            body->setPlainText(typed);
+        if (press == QLatin1String("In Box")) {
+            auto *tv = child<QTreeWidget>("TV");
+            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(treeNode(tv, QStringLiteral("11:") + Sim)).center());
+        } else {
+            child<QPushButton>(qPrintable(press))->click();
+        }
+        QVERIFY2(answeredWhile.isEmpty() || answered(), "the Send's answer did not come while the press asked");
+        QFETCH(QStringList, arrived);
+        QTRY_VERIFY_WITH_TIMEOUT(fake->arrived().size() >= arrived.size() && !w->gateway().link().busy(), 5000);
+        QTest::qWait(50);
+        QStringList arrivedBodies;
+        for (const FakeModem::Sent &s : fake->arrived())
+            arrivedBodies << s.body;
+        QCOMPARE(arrivedBodies, arrived);
+        if (arrived.size() > 1)
+            QCOMPARE(panelAtSends.last(), QStringLiteral(" please wait while sending sms..........."));
+        QTEST(smsfixtures::column(QStringLiteral("SELECT ToNo || '|' || Body || '|' || CAST(IsProcessed AS VARCHAR(1)) || "
+                                                 "CAST(IsFailed AS VARCHAR(1)) FROM ComRecords ORDER BY SrNo")), "rows");
+        QTEST(box, "box");
+        QTEST(answers.texts(), "told");
+        QCOMPARE(w->panelText(5), QStringLiteral(" sms has been sent successfully..........."));
     }
 
     void modemVanishesMidSend()

@@ -17,6 +17,7 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -1042,6 +1043,67 @@ private slots:
         QTEST(said, "said");
     }
 
+    // The same with two desks, each with its modem and its gateway's number: each desk says it of
+    // its own entry, whichever desk reads first after the upgrade.
+    void versionSevenPlacesOfTwoDesks()
+    {
+        quickTimeout();
+        const std::unique_ptr<db::Connection> deskB = testdb::second();
+        FakeModem fakeB;
+        const QString numberB = QStringLiteral("03002220000");
+        auto gatewayB = [&] {
+            auto g = std::make_unique<SmsGateway>();
+            g->setTiming(gw->timing());
+            g->setSimNo(numberB);
+            g->setConnection(deskB.get());
+            return g->link().open(fakeB.slavePath()) ? std::move(g) : nullptr;
+        };
+        std::unique_ptr<SmsGateway> gwB = gatewayB();
+        QVERIFY(gwB);
+        auto read = [&](SmsGateway &g) {
+            QSignalSpy done(&g, &SmsGateway::inboxFinished);
+            g.readInbox();
+            QVERIFY(done.wait(5000));
+            QVERIFY(QTest::qWaitFor([&] { return !g.link().busy(); }, 5000));
+        };
+        // Each desk's entry stored and its delete lost, its place kept under the gateway's number.
+        for (FakeModem *modem : {fake, &fakeB}) {
+            modem->addMessage(stored(modem == fake ? QStringLiteral("03007654321") : QStringLiteral("03007654322"), QStringLiteral("No"), QString()));
+            modem->setAnswer(QStringLiteral("AT+CMGD=1"), QByteArray());
+            read(modem == fake ? *gw : *gwB);
+            modem->clearAnswer(QStringLiteral("AT+CMGD=1"));
+            gConnection().exec(QStringLiteral("UPDATE ComSimPlaces SET SimNo = ? WHERE SimNo LIKE 'SIM:%'"), {modem == fake ? Sim : numberB});
+        }
+        QCOMPARE(count(), 2);
+        schema::stampVersion(gConnection(), 7);
+        schema::prepare(gConnection());
+
+        newGateway();
+        quickTimeout();
+        gwB.reset();
+        gwB = gatewayB();
+        QVERIFY(gwB);
+        QSignalSpy logA(gw, &SmsGateway::log), logB(gwB.get(), &SmsGateway::log);
+        read(*gw);
+        read(*gwB);
+        read(*gw);
+        read(*gwB);
+        QCOMPARE(count(), 4);
+        QVERIFY(fake->messages().isEmpty() && fakeB.messages().isEmpty());
+        QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComSimPlaces")).toInt(), 0);
+        auto said = [](const QSignalSpy &log) {
+            QStringList lines;
+            for (const QList<QVariant> &line : log)
+                if (line.first().toString().contains(QLatin1String("may be stored a second time")))
+                    lines << line.first().toString().trimmed();
+            return lines;
+        };
+        QCOMPARE(said(logA), QStringList{"The message from 03007654321 in place 1 is stored, though an earlier version kept that place "
+                                         "as one whose delete was not confirmed: it may be stored a second time."});
+        QCOMPARE(said(logB), QStringList{"The message from 03007654322 in place 1 is stored, though an earlier version kept that place "
+                                         "as one whose delete was not confirmed: it may be stored a second time."});
+    }
+
     // A kept SIM place is known by the SIM that holds it, as its modem names it ("AT+CIMI"), never
     // by a number: a number changed and back, two desks whose modems hold SIMs of their own under
     // one number or none, a SIM moved to another desk's modem, or another SIM in the same modem.
@@ -1049,42 +1111,57 @@ private slots:
     // more rather than an equal new one deleted unstored. Nor is a new message (listed unread) in
     // the place of a delete the modem carried out and answered late taken for the one stored.
     // The guest's "Yes" without a time stamp each time. Steps: "A:Y@3" puts it in place 3 of desk
-    // A's SIM ("y": listed before, as one read on a phone); "xA3" leaves desk A's next delete of
-    // place 3 undone and unanswered, "lA3" done and answered late; "rA" reads on desk A; "nA=N"
-    // gives desk A's gateway the number N ("nA=" none); "iA=-" makes its modem answer AT+CIMI with
-    // ERROR, "iA=~" not at all, "iA=s" once too late, "iA=u" with a status line inside the answer,
-    // "iA=+" with its SIM again; "cA" makes desk A's next listing come too late; "swap" swaps the
-    // two desks' SIMs, entries and all.
+    // A's SIM ("y": listed before, as one read on a phone; "N": his "No" instead); "xA3" leaves
+    // desk A's next delete of place 3 undone and unanswered, "lA3" done and answered late; "rA"
+    // reads on desk A; "nA=N" gives desk A's gateway the number N ("nA=" none); "iA=-" makes its
+    // modem answer AT+CIMI with ERROR, "iA=~" not at all, "iA=s" once too late, "iA=u" with a
+    // status line inside the answer, "iA=*" with another identity than before, "iA=+" with its SIM
+    // again; "cA" makes desk A's next listing come too late; "swap" swaps the two desks' SIMs,
+    // entries and all. A message stored where it may be one stored before is said in the log of
+    // the desk that stores it ("said": desk and place).
     void simPlacesKnownByTheirSim_data()
     {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("rows");          // the guest's rows after each reading
+        QTest::addColumn<QString>("said");
         for (const char *listed : {"Y", "y"}) {
             const QString y = QString::fromLatin1(listed);
             const QString is = y == QLatin1String("y") ? QStringLiteral(" (the new one listed before)") : QString();
+            // An equal message kept by another SIM in that place, listed before as this one was,
+            // may be this one, its SIM named otherwise: said.
+            const QString mayBe = is.isEmpty() ? QString() : QStringLiteral("%1:3");
             QTest::newRow(qPrintable("the number changed and back" + is))
-                << QStringLiteral("A:Y@3 xA3 rA nA=03002220000 rA nA=03001110000 A:%1@3 rA").arg(y) << "1 1 2";
+                << QStringLiteral("A:Y@3 xA3 rA nA=03002220000 rA nA=03001110000 A:%1@3 rA").arg(y) << "1 1 2" << "";
             QTest::newRow(qPrintable("two desks with modems of their own under one number" + is))
-                << QStringLiteral("A:Y@3 xA3 rA B:%1@3 rB rA").arg(y) << "1 2 2";
+                << QStringLiteral("A:Y@3 xA3 rA B:%1@3 rB rA").arg(y) << "1 2 2" << mayBe.arg('B');
             QTest::newRow(qPrintable("two desks with modems of their own and no number" + is))
-                << QStringLiteral("nA= nB= A:Y@3 xA3 rA B:%1@3 rB rA").arg(y) << "1 2 2";
+                << QStringLiteral("nA= nB= A:Y@3 xA3 rA B:%1@3 rB rA").arg(y) << "1 2 2" << mayBe.arg('B');
             QTest::newRow(qPrintable("two desks whose modems name no SIM, under one number" + is))
-                << QStringLiteral("iA=- iB=~ A:Y@3 xA3 rA B:%1@3 rB rA").arg(y) << "1 2 3";
+                << QStringLiteral("iA=- iB=~ A:Y@3 xA3 rA B:%1@3 rB rA").arg(y) << "1 2 3" << "";
             QTest::newRow(qPrintable("another SIM in the modem, then the first again" + is))
-                << QStringLiteral("A:Y@3 xA3 rA swap A:%1@3 rA swap rA").arg(y) << "1 2 2";
+                << QStringLiteral("A:Y@3 xA3 rA swap A:%1@3 rA swap rA").arg(y) << "1 2 2" << mayBe.arg('A');
         }
         QTest::newRow("the SIM moved to the other desk's modem, under another number")
-            << "nB=03002220000 A:Y@3 xA3 rA swap rB rA" << "1 1 1";
-        QTest::newRow("a modem that answers ERROR: stored again") << "iA=- A:Y@3 xA3 rA rA" << "1 2";
-        QTest::newRow("a modem that does not answer: stored again") << "iA=~ A:Y@3 xA3 rA rA" << "1 2";
-        QTest::newRow("a delete answered late, a new one in its place") << "A:Y@3 lA3 rA A:Y@3 rA rA" << "1 2 2";
-        QTest::newRow("a delete lost, read again: once") << "A:Y@3 xA3 rA rA rA" << "1 1 1";
-        // A reading that cannot tell its SIM forgets every place it deletes, for every SIM: the
-        // next equal message in that place, read once its listing was lost, is not taken for the
-        // one stored before.
+            << "nB=03002220000 A:Y@3 xA3 rA swap rB rA" << "1 1 1" << "";
+        QTest::newRow("a modem that answers ERROR: stored again") << "iA=- A:Y@3 xA3 rA rA" << "1 2" << "";
+        QTest::newRow("a modem that does not answer: stored again") << "iA=~ A:Y@3 xA3 rA rA" << "1 2" << "";
+        QTest::newRow("a delete answered late, a new one in its place") << "A:Y@3 lA3 rA A:Y@3 rA rA" << "1 2 2" << "";
+        QTest::newRow("a delete lost, read again: once") << "A:Y@3 xA3 rA rA rA" << "1 1 1" << "";
+        // A reading that cannot tell its SIM forgets every place it deletes, for every SIM that
+        // kept the entry it deleted there: the next equal message in that place, read once its
+        // listing was lost, is not taken for the one stored before (and said, as it may be).
         for (const char *form : {"-", "~", "s", "u"})
             QTest::addRow("a reading without the SIM's identity (%s) deletes a kept entry, an equal one follows", form)
-                << QStringLiteral("A:Y@3 xA3 rA iA=%1 rA iA=+ A:Y@3 cA rA rA").arg(QLatin1String(form)) << "1 2 2 3";
+                << QStringLiteral("A:Y@3 xA3 rA iA=%1 rA iA=+ A:Y@3 cA rA rA").arg(QLatin1String(form)) << "1 2 2 3" << "A:3";
+        // Another desk's place, kept as its delete was lost: a reading that names no SIM and
+        // deletes another entry there leaves it kept; one that deletes an equal entry there
+        // forgets it, and that desk says so as it stores its entry again.
+        QTest::newRow("a desk whose modem names no SIM deletes another message in the place another desk kept")
+            << "iA=- B:Y@3 xB3 rB A:N@3 rA rB" << "1 2 2" << "";
+        QTest::newRow("a desk whose modem names no SIM deletes an equal message in the place another desk kept")
+            << "iA=- B:Y@3 xB3 rB A:Y@3 rA rB" << "1 2 3" << "B:3";
+        QTest::newRow("a modem that names its SIM otherwise at each reading")
+            << "A:Y@3 xA3 rA iA=* xA3 rA iA=* rA" << "1 2 3" << "A:3 A:3";
     }
     void simPlacesKnownByTheirSim()
     {
@@ -1104,7 +1181,14 @@ private slots:
         auto modemOf = [&](QChar desk) -> FakeModem & { return desk == QLatin1Char('A') ? *fake : fakeB; };
         auto gatewayOf = [&](QChar desk) -> SmsGateway & { return desk == QLatin1Char('A') ? *gw : gwB; };
         const QMap<QChar, QString> identities{{QLatin1Char('A'), fake->identity()}, {QLatin1Char('B'), fakeB.identity()}};
-        QStringList rows, lost;
+        QStringList rows, lost, said;
+        for (const QChar desk : {QLatin1Char('A'), QLatin1Char('B')})
+            connect(&gatewayOf(desk), &SmsGateway::log, &gwB, [&said, desk](const QString &line) {
+                static const QRegularExpression place(QStringLiteral("in place (\\d+) is stored, though .* it may be stored a second time"));
+                if (const QRegularExpressionMatch m = place.match(line); m.hasMatch())
+                    said << QString(desk) + QLatin1Char(':') + m.captured(1);
+            });
+        int otherIdentities = 0;
         for (const QString &step : steps.split(QLatin1Char(' '))) {
             const QChar desk = step.at(1);
             if (step == QLatin1String("swap")) {
@@ -1137,6 +1221,8 @@ private slots:
                 if (form == QLatin1Char('+')) {
                     modemOf(desk).clearAnswer(QStringLiteral("AT+CIMI"));
                     modemOf(desk).setIdentity(identities.value(desk));
+                } else if (form == QLatin1Char('*')) {
+                    modemOf(desk).setIdentity(QStringLiteral("41003900000000%1").arg(++otherIdentities));
                 } else if (form == QLatin1Char('~')) {
                     modemOf(desk).setAnswer(QStringLiteral("AT+CIMI"), QByteArray());
                 } else if (form == QLatin1Char('s')) {
@@ -1155,7 +1241,7 @@ private slots:
             } else if (step.startsWith(QLatin1Char('l'))) {
                 modemOf(desk).delayReplies(QStringLiteral("AT+CMGD=") + step.mid(2), {2 * gw->timing().commandTimeoutMs});
             } else {
-                FakeModem::Message m = stored(guest, QStringLiteral("Yes"), QString());
+                FakeModem::Message m = stored(guest, step.at(2) == QLatin1Char('N') ? QStringLiteral("No") : QStringLiteral("Yes"), QString());
                 if (step.at(2) == QLatin1Char('y'))
                     m.status = QStringLiteral("REC READ");
                 modemOf(step.at(0)).setNextIndex(step.section(QLatin1Char('@'), 1).toInt());
@@ -1163,6 +1249,7 @@ private slots:
             }
         }
         QTEST(rows.join(QLatin1Char(' ')), "rows");
+        QTEST(said.join(QLatin1Char(' ')), "said");
         QVERIFY(fake->messages().isEmpty());
         QVERIFY(fakeB.messages().isEmpty());
     }
@@ -1250,12 +1337,13 @@ private slots:
             fake->setAnswer(QStringLiteral("AT+CIMI"), "\r\n" + simA.toLatin1() + "\r\n^RSSI: 14\r\n\r\nOK\r\n");
         run(QStringLiteral("r"));
         QTEST(count() - before, "added");
-        // The places kept, each named by the SIM as the gateway keeps it.
+        // The places kept, each named by the SIM as the gateway keeps it (a forgotten one's entry is
+        // emptied, for its desk to say so).
         auto digest = [](const QString &imsi) {
             return QStringLiteral("SIM:") + QString::fromLatin1(QCryptographicHash::hash(imsi.toLatin1(), QCryptographicHash::Sha256).toHex());
         };
         QStringList kept;
-        const Recordset rs = gConnection().query(QStringLiteral("SELECT SimNo, Place FROM ComSimPlaces ORDER BY SimNo, Place"));
+        const Recordset rs = gConnection().query(QStringLiteral("SELECT SimNo, Place FROM ComSimPlaces WHERE Entry <> '' ORDER BY SimNo, Place"));
         for (int i = 0; i < rs.rowCount(); ++i) {
             const QString sim = rs.text(i, QStringLiteral("SimNo"));
             kept << (sim == digest(simA) ? QStringLiteral("A") : sim == digest(simB) ? QStringLiteral("B") : sim)
