@@ -1,16 +1,24 @@
 #include "cardnumbers.h"
 
-#include <QRegularExpression>
-
 namespace cardnumbers {
 
 QString normal(const QString &typed)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{13}$"));
-    const QString t = typed.trimmed();
-    if (!digits.match(t).hasMatch())
-        return t;
-    return t.left(5) + QLatin1Char('-') + t.mid(5, 7) + QLatin1Char('-') + t.mid(12, 1);
+    // Each digit maps to one character, so a text that is no card keeps its length.
+    QString text = typed;
+    QString digits;
+    bool card = true;
+    for (QChar &ch : text) {
+        if (ch.isDigit()) {
+            ch = QChar(u'0' + ch.digitValue());
+            digits += ch;
+        } else if (!ch.isSpace() && ch.category() != QChar::Punctuation_Dash) {
+            card = false;
+        }
+    }
+    if (!card || digits.size() != 13)
+        return text;
+    return digits.left(5) + QLatin1Char('-') + digits.mid(5, 7) + QLatin1Char('-') + digits.mid(12, 1);
 }
 
 } // namespace cardnumbers

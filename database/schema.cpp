@@ -221,11 +221,14 @@ void create(db::Connection &c, Start start)
 void sp_InsertIntoSessionBalances(db::Connection &c, int sessionId)
 {
     db::Transaction tx(c);
+    // A row another desk made meanwhile (its write committed after this one began) is taken as
+    // made: the second desk waits for it and adds nothing. In account order on every desk.
     c.exec(QStringLiteral(
                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
                "SELECT CAST(? AS INTEGER), a.AccountNo, 0, 0, 0 FROM Accounts a "
                "WHERE NOT EXISTS (SELECT 1 FROM SessionBalances sb "
-               "WHERE sb.SessionID = CAST(? AS INTEGER) AND sb.AccountNo = a.AccountNo)"),
+               "WHERE sb.SessionID = CAST(? AS INTEGER) AND sb.AccountNo = a.AccountNo) "
+               "ORDER BY a.AccountNo ON CONFLICT DO NOTHING"),
            {sessionId, sessionId});
     tx.commit();
 }
