@@ -564,7 +564,6 @@ private slots:
         e.guest = guest(typed, QStringLiteral("Main"));
         QCOMPARE(checkin::ValidateEntry(e, today, from).message, QString());
         const qint64 stay = checkin::saveNew(*c, store, e, QStringLiteral("1")).voucherId;
-        QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {e.guestId}).toString(), stored);
         // The check-in's update, as its window reads the stay.
         const checkin::Entry again = checkin::readEntry(*c, stays::stayById(*c, stay));
         QCOMPARE(checkin::ValidateEntry(again, today, from).message, QString());
@@ -592,6 +591,7 @@ private slots:
         next.guest = guest(typed, QStringLiteral("Main"));
         checkin::saveNew(*c, store, next, QStringLiteral("2"));
         QCOMPARE(next.guestId, e.guestId);
+        QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {e.guestId}).toString(), stored);
     }
 
     // A new guest's number, judged free when typed, registered on another desk before the save

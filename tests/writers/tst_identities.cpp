@@ -54,11 +54,16 @@ private slots:
             const qint64 guest = guests::insertGuest(c, guests::Guest{.NIC = printed});
             QCOMPARE(guests::GetGuestIDByNIC(c, typed), guest);
             QCOMPARE(guests::numberOfAnother(c, typed, 0), guest);
-            // Typed so at the register's door, it is stored as the look-ups compare it.
-            const qint64 typedIn = guests::insertGuest(c, guests::Guest{.NIC = typed});
-            QCOMPARE(c.scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {typedIn}).toString(), printed);
-            guests::updateGuest(c, guests::Guest{.NIC = typed}, guest);
-            QCOMPARE(c.scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {guest}).toString(), printed);
+            // Typed so at the register's door, it is stored as the look-ups compare it (the column
+            // takes the printed form's 15 characters, not always the typed ones).
+            try {
+                const qint64 typedIn = guests::insertGuest(c, guests::Guest{.NIC = typed});
+                QCOMPARE(c.scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {typedIn}).toString(), printed);
+                guests::updateGuest(c, guests::Guest{.NIC = typed}, guest);
+                QCOMPARE(c.scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {guest}).toString(), printed);
+            } catch (const db::Error &e) {
+                QFAIL(qPrintable(e.message()));
+            }
         } else if (identity == QLatin1String("account title")) {
             coa::Entry e{QStringLiteral("120009"), typed, QStringLiteral("ASSETS"), QStringLiteral("Detail"), true, 120000};
             QCOMPARE(coa::checkEntry(e).field, coa::Refusal::None);
