@@ -16,9 +16,11 @@ QString normal(const QString &typed)
             card = false;
         }
     }
-    if (!card || digits.size() != 13)
-        return text;
-    return digits.left(5) + QLatin1Char('-') + digits.mid(5, 7) + QLatin1Char('-') + digits.mid(12, 1);
+    if (card && digits.size() == 13)
+        return digits.left(5) + QLatin1Char('-') + digits.mid(5, 7) + QLatin1Char('-') + digits.mid(12, 1);
+    // Blanks around are dropped only where the rest keeps the 15 characters the checks ask for.
+    const QString trimmed = text.trimmed();
+    return trimmed.size() == 15 ? trimmed : text;
 }
 
 } // namespace cardnumbers
