@@ -445,6 +445,53 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 0);
     }
 
+    // An extra guest's card typed otherwise than a line already holds it is that line's guest:
+    // refused as entered already, not linked to the stay twice. A number that is no card keeps
+    // the characters its check took, also through the line to the register.
+    void extraGuestLineHoldsTheStoredForm_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");      // empty: none
+        QTest::addColumn<QString>("stored");      // the register's number after the save
+        const QString printed = QStringLiteral("35202-3333333-3");
+        QTest::newRow("printed, then blanks for dashes") << printed << QStringLiteral("35202 3333333 3") << printed;
+        QTest::newRow("blanks around, twice") << QStringLiteral(" 3520233333333 ") << QStringLiteral(" 3520233333333 ") << printed;
+        QTest::newRow("full-width digits, then printed") << QString::fromUtf8("３５２０２-３３３３３３３-３") << printed << printed;
+        QTest::newRow("twelve digits, blanks around") << QStringLiteral(" 352023333333  ") << QString() << QStringLiteral(" 352023333333  ");
+    }
+    void extraGuestLineHoldsTheStoredForm()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, stored);
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        auto add = [&](const QString &nic) {
+            field(w, "txt_NICE")->setText(nic);
+            field(w, "txt_GuestNameE")->setText("Fresh");
+            field(w, "txt_FatherNameE")->setText("Father");
+            field(w, "txt_CellNoE")->setText("0301");
+            button(w, "cmd_Add")->click();
+        };
+        add(first);
+        QCOMPARE(answers.texts(), QStringList());
+        if (!second.isEmpty()) {
+            add(second);
+            QCOMPARE(answers.texts(), QStringList{"This Extra Guest Name Transiction has Been Already Entered..."});
+            button(w, "cmd_Clear")->click();
+        }
+        QCOMPARE(w->lines()->rowCount(), 1);
+        button(w, "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->query("SELECT g.NIC FROM VoucherDetails2 d INNER JOIN Guest g ON g.GuestID = d.GuestID WHERE d.Type = 0")
+                     .rowCount(), 1);
+        QCOMPARE(c->scalar("SELECT g.NIC FROM VoucherDetails2 d INNER JOIN Guest g ON g.GuestID = d.GuestID WHERE d.Type = 0")
+                     .toString(), stored);
+    }
+
     void editAndUpdate()
     {
         const qint64 g = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
