@@ -57,6 +57,16 @@ class TestCheckIn : public QObject {
     static void pressEnter(QWidget *w, const char *name) { QTest::keyClick(field<QWidget>(w, name), Qt::Key_Return); }
     qint64 count(const QString &sql, const QVariantList &b = {}) { return checkinfx::count(*c, sql, b); }
 
+    // An extra guest typed into the entry row, then Add.
+    static void addExtraGuest(QWidget *w, const QString &nic)
+    {
+        field(w, "txt_NICE")->setText(nic);
+        field(w, "txt_GuestNameE")->setText("A");
+        field(w, "txt_FatherNameE")->setText("B");
+        field(w, "txt_CellNoE")->setText("03");
+        button(w, "cmd_Add")->click();
+    }
+
     // A complete new entry on a window in new mode: a new main guest, room and rent.
     void fillNew(QWidget *w, const QString &nic = QStringLiteral("35202-7777777-7"))
     {
@@ -420,17 +430,10 @@ private slots:
         MessageAnswerer answers;
         button(w, "cmd_New")->click();
         field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
-        auto add = [&](const QString &nic) {
-            field(w, "txt_NICE")->setText(nic);
-            field(w, "txt_GuestNameE")->setText("A");
-            field(w, "txt_FatherNameE")->setText("B");
-            field(w, "txt_CellNoE")->setText("03");
-            button(w, "cmd_Add")->click();
-        };
-        add("35202-3333333-3");
+        addExtraGuest(w, "35202-3333333-3");
         QCOMPARE(answers.count(), 0);
         QCOMPARE(field(w, "txt_GuestIDE")->text(), QStringLiteral("0"));
-        add("35202-3333333-3");
+        addExtraGuest(w, "35202-3333333-3");
         QCOMPARE(answers.last().text, QStringLiteral("This Extra Guest Name Transiction has Been Already Entered..."));
         QCOMPARE(w->lines()->rowCount(), 1);
         button(w, "cmd_Clear")->click();
@@ -469,17 +472,10 @@ private slots:
         button(w, "cmd_New")->click();
         fillNew(w);
         field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
-        auto add = [&](const QString &nic) {
-            field(w, "txt_NICE")->setText(nic);
-            field(w, "txt_GuestNameE")->setText("Fresh");
-            field(w, "txt_FatherNameE")->setText("Father");
-            field(w, "txt_CellNoE")->setText("0301");
-            button(w, "cmd_Add")->click();
-        };
-        add(first);
+        addExtraGuest(w, first);
         QCOMPARE(answers.texts(), QStringList());
         if (!second.isEmpty()) {
-            add(second);
+            addExtraGuest(w, second);
             QCOMPARE(answers.texts(), QStringList{"This Extra Guest Name Transiction has Been Already Entered..."});
             button(w, "cmd_Clear")->click();
         }
