@@ -67,6 +67,16 @@ class TestCheckIn : public QObject {
         button(w, "cmd_Add")->click();
     }
 
+    // A double-click on the first extra-guest line takes it back into the entry row.
+    static void takeBackFirstLine(frm_CheckIn *w)
+    {
+        auto *grid = field<QTableView>(w, "Grid");
+        QTRY_VERIFY(grid->isVisible() && grid->visualRect(w->lines()->index(0, 1)).isValid());
+        const QRect cell = grid->visualRect(w->lines()->index(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
     // A complete new entry on a window in new mode: a new main guest, room and rent.
     void fillNew(QWidget *w, const QString &nic = QStringLiteral("35202-7777777-7"))
     {
@@ -438,14 +448,10 @@ private slots:
         QCOMPARE(w->lines()->rowCount(), 1);
         button(w, "cmd_Clear")->click();
         // Taking back the only line leaves the grid without lines.
-        auto *grid = field<QTableView>(w, "Grid");
-        QTRY_VERIFY(grid->isVisible() && grid->visualRect(w->lines()->index(0, 1)).isValid());
-        const QRect cell = grid->visualRect(w->lines()->index(0, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        takeBackFirstLine(w);
         QCOMPARE(w->lines()->rowCount(), 0);
         QCOMPARE(field(w, "txt_NICE")->text(), QStringLiteral("35202-3333333-3"));
-        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(field<QTableView>(w, "Grid")->model()->rowCount(), 0);
     }
 
     // An extra guest's card typed otherwise than a line already holds it is that line's guest:
@@ -479,6 +485,11 @@ private slots:
             QCOMPARE(answers.texts(), QStringList{"This Extra Guest Name Transiction has Been Already Entered..."});
             button(w, "cmd_Clear")->click();
         }
+        QCOMPARE(w->lines()->rowCount(), 1);
+        // Taken back, the line's number is added again as it was.
+        takeBackFirstLine(w);
+        button(w, "cmd_Add")->click();
+        QCOMPARE(answers.texts().size(), second.isEmpty() ? 0 : 1);
         QCOMPARE(w->lines()->rowCount(), 1);
         button(w, "cmd_New")->click();
         QCOMPARE(w->mode(), 0);
