@@ -222,12 +222,15 @@ void sp_InsertIntoSessionBalances(db::Connection &c, int sessionId)
 {
     db::Transaction tx(c);
     // The accounts given a row are held until the commit: an account's delete on another desk
-    // waits and then removes its row, or went first and the account gets none.
+    // waits and then removes its row, or went first and the account gets none. A row another desk
+    // made meanwhile (its write committed after this one began) is taken as made: the second desk
+    // waits for it and adds nothing. In account order on every desk.
     c.exec(QStringLiteral(
                "INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) "
                "SELECT CAST(? AS INTEGER), a.AccountNo, 0, 0, 0 FROM Accounts a "
                "WHERE NOT EXISTS (SELECT 1 FROM SessionBalances sb "
-               "WHERE sb.SessionID = CAST(? AS INTEGER) AND sb.AccountNo = a.AccountNo)%1")
+               "WHERE sb.SessionID = CAST(? AS INTEGER) AND sb.AccountNo = a.AccountNo) "
+               "ORDER BY a.AccountNo%1 ON CONFLICT DO NOTHING")
                .arg(c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE OF a")),
            {sessionId, sessionId});
     tx.commit();

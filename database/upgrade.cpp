@@ -287,10 +287,11 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
 }
 
 // The version before the card numbers were stored in their looked-up form: brought to it, by
-// each guest's key. Numbers of several guests that become one only now are told and the database
-// is left unchanged, never merged: which guest the card is stays the administrator's to say, and
-// the earlier version still opens it. Guests whose numbers were stored alike already were one
-// number before: they are brought to the form and not told.
+// each guest's key. Where several guests would then share a number that one of them is brought to
+// only now (stored otherwise, or stored alike by a version whose look-ups found neither), they are
+// told and the database is left unchanged, never merged: which guest the card is stays the
+// administrator's to say, and the earlier version still opens it. Guests already stored alike in
+// that form are left as they were.
 void cardNumbersInTheirForm(db::Connection &c)
 {
     const Recordset rs = c.query(QStringLiteral("SELECT GuestID, NIC FROM Guest WHERE NIC IS NOT NULL ORDER BY GuestID"));
@@ -310,16 +311,25 @@ void cardNumbersInTheirForm(db::Connection &c)
     }
     QStringList collide;
     for (const auto &[number, forms] : byNumber) {
-        if (forms.size() < 2)
+        qsizetype guests = 0;
+        bool broughtNow = false;
+        for (const auto &[stored, keys] : forms) {
+            guests += keys.size();
+            broughtNow = broughtNow || stored != number;
+        }
+        if (guests < 2 || !broughtNow)
             continue;
         QStringList written;
-        for (const auto &[stored, guests] : forms)
-            written << QStringLiteral("\"%1\" (guest %2)").arg(stored, guests.join(QStringLiteral(", ")));
+        for (const auto &[stored, keys] : forms)
+            written << QStringLiteral("\"%1\" (%2 %3)")
+                           .arg(stored, keys.size() > 1 ? QStringLiteral("guests") : QStringLiteral("guest"), keys.join(QStringLiteral(", ")));
         collide << QStringLiteral("%1 as %2").arg(number, written.join(QStringLiteral(" and ")));
     }
     if (!collide.isEmpty())
-        throw db::Error(QStringLiteral("In table Guest a card number is one guest, but these card numbers are stored for several guests, "
-                                       "written differently: %1. Correct those guests' card numbers and open the database again.")
+        throw db::Error(QStringLiteral("In table Guest a card number is one guest, but these card numbers would be one number of "
+                                       "several guests: %1. Only the version of the program before this one can open the database "
+                                       "to correct those guests' card numbers; correct them there, then open the database with this "
+                                       "version again.")
                             .arg(collide.join(QStringLiteral("; "))));
     for (const auto &[guest, number] : changed)
         c.exec(QStringLiteral("UPDATE Guest SET NIC = ? WHERE GuestID = ?"), {number, guest});

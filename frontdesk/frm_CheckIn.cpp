@@ -2,6 +2,7 @@
 #include "ui_frm_CheckIn.h"
 
 #include "core/clock.h"
+#include "database/cardnumbers.h"
 #include "accountsdb.h"
 #include "config.h"
 #include "db.h"
@@ -367,12 +368,14 @@ bool frm_CheckIn::ValidateLine()
                                          ui->txt_CellNoE->text()}));
 }
 
-QString frm_CheckIn::entryKeyText() const { return ui->txt_NICE->text(); }
+// A line holds its card number as the register stores it, and a number typed otherwise is the
+// same line's guest.
+QString frm_CheckIn::entryKeyText() const { return cardnumbers::normal(ui->txt_NICE->text()); }
 
 DocumentLines::Line frm_CheckIn::entryLine() const
 {
     const QString id = QString::number(ui->txt_GuestIDE->text().trimmed().toLongLong());
-    return {id, ui->txt_NICE->text().trimmed(), ui->txt_GuestNameE->text().trimmed(), ui->txt_FatherNameE->text().trimmed(),
+    return {id, entryKeyText(), ui->txt_GuestNameE->text().trimmed(), ui->txt_FatherNameE->text().trimmed(),
             ui->txt_CellNoE->text().trimmed(), id};
 }
 
@@ -392,7 +395,7 @@ void frm_CheckIn::clearEntryLine()
 void frm_CheckIn::takeBackLine(const DocumentLines::Line &l)
 {
     ui->txt_GuestIDE->setText(QString::number(l.value(0).toString().trimmed().toLongLong()));
-    ui->txt_NICE->setText(l.value(1).toString().trimmed());
+    ui->txt_NICE->setText(l.value(1).toString());
     ui->txt_GuestNameE->setText(l.value(2).toString().trimmed());
     ui->txt_FatherNameE->setText(l.value(3).toString().trimmed());
     ui->txt_CellNoE->setText(l.value(4).toString().trimmed());

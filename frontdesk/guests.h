@@ -36,8 +36,8 @@ constexpr int NicLength = 15;
 bool isNicEntry(const QString &text);
 // The trimmed text as characters 1-5, "-", 6-12, "-", 13.
 QString formatNic(const QString &text);
-// The number of the first guest stored with that identity-card number (surrounding blanks
-// ignored), 0 when none. Database errors pass to the caller as db::Error.
+// The number of the first guest stored with that identity-card number (compared in its stored
+// form, cardnumbers::normal), 0 when none. Database errors pass to the caller as db::Error.
 qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic);
 qint64 GetGuestIDByNIC(const QString &nic);          // on gConnection()
 // Inside a write about to register a guest the window judged new when the number was typed: the

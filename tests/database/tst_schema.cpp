@@ -472,6 +472,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo) VALUES (?, ?)"),
                                                     {other, 110002}));
     }
+
+    // PostgreSQL: two desks making a session's missing rows at once (the opening balances windows
+    // opened together, one beside Make Current): the second waits for the first and then finds
+    // the rows made, never the server's refusal of a second row.
+    void sessionBalancesMadeOnTwoDesksAtOnce()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
+        const int accounts = count(QStringLiteral("SELECT count(*) FROM Accounts"));
+        const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES (?, 0)"),
+                                                 {QStringLiteral("next")}, QStringLiteral("SessionID")));
+        try {
+            testdb::atOnce(*c, [&] { schema::sp_InsertIntoSessionBalances(*c, other); },
+                           [&](db::Connection &desk) { schema::sp_InsertIntoSessionBalances(desk, other); });
+        } catch (const db::Error &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SessionBalances WHERE SessionID = ?"), {other}), accounts);
+    }
 };
 
 MARLO_DB_TEST_MAIN(TestSchema)

@@ -489,33 +489,53 @@ private slots:
                                          "WHERE p.Reference = -2")), QStringList{"received"});
     }
 
-    // The versions before stored a card number as typed, blanks around it and digits without their
-    // dashes: brought up to date, each guest's number is in the form the look-ups compare, and no
-    // guest is merged or dropped. Numbers of several guests that become one only now are told,
-    // naming the guests and how each was written, and the database is left as it was.
+    // The versions before stored a card number as typed: blanks around it, digits without their
+    // dashes, blanks for them, digits of another script. Brought up to date, each guest's number is
+    // in the form the look-ups compare, and a text that is no card number keeps its characters (the
+    // checks read its length again). Where several guests' numbers would then be one, whether
+    // stored alike before or only now, the guests are told, with how each number was written, and
+    // the database is left as it was, for the version before to correct: no guest is merged. Guests
+    // already stored alike in that form are left as they are.
     void cardNumbersOfEarlierVersionsInTheirForm_data()
     {
         QTest::addColumn<QStringList>("stored");     // one guest each
         QTest::addColumn<QStringList>("upgraded");   // empty: refused
+        QTest::addColumn<QString>("told");           // %1, %2, ...: the guests in order
         const QString printed = QStringLiteral("35202-7777777-7");
-        QTest::newRow("blanks around") << QStringList{QStringLiteral(" 3520277777777 ")} << QStringList{printed};
-        QTest::newRow("digits alone") << QStringList{QStringLiteral("3520277777777")} << QStringList{printed};
-        QTest::newRow("blanks after") << QStringList{QStringLiteral("3520277777777  ")} << QStringList{printed};
+        QTest::newRow("blanks around") << QStringList{QStringLiteral(" 3520277777777 ")} << QStringList{printed} << QString();
+        QTest::newRow("digits alone") << QStringList{QStringLiteral("3520277777777")} << QStringList{printed} << QString();
+        QTest::newRow("blanks after") << QStringList{QStringLiteral("3520277777777  ")} << QStringList{printed} << QString();
+        QTest::newRow("blanks for dashes") << QStringList{QStringLiteral("35202 7777777 7")} << QStringList{printed} << QString();
+        QTest::newRow("full-width digits") << QStringList{QString::fromUtf8("３５２０２-７７７７７７７-７")} << QStringList{printed} << QString();
+        QTest::newRow("no card number, blanks around")
+            << QStringList{QStringLiteral(" 352027777777  "), QStringLiteral("AB1234567      ")}
+            << QStringList{QStringLiteral(" 352027777777  "), QStringLiteral("AB1234567      ")} << QString();
         QTest::newRow("another number beside") << QStringList{QStringLiteral("35202-1111111-1"), QStringLiteral(" 3520277777777 ")}
-                                               << QStringList{QStringLiteral("35202-1111111-1"), printed};
+                                               << QStringList{QStringLiteral("35202-1111111-1"), printed} << QString();
+        QTest::newRow("printed alike twice") << QStringList{printed, printed} << QStringList{printed, printed} << QString();
         QTest::newRow("one number written alike twice")
-            << QStringList{QStringLiteral(" 3520277777777 "), QStringLiteral(" 3520277777777 ")} << QStringList{printed, printed};
-        QTest::newRow("one number written two ways") << QStringList{printed, QStringLiteral(" 3520277777777 ")} << QStringList();
+            << QStringList{QStringLiteral(" 3520277777777 "), QStringLiteral(" 3520277777777 ")} << QStringList()
+            << QStringLiteral("35202-7777777-7 as \" 3520277777777 \" (guests %1, %2)");
+        QTest::newRow("one number written two ways") << QStringList{printed, QStringLiteral(" 3520277777777 ")} << QStringList()
+            << QStringLiteral("35202-7777777-7 as \"35202-7777777-7\" (guest %1) and \" 3520277777777 \" (guest %2)");
+        QTest::newRow("blanks for dashes beside printed") << QStringList{QStringLiteral("35202 7777777 7"), printed} << QStringList()
+            << QStringLiteral("35202-7777777-7 as \"35202 7777777 7\" (guest %1) and \"35202-7777777-7\" (guest %2)");
+        QTest::newRow("printed twice, then without dashes")
+            << QStringList{printed, printed, QStringLiteral("3520277777777")} << QStringList()
+            << QStringLiteral("35202-7777777-7 as \"35202-7777777-7\" (guests %1, %2) and \"3520277777777\" (guest %3)");
     }
     void cardNumbersOfEarlierVersionsInTheirForm()
     {
         QFETCH(QStringList, stored);
         QFETCH(QStringList, upgraded);
+        QFETCH(QString, told);
         c = &testdb::fresh();
-        QStringList guests;
-        for (const QString &nic : stored)
-            guests << QString::number(c->insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, NIC) VALUES ('Guest', ?)"), {nic},
-                                                         QStringLiteral("GuestID")));
+        for (const QString &nic : stored) {
+            const qint64 guest = c->insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, NIC) VALUES ('Guest', ?)"), {nic},
+                                                    QStringLiteral("GuestID"));
+            if (!told.isEmpty())
+                told = told.arg(guest);
+        }
         schema::stampVersion(*c, schema::kCardNumbersInForm - 1);
         const QString nics = QStringLiteral("SELECT NIC FROM Guest ORDER BY GuestID");
         try {
@@ -525,9 +545,8 @@ private slots:
             QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
         } catch (const db::Error &e) {
             QVERIFY2(upgraded.isEmpty(), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("35202-7777777-7 as \"35202-7777777-7\" (guest %1) and \" 3520277777777 \" (guest %2)")
-                                              .arg(guests.at(0), guests.at(1)))
-                         && e.message().contains(QStringLiteral("left unchanged")),
+            QVERIFY2(e.message().contains(told) && e.message().contains(QStringLiteral("left unchanged"))
+                         && e.message().contains(QStringLiteral("Only the version of the program before this one can open the database")),
                      qPrintable(e.message()));
             QCOMPARE(columnOf(nics), stored);
             QCOMPARE(schema::readCatalogue(*c).version, schema::kCardNumbersInForm - 1);

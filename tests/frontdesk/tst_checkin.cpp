@@ -59,6 +59,26 @@ class TestCheckIn : public QObject {
     static void pressEnter(QWidget *w, const char *name) { QTest::keyClick(field<QWidget>(w, name), Qt::Key_Return); }
     qint64 count(const QString &sql, const QVariantList &b = {}) { return checkinfx::count(*c, sql, b); }
 
+    // An extra guest typed into the entry row, then Add.
+    static void addExtraGuest(QWidget *w, const QString &nic)
+    {
+        field(w, "txt_NICE")->setText(nic);
+        field(w, "txt_GuestNameE")->setText("A");
+        field(w, "txt_FatherNameE")->setText("B");
+        field(w, "txt_CellNoE")->setText("03");
+        button(w, "cmd_Add")->click();
+    }
+
+    // A double-click on the first extra-guest line takes it back into the entry row.
+    static void takeBackFirstLine(frm_CheckIn *w)
+    {
+        auto *grid = field<QTableView>(w, "Grid");
+        QTRY_VERIFY(grid->isVisible() && grid->visualRect(w->lines()->index(0, 1)).isValid());
+        const QRect cell = grid->visualRect(w->lines()->index(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
     // A complete new entry on a window in new mode: a new main guest, room and rent.
     void fillNew(QWidget *w, const QString &nic = QStringLiteral("35202-7777777-7"))
     {
@@ -422,29 +442,63 @@ private slots:
         MessageAnswerer answers;
         button(w, "cmd_New")->click();
         field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
-        auto add = [&](const QString &nic) {
-            field(w, "txt_NICE")->setText(nic);
-            field(w, "txt_GuestNameE")->setText("A");
-            field(w, "txt_FatherNameE")->setText("B");
-            field(w, "txt_CellNoE")->setText("03");
-            button(w, "cmd_Add")->click();
-        };
-        add("35202-3333333-3");
+        addExtraGuest(w, "35202-3333333-3");
         QCOMPARE(answers.count(), 0);
         QCOMPARE(field(w, "txt_GuestIDE")->text(), QStringLiteral("0"));
-        add("35202-3333333-3");
+        addExtraGuest(w, "35202-3333333-3");
         QCOMPARE(answers.last().text, QStringLiteral("This Extra Guest Name Transiction has Been Already Entered..."));
         QCOMPARE(w->lines()->rowCount(), 1);
         button(w, "cmd_Clear")->click();
         // Taking back the only line leaves the grid without lines.
-        auto *grid = field<QTableView>(w, "Grid");
-        QTRY_VERIFY(grid->isVisible() && grid->visualRect(w->lines()->index(0, 1)).isValid());
-        const QRect cell = grid->visualRect(w->lines()->index(0, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        takeBackFirstLine(w);
         QCOMPARE(w->lines()->rowCount(), 0);
         QCOMPARE(field(w, "txt_NICE")->text(), QStringLiteral("35202-3333333-3"));
-        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(field<QTableView>(w, "Grid")->model()->rowCount(), 0);
+    }
+
+    // An extra guest's card typed otherwise than a line already holds it is that line's guest:
+    // refused as entered already, not linked to the stay twice. A number that is no card keeps
+    // the characters its check took, also through the line to the register.
+    void extraGuestLineHoldsTheStoredForm_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");      // empty: none
+        QTest::addColumn<QString>("stored");      // the register's number after the save
+        const QString printed = QStringLiteral("35202-3333333-3");
+        QTest::newRow("printed, then blanks for dashes") << printed << QStringLiteral("35202 3333333 3") << printed;
+        QTest::newRow("blanks around, twice") << QStringLiteral(" 3520233333333 ") << QStringLiteral(" 3520233333333 ") << printed;
+        QTest::newRow("full-width digits, then printed") << QString::fromUtf8("３５２０２-３３３３３３３-３") << printed << printed;
+        QTest::newRow("twelve digits, blanks around") << QStringLiteral(" 352023333333  ") << QString() << QStringLiteral(" 352023333333  ");
+    }
+    void extraGuestLineHoldsTheStoredForm()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, stored);
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        addExtraGuest(w, first);
+        QCOMPARE(answers.texts(), QStringList());
+        if (!second.isEmpty()) {
+            addExtraGuest(w, second);
+            QCOMPARE(answers.texts(), QStringList{"This Extra Guest Name Transiction has Been Already Entered..."});
+            button(w, "cmd_Clear")->click();
+        }
+        QCOMPARE(w->lines()->rowCount(), 1);
+        // Taken back, the line's number is added again as it was.
+        takeBackFirstLine(w);
+        button(w, "cmd_Add")->click();
+        QCOMPARE(answers.texts().size(), second.isEmpty() ? 0 : 1);
+        QCOMPARE(w->lines()->rowCount(), 1);
+        button(w, "cmd_New")->click();
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(c->query("SELECT g.NIC FROM VoucherDetails2 d INNER JOIN Guest g ON g.GuestID = d.GuestID WHERE d.Type = 0")
+                     .rowCount(), 1);
+        QCOMPARE(c->scalar("SELECT g.NIC FROM VoucherDetails2 d INNER JOIN Guest g ON g.GuestID = d.GuestID WHERE d.Type = 0")
+                     .toString(), stored);
     }
 
     void editAndUpdate()

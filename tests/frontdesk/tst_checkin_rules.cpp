@@ -4,6 +4,7 @@
 #include "documentrules.h"
 #include "documents.h"
 #include "records.h"
+#include "slips.h"
 #include "stays.h"
 #include "testdb.h"
 
@@ -484,7 +485,8 @@ private slots:
     }
 
     // A card number is one guest however it was typed: with blanks around it (the length the box
-    // allows, so Enter leaves it as typed) or as the digits Enter sets in the printed form. A later
+    // allows, so Enter leaves it as typed), as the digits Enter sets in the printed form, with
+    // blanks for its dashes or its dashes elsewhere, in the digits of another script. A later
     // check-in of the same card, as the main or an extra guest, takes the registered guest, the
     // register's look-ups find it, and it is stored in the printed form.
     void oneCardOneGuestHoweverTyped_data()
@@ -497,6 +499,10 @@ private slots:
             {"blanks around, then printed", {QStringLiteral(" 3520277777777 "), QStringLiteral("35202-7777777-7")}},
             {"printed, then blanks around", {QStringLiteral("35202-7777777-7"), QStringLiteral(" 3520277777777 ")}},
             {"blanks after, then before", {QStringLiteral("3520277777777  "), QStringLiteral("  3520277777777")}},
+            {"blanks for dashes, then printed", {QStringLiteral("35202 7777777 7"), QStringLiteral("35202-7777777-7")}},
+            {"printed, then dashes out of place", {QStringLiteral("35202-7777777-7"), QStringLiteral("3520-27777777-7")}},
+            {"full-width digits, then printed", {QString::fromUtf8("３５２０２-７７７７７７７-７"), QStringLiteral("35202-7777777-7")}},
+            {"blanks around, then Urdu digits", {QStringLiteral(" 3520277777777 "), QString::fromUtf8("۳۵۲۰۲-۷۷۷۷۷۷۷-۷")}},
         };
         for (const bool extra : {false, true})
             for (const auto &[name, typed] : typings)
@@ -530,39 +536,103 @@ private slots:
         }
     }
 
+    // A number the check-in takes when typed is stored as every later check reads it: the stay's
+    // update and its slips take the stored number again, and the same text typed for the next stay
+    // is the same guest. A text that is no card number (a passport number padded to the length the
+    // check asks for, letters in the card's form) keeps its characters.
+    void takenWhenTypedTakenWhenReadAgain_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const QString printed = QStringLiteral("35202-7777777-7");
+        QTest::newRow("twelve digits, blanks around") << QStringLiteral(" 352027777777  ") << QStringLiteral(" 352027777777  ");
+        QTest::newRow("passport number, blanks after") << QStringLiteral("AB1234567      ") << QStringLiteral("AB1234567      ");
+        QTest::newRow("letters in the card's form") << QStringLiteral("ABCDE-1234567-8") << QStringLiteral("ABCDE-1234567-8");
+        QTest::newRow("card, blanks for dashes") << QStringLiteral("35202 7777777 7") << printed;
+        QTest::newRow("card, blanks around") << QStringLiteral(" 3520277777777 ") << printed;
+        QTest::newRow("card, full-width digits") << QString::fromUtf8("３５２０２-７７７７７７７-７") << printed;
+    }
+    void takenWhenTypedTakenWhenReadAgain()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        freshDb();
+        docs::DocumentStore store(*c, session, 1);
+        const QDate today = QDate::currentDate(), from(today.year(), 1, 1);
+        checkin::Entry e = goodEntry();
+        e.roomId = room(*c, QStringLiteral("1"));
+        e.guest = guest(typed, QStringLiteral("Main"));
+        QCOMPARE(checkin::ValidateEntry(e, today, from).message, QString());
+        const qint64 stay = checkin::saveNew(*c, store, e, QStringLiteral("1")).voucherId;
+        // The check-in's update, as its window reads the stay.
+        const checkin::Entry again = checkin::readEntry(*c, stays::stayById(*c, stay));
+        QCOMPARE(checkin::ValidateEntry(again, today, from).message, QString());
+        // A slip of the stay, its guest fields as the slip's window loads them.
+        const std::optional<guests::Guest> g = guests::readGuest(*c, e.guestId);
+        QVERIFY(g);
+        slips::Entry slip;
+        slip.voucherNo = QStringLiteral("1");
+        slip.date = today;
+        slip.checkInId = stay;
+        slip.accountNo = e.accountNo;
+        slip.guestId = e.guestId;
+        slip.nic = g->NIC;
+        slip.guestName = g->GuestName;
+        slip.fatherName = g->FatherName;
+        slip.cellNo = g->CellNo;
+        slip.roomId = e.roomId;
+        slip.roomRent = e.roomRent;
+        slip.amount = QStringLiteral("1500");
+        slip.rTypeId = qint64(1);
+        QCOMPARE(slips::ValidateEntry(slip, today, from).message, QString());
+        // The next stay of the same text.
+        checkin::Entry next = goodEntry();
+        next.roomId = room(*c, QStringLiteral("2"));
+        next.guest = guest(typed, QStringLiteral("Main"));
+        checkin::saveNew(*c, store, next, QStringLiteral("2"));
+        QCOMPARE(next.guestId, e.guestId);
+        QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {e.guestId}).toString(), stored);
+    }
+
     // A new guest's number, judged free when typed, registered on another desk before the save
     // (its own check-in of the same guest): the save takes that guest, as the window takes a
     // number it finds registered when typed, and one card stays one guest.
     // At once (PostgreSQL: both saves under way, the other desk's not yet committed), the second
-    // save waits for the first and then takes its guest.
+    // save waits for the first and then takes its guest, also when the desks typed the card
+    // otherwise.
     void numberRegisteredMeanwhile_data()
     {
         QTest::addColumn<bool>("extra");
         QTest::addColumn<bool>("atOnce");
-        QTest::newRow("main guest") << false << false;
-        QTest::newRow("extra guest") << true << false;
-        QTest::newRow("main guest, at once") << false << true;
-        QTest::newRow("extra guest, at once") << true << true;
+        QTest::addColumn<QString>("typedThere");
+        const QString printed = QStringLiteral("35202-7777777-7"), otherwise = QString::fromUtf8("３５２０２ ７７７７７７７ ７");
+        QTest::newRow("main guest") << false << false << printed;
+        QTest::newRow("extra guest") << true << false << printed;
+        QTest::newRow("main guest, at once") << false << true << printed;
+        QTest::newRow("extra guest, at once") << true << true << printed;
+        QTest::newRow("main guest, at once, typed otherwise there") << false << true << otherwise;
+        QTest::newRow("extra guest, at once, typed otherwise there") << true << true << otherwise;
     }
     void numberRegisteredMeanwhile()
     {
         QFETCH(bool, extra);
         QFETCH(bool, atOnce);
+        QFETCH(QString, typedThere);
         if (atOnce && !testdb::isPostgres())
             QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
         freshDb();
         const QString nic = QStringLiteral("35202-7777777-7");
-        auto entryIn = [&](const QString &roomName, const QString &name) {
+        auto entryIn = [&](const QString &roomName, const QString &name, const QString &typed) {
             checkin::Entry e = goodEntry();
             e.roomId = room(*c, roomName);
             if (extra)
-                e.extras = {{0, nic, name, "Father", "0301"}};
+                e.extras = {{0, typed, name, "Father", "0301"}};
             else
-                e.guest = guest(nic, name);
+                e.guest = guest(typed, name);
             return e;
         };
-        checkin::Entry e = entryIn(QStringLiteral("1"), QStringLiteral("Typed Here"));
-        checkin::Entry there = entryIn(QStringLiteral("2"), QStringLiteral("Typed There"));
+        checkin::Entry e = entryIn(QStringLiteral("1"), QStringLiteral("Typed Here"), nic);
+        checkin::Entry there = entryIn(QStringLiteral("2"), QStringLiteral("Typed There"), typedThere);
         QCOMPARE(guests::GetGuestIDByNIC(*c, nic), 0);
         // The other desk saves its check-in of the same guest first.
         const auto otherDesk = testdb::second();

@@ -343,16 +343,21 @@ private slots:
 
     // A number free when typed and registered to another guest on another desk before the save:
     // refused inside the write in the words the window uses for a registered number, so that one
-    // card never becomes two guests (the desks that register a number take turns).
+    // card never becomes two guests (the desks that register a number take turns), also when it
+    // was typed otherwise than the other desk typed it.
     void numberRegisteredMeanwhileIsRefused_data()
     {
         QTest::addColumn<bool>("edit");
-        QTest::newRow("new guest") << false;
-        QTest::newRow("number corrected on a guest") << true;
+        QTest::addColumn<QString>("typed");     // empty: Enter on its thirteen digits
+        QTest::newRow("new guest") << false << QString();
+        QTest::newRow("number corrected on a guest") << true << QString("55555-5555555-5");
+        QTest::newRow("new guest, blanks for dashes") << false << QString("55555 5555555 5");
+        QTest::newRow("number corrected, full-width digits") << true << QString::fromUtf8("５５５５５-５５５５５５５-５");
     }
     void numberRegisteredMeanwhileIsRefused()
     {
         QFETCH(bool, edit);
+        QFETCH(QString, typed);
         const QString number = "55555-5555555-5";
         const guests::Guest own = sample("22222-2222222-2", "Own Guest");
         const qint64 ownId = edit ? add(own) : 0;
@@ -361,14 +366,17 @@ private slots:
         if (edit) {
             answers.push(QMessageBox::Yes);
             button(w.get(), "cmd_Edit")->click();
-            fill(w.get(), sample(number, "Own Guest"));     // the corrected number typed as it is kept
-        } else {
+            fill(w.get(), sample(typed, "Own Guest"));
+        } else if (typed.isEmpty()) {
             button(w.get(), "cmd_New")->click();
             QLineEdit *nic = box(w.get(), "txt_NIC");
             QTest::keyClicks(nic, "5555555555555");
             QTest::keyClick(nic, Qt::Key_Return);
             QCOMPARE(box(w.get(), "txt_GuestID")->text(), QString("0"));     // judged free
             fill(w.get(), sample(number, "New Guest"));
+        } else {
+            button(w.get(), "cmd_New")->click();
+            fill(w.get(), sample(typed, "New Guest"));
         }
         const qint64 other = testdb::second()->insertReturning(
             "INSERT INTO Guest (GuestName, FatherName, NIC, CellNo) VALUES ('Other Desk', 'F', ?, '03')", {number}, "GuestID");

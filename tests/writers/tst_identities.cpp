@@ -1,6 +1,7 @@
 // Every identity the program compares, typed otherwise than it is stored (blanks around it, another
-// letter case, a card's digits without their dashes), on both engines: the write's check or the
-// look-up takes it for the stored one, so that one thing never becomes two.
+// letter case, a card's digits without their dashes, with blanks for them or in another script),
+// on both engines: the write's check or the look-up takes it for the stored one, and a card typed
+// so is stored as the look-ups compare it, so that one thing never becomes two.
 #include "accounts/chartofaccounts.h"
 #include "frontdesk/guests.h"
 #include "inventory/masterrules.h"
@@ -22,7 +23,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         const QList<std::pair<const char *, QStringList>> rows{
             // stored "35202-7777777-7"
-            {"card number", {" 3520277777777 ", "3520277777777", "35202-7777777-7  "}},
+            {"card number", {" 3520277777777 ", "3520277777777", "35202-7777777-7  ", "35202 7777777 7", "3520-27777777-7",
+                             "\u0663\u0665\u0662\u0660\u0662\u0667\u0667\u0667\u0667\u0667\u0667\u0667\u0667",
+                             "\uff13\uff15\uff12\uff10\uff12-\uff17\uff17\uff17\uff17\uff17\uff17\uff17-\uff17",
+                             "\u06f3\u06f5\u06f2\u06f0\u06f2 \u06f7\u06f7\u06f7\u06f7\u06f7\u06f7\u06f7 \u06f7"}},
             // stored "Walk-in Guests"
             {"account title", {" Walk-in Guests ", "WALK-IN GUESTS", " walk-in guests "}},
             {"party name", {" Walk-in Guests ", "WALK-IN GUESTS", " walk-in guests "}},
@@ -46,9 +50,20 @@ private slots:
         testsupport::useCurrentSession();
         testsupport::addAccount(130001, QStringLiteral("Walk-in Guests"));
         if (identity == QLatin1String("card number")) {
-            const qint64 guest = guests::insertGuest(c, guests::Guest{.NIC = QStringLiteral("35202-7777777-7")});
+            const QString printed = QStringLiteral("35202-7777777-7");
+            const qint64 guest = guests::insertGuest(c, guests::Guest{.NIC = printed});
             QCOMPARE(guests::GetGuestIDByNIC(c, typed), guest);
             QCOMPARE(guests::numberOfAnother(c, typed, 0), guest);
+            // Typed so at the register's door, it is stored as the look-ups compare it (the column
+            // takes the printed form's 15 characters, not always the typed ones).
+            try {
+                const qint64 typedIn = guests::insertGuest(c, guests::Guest{.NIC = typed});
+                QCOMPARE(c.scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {typedIn}).toString(), printed);
+                guests::updateGuest(c, guests::Guest{.NIC = typed}, guest);
+                QCOMPARE(c.scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {guest}).toString(), printed);
+            } catch (const db::Error &e) {
+                QFAIL(qPrintable(e.message()));
+            }
         } else if (identity == QLatin1String("account title")) {
             coa::Entry e{QStringLiteral("120009"), typed, QStringLiteral("ASSETS"), QStringLiteral("Detail"), true, 120000};
             QCOMPARE(coa::checkEntry(e).field, coa::Refusal::None);
