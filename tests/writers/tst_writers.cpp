@@ -52,11 +52,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <QDropEvent>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -68,6 +71,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -77,9 +81,37 @@ namespace {
 
 using walkseed::letters;
 
-// Every table of the database, row by row; or whether some cell holds `text`.
+QStringList tablesOf(db::Connection &c);
+
+// Every table of the database, row by row; or whether some cell holds `text`. The rows are read
+// in one statement, each table's sorted (on PostgreSQL hashed by the server): a walk compares the
+// database before and after each press that may have written.
 QByteArray digest(db::Connection &c, const QString &text = {})
 {
+    if (text.isEmpty()) {
+        static QString lite, postgres;      // the schema is the same in every fresh database
+        QString &statement = c.isSQLite() ? lite : postgres;
+        if (statement.isEmpty()) {
+            QStringList tables;
+            for (const QString &table : tablesOf(c)) {
+                if (!c.isSQLite()) {
+                    tables << QStringLiteral("coalesce((SELECT md5(string_agg(walk_row::text, E'\\n' ORDER BY walk_row::text)) FROM %1 walk_row), '-')")
+                                  .arg(c.quoteName(table));
+                    continue;
+                }
+                const Recordset columns = c.query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+                QStringList cells;
+                for (int col = 0; col < columns.rowCount(); ++col)
+                    cells << QStringLiteral("quote(%1)").arg(c.quoteName(columns.value(col, 0).toString()));
+                tables << QStringLiteral("coalesce((SELECT group_concat(walk_row, char(10)) FROM (SELECT %1 AS walk_row FROM %2 ORDER BY 1)), '-')")
+                              .arg(cells.join(QStringLiteral(" || ',' || ")), c.quoteName(table));
+            }
+            statement = c.isSQLite() ? QStringLiteral("SELECT ") + tables.join(QStringLiteral(" || char(30) || "))
+                                     : QStringLiteral("SELECT md5(") + tables.join(QStringLiteral(" || ',' || ")) + QStringLiteral(")");
+        }
+        const QVariant rows = c.scalar(statement);
+        return c.isSQLite() ? QCryptographicHash::hash(rows.toString().toUtf8(), QCryptographicHash::Sha256) : rows.toByteArray();
+    }
     const Recordset tables = c.query(c.isSQLite() ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                                    "AND name NOT LIKE 'sqlite_%' ORDER BY name")
                                                   : QStringLiteral("SELECT table_name FROM information_schema.tables "
@@ -199,10 +231,11 @@ Snapshot snapshot(db::Connection &c)
     return out;
 }
 
-// Moves whenever this connection has written (and, on PostgreSQL, sometimes when it has not).
+// Moves whenever the database was written, by this connection or by another (a worker thread's
+// own connection too), and on PostgreSQL sometimes when it was not.
 qint64 changeMark(db::Connection &c)
 {
-    return c.scalar(c.isSQLite() ? QStringLiteral("SELECT total_changes()")
+    return c.scalar(c.isSQLite() ? QStringLiteral("SELECT total_changes() + (SELECT data_version FROM pragma_data_version())")
                                  : QStringLiteral("SELECT txid_snapshot_xmax(txid_current_snapshot())"))
         .toLongLong();
 }
@@ -329,6 +362,7 @@ QStringList openedFloorOf(const QString &window)
     static const QList<std::pair<QString, QStringList>> floor{
         {"frm_Users", {"cmd_ResetPassword/Reset Password", "cmd_Discontinue/Discontinue", "cmd_Discontinue/Restore"}},
         {"frm_Groups", {"cmd_Save/Save"}},
+        {"frm_ChangePassword", {"cmd_OK/OK"}},
     };
     for (const auto &[name, presses] : floor)
         if (name == window)
@@ -503,6 +537,26 @@ QStringList pressesOf(QWidget *w)
     return out;
 }
 
+// What a press deferred (a call queued to the window or to any of its controls, a timer of no
+// delay, and what those queue in turn) run, as the desk's event loop runs it before the clerk
+// can press again; then each timer of the window that runs, once, as it runs for a clerk who
+// waits at the window.
+void settle(QWidget *window)
+{
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    const QList<QTimer *> timers = window ? window->findChildren<QTimer *>() : QList<QTimer *>();
+    for (const QPointer<QTimer> t : timers)
+        if (t && t->isActive()) {
+            QTimerEvent due(t->timerId());
+            QCoreApplication::sendEvent(t, &due);
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// What a press deferred, as the walks name it.
+QString deferredName(const QString &press) { return press + QStringLiteral(" (deferred)"); }
+
 // A failure's lines, each also told on its own: a long message is cut where it is shown.
 QString told(const QStringList &lines)
 {
@@ -529,6 +583,22 @@ void cutLogin(db::Connection &other, const QString &cut)
         other.exec("DELETE FROM LoginInfo WHERE LoginId = ?", {login});
 }
 
+// The desk's login row as it stands, to be put back after a cut.
+Recordset loginRow(db::Connection &c)
+{
+    return c.query("SELECT LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
+                   " BackDateWorkingAllowed FROM LoginInfo WHERE LoginId = ?",
+                   {KelvoSecurity::instance().LoginID()});
+}
+void putBackLogin(db::Connection &other, const Recordset &kept)
+{
+    other.exec("DELETE FROM LoginInfo WHERE LoginId = ?", {kept.value(0, 0)});
+    other.exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
+               " BackDateWorkingAllowed) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               {kept.value(0, 0), kept.value(0, 1), kept.value(0, 2), kept.value(0, 3), kept.value(0, 4), kept.value(0, 5),
+                kept.value(0, 6), kept.value(0, 7)});
+}
+
 // The walks run in several programs at once (MARLO_WALK_PART "k/n": the k-th of n takes every
 // n-th registered window); without it one program walks every window.
 bool walkedHere(int window)
@@ -537,6 +607,25 @@ bool walkedHere(int window)
     const int k = part.section(QLatin1Char('/'), 0, 0).toInt(), n = part.section(QLatin1Char('/'), 1).toInt();
     return n <= 1 || window % n == k;
 }
+
+// Tells `shown` of each modal dialog once it is shown (a press's exec), from the event loop it
+// waits in.
+class ShownDialogs : public QObject {
+public:
+    ShownDialogs(std::function<void(QDialog *)> shown, QObject *parent) : QObject(parent), m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (auto *d = qobject_cast<QDialog *>(o); d && e->type() == QEvent::Show && d->isModal())
+            m_shown(d);
+        return false;
+    }
+
+private:
+    std::function<void(QDialog *)> m_shown;
+};
 
 } // namespace
 
@@ -785,6 +874,7 @@ class TestWriters : public QObject {
                     wrote.insert(name);
                 if (m_afterPress)
                     m_afterPress(turn, name);
+                runDeferred(w, turn, name);
             };
             for (const QPointer<QAbstractButton> &b : buttons) {
                 if (!w || !w->isVisible() || m_stop)      // closed by a press: nothing more to press
@@ -795,14 +885,10 @@ class TestWriters : public QObject {
                 if (skipped(pressName(b, b->text())))
                     continue;
                 typeIn(w);
-                press(pressName(b, b->text()), [&] {
-                    b->click();
-                    if (w)
-                        QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
-                });
+                press(pressName(b, b->text()), [&] { b->click(); });
             }
             // A tree's first node clicked where none is chosen (an account to add under).
-            for (QTreeWidget *tree : w->findChildren<QTreeWidget *>()) {
+            for (QTreeWidget *tree : w ? w->findChildren<QTreeWidget *>() : QList<QTreeWidget *>()) {
                 if (!w || !w->isVisible() || m_stop || !tree->isVisibleTo(w) || tree->currentItem() || tree->topLevelItemCount() == 0)
                     continue;
                 QTreeWidgetItem *node = tree->topLevelItem(0);
@@ -841,12 +927,22 @@ class TestWriters : public QObject {
             if (m_beforePress)
                 m_beforePress(turn, name);
             b->click();
-            if (w)
-                QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
             if (m_afterPress)
                 m_afterPress(turn, name);
+            runDeferred(w, turn, name);
         }
         return answers.texts();
+    }
+    // What a press deferred, run as a part of its own, named deferredName(): a write there runs
+    // after the press's pass has gone, under a pass of its own or none, and is not the press's.
+    void runDeferred(QWidget *w, int turn, const QString &name)
+    {
+        const QString deferred = deferredName(name);
+        if (m_beforePress)
+            m_beforePress(turn, deferred);
+        settle(w);
+        if (m_afterPress)
+            m_afterPress(turn, deferred);
     }
 
     // --- Rows a press refers to and rows it rewrites, found by walking each window once ---
@@ -1263,25 +1359,44 @@ class TestWriters : public QObject {
     //
     // From a window: its buttons (check boxes and radio buttons too, and a button that closes the
     // window: pressed like any other, the window opened again after it), its actions (menus, tool
-    // bars), its shortcuts, the actions of each context menu it makes, and the keys a list or a
-    // box of it may handle. Each press in each mode the window has (a record window's browse, new
-    // and edit), the window opened again where a press closed it; each window or dialog a press
-    // opens walked the same way, once a kind. A write begun outside the gate fails, and so does
-    // one begun by a press that is not on the window's floor (a press listed as writing nothing).
+    // bars), its shortcuts, the actions of each context menu it makes, a double-click on each
+    // list's row, a drop on each control that takes one, and the keys a list or a box of it may
+    // handle, alone and with Ctrl, Shift or Alt, as a keyboard sends them. Each press in each mode
+    // the window has (a record window's browse, new and edit), the window opened again where a
+    // press closed it, and what the press deferred run before the next; each window or dialog a
+    // press opens walked the same way, once a kind, at any depth; a pick list shown as on a desk,
+    // walked, and answered with a row, so that what follows the answer runs. The database is
+    // compared before and after each press: a write begun outside the gate fails, and so does a
+    // press that began a write or changed the database and is not on the window's floor (a press
+    // listed as writing nothing among them).
 
     struct Press {
         QString name;
         std::function<void()> act;
+        std::function<bool()> offered;      // still shown and enabled when the walk comes to it
+        int tier = 0;                       // closingTier()
+        QPointer<QAbstractItemView> list;   // the list it presses on
+    };
+    // A press under way: whether the database changed under it, before the windows it opened were
+    // walked or after.
+    struct Underway {
+        bool changed = false;
     };
     QStringList m_reachFailures;        // what the walk of every press found
     QSet<QString> m_walkedKinds;        // the windows walked, by kind
     QStringList m_reachedKinds;         // every window a press opened, by kind
     QString m_rowWindow;                // the registered window the row walks (its own row walks another)
     QSet<QWidget *> m_modalsWalking;    // modal windows being walked, left open
+    QSet<QDialog *> m_modalsTaken;      // modal windows shown by a press, to be walked and answered
     qint64 m_attributed = 0;            // writes begun so far that a press was charged with
     qsizetype m_ungatedTold = 0;        // of m_ungated, those told
-    int m_depth = 0;                    // windows opened by presses, one inside another
+    QList<Underway *> m_underway;       // the presses under way, one inside another
+    qint64 m_lookedMark = 0;            // the database's change mark and digest when last looked at
+    QByteArray m_lookedDigest;
+    bool m_lookedAtPressEnd = false;    // and that was at the end of the walk's last press
     int m_pressesMade = 0;
+    int m_cutsMade = 0;                 // presses of the login component made with the login cut
+    bool m_cutting = false;             // and one under way
     QString m_menuChoice;               // the action of a context menu to press; empty: read them
     QStringList m_menuTexts;            // a context menu's actions, read
 
@@ -1359,14 +1474,15 @@ class TestWriters : public QObject {
     QList<Press> pressesIn(QWidget *w)
     {
         QList<Press> out;
-        QStringList names;
-        auto add = [&](QString name, std::function<void()> act) {
+        QSet<QString> names;
+        auto add = [&](QString name, std::function<void()> act, std::function<bool()> offered) {
             const QString base = floorName(name);
             name = base;
             for (int n = 2; names.contains(name); ++n)
                 name = base + QStringLiteral("#%1").arg(n);
-            names << name;
-            out << Press{name, std::move(act)};
+            names.insert(name);
+            const int tier = closingTier(name);
+            out << Press{name, std::move(act), std::move(offered), tier, {}};
         };
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
             if (ownerWindow(b) != w || !b->isVisibleTo(w) || !b->isEnabled())
@@ -1374,10 +1490,12 @@ class TestWriters : public QObject {
             if (auto *tool = qobject_cast<QToolButton *>(b); tool && tool->defaultAction())
                 continue;       // pressed as its action
             const QPointer<QAbstractButton> p = b;
-            add(pressName(b, b->text()), [p] {
-                if (p)
-                    p->click();
-            });
+            // A box is clicked twice, each a press: ticked and cleared, whichever it showed.
+            for (int click = qobject_cast<QCheckBox *>(b) ? 2 : 1; click > 0; --click)
+                add(pressName(b, b->text()), [p] {
+                    if (p)
+                        clickAsMouse(p);
+                }, [p, w] { return p && p->isVisibleTo(w) && p->isEnabled(); });
         }
         for (QAction *a : w->findChildren<QAction *>()) {
             if (ownerWindow(a) != w || !a->isEnabled() || a->isSeparator() || a->menu())
@@ -1386,7 +1504,7 @@ class TestWriters : public QObject {
             add(pressName(a, a->text()), [p] {
                 if (p)
                     p->trigger();
-            });
+            }, [p] { return p && p->isEnabled(); });
         }
         for (QShortcut *k : w->findChildren<QShortcut *>()) {
             if (ownerWindow(k) != w || !k->isEnabled())
@@ -1395,18 +1513,37 @@ class TestWriters : public QObject {
             add(QStringLiteral("key/") + k->key().toString(), [p] {
                 if (p)
                     emit p->activated();
-            });
+            }, [p] { return p && p->isEnabled(); });
         }
         QList<QWidget *> widgets = w->findChildren<QWidget *>();
         widgets.prepend(w);
-        static const QList<Qt::Key> keys{Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Return, Qt::Key_Escape, Qt::Key_F2, Qt::Key_F3,
-                                         Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10,
-                                         Qt::Key_F11, Qt::Key_F12};
+        static const QList<Qt::Key> keys{Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Return, Qt::Key_Escape, Qt::Key_F1, Qt::Key_F2,
+                                         Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9,
+                                         Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
+        static const QList<Qt::KeyboardModifier> modifiers{Qt::NoModifier, Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier};
         for (QWidget *x : std::as_const(widgets)) {
             if (ownerWindow(x) != w || !x->isVisibleTo(w) || !x->isEnabled())
                 continue;
             const QString name = x->objectName().isEmpty() ? QString::fromLatin1(x->metaObject()->className()) : x->objectName();
             const QPointer<QWidget> p = x;
+            auto shown = [p, w] { return p && p->isVisibleTo(w) && p->isEnabled(); };
+            const qsizetype pressesBefore = out.size();
+            auto *onList = qobject_cast<QAbstractItemView *>(x) ? qobject_cast<QAbstractItemView *>(x)
+                                                                 : qobject_cast<QAbstractItemView *>(x->parentWidget());
+            // A list's row double-clicked, the chosen row or, where none is, the last.
+            if (auto *list = qobject_cast<QAbstractItemView *>(x); list && !qobject_cast<QHeaderView *>(x) && list->model()
+                && list->model()->rowCount() > 0) {
+                const QPointer<QAbstractItemView> l = list;
+                add(QStringLiteral("dclick/") + name, [l] {
+                    if (l && l->model() && l->model()->rowCount() > 0)
+                        doubleClick(l, l->currentIndex().isValid() ? l->currentIndex() : l->model()->index(l->model()->rowCount() - 1, 0));
+                }, shown);
+            }
+            if (x->acceptDrops())
+                add(QStringLiteral("drop/") + name, [p] {
+                    if (p)
+                        dropOn(p);
+                }, shown);
             if (x->contextMenuPolicy() == Qt::CustomContextMenu) {
                 m_menuChoice.clear();
                 m_menuTexts.clear();
@@ -1417,7 +1554,7 @@ class TestWriters : public QObject {
                         if (p)
                             requestMenu(p);
                         m_menuChoice.clear();
-                    });
+                    }, shown);
             }
             if (x->contextMenuPolicy() == Qt::ActionsContextMenu)
                 for (QAction *a : x->actions()) {
@@ -1426,20 +1563,25 @@ class TestWriters : public QObject {
                         add(QStringLiteral("menu/") + name + QLatin1Char('/') + a->text(), [action] {
                             if (action)
                                 action->trigger();
-                        });
+                        }, [action] { return action && action->isEnabled(); });
                 }
             // The keys a list or a box, or the window, may handle (in its own key filter).
             const bool typedInto = x == w || qobject_cast<QAbstractItemView *>(x) || qobject_cast<QLineEdit *>(x)
                                    || qobject_cast<QComboBox *>(x) || qobject_cast<QTextEdit *>(x)
                                    || qobject_cast<QPlainTextEdit *>(x) || qobject_cast<QAbstractSpinBox *>(x);
             if (typedInto && (x == w || (x->focusPolicy() & Qt::TabFocus)))
-                for (const Qt::Key key : keys)
-                    add(QStringLiteral("key/") + QKeySequence(key).toString() + QLatin1Char('@') + name, [p, key] {
-                        if (!p)
-                            return;
-                        p->setFocus();
-                        QTest::keyClick(p, key);
-                    });
+                for (const Qt::KeyboardModifier modifier : modifiers)
+                    for (const Qt::Key key : keys)
+                        add(QStringLiteral("key/") + QKeySequence(QKeyCombination(modifier, key)).toString() + QLatin1Char('@') + name,
+                            [p, key, modifier] {
+                                if (!p)
+                                    return;
+                                p->setFocus();
+                                QTest::keyClick(p, key, modifier);      // the modifier's own key pressed first, released last
+                            },
+                            shown);
+            for (qsizetype i = pressesBefore; onList && i < out.size(); ++i)
+                out[i].list = onList;
         }
         return out;
     }
@@ -1449,13 +1591,16 @@ class TestWriters : public QObject {
     {
         if (!dynamic_cast<RecordWindow *>(w))
             return {{-1, QString()}};
+        // Browse again at the end: a list that was empty at first holds the records the entries
+        // saved, for its presses on a row.
         return {{RecordWindow::Browse, QStringLiteral("browse")}, {RecordWindow::New, QStringLiteral("new")},
-                {RecordWindow::Edit, QStringLiteral("edit")}};
+                {RecordWindow::Edit, QStringLiteral("edit")}, {RecordWindow::Browse, QStringLiteral("browse")}};
     }
     // The window brought to the mode as a clerk brings it (Close drops an entry; New; Edit), with
     // boxes filled in an entry; false where the window does not offer the mode now.
     bool intoMode(QWidget *w, int mode)
     {
+        m_lookedAtPressEnd = false;
         auto *record = dynamic_cast<RecordWindow *>(w);
         if (!record || record->mode() == mode)
             return true;
@@ -1465,11 +1610,11 @@ class TestWriters : public QObject {
         };
         if (record->mode() != RecordWindow::Browse)
             if (QAbstractButton *close = frameButton("cmd_Close"))
-                close->click();
+                clickAsMouse(close);
         if (record->mode() != RecordWindow::Browse)
             return false;
         if (QAbstractButton *b = frameButton(mode == RecordWindow::New ? "cmd_New" : "cmd_Edit"); b && mode != RecordWindow::Browse)
-            b->click();
+            clickAsMouse(b);
         if (record->mode() != mode)
             return false;
         typeIn(w);
@@ -1477,12 +1622,80 @@ class TestWriters : public QObject {
     }
 
     // Presses that close a window, or may: walked after the others, so that the rest are walked
-    // in the window as it stood.
-    static bool mayClose(const QString &name)
+    // in the window as it stood; those that answer it (Ok, Return: a dialog's caller goes on with
+    // the answer) before those that leave it.
+    static int closingTier(const QString &name)
     {
-        static const QRegularExpression closing(QStringLiteral("close|cancel|exit|ok/|/ok|key/esc|key/return|key/enter"),
+        static const QRegularExpression leaving(QStringLiteral("close|cancel|exit|^key/(.*\\+)?(esc|f4)(@|$)"),
                                                 QRegularExpression::CaseInsensitiveOption);
-        return closing.match(name).hasMatch();
+        static const QRegularExpression answering(QStringLiteral("ok/|/ok|^key/(.*\\+)?(return|enter)(@|$)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        return leaving.match(name).hasMatch() ? 2 : answering.match(name).hasMatch() ? 1 : 0;
+    }
+    // A button clicked as a mouse clicks it, the focus taken first (a window may ask where it is):
+    // a box or a round button on its mark.
+    static void clickAsMouse(QAbstractButton *b)
+    {
+        const bool marked = qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, marked ? QPoint(qMin(b->width() / 2, 6), b->height() / 2) : b->rect().center());
+    }
+    static int modeOf(QWidget *w)
+    {
+        const auto *record = dynamic_cast<RecordWindow *>(w);
+        return record ? record->mode() : -1;
+    }
+    // A list's row double-clicked as a mouse does it, in the first column it shows.
+    static void doubleClick(QAbstractItemView *list, const QModelIndex &row)
+    {
+        for (int col = 0; col < list->model()->columnCount(row.parent()); ++col) {
+            const QModelIndex at = row.siblingAtColumn(col);
+            list->scrollTo(at);
+            if (const QRect cell = list->visualRect(at); cell.isValid() && list->viewport()->rect().contains(cell.center())) {
+                // Press, release, the second press (which the window system makes a double-click), release.
+                const QPointer<QWidget> into = list->viewport();
+                QTest::mousePress(into, Qt::LeftButton, {}, cell.center());
+                if (into)
+                    QTest::mouseRelease(into, Qt::LeftButton, {}, cell.center());
+                if (into)
+                    QTest::mouseDClick(into, Qt::LeftButton, {}, cell.center());
+                if (into)
+                    QTest::mouseRelease(into, Qt::LeftButton, {}, cell.center());
+                return;
+            }
+        }
+    }
+    // A drop as a mouse makes it: the text "1", and on a list one of its own rows, dragged onto its
+    // last row; entered, moved over and dropped, each only where the one before was taken.
+    static void dropOn(QWidget *x)
+    {
+        QMimeData data;
+        QPoint at = x->rect().center();
+        auto *list = qobject_cast<QAbstractItemView *>(x);
+        if (!list)
+            list = qobject_cast<QAbstractItemView *>(x->parentWidget());
+        if (list && list->model() && list->model()->rowCount() > 0) {
+            const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+            if (const std::unique_ptr<QMimeData> row{list->model()->mimeData({last})})
+                for (const QString &format : row->formats())
+                    data.setData(format, row->data(format));
+            if (const QRect cell = list->visualRect(last); x == list->viewport() && cell.isValid())
+                at = cell.center();
+        }
+        data.setText(QStringLiteral("1"));
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(x, &enter);
+        if (!enter.isAccepted())
+            return;
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(x, &move);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(x, &leave);
+            return;
+        }
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(x, &drop);
     }
 
     // Every press of the window in each of its modes. `reopen` opens it again where a press closed
@@ -1492,51 +1705,164 @@ class TestWriters : public QObject {
         m_walkedKinds.insert(kind);
         const QString outerWindow = m_window;
         m_window = kind;
-        ++m_depth;
         auto alive = [&] {
             if ((!w || !w->isVisible()) && reopen) {
+                m_lookedAtPressEnd = false;
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 w = reopen();
                 toldUngated(kind, QStringLiteral("opened again"));
             }
             return w && w->isVisible();
         };
+        QHash<int, QSet<QString>> doneIn, onEmptyListIn;     // by mode: the presses made, those made on an empty list
         for (const auto &[mode, modeName] : modesOf(w)) {
-            // The presses offered, one at a time, the window brought back to the mode before each:
-            // a press another turns on (Save after Edit) is walked too.
-            QSet<QString> done;
-            while (alive() && intoMode(w, mode)) {
+            // The presses offered, the window brought back to the mode where a press left it: a
+            // press another turns on (Save after Edit) is walked too. Those offered when the window
+            // was read are pressed in turn while it stays open in the mode; a closing one only
+            // once the window, read again, offers no other. A press made on an empty list is
+            // made again where the mode comes again.
+            const bool again = doneIn.contains(mode);
+            QSet<QString> &done = doneIn[mode];
+            done.subtract(onEmptyListIn[mode]);
+            onEmptyListIn[mode].clear();
+            bool pressedAny = true;
+            while (pressedAny && alive() && intoMode(w, mode)) {
+                pressedAny = false;
                 chooseRows(w);
-                const QList<Press> presses = pressesIn(w);
-                const Press *next = nullptr;
-                for (const bool closing : {false, true})
-                    for (const Press &p : presses)
-                        if (!next && mayClose(p.name) == closing && !done.contains(p.name))
-                            next = &p;
-                if (!next)
-                    break;
-                done.insert(next->name);
-                pressOnce(w, kind, modeName, *next);
+                QList<Press> presses = pressesIn(w);
+                // Where the mode comes again, the presses on a list first: another may empty it.
+                std::stable_sort(presses.begin(), presses.end(), [again](const Press &a, const Press &b) {
+                    return a.tier != b.tier ? a.tier < b.tier : again && a.list && !b.list;
+                });
+                const int inMode = modeOf(w);
+                int tier = -1;
+                for (const Press &p : std::as_const(presses)) {
+                    if (done.contains(p.name))
+                        continue;
+                    if (tier >= 0 && p.tier > tier)
+                        break;
+                    if (!p.offered())
+                        continue;
+                    tier = p.tier;
+                    done.insert(p.name);
+                    if (p.list && p.list->model() && p.list->model()->rowCount() == 0)
+                        onEmptyListIn[mode].insert(p.name);
+                    pressedAny = true;
+                    pressOnce(w, kind, modeName, p);
+                    if (!w || !w->isVisible() || modeOf(w) != inMode)
+                        break;
+                    chooseRows(w);
+                }
             }
         }
-        --m_depth;
         m_window = outerWindow;
+    }
+
+    // Whether the database holds other rows than when it was last looked at (its digest read only
+    // where its change mark moved).
+    bool databaseChanged()
+    {
+        const qint64 mark = changeMark(*c);
+        if (mark == m_lookedMark)
+            return false;
+        m_lookedMark = mark;
+        const QByteArray now = digest(*c);
+        if (now == m_lookedDigest)
+            return false;
+        m_lookedDigest = now;
+        return true;
+    }
+    // The database looked at: a change since is the press's under way (whose window is being
+    // walked), or, between the walk's presses, no press's.
+    void lookAtDatabase()
+    {
+        if (databaseChanged() && !m_underway.isEmpty())
+            m_underway.last()->changed = true;
+    }
+
+    // An administrator's press of the login component that writes (no cut walk reaches those
+    // windows), pressed first with the desk's login cut on another desk just before it, each cut in
+    // turn: it writes nothing. The login is put back for the press as the walk makes it. (A login's
+    // own password is changed whatever its rights; its cuts are tried where it is built.)
+    void pressCut(const QPointer<QWidget> &w, const QString &kind, const QString &where, const Press &press)
+    {
+        lookAtDatabase();
+        const qint64 begun = db::writesBegun();
+        const QString cut = loginCuts().at(m_cutsMade++ % loginCuts().size());
+        const std::unique_ptr<db::Connection> other = testdb::second();
+        const Recordset kept = loginRow(*other);
+        {
+            const db::WritePass otherDesks;        // another program's, where the program refuses writes no pass opened
+            cutLogin(*other, cut);
+        }
+        databaseChanged();      // the cut is the other desk's
+        m_cutting = true;
+        try {
+            press.act();
+        } catch (const std::exception &e) {
+            m_reachFailures << where + QStringLiteral(", the login ") + cut + QStringLiteral(": an error no window caught: ")
+                                   + QString::fromLocal8Bit(e.what());
+        }
+        settle(w);
+        m_cutting = false;
+        if (databaseChanged())
+            m_reachFailures << where + QStringLiteral(", the login ") + cut + QStringLiteral(" on another desk just before it: it wrote");
+        {
+            const db::WritePass otherDesks;
+            putBackLogin(*other, kept);
+        }
+        // Shown again as its menu shows it: the refusal left it empty.
+        if (kind == QLatin1String("frm_Users"))
+            KelvoSecurity::instance().UsersForm();
+        else
+            KelvoSecurity::instance().GroupsForm();
+        databaseChanged();
+        m_attributed += db::writesBegun() - begun;      // the other desk's, and the press's refused: not the window's opener's
     }
 
     void pressOnce(const QPointer<QWidget> &w, const QString &kind, const QString &modeName, const Press &press)
     {
         const QList<QWidget *> before = openWindows();
-        const qint64 begun = db::writesBegun(), attributed = m_attributed;
+        // Looked at as the press before ended, at the same depth: the row a walk chose since is
+        // part of this press, as a clerk's click on it would be.
+        if (!m_underway.isEmpty() || !m_lookedAtPressEnd)
+            lookAtDatabase();
         const QString where = kind + (modeName.isEmpty() ? QString() : QStringLiteral(" in ") + modeName + QStringLiteral(" mode"))
                               + QStringLiteral(", ") + press.name;
+        if ((kind == QLatin1String("frm_Users") || kind == QLatin1String("frm_Groups")) && openedFloorOf(kind).contains(press.name)
+            && !m_cutting) {
+            pressCut(w, kind, where, press);
+            if (!w || !w->isVisible())
+                return;
+        }
+        Underway underway;
+        m_underway << &underway;
+        const qint64 begun = db::writesBegun(), attributed = m_attributed;
+        // The window's buttons the press clicked on its way (a key that presses the default button):
+        // it writes as they write.
+        QStringList clicked{press.name};
+        QList<QMetaObject::Connection> watching;
+        if (w)
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                if (ownerWindow(b) == w)
+                    watching << connect(b, &QAbstractButton::clicked, this, [&clicked, b] { clicked << floorName(pressName(b, b->text())); });
         ++m_pressesMade;
         try {
             press.act();
         } catch (const std::exception &e) {
             m_reachFailures << where + QStringLiteral(": an error no window caught: ") + QString::fromLocal8Bit(e.what());
         }
-        if (w)
-            QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
+        for (const QMetaObject::Connection &watch : std::as_const(watching))
+            disconnect(watch);
+        // What it deferred, judged as a press of its own.
+        lookAtDatabase();
+        const qint64 deferredFrom = db::writesBegun();
+        Underway deferred;
+        m_underway << &deferred;
+        settle(w);
+        lookAtDatabase();
+        m_underway.removeLast();
+        const qint64 deferredWrites = db::writesBegun() - deferredFrom;
         // The windows it opened, each walked where its kind was not.
         QList<QPointer<QWidget>> opened;
         for (QWidget *x : openWindows())
@@ -1545,15 +1871,30 @@ class TestWriters : public QObject {
         for (const QPointer<QWidget> &x : std::as_const(opened))
             if (x)
                 walkOpened(x);
-        const qint64 own = db::writesBegun() - begun - (m_attributed - attributed);
-        m_attributed += own;
+        lookAtDatabase();
+        m_underway.removeLast();
+        m_lookedAtPressEnd = true;
+        const qint64 own = db::writesBegun() - begun - (m_attributed - attributed) - deferredWrites;
+        m_attributed += own + deferredWrites;
+        const bool wrote = own > 0 || underway.changed;
+        const QString what = own > 0 ? QStringLiteral("began a write") : QStringLiteral("changed the database");
+        const bool onFloor = std::any_of(clicked.cbegin(), clicked.cend(), [&](const QString &name) {
+            return floorOf(kind).contains(name) || openedFloorOf(kind).contains(name);
+        });
+        if (!m_ungated.isEmpty() && m_ungated.size() > m_ungatedTold) {
+        } else if ((deferredWrites > 0 || deferred.changed) && !floorOf(kind).contains(deferredName(press.name))
+                   && !openedFloorOf(kind).contains(deferredName(press.name))) {
+            m_reachFailures << deferredName(where) + QStringLiteral(": ")
+                               + (deferredWrites > 0 ? QStringLiteral("began a write") : QStringLiteral("changed the database"))
+                               + QStringLiteral(" after the press (in what it deferred or in a timer of its window), but is not on the floor");
+        }
         if (toldUngated(kind, press.name, where)) {
-        } else if (own > 0 && opensAWindowThatWrites(kind, press.name)) {
-            qInfo("%s: began a write of the window it opened", qPrintable(where));
-        } else if (own > 0 && !floorOf(kind).contains(press.name) && !openedFloorOf(kind).contains(press.name)) {
-            m_reachFailures << where
-                               + (isQuiet(kind, press.name) ? QStringLiteral(": began a write, but is listed as writing nothing")
-                                                            : QStringLiteral(": began a write, but is not on the floor"));
+        } else if (wrote && opensAWindowThatWrites(kind, press.name)) {
+            qInfo("%s: %s of the window it opened", qPrintable(where), qPrintable(what));
+        } else if (wrote && !onFloor) {
+            m_reachFailures << where + QStringLiteral(": ") + what
+                               + (isQuiet(kind, press.name) ? QStringLiteral(", but is listed as writing nothing")
+                                                            : QStringLiteral(", but is not on the floor"));
         }
     }
 
@@ -1586,15 +1927,16 @@ class TestWriters : public QObject {
         if (!m_reachedKinds.contains(kind))
             m_reachedKinds << kind;
         const bool ownRow = shell::isWindowRegistered(kind) && kind != m_rowWindow;
-        if (!ownRow && !m_walkedKinds.contains(kind) && m_depth < 5)
+        if (!ownRow && !m_walkedKinds.contains(kind))
             walkWindow(x, kind, {});
         if (x && x->isVisible())
             closeWindow(x);
     }
 
-    // A modal window shown where its caller waits for it (a search, a login component's dialog):
-    // walked once a kind while its caller waits, then closed; Accepted where a press of the walk
-    // accepted it, for its caller to go on as after a clerk's Ok.
+    // A modal window shown where its caller waits for it (a search, a pick list, a login
+    // component's dialog): walked once a kind while its caller waits, then answered where the walk
+    // left it open: a pick list with a row, as a clerk picks, another dialog cancelled. Accepted
+    // where the walk accepted it, for its caller to go on as after a clerk's Ok.
     int walkModal(QDialog *d, bool shownHere)
     {
         const QPointer<QDialog> p = d;
@@ -1603,7 +1945,7 @@ class TestWriters : public QObject {
             m_reachedKinds << kind;
         bool accepted = false;
         const QMetaObject::Connection seen = connect(d, &QDialog::accepted, this, [&accepted] { accepted = true; });
-        if (!m_walkedKinds.contains(kind) && m_depth < 5) {
+        if (!m_walkedKinds.contains(kind)) {
             m_modalsWalking.insert(d);
             if (shownHere)
                 d->show();
@@ -1615,10 +1957,36 @@ class TestWriters : public QObject {
                                                  : std::function<QWidget *()>());
             m_modalsWalking.remove(d);
         }
+        if (auto *list = qobject_cast<picklist::PickListDialog *>(p.data()); list && list->isVisible())
+            pickARow(list);
         disconnect(seen);
         if (p && p->isVisible())
             p->reject();
         return accepted ? QDialog::Accepted : QDialog::Rejected;
+    }
+    // A pick list answered as a clerk answers it: its first row shown, double-clicked.
+    static void pickARow(picklist::PickListDialog *list)
+    {
+        QTableView *grid = list->grid();
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            if (!grid->isRowHidden(row)) {
+                doubleClick(grid, grid->model()->index(row, 0));
+                return;
+            }
+    }
+    // A modal dialog a press showed (exec), walked and answered from the event loop it waits in.
+    // One the walk showed itself (the login, to log on) is the walk's.
+    void takeModal(QDialog *d)
+    {
+        if (m_modalsWalking.contains(d) || m_modalsTaken.contains(d) || m_underway.isEmpty())
+            return;
+        m_modalsTaken.insert(d);
+        const QPointer<QDialog> p = d;
+        QTimer::singleShot(0, d, [this, p] {
+            if (p && p->isVisible())
+                walkModal(p, false);
+            m_modalsTaken.remove(p.data());
+        });
     }
 
     // The walk of every press set up: modal windows walked, context menus answered, the login
@@ -1629,25 +1997,30 @@ class TestWriters : public QObject {
         m_walkedKinds.clear();
         m_reachedKinds.clear();
         m_modalsWalking.clear();
+        m_modalsTaken.clear();
         m_attributed = 0;
         m_ungated.clear();
         m_ungatedTold = 0;
-        m_depth = 0;
+        m_underway.clear();
+        m_lookedMark = changeMark(*c);
+        m_lookedDigest = digest(*c);
+        m_lookedAtPressEnd = false;
         m_pressesMade = 0;
+        m_cutsMade = 0;
+        m_cutting = false;
+        // Each modal dialog a press shows taken as soon as it is shown; one the watch finds first,
+        // then; any other closed.
         walkseed::keepDialog() = [this](QWidget *modal) {
-            if (m_modalsWalking.contains(modal))
-                return true;
             auto *d = qobject_cast<QDialog *>(modal);
-            if (!d || m_walkedKinds.contains(kindOf(d)) || m_depth >= 5)
-                return false;
-            m_modalsWalking.insert(d);
-            const QPointer<QDialog> p = d;
-            QTimer::singleShot(0, d, [this, p] {
-                if (p)
-                    walkModal(p, false);
-            });
+            if (!d || m_underway.isEmpty())
+                return m_modalsWalking.contains(modal);
+            takeModal(d);
             return true;
         };
+        auto *shown = new ShownDialogs([this](QDialog *d) { takeModal(d); }, this);
+        shown->setObjectName(QStringLiteral("walkShownDialogs"));
+        // Pick lists shown as on a desk.
+        picklist::setHook({});
         KelvoSecurity::instance().setModalHook([this](QDialog *d) { return walkModal(d, true); });
         auto *menus = new QTimer(this);
         menus->setObjectName(QStringLiteral("walkMenus"));
@@ -1661,9 +2034,21 @@ class TestWriters : public QObject {
     void endReach()
     {
         db::setUngatedWriteHook({});
+        delete findChild<QObject *>(QStringLiteral("walkShownDialogs"));
+        answerPickLists();
         walkseed::keepDialog() = {};
         KelvoSecurity::instance().setModalHook({});
         delete findChild<QTimer *>(QStringLiteral("walkMenus"));
+    }
+
+    // Pick lists answered, without their window, with a row where the walk asks it, else cancelled.
+    void answerPickLists()
+    {
+        picklist::setHook([this](const picklist::Request &request, const Recordset &rows) {
+            if (m_onAsked)
+                m_onAsked();
+            return m_pickFirst ? walkseed::firstRow(request, rows, m_lines) : picklist::Result();
+        });
     }
 
     // The program as a desk starts it, logged on by an administrator with every right: its main
@@ -1691,6 +2076,9 @@ class TestWriters : public QObject {
         // The login's own window walked first, then the administrator logged on.
         QDialog *login = qobject_cast<QDialog *>(sec.LoginForm());
         walkModal(login, true);
+        // The walk's presses failed to log on many times: a clerk logs on once the wait they
+        // brought is over.
+        sec.setClock([] { return QDateTime::currentMSecsSinceEpoch() + 3600 * 1000; });
         login = qobject_cast<QDialog *>(sec.LoginForm());
         login->show();
         login->findChild<QLineEdit *>(QStringLiteral("txt_LoginName"))->setText(QStringLiteral("admin"));
@@ -1731,11 +2119,7 @@ private slots:
         }
         // Pick lists answered where the walk asks it, else cancelled; printers and files cancelled;
         // any other modal window closed, and named.
-        picklist::setHook([this](const picklist::Request &request, const Recordset &rows) {
-            if (m_onAsked)
-                m_onAsked();
-            return m_pickFirst ? walkseed::firstRow(request, rows, m_lines) : picklist::Result();
-        });
+        answerPickLists();
         walkseed::cancelDialogs(this, [this](QWidget *modal) { m_dialogs << QString::fromLatin1(modal->metaObject()->className()); });
         const QSettings desk;
         for (const QString &key : desk.allKeys())
@@ -1782,9 +2166,7 @@ private slots:
         QFETCH(QString, cut);
         if (window == QLatin1String("frm_RestoreDB") && cut == QLatin1String("rights cut"))
             QSKIP("the restore window's one right, to open it, is the right to restore");
-        const QString login = QStringLiteral("SELECT LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, "
-                                             "Discontinue, BackDateWorkingAllowed FROM LoginInfo");
-        const Recordset granted = c->query(login);
+        const Recordset granted = loginRow(*c);
         {
             printing::ReportCapture prints;
             m_work = std::make_unique<testsupport::WorkArea>();
@@ -1802,11 +2184,7 @@ private slots:
             QVERIFY2(m_ungated.isEmpty(), qPrintable(cut + QLatin1Char('\n') + m_ungated.join(QLatin1String("\n"))));
             QVERIFY2(digest(*c) == before, qPrintable(cut + QLatin1Char('\n') + messages.join(QLatin1String("\n"))));
             // The login as it was, for the next cut.
-            c->exec("DELETE FROM LoginInfo");
-            c->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
-                    " BackDateWorkingAllowed) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                    {granted.value(0, 0), granted.value(0, 1), granted.value(0, 2), granted.value(0, 3), granted.value(0, 4),
-                     granted.value(0, 5), granted.value(0, 6), granted.value(0, 7)});
+            putBackLogin(*c, granted);
         }
         if (!m_dialogs.isEmpty())
             qInfo("closed unanswered: %s", qPrintable(m_dialogs.join(QLatin1String(", "))));
