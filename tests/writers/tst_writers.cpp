@@ -81,60 +81,57 @@ namespace {
 
 using walkseed::letters;
 
-QStringList tablesOf(db::Connection &c);
-
-// Every table of the database, row by row; or whether some cell holds `text`. The rows are read
-// in one statement, each table's sorted (on PostgreSQL hashed by the server): a walk compares the
-// database before and after each press that may have written.
-QByteArray digest(db::Connection &c, const QString &text = {})
+QStringList tablesOf(db::Connection &c)
 {
-    if (text.isEmpty()) {
-        static QString lite, postgres;      // the schema is the same in every fresh database
-        QString &statement = c.isSQLite() ? lite : postgres;
-        if (statement.isEmpty()) {
-            QStringList tables;
-            for (const QString &table : tablesOf(c)) {
-                if (!c.isSQLite()) {
-                    tables << QStringLiteral("coalesce((SELECT md5(string_agg(walk_row::text, E'\\n' ORDER BY walk_row::text)) FROM %1 walk_row), '-')")
-                                  .arg(c.quoteName(table));
-                    continue;
-                }
-                const Recordset columns = c.query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
-                QStringList cells;
-                for (int col = 0; col < columns.rowCount(); ++col)
-                    cells << QStringLiteral("quote(%1)").arg(c.quoteName(columns.value(col, 0).toString()));
-                tables << QStringLiteral("coalesce((SELECT group_concat(walk_row, char(10)) FROM (SELECT %1 AS walk_row FROM %2 ORDER BY 1)), '-')")
-                              .arg(cells.join(QStringLiteral(" || ',' || ")), c.quoteName(table));
-            }
-            statement = c.isSQLite() ? QStringLiteral("SELECT ") + tables.join(QStringLiteral(" || char(30) || "))
-                                     : QStringLiteral("SELECT md5(") + tables.join(QStringLiteral(" || ',' || ")) + QStringLiteral(")");
-        }
-        const QVariant rows = c.scalar(statement);
-        return c.isSQLite() ? QCryptographicHash::hash(rows.toString().toUtf8(), QCryptographicHash::Sha256) : rows.toByteArray();
-    }
     const Recordset tables = c.query(c.isSQLite() ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                                    "AND name NOT LIKE 'sqlite_%' ORDER BY name")
                                                   : QStringLiteral("SELECT table_name FROM information_schema.tables "
                                                                    "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' "
                                                                    "ORDER BY table_name"));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (int t = 0; t < tables.rowCount(); ++t) {
-        const QString table = tables.value(t, 0).toString();
-        const Recordset rows = c.query(QStringLiteral("SELECT * FROM %1").arg(c.quoteName(table)));
-        QStringList lines;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            QStringList cells;
-            for (int col = 0; col < rows.columnCount(); ++col) {
-                cells << rows.value(r, col).toString();
-                if (!text.isEmpty() && cells.last().contains(text))
-                    return QByteArray("found");
+    QStringList out;
+    for (int t = 0; t < tables.rowCount(); ++t)
+        out << tables.value(t, 0).toString();
+    return out;
+}
+
+// Every table of the database, row by row, read in one statement, each table's rows sorted (on
+// PostgreSQL hashed by the server): a walk compares the database before and after each press.
+QByteArray digest(db::Connection &c)
+{
+    static QString lite, postgres;      // the schema is the same in every fresh database
+    QString &statement = c.isSQLite() ? lite : postgres;
+    if (statement.isEmpty()) {
+        QStringList tables;
+        for (const QString &table : tablesOf(c)) {
+            if (!c.isSQLite()) {
+                tables << QStringLiteral("coalesce((SELECT md5(string_agg(walk_row::text, E'\\n' ORDER BY walk_row::text)) FROM %1 walk_row), '-')")
+                              .arg(c.quoteName(table));
+                continue;
             }
-            lines << cells.join(QLatin1Char('\x1f'));
+            const Recordset columns = c.query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+            QStringList cells;
+            for (int col = 0; col < columns.rowCount(); ++col)
+                cells << QStringLiteral("quote(%1)").arg(c.quoteName(columns.value(col, 0).toString()));
+            tables << QStringLiteral("coalesce((SELECT group_concat(walk_row, char(10)) FROM (SELECT %1 AS walk_row FROM %2 ORDER BY 1)), '-')")
+                          .arg(cells.join(QStringLiteral(" || ',' || ")), c.quoteName(table));
         }
-        lines.sort();
-        hash.addData(table.toUtf8() + '\n' + lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+        statement = c.isSQLite() ? QStringLiteral("SELECT ") + tables.join(QStringLiteral(" || char(30) || "))
+                                 : QStringLiteral("SELECT md5(") + tables.join(QStringLiteral(" || ',' || ")) + QStringLiteral(")");
     }
-    return text.isEmpty() ? hash.result() : QByteArray();
+    const QVariant rows = c.scalar(statement);
+    return c.isSQLite() ? QCryptographicHash::hash(rows.toString().toUtf8(), QCryptographicHash::Sha256) : rows.toByteArray();
+}
+// Whether some cell of some table holds `text`.
+bool holdsText(db::Connection &c, const QString &text)
+{
+    for (const QString &table : tablesOf(c)) {
+        const Recordset rows = c.query(QStringLiteral("SELECT * FROM %1").arg(c.quoteName(table)));
+        for (int r = 0; r < rows.rowCount(); ++r)
+            for (int col = 0; col < rows.columnCount(); ++col)
+                if (rows.value(r, col).toString().contains(text))
+                    return true;
+    }
+    return false;
 }
 
 // A delete rule's reference between tables (TableRelationships), tables only.
@@ -151,19 +148,6 @@ QList<Relation> relationsOf(db::Connection &c)
             out << Relation{rs.text(r, QStringLiteral("TableName")).trimmed(), rs.text(r, QStringLiteral("PrimaryKey")).trimmed(),
                             referring, rs.text(r, QStringLiteral("ForeignKey")).trimmed()};
     }
-    return out;
-}
-
-QStringList tablesOf(db::Connection &c)
-{
-    const Recordset tables = c.query(c.isSQLite() ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                                   "AND name NOT LIKE 'sqlite_%' ORDER BY name")
-                                                  : QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                                                   "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' "
-                                                                   "ORDER BY table_name"));
-    QStringList out;
-    for (int t = 0; t < tables.rowCount(); ++t)
-        out << tables.value(t, 0).toString();
     return out;
 }
 
@@ -1178,7 +1162,7 @@ class TestWriters : public QObject {
                               && (now.value(0, 0).toString() == u.value.toString()
                                   || (numbers && (qFuzzyCompare(1 + nowNumber, 1 + other) || qFuzzyCompare(1 + nowNumber, 1 + other + added)))
                                   || (numbers && mark && nowNumber > other));
-            if (!kept && (u.value.typeId() != QMetaType::QString || digest(*c, u.value.toString()).isEmpty()))
+            if (!kept && (u.value.typeId() != QMetaType::QString || !holdsText(*c, u.value.toString())))
                 return u.describe() + QStringLiteral(": written over");
         } else if (count() > referring) {
             return u.describe() + QStringLiteral(": written on a row that is gone");
