@@ -46,8 +46,10 @@ int restoreWorker(const QStringList &args)
     s.port = args.value(2).toInt();
     s.user = args.value(3);
     s.password = qEnvironmentVariable("MARLO_WORKER_PASSWORD");
+    testdb::guardAsTheProgram();
     try {
         const std::unique_ptr<db::Connection> desk(db::Connection::open(s));
+        const db::WritePass press;     // the other desk's Restore, its gate's pass
         backup::restoreDatabase(*desk, args.value(4));
     } catch (const backup::Failure &f) {
         std::fprintf(stderr, "%s\n", qPrintable(f.description));

@@ -5,6 +5,7 @@
 // box is that part, a date of more parts the date wherever it is typed; a refusal names the forms
 // the box takes.
 #include "core/typeddate.h"
+#include "testdb.h"
 
 #include <QTest>
 
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTypedDate)
+MARLO_TEST_GUILESS_MAIN(TestTypedDate)
 #include "tst_typeddate.moc"

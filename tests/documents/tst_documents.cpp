@@ -52,17 +52,22 @@ int saveWorker(const QStringList &args)
     s.password = qEnvironmentVariable("MARLO_WORKER_PASSWORD");
     const int count = args.value(5).toInt();
     const bool deletes = args.value(6) == QLatin1String("delete");
+    testdb::guardAsTheProgram();
     try {
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
         DocumentStore store(*c, Session, Login);
         for (int i = 0; i < count; ++i) {
-            const docs::Saved saved = store.save(cashPayment(QStringLiteral("worker"), Decimal(i + 1)));
+            const docs::Saved saved = [&] {
+                const db::WritePass press;     // the other desk's Save, its gate's pass
+                return store.save(cashPayment(QStringLiteral("worker"), Decimal(i + 1)));
+            }();
             std::printf("%s\n", qPrintable(saved.voucherNo));
             if (!deletes)
                 continue;
             const Recordset newest = c->query(QStringLiteral("SELECT VoucherID, VoucherNo FROM Voucher WHERE SessionID = ? AND VoucherKind = 'CP' "
                                                              "ORDER BY VoucherSerial DESC LIMIT 1"),
                                               {Session});
+            const db::WritePass press;     // and its Delete's
             store.remove(newest.integer(0, QStringLiteral("VoucherID")));
             std::printf("deleted %s\n", qPrintable(newest.text(0, QStringLiteral("VoucherNo"))));
         }

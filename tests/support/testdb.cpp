@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QTest>
@@ -68,10 +71,26 @@ struct State {
         return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
     }
 
+    // The server's administration (databases made and dropped) is none of the program's: a
+    // driver's connection of its own beside the layer's, outside its read-only sessions.
     void adminExec(const QString &sql)
     {
-        std::unique_ptr<db::Connection> admin(db::Connection::open(pgServer()));
-        admin->exec(sql);
+        const std::unique_ptr<db::Connection> server(db::Connection::open(pgServer()));
+        const QString name = uniqueName(QStringLiteral("admin"));
+        QString failure;
+        {
+            QSqlDatabase admin = QSqlDatabase::cloneDatabase(server->database(), name);
+            if (!admin.open()) {
+                failure = admin.lastError().text();
+            } else {
+                QSqlQuery q(admin);
+                if (!q.exec(sql))
+                    failure = q.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (!failure.isEmpty())
+            throw db::Error(failure, sql);
     }
 
     void dropCurrent()
@@ -119,7 +138,7 @@ struct State {
                     db::Settings t;
                     t.file = QDir(tempDir()).filePath(QStringLiteral("template.db"));
                     std::unique_ptr<db::Connection> c(db::Connection::open(t));
-                    schema::create(*c);
+                    asFixture([&] { schema::create(*c); });
                     c->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
                     c.reset();
                     sqliteTemplate = t.file;
@@ -136,7 +155,7 @@ struct State {
             t.database = name;
             {
                 std::unique_ptr<db::Connection> c(db::Connection::open(t));
-                schema::create(*c);
+                asFixture([&] { schema::create(*c); });
             }
             pgTemplate = name;
         }
@@ -238,8 +257,11 @@ db::Settings unreachable()
     return s;
 }
 
+void guardAsTheProgram() { db::refuseWritesOutsidePasses(true); }
+
 int runOnEngines(QObject *test, int argc, char **argv)
 {
+    guardAsTheProgram();
     int failures = 0;
     state().engine = Engine::SQLite;
     std::printf("********* Engine: SQLite *********\n");
@@ -271,6 +293,7 @@ void writeDamagedFile(const QString &file)
     db::Settings s;
     s.file = file;
     {
+        const FixtureWrite fixture;
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
         c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         c->exec(QStringLiteral("CREATE TABLE Filler (ID INTEGER PRIMARY KEY, Body VARCHAR(200))"));
@@ -334,6 +357,7 @@ void writeDamagedDatabase(const QString &file)
     s.file = file;
     qint64 pageSize = 0, firstFiller = 0;
     {
+        const FixtureWrite fixture;
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
         schema::create(*c);
         firstFiller = c->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();   // the filler's pages come after

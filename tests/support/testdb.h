@@ -2,6 +2,7 @@
 // Fresh databases for tests, on SQLite always and on PostgreSQL when the test script names
 // a server (MARLO_TEST_PG="host=... port=... user=...").
 #include "db.h"
+#include "core/writepass.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -13,7 +14,26 @@ class QObject;
 
 namespace testdb {
 
-// Runs the test object's functions once per engine; returns the number of failures.
+// The program's guard, on as shell::Program::start turns it on: the engine read-only outside a
+// pass's write, and a write no pass opened refused. Every test program's main turns it on
+// (MARLO_DB_TEST_MAIN, MARLO_TEST_MAIN, MARLO_TEST_GUILESS_MAIN, runOnEngines); a test that needs
+// it off says why where it turns it off.
+void guardAsTheProgram();
+
+// A fixture's own writing (rows a test sets out, a schema, what another desk wrote before the
+// test acts): a pass of its own that holds only while it writes. Never around a window's press,
+// a rule called as a press calls it, or what the test checks for being gated.
+class FixtureWrite : public db::WritePass {
+public:
+    FixtureWrite() = default;
+};
+template <class Write> auto asFixture(Write &&write) -> decltype(write())
+{
+    const FixtureWrite fixture;
+    return write();
+}
+
+// Runs the test object's functions once per engine, the guard on; returns the number of failures.
 int runOnEngines(QObject *test, int argc, char **argv);
 
 bool isPostgres();
@@ -92,7 +112,14 @@ void writeDamagedDatabase(const QString &file);
 #define MARLO_DB_TEST_MAIN(TestClass)                                   \
     int main(int argc, char **argv)                                     \
     {                                                                   \
-        MARLO_TEST_APPLICATION app(argc, argv);                                   \
+        MARLO_TEST_APPLICATION app(argc, argv);                         \
         TestClass tc;                                                   \
         return testdb::runOnEngines(&tc, argc, argv);                   \
     }
+
+// QTEST_MAIN and QTEST_GUILESS_MAIN with the program's guard on, for tests without a database of
+// their own: whatever they reach runs as it would in the program.
+#include <QTest>
+#define MARLO_TEST_MAIN(TestClass) QTEST_MAIN_WRAPPER(TestClass, QTEST_MAIN_SETUP() testdb::guardAsTheProgram();)
+#define MARLO_TEST_GUILESS_MAIN(TestClass) \
+    QTEST_MAIN_WRAPPER(TestClass, QTEST_QAPP_SETUP(QCoreApplication) testdb::guardAsTheProgram();)
