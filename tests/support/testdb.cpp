@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <thread>
 
 namespace testdb {
@@ -420,6 +421,9 @@ void atOnce(db::Connection &c, const std::function<void()> &first, const std::fu
     std::exception_ptr failedHere, failedThere;
     std::thread other;
     {
+        std::optional<db::WritePass> press;     // the first desk's own press, unless its caller's holds one
+        if (!db::writePassOpen())
+            press.emplace();
         db::Transaction t(c);
         first();
         other = std::thread([&] {

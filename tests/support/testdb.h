@@ -32,6 +32,15 @@ template <class Write> auto asFixture(Write &&write) -> decltype(write())
     const FixtureWrite fixture;
     return write();
 }
+// A rule called as a window's press calls it, where the window's gate reads no rights the rule
+// depends on: the pass that gate holds, for that call only (or the pass a writer of the program
+// holds of its own, such as the message sender's). A rule that reads the login's rights is called
+// under the window's own gate (shell::WriteGate) instead.
+template <class Press> auto asPress(Press &&press) -> decltype(press())
+{
+    const db::WritePass gate;
+    return press();
+}
 
 // Runs the test object's functions once per engine, the guard on; returns the number of failures.
 int runOnEngines(QObject *test, int argc, char **argv);
@@ -71,6 +80,7 @@ QStringList digest(db::Connection &c);
 // PostgreSQL, two desks writing at once: `first` runs inside a transaction on `c` left open, then
 // `second` runs on a connection of its own in another thread (another desk at that moment) until
 // it ends or waits for a lock the first holds; then the first commits and the second finishes.
+// Each desk's write holds a pass, as its press would: the first the caller's, or one of its own.
 // What either throws passes to the caller.
 void atOnce(db::Connection &c, const std::function<void()> &first, const std::function<void(db::Connection &)> &second);
 // PostgreSQL, the same with this desk's write here: `other` runs on a connection of its own in
