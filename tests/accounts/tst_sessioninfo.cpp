@@ -107,7 +107,10 @@ private slots:
 
     void updateKeepsCurrentSessionAndDates()
     {
-        c->exec("UPDATE SessionInfo SET Discontinue = 1");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET Discontinue = 1");
+        }
         const Recordset before = c->query("SELECT SessionID, CurrentSession, SessionFrom, SessionTo FROM SessionInfo");
         QCOMPARE(before.rowCount(), 1);
         auto w = open();
@@ -149,8 +152,11 @@ private slots:
     // after its question; this desk takes it at once. A refused one is told and changes nothing.
     void yearEndFromTheWindow()
     {
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
-                                                                            QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                                                                                QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        }
         const qint32 before = testsupport::currentSession();
         LoadConfiguration();
         QCOMPARE(gSessionID, before);
@@ -213,12 +219,18 @@ private slots:
     // made current again while the new one holds nothing, and the new one then deleted.
     void tooEarlyAndTheWayBack()
     {
-        c->exec("UPDATE SessionInfo SET SessionTitle = '2026', SessionFrom = ?, SessionTo = ?",
-                {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionTitle = '2026', SessionFrom = ?, SessionTo = ?",
+                    {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        }
         const qint32 before = testsupport::currentSession();
         const qint32 next = testsupport::addSession(2, "2027");
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        }
         LoadConfiguration();
         db::setClock(QDateTime(QDate(2026, 12, 31), QTime(15, 0)));
         auto w = open();
@@ -260,11 +272,17 @@ private slots:
     // window opened changes nothing.
     void makeCurrentReadsTheRightsWhenPressed()
     {
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
-                                                                            QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                                                                                QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        }
         const qint32 next = testsupport::addSession(2, "2027");
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        }
         auto w = open();
         MessageAnswerer answers;
         QCOMPARE(w->navigation().CurID, qint64(next));

@@ -17,7 +17,9 @@
 // The permission bits of owner, group and others (the "user" bits repeat the owner's).
 constexpr int kOwnerGroupOther = 0x7077;
 
-// The database layer on both engines, on a small table of its own.
+// The database layer on both engines, on a small table of its own. The program's guard is on,
+// as everywhere: a test of what the layer does with a write writes under a pass, as the program
+// does; the guard's own tests write without one too.
 class TestDb : public QObject {
     Q_OBJECT
 
@@ -85,6 +87,7 @@ private slots:
     void init()
     {
         c = &testdb::freshEmpty();
+        const testdb::FixtureWrite fixture;
         c->exec(QStringLiteral("CREATE TABLE Doc (DocID %1, Title VARCHAR(200) NOT NULL, Amount NUMERIC(19,4), "
                                "Stamp %2, Flag SMALLINT)")
                     .arg(identity(), c->isSQLite() ? QStringLiteral("TEXT") : QStringLiteral("TIMESTAMP(0)")));
@@ -92,6 +95,7 @@ private slots:
 
     void insertReturnsKey()
     {
+        const db::WritePass write;
         const qint64 a = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("a")}, QStringLiteral("DocID"));
         const qint64 b = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("b")}, QStringLiteral("DocID"));
         QVERIFY(a > 0);
@@ -110,6 +114,7 @@ private slots:
     }
     void textIsStoredVerbatim()
     {
+        const db::WritePass write;
         QFETCH(QString, text);
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {text});
         QCOMPARE(c->scalar(QStringLiteral("SELECT Title FROM Doc")).toString(), text);
@@ -119,6 +124,7 @@ private slots:
     // A NUL is refused with the same message on both engines, and nothing is written.
     void nulIsRefused()
     {
+        const db::WritePass write;
         const QString text = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
         try {
             c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {text});
@@ -131,6 +137,7 @@ private slots:
 
     void failedTransactionLeavesNothing()
     {
+        const db::WritePass write;
         try {
             db::Transaction t(*c);
             c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("first")});
@@ -156,6 +163,7 @@ private slots:
 
     void innerFailureStopsOuterCommit()
     {
+        const db::WritePass write;
         db::Transaction outer(*c);
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("outer")});
         {
@@ -170,6 +178,7 @@ private slots:
 
     void exactAmounts()
     {
+        const db::WritePass write;
         const QStringList amounts{QStringLiteral("0.1"), QStringLiteral("0.2"), QStringLiteral("1234567.8901"), QStringLiteral("-5.5")};
         for (const QString &a : amounts)
             c->exec(QStringLiteral("INSERT INTO Doc (Title, Amount) VALUES (?, ?)"), {a, QVariant::fromValue(Decimal::leading(a))});
@@ -190,6 +199,7 @@ private slots:
     }
     void largestAmountsRoundTrip()
     {
+        const db::WritePass write;
         QFETCH(QString, amount);
         QVERIFY(Decimal::exact(amount));
         c->exec(QStringLiteral("INSERT INTO Doc (Title, Amount) VALUES (?, ?)"), {amount, QVariant::fromValue(Decimal::leading(amount))});
@@ -198,6 +208,7 @@ private slots:
 
     void sumsCompareAsExactAmounts()
     {
+        const db::WritePass write;
         for (const char *a : {"0.1", "0.1", "0.1", "-0.3"})
             c->exec(QStringLiteral("INSERT INTO Doc (Title, Amount) VALUES ('x', ?)"), {QVariant::fromValue(Decimal::leading(QLatin1String(a)))});
         const QString sum = db::Connection::amount(QStringLiteral("SUM(Amount)"));
@@ -207,6 +218,7 @@ private slots:
 
     void serverTimeStamps()
     {
+        const db::WritePass write;
         c->exec(QStringLiteral("INSERT INTO Doc (Title, Stamp) VALUES ('x', %1)").arg(c->serverNow()));
         const QDateTime stamp = c->query(QStringLiteral("SELECT Stamp FROM Doc")).dateTime(0, QStringLiteral("Stamp"));
         QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 5);
@@ -227,6 +239,7 @@ private slots:
     }
     void dateRange()
     {
+        const db::WritePass write;
         QFETCH(db::DateRange, range);
         QFETCH(QStringList, titles);
         const QDate d(2026, 3, 31);
@@ -247,6 +260,7 @@ private slots:
 
     void caseInsensitiveText()
     {
+        const db::WritePass write;
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("Deluxe Room")});
         QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Doc WHERE ") + db::Connection::sameText(QStringLiteral("Title")),
                            {QStringLiteral("  DELUXE room ")}).toInt(), 1);
@@ -254,6 +268,7 @@ private slots:
 
     void recordsetByName()
     {
+        const db::WritePass write;
         c->exec(QStringLiteral("INSERT INTO Doc (Title, Flag) VALUES (?, ?)"), {QStringLiteral("x"), true});
         const Recordset rs = c->query(QStringLiteral("SELECT DocID, Title, Amount, Flag FROM Doc"));
         const Recordset copy = rs;
@@ -280,6 +295,7 @@ private slots:
     // raw driver text; outside a transaction the next statement connects again by itself.
     void lostConnectionComesBack()
     {
+        const db::WritePass write;
         if (c->isSQLite())
             QSKIP("an embedded database has no server to lose");
         // The server's own database: connections to this one are switched off and on from there.
@@ -345,6 +361,7 @@ private slots:
     // New files and folders of the database are for their owner only, the journal files too.
     void databaseFilesAreOwnerOnly()
     {
+        const db::WritePass write;
         if (!c->isSQLite())
             QSKIP("the server keeps its own files");
         const QString folder = QDir(testdb::folder()).filePath(QStringLiteral("new/inner"));
@@ -383,6 +400,7 @@ private slots:
     }
     void rowAsRead()
     {
+        const db::WritePass write;
         QFETCH(QString, columns);
         QFETCH(QString, change);
         QFETCH(QString, outcome);
@@ -410,6 +428,7 @@ private slots:
     // what it refers to (a stay, an item) cannot take it meanwhile, and takes it after the rollback.
     void heldRowWaitsForTheCommit()
     {
+        const db::WritePass write;
         if (c->isSQLite())
             QSKIP("SQLite's writing transaction excludes the other desks from its start");
         const qint64 id = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('Rent')"), {}, QStringLiteral("DocID"));
@@ -449,6 +468,7 @@ private slots:
     }
     void heldRowsAreAskedOnce()
     {
+        const db::WritePass write;
         QFETCH(QString, first);
         QFETCH(QString, between);
         QFETCH(QString, second);
@@ -497,6 +517,7 @@ private slots:
     }
     void conflictsBetweenDesksAreRetried()
     {
+        const db::WritePass write;
         QFETCH(int, conflicts);
         QFETCH(bool, joined);
         QFETCH(int, tries);
@@ -540,6 +561,7 @@ private slots:
         db::Settings s;
         s.file = QDir(testdb::folder()).filePath(QStringLiteral("damaged.db"));
         testdb::writeDamagedFile(s.file);
+        const db::WritePass opening;     // the check is made at the start, under the opening's pass
         {
             std::unique_ptr<db::Connection> damaged(db::Connection::open(s));
             QVERIFY(!db::fileDamage(*damaged).isEmpty());
@@ -553,10 +575,11 @@ private slots:
         }
         QVERIFY(db::fileDamage(*c).isEmpty());
         db::checkDatabaseFile(*c);
-        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('still writable')"));
+        testdb::asFixture([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('still writable')")); });
 
         s.file = QDir(testdb::folder()).filePath(QStringLiteral("readonly.db"));
         {
+            const testdb::FixtureWrite fixture;
             std::unique_ptr<db::Connection> made(db::Connection::open(s));
             made->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
             made->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -564,10 +587,11 @@ private slots:
         if (!testdb::makeReadOnly(s.file))
             QSKIP("no file can be made read-only here");
         const auto writable = qScopeGuard([&] { testdb::undoReadOnly(s.file); });
-        // Also as the program opens it: its writes guarded, the check under the opening's pass.
+        // Also as the program opens it: its writes guarded, the check under the opening's pass; and
+        // with the guard off, as a tool of the layer's opens it.
         for (const bool guarded : {false, true}) {
             db::refuseWritesOutsidePasses(guarded);
-            const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+            const auto on = qScopeGuard([] { db::refuseWritesOutsidePasses(true); });
             try {
                 const db::WritePass opening;
                 std::unique_ptr<db::Connection> readOnly(db::Connection::open(s));
@@ -605,9 +629,8 @@ private slots:
         QFETCH(int, how);
         QFETCH(bool, writesUnderAPass);
         const Spelling spelling = Spelling(how);
-        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('kept')"));
-        db::refuseWritesOutsidePasses(true);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        testdb::asFixture([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('kept')")); });
+        const auto on = qScopeGuard([] { db::refuseWritesOutsidePasses(true); });
         // On a worker thread a connection of its own, with or without a pass of that thread.
         auto write = [&](bool underAPass) {
             if (spelling != WorkerThread) {
@@ -663,8 +686,9 @@ private slots:
         }
         // Once the pass's write is over, the connection refuses again.
         QVERIFY_THROWS_EXCEPTION(db::Error, writeBy(*c, PlainQuery));
+        // The guard off on purpose: the layer's switch lets a write go without a pass again.
         db::refuseWritesOutsidePasses(false);
-        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('unguarded')"));   // tests' own fixtures write as before
+        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('unguarded')"));
     }
 
     void badNamesAreRefused()

@@ -37,17 +37,17 @@ class TestWholeMoves : public QObject {
             e.guest = checkinfx::guest(QStringLiteral("35202-100000%1-1").arg(n), QStringLiteral("Guest %1").arg(n));
             e.roomId = desk.scalar("SELECT RoomID FROM Room WHERE RoomName = ?", {QStringLiteral("20%1").arg(n)});
             e.roomRent = QStringLiteral("2500");
-            return checkin::saveNew(desk, store, e, QStringLiteral("1")).voucherId;
+            return testdb::asPress([&] { return checkin::saveNew(desk, store, e, QStringLiteral("1")); }).voucherId;
         }
         if (kind == QLatin1String("check-out")) {
             checkout::Entry e = checkoutfx::entry(desk, openStays.at(n), QDateTime::currentDateTime(), QStringLiteral("Guest"));
-            return checkout::saveNew(desk, store, e, QStringLiteral("1")).voucherId;
+            return testdb::asPress([&] { return checkout::saveNew(desk, store, e, QStringLiteral("1")); }).voucherId;
         }
         if (kind == QLatin1String("advance") || kind == QLatin1String("refund")) {
             const slips::Kind k = kind == QLatin1String("advance") ? slips::Kind::Advance : slips::Kind::Refund;
             slips::Entry e = slipfx::entry({d.session, d.guestId, d.roomId, d.checkInId}, QStringLiteral("100"));
             e.remarks = slips::defaultRemarks(k, QStringLiteral("1"));
-            return slips::saveNew(desk, store, k, e, QStringLiteral("1")).voucherId;
+            return testdb::asPress([&] { return slips::saveNew(desk, store, k, e, QStringLiteral("1")); }).voucherId;
         }
         const QMap<QString, invoices::Kind> invoiceKinds{{QStringLiteral("services invoice"), invoices::Kind::Services},
                                                          {QStringLiteral("purchase invoice"), invoices::Kind::Purchase},
@@ -55,7 +55,7 @@ class TestWholeMoves : public QObject {
                                                          {QStringLiteral("sale return"), invoices::Kind::SaleReturn}};
         if (invoiceKinds.contains(kind)) {
             invoices::Entry e = invoicefx::entry(d, invoiceKinds.value(kind));
-            return invoices::saveNew(desk, store, e, QStringLiteral("1"), invoices::Accounts::configured()).voucherId;
+            return testdb::asPress([&] { return invoices::saveNew(desk, store, e, QStringLiteral("1"), invoices::Accounts::configured()); }).voucherId;
         }
         vouchers::Entry e;
         e.date = today;
@@ -98,17 +98,23 @@ private slots:
         invoicefx::account(*c, 410004, QStringLiteral("Room Rent"), 410000);
         invoicefx::account(*c, 410005, QStringLiteral("Misc Income"), 410000);
         // The headings the parties stand under, where the fixture left them out: a copy goes beside its account.
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
-                "Discontinue, ThroughSystemOnly) SELECT DISTINCT a.ParentAccount, 'Heading', 'ASSETS', 'General', "
-                "a.ParentAccount / 100000 * 100000, 2, 0, 0, 0 FROM Accounts a WHERE NOT EXISTS "
-                "(SELECT 1 FROM Accounts p WHERE p.AccountNo = a.ParentAccount) AND a.ParentAccount % 100000 <> 0");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
+                    "Discontinue, ThroughSystemOnly) SELECT DISTINCT a.ParentAccount, 'Heading', 'ASSETS', 'General', "
+                    "a.ParentAccount / 100000 * 100000, 2, 0, 0, 0 FROM Accounts a WHERE NOT EXISTS "
+                    "(SELECT 1 FROM Accounts p WHERE p.AccountNo = a.ParentAccount) AND a.ParentAccount % 100000 <> 0");
+        }
         // The stays began yesterday: a transfer of today takes their documents without them.
         const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(10, 0));
-        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {yesterday, d.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {yesterday, d.checkInId});
+        }
         openStays.clear();
         for (int n = 0; n < 2; ++n) {
             checkinfx::room(*c, QStringLiteral("20%1").arg(n));
-            const qint64 guest = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-200000%1-1").arg(n), QStringLiteral("Stayed")));
+            const qint64 guest = testdb::asFixture([&] { return guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-200000%1-1").arg(n), QStringLiteral("Stayed"))); });
             openStays << checkinfx::voucher(*c, QStringLiteral("CI-%1").arg(4 + n), d.session,
                                             checkinfx::room(*c, QStringLiteral("30%1").arg(n)), guest, yesterday);
         }
@@ -156,10 +162,13 @@ private slots:
                            "WHERE AccountNo = ?)",
                            {party})
                      .toLongLong();
-            c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
-                    "Discontinue, ThroughSystemOnly) SELECT ?, 'Moved', AccountType, AccountNature, ParentAccount, AccountLevel, 0, 0, 0 "
-                    "FROM Accounts WHERE AccountNo = ?",
-                    {to, party});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
+                        "Discontinue, ThroughSystemOnly) SELECT ?, 'Moved', AccountType, AccountNature, ParentAccount, AccountLevel, 0, 0, 0 "
+                        "FROM Accounts WHERE AccountNo = ?",
+                        {to, party});
+            }
         }
         qint64 meanwhile = 0;
         const transfer::Criteria oneDay{d.session, today, today};
@@ -167,9 +176,9 @@ private slots:
             *c, {}, before,
             [&] {
                 if (create)
-                    to = transfer::createAccountAndTransfer(party, d.session, oneDay);
+                    to = testdb::asPress([&] { return transfer::createAccountAndTransfer(party, d.session, oneDay); });
                 else
-                    transfer::transferTransactions(party, to, oneDay);
+                    testdb::asPress([&] { return transfer::transferTransactions(party, to, oneDay); });
                 return twodesks::kSaved;
             },
             [&](db::Connection &desk) { meanwhile = save(desk, kind, 1); });
