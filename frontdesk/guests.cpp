@@ -166,11 +166,20 @@ qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const
         if (column == QLatin1String("NIC"))
             stored[i] = cardnumbers::normal(nic);
     }
-    const Recordset rs = c.query(QStringLiteral("INSERT INTO Guest (%1) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM Guest WHERE NIC = ?) "
-                                                "RETURNING GuestID")
-                                     .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                 stored + QVariantList{cardnumbers::normal(nic)});
-    return rs.isEmpty() ? GetGuestIDByNIC(c, nic) : rs.integer(0, QStringLiteral("GuestID"));
+    const QString insert = QStringLiteral("INSERT INTO Guest (%1) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM Guest WHERE NIC = ?) "
+                                          "RETURNING GuestID")
+                               .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    for (;;) {
+        const Recordset rs = c.query(insert, stored + QVariantList{cardnumbers::normal(nic)});
+        if (!rs.isEmpty())
+            return rs.integer(0, QStringLiteral("GuestID"));
+        // The guest found by his number is held as a looked-up one is, before the write names him:
+        // a delete in the register meanwhile waits and then finds him referred to. One deleted
+        // while this write waited is no longer registered: the number is registered anew.
+        const qint64 found = GetGuestIDByNIC(c, nic);
+        if (found > 0 && db::holdReferencedRow(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), found))
+            return found;
+    }
 }
 
 qint64 registeredOrInserted(db::Connection &c, const Guest &g)
