@@ -32,6 +32,9 @@ Guest fromRow(const Recordset &rs, int row = 0);
 // Identity-card number: typed as 13 characters, kept as 5-7-1 with "-" (15 characters).
 constexpr int NicTypedLength = 13;
 constexpr int NicLength = 15;
+// A box a number is typed into holds one character more than the form: a longer text (fourteen
+// digits typed as printed) stays too long and is refused, never cut into another card.
+constexpr int NicBoxLength = NicLength + 1;
 // True when the text, blanks included, is exactly 13 characters: Enter then reformats it.
 bool isNicEntry(const QString &text);
 // The trimmed text as characters 1-5, "-", 6-12, "-", 13.
