@@ -173,11 +173,14 @@ qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const
         const Recordset rs = c.query(insert, stored + QVariantList{cardnumbers::normal(nic)});
         if (!rs.isEmpty())
             return rs.integer(0, QStringLiteral("GuestID"));
-        // The guest found by his number is held as a looked-up one is, before the write names him:
-        // a delete in the register meanwhile waits and then finds him referred to. One deleted
-        // while this write waited is no longer registered: the number is registered anew.
+        // The guest found by his number is held, before the write names him, with the number he has
+        // once held: a delete or a change of him in the register meanwhile waits, and then finds
+        // him referred to. One deleted or given another number while this write waited no longer
+        // has it: the number is looked up again, and registered anew when nobody has it.
         const qint64 found = GetGuestIDByNIC(c, nic);
-        if (found > 0 && db::holdReferencedRow(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), found))
+        if (found > 0
+            && db::holdReferencedValue(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), found, QStringLiteral("NIC")).toString()
+                == cardnumbers::normal(nic))
             return found;
     }
 }

@@ -52,8 +52,8 @@ qint64 registeredMeanwhile(db::Connection &c, const QString &nic);
 // registering another number does not.
 void holdNumbers(db::Connection &c, const QStringList &nics);
 // Inside the write, its number held (holdNumbers): the guest registered with the number since the
-// window judged it new, held until the commit as a looked-up guest is (db::holdReferencedRow), else
-// a new register row of the columns' values, in one statement.
+// window judged it new, held until the commit with the number he has (db::holdReferencedValue),
+// else a new register row of the columns' values, in one statement.
 qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic);
 qint64 registeredOrInserted(db::Connection &c, const Guest &g);
 // Inside the guest register's write of `guestId` (0: a new guest): another guest registered with

@@ -123,6 +123,31 @@ class TestTwoDesks : public QObject {
                                        theirs);
     }
 
+    // The guest register opened on its newest guest, `guest`.
+    RecordWindow *openRegisterOn(qint64 guest)
+    {
+        MessageAnswerer opening;
+        RecordWindow *w = m_work->openNew<frm_GuestInfo>();
+        if (!w || !w->isLoaded() || w->navigation().CurID != guest)
+            return nullptr;
+        return w;
+    }
+
+    // A new check-in in `room` saved on the other desk as its window writes it, its guests as the
+    // clerk typed them (`typed`).
+    void saveCheckIn(db::Connection &desk, qint64 room, const std::function<void(checkin::Entry &)> &typed)
+    {
+        const db::WritePass press;
+        docs::DocumentStore store(desk, session, KelvoSecurity::instance().LoginID());
+        checkin::Entry e = checkin::clearedEntry({}, QDateTime(QDate::currentDate(), QTime(0, 30)));
+        e.voucherNo = QStringLiteral("1");
+        e.accountNo = qint64(120001);
+        e.roomId = room;
+        e.roomRent = QStringLiteral("500");
+        typed(e);
+        checkin::saveNew(desk, store, e, "1");
+    }
+
 private slots:
     void init()
     {
@@ -613,36 +638,27 @@ private slots:
             // The newest guest: the register opens on him.
             registered = guests::insertGuest(*c, checkinfx::guest(number, QStringLiteral("Registered")));
         }
-        RecordWindow *w = nullptr;
-        {
-            MessageAnswerer opening;
-            w = m_work->openNew<frm_GuestInfo>();
-        }
-        QVERIFY(w && w->isLoaded());
-        QCOMPARE(w->navigation().CurID, registered);
+        RecordWindow *w = openRegisterOn(registered);
+        QVERIFY(w);
         // The other desk's save, as its window writes what the clerk typed.
         auto theirs = [&](db::Connection &desk) {
-            const db::WritePass press;
-            docs::DocumentStore store(desk, session, KelvoSecurity::instance().LoginID());
             if (update) {
+                const db::WritePass press;
+                docs::DocumentStore store(desk, session, KelvoSecurity::instance().LoginID());
                 checkin::Entry e = checkin::readEntry(desk, stays::stayById(desk, stayToUpdate));
                 e.guestId = 0;                      // the number box typed over
                 e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
                 checkin::update(desk, store, stayToUpdate, e);
                 return;
             }
-            checkin::Entry e = checkin::clearedEntry({}, QDateTime(QDate::currentDate(), QTime(0, 30)));
-            e.voucherNo = QStringLiteral("1");
-            e.accountNo = qint64(120001);
-            e.roomId = freeRoom;
-            e.roomRent = QStringLiteral("500");
-            if (named == QLatin1String("extra guest")) {
-                e.guest = checkinfx::guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Arrived"));
-                e.extras = {{0, number, QStringLiteral("Typed There"), QStringLiteral("Father"), QStringLiteral("0301")}};
-            } else {
-                e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
-            }
-            checkin::saveNew(desk, store, e, "1");
+            saveCheckIn(desk, freeRoom, [&](checkin::Entry &e) {
+                if (named == QLatin1String("extra guest")) {
+                    e.guest = checkinfx::guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Arrived"));
+                    e.extras = {{0, number, QStringLiteral("Typed There"), QStringLiteral("Father"), QStringLiteral("0301")}};
+                } else {
+                    e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
+                }
+            });
         };
         const twodesks::Outcome o = deleteAtOnce(w, QStringLiteral("Guest"), deleteFirst, theirs);
         QVERIFY2(o.met, qPrintable(o.text()));
@@ -669,6 +685,57 @@ private slots:
             QCOMPARE(o.mine, testdb::isPostgres() ? kDeleteQuestion + QStringLiteral(" | ") + used : used);
             QCOMPARE(namedNow, registered);
             QCOMPARE(w->navigation().CurID, registered);
+        }
+    }
+
+    // The other desk's check-in names a registered guest by his card number as typed at the moment
+    // this desk gives him another number in the guest register. The Update first (PostgreSQL:
+    // holding him while the save runs): the save waits, finds nobody with the number typed and
+    // registers it anew. The save first: the Update waits, and the stay keeps the guest it named.
+    void numberChangedAndACheckInNamingTheGuestByIt_data()
+    {
+        QTest::addColumn<bool>("updateFirst");
+        QTest::newRow("the update first") << true;
+        QTest::newRow("the save first") << false;
+    }
+    void numberChangedAndACheckInNamingTheGuestByIt()
+    {
+        QFETCH(bool, updateFirst);
+        db::refuseWritesOutsidePasses(true);
+        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const QString number = QStringLiteral("35202-5555555-5"), given = QStringLiteral("35202-6666666-6");
+        qint64 registered = 0, freeRoom = 0;
+        {
+            const db::WritePass fixture;
+            testsupport::grantRights({{"mnuGuestInfo", testsupport::kAllRights}});
+            freeRoom = checkinfx::room(*c, QStringLiteral("202"));
+            registered = guests::insertGuest(*c, checkinfx::guest(number, QStringLiteral("Registered")));
+        }
+        RecordWindow *w = openRegisterOn(registered);
+        QVERIFY(w);
+        auto theirs = [&](db::Connection &desk) {
+            saveCheckIn(desk, freeRoom, [&](checkin::Entry &e) { e.guest = checkinfx::guest(number, QStringLiteral("Typed There")); });
+        };
+        MessageAnswerer answers;
+        auto pressUpdate = [&] {
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Edit")->click();
+            box(w, QStringLiteral("txt_NIC"))->setText(given);
+            button(w, "cmd_New")->click();
+            return answers.texts() == QStringList{QStringLiteral("Are you sure you want to Edit this Record...")}
+                       ? twodesks::kSaved
+                       : answers.texts().join(QStringLiteral(" | "));
+        };
+        const twodesks::Outcome o =
+            twodesks::pressAndWrite(*c, updateFirst, QStringLiteral("FROM \"?Guest\"? WHERE .* FOR UPDATE$"), pressUpdate, theirs);
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {registered}).toString(), given);
+        const qint64 stayGuest = c->scalar("SELECT GuestID FROM Voucher WHERE VoucherNo LIKE 'CI-%'").toLongLong();
+        if (updateFirst) {
+            QVERIFY(stayGuest != registered);
+            QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {stayGuest}).toString(), number);
+        } else {
+            QCOMPARE(stayGuest, registered);
         }
     }
 
