@@ -30,7 +30,7 @@ GuestFields GuestFields::of(QWidget *form)
 void GuestFields::prepare()
 {
     const std::pair<QLineEdit *, int> limits[] = {
-        {nic, guests::NicLength}, {guestName, 50}, {fatherName, 50}, {guestId, 25}, {cellNo, 25}, {phone, 25},
+        {nic, guests::NicBoxLength}, {guestName, 50}, {fatherName, 50}, {guestId, 25}, {cellNo, 25}, {phone, 25},
         {nationality, 25}, {passportNo, 25}, {placeIssue, 50}, {address, 100}, {companyName, 50}, {profession, 30}};
     for (const auto &[box, length] : limits)
         if (box)

@@ -20,6 +20,7 @@
 #include "testdb.h"
 #include "typeddates.h"
 #include "workarea.h"
+#include "core/writepass.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -281,6 +283,38 @@ private slots:
         QCOMPARE(field<QTabWidget>(w, "SSTab1")->currentIndex(), 0);
         const QString focus = control == "txt_VNo" ? QStringLiteral("txt_NIC") : control;
         QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
+    }
+
+    // Fourteen digits typed as printed stay whole in the main guest's box and in an extra guest's,
+    // to be refused for their length, never cut into a registered guest's card that the stay
+    // would then take.
+    void fourteenDigitsAsPrintedAreNotCut()
+    {
+        db::refuseWritesOutsidePasses(true);
+        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        {
+            const db::WritePass fixture;
+            guests::insertGuest(*c, guest("35202-7777777-7", "Registered"));
+        }
+        const QString typed = QStringLiteral("35202-7777777-77");
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w, QString());
+        enterText(w, "txt_NIC", typed);
+        QCOMPARE(field(w, "txt_NIC")->text(), typed);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"NIC No Length is Invalid..."});
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        enterText(w, "txt_NICE", typed);
+        QCOMPARE(field(w, "txt_NICE")->text(), typed);
+        field(w, "txt_GuestNameE")->setText("A");
+        field(w, "txt_FatherNameE")->setText("B");
+        field(w, "txt_CellNoE")->setText("03");
+        button(w, "cmd_Add")->click();
+        QCOMPARE(answers.texts().mid(1), QStringList{"Extra Guest NIC No is Missing OR Invalid..."});
+        QCOMPARE(w->lines()->rowCount(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
     }
 
