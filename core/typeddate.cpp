@@ -392,7 +392,9 @@ QDateTime readParts(const DateBox &box, const QStringList &parts)
             hour = (h == 0 && half == 0) || (h >= 13 && h <= 23 && half == 1) ? h : -1;
     }
     const int minute = has[4] ? numberOf(partOf(TypedPart::Minute), 1, 2) : at.minute();
-    const QTime time = hour >= 0 && minute >= 0 && minute <= 59 ? QTime(hour, minute, at.second(), at.msec()) : QTime();
+    // The seconds the box does not show stay while the time is the box's; a time typed is on its minute.
+    const bool same = hour == at.hour() && minute == at.minute();
+    const QTime time = hour >= 0 && minute >= 0 && minute <= 59 ? QTime(hour, minute, same ? at.second() : 0, same ? at.msec() : 0) : QTime();
     if (!date.isValid() || !time.isValid())
         return {};
     return QDateTime(date, time, box.shown.timeSpec());

@@ -19,8 +19,9 @@
 // letters or more, in any case), the year in four digits or two (the year nearest the box's, within
 // 50 years; for a date of birth a century earlier when the date would be after today), the hour in
 // one or two digits (12 with AM is midnight, 13 to 23 only with PM, 0 only with AM), the minutes in
-// one or two, AM/PM as A, AM, P or PM. What the box does not show (a date box's time, the seconds)
-// is the box's. Anything else, or a day the month does not have, is no date.
+// one or two, AM/PM as A, AM, P or PM. What the box does not show is the box's: a date box's time,
+// and the seconds while the time is the one it showed (a time typed is on its minute). Anything
+// else, or a day the month does not have, is no date.
 #include <QDate>
 #include <QDateTime>
 #include <QList>

@@ -344,8 +344,10 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
             hour = h % 12 + 12 * half;
         else if ((h == 0 && half == 0) || (h >= 13 && h <= 23 && half == 1))
             hour = h;
-        // What the box does not show, its seconds, stays.
-        time = hour >= 0 && min >= 0 && min <= 59 ? QTime(hour, min, m_box.shown.time().second(), m_box.shown.time().msec()) : QTime();
+        // The seconds stay with the time the box showed; another time is on its minute.
+        const QTime was = m_box.shown.time();
+        const bool same = hour == was.hour() && min == was.minute();
+        time = hour >= 0 && min >= 0 && min <= 59 ? QTime(hour, min, same ? was.second() : 0, same ? was.msec() : 0) : QTime();
     }
     if (!date.isValid() || !time.isValid() || !year || !month) {
         out.said = typedDateRefusal(text(s), m_box.format());

@@ -18,8 +18,9 @@
 // year in four digits or two (the year nearest the one the box shows, within 50 years; in a date
 // of birth a century earlier when that date is after today), the hour in one or two digits (12
 // with AM is midnight, 13 to 23 only with PM, 0 only with AM), the minutes in one or two, AM/PM as
-// A, AM, P or PM. A date that does not exist, or one outside the box's dates, is refused in words
-// that say what the box shows; the box keeps the focus and the parts stay as typed.
+// A, AM, P or PM; the seconds the box does not show stay while the time is the one it showed. A
+// date that does not exist, or one outside the box's dates, is refused in words that say what the
+// box shows; the box keeps the focus and the parts stay as typed.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
