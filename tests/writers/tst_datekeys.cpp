@@ -88,6 +88,8 @@ class TestDateKeys : public QObject {
     // The box shows `shown`, the focus comes to it by Tab and Tab brings the clerk to `part`.
     bool comeTo(QDateTimeEdit *box, Kind kind, const QDateTime &shown, int part)
     {
+        if (QApplication::focusWidget())
+            testsupport::pressKey(box, Qt::Key_Escape);   // what a row before left typed goes
         box->setDateTime(shown);
         m_before[int(kind)]->setFocus(Qt::OtherFocusReason);
         testsupport::pressKey(box, Qt::Key_Tab);
