@@ -11,8 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QWheelEvent>
 #include <optional>
@@ -264,18 +262,13 @@ bool typeInto(QDateTimeEdit *box, QLineEdit *edit, const DateKey &key)
     return false;   // Enter moves on
 }
 
-// Where a click on the box lands: its up or down arrow, or elsewhere (the calendar's button).
-QStyle::SubControl buttonAt(QDateTimeEdit *box, const QPoint &at)
+// Where a click on the box lands: its up arrow (1) or its down arrow (-1), which stand one over the
+// other beside its text, else elsewhere (0: the calendar's button, the frame).
+int arrowAt(QDateTimeEdit *box, QLineEdit *edit, const QPoint &at)
 {
-    if (box->calendarPopup() || box->buttonSymbols() == QAbstractSpinBox::NoButtons)
-        return QStyle::SC_None;
-    QStyleOptionSpinBox option;
-    option.initFrom(box);
-    option.frame = box->hasFrame();
-    option.buttonSymbols = box->buttonSymbols();
-    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return box->style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, at, box);
+    if (box->calendarPopup() || box->buttonSymbols() == QAbstractSpinBox::NoButtons || at.x() <= edit->geometry().right())
+        return 0;
+    return at.y() < box->height() / 2 ? 1 : -1;
 }
 
 class TypedDates : public QObject {
@@ -325,10 +318,9 @@ protected:
             typeInto(box, edit, DateKey{static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? DateKey::Up : DateKey::Down});
             return true;
         case QEvent::MouseButtonPress: {
-            const QStyle::SubControl button = buttonAt(box, static_cast<QMouseEvent *>(event)->position().toPoint());
-            if (button == QStyle::SC_SpinBoxUp || button == QStyle::SC_SpinBoxDown) {
+            if (const int arrow = arrowAt(box, edit, static_cast<QMouseEvent *>(event)->position().toPoint())) {
                 box->setFocus(Qt::MouseFocusReason);
-                typeInto(box, edit, DateKey{button == QStyle::SC_SpinBoxUp ? DateKey::Up : DateKey::Down});
+                typeInto(box, edit, DateKey{arrow > 0 ? DateKey::Up : DateKey::Down});
                 return true;
             }
             return !readBeforeActing(box, edit);   // the calendar shows the date typed

@@ -5,21 +5,21 @@
 // focus as it does and says the refusal it says. The issue's own sequences are rows of their own,
 // with the date each must give.
 #include "core/clock.h"
+#include "datemodel.h"
 #include "guestfields.h"
 #include "msganswer.h"
 #include "realkeys.h"
-#include "datemodel.h"
 #include "typeddates.h"
 #include "windowhelpers.h"
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QHash>
 #include <QTest>
 #include <QVBoxLayout>
+#include <optional>
 
 using testsupport::DateModel;
 using testsupport::DateModelBox;
@@ -85,17 +85,37 @@ class TestDateKeys : public QObject {
         return b;
     }
 
-    // The box shows `shown`, the focus comes to it by Tab and Tab brings the clerk to `part`.
-    bool comeTo(QDateTimeEdit *box, Kind kind, const QDateTime &shown, int part)
+    // The box shows the model's date, the focus comes to it by Tab and Tab brings the clerk to `part`.
+    bool comeTo(Kind kind, const DateModel &model, int part)
     {
+        QDateTimeEdit *box = boxOf(kind);
         if (QApplication::focusWidget())
             testsupport::pressKey(box, Qt::Key_Escape);   // what a row before left typed goes
-        box->setDateTime(shown);
+        box->setDateTime(model.box().shown);
         m_before[int(kind)]->setFocus(Qt::OtherFocusReason);
         testsupport::pressKey(box, Qt::Key_Tab);
         for (int i = 0; i < part; ++i)
             testsupport::pressKey(box, Qt::Key_Tab);
         return QApplication::focusWidget() == box;
+    }
+
+    // The row's box (its columns kind, shown and startPart) come to as comeTo() comes to it, with
+    // its model and the model's state there; none when the box did not take the focus.
+    struct Came {
+        QDateTimeEdit *box;
+        Kind kind;
+        DateModel model;
+        DateModelState start;
+    };
+    std::optional<Came> cameToTheRow()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QDateTime, shown);
+        QFETCH(int, startPart);
+        const DateModel model(modelBox(kind, shown));
+        if (!comeTo(kind, model, startPart))
+            return std::nullopt;
+        return Came{boxOf(kind), kind, model, model.start(startPart)};
     }
 
     static bool inBox(QDateTimeEdit *box)
@@ -153,7 +173,6 @@ class TestDateKeys : public QObject {
     // is not walked twice. Sequences end where the box is left.
     struct Walk {
         QDateTimeEdit *box;
-        Kind kind;
         const DateModel *model;
         QList<DateModelKey> keys;
         QHash<QString, int> walked;   // a state, and the most keys walked from it
@@ -231,7 +250,7 @@ private slots:
     {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QDateTime>("shown");
-        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("startPart");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QDateTime>("holds");
         const auto at = [](int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
@@ -261,14 +280,11 @@ private slots:
     }
     void issueSequences()
     {
-        QFETCH(Kind, kind);
-        QFETCH(QDateTime, shown);
-        QFETCH(int, part);
+        const std::optional<Came> came = cameToTheRow();
+        QVERIFY(came);
+        const auto &[box, kind, model, start] = *came;
         QFETCH(QString, keys);
-        QDateTimeEdit *box = boxOf(kind);
-        const DateModel model(modelBox(kind, shown));
-        QVERIFY(comeTo(box, kind, model.box().shown, part));
-        DateModelState state = model.start(part);
+        DateModelState state = start;
         QList<DateModelKey> done;
         for (const DateModelKey &k : keysNamed(keys)) {
             const int said = m_answers->count();
@@ -290,7 +306,7 @@ private slots:
     {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QDateTime>("shown");
-        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("startPart");
         const QList<QPair<Kind, QList<QDateTime>>> boxes{
             {Kind::Date, {QDateTime(QDate(2026, 11, 30), QTime()), QDateTime(QDate(2026, 12, 17), QTime()), QDateTime(QDate(2024, 2, 29), QTime())}},
             {Kind::DateTime,
@@ -306,27 +322,21 @@ private slots:
     }
     void everySequence()
     {
-        QFETCH(Kind, kind);
-        QFETCH(QDateTime, shown);
-        QFETCH(int, part);
-        QDateTimeEdit *box = boxOf(kind);
-        const DateModel model(modelBox(kind, shown));
-        QVERIFY(comeTo(box, kind, model.box().shown, part));
-        const DateModelState start = model.start(part);
+        const std::optional<Came> came = cameToTheRow();
+        QVERIFY(came);
+        const auto &[box, kind, model, start] = *came;
         const QString arrived = differences(box, model, {start, model.box().shown, false, {}}, 0);
         QVERIFY2(arrived.isEmpty(), qPrintable(arrived));
-        QElapsedTimer took;
-        took.start();
         QList<DateModelKey> sequence;
         QStringList faults;
         qint64 pressed = 0;
         for (const auto &[keys, depth] : {std::pair{fewerOfEachKind(), 4}, {fewOfEachKind(), 3}, {testsupport::allDateKeys(), 2}}) {
-            Walk w{box, kind, &model, keys, {}, {}, 0};
+            Walk w{box, &model, keys, {}, {}, 0};
             walk(w, start, sequence, depth);
             faults << w.faults;
             pressed += w.pressed;
         }
-        qInfo("%lld keys in %lld ms", pressed, took.elapsed());
+        qInfo("%lld keys pressed", pressed);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
