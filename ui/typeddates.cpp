@@ -315,16 +315,13 @@ protected:
         case QEvent::Wheel:
             if (!box->hasFocus())
                 return isTyping(box, edit);
-            typeInto(box, edit, DateKey{static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? DateKey::Up : DateKey::Down});
-            return true;
-        case QEvent::MouseButtonPress: {
+            return typeInto(box, edit, DateKey{static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? DateKey::Up : DateKey::Down});
+        case QEvent::MouseButtonPress:
             if (const int arrow = arrowAt(box, edit, static_cast<QMouseEvent *>(event)->position().toPoint())) {
                 box->setFocus(Qt::MouseFocusReason);
-                typeInto(box, edit, DateKey{arrow > 0 ? DateKey::Up : DateKey::Down});
-                return true;
+                return typeInto(box, edit, DateKey{arrow > 0 ? DateKey::Up : DateKey::Down});
             }
             return !readBeforeActing(box, edit);   // the calendar shows the date typed
-        }
         default:
             break;
         }
