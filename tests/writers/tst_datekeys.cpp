@@ -300,6 +300,24 @@ private slots:
         QCOMPARE(m_answers->count(), 0);
     }
 
+    // A date the program writes into the box while the clerk types (a record shown, a session
+    // chosen) ends his typing: the box shows that date, and leaving it reads nothing.
+    void aDateTheProgramWritesEndsTheTyping()
+    {
+        QDateTimeEdit *box = boxOf(Kind::Date);
+        const DateModel model(modelBox(Kind::Date, QDateTime(QDate(2026, 12, 17), QTime())));
+        QVERIFY(comeTo(Kind::Date, model, 0));
+        press(box, testsupport::dateKey(QStringLiteral("3")));
+        QVERIFY(ui::dateTyping(box).changed);
+        box->setDate(QDate(2026, 11, 30));
+        QCOMPARE(editOf(box)->text(), QStringLiteral("30-Nov-2026"));
+        QVERIFY(!ui::dateTyping(box).changed);
+        press(box, testsupport::dateKey(QStringLiteral("Enter")));
+        QVERIFY(!inBox(box));
+        QCOMPARE(box->date(), QDate(2026, 11, 30));
+        QCOMPARE(m_answers->count(), 0);
+    }
+
     // Every sequence of up to four keys of fewerOfEachKind(), of up to three of fewOfEachKind() and
     // of up to two of every key, from each part of each kind of box showing each of three dates.
     void everySequence_data()
