@@ -1,6 +1,7 @@
 #include "guestfields.h"
 
 #include "msgbox.h"
+#include "ui/typeddates.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -39,6 +40,7 @@ void GuestFields::prepare()
         dob->setLocale(QLocale::c());       // English month names whatever the workstation's language
         dob->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
         dob->setCalendarPopup(true);
+        ui::markDateOfBirth(dob);
     }
 }
 
