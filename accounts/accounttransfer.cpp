@@ -64,7 +64,7 @@ int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const
                                        + QStringLiteral(") OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?))")
                                        + conditions
                                        + QStringLiteral(" ORDER BY CASE WHEN VoucherNo LIKE 'CI-%' THEN 0 ELSE 1 END, VoucherID")
-                                       + (c.isSQLite() ? QString() : QStringLiteral(" FOR NO KEY UPDATE")),
+                                       + c.rowLock("NO KEY UPDATE"),
                                    chosen);
     QList<qint64> keys;
     for (int r = 0; r < held.rowCount(); ++r)

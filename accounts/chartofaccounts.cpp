@@ -43,7 +43,7 @@ bool numberTaken(db::Connection &c, qint64 number)
 // another desk waits, so that the number stays taken for the checks after.
 bool numberHeld(db::Connection &c, qint64 number)
 {
-    const QString hold = c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE");
+    const QString hold = c.rowLock("KEY SHARE");
     return any(c, QStringLiteral("SELECT AccountNo FROM Accounts WHERE AccountNo = ?") + hold, {number});
 }
 

@@ -4,6 +4,7 @@
 #include "db.h"
 #include "documentrules.h"
 #include "schema.h"
+#include "accounts/sessions.h"
 #include "core/writepass.h"
 
 namespace opening {
@@ -136,9 +137,16 @@ StartProblem startProblem()
 int ensureSessionRows(qint32 sessionId)
 {
     // Made when the rows are shown, not by a press: a pass of its own (the zero rows change no
-    // balance, and making them again makes nothing).
-    const db::WritePass own;
-    schema::sp_InsertIntoSessionBalances(gConnection(), sessionId);
+    // balance, and making them again makes nothing). Only in the current session: a desk still
+    // in the session the way back left would otherwise make it one that holds opening balances.
+    {
+        const db::WritePass own;
+        db::Connection &c = gConnection();
+        db::Transaction t(c);
+        if (sessions::heldCurrent(c, sessionId))
+            schema::sp_InsertIntoSessionBalances(c, sessionId);
+        t.commit();
+    }
     return gConnection()
         .scalar(QStringLiteral("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?"), {sessionId}, 0)
         .toInt();

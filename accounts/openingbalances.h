@@ -48,7 +48,8 @@ Totals calcTotals(const QStringList &debitCells, const QStringList &creditCells)
 enum class StartProblem { None, NoSession, NoAccount };
 StartProblem startProblem();
 
-// Creates the missing zero rows of the session (one per account), then counts its rows.
+// Creates the missing zero rows of the session (one per account) when it is the current one, then
+// counts its rows.
 int ensureSessionRows(qint32 sessionId);
 
 // One Detail account of a session as the grid shows it.

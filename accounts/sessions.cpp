@@ -156,6 +156,15 @@ QString currentRefusal(db::Connection &c, qint64 sessionId)
     return {};
 }
 
+bool heldCurrent(db::Connection &c, qint64 sessionId)
+{
+    const Recordset all = heldSessions(c);
+    for (int r = 0; r < all.rowCount(); ++r)
+        if (all.integer(r, QStringLiteral("SessionID")) == sessionId)
+            return isCurrent(all, r);
+    return false;
+}
+
 void makeCurrent(db::Connection &c, qint64 sessionId)
 {
     db::Transaction t(c);

@@ -31,6 +31,10 @@ void refuseDays(db::Connection &c, qint64 sessionId, const Days &days);
 // may be made current again while the current one holds nothing but zero opening balances;
 // those go in the same write, so that session can then be deleted.
 void makeCurrent(db::Connection &c, qint64 sessionId);
+// Inside a writing transaction: whether the session is current now, while other desks' changes of
+// the sessions wait until the commit (a zero row made for it is then never left behind by the way
+// back).
+bool heldCurrent(db::Connection &c, qint64 sessionId);
 // makeCurrent tried and undone, outside a transaction: the refusal's text, empty when it would pass.
 QString currentRefusal(db::Connection &c, qint64 sessionId);
 

@@ -8,10 +8,11 @@
 // found afterwards. Every run has a database of its own with the schema and the accounts only.
 // SQLite always; PostgreSQL when MARLO_TEST_PG names a server. MARLO_DESK_DOCS sets the
 // documents each desk saves (20 when unset; 600 over all desks at least). Every desk is logged in;
-// one desk also saves each kind through the write gate its window's Save makes (gate 1), the
-// login's rights read when pressed and decided again inside the write, beside the same saves
-// without it (gate 0). On PostgreSQL a desk marks where its saving begins and ends in the server's
-// log ("SELECT 'saves begin'"), so that the statements a save sends can be counted there.
+// one desk, and 8 and 16 desks each on its own stay, also save each kind through the write gate
+// its window's Save makes (gate 1), the login's rights read when pressed and decided again inside
+// the write, beside the same saves without it (gate 0). On PostgreSQL a desk marks where its
+// saving begins and ends in the server's log ("SELECT 'saves begin'"), so that the statements a
+// save sends can be counted there.
 #include "benchdb.h"
 #include "checkin.h"
 #include "checkout.h"
@@ -400,9 +401,11 @@ void desksArguments(benchmark::internal::Benchmark *b)
             b->Args({kind, 0, 1, 0, gate});
             b->Args({kind, 1, 1, 0, gate});
         }
-        for (const int desks : {8, 16})
+        for (const int desks : {8, 16}) {
             for (const int mode : {0, 1})
                 b->Args({kind, 1, desks, mode, 0});
+            b->Args({kind, 1, desks, 0, 1});    // as the program saves, beside an earlier commit (bench/beside.sh)
+        }
     }
 }
 

@@ -102,17 +102,19 @@ QDateTime refuseClosedStay(db::Connection &c, const Entry &e)
     return *checkIn;
 }
 
-// The receipt type chosen, held until the commit: its Delete on another desk waits and then finds
-// the slip, or went first and the slip is refused.
+// The receipt type chosen, held until the commit and its account read in the same statement: its
+// Delete on another desk waits and then finds the slip, or went first and the slip is refused.
 qint64 receiptAccount(db::Connection &c, const Entry &e)
 {
     const qint64 type = e.rTypeId.toLongLong();
-    if (!db::holdReferencedRow(c, QStringLiteral("ReceiptType"), QStringLiteral("RTypeID"), type))
+    const QVariant account = db::holdReferencedValue(c, QStringLiteral("ReceiptType"), QStringLiteral("RTypeID"), type,
+                                                     QStringLiteral("RAccountNo"));
+    if (!account.isValid())
         throw docrules::Refused(QStringLiteral("The Receipt Type of this Slip no longer Exists; it may have been deleted on another "
                                                "workstation. Nothing has been Saved..."),
                                 QStringLiteral("Saving Validation"), false);
     try {
-        return GetReceiptTypeAccount(c, qint32(type));
+        return receiptTypeAccount(c, qint32(type), account);
     } catch (const NoReceiptAccount &) {
         throw docrules::Refused(QStringLiteral("The Receipt Type has no Account to Post to. Please Correct the Receipt Type..."),
                                 QStringLiteral("Saving Validation"), false);

@@ -13,9 +13,12 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 #include <atomic>
 #include <future>
 #include <optional>
@@ -211,6 +214,7 @@ Connection *Connection::open(const Settings &s, const QString &connectionName)
     auto *c = new Connection(name, s, sqlite ? Dialect::SQLite : Dialect::PostgreSQL);
     try {
         if (sqlite) {
+            c->setUp();
             // A file that is not a database only shows itself on the first read.
             const bool empty = c->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() == 0;
             c->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -317,7 +321,7 @@ void forgetHeldRowsChangedBy(Connection::HeldRows &held, const QString &sql)
 }
 } // namespace
 
-QSqlQuery &Connection::prepareAndRun(const QString &sql, const QVariantList &params)
+QSqlQuery &Connection::prepareAndRun(const QString &sql, const QVariantList &params, bool own)
 {
     if (m_observer)
         m_observer(sql, params);
@@ -334,8 +338,9 @@ QSqlQuery &Connection::prepareAndRun(const QString &sql, const QVariantList &par
     }
     if (m_depth == 0)
         keepReadOnly();
+    m_hookRefused = false;      // a refusal of a statement sent round this layer is not this one's
     try {
-        return run(sql, params);
+        return run(sql, params, own);
     } catch (const Error &e) {
         if (m_dialect != Dialect::PostgreSQL || !lostConnection())
             throw;
@@ -348,7 +353,7 @@ QSqlQuery &Connection::prepareAndRun(const QString &sql, const QVariantList &par
             throw Error(QString::fromLatin1(kConnectionLostText), sql, e.driverText(), true);
         }
         reconnect(sql);
-        return run(sql, params);
+        return run(sql, params, own);
     }
 }
 
@@ -383,8 +388,16 @@ void Connection::reconnect(const QString &sql)
 
 void Connection::setUp()
 {
-    if (m_dialect != Dialect::PostgreSQL)
+    const QVariant handle = database().driver()->handle();
+    m_native = handle.isValid() && handle.constData() ? *static_cast<void *const *>(handle.constData()) : nullptr;
+    if (!m_native)
+        throw Error(QStringLiteral("The database driver gives no handle to its connection."));
+    if (m_dialect != Dialect::PostgreSQL) {
+        // Set once: unlike query_only, it leaves every prepared statement as it is.
+        sqlite3_commit_hook(static_cast<sqlite3 *>(m_native), &Connection::commitHook, this);
+        m_readOnly = guardingWrites();
         return;
+    }
     runPlain(QStringLiteral("SET client_min_messages TO WARNING"));
     m_readOnly = false;     // a new session
     keepReadOnly();
@@ -405,38 +418,106 @@ void Connection::keepReadOnly()
 
 void Connection::setReadOnly(bool on)
 {
-    if (isSQLite())
-        runPlain(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
-    else
+    // SQLite's commit hook reads the guard as it commits: nothing to send.
+    if (!isSQLite())
         runPlain(on ? QStringLiteral("SET default_transaction_read_only = on") : QStringLiteral("SET default_transaction_read_only = off"));
     m_readOnly = on;
 }
 
 void Connection::endWrite()
 {
-    const bool reopen = m_opened && m_readOnly && isSQLite();
     m_opened = false;
-    if (!reopen)
-        return;
-    try {
-        runPlain(QStringLiteral("PRAGMA query_only = ON"));
-    } catch (const Error &) {
-        m_readOnly = false;     // put on again before the next statement
-    }
 }
 
-QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
+int Connection::commitHook(void *connection)
+{
+    // Any write commits: refused unless a pass's writing transaction holds it, whatever spelled it.
+    auto *c = static_cast<Connection *>(connection);
+    if (c->m_opened || !guardingWrites())
+        return 0;
+    c->m_hookRefused = true;
+    return 1;
+}
+
+namespace {
+const char *const kModeChangeText = "A statement may not change the database's read-only mode: the program alone switches it.";
+}
+
+void Connection::refuseModeChange(const QString &sql) const
+{
+    // Read as the engine reads it: without comments, quotes round names, letter case or extra blanks.
+    static const QRegularExpression comments(QStringLiteral("--[^\\n]*|/\\*.*?\\*/"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(QStringLiteral("^\\(*\\s*do\\b"));
+    QString text = sql;
+    text.remove(comments);
+    text = text.toLower().remove(QLatin1Char('"')).simplified();
+    const bool changes = isSQLite()
+        ? text.contains(u"query_only")
+        : text.contains(u"read_only") || text.contains(u"read write") || text.contains(u"characteristics")
+              || text.contains(u"reset all") || text.contains(u"discard all")
+              || block.match(text).hasMatch();      // code run by the server could spell any of these
+    // A setting named by a bound value or built by the server (set_config) is caught by the mode
+    // the server reports after the statement.
+    if (changes)
+        throw Error(QString::fromLatin1(kModeChangeText), sql);
+}
+
+void Connection::checkModeKept(const QString &sql)
+{
+    // Reported by the server with every change (PostgreSQL 14 and later), just before it is ready
+    // again: read without a statement, once libpq has taken in what already came.
+    PGconn *pg = static_cast<PGconn *>(m_native);
+    if (PQconsumeInput(pg))
+        PQisBusy(pg);
+    const char *now = PQparameterStatus(pg, "default_transaction_read_only");
+    if (!now || qstrcmp(now, "off") != 0)
+        return;
+    try {
+        runPlain(QStringLiteral("SET default_transaction_read_only = on"));
+    } catch (const Error &) {
+        m_readOnly = false;     // put on again before the next statement outside a transaction
+    }
+    throw Error(QString::fromLatin1(kModeChangeText), sql);
+}
+
+void Connection::execOwn(const QString &sql)
+{
+    finish(prepareAndRun(sql, {}, true), sql, true);
+}
+
+void Connection::finish(QSqlQuery &q, const QString &sql, bool own)
+{
+    q.finish();
+    // SQLite commits a statement's write when it is reset, after its rows were read: its commit
+    // hook's refusal is known only now. PostgreSQL's report of a changed setting comes with the
+    // statement's last answer, read by now.
+    if (std::exchange(m_hookRefused, false))
+        throw refusedOutsidePass(sql, {});
+    if (m_readOnly && !own && m_dialect == Dialect::PostgreSQL)
+        checkModeKept(sql);
+}
+
+qint64 Connection::statementsPrepared() const
+{
+    qint64 n = m_prepared;
+    if (isSQLite())
+        for (const QSqlQuery &q : std::as_const(m_statements->prepared))
+            if (const QVariant h = q.result()->handle(); h.isValid() && h.constData())
+                n += sqlite3_stmt_status(*static_cast<sqlite3_stmt *const *>(h.constData()), SQLITE_STMTSTATUS_REPREPARE, 0);
+    return n;
+}
+
+QSqlQuery &Connection::run(const QString &sql, const QVariantList &params, bool own)
 {
     // Throws: a conflict between desks as WriteConflict in the program's words, the rest as Error.
     auto fail = [this, &sql](const QSqlError &e) -> Error {
         if (e.nativeErrorCode() == QLatin1String("40P01") || e.nativeErrorCode() == QLatin1String("40001"))
             throw WriteConflict(QString::fromLatin1(kWriteConflictText), sql, e.driverText());
         QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        // The engine's refusal of a write no pass opened (a file SQLite cannot write says the same
-        // inside a write that was opened).
-        if (m_readOnly && !m_opened
-            && (m_dialect == Dialect::PostgreSQL ? e.nativeErrorCode() == QLatin1String("25006")
-                                                 : text.contains(QLatin1String("attempt to write a readonly database"), Qt::CaseInsensitive)))
+        // The engine's refusal of a write no pass opened.
+        if (std::exchange(m_hookRefused, false)
+            || (m_readOnly && !m_opened && m_dialect == Dialect::PostgreSQL && e.nativeErrorCode() == QLatin1String("25006")))
             return refusedOutsidePass(sql, e.driverText());
         // A text longer than its column: the same words on both engines (SQLite checks the
         // length by the column's CHECK, PostgreSQL by its type).
@@ -465,6 +546,8 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
         // PostgreSQL cannot prepare DDL or transaction control: run it as it is. A changed table
         // must not meet a statement prepared for its old columns.
         static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (!own)
+            refuseModeChange(sql);
         if (ddl.match(sql).hasMatch())
             st.prepared.clear();
         st.plain = fresh();
@@ -474,9 +557,12 @@ QSqlQuery &Connection::run(const QString &sql, const QVariantList &params)
     }
     auto it = st.prepared.find(sql);
     if (it == st.prepared.end()) {
+        if (!own)
+            refuseModeChange(sql);
         std::unique_ptr<QSqlQuery> q = fresh();
         if (!q->prepare(sql))
             throw fail(q->lastError());
+        ++m_prepared;
         if (st.prepared.size() >= 256)    // statements built from data: keep the cache bounded
             st.prepared.clear();
         it = st.prepared.insert(sql, std::move(*q));
@@ -515,6 +601,7 @@ int Connection::exec(const QString &sql, const QVariantList &params)
     // Checked as a transaction of its own; and one the engine lets write, while it refuses the rest.
     if (m_depth == 0
         && (((m_writeCheck || decisionPending(*this) || guardingWrites()) && writesRows(sql)) || (guardingWrites() && changesSchema(sql)))) {
+        refuseModeChange(sql);      // in its own words, before the gate's
         Transaction t(*this);
         const int rows = exec(sql, params);
         t.commit();
@@ -522,7 +609,7 @@ int Connection::exec(const QString &sql, const QVariantList &params)
     }
     QSqlQuery &q = prepareAndRun(sql, params);
     const int rows = q.numRowsAffected();
-    q.finish();
+    finish(q, sql);
     return rows;
 }
 
@@ -540,7 +627,7 @@ Recordset Connection::query(const QString &sql, const QVariantList &params)
             row[i] = q.value(i);
         rs.appendRow(row);
     }
-    q.finish();
+    finish(q, sql);
     return rs;
 }
 
@@ -548,7 +635,7 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params, cons
 {
     QSqlQuery &q = prepareAndRun(sql, params);
     const QVariant v = q.next() ? q.value(0) : QVariant();
-    q.finish();
+    finish(q, sql);
     return v.isValid() && !v.isNull() ? v : ifNone;
 }
 
@@ -568,11 +655,11 @@ qint64 Connection::insertReturning(const QString &insertSql, const QVariantList 
     }
     QSqlQuery &q = prepareAndRun(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
     if (!q.next()) {
-        q.finish();
+        finish(q, insertSql);
         throw Error(QStringLiteral("The new row's key was not returned."), insertSql);
     }
     const qint64 key = q.value(0).toLongLong();
-    q.finish();
+    finish(q, insertSql);
     return key;
 }
 
@@ -615,18 +702,15 @@ void Connection::begin(bool write)
     const bool opening = write && (!m_readOnly || writeMayBegin());
     m_opened = false;
     if (m_dialect == Dialect::SQLite) {
-        const bool lift = opening && m_readOnly;
-        if (lift)
-            runPlain(QStringLiteral("PRAGMA query_only = OFF"));
         m_opened = opening;
         try {
-            exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+            execOwn(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         } catch (...) {
             endWrite();
             throw;
         }
     } else {
-        exec(opening && m_readOnly ? QStringLiteral("BEGIN READ WRITE") : QStringLiteral("BEGIN"));
+        execOwn(opening && m_readOnly ? QStringLiteral("BEGIN READ WRITE") : QStringLiteral("BEGIN"));
         m_opened = opening;
     }
     m_depth = 1;
@@ -660,7 +744,7 @@ void Connection::commit()
         throw Error(QStringLiteral("The transaction was rolled back because a part of it failed."));
     }
     try {
-        exec(QStringLiteral("COMMIT"));
+        execOwn(QStringLiteral("COMMIT"));
     } catch (...) {
         // A failed commit leaves nothing written: end the transaction on the server too.
         QSqlQuery q(database());
@@ -700,18 +784,28 @@ void Connection::useWriteAheadLog()
     // The switch needs the file to itself, so it waits for a check reading beside it.
     if (isSQLite() && scalar(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
         awaitFileCheck();
-        query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // It writes the file's header: the layer's own write, let through for it alone.
+        const bool outside = m_depth == 0;
+        if (outside)
+            m_opened = true;
+        try {
+            query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        } catch (...) {
+            if (outside)
+                endWrite();
+            throw;
+        }
+        if (outside)
+            endWrite();
     }
 }
 
 void Connection::copyInto(const QString &file)
 {
-    // VACUUM INTO writes only the copy, yet query_only refuses it: lifted for it alone.
+    // VACUUM INTO writes only the copy: let through for it alone.
     keepReadOnly();
-    if (isSQLite() && m_readOnly && m_depth == 0) {
-        runPlain(QStringLiteral("PRAGMA query_only = OFF"));
+    if (isSQLite() && m_depth == 0)
         m_opened = true;
-    }
     try {
         exec(QStringLiteral("VACUUM INTO ?"), {file});
     } catch (...) {
@@ -821,8 +915,7 @@ void checkRowAsRead(Connection &c, const QString &table, const QString &keyColum
     // SQLite's writing transaction holds the whole file already; PostgreSQL locks the row, so
     // that a desk saving the same row at once waits and then reads what the first one wrote.
     const Recordset now = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%3")
-                                      .arg(c.quoteName(table), c.quoteName(keyColumn),
-                                           c.isSQLite() ? QString() : QStringLiteral(" FOR UPDATE")),
+                                      .arg(c.quoteName(table), c.quoteName(keyColumn), c.rowLock("UPDATE")),
                                   {key});
     if (now.isEmpty()) {
         restoredFirst(c);
@@ -853,7 +946,7 @@ QSet<qint64> holdReferencedRows(Connection &c, const QString &table, const QStri
     const Recordset rs = c.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%3)%4")
                                      .arg(c.quoteName(table), c.quoteName(keyColumn),
                                           QStringList(asked.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                                          c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
+                                          c.rowLock("KEY SHARE")),
                                  asked);
     QSet<qint64> now;
     for (int r = 0; r < rs.rowCount(); ++r)
@@ -893,7 +986,7 @@ QHash<qint64, QVariant> holdReferencedValues(Connection &c, const QString &table
     const Recordset rs = c.query(QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 IN (%4) ORDER BY %2%5")
                                      .arg(c.quoteName(table), c.quoteName(keyColumn), c.quoteName(column),
                                           QStringList(asked.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                                          c.isSQLite() ? QString() : QStringLiteral(" FOR SHARE")),
+                                          c.rowLock("SHARE")),
                                  asked);
     // A NULL value of a row still there is told apart from a row gone.
     int now = 0;
@@ -913,8 +1006,8 @@ QHash<qint64, QVariant> holdReferencedValues(Connection &c, const QString &table
 
 void holdRow(Connection &c, const QString &table, const QString &keyColumn, qint64 key)
 {
-    if (!c.isSQLite())
-        c.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? FOR UPDATE").arg(c.quoteName(table), c.quoteName(keyColumn)), {key});
+    if (const QString lock = c.rowLock("UPDATE"); !lock.isEmpty())
+        c.query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?%3").arg(c.quoteName(table), c.quoteName(keyColumn), lock), {key});
 }
 
 void checkOnlyRowAsRead(Connection &c, const QString &table, const Recordset &read)
@@ -1000,6 +1093,13 @@ QString Connection::quoteName(const QString &name) const
     // Unquoted names fold to one case on PostgreSQL, so the schema is written unquoted;
     // a checked plain name is safe as it is.
     return name;
+}
+
+QString Connection::rowLock(const char *lock) const
+{
+    if (m_dialect != Dialect::PostgreSQL || m_depth == 0 || !m_writing)
+        return {};
+    return QStringLiteral(" FOR ") + QLatin1String(lock);
 }
 
 QString Connection::sameText(const QString &column)

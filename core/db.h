@@ -159,6 +159,11 @@ public:
     bool tableExists(const QString &table);
     QStringList columns(const QString &table);           // as the schema spells them
     QString quoteName(const QString &name) const;        // a checked identifier, quoted
+    // " FOR <lock>" (UPDATE, NO KEY UPDATE, SHARE, KEY SHARE) where a row lock holds something:
+    // on PostgreSQL inside a writing transaction, until its commit. Elsewhere empty: SQLite's
+    // writing transaction holds the whole file, and outside a write a read is plain (a read-only
+    // session refuses a row lock, which would end with the statement anyway).
+    QString rowLock(const char *lock) const;
     // The statement fragment "UPPER(TRIM(col)) = UPPER(TRIM(?))": compare without letter case.
     static QString sameText(const QString &column);
     // An amount expression as SQL compares it: rounded to four places, so that sums of binary
@@ -173,24 +178,41 @@ public:
     // Sees every statement before it runs (tests explain what the routines run); empty: none.
     using StatementObserver = std::function<void(const QString &sql, const QVariantList &params)>;
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+    // Statements compiled so far: those this layer prepared, and those the engine prepared again
+    // behind a statement kept prepared (SQLite's count). A save's statements are kept, so the
+    // second save of a kind adds none. Statements without values that are not read (BEGIN,
+    // COMMIT) run unprepared and are not counted.
+    qint64 statementsPrepared() const;
 
 private:
     Connection(const QString &name, const Settings &s, Dialect d);
     // The query that ran; valid until the next statement. The caller finishes it after reading.
-    QSqlQuery &prepareAndRun(const QString &sql, const QVariantList &params);
-    QSqlQuery &run(const QString &sql, const QVariantList &params);
+    QSqlQuery &prepareAndRun(const QString &sql, const QVariantList &params, bool own = false);
+    QSqlQuery &run(const QString &sql, const QVariantList &params, bool own);
     // After a failed statement on PostgreSQL: whether the server is gone (a probe fails too).
     bool lostConnection();
     // Opens the connection again outside a transaction; throws the lost-connection Error.
     void reconnect(const QString &sql);
     void setUp();   // per-connection settings, after every open
     // While the program guards its writes (writepass.h), the engine refuses every write outside a
-    // writing transaction begun under a pass: SQLite's query_only, PostgreSQL's read-only
-    // transactions by default. Brought to the guard's state outside a transaction.
+    // writing transaction begun under a pass: on SQLite its commit hook refuses to commit a write
+    // no such transaction holds (query_only would make every statement be compiled again at each
+    // switch), on PostgreSQL read-only transactions by default. Brought to the guard's state
+    // outside a transaction.
     void keepReadOnly();
     void setReadOnly(bool on);
     void endWrite();     // the writing transaction ended: read-only again
     void runPlain(const QString &sql);
+    // The layer's own statements (transaction control with its mode) pass the check below.
+    void execOwn(const QString &sql);
+    // Ends a statement; throws when the engine refused the write it committed as it ended.
+    void finish(QSqlQuery &q, const QString &sql, bool own = false);
+    // Throws when `sql` would change the engine's read-only mode, which only this layer sets.
+    void refuseModeChange(const QString &sql) const;
+    // PostgreSQL: after a statement, the session's default as the server reports it (no round
+    // trip); a statement that turned it off is refused and the mode put back.
+    void checkModeKept(const QString &sql);
+    static int commitHook(void *connection);
     struct Statements;
     std::unique_ptr<Statements> m_statements;   // prepared once per text, reused on this connection
     struct FileCheck;
@@ -206,7 +228,10 @@ private:
     bool m_rollbackOnly = false;
     bool m_broken = false;       // lost inside a transaction, or not yet back
     bool m_readOnly = false;     // the engine refuses writes outside a pass's writing transaction
-    bool m_opened = false;       // and this writing transaction may write (SQLite: query_only off)
+    bool m_opened = false;       // and this writing transaction may write
+    bool m_hookRefused = false;  // SQLite's commit hook refused the last commit
+    void *m_native = nullptr;    // the engine's handle (PostgreSQL: for the reported mode)
+    qint64 m_prepared = 0;
     friend class Transaction;
 };
 

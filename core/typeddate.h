@@ -1,46 +1,88 @@
 #pragma once
-// What a clerk types into a date box, read as a date. Clerks type the day first: the day alone
-// ("14": that day of the box's month), the day and the month ("14-12", "14 Dec": of the box's
-// year), or the whole date ("14-12-2026", "14/12/2026", "14.12.2026", "14-Dec-2026",
-// "14 December 2026"); "-", "/", "." and blanks separate, a month may be its number or its
-// English name (three letters or more, in any case), a year has four digits. Anything else, or a
-// day the month does not have, is no date.
+// A date box as a clerk types into it: a row of parts, as the box shows them ("dd-MMM-yyyy": the
+// day, the month, the year; "dd-MMM-yyyy hh:mm AP": the hour, the minutes and AM/PM too), with the
+// box's separators between them.
 //
-// A time is typed into a time part of a box: into the hour the time whole, on the 24-hour clock
-// unless AM or PM follows ("10:30", "22:30", "10:30 PM", "10 pm"), or the hour alone ("10" is 10:00;
-// in a box showing AM or PM, of the half of the day it shows); into the minutes the minutes
-// alone ("30") or the time whole; into the AM/PM part "AM" or "PM" (or "A", "P") or the time whole
-// (with its minutes or its AM or PM). What the text leaves out is the box's.
+// What the clerk types goes into the part where the caret is, edited as a text box edits text: the
+// caret, Backspace, Delete, a selection, typing over a selection. The separators stay where the box
+// shows them: Backspace at the start of a part and Delete at its end step over one and remove
+// nothing. A separator typed ("-", "/", ".", a blank, ":") or Tab goes to the next part and selects
+// it, Shift+Tab to the part before; so a whole date typed ("16-12-2026", "14 Dec 2026", "10:30 PM")
+// fills the parts one after the other. Tab from the last part, Shift+Tab from the first and Enter
+// leave the box. An hour of 13 to 23 or 0 in the hour part sets AM/PM. Up and Down step the part
+// where the caret is, within its range (the day 1 to 31, the month 1 to 12, the hour 1 to 12 or
+// 0 to 23, the minutes 0 to 59; AM/PM turns), from what it holds when that reads, else from the
+// box's date, and select it.
 //
-// What is typed into a part of a box is that part: a day into the day, a month by number or name
-// into the month, a year of four digits or two into the year, an hour, minutes or AM/PM into
-// theirs. A date of more than one part ("14-12", "14-12-2026") is the date wherever it is typed.
+// Nothing is read until the clerk leaves the box; then, when he changed a part, all parts are read
+// together, once: the day in one or two digits, the month by its number or its English name (three
+// letters or more, in any case), the year in four digits or two (the year nearest the box's, within
+// 50 years; for a date of birth a century earlier when the date would be after today), the hour in
+// one or two digits (12 with AM is midnight, 13 to 23 only with PM, 0 only with AM), the minutes in
+// one or two, AM/PM as A, AM, P or PM. What the box does not show is the box's: a date box's time,
+// and the seconds while the time is the one it showed (a time typed is on its minute). Anything
+// else, or a day the month does not have, is no date.
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QLocale>
 #include <QString>
-#include <QTime>
+#include <QStringList>
 
 enum class TypedPart { Day, Month, Year, Hour, Minute, AmPm };
 
-// The date typed, `around` giving the month and year left out; an invalid date when the text
-// cannot be read. `partsGiven`, when asked, gets how many parts the text gave (1 the day, 2 the
-// month too, 3 the year too).
-QDate readTypedDate(const QString &typed, const QDate &around, int *partsGiven = nullptr);
+// The parts a box shows, read from its display format; empty when the format has a part the clerk
+// cannot type (a day's name, seconds).
+struct DateForm {
+    QList<TypedPart> parts;
+    QStringList formats;       // each part's own: "dd", "MMM", "yyyy", "hh", "mm", "AP"
+    QStringList separators;    // what stands after each part but the last
+    QString before;            // what stands before the first
 
-// The time typed into `part` (Hour, Minute or AmPm) of a box showing `around`; an invalid time
-// when the text cannot be read. `twelveHour`: the box shows AM or PM. `lastGiven`, when asked,
-// gets the part the text gave last, `whole` whether it gave more than that one part.
-QTime readTypedTime(const QString &typed, const QTime &around, TypedPart part, bool twelveHour = false,
-                    TypedPart *lastGiven = nullptr, bool *whole = nullptr);
-
-struct TypedReading {
-    QDateTime when;                      // invalid: the text cannot be read
-    TypedPart last = TypedPart::Day;     // the part the text gave last
-    bool whole = false;                  // it gave more than the part it was typed into
+    static DateForm of(const QString &displayFormat);
+    bool isEmpty() const { return parts.isEmpty(); }
+    int indexOf(TypedPart p) const { return int(parts.indexOf(p)); }
+    bool twelveHour() const { return parts.contains(TypedPart::AmPm); }
+    // The box's text of these parts; where a part begins in it; the part holding a position.
+    QString text(const QStringList &texts) const;
+    int startOf(const QStringList &texts, int part) const;
+    int partAt(const QStringList &texts, int position) const;
+    // The parts of `when`, as the box shows them.
+    QStringList partsOf(const QDateTime &when, const QLocale &locale) const;
 };
 
-// The text typed into `part` of a box showing `shown` under the display format `boxForm`.
-TypedReading readTyped(const QString &typed, const QDateTime &shown, TypedPart part, const QString &boxForm);
+// What a box holds while the clerk types: each part's text, the caret and the selection's other
+// end in the box's text, and whether a part was changed.
+struct TypedDate {
+    QStringList parts;
+    int caret = 0;
+    int anchor = 0;
+    bool changed = false;
+};
+
+// The box a date is typed into: its date, which the parts are read against, and its kind.
+struct DateBox {
+    DateForm form;
+    QDateTime shown;
+    QLocale locale = QLocale::c();
+    bool birthDate = false;
+    QDate today;
+};
+
+struct DateKey {
+    enum Kind { Text, Backspace, Delete, Left, Right, Home, End, Tab, Backtab, Up, Down, SelectAll, Enter };
+    Kind kind = Text;
+    QString text;              // what a Text key types
+    bool shift = false;        // Left, Right, Home and End extend the selection
+};
+
+enum class KeyLeaves { No, Forwards, Backwards };
+
+// One key on what the box holds: whether it leaves the box (whose parts are then to be read).
+KeyLeaves typeKey(const DateBox &box, TypedDate &typed, const DateKey &key);
+
+// All parts read together: invalid when they are no date.
+QDateTime readParts(const DateBox &box, const QStringList &parts);
 
 // The refusal of a text that is no date, in the clerk's words, naming the forms a box under
 // `boxForm` takes (its time forms too when it shows a time).

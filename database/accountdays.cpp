@@ -35,8 +35,8 @@ QString sums(const db::Connection &c, bool dayAsText, const QString &condition)
 // order). SQLite's writing transaction already excludes the others.
 void lockInKeyOrder(db::Connection &c, const QString &table, const QString &keyColumn, const QString &condition, const QVariantList &binds)
 {
-    if (!c.isSQLite())
-        c.exec(QStringLiteral("SELECT 1 FROM %1 WHERE 0 = 0%3 ORDER BY SessionID, AccountNo, %2 FOR UPDATE").arg(table, keyColumn, condition),
+    if (const QString lock = c.rowLock("UPDATE"); !lock.isEmpty())
+        c.exec(QStringLiteral("SELECT 1 FROM %1 WHERE 0 = 0%3 ORDER BY SessionID, AccountNo, %2%4").arg(table, keyColumn, condition, lock),
                binds);
 }
 
@@ -77,8 +77,8 @@ QString accountDaysOfLines(const db::Connection &c, const QString &condition)
 QList<DayTotal> documentDayTotals(db::Connection &c, qint64 voucherId, bool lockFirst)
 {
     // A statement of its own: after waiting for the lock, it reads what the other desk committed.
-    if (lockFirst && !c.isSQLite())
-        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR UPDATE"), {voucherId});
+    if (const QString lock = c.rowLock("UPDATE"); lockFirst && !lock.isEmpty())
+        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ?") + lock, {voucherId});
     return dayTotalsOfLines(c, QStringLiteral(" AND d.VoucherID = ?"), {voucherId});
 }
 

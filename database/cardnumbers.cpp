@@ -2,6 +2,15 @@
 
 namespace cardnumbers {
 
+namespace {
+// What may stand around or among a card's digits: blanks, dashes, the minus sign a pasted text
+// brings for them, and the invisible formatting characters (a soft hyphen, a zero-width space).
+bool isSeparator(QChar ch)
+{
+    return ch.isSpace() || ch.category() == QChar::Punctuation_Dash || ch == QChar(0x2212) || ch.category() == QChar::Other_Format;
+}
+} // namespace
+
 QString normal(const QString &typed)
 {
     // Each digit maps to one character, so a text that is no card keeps its length.
@@ -12,7 +21,7 @@ QString normal(const QString &typed)
         if (ch.isDigit()) {
             ch = QChar(u'0' + ch.digitValue());
             digits += ch;
-        } else if (!ch.isSpace() && ch.category() != QChar::Punctuation_Dash) {
+        } else if (!isSeparator(ch)) {
             card = false;
         }
     }

@@ -231,7 +231,7 @@ void sp_InsertIntoSessionBalances(db::Connection &c, int sessionId)
                "WHERE NOT EXISTS (SELECT 1 FROM SessionBalances sb "
                "WHERE sb.SessionID = CAST(? AS INTEGER) AND sb.AccountNo = a.AccountNo) "
                "ORDER BY a.AccountNo%1 ON CONFLICT DO NOTHING")
-               .arg(c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE OF a")),
+               .arg(c.rowLock("KEY SHARE OF a")),
            {sessionId, sessionId});
     tx.commit();
 }

@@ -286,12 +286,25 @@ void apply(db::Connection &c, const Plan &p, const Catalogue &cat)
                               "AND NOT EXISTS (SELECT 1 FROM ComParts p WHERE p.ComSrNo = r.SrNo)"));
 }
 
-// The version before the card numbers were stored in their looked-up form: brought to it, by
-// each guest's key. Where several guests would then share a number that one of them is brought to
-// only now (stored otherwise, or stored alike by a version whose look-ups found neither), they are
-// told and the database is left unchanged, never merged: which guest the card is stays the
-// administrator's to say, and the earlier version still opens it. Guests already stored alike in
-// that form are left as they were.
+// What a column of a card number holds: the printed form's 15 characters.
+constexpr int kCardColumn = 15;
+
+// The form a stored number is brought to: the one the look-ups compare (cardnumbers::normal). A
+// text that is no card number stored by an earlier version without the blanks typed around it
+// (shorter than the 15 characters its check asked for) takes blanks after it up to them, so that
+// its stay's slips, which read that length again, take it as they took it when it was typed.
+QString broughtForm(const QString &stored)
+{
+    const QString form = cardnumbers::normal(stored);
+    return form.trimmed().isEmpty() || form.size() >= kCardColumn ? form : form.leftJustified(kCardColumn, QLatin1Char(' '));
+}
+
+// The versions before the card numbers were all stored in their looked-up form: brought to it, by
+// each guest's key. Guests whose numbers read as one (blanks around aside, as the earlier versions'
+// look-ups compared them) are told and the database is left unchanged, never merged: which guest
+// the number is stays the administrator's to say, and the version that last opened the database
+// opens it again. Only guests stored alike already in that form, without blanks around it, are
+// left as they were: the earlier look-ups found the first of them, as this version's do.
 void cardNumbersInTheirForm(db::Connection &c)
 {
     const Recordset rs = c.query(QStringLiteral("SELECT GuestID, NIC FROM Guest WHERE NIC IS NOT NULL ORDER BY GuestID"));
@@ -300,24 +313,25 @@ void cardNumbersInTheirForm(db::Connection &c)
     QList<std::pair<qint64, QString>> changed;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QString stored = rs.text(r, QStringLiteral("NIC"));
-        const QString number = cardnumbers::normal(stored);
-        auto &forms = byNumber[number];
-        auto form = std::find_if(forms.begin(), forms.end(), [&](const auto &f) { return f.first == stored; });
-        if (form == forms.end())
-            form = forms.insert(forms.end(), {stored, {}});
-        form->second << QString::number(rs.integer(r, QStringLiteral("GuestID")));
-        if (number != stored)
-            changed << std::pair{rs.integer(r, QStringLiteral("GuestID")), number};
+        const QString form = broughtForm(stored);
+        if (form != stored)
+            changed << std::pair{rs.integer(r, QStringLiteral("GuestID")), form};
+        if (form.trimmed().isEmpty())
+            continue;
+        auto &forms = byNumber[form.trimmed()];
+        auto written = std::find_if(forms.begin(), forms.end(), [&](const auto &f) { return f.first == stored; });
+        if (written == forms.end())
+            written = forms.insert(forms.end(), {stored, {}});
+        written->second << QString::number(rs.integer(r, QStringLiteral("GuestID")));
     }
     QStringList collide;
     for (const auto &[number, forms] : byNumber) {
         qsizetype guests = 0;
-        bool broughtNow = false;
-        for (const auto &[stored, keys] : forms) {
+        for (const auto &[stored, keys] : forms)
             guests += keys.size();
-            broughtNow = broughtNow || stored != number;
-        }
-        if (guests < 2 || !broughtNow)
+        const QString &first = forms.first().first;
+        const bool foundAlike = forms.size() == 1 && broughtForm(first) == first && first.trimmed() == first;
+        if (guests < 2 || foundAlike)
             continue;
         QStringList written;
         for (const auto &[stored, keys] : forms)
@@ -327,7 +341,7 @@ void cardNumbersInTheirForm(db::Connection &c)
     }
     if (!collide.isEmpty())
         throw db::Error(QStringLiteral("In table Guest a card number is one guest, but these card numbers would be one number of "
-                                       "several guests: %1. Only the version of the program before this one can open the database "
+                                       "several guests: %1. Only the version of the program that last opened the database can open it "
                                        "to correct those guests' card numbers; correct them there, then open the database with this "
                                        "version again.")
                             .arg(collide.join(QStringLiteral("; "))));

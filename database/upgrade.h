@@ -22,9 +22,10 @@ struct Catalogue {
 // The version of the schema this program writes. Raised with every change to the schema script,
 // so that a program whose schema is older refuses a database brought up to a newer one (its
 // desks would write rows the newer version's totals never receive).
-inline constexpr int kSchemaVersion = 9;
-// The first version that stores guests' card numbers in the form they are looked up in.
-inline constexpr int kCardNumbersInForm = 9;
+inline constexpr int kSchemaVersion = 10;
+// The first version whose stored card numbers are all in the form they are looked up in: an
+// earlier build stamped version 9 before that form was settled and stored some otherwise.
+inline constexpr int kCardNumbersInForm = 10;
 
 // Refuses (db::Error naming both versions) a database stamped with a newer schema than this
 // program's.

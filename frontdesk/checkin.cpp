@@ -188,7 +188,7 @@ bool mainGuestAsRead(const Entry &e)
 // each other in a circle. SQLite's writing transaction holds the file already.
 void holdGuestsInKeyOrder(db::Connection &c, const Entry &e)
 {
-    if (c.isSQLite())
+    if (c.rowLock("SHARE").isEmpty())
         return;
     std::map<qint64, bool> rewritten;
     if (e.guestId > 0)
@@ -197,7 +197,7 @@ void holdGuestsInKeyOrder(db::Connection &c, const Entry &e)
         if (x.guestId > 0)
             rewritten.try_emplace(x.guestId, false);
     for (const auto &[guest, forUpdate] : rewritten)
-        c.query(QStringLiteral("SELECT GuestID FROM Guest WHERE GuestID = ?") + (forUpdate ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE")),
+        c.query(QStringLiteral("SELECT GuestID FROM Guest WHERE GuestID = ?") + c.rowLock(forUpdate ? "UPDATE" : "SHARE"),
                 {guest});
 }
 

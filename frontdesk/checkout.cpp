@@ -379,11 +379,12 @@ QStringList billed(const LinkedSet &set)
 // the file already).
 void holdInKeyOrder(db::Connection &c, QList<qint64> ids)
 {
-    if (c.isSQLite())
+    const QString lock = c.rowLock("UPDATE");
+    if (lock.isEmpty())
         return;
     std::sort(ids.begin(), ids.end());
     for (const qint64 id : std::as_const(ids))
-        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR UPDATE"), {id});
+        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ?") + lock, {id});
 }
 
 } // namespace

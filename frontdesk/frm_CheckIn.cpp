@@ -59,7 +59,7 @@ frm_CheckIn::frm_CheckIn(QWidget *parent) : DocumentWindow(parent), ui(std::make
     ui->dtp_Date->setCalendarPopup(true);
     const std::pair<QLineEdit *, int> limits[] = {
         {ui->txt_NoOfPerson, 9}, {ui->txt_RoomRent, 9}, {ui->txt_Remarks, 150}, {ui->txt_VisitPurpose, 50},
-        {ui->txt_GuestIDE, 25}, {ui->txt_NICE, guests::NicLength}, {ui->txt_GuestNameE, 50}, {ui->txt_FatherNameE, 50},
+        {ui->txt_GuestIDE, 25}, {ui->txt_NICE, guests::NicBoxLength}, {ui->txt_GuestNameE, 50}, {ui->txt_FatherNameE, 50},
         {ui->txt_CellNoE, 25}, {ui->txt_VehicleNo, 20}, {ui->txt_Model, 20}, {ui->txt_Color, 20}};
     for (const auto &[box, length] : limits)
         box->setMaxLength(length);

@@ -1,6 +1,7 @@
 #include "guestfields.h"
 
 #include "msgbox.h"
+#include "ui/typeddates.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ GuestFields GuestFields::of(QWidget *form)
 void GuestFields::prepare()
 {
     const std::pair<QLineEdit *, int> limits[] = {
-        {nic, guests::NicLength}, {guestName, 50}, {fatherName, 50}, {guestId, 25}, {cellNo, 25}, {phone, 25},
+        {nic, guests::NicBoxLength}, {guestName, 50}, {fatherName, 50}, {guestId, 25}, {cellNo, 25}, {phone, 25},
         {nationality, 25}, {passportNo, 25}, {placeIssue, 50}, {address, 100}, {companyName, 50}, {profession, 30}};
     for (const auto &[box, length] : limits)
         if (box)
@@ -39,6 +40,7 @@ void GuestFields::prepare()
         dob->setLocale(QLocale::c());       // English month names whatever the workstation's language
         dob->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
         dob->setCalendarPopup(true);
+        ui::markDateOfBirth(dob);
     }
 }
 

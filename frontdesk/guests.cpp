@@ -166,11 +166,23 @@ qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const
         if (column == QLatin1String("NIC"))
             stored[i] = cardnumbers::normal(nic);
     }
-    const Recordset rs = c.query(QStringLiteral("INSERT INTO Guest (%1) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM Guest WHERE NIC = ?) "
-                                                "RETURNING GuestID")
-                                     .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                 stored + QVariantList{cardnumbers::normal(nic)});
-    return rs.isEmpty() ? GetGuestIDByNIC(c, nic) : rs.integer(0, QStringLiteral("GuestID"));
+    const QString insert = QStringLiteral("INSERT INTO Guest (%1) SELECT %2 WHERE NOT EXISTS (SELECT 1 FROM Guest WHERE NIC = ?) "
+                                          "RETURNING GuestID")
+                               .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    for (;;) {
+        const Recordset rs = c.query(insert, stored + QVariantList{cardnumbers::normal(nic)});
+        if (!rs.isEmpty())
+            return rs.integer(0, QStringLiteral("GuestID"));
+        // The guest found by his number is held, before the write names him, with the number he has
+        // once held: a delete or a change of him in the register meanwhile waits, and then finds
+        // him referred to. One deleted or given another number while this write waited no longer
+        // has it: the number is looked up again, and registered anew when nobody has it.
+        const qint64 found = GetGuestIDByNIC(c, nic);
+        if (found > 0
+            && db::holdReferencedValue(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), found, QStringLiteral("NIC")).toString()
+                == cardnumbers::normal(nic))
+            return found;
+    }
 }
 
 qint64 registeredOrInserted(db::Connection &c, const Guest &g)

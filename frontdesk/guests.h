@@ -32,6 +32,9 @@ Guest fromRow(const Recordset &rs, int row = 0);
 // Identity-card number: typed as 13 characters, kept as 5-7-1 with "-" (15 characters).
 constexpr int NicTypedLength = 13;
 constexpr int NicLength = 15;
+// A box a number is typed into holds one character more than the form: a longer text (fourteen
+// digits typed as printed) stays too long and is refused, never cut into another card.
+constexpr int NicBoxLength = NicLength + 1;
 // True when the text, blanks included, is exactly 13 characters: Enter then reformats it.
 bool isNicEntry(const QString &text);
 // The trimmed text as characters 1-5, "-", 6-12, "-", 13.
@@ -49,7 +52,8 @@ qint64 registeredMeanwhile(db::Connection &c, const QString &nic);
 // registering another number does not.
 void holdNumbers(db::Connection &c, const QStringList &nics);
 // Inside the write, its number held (holdNumbers): the guest registered with the number since the
-// window judged it new, else a new register row of the columns' values, in one statement.
+// window judged it new, held until the commit with the number he has (db::holdReferencedValue),
+// else a new register row of the columns' values, in one statement.
 qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic);
 qint64 registeredOrInserted(db::Connection &c, const Guest &g);
 // Inside the guest register's write of `guestId` (0: a new guest): another guest registered with

@@ -138,8 +138,8 @@ void holdStayBeforeDocument(db::Connection &c, qint64 checkInId)
 {
     // Open or closed (a check-out's update reopens it); a closed or gone stay is refused after,
     // by the write's own checks.
-    if (checkInId > 0 && !c.isSQLite())
-        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ? FOR NO KEY UPDATE"), {checkInId});
+    if (const QString lock = c.rowLock("NO KEY UPDATE"); checkInId > 0 && !lock.isEmpty())
+        c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE VoucherID = ?") + lock, {checkInId});
 }
 
 void refuseChangedSinceShown(db::Connection &c, const Shown &shown)
@@ -225,8 +225,8 @@ std::optional<QDate> firstDocumentDay(db::Connection &c, const QString &checkInV
 
 void holdDocuments(db::Connection &c, const QString &checkInVoucherNo, qint64 guestId, const QDateTime &checkIn)
 {
-    if (!c.isSQLite())
-        c.query(QStringLiteral("SELECT VoucherID ") + kStayDocuments + QStringLiteral(" ORDER BY VoucherID FOR NO KEY UPDATE"),
+    if (const QString lock = c.rowLock("NO KEY UPDATE"); !lock.isEmpty())
+        c.query(QStringLiteral("SELECT VoucherID ") + kStayDocuments + QStringLiteral(" ORDER BY VoucherID") + lock,
                 {checkInVoucherNo, guestId, checkIn});
 }
 

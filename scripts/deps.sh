@@ -8,7 +8,7 @@ set -euo pipefail
 # the PostgreSQL client tools are what a desk on a server backs up and restores with.
 RUN_PACKAGES=(g++ cmake ninja-build pkgconf
               qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql
-              libzint-dev libsodium-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-core
+              libzint-dev libsodium-dev libsqlite3-dev libpq-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-core
               postgresql-client)
 # The server is installed for its programs only: the tests start a cluster of their own.
 SERVER_PACKAGE=postgresql

@@ -122,9 +122,15 @@ qint64 GetReceiptTypeAccount(db::Connection &c, qint32 rTypeId)
     const Recordset rs = c.query(QStringLiteral("SELECT RAccountNo FROM ReceiptType WHERE RTypeID = ?"), {rTypeId});
     if (rs.isEmpty())
         throw NoReceiptAccount(QStringLiteral("Receipt type %1 does not exist, so there is no account to post it to.").arg(rTypeId));
-    if (rs.isNull(0, QStringLiteral("RAccountNo")))
+    return receiptTypeAccount(c, rTypeId, rs.value(0, 0));
+}
+
+qint64 receiptTypeAccount(db::Connection &c, qint32 rTypeId, const QVariant &accountColumn)
+{
+    // A held row's NULL comes as an empty text.
+    if (accountColumn.isNull() || accountColumn.toString().isEmpty())
         throw NoReceiptAccount(QStringLiteral("Receipt type %1 names no account to post to.").arg(rTypeId));
-    const qint64 account = rs.integer(0, QStringLiteral("RAccountNo"));
+    const qint64 account = accountColumn.toLongLong();
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {account}).toLongLong() == 0)
         throw NoReceiptAccount(QStringLiteral("The account %1 of receipt type %2 does not exist.").arg(account).arg(rTypeId));
     return account;

@@ -34,6 +34,9 @@ public:
     using db::Error::Error;
 };
 qint64 GetReceiptTypeAccount(db::Connection &c, qint32 rTypeId);
+// The same with the type's account column as read (a writer that holds the type reads it so, in
+// the one statement that holds it).
+qint64 receiptTypeAccount(db::Connection &c, qint32 rTypeId, const QVariant &accountColumn);
 inline qint64 GetReceiptTypeAccount(qint32 rTypeId) { return GetReceiptTypeAccount(gConnection(), rTypeId); }
 
 // Lookups on gConnection(); the default when there is no row or the value is NULL.

@@ -140,7 +140,7 @@ bool storedModifyBackDateVouchers()
 bool heldModifyBackDateVouchers(db::Connection &c)
 {
     const Recordset rs = c.query(QStringLiteral("SELECT ModifyBackDateVouchers FROM AppConfig")
-                                 + (c.isSQLite() ? QString() : QStringLiteral(" FOR SHARE")));
+                                 + c.rowLock("SHARE"));
     return Row(rs, QStringLiteral("AppConfig")).bit(QStringLiteral("ModifyBackDateVouchers"));
 }
 

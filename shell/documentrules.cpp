@@ -53,7 +53,7 @@ const QString kDateTitle = QStringLiteral("Date Missing");
 SessionDays readSessionDays(db::Connection &c, qint32 sessionId)
 {
     const Recordset rs = c.query(QStringLiteral("SELECT SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = ?%1")
-                                     .arg(c.isSQLite() || !c.inTransaction() ? QString() : QStringLiteral(" FOR SHARE")),
+                                     .arg(c.rowLock("SHARE")),
                                  {sessionId});
     if (rs.isEmpty()) {
         SessionDays none;

@@ -152,7 +152,7 @@ QList<qint64> checkStoredLines(db::Connection &c, qint64 voucherId, const QList<
     const Recordset rs = c.query(QStringLiteral("SELECT d.VoucherDetailID, d.AccountNo, d.Amount, d.DrOrCr, "
                                                 "(SELECT a.AccountNo FROM Accounts a WHERE a.AccountNo = d.AccountNo%1) AS HeldAccount "
                                                 "FROM VoucherDetails d WHERE d.VoucherID = ? ORDER BY d.VoucherDetailID")
-                                     .arg(c.isSQLite() ? QString() : QStringLiteral(" FOR KEY SHARE")),
+                                     .arg(c.rowLock("KEY SHARE")),
                                  {voucherId});
     QList<qint64> accounts = held;
     QSet<qint64> there;
@@ -501,8 +501,8 @@ void DocumentStore::writeRemoval(qint64 voucherId)
     const bool numbered = !doc.isEmpty() && !doc.isNull(0, QStringLiteral("VoucherSerial"));
     const QVariantList kind = numbered ? QVariantList{doc.value(0, QStringLiteral("SessionID")), doc.value(0, QStringLiteral("VoucherKind"))}
                                        : QVariantList{};
-    if (numbered && !m_c.isSQLite())   // SQLite's writing transaction already excludes the others
-        m_c.query(QStringLiteral("SELECT LastNo FROM VoucherCounters WHERE SessionID = ? AND VoucherKind = ? FOR UPDATE"), kind);
+    if (const QString lock = m_c.rowLock("UPDATE"); numbered && !lock.isEmpty())   // SQLite's writing transaction already excludes the others
+        m_c.query(QStringLiteral("SELECT LastNo FROM VoucherCounters WHERE SessionID = ? AND VoucherKind = ?") + lock, kind);
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails2 WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM VoucherDetails WHERE VoucherID = ?"), {voucherId});
     m_c.exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});

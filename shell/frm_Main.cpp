@@ -163,6 +163,9 @@ frm_Main::frm_Main(QWidget *parent) : QMainWindow(parent)
     ui::setChildWindowHost([this](QWidget *w) {
         const Qt::WindowFlags own = w->windowFlags() & (Qt::FramelessWindowHint | Qt::CustomizeWindowHint
             | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        // A window made to be shown maximised (a report window) is so in the work area too: its
+        // state as a window of its own goes when it becomes a child window.
+        const bool maximised = w->windowState() & Qt::WindowMaximized;
         QMdiSubWindow *sub = m_mdi->addSubWindow(w, own);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(windowIcon());
@@ -177,6 +180,8 @@ frm_Main::frm_Main(QWidget *parent) : QMainWindow(parent)
         if ((own & Qt::CustomizeWindowHint) && !(own & Qt::WindowMaximizeButtonHint))
             sub->setFixedSize(sub->size());   // fixed border
         CenterForm(w, this);
+        if (maximised)
+            sub->showMaximized();
         m_mdi->setActiveSubWindow(sub);
     });
     setWindowState(windowState() | Qt::WindowMaximized);

@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include "database/cardnumbers.h"
+
 namespace {
 
 // " AND column IN (?, ?, ...)" for a non-empty list, its values appended to params.
@@ -150,6 +152,8 @@ picklist::Result GuestSearch(QWidget *parent)
     r.columns = {{QStringLiteral("Guest_Name"), 4500}, {QStringLiteral("NIC"), 1700}, {QStringLiteral("Contact_No"), 1500},
                  {QStringLiteral("Address"), 6300}, {QStringLiteral("Search"), 0}, {QStringLiteral("GuestID"), 0}};
     fields(r, QStringLiteral("GuestID"), QStringLiteral("Search"), QStringLiteral("Guest_Name"));
+    // A card number typed in any of its forms is looked for in the form it is stored in.
+    r.typedAs = cardnumbers::normal;
     return picklist::show(r, parent);
 }
 

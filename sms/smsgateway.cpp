@@ -208,12 +208,19 @@ bool SmsGateway::finish(const ClaimedRow &row, Finish f, bool *gone)
         return true;
     } catch (const db::Error &e) {
         m_heldOutcomes.append({row, f});
+        // The row stays held and its outcome is written at the next run that reaches the server:
+        // the lost server's "try again" would send a message the sender sends anyway.
+        const QString why = !e.connectionLost() ? e.message()
+            : QStringLiteral("The connection to the database server has been lost.\n")
+                  + (f == Finish::Queued ? QStringLiteral("It stays queued and is sent by itself once the server is running again: "
+                                                          "do not send it again.")
+                                         : QStringLiteral("That is recorded by itself once the server is running again."));
         runProblem(QStringLiteral("Message %1 was %2, but that could not be recorded:\n%3")
                        .arg(row.srNo)
                        .arg(f == Finish::Sent        ? QStringLiteral("sent")
                             : f == Finish::Uncertain ? QStringLiteral("perhaps sent")
                                                      : QStringLiteral("not sent"),
-                            e.message()));
+                            why));
         return false;
     }
 }

@@ -1,184 +1,153 @@
 #include "ui/typeddates.h"
 
+#include "core/clock.h"
 #include "core/typeddate.h"
 #include "ui/msgbox.h"
-#include "ui/numberbox.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
+#include <optional>
 
 namespace ui {
 
 namespace {
 
-// The text being typed, on the box. While it is there the box's edit tells the box nothing, so
-// that the box neither reads the unfinished text section by section nor puts its date back, and
-// the edit checks nothing, so that the box's correction of a month's case leaves the text typed.
-const char *const kTyped = "typedDateText";
-// The part of the box the typing began in: a time part reads a time.
-const char *const kPart = "typedDatePart";
-// The edit's check, kept aside while the text is typed.
-const char *const kCheck = "typedDateCheck";
+const char *const kBirth = "typedDateOfBirth";
+
+// The boxes whose parts are the clerk's now: the text the parts show, the parts, whether he changed
+// one. The box's edit then tells the box nothing, so that the box neither reads nor corrects the
+// parts, and checks nothing; its check is kept aside.
+struct Typing {
+    QString shown;
+    QStringList parts;
+    bool changed = false;
+    QPointer<const QValidator> check;
+    QMetaObject::Connection gone;
+};
+QHash<const QDateTimeEdit *, Typing> &typings()
+{
+    static QHash<const QDateTimeEdit *, Typing> all;
+    return all;
+}
 
 QLineEdit *editOf(QDateTimeEdit *box)
 {
     return box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// The parts of a box's display format, read once for each format.
+const DateForm &formOf(QDateTimeEdit *box)
+{
+    static QHash<QString, DateForm> forms;
+    const QString format = box->displayFormat();
+    auto it = forms.find(format);
+    if (it == forms.end())
+        it = forms.insert(format, DateForm::of(format));
+    return *it;
+}
+
+DateBox dateBoxOf(QDateTimeEdit *box)
+{
+    return {formOf(box), box->dateTime(), box->locale(), box->property(kBirth).toBool(), db::today()};
+}
+
 void stopTyping(QDateTimeEdit *box, QLineEdit *edit)
 {
-    box->setProperty(kTyped, QVariant());
-    if (auto *check = qobject_cast<QValidator *>(box->property(kCheck).value<QObject *>()))
-        edit->setValidator(check);
-    box->setProperty(kCheck, QVariant());
+    const Typing t = typings().take(box);
+    QObject::disconnect(t.gone);
+    if (t.check)
+        edit->setValidator(t.check);
     edit->blockSignals(false);
 }
 
-void endTyping(QDateTimeEdit *box, QLineEdit *edit, const QDateTime &when)
-{
-    stopTyping(box, edit);
-    box->setDateTime(when);   // shows it, the same date again too
-}
-
-// Whether the box holds typed text not read yet. The program writing a date into the box meanwhile
-// (a record shown, a session chosen) replaces the text, and the typing with it.
+// Whether the box's parts are the clerk's. The program writing a date into the box meanwhile (a
+// record shown, a session chosen) replaces the text, and the typing with it.
 bool isTyping(QDateTimeEdit *box, QLineEdit *edit)
 {
-    const QVariant typed = box->property(kTyped);
-    if (!edit || !typed.isValid())
+    const auto it = typings().constFind(box);
+    if (!edit || it == typings().cend())
         return false;
-    if (edit->text() == typed.toString())
+    if (edit->text() == it->shown)
         return true;
     stopTyping(box, edit);
     return false;
 }
 
-// The part of the box the caret or the selection is in, by what the box shows; none when all of
-// it is selected.
-QDateTimeEdit::Section partAtCaret(QDateTimeEdit *box, QLineEdit *edit)
+bool isChanged(QDateTimeEdit *box) { return typings().value(box).changed; }
+
+void caretOf(QLineEdit *edit, TypedDate &t)
 {
-    const QString shown = edit->text();
-    if (edit->hasSelectedText() && edit->selectedText() == shown)
-        return QDateTimeEdit::NoSection;
-    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    QDateTimeEdit::Section part = QDateTimeEdit::NoSection;
-    int from = 0;
-    for (int i = 0; i < box->sectionCount(); ++i) {
-        const QDateTimeEdit::Section section = box->sectionAt(i);
-        const int at = int(shown.indexOf(box->sectionText(section), from));
-        if (at < 0 || at > caret)
-            break;
-        part = section;
-        from = at + int(box->sectionText(section).size());
-    }
-    return part == QDateTimeEdit::NoSection ? box->sectionAt(0) : part;
+    t.caret = edit->cursorPosition();
+    t.anchor = t.caret;
+    if (edit->hasSelectedText())
+        t.anchor = t.caret == edit->selectionStart() ? edit->selectionEnd() : edit->selectionStart();
 }
 
-void showTyped(QDateTimeEdit *box, QLineEdit *edit, const QString &text, int caret)
+// What the box holds now: the clerk's parts, or those of its date. False for a box whose form is
+// not typed part by part (it keeps the toolkit's own keys).
+bool holds(QDateTimeEdit *box, QLineEdit *edit, const DateBox &b, TypedDate &t)
 {
-    if (!box->property(kTyped).isValid())
-        box->setProperty(kPart, int(partAtCaret(box, edit)));
-    if (const QValidator *check = edit->validator()) {
-        box->setProperty(kCheck, QVariant::fromValue(static_cast<QObject *>(const_cast<QValidator *>(check))));
+    if (b.form.isEmpty())
+        return false;
+    if (isTyping(box, edit)) {
+        const Typing &typing = typings()[box];
+        t.parts = typing.parts;
+        t.changed = typing.changed;
+    } else {
+        t.parts = b.form.partsOf(b.shown, b.locale);
+        if (b.form.text(t.parts) != edit->text())
+            return false;
+    }
+    caretOf(edit, t);
+    return true;
+}
+
+void show(QDateTimeEdit *box, QLineEdit *edit, const DateForm &form, const TypedDate &t)
+{
+    auto it = typings().find(box);
+    if (it == typings().end()) {
+        it = typings().insert(box, {});
+        it->check = edit->validator();
         edit->setValidator(nullptr);
+        edit->blockSignals(true);
+        it->gone = QObject::connect(box, &QObject::destroyed, qApp, [box] { typings().remove(box); });
     }
-    box->setProperty(kTyped, text);
-    edit->blockSignals(true);
-    edit->setText(text);
-    edit->setCursorPosition(caret);
+    const QString text = form.text(t.parts);
+    it->shown = text;
+    it->parts = t.parts;
+    it->changed = t.changed;
+    if (edit->text() != text)
+        edit->setText(text);
+    if (t.anchor == t.caret)
+        edit->setCursorPosition(t.caret);
+    else
+        edit->setSelection(t.anchor, t.caret - t.anchor);
 }
 
-// The part of the box a text typed at `part` goes into; all of it selected, the day.
-TypedPart typedPart(QDateTimeEdit::Section part)
+// The clerk's parts read together and, when they are a date the box takes, shown. Empty when taken,
+// else the refusal.
+QString take(QDateTimeEdit *box, QLineEdit *edit)
 {
-    switch (part) {
-    case QDateTimeEdit::MonthSection: return TypedPart::Month;
-    case QDateTimeEdit::YearSection: return TypedPart::Year;
-    case QDateTimeEdit::HourSection: return TypedPart::Hour;
-    case QDateTimeEdit::MinuteSection: return TypedPart::Minute;
-    case QDateTimeEdit::AmPmSection: return TypedPart::AmPm;
-    default: return TypedPart::Day;
-    }
-}
-
-QDateTimeEdit::Section sectionOf(TypedPart part)
-{
-    switch (part) {
-    case TypedPart::Month: return QDateTimeEdit::MonthSection;
-    case TypedPart::Year: return QDateTimeEdit::YearSection;
-    case TypedPart::Hour: return QDateTimeEdit::HourSection;
-    case TypedPart::Minute: return QDateTimeEdit::MinuteSection;
-    case TypedPart::AmPm: return QDateTimeEdit::AmPmSection;
-    default: return QDateTimeEdit::DaySection;
-    }
-}
-
-struct Reading {
-    QDateTime when;                                            // invalid: refused
-    QString refusal;
-    QDateTimeEdit::Section last = QDateTimeEdit::NoSection;    // the part the text gave last
-    bool whole = false;                                        // more than the part typed into
-};
-
-// The typed text read: the box's own form first, else what was typed into the part the typing
-// began in, or a date of more parts wherever it was typed; what the text leaves out is kept.
-Reading read(QDateTimeEdit *box, QLineEdit *edit)
-{
-    const QString typed = edit->text().trimmed();
-    Reading r;
-    r.when = QLocale::c().toDateTime(typed, box->displayFormat());
-    if (!r.when.isValid())
-        r.when = box->locale().toDateTime(typed, box->displayFormat());
-    if (r.when.isValid()) {
-        r.when.setTimeSpec(box->timeSpec());
-        r.last = box->sectionAt(box->sectionCount() - 1);
-        r.whole = true;
-        return r;
-    }
-    const TypedReading typedAs = readTyped(typed, box->dateTime(), typedPart(QDateTimeEdit::Section(box->property(kPart).toInt())),
-                                           box->displayFormat());
-    if (!typedAs.when.isValid()) {
-        r.refusal = typedDateRefusal(typed, box->displayFormat());
-        return r;
-    }
-    r.when = typedAs.when;
-    r.when.setTimeSpec(box->timeSpec());
-    r.last = sectionOf(typedAs.last);
-    r.whole = typedAs.whole;
-    return r;
-}
-
-// The typed text read and, when it is a date the box takes, shown; `reading` gets what it gave.
-// Empty when taken, else the refusal.
-QString take(QDateTimeEdit *box, QLineEdit *edit, Reading *reading = nullptr)
-{
-    const Reading r = read(box, edit);
-    if (!r.when.isValid())
-        return r.refusal;
-    if (r.when < box->minimumDateTime() || r.when > box->maximumDateTime())
+    const DateBox b = dateBoxOf(box);
+    const QStringList parts = typings().value(box).parts;
+    const QString typed = b.form.text(parts);
+    QDateTime when = readParts(b, parts);
+    if (!when.isValid())
+        return typedDateRefusal(typed, box->displayFormat());
+    when.setTimeSpec(box->timeSpec());
+    if (when < box->minimumDateTime() || when > box->maximumDateTime())
         return QStringLiteral("%1 is not a date this box takes: it takes %2 to %3.")
-            .arg(edit->text().trimmed(), box->minimumDate().toString(QStringLiteral("dd-MMM-yyyy")),
-                 box->maximumDate().toString(QStringLiteral("dd-MMM-yyyy")));
-    endTyping(box, edit, r.when);
-    if (reading)
-        *reading = r;
+            .arg(typed, box->minimumDate().toString(QStringLiteral("dd-MMM-yyyy")), box->maximumDate().toString(QStringLiteral("dd-MMM-yyyy")));
+    stopTyping(box, edit);
+    box->setDateTime(when);   // shows it, the same date again too
     return {};
-}
-
-// After a text is taken the box's steps (Up, Down, the wheel, its arrows) act on the part it gave
-// last, and Tab goes on from there part by part; a date or time typed whole is left by Tab.
-void stepFromTyped(QDateTimeEdit *box, const Reading &r, bool tab, bool backwards)
-{
-    QDateTimeEdit::Section part = r.last;
-    if (tab && r.whole)
-        part = box->sectionAt(backwards ? 0 : box->sectionCount() - 1);
-    if (box->displayedSections() & part)
-        box->setCurrentSection(part);
 }
 
 // The refusals said of each box, and whether one is open now: a text is refused once, however
@@ -191,16 +160,115 @@ void refuse(QDateTimeEdit *box, QLineEdit *edit, const QString &why)
 {
     if (refusalOpen)
         return;
-    const QString typed = edit->text();
+    TypedDate t;
+    t.parts = typings().value(box).parts;
+    t.changed = true;
+    caretOf(edit, t);
+    const DateForm form = formOf(box);
     box->setProperty(kRefusals, box->property(kRefusals).toInt() + 1);
     refusalOpen = true;
     message(why, {}, Icon::Information, QMessageBox::Ok, box->window());
     refusalOpen = false;
     box->setFocus(Qt::OtherFocusReason);
-    // Coming back, the box shows its date again: the clerk corrects what was typed.
-    if (edit->text() != typed)
-        showTyped(box, edit, typed, int(typed.size()));
-    edit->selectAll();
+    // Coming back, the box may show its date again: the clerk corrects the parts as he typed them.
+    if (typings().contains(box))
+        show(box, edit, form, t);
+}
+
+std::optional<DateKey> dateKeyOf(const QKeyEvent *k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool shift = k->modifiers() & Qt::ShiftModifier;
+    const QString text = k->text();
+    if (k->matches(QKeySequence::SelectAll))
+        return DateKey{DateKey::SelectAll};
+    if (mods != Qt::NoModifier)
+        return std::nullopt;
+    // A key is read by what it types, whatever the keyboard's layout calls it.
+    if (text.size() == 1 && text.at(0).isPrint())
+        return DateKey{DateKey::Text, text};
+    switch (k->key()) {
+    case Qt::Key_Backspace: return DateKey{DateKey::Backspace};
+    case Qt::Key_Delete: return DateKey{DateKey::Delete};
+    case Qt::Key_Left: return DateKey{DateKey::Left, {}, shift};
+    case Qt::Key_Right: return DateKey{DateKey::Right, {}, shift};
+    case Qt::Key_Home: return DateKey{DateKey::Home, {}, shift};
+    case Qt::Key_End: return DateKey{DateKey::End, {}, shift};
+    case Qt::Key_Tab: return DateKey{shift ? DateKey::Backtab : DateKey::Tab};
+    case Qt::Key_Backtab: return DateKey{DateKey::Backtab};
+    case Qt::Key_Up: return DateKey{DateKey::Up};
+    case Qt::Key_Down: return DateKey{DateKey::Down};
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return DateKey{DateKey::Enter};
+    default: return std::nullopt;
+    }
+}
+
+bool typesNothing(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The parts changed are read before the box or a window acts otherwise: true when that may go on.
+bool readBeforeActing(QDateTimeEdit *box, QLineEdit *edit)
+{
+    if (!isTyping(box, edit))
+        return true;
+    if (!isChanged(box)) {
+        stopTyping(box, edit);
+        return true;
+    }
+    if (const QString why = take(box, edit); !why.isEmpty()) {
+        refuse(box, edit, why);
+        return false;
+    }
+    return true;
+}
+
+// A key on the box's parts: false when the key goes on to the box or the window.
+bool typeInto(QDateTimeEdit *box, QLineEdit *edit, const DateKey &key)
+{
+    const DateBox b = dateBoxOf(box);
+    TypedDate t;
+    if (!holds(box, edit, b, t))
+        return false;
+    const KeyLeaves leaves = typeKey(b, t, key);
+    if (leaves == KeyLeaves::No) {
+        show(box, edit, b.form, t);
+        return true;
+    }
+    if (!readBeforeActing(box, edit))
+        return true;
+    // Tab and Shift+Tab go on to the next field or back to the one before, as the box's own Tab
+    // does from its last part or its first (the box learns where its caret is from a move only).
+    if (key.kind == DateKey::Tab || key.kind == DateKey::Backtab) {
+        const bool back = leaves == KeyLeaves::Backwards;
+        edit->setCursorPosition(back ? int(edit->text().size()) : 0);
+        box->setCurrentSectionIndex(back ? 0 : box->sectionCount() - 1);
+    }
+    return false;   // Enter moves on
+}
+
+// Where a click on the box lands: its up arrow (1) or its down arrow (-1), which stand one over the
+// other beside its text, else elsewhere (0: the calendar's button, the frame).
+int arrowAt(QDateTimeEdit *box, QLineEdit *edit, const QPoint &at)
+{
+    if (box->calendarPopup() || box->buttonSymbols() == QAbstractSpinBox::NoButtons || at.x() <= edit->geometry().right())
+        return 0;
+    return at.y() < box->height() / 2 ? 1 : -1;
 }
 
 class TypedDates : public QObject {
@@ -220,116 +288,65 @@ protected:
         QLineEdit *edit = editOf(box);
         if (!edit)
             return false;
-        if (type == QEvent::FocusIn) {
-            // Come back to by Shift+Tab, the box would select its last part, where a day typed
-            // is read as a year or an hour: it selects its first, as when come to by Tab.
+        switch (type) {
+        case QEvent::FocusIn: {
+            // Come back to by Shift+Tab, the box would select its last part: it selects its first,
+            // as when come to by Tab.
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::BacktabFocusReason)
                 return false;
             QFocusEvent asByTab(QEvent::FocusIn, Qt::TabFocusReason);
             QCoreApplication::sendEvent(box, &asByTab);
             return true;
         }
-        const bool typing = isTyping(box, edit);
-        if (type == QEvent::KeyPress)
-            return key(box, edit, static_cast<QKeyEvent *>(event), typing);
-        if (!typing)
-            return false;
-        if (type == QEvent::FocusOut) {
-            // Another window or a calendar in front: the text waits for the clerk's return.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        case QEvent::KeyPress: {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if (const std::optional<DateKey> key = dateKeyOf(k))
+                return typeInto(box, edit, *key);
+            // A key that types nothing (the Shift for a capital or a colon) leaves the parts alone.
+            if (typesNothing(k->key()))
+                return isTyping(box, edit);
+            if (k->key() == Qt::Key_Escape && isTyping(box, edit) && isChanged(box)) {
+                stopTyping(box, edit);
+                box->setDateTime(box->dateTime());
                 return true;
-            const QString why = take(box, edit);
-            if (why.isEmpty())
-                return false;
-            // Said once the focus has settled, unless a Save reached meanwhile has said it or the
-            // clerk has changed the text since.
-            QTimer::singleShot(0, box, [box = QPointer<QDateTimeEdit>(box), why, typed = edit->text(),
-                                        said = box->property(kRefusals).toInt()] {
-                if (box && QApplication::focusWidget() != box && isTyping(box, editOf(box)) && editOf(box)->text() == typed
-                    && box->property(kRefusals).toInt() == said)
-                    refuse(box, editOf(box), why);
-            });
-            return true;
-        }
-        Reading r;
-        const QString why = take(box, edit, &r);   // a click on its buttons, the wheel
-        if (why.isEmpty()) {
-            stepFromTyped(box, r, false, false);
-            return false;
-        }
-        refuse(box, edit, why);
-        return true;
-    }
-
-private:
-    static bool key(QDateTimeEdit *box, QLineEdit *edit, QKeyEvent *k, bool typing)
-    {
-        const Qt::KeyboardModifiers mods = k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        const QString text = k->text();
-        if (mods == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint()) {
-            if (!typing) {
-                showTyped(box, edit, text, int(text.size()));
-            } else {
-                const int at = (edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition()) + int(text.size());
-                showTyped(box, edit, textAfterTyping(edit, text), at);
             }
-            return true;
+            return !readBeforeActing(box, edit);
         }
-        if (!typing)
-            return false;
-        const bool shift = k->modifiers() & Qt::ShiftModifier;
-        switch (k->key()) {
-        // A key that types nothing (the Shift for a capital or a colon) reads nothing.
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Meta:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-        case Qt::Key_CapsLock:
-        case Qt::Key_NumLock:
-            return true;
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete: {
-            QString t = edit->text();
-            int at = edit->cursorPosition();
-            if (edit->hasSelectedText()) {
-                at = edit->selectionStart();
-                t.remove(at, edit->selectedText().size());
-            } else if (k->key() == Qt::Key_Backspace && at > 0) {
-                t.remove(--at, 1);
-            } else if (k->key() == Qt::Key_Delete) {
-                t.remove(at, 1);
+        case QEvent::Wheel:
+            if (!box->hasFocus())
+                return isTyping(box, edit);
+            return typeInto(box, edit, DateKey{static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? DateKey::Up : DateKey::Down});
+        case QEvent::MouseButtonPress:
+            if (const int arrow = arrowAt(box, edit, static_cast<QMouseEvent *>(event)->position().toPoint())) {
+                box->setFocus(Qt::MouseFocusReason);
+                return typeInto(box, edit, DateKey{arrow > 0 ? DateKey::Up : DateKey::Down});
             }
-            showTyped(box, edit, t, at);
-            return true;
-        }
-        case Qt::Key_Left: edit->cursorBackward(shift); return true;
-        case Qt::Key_Right: edit->cursorForward(shift); return true;
-        case Qt::Key_Home: edit->home(shift); return true;
-        case Qt::Key_End: edit->end(shift); return true;
-        case Qt::Key_Escape:
-            endTyping(box, edit, box->dateTime());
-            return true;
+            return !readBeforeActing(box, edit);   // the calendar shows the date typed
         default:
             break;
         }
-        if (k->matches(QKeySequence::SelectAll)) {
-            edit->selectAll();
+        // The focus going elsewhere.
+        if (!isTyping(box, edit))
+            return false;
+        // Another window or a calendar in front: the parts wait for the clerk's return.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return true;
-        }
-        // Enter, Tab and every other key act on the date typed, once it is read: Up and Down step
-        // the part it gave last, Tab goes on from there.
-        Reading r;
-        const QString why = take(box, edit, &r);
-        if (why.isEmpty()) {
-            const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-            stepFromTyped(box, r, tab, k->key() == Qt::Key_Backtab || (tab && shift));
+        if (!isChanged(box)) {
+            stopTyping(box, edit);
             return false;
         }
-        refuse(box, edit, why);
+        const QString why = take(box, edit);
+        if (why.isEmpty())
+            return false;
+        // Said once the focus has settled, unless a Save reached meanwhile has said it or the
+        // clerk has changed the parts since.
+        QTimer::singleShot(0, box, [box = QPointer<QDateTimeEdit>(box), why, typed = edit->text(),
+                                    said = box->property(kRefusals).toInt()] {
+            if (box && QApplication::focusWidget() != box && isTyping(box, editOf(box)) && editOf(box)->text() == typed
+                && box->property(kRefusals).toInt() == said)
+                refuse(box, editOf(box), why);
+        });
         return true;
     }
 };
@@ -347,16 +364,30 @@ void installTypedDates()
 
 bool typedDatesRead(QWidget *form)
 {
-    for (QDateTimeEdit *box : form->findChildren<QDateTimeEdit *>()) {
-        QLineEdit *edit = editOf(box);
-        if (!isTyping(box, edit))
-            continue;
-        if (const QString why = take(box, edit); !why.isEmpty()) {
-            refuse(box, edit, why);
+    for (QDateTimeEdit *box : form->findChildren<QDateTimeEdit *>())
+        if (QLineEdit *edit = editOf(box); edit && isTyping(box, edit) && isChanged(box) && !readBeforeActing(box, edit))
             return false;
-        }
-    }
     return true;
+}
+
+void markDateOfBirth(QDateTimeEdit *box) { box->setProperty(kBirth, true); }
+
+DateTyping dateTyping(QDateTimeEdit *box)
+{
+    TypedDate t;
+    if (!holds(box, editOf(box), dateBoxOf(box), t))
+        return {};
+    return {t.parts, t.caret, t.anchor, t.changed};
+}
+
+void setDateTyping(QDateTimeEdit *box, const DateTyping &typing)
+{
+    TypedDate t;
+    t.parts = typing.parts;
+    t.caret = typing.caret;
+    t.anchor = typing.anchor;
+    t.changed = typing.changed;
+    show(box, editOf(box), formOf(box), t);
 }
 
 } // namespace ui

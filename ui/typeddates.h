@@ -1,16 +1,18 @@
 #pragma once
-// One date box for the whole program. In every date box a clerk types into the part the caret or
-// the selection is in (after a click, after Tab from the part before, after Ctrl+A the whole box):
-// the first key replaces what the box shows, and what is typed is that part, or a date typed whole
-// wherever it begins (core/typeddate.h); the box's own form typed whole is read wherever it
-// begins. Keys that type nothing (Shift, Ctrl, Caps Lock) leave the text as it is. Enter, Tab,
-// leaving the box, a click on its buttons, the wheel, Up and Down and every press that acts on the
-// dates (Save, Show, Print, a search) read the text: a date is taken, anything else refused once
-// in words naming the forms the box takes, the box keeping the focus and the text. Once taken,
-// the box's steps (Up, Down, the wheel, its arrows) act on the part typed last and Tab goes on to
-// the next part, or leaves the box after a date or time typed whole. Come to by Tab or Shift+Tab
-// the box selects its first part. Esc gives the box its date back. Arrows, the calendar and the
-// mouse work as in any date box.
+// One date box for the whole program. Every date and date-and-time box is a row of parts as it
+// shows them, typed into as core/typeddate.h says: the keys edit the part where the caret is (a
+// click sets the caret, a double-click selects a part, Ctrl+A the whole box), a separator or Tab
+// goes to the next part, Shift+Tab to the one before, Up, Down, the wheel and the box's arrows step
+// the part. Nothing typed is read until the clerk leaves the box: Tab from its last part, Shift+Tab
+// from its first, Enter, a click elsewhere, and every press that acts on the dates (Save, Show,
+// Print, a search) read all parts together, once. A date is taken; anything else is refused once in
+// words that say what the box shows and the forms it takes, the box keeping the focus and the parts
+// as typed. Esc gives the box its date back; a date the program writes into the box while the clerk
+// types ends his typing. Come to by Shift+Tab the box selects its first part. The calendar works as
+// in any date box.
+#include <QStringList>
+
+class QDateTimeEdit;
 class QWidget;
 
 namespace ui {
@@ -21,5 +23,20 @@ void installTypedDates();
 // A date typed into a box under `form` and not read yet is read now (a Save by its key may leave
 // nothing): false at the first that is no date, having said why and given it the focus.
 bool typedDatesRead(QWidget *form);
+
+// The box takes a date of birth: a year typed in two digits is never one still to come.
+void markDateOfBirth(QDateTimeEdit *box);
+
+// What a box holds as the clerk types: its parts, the caret and the selection's other end in its
+// text, and whether he changed a part (the box then reads them when he leaves it). Tests put a box
+// back into a state it was in, to try each key from there.
+struct DateTyping {
+    QStringList parts;
+    int caret = 0;
+    int anchor = 0;
+    bool changed = false;
+};
+DateTyping dateTyping(QDateTimeEdit *box);
+void setDateTyping(QDateTimeEdit *box, const DateTyping &typing);
 
 } // namespace ui

@@ -110,7 +110,7 @@ QString lettersOf(const Recordset &login)
 
 QString loginLetters(db::Connection &c, qint64 loginNumber, bool hold)
 {
-    const QString held = hold && !c.isSQLite() ? QStringLiteral(" FOR SHARE") : QString();
+    const QString held = hold ? c.rowLock("SHARE") : QString();
     return lettersOf(c.query(kLoginRow + held, {loginNumber}));
 }
 

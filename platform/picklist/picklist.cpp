@@ -174,7 +174,8 @@ int PickListDialog::visibleRowCount() const
 
 void PickListDialog::applyFilter(const QString &typed)
 {
-    const QList<int> keep = matchingRows(m_rows, m_request.searchField, typed, m_request.wildcard);
+    const QList<int> keep =
+        matchingRows(m_rows, m_request.searchField, m_request.typedAs ? m_request.typedAs(typed) : typed, m_request.wildcard);
     QVector<bool> shown(m_model->rowCount(), false);
     for (int r : keep)
         shown[r] = true;

@@ -36,6 +36,9 @@ struct Request {
     QString displayField;       // the picked row's text
     int fontSize = 0;           // grid font size; 0 keeps the size the previous list set
     int wildcard = 2;           // 2: the typed text may stand anywhere in the search field
+    // What the typed text is matched as, when the search field stores a value in a form of its
+    // own (a card number); none: as typed.
+    std::function<QString(const QString &)> typedAs;
 };
 
 struct Result {

@@ -5,6 +5,7 @@
 #include "msganswer.h"
 #include "printing.h"
 #include "report.h"
+#include "schema.h"
 #include "testdb.h"
 #include "windows.h"
 #include "tst_openingbalances_fixture.h"
@@ -483,7 +484,7 @@ private slots:
         fx::setStored(session, 120002, {-300, 0, -300});
         fx::setStored(session, 110000, {25, 25, 0});      // a heading with a balance is listed too
         const qint32 other = fx::addSession("Old", false);
-        testdb::asFixture([&] { return opening::ensureSessionRows(other); });
+        testdb::asFixture([&] { schema::sp_InsertIntoSessionBalances(gConnection(), other); });
         fx::setStored(other, 120001, {9, 9, 0});          // another session's balance is not
 
         MessageAnswerer answers;

@@ -4,6 +4,10 @@
 #include "core/clock.h"
 #include "ui/datedbox.h"
 #include "frm_SessionInfo.h"
+#include "frm_AccOpening.h"
+#include "frm_AccountsOpening.h"
+#include "accounts/sessions.h"
+#include "core/writepass.h"
 #include "msganswer.h"
 #include "testdb.h"
 #include "records.h"
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -265,6 +270,53 @@ private slots:
         button(w.get(), "cmd_Delete")->click();
         QCOMPARE(answers.count(), shown + 1);
         QCOMPARE(answers.last().title, QString("Delete Confirmation"));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionInfo WHERE SessionID = ?", {next}).toInt(), 0);
+    }
+
+    // The way back made on another desk while this desk works in the new session: this desk opens
+    // an opening-balances window (the grid, or the single account's) before it logs on again. That
+    // makes no zero rows in the session the way back left, which this desk then deletes.
+    void theWayBackLeavesNoOpeningsOfADesksLaterSession_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("the grid") << true;
+        QTest::newRow("the single account's") << false;
+    }
+    void theWayBackLeavesNoOpeningsOfADesksLaterSession()
+    {
+        QFETCH(bool, grid);
+        db::refuseWritesOutsidePasses(true);
+        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        qint32 before = 0, next = 0;
+        {
+            const db::WritePass fixture;
+            testsupport::grantAllRights({"mnuSessionInfo", "mnuAccOpeningBal"});
+            c->exec("UPDATE SessionInfo SET SessionTitle = '2026', SessionFrom = ?, SessionTo = ?",
+                    {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+            before = testsupport::currentSession();
+            next = testsupport::addSession(2, "2027");
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+            // This desk works in the new session; another desk then goes back.
+            sessions::makeCurrent(*c, next);
+            LoadConfiguration();
+            sessions::makeCurrent(*testdb::second(), before);
+        }
+        QCOMPARE(gSessionID, next);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}).toInt(), 0);
+        {
+            MessageAnswerer opening;
+            if (grid)
+                testsupport::openWindow<frm_AccountsOpening>()->close();
+            else
+                testsupport::openWindow<frm_AccOpening>()->close();
+        }
+        auto w = open();
+        MessageAnswerer answers;
+        openRow(w.get(), next);
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Delete")->click();
+        QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Delete this Record..."});
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionInfo WHERE SessionID = ?", {next}).toInt(), 0);
     }
 

@@ -2,6 +2,7 @@
 // through the window, what Ok saves, the account checks, and an apply over another desk's change.
 #include "adminwindows.h"
 #include "appconfig.h"
+#include "core/writepass.h"
 #include "config.h"
 #include "db.h"
 #include "decimal.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using admin::ControlValue;
@@ -437,6 +439,35 @@ private slots:
         QVERIFY(answers.texts().isEmpty());
         QCOMPARE(stored("BarCode").toString(), QStringLiteral("ZZ"));
         QCOMPARE(stored("SaleAccount").toInt(), 120001);
+    }
+
+    // As the program runs (the engine read-only outside a press's write), Ok saves a configuration
+    // naming an account in every account box: the check when pressed reads them without a hold.
+    void okSavesEveryAccountBoxUnderTheProgramsGuard()
+    {
+        db::refuseWritesOutsidePasses(true);
+        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        LoadConfiguration();
+        open();
+        MessageAnswerer answers;
+        QStringList accounts;
+        for (const admin::SettingDef &s : admin::configSettings())
+            if (s.form == admin::SettingForm::Account) {
+                const QString number = s.nature == QLatin1String("General") ? QStringLiteral("300000") : QStringLiteral("120001");
+                retype(qPrintable(s.control), number);
+                accounts << s.column + QLatin1Char('=') + number;
+            }
+        QVERIFY(accounts.size() >= 14);
+        retype("txt_ServiceChargesPercent", QStringLiteral("10"));
+        button("cmd_Ok")->click();
+        QCOMPARE(answers.texts().join(QStringLiteral(" | ")), QString());
+        QVERIFY(!w->isVisible());
+        QStringList stored;
+        for (const QString &a : std::as_const(accounts))
+            stored << a.section(QLatin1Char('='), 0, 0) + QLatin1Char('=')
+                          + QString::number(::stored(qPrintable(a.section(QLatin1Char('='), 0, 0))).toLongLong());
+        QCOMPARE(stored, accounts);
+        QCOMPARE(gServiceChargesPercent.toString(), QStringLiteral("10"));
     }
 
     void openedByItsMenuKeyUnderItsRights()

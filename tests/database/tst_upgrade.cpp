@@ -1,6 +1,9 @@
 #include "accountdays.h"
 #include "accountsdb.h"
+#include "billing/slips.h"
+#include "core/writepass.h"
 #include "db.h"
+#include "frontdesk/guests.h"
 #include "numbermarks.h"
 #include "records.h"
 #include "schema.h"
@@ -9,6 +12,11 @@
 #include "upgrade.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -102,6 +110,58 @@ class TestUpgrade : public QObject {
     }
 
     int session() { return c->scalar(QStringLiteral("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 1")).toInt(); }
+
+    // A new database of this engine holding the guest register and the stays of a database that
+    // an earlier version's own windows wrote (fixtures/<name>.json, made by fixtures/genfixture.cpp
+    // in that version's tree), as that version stored them, stamped with its schema version.
+    void loadFixture(const QString &name)
+    {
+        QFile file(QFINDTESTDATA(QStringLiteral("fixtures/") + name + QStringLiteral(".json")));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        const QJsonObject fixture = QJsonDocument::fromJson(file.readAll()).object();
+        c = &testdb::fresh();
+        db::refuseWritesOutsidePasses(true);
+        const db::WritePass pass;
+        db::Transaction t(*c);
+        static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d[ T]\\d\\d:\\d\\d:\\d\\d$"));
+        for (const auto &[table, key] : {std::pair{"Room", "RoomID"}, std::pair{"Guest", "GuestID"}, std::pair{"Voucher", "VoucherID"},
+                                         std::pair{"VoucherDetails2", "VoucherDetailID2"}}) {
+            const QJsonObject rows = fixture.value(QStringLiteral("tables")).toObject().value(QLatin1String(table)).toObject();
+            // The columns this schema has, the engine's computed ones left to it.
+            QList<int> taken;
+            QStringList columns;
+            const QJsonArray names = rows.value(QStringLiteral("columns")).toArray();
+            for (int k = 0; k < names.size(); ++k)
+                for (const QString &have : c->columns(QLatin1String(table)))
+                    if (have.compare(names.at(k).toString(), Qt::CaseInsensitive) == 0 && have.compare(QLatin1String("VoucherKind"), Qt::CaseInsensitive) != 0
+                        && have.compare(QLatin1String("VoucherSerial"), Qt::CaseInsensitive) != 0) {
+                        taken << k;
+                        columns << c->quoteName(have);
+                    }
+            const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
+                                            QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            for (const QJsonValue &row : rows.value(QStringLiteral("rows")).toArray()) {
+                QVariantList values;
+                for (const int k : std::as_const(taken)) {
+                    const QJsonValue v = row.toArray().at(k);
+                    const QString text = v.toString();
+                    values << (v.isNull() ? QVariant() : stamp.match(text).hasMatch() ? QVariant(QDateTime::fromString(text.left(10) + QLatin1Char(' ') + text.mid(11), QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                                                                   : QVariant(text));
+                }
+                c->exec(insert, values);
+            }
+            if (!c->isSQLite())
+                c->exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT MAX(%2) FROM %1))")
+                            .arg(QString::fromLatin1(table).toLower(), QString::fromLatin1(key).toLower()));
+        }
+        schema::stampVersion(*c, fixture.value(QStringLiteral("version")).toInt());
+        t.commit();
+    }
+    qint64 guestNamed(const QString &name)
+    {
+        return c->scalar(QStringLiteral("SELECT GuestID FROM Guest WHERE GuestName = ?"), {name}).toLongLong();
+    }
 
 private slots:
     void olderDatabaseIsBroughtUpToDate_data()
@@ -545,42 +605,70 @@ private slots:
     }
 
     // The versions before stored a card number as typed: blanks around it, digits without their
-    // dashes, blanks for them, digits of another script. Brought up to date, each guest's number is
-    // in the form the look-ups compare, and a text that is no card number keeps its characters (the
-    // checks read its length again). Where several guests' numbers would then be one, whether
-    // stored alike before or only now, the guests are told, with how each number was written, and
-    // the database is left as it was, for the version before to correct: no guest is merged. Guests
-    // already stored alike in that form are left as they are.
+    // dashes, blanks (or minus signs) for them, digits of another script; and a build that stamped
+    // version 9 before the printed form was settled stored it without its blanks around, and a
+    // text that is no card number shortened so. Brought up to date, each guest's number is in the
+    // form the look-ups compare, a text that is no card number keeps its characters (the checks
+    // read its length again), and one shortened takes blanks after it up to that length again.
+    // Where several guests' numbers would then read as one (blanks around aside, as the earlier
+    // look-ups compared them), whether stored alike before or only now, the guests are told, with
+    // how each number was written, and the database is left as it was, for the version that
+    // last opened it to correct: no guest is merged. Guests already stored alike in that form,
+    // without blanks around it, are left as they are: the earlier look-ups found the first of them.
     void cardNumbersOfEarlierVersionsInTheirForm_data()
     {
+        QTest::addColumn<int>("stamped");
         QTest::addColumn<QStringList>("stored");     // one guest each
         QTest::addColumn<QStringList>("upgraded");   // empty: refused
         QTest::addColumn<QString>("told");           // %1, %2, ...: the guests in order
         const QString printed = QStringLiteral("35202-7777777-7");
-        QTest::newRow("blanks around") << QStringList{QStringLiteral(" 3520277777777 ")} << QStringList{printed} << QString();
-        QTest::newRow("digits alone") << QStringList{QStringLiteral("3520277777777")} << QStringList{printed} << QString();
-        QTest::newRow("blanks after") << QStringList{QStringLiteral("3520277777777  ")} << QStringList{printed} << QString();
-        QTest::newRow("blanks for dashes") << QStringList{QStringLiteral("35202 7777777 7")} << QStringList{printed} << QString();
-        QTest::newRow("full-width digits") << QStringList{QString::fromUtf8("３５２０２-７７７７７７７-７")} << QStringList{printed} << QString();
-        QTest::newRow("no card number, blanks around")
-            << QStringList{QStringLiteral(" 352027777777  "), QStringLiteral("AB1234567      ")}
-            << QStringList{QStringLiteral(" 352027777777  "), QStringLiteral("AB1234567      ")} << QString();
-        QTest::newRow("another number beside") << QStringList{QStringLiteral("35202-1111111-1"), QStringLiteral(" 3520277777777 ")}
-                                               << QStringList{QStringLiteral("35202-1111111-1"), printed} << QString();
-        QTest::newRow("printed alike twice") << QStringList{printed, printed} << QStringList{printed, printed} << QString();
-        QTest::newRow("one number written alike twice")
-            << QStringList{QStringLiteral(" 3520277777777 "), QStringLiteral(" 3520277777777 ")} << QStringList()
-            << QStringLiteral("35202-7777777-7 as \" 3520277777777 \" (guests %1, %2)");
-        QTest::newRow("one number written two ways") << QStringList{printed, QStringLiteral(" 3520277777777 ")} << QStringList()
-            << QStringLiteral("35202-7777777-7 as \"35202-7777777-7\" (guest %1) and \" 3520277777777 \" (guest %2)");
-        QTest::newRow("blanks for dashes beside printed") << QStringList{QStringLiteral("35202 7777777 7"), printed} << QStringList()
-            << QStringLiteral("35202-7777777-7 as \"35202 7777777 7\" (guest %1) and \"35202-7777777-7\" (guest %2)");
-        QTest::newRow("printed twice, then without dashes")
-            << QStringList{printed, printed, QStringLiteral("3520277777777")} << QStringList()
-            << QStringLiteral("35202-7777777-7 as \"35202-7777777-7\" (guests %1, %2) and \"3520277777777\" (guest %3)");
+        struct Row {
+            const char *name;
+            QStringList stored, upgraded;
+            QString told;
+        };
+        const QList<Row> rows{
+            {"blanks around", {QStringLiteral(" 3520277777777 ")}, {printed}, {}},
+            {"digits alone", {QStringLiteral("3520277777777")}, {printed}, {}},
+            {"blanks after", {QStringLiteral("3520277777777  ")}, {printed}, {}},
+            {"blanks for dashes", {QStringLiteral("35202 7777777 7")}, {printed}, {}},
+            {"minus signs for dashes", {QString::fromUtf8("35202\u22127777777\u22127")}, {printed}, {}},
+            {"full-width digits", {QString::fromUtf8("３５２０２-７７７７７７７-７")}, {printed}, {}},
+            {"no card number, blanks around",
+             {QStringLiteral(" 352027777777  "), QStringLiteral("AB1234567      ")},
+             {QStringLiteral(" 352027777777  "), QStringLiteral("AB1234567      ")},
+             {}},
+            {"no card number, shortened", {QStringLiteral("352027777777"), QStringLiteral("AB1234567")},
+             {QStringLiteral("352027777777   "), QStringLiteral("AB1234567      ")}, {}},
+            {"another number beside", {QStringLiteral("35202-1111111-1"), QStringLiteral(" 3520277777777 ")},
+             {QStringLiteral("35202-1111111-1"), printed}, {}},
+            {"printed alike twice", {printed, printed}, {printed, printed}, {}},
+            {"no card number alike twice, no blanks around", {QStringLiteral("AB-1234567-CDEF"), QStringLiteral("AB-1234567-CDEF")},
+             {QStringLiteral("AB-1234567-CDEF"), QStringLiteral("AB-1234567-CDEF")}, {}},
+            {"one number written alike twice", {QStringLiteral(" 3520277777777 "), QStringLiteral(" 3520277777777 ")}, {},
+             QStringLiteral("35202-7777777-7 as \" 3520277777777 \" (guests %1, %2)")},
+            {"one number written two ways", {printed, QStringLiteral(" 3520277777777 ")}, {},
+             QStringLiteral("35202-7777777-7 as \"35202-7777777-7\" (guest %1) and \" 3520277777777 \" (guest %2)")},
+            {"blanks for dashes beside printed", {QStringLiteral("35202 7777777 7"), printed}, {},
+             QStringLiteral("35202-7777777-7 as \"35202 7777777 7\" (guest %1) and \"35202-7777777-7\" (guest %2)")},
+            {"printed twice, then without dashes", {printed, printed, QStringLiteral("3520277777777")}, {},
+             QStringLiteral("35202-7777777-7 as \"35202-7777777-7\" (guests %1, %2) and \"3520277777777\" (guest %3)")},
+            // Never found by the earlier look-ups, which took the blanks off what was typed.
+            {"no card number padded alike twice", {QStringLiteral("AB1234567      "), QStringLiteral("AB1234567      ")}, {},
+             QStringLiteral("AB1234567 as \"AB1234567      \" (guests %1, %2)")},
+            // The earlier look-ups found the second; the look-up of what was typed finds the first now.
+            {"no card number with and without its blanks", {QStringLiteral(" 352027777777  "), QStringLiteral("352027777777")}, {},
+             QStringLiteral("352027777777 as \" 352027777777  \" (guest %1) and \"352027777777\" (guest %2)")},
+            {"no card number shortened beside its padded form", {QStringLiteral("352027777777"), QStringLiteral("352027777777   ")}, {},
+             QStringLiteral("352027777777 as \"352027777777\" (guest %1) and \"352027777777   \" (guest %2)")},
+        };
+        for (const int stamped : {8, 9})
+            for (const Row &r : rows)
+                QTest::addRow("version %d, %s", stamped, r.name) << stamped << r.stored << r.upgraded << r.told;
     }
     void cardNumbersOfEarlierVersionsInTheirForm()
     {
+        QFETCH(int, stamped);
         QFETCH(QStringList, stored);
         QFETCH(QStringList, upgraded);
         QFETCH(QString, told);
@@ -591,7 +679,7 @@ private slots:
             if (!told.isEmpty())
                 told = told.arg(guest);
         }
-        stampAs(*c, schema::kCardNumbersInForm - 1);
+        stampAs(*c, stamped);
         const QString nics = QStringLiteral("SELECT NIC FROM Guest ORDER BY GuestID");
         try {
             prepareAtStart(*c);
@@ -601,11 +689,122 @@ private slots:
         } catch (const db::Error &e) {
             QVERIFY2(upgraded.isEmpty(), qPrintable(e.message()));
             QVERIFY2(e.message().contains(told) && e.message().contains(QStringLiteral("left unchanged"))
-                         && e.message().contains(QStringLiteral("Only the version of the program before this one can open the database")),
+                         && e.message().contains(QStringLiteral("Only the version of the program that last opened the database can open it")),
                      qPrintable(e.message()));
             QCOMPARE(columnOf(nics), stored);
-            QCOMPARE(schema::readCatalogue(*c).version, schema::kCardNumbersInForm - 1);
+            QCOMPARE(schema::readCatalogue(*c).version, stamped);
         }
+    }
+
+    // Databases as the earlier versions' own windows left them (fixtures/): version 8, and a
+    // database the build that stamped version 9 before the printed form wrote after bringing that
+    // one up. Brought up to date, each guest's number is in the form the look-ups compare (a
+    // passport shortened by that build padded again, so that its stay's slips take it), and each
+    // is found as typed; the guests whose numbers read as one are named and the database left as
+    // it was: a passport registered twice padded, never found by version 8; a passport padded for
+    // a stay's main guest beside the shortened line of its extra guest, where version 8 found the
+    // extra guest; a card that build stored with blanks for its dashes, typed again since on the
+    // version before this one, which found none and registered it again.
+    void guestsAsEarlierVersionsWroteThem_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("typedAgain");       // the card "3520244444444" registered on the version before this one
+        QTest::addColumn<QStringList>("upgraded");  // "name=number"; empty: refused
+        QTest::addColumn<QStringList>("found");     // "typed=name"
+        QTest::addColumn<QStringList>("told");      // {name}: the guest's key
+        QTest::newRow("version 8, twins")
+            << "version8-twins" << false << QStringList() << QStringList()
+            << QStringList{"AB1234567 as \"AB1234567      \" (guests {First Passport}, {Second Passport})",
+                           "352027777777 as \" 352027777777  \" (guest {Main Passport}) and \"352027777777\" (guest {Extra Passport})"};
+        QTest::newRow("version 8") << "version8" << false
+                                   << QStringList{"Spaced Card=35202-7777777-7", "Main= 352023333333  ", "Extra=35202-2222222-2",
+                                                  "Passport=AB1234567      "}
+                                   << QStringList{"3520277777777=Spaced Card", " 352023333333  =Main", "3520222222222=Extra",
+                                                  "AB1234567      =Passport"}
+                                   << QStringList();
+        QTest::newRow("version 9 before the printed form")
+            << "version9-before-printed-form" << false
+            << QStringList{"Spaced Card=35202-7777777-7", "Main=352023333333   ", "Extra=35202-2222222-2", "Passport=AB1234567      ",
+                           "Blanks Card=35202-4444444-4", "Shortened=352025555555   "}
+            << QStringList{"35202 4444444 4=Blanks Card", "3520244444444=Blanks Card", "352023333333   =Main"} << QStringList();
+        QTest::newRow("version 9 before the printed form, the card typed again since")
+            << "version9-before-printed-form" << true << QStringList() << QStringList()
+            << QStringList{"35202-4444444-4 as \"35202 4444444 4\" (guest {Blanks Card}) and \"35202-4444444-4\" (guest {Typed Again})"};
+    }
+    void guestsAsEarlierVersionsWroteThem()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, typedAgain);
+        QFETCH(QStringList, upgraded);
+        QFETCH(QStringList, found);
+        QFETCH(QStringList, told);
+        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        loadFixture(fixture);
+        if (QTest::currentTestFailed())
+            return;
+        const int version = schema::readCatalogue(*c).version;
+        if (typedAgain) {
+            // As Guest Information's Save registers the card typed and formatted on Enter.
+            const db::WritePass press;
+            db::Transaction t(*c);
+            QCOMPARE(guests::numberOfAnother(*c, QStringLiteral("35202-4444444-4"), 0), 0);
+            guests::Guest g = guests::newGuest();
+            g.GuestName = QStringLiteral("Typed Again");
+            g.NIC = QStringLiteral("35202-4444444-4");
+            guests::insertGuest(*c, g);
+            t.commit();
+        }
+        const QString nics = QStringLiteral("SELECT GuestName || '=' || NIC FROM Guest ORDER BY GuestID");
+        const QStringList before = columnOf(nics);
+        for (QString &text : told) {
+            static const QRegularExpression name(QStringLiteral("\\{([^}]*)\\}"));
+            for (QRegularExpressionMatch m = name.match(text); m.hasMatch(); m = name.match(text))
+                text.replace(m.captured(0), QString::number(guestNamed(m.captured(1))));
+        }
+        try {
+            const db::WritePass start;
+            schema::prepare(*c);
+            QVERIFY2(!upgraded.isEmpty(), "card numbers of several guests were made one");
+        } catch (const db::Error &e) {
+            QVERIFY2(upgraded.isEmpty(), qPrintable(e.message()));
+            for (const QString &group : std::as_const(told))
+                QVERIFY2(e.message().contains(group), qPrintable(e.message() + QStringLiteral("\n") + group));
+            QCOMPARE(e.message().count(QStringLiteral(" as ")), told.size());
+            QCOMPARE(columnOf(nics), before);
+            QCOMPARE(schema::readCatalogue(*c).version, version);
+            return;
+        }
+        QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
+        QStringList now = columnOf(nics);
+        now.sort();
+        upgraded.sort();
+        QCOMPARE(now, upgraded);
+        for (const QString &pair : std::as_const(found)) {
+            const qsizetype at = pair.lastIndexOf(QLatin1Char('='));
+            QCOMPARE(guests::GetGuestIDByNIC(*c, pair.left(at)), guestNamed(pair.mid(at + 1)));
+        }
+        // The stay's slip, its guest as the slip's window loads him, passes the slip's checks.
+        const Recordset stay = c->query(QStringLiteral("SELECT VoucherID, GuestID, RoomID, BankAccountID, RoomRent FROM Voucher "
+                                                       "WHERE VoucherNo LIKE 'CI-%'"));
+        QCOMPARE(stay.rowCount(), 1);
+        const std::optional<guests::Guest> g = guests::readGuest(*c, stay.integer(0, "GuestID"));
+        QVERIFY(g);
+        slips::Entry slip;
+        slip.voucherNo = QStringLiteral("1");
+        slip.date = QDate::currentDate();
+        slip.checkInId = stay.integer(0, "VoucherID");
+        slip.accountNo = stay.integer(0, "BankAccountID");
+        slip.guestId = stay.integer(0, "GuestID");
+        slip.nic = g->NIC;
+        slip.guestName = g->GuestName;
+        slip.fatherName = g->FatherName;
+        slip.cellNo = g->CellNo;
+        slip.roomId = stay.integer(0, "RoomID");
+        slip.roomRent = stay.decimal(0, "RoomRent").toString();
+        slip.amount = QStringLiteral("1500");
+        slip.rTypeId = qint64(1);
+        QCOMPARE(slips::ValidateEntry(slip, QDate::currentDate(), docrules::SessionDays(QDate(QDate::currentDate().year(), 1, 1))).message,
+                 QString());
     }
 
     // A few of our tables are no database of ours: refused untouched, as before.

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -689,6 +690,148 @@ private slots:
         // The guard off on purpose: the layer's switch lets a write go without a pass again.
         db::refuseWritesOutsidePasses(false);
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('unguarded')"));
+    }
+
+    // Only the layer switches the engine's read-only mode: a statement that would lift it is refused
+    // in plain words, spelled as the engine reads it, and the server's own report of the mode
+    // catches what code run by the server lifts. Afterwards a plain write still meets the engine's
+    // refusal, and a pass's write still writes.
+    void modeChangesAreRefused_data()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("throughQuery");
+        QTest::newRow("SQLite query_only") << false << "PRAGMA query_only = 0" << false;
+        QTest::newRow("SQLite query_only OFF, read") << false << "pragma  QUERY_ONLY=off" << true;
+        QTest::newRow("SQLite main.query_only") << false << "PRAGMA main.query_only = false" << false;
+        QTest::newRow("SQLite query_only on") << false << "PRAGMA query_only = 1" << false;
+        QTest::newRow("SET default") << true << "SET default_transaction_read_only = off" << false;
+        QTest::newRow("SET default, quoted, commented") << true << "/* x */ SET \"Default_Transaction_Read_Only\" TO false" << false;
+        QTest::newRow("SET SESSION default") << true << "SET SESSION default_transaction_read_only = 0" << false;
+        QTest::newRow("characteristics") << true << "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE" << false;
+        QTest::newRow("RESET ALL") << true << "RESET ALL" << false;
+        QTest::newRow("RESET default") << true << "RESET default_transaction_read_only" << false;
+        QTest::newRow("DISCARD ALL") << true << "DISCARD ALL" << false;
+        QTest::newRow("set_config") << true << "SELECT set_config('default_transaction_read_only', 'off', false)" << true;
+        QTest::newRow("set_config of a name built") << true << "SELECT set_config('default_transaction_read' || '_only', 'off', false)" << true;
+        QTest::newRow("BEGIN READ WRITE") << true << "BEGIN READ WRITE" << false;
+        QTest::newRow("START TRANSACTION READ WRITE") << true << "START TRANSACTION READ WRITE" << false;
+        QTest::newRow("SET TRANSACTION then INSERT") << true << "SET TRANSACTION READ WRITE; INSERT INTO Doc (Title) VALUES ('x')" << false;
+        QTest::newRow("DO block") << true << "DO $$BEGIN EXECUTE 'SET default_transaction_read' || '_only = off'; END$$" << false;
+        QTest::newRow("the role's default") << true << "ALTER ROLE CURRENT_USER SET default_transaction_read_only = off" << false;
+        // Past any reading of the text: the server reports the mode it now has.
+        QTest::newRow("escaped name") << true << "SET U&\"default_transaction_read\\005fonly\" = off" << false;
+        QTest::newRow("a function lifts it") << true << "SELECT lift()" << true;
+    }
+    void modeChangesAreRefused()
+    {
+        QFETCH(bool, postgres);
+        QFETCH(QString, statement);
+        QFETCH(bool, throughQuery);
+        if (postgres == c->isSQLite())
+            QSKIP("the other engine's spelling");
+        if (statement == QLatin1String("SELECT lift()")) {
+            const db::WritePass fixture;
+            c->exec(QStringLiteral("CREATE FUNCTION lift() RETURNS void LANGUAGE plpgsql AS "
+                                   "$$BEGIN EXECUTE 'SET default_transaction_read' || '_only = off'; END$$"));
+        }
+        db::refuseWritesOutsidePasses(true);
+        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const QString before = contents();
+        try {
+            if (throughQuery)
+                c->query(statement);
+            else
+                c->exec(statement);
+            QFAIL("a statement changing the mode was run");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("A statement may not change the database's read-only mode: the program alone switches it."));
+        }
+        QSqlQuery plain(c->database());
+        QVERIFY(!plain.exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('round the gate')")));
+        plain.finish();
+        QCOMPARE(contents(), before);
+        {
+            const db::WritePass pass;
+            db::Transaction t(*c);
+            c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('through the gate')"));
+            t.commit();
+        }
+        QVERIFY(contents() != before);
+        QVERIFY_THROWS_EXCEPTION(db::Error, writeBy(*c, PlainQuery));
+    }
+
+    // A check made when a button is pressed, before its write, reads plainly: a read-only session
+    // refuses a row lock. Inside a pass's write on PostgreSQL the same call holds the row.
+    void holdsReadPlainlyOutsideAWrite_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::newRow("checkRowAsRead") << 0;
+        QTest::newRow("holdRow") << 1;
+        QTest::newRow("holdReferencedRow") << 2;
+        QTest::newRow("holdReferencedRows") << 3;
+        QTest::newRow("holdReferencedValue") << 4;
+        QTest::newRow("holdReferencedValues") << 5;
+    }
+    void holdsReadPlainlyOutsideAWrite()
+    {
+        QFETCH(int, call);
+        const qint64 key = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('held')"), {}, QStringLiteral("DocID"));
+        const Recordset read = c->query(QStringLiteral("SELECT Title FROM Doc WHERE DocID = ?"), {key});
+        const auto hold = [&] {
+            switch (call) {
+            case 0: db::checkRowAsRead(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), key, read); break;
+            case 1: db::holdRow(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), key); break;
+            case 2: QVERIFY(db::holdReferencedRow(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), key)); break;
+            case 3: QCOMPARE(db::holdReferencedRows(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), {key, key + 1}), QSet<qint64>{key}); break;
+            case 4:
+                QCOMPARE(db::holdReferencedValue(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), key, QStringLiteral("Title")).toString(),
+                         QStringLiteral("held"));
+                break;
+            default:
+                QCOMPARE(db::holdReferencedValues(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), {key}, QStringLiteral("Title")).size(), 1);
+            }
+        };
+        db::refuseWritesOutsidePasses(true);
+        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto locks = [](const QStringList &sent) { return sent.filter(QRegularExpression(QStringLiteral("\\bFOR\\b"))).size(); };
+        QCOMPARE(locks(testdb::statementsOf(*c, hold)), 0);
+        const db::WritePass pass;
+        db::Transaction t(*c);
+        QCOMPARE(locks(testdb::statementsOf(*c, hold)), c->isSQLite() ? 0 : 1);
+        t.commit();
+    }
+
+    // The engine's refusal costs a write nothing: the statements of a write stay prepared, so the
+    // same write again prepares none, with the guard on as off.
+    void aSecondWritePreparesNothing_data()
+    {
+        QTest::addColumn<bool>("guarded");
+        QTest::newRow("guard off") << false;
+        QTest::newRow("guard on") << true;
+    }
+    void aSecondWritePreparesNothing()
+    {
+        QFETCH(bool, guarded);
+        db::refuseWritesOutsidePasses(guarded);
+        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto save = [&](int n) {
+            c->query(QStringLiteral("SELECT COUNT(*) FROM Doc WHERE Title = ?"), {n});     // read when pressed
+            const db::WritePass pass;
+            db::Transaction t(*c);
+            const qint64 key = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title, Amount) VALUES (?, ?)"),
+                                                  {QString::number(n), n}, QStringLiteral("DocID"));
+            db::holdReferencedRow(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), key);
+            c->exec(QStringLiteral("UPDATE Doc SET Flag = ? WHERE DocID = ?"), {1, key});
+            c->query(QStringLiteral("SELECT Title FROM Doc WHERE DocID = ?"), {key});
+            t.commit();
+        };
+        save(1);
+        const qint64 before = c->statementsPrepared();
+        save(2);
+        QCOMPARE(c->statementsPrepared() - before, qint64(0));
+        c->query(QStringLiteral("SELECT Title FROM Doc WHERE DocID = ?"), {1});
+        QCOMPARE(c->statementsPrepared() - before, qint64(0));
     }
 
     void badNamesAreRefused()

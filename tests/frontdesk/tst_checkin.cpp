@@ -20,6 +20,7 @@
 #include "testdb.h"
 #include "typeddates.h"
 #include "workarea.h"
+#include "core/writepass.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -290,6 +292,38 @@ private slots:
         QCOMPARE(field<QTabWidget>(w, "SSTab1")->currentIndex(), 0);
         const QString focus = control == "txt_VNo" ? QStringLiteral("txt_NIC") : control;
         QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
+    }
+
+    // Fourteen digits typed as printed stay whole in the main guest's box and in an extra guest's,
+    // to be refused for their length, never cut into a registered guest's card that the stay
+    // would then take.
+    void fourteenDigitsAsPrintedAreNotCut()
+    {
+        db::refuseWritesOutsidePasses(true);
+        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        {
+            const db::WritePass fixture;
+            guests::insertGuest(*c, guest("35202-7777777-7", "Registered"));
+        }
+        const QString typed = QStringLiteral("35202-7777777-77");
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w, QString());
+        enterText(w, "txt_NIC", typed);
+        QCOMPARE(field(w, "txt_NIC")->text(), typed);
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{"NIC No Length is Invalid..."});
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+        enterText(w, "txt_NICE", typed);
+        QCOMPARE(field(w, "txt_NICE")->text(), typed);
+        field(w, "txt_GuestNameE")->setText("A");
+        field(w, "txt_FatherNameE")->setText("B");
+        field(w, "txt_CellNoE")->setText("03");
+        button(w, "cmd_Add")->click();
+        QCOMPARE(answers.texts().mid(1), QStringList{"Extra Guest NIC No is Missing OR Invalid..."});
+        QCOMPARE(w->lines()->rowCount(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
     }
 
@@ -724,10 +758,11 @@ private slots:
     }
 
     // The check-in's date and time typed as a clerk types them, Shift pressed for a capital and a
-    // colon, into the part clicked ("\t" a Tab between parts; "Shift+Tab": come back to from the
-    // next field), finished by Tab, Enter, a click elsewhere, the wheel or Save itself: what is
-    // typed into a part is that part, a date typed whole the date; the check-in is stored at what
-    // was typed, the rest kept. The box shows 16-Dec 04:41 PM of this year.
+    // colon, into the part double-clicked ("\t" a Tab between parts; "Shift+Tab": come back to
+    // from the next field; "all": Ctrl+A), finished by Tab, Enter, a click elsewhere, the wheel or
+    // Save itself: what is typed into a part is that part, a separator goes on to the next; the
+    // check-in is stored at what the parts show, the rest kept. The box shows 16-Dec 04:41 PM of
+    // this year.
     void typedDateTimeIsStored_data()
     {
         QTest::addColumn<QString>("part");
@@ -736,8 +771,8 @@ private slots:
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QDate>("date");
         const int y = QDate::currentDate().year();
-        QTest::newRow("hour: an hour in the afternoon, Tab") << "hh" << "10" << "Tab" << QTime(22, 0) << QDate(y, 12, 16);
-        QTest::newRow("hour: hour and minutes, Enter") << "hh" << "10:30" << "Enter" << QTime(10, 30) << QDate(y, 12, 16);
+        QTest::newRow("hour: an hour in the afternoon, Tab") << "hh" << "10" << "Tab" << QTime(22, 41) << QDate(y, 12, 16);
+        QTest::newRow("hour: hour and minutes, Enter") << "hh" << "10:30" << "Enter" << QTime(22, 30) << QDate(y, 12, 16);
         QTest::newRow("hour: 24-hour clock, Save") << "hh" << "22:30" << "Save" << QTime(22, 30) << QDate(y, 12, 16);
         QTest::newRow("hour: with AM, a click elsewhere") << "hh" << "10:30 AM" << "a click elsewhere" << QTime(10, 30) << QDate(y, 12, 16);
         QTest::newRow("hour, Tab, minutes, Save") << "hh" << "9\t15" << "Save" << QTime(21, 15) << QDate(y, 12, 16);
@@ -748,7 +783,7 @@ private slots:
         QTest::newRow("day, the month by name, Tab") << "dd" << "15-Dec-%1" << "Tab" << QTime(16, 41) << QDate(y, 12, 15);
         QTest::newRow("day, the month in lower case, Save") << "dd" << "15-dec-%1" << "Save" << QTime(16, 41) << QDate(y, 12, 15);
         QTest::newRow("the whole form, Enter") << "dd" << "15-Dec-%1 10:30 AM" << "Enter" << QTime(10, 30) << QDate(y, 12, 15);
-        QTest::newRow("the whole form into the hour, Save") << "hh" << "15-Dec-%1 10:30 PM" << "Save" << QTime(22, 30) << QDate(y, 12, 15);
+        QTest::newRow("the whole form over the whole box, Save") << "all" << "15-Dec-%1 10:30 PM" << "Save" << QTime(22, 30) << QDate(y, 12, 15);
         QTest::newRow("day, Tab, the month by number, Enter") << "dd" << "15\t11" << "Enter" << QTime(16, 41) << QDate(y, 11, 15);
         QTest::newRow("day, Tab, the month by name, Save") << "dd" << "15\tnov" << "Save" << QTime(16, 41) << QDate(y, 11, 15);
         QTest::newRow("day, Tab, month, Tab, two-digit year, Tab") << "dd" << "15\t11\t%2" << "Tab" << QTime(16, 41) << QDate(y, 11, 15);
@@ -777,8 +812,11 @@ private slots:
         if (part == "Shift+Tab") {
             field<QWidget>(w, "dbc_Account")->setFocus(Qt::TabFocusReason);
             testsupport::pressKey(w, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (part == "all") {
+            testsupport::clickIntoDate(box, int(box->displayFormat().indexOf("hh")) + 1);
+            testsupport::pressKey(w, Qt::Key_A, Qt::ControlModifier);
         } else {
-            testsupport::clickIntoDate(box, int(box->displayFormat().indexOf(part)) + 1);
+            testsupport::doubleClickIntoDate(box, int(box->displayFormat().indexOf(part)) + 1);
         }
         QCOMPARE(QApplication::focusWidget(), box);
         testsupport::typeKeys(w, typed);
@@ -818,7 +856,7 @@ private slots:
         fillNew(w);
         field(w, "txt_RoomRent")->setText(QStringLiteral("4500"));
         auto *box = field<QDateTimeEdit>(w, "dtp_Date");
-        testsupport::clickIntoDate(box, 1);
+        testsupport::doubleClickIntoDate(box, 1);
         testsupport::typeKeys(w, QStringLiteral("16\t12"));
         testsupport::pressKey(w, Qt::Key_Return);
         QTest::mouseClick(button(w, "cmd_New"), Qt::LeftButton);
@@ -837,6 +875,35 @@ private slots:
         // Stored, days, room charges.
         QCOMPARE((QStringList{stored.toString("dd-MM hh:mm"), field(out, "txt_Days")->text(), field(out, "txt_RoomCharges")->text()}).join(" | "),
                  QStringLiteral("16-12 10:00 | 1 | 4500"));
+    }
+
+    // A date of birth typed with a year of two digits is the year nearest the one the box shows,
+    // but never one still to come: over 01-Jan-1980, "29" is 1929, "90" is 1990.
+    void birthYearInTwoDigitsIsStored_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("stored");
+        QTest::newRow("29") << "29" << QDate(1929, 1, 1);
+        QTest::newRow("90") << "90" << QDate(1990, 1, 1);
+    }
+    void birthYearInTwoDigitsIsStored()
+    {
+        QFETCH(QString, typed);
+        ui::installTypedDates();
+        db::setClock(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        auto *birth = field<QDateEdit>(w, "dtp_DOBirth");
+        QCOMPARE(birth->date(), QDate(1980, 1, 1));
+        testsupport::doubleClickIntoDate(birth, int(birth->displayFormat().indexOf("yyyy")) + 1);
+        testsupport::typeKeys(w, typed);
+        QTest::mouseClick(button(w, "cmd_New"), Qt::LeftButton);
+        db::setClock({});
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(w->mode(), 0);
+        QTEST(c->query("SELECT DOB FROM Guest WHERE NIC = ?", {QStringLiteral("35202-7777777-7")}).date(0, "DOB"), "stored");
     }
 
     void backDateLock_data()

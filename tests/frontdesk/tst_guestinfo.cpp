@@ -10,6 +10,7 @@
 #include "reporttemplate.h"
 #include "testdb.h"
 #include "windows.h"
+#include "core/writepass.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -226,6 +228,55 @@ private slots:
             QCOMPARE(box(w.get(), "txt_GuestName")->text(), QString("Typed Name"));
             QCOMPARE(box(w.get(), "txt_Nationality")->text(), QString("Typed Land"));
         }
+    }
+
+    // A registered card typed (or pasted) with minus signs, soft hyphens or zero-width spaces for
+    // its dashes or beside them is the registered guest: a new one is refused. Fourteen digits
+    // typed as printed stay whole in the box, to be refused for their length, never cut into the
+    // registered card.
+    void cardTypedOtherwiseInTheBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("message");
+        const QString exists = QStringLiteral("This Guest ID Data Already Exist...");
+        QTest::newRow("minus signs") << QString::fromUtf8("35202\u22127777777\u22127") << false << exists;
+        QTest::newRow("soft hyphens") << QString::fromUtf8("35202\u00ad7777777\u00ad7") << false << exists;
+        QTest::newRow("zero-width spaces") << QString::fromUtf8("35202\u200b7777777\u200b7") << false << exists;
+        QTest::newRow("minus signs, pasted") << QString::fromUtf8("35202\u22127777777\u22127") << true << exists;
+        QTest::newRow("fourteen digits as printed") << QStringLiteral("35202-7777777-77") << false
+                                                    << QStringLiteral("NIC No Length is Invalid...");
+        QTest::newRow("fourteen digits as printed, pasted") << QStringLiteral("35202-7777777-77") << true
+                                                            << QStringLiteral("NIC No Length is Invalid...");
+    }
+    void cardTypedOtherwiseInTheBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        QFETCH(QString, message);
+        db::refuseWritesOutsidePasses(true);
+        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        {
+            const db::WritePass fixture;
+            add(sample("35202-7777777-7", "Registered"));
+        }
+        auto w = open();
+        MessageAnswerer answers;
+        button(w.get(), "cmd_New")->click();
+        fill(w.get(), sample(QString(), "Typed Here"));
+        QLineEdit *nic = box(w.get(), "txt_NIC");
+        nic->clear();
+        if (pasted)
+            nic->insert(typed);
+        else    // a character no key names comes as the text of a key the keyboard does not name
+            for (const QChar ch : typed)
+                QTest::sendKeyEvent(QTest::Click, nic, ch.unicode() < 0x80 ? QTest::asciiToKey(ch.toLatin1()) : Qt::Key_unknown,
+                                    QString(ch), Qt::NoModifier);
+        QCOMPARE(nic->text(), typed);
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{message});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(guestCount(), qint64(1));
     }
 
     // The checks in their order: each row breaks its field and every field after it.

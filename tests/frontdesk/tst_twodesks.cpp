@@ -11,6 +11,7 @@
 #include "checkoutfixture.h"
 #include "frm_CheckIn.h"
 #include "frm_GroupInfo1.h"
+#include "frm_GuestInfo.h"
 #include "frm_ItemsInfo.h"
 #include "frm_PartyInfo.h"
 #include "frm_ReceiptType.h"
@@ -27,12 +28,15 @@
 #include "msganswer.h"
 #include "recordwindow.h"
 #include "records.h"
+#include "stays.h"
 #include "testdb.h"
 #include "workarea.h"
+#include "core/writepass.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -105,6 +109,46 @@ class TestTwoDesks : public QObject {
         box(w, boxName)->setText(text);
         button(w, "cmd_New")->click();
         return answers.texts().mid(1);
+    }
+
+    // Delete of the shown record pressed (and answered Yes) while the other desk's write runs,
+    // either first (the Delete stopped once it holds the record of `table`): what each was told.
+    twodesks::Outcome deleteAtOnce(RecordWindow *w, const QString &table, bool deleteFirst,
+                                   const std::function<void(db::Connection &)> &theirs)
+    {
+        MessageAnswerer answers;
+        auto pressDelete = [&] {
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Delete")->click();
+            return answers.texts() == QStringList{kDeleteQuestion} ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
+        };
+        return twodesks::pressAndWrite(*c, deleteFirst, QStringLiteral("FROM \"?%1\"? WHERE .* FOR UPDATE$").arg(table), pressDelete,
+                                       theirs);
+    }
+
+    // The guest register opened on its newest guest, `guest`.
+    RecordWindow *openRegisterOn(qint64 guest)
+    {
+        MessageAnswerer opening;
+        RecordWindow *w = m_work->openNew<frm_GuestInfo>();
+        if (!w || !w->isLoaded() || w->navigation().CurID != guest)
+            return nullptr;
+        return w;
+    }
+
+    // A new check-in in `room` saved on the other desk as its window writes it, its guests as the
+    // clerk typed them (`typed`).
+    void saveCheckIn(db::Connection &desk, qint64 room, const std::function<void(checkin::Entry &)> &typed)
+    {
+        const db::WritePass press;
+        docs::DocumentStore store(desk, session, KelvoSecurity::instance().LoginID());
+        checkin::Entry e = checkin::clearedEntry({}, QDateTime(QDate::currentDate(), QTime(0, 30)));
+        e.voucherNo = QStringLiteral("1");
+        e.accountNo = qint64(120001);
+        e.roomId = room;
+        e.roomRent = QStringLiteral("500");
+        typed(e);
+        checkin::saveNew(desk, store, e, "1");
     }
 
 private slots:
@@ -558,15 +602,7 @@ private slots:
                 testdb::asPress([&] { return checkout::saveNew(desk, store, checkOut, "1"); });
             }
         };
-        MessageAnswerer answers;
-        auto pressDelete = [&] {
-            answers.push(QMessageBox::Yes);
-            button(w, "cmd_Delete")->click();
-            return answers.texts() == QStringList{kDeleteQuestion} ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
-        };
-        // The Delete first: stopped once the record is held.
-        const twodesks::Outcome o =
-            twodesks::pressAndWrite(*c, deleteFirst, QStringLiteral("FROM \"?%1\"? WHERE .* FOR UPDATE$").arg(table), pressDelete, theirs);
+        const twodesks::Outcome o = deleteAtOnce(w, table, deleteFirst, theirs);
         QVERIFY2(o.met, qPrintable(o.text()));
         // SQLite: the save committed before Delete was pressed, which then refuses before its question.
         if (!deleteFirst && !testdb::isPostgres())
@@ -586,6 +622,142 @@ private slots:
                 QCOMPARE(c->scalar("SELECT RTypeID FROM Voucher WHERE VoucherID = ?", {advance}).toLongLong(), key);
             else
                 QCOMPARE(c->scalar(documents, {newest}).toLongLong(), qint64(1));
+        }
+    }
+
+    // The other desk's check-in names a registered guest by his card number as typed (the main
+    // guest's box or an extra guest's line in the printed form, so nothing was looked up at Enter,
+    // or a check-in's update whose main guest is typed again) at the moment this desk deletes him
+    // in the guest register. The save first (PostgreSQL: holding what it names while the Delete
+    // runs): the Delete waits and is refused in the words of what refers to him. The Delete first
+    // (PostgreSQL: holding the guest while the save runs): he goes, and the save registers the
+    // number anew. Never a stay on a deleted guest. SQLite: one after the other.
+    void deleteAndACheckInNamingTheGuestByNumber_data()
+    {
+        QTest::addColumn<QString>("named");      // "main guest", "extra guest", "main guest of an update"
+        QTest::addColumn<bool>("deleteFirst");
+        for (const char *named : {"main guest", "extra guest", "main guest of an update"})
+            for (const bool deleteFirst : {false, true})
+                QTest::addRow("%s, %s first", named, deleteFirst ? "the delete" : "the save") << QString::fromLatin1(named) << deleteFirst;
+    }
+    void deleteAndACheckInNamingTheGuestByNumber()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, deleteFirst);
+        db::refuseWritesOutsidePasses(true);
+        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const QString number = QStringLiteral("35202-5555555-5");
+        const bool update = named.endsWith(QLatin1String("update"));
+        qint64 registered = 0, stayToUpdate = 0, freeRoom = 0;
+        {
+            const db::WritePass fixture;
+            testsupport::grantRights({{"mnuGuestInfo", testsupport::kAllRights}});
+            freeRoom = checkinfx::room(*c, QStringLiteral("202"));
+            if (update) {
+                const qint64 staying = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Staying")));
+                stayToUpdate = checkinfx::voucher(*c, QStringLiteral("CI-3"), session, checkinfx::room(*c, QStringLiteral("201")), staying);
+            }
+            // The newest guest: the register opens on him.
+            registered = guests::insertGuest(*c, checkinfx::guest(number, QStringLiteral("Registered")));
+        }
+        RecordWindow *w = openRegisterOn(registered);
+        QVERIFY(w);
+        // The other desk's save, as its window writes what the clerk typed.
+        auto theirs = [&](db::Connection &desk) {
+            if (update) {
+                const db::WritePass press;
+                docs::DocumentStore store(desk, session, KelvoSecurity::instance().LoginID());
+                checkin::Entry e = checkin::readEntry(desk, stays::stayById(desk, stayToUpdate));
+                e.guestId = 0;                      // the number box typed over
+                e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
+                checkin::update(desk, store, stayToUpdate, e);
+                return;
+            }
+            saveCheckIn(desk, freeRoom, [&](checkin::Entry &e) {
+                if (named == QLatin1String("extra guest")) {
+                    e.guest = checkinfx::guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Arrived"));
+                    e.extras = {{0, number, QStringLiteral("Typed There"), QStringLiteral("Father"), QStringLiteral("0301")}};
+                } else {
+                    e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
+                }
+            });
+        };
+        const twodesks::Outcome o = deleteAtOnce(w, QStringLiteral("Guest"), deleteFirst, theirs);
+        QVERIFY2(o.met, qPrintable(o.text()));
+        QCOMPARE(o.theirs, twodesks::kSaved);
+        // Whatever came first, every stay names a guest on file.
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher v WHERE v.GuestID IS NOT NULL "
+                           "AND NOT EXISTS (SELECT 1 FROM Guest g WHERE g.GuestID = v.GuestID)").toLongLong(), qint64(0));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails2 d "
+                           "WHERE NOT EXISTS (SELECT 1 FROM Guest g WHERE g.GuestID = d.GuestID)").toLongLong(), qint64(0));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Guest WHERE NIC = ?", {number}).toLongLong(), qint64(1));
+        const qint64 namedNow = c->scalar(named == QLatin1String("extra guest")
+                                            ? "SELECT MAX(d.GuestID) FROM VoucherDetails2 d JOIN Guest g ON g.GuestID = d.GuestID WHERE g.NIC = ?"
+                                            : "SELECT MAX(v.GuestID) FROM Voucher v JOIN Guest g ON g.GuestID = v.GuestID WHERE g.NIC = ?",
+                                        {number}).toLongLong();
+        if (deleteFirst) {
+            QCOMPARE(o.mine, twodesks::kSaved);
+            QVERIFY(namedNow != registered);
+            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {namedNow}).toString(), QStringLiteral("Typed There"));
+        } else {
+            const QString used = named == QLatin1String("extra guest")
+                                     ? QStringLiteral("\nThis Guest Stayed as an Extra Guest of a Check In. It Can Not Be Deleted.")
+                                     : QStringLiteral("\nThis Guest is Used in Check In and Billing Vouchers. It Can Not Be Deleted.");
+            // SQLite: the save committed before Delete was pressed, which then refuses before its question.
+            QCOMPARE(o.mine, testdb::isPostgres() ? kDeleteQuestion + QStringLiteral(" | ") + used : used);
+            QCOMPARE(namedNow, registered);
+            QCOMPARE(w->navigation().CurID, registered);
+        }
+    }
+
+    // The other desk's check-in names a registered guest by his card number as typed at the moment
+    // this desk gives him another number in the guest register. The Update first (PostgreSQL:
+    // holding him while the save runs): the save waits, finds nobody with the number typed and
+    // registers it anew. The save first: the Update waits, and the stay keeps the guest it named.
+    void numberChangedAndACheckInNamingTheGuestByIt_data()
+    {
+        QTest::addColumn<bool>("updateFirst");
+        QTest::newRow("the update first") << true;
+        QTest::newRow("the save first") << false;
+    }
+    void numberChangedAndACheckInNamingTheGuestByIt()
+    {
+        QFETCH(bool, updateFirst);
+        db::refuseWritesOutsidePasses(true);
+        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const QString number = QStringLiteral("35202-5555555-5"), given = QStringLiteral("35202-6666666-6");
+        qint64 registered = 0, freeRoom = 0;
+        {
+            const db::WritePass fixture;
+            testsupport::grantRights({{"mnuGuestInfo", testsupport::kAllRights}});
+            freeRoom = checkinfx::room(*c, QStringLiteral("202"));
+            registered = guests::insertGuest(*c, checkinfx::guest(number, QStringLiteral("Registered")));
+        }
+        RecordWindow *w = openRegisterOn(registered);
+        QVERIFY(w);
+        auto theirs = [&](db::Connection &desk) {
+            saveCheckIn(desk, freeRoom, [&](checkin::Entry &e) { e.guest = checkinfx::guest(number, QStringLiteral("Typed There")); });
+        };
+        MessageAnswerer answers;
+        auto pressUpdate = [&] {
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Edit")->click();
+            box(w, QStringLiteral("txt_NIC"))->setText(given);
+            button(w, "cmd_New")->click();
+            return answers.texts() == QStringList{QStringLiteral("Are you sure you want to Edit this Record...")}
+                       ? twodesks::kSaved
+                       : answers.texts().join(QStringLiteral(" | "));
+        };
+        const twodesks::Outcome o =
+            twodesks::pressAndWrite(*c, updateFirst, QStringLiteral("FROM \"?Guest\"? WHERE .* FOR UPDATE$"), pressUpdate, theirs);
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {registered}).toString(), given);
+        const qint64 stayGuest = c->scalar("SELECT GuestID FROM Voucher WHERE VoucherNo LIKE 'CI-%'").toLongLong();
+        if (updateFirst) {
+            QVERIFY(stayGuest != registered);
+            QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {stayGuest}).toString(), number);
+        } else {
+            QCOMPARE(stayGuest, registered);
         }
     }
 

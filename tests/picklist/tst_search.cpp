@@ -245,6 +245,31 @@ private slots:
         QCOMPARE(r.display, QString("Imran Khan - "));
     }
 
+    // The guests' list itself finds a registered card however its number is typed into the list:
+    // its thirteen digits, blanks for its dashes, Urdu digits.
+    void guestCardTypedAnyway_data()
+    {
+        QTest::addColumn<QString>("typing");
+        QTest::newRow("printed") << "22222-2222222-2";
+        QTest::newRow("thirteen digits") << "2222222222222";
+        QTest::newRow("blanks for dashes") << "22222 2222222 2";
+        QTest::newRow("urdu digits") << QString::fromUtf8("\u06f2\u06f2\u06f2\u06f2\u06f2-\u06f2\u06f2\u06f2\u06f2\u06f2\u06f2\u06f2-\u06f2");
+    }
+    void guestCardTypedAnyway()
+    {
+        QFETCH(QString, typing);
+        picklist::setHook([&](const picklist::Request &r, const Recordset &rows) {
+            picklist::PickListDialog d(r, rows);
+            d.show();
+            d.filterBox()->insert(typing);
+            QTest::keyClick(d.filterBox(), Qt::Key_Return);
+            return d.result();
+        });
+        const picklist::Result r = GuestSearch();
+        QVERIFY(r.picked());
+        QCOMPARE(r.value.toInt(), 2);
+    }
+
     void networksKeepGuestFontSize()
     {
         GuestSearch();

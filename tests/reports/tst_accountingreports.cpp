@@ -150,6 +150,38 @@ private slots:
         }
     }
 
+    // Opened from the main window's menu, a report window is shown maximised in the work area: its
+    // pages fill what the filters leave, not a strip under them.
+    void opensMaximisedInTheWorkArea_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("trial balance") << "frm_rpt_TrialBalanceReport";
+        QTest::newRow("profit and loss") << "frm_rpt_ProfitLossReport";
+    }
+    void opensMaximisedInTheWorkArea()
+    {
+        QFETCH(QString, name);
+        testsupport::grantAllRights(kKeys);
+        MessageAnswerer answers;
+        frm_Main main;
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto *w = qobject_cast<ReportWindow *>(shell::showWindow(name));
+        QVERIFY(w);
+        QTRY_VERIFY(w->isLoaded());
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(sub);
+        QTRY_VERIFY(sub->isMaximized());
+        QCOMPARE(sub->size(), sub->mdiArea()->viewport()->size());
+        show(w)->click();
+        testsupport::waitBuilt(w);
+        QVERIFY(shown(w));
+        QVERIFY2(w->CRViewer->height() > sub->height() / 2,
+                 qPrintable(QStringLiteral("the pages %1 high in a window %2 high").arg(w->CRViewer->height()).arg(sub->height())));
+        QCOMPARE(answers.texts().join(" | "), QString());
+    }
+
     void nothingKeepsTheWindowClosed()
     {
         testsupport::grantRights({{"mnuRptAcc_TrialBalance", "NOTHING"}});

@@ -19,12 +19,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <utility>
 
 using smsfixtures::addPort;
 using smsfixtures::Sim;
@@ -33,6 +36,13 @@ using testsupport::treeNode;
 namespace {
 const QString Typed = QStringLiteral("Your room is ready"), Retyped = QStringLiteral("Breakfast is at seven");
 const QString AlreadyGoing = QStringLiteral("This sms is being sent already... Please wait for the modem's answer.");
+
+// Each message as "ToNo|Body|<IsProcessed><IsFailed>", by SrNo.
+QStringList rowStates()
+{
+    return smsfixtures::column(QStringLiteral("SELECT ToNo || '|' || Body || '|' || CAST(IsProcessed AS VARCHAR(1)) || "
+                                              "CAST(IsFailed AS VARCHAR(1)) FROM ComRecords ORDER BY SrNo"));
+}
 } // namespace
 
 class TestSmsComposer : public QObject {
@@ -347,11 +357,113 @@ private slots:
         QCOMPARE(arrivedBodies, arrived);
         if (arrived.size() > 1)
             QCOMPARE(panelAtSends.last(), QStringLiteral(" please wait while sending sms..........."));
-        QTEST(smsfixtures::column(QStringLiteral("SELECT ToNo || '|' || Body || '|' || CAST(IsProcessed AS VARCHAR(1)) || "
-                                                 "CAST(IsFailed AS VARCHAR(1)) FROM ComRecords ORDER BY SrNo")), "rows");
+        QTEST(rowStates(), "rows");
         QTEST(box, "box");
         QTEST(answers.texts(), "told");
         QCOMPARE(w->panelText(5), QStringLiteral(" sms has been sent successfully..........."));
+    }
+
+    // The database server lost while a Send waits: what the window then says is what the program
+    // does. A clerk does as told (sends the message again, typed again if need be, once the server
+    // is back, when asked to try again); the sender runs; the message has gone once.
+    void serverLostWhileSendWaits_data()
+    {
+        QTest::addColumn<QString>("lostAt");
+        QTest::addColumn<QString>("told");      // %1: the message's number
+        QTest::addColumn<QString>("box");       // the text box once answered
+        const QString recorded = QStringLiteral("Message %1 was %2, but that could not be recorded:\n"
+                                                "The connection to the database server has been lost.\n");
+        QTest::newRow("as its row is written") << "row" << QStringLiteral("The message was not stored:\n") + QString::fromLatin1(db::kConnectionLostText)
+                                               << Typed;
+        QTest::newRow("at the modem's prompt") << "prompt"
+            << recorded.arg(QStringLiteral("%1"), QStringLiteral("not sent"))
+                   + QStringLiteral("It stays queued and is sent by itself once the server is running again: do not send it again.")
+            << QString();
+        QTest::newRow("before the modem's answer") << "answer"
+            << recorded.arg(QStringLiteral("%1"), QStringLiteral("sent"))
+                   + QStringLiteral("That is recorded by itself once the server is running again.")
+            << QString();
+    }
+    void serverLostWhileSendWaits()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("an embedded database has no server to lose");
+        QFETCH(QString, lostAt);
+        openComposed();
+        // The sender runs only when the test says, once the server is back.
+        sms::SmsGateway::Timing t = w->gateway().timing();
+        t.outboxFirstMs = t.outboxMs = 3600 * 1000;
+        w->gateway().setTiming(t);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+
+        std::unique_ptr<db::Connection> admin(db::Connection::open(db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"))));
+        const QString name = gConnection().scalar(QStringLiteral("SELECT current_database()")).toString();
+        const QVariant desk = gConnection().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        bool away = false;
+        auto serverAway = [&](bool on) {
+            if (on == away)
+                return;
+            away = on;
+            const db::WritePass fixture;
+            admin->exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2").arg(name, on ? "false" : "true"));
+            if (on)
+                admin->query(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)"), {desk});
+        };
+        const auto back = qScopeGuard([&] { serverAway(false); });
+        bool lost = false;          // once: the clerk's Send again finds the server back
+        auto lose = [&] {
+            if (!std::exchange(lost, true))
+                serverAway(true);
+        };
+        QObject context;
+        if (lostAt == QLatin1String("row"))
+            gConnection().setStatementObserver([&](const QString &sql, const QVariantList &) {
+                if (sql.startsWith(QLatin1String("INSERT INTO ComRecords")))
+                    lose();
+            });
+        if (lostAt == QLatin1String("prompt"))
+            connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
+                if (c.startsWith(QLatin1String("AT+CMGS=")))
+                    lose();
+            });
+        if (lostAt == QLatin1String("answer"))
+            fake->delayReplies(QStringLiteral("AT+CMGS="), {300});
+
+        MessageAnswerer answers;
+        auto *body = child<QTextEdit>("txt_Body");
+        auto *send = child<QPushButton>("cmd_Send");
+        const QString waiting = QStringLiteral(" please wait while sending sms...........");
+        send->click();
+        if (lostAt == QLatin1String("answer")) {
+            QVERIFY(QTest::qWaitFor([&] { return !fake->sent().isEmpty(); }, 5000));
+            lose();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(answers.count() == 1 && w->panelText(5) != waiting, 10000);
+        gConnection().setStatementObserver({});
+        QVERIFY(away);
+        const QString heard = answers.last().text;
+        QTEST(body->toPlainText(), "box");
+
+        serverAway(false);
+        if (heard.contains(QLatin1String("try again"), Qt::CaseInsensitive)) {
+            if (body->toPlainText().isEmpty())
+                body->setPlainText(Typed);
+            send->click();
+            QTRY_VERIFY_WITH_TIMEOUT(w->panelText(5) != waiting, 10000);
+        }
+        for (int run = 0; run < 3; ++run) {
+            QSignalSpy done(&w->gateway(), &sms::SmsGateway::outboxRunFinished);
+            w->gateway().runOutbox();
+            QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 10000));
+        }
+        QStringList arrived;
+        for (const FakeModem::Sent &s : fake->arrived())
+            arrived << s.body;
+        QCOMPARE(arrived, QStringList{Typed});
+        QCOMPARE(rowStates(), QStringList{QStringLiteral("03005550000|") + Typed + QStringLiteral("|10")});
+        QFETCH(QString, told);
+        QCOMPARE(heard, QString(told).replace(QStringLiteral("%1"),
+                                              gConnection().scalar(QStringLiteral("SELECT MIN(SrNo) FROM ComRecords")).toString()));
     }
 
     void modemVanishesMidSend()

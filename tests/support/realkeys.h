@@ -10,13 +10,18 @@
 namespace testsupport {
 
 // The text typed, one character after the other, as a keyboard sends it: Shift pressed before a
-// capital or a sign typed with Shift (':'), and released after it.
+// capital or a sign typed with Shift (':'), and released after it; "\t" Tab, "\b" Backspace and
+// "\x7f" Delete.
 inline void typeKeys(QWidget *window, const QString &text)
 {
     static const QString shifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
-    for (const QChar ch : text)
-        QTest::keyClick(window->window()->windowHandle(), ch.toLatin1(),
-                        ch.isUpper() || shifted.contains(ch) ? Qt::ShiftModifier : Qt::NoModifier);
+    for (const QChar ch : text) {
+        if (ch == QChar(0x7f) || ch == QLatin1Char('\b'))
+            QTest::keyClick(window->window()->windowHandle(), ch == QLatin1Char('\b') ? Qt::Key_Backspace : Qt::Key_Delete);
+        else
+            QTest::keyClick(window->window()->windowHandle(), ch.toLatin1(),
+                            ch.isUpper() || shifted.contains(ch) ? Qt::ShiftModifier : Qt::NoModifier);
+    }
 }
 
 // The text typed with Caps Lock on: Caps Lock pressed and released before and after, its letters
@@ -35,9 +40,9 @@ inline void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifie
     QTest::keyClick(window->window()->windowHandle(), key, modifiers);
 }
 
-// A click into the date box's text on its character `at`, left of the character's middle: where a
-// clerk clicks into the day, the month or the year, the caret then in front of that character.
-inline void clickIntoDate(QDateTimeEdit *box, int at)
+// Where the date box's text shows its character `at`, in the window: left of the character's
+// middle.
+inline QPoint dateCharacterAt(QDateTimeEdit *box, int at)
 {
     auto *edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
     const QString text = edit->text();
@@ -46,8 +51,20 @@ inline void clickIntoDate(QDateTimeEdit *box, int at)
     const int x = edit->contentsRect().left() + edit->textMargins().left() + 2 + fm.horizontalAdvance(text.left(at))
         + fm.horizontalAdvance(text.mid(at, 1)) / 4;
     // A box too narrow for its whole text shows its end no further than its edge.
-    const QPoint inWindow = edit->mapTo(edit->window(), QPoint(qMin(x, edit->width() - 3), edit->height() / 2));
-    QTest::mouseClick(edit->window()->windowHandle(), Qt::LeftButton, {}, inWindow);
+    return edit->mapTo(edit->window(), QPoint(qMin(x, edit->width() - 3), edit->height() / 2));
+}
+
+// A click into the date box's text on its character `at`: where a clerk clicks into the day, the
+// month or the year, the caret then in front of that character.
+inline void clickIntoDate(QDateTimeEdit *box, int at)
+{
+    QTest::mouseClick(box->window()->windowHandle(), Qt::LeftButton, {}, dateCharacterAt(box, at));
+}
+
+// A double-click there: the part under it selected, as a text box selects a word.
+inline void doubleClickIntoDate(QDateTimeEdit *box, int at)
+{
+    QTest::mouseDClick(box->window()->windowHandle(), Qt::LeftButton, {}, dateCharacterAt(box, at));
 }
 
 } // namespace testsupport

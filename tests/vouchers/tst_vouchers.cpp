@@ -207,30 +207,31 @@ private slots:
     }
 
     // The date typed is the date the receipt is saved on, however the clerk came into the box (a
-    // click into its day leaves the caret in the day, Ctrl+A selects it all), whether typed whole
-    // or part by part ("\t" a Tab between the parts), and whether the line is typed next or Save's
-    // key (Alt+S) is pressed in the box.
+    // click leaves the caret in the day, a double-click selects it, Ctrl+A selects the whole box,
+    // Tab selects the day), whether typed whole or part by part ("\t" a Tab between the parts, "\b"
+    // Backspace, "\x7f" Delete), and whether the line is typed next or Save's key (Alt+S) is pressed
+    // in the box.
     void typedDateIsSaved_data()
     {
-        QTest::addColumn<bool>("click");
+        QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("savedFromTheBox");
-        QTest::newRow("a click into the day, the day") << true << "15" << false;
-        QTest::newRow("a click into the day, the whole date") << true << "15-12-2026" << false;
-        QTest::newRow("Ctrl+A, the whole date") << false << "15/12/2026" << false;
-        QTest::newRow("Ctrl+A, the day") << false << "15" << false;
-        QTest::newRow("a click into the day, Alt+S") << true << "15" << true;
-        QTest::newRow("a click into the day, the month by name") << true << "15-Dec-2026" << false;
-        QTest::newRow("Ctrl+A, the month by name in lower case") << false << "15-dec-2026" << false;
-        QTest::newRow("a click into the day, the month by name, Alt+S") << true << "15-Dec-2026" << true;
-        QTest::newRow("a click into the day, the day, Tab, the month") << true << "15\t12" << false;
-        QTest::newRow("a click into the day, the day, Tab, the month by name, Alt+S") << true << "15\tDec" << true;
-        QTest::newRow("the day, Tab, the month, Tab, the year") << true << "15\t12\t2026" << false;
-        QTest::newRow("the day, Tab, the month, Tab, the year in two digits, Alt+S") << true << "15\t12\t26" << true;
+        QTest::newRow("a click into the day, Delete, the day's last digit") << "click" << "\x7f" "5" << false;
+        QTest::newRow("a double-click into the day, the whole date") << "double-click" << "15-12-2026" << false;
+        QTest::newRow("Ctrl+A, the whole date") << "Ctrl+A" << "15/12/2026" << false;
+        QTest::newRow("arriving by Tab, the day") << "Tab" << "15" << false;
+        QTest::newRow("a click after the day, Backspace, 5, Alt+S") << "click after" << "\b5" << true;
+        QTest::newRow("a double-click into the day, the month by name") << "double-click" << "15-Dec-2026" << false;
+        QTest::newRow("Ctrl+A, the month by name in lower case") << "Ctrl+A" << "15-dec-2026" << false;
+        QTest::newRow("a double-click into the day, the month by name, Alt+S") << "double-click" << "15-Dec-2026" << true;
+        QTest::newRow("a double-click into the day, the day, Tab, the month") << "double-click" << "15\t12" << false;
+        QTest::newRow("a double-click into the day, the day, Tab, the month by name, Alt+S") << "double-click" << "15\tDec" << true;
+        QTest::newRow("the day, Tab, the month, Tab, the year") << "double-click" << "15\t12\t2026" << false;
+        QTest::newRow("the day, Tab, the month, Tab, the year in two digits, Alt+S") << "double-click" << "15\t12\t26" << true;
     }
     void typedDateIsSaved()
     {
-        QFETCH(bool, click);
+        QFETCH(QString, way);
         QFETCH(QString, typed);
         QFETCH(bool, savedFromTheBox);
         ui::installTypedDates();
@@ -243,8 +244,14 @@ private slots:
         QCOMPARE(date->date(), QDate(2026, 12, 16));
         if (savedFromTheBox)
             addLine(w, "110002", "1200");
-        if (click) {
+        if (way == "click") {
             testsupport::clickIntoDate(date, 1);
+        } else if (way == "click after") {
+            testsupport::clickIntoDate(date, 2);
+        } else if (way == "double-click") {
+            testsupport::doubleClickIntoDate(date, 1);
+        } else if (way == "Tab") {
+            date->setFocus(Qt::TabFocusReason);
         } else {
             date->setFocus(Qt::MouseFocusReason);
             testsupport::pressKey(w, Qt::Key_A, Qt::ControlModifier);
@@ -265,19 +272,23 @@ private slots:
     }
 
     // A text that is no date, or a date before any the box holds, left in the box by a click on
-    // Save: refused once in words (while the message is open what waits runs, as under a modal
-    // box), nothing saved, the box given the focus again with the text; the correction typed then
-    // is the date saved.
+    // Save: refused once in words that say what the box shows (while the message is open what waits
+    // runs, as under a modal box), nothing saved, the box given the focus again with the parts as
+    // typed; the correction typed then is the date saved.
     void noDateStopsTheSave_data()
     {
+        QTest::addColumn<bool>("wholeBox");      // typed over the whole box (Ctrl+A), else into the day
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shows");
         QTest::addColumn<QString>("said");
-        QTest::newRow("no date") << "31-13" << typedDateRefusal("31-13");
-        QTest::newRow("before the box's dates") << "14-12-1700"
+        QTest::newRow("no date") << false << "31-13" << "31-13-2026" << typedDateRefusal("31-13-2026");
+        QTest::newRow("before the box's dates") << false << "14-12-1700" << "14-12-1700"
                                                 << "14-12-1700 is not a date this box takes: it takes 14-Sep-1752 to 31-Dec-9999.";
+        QTest::newRow("the day alone over the whole box") << true << "15" << "15--" << typedDateRefusal("15--");
     }
     void noDateStopsTheSave()
     {
+        QFETCH(bool, wholeBox);
         QFETCH(QString, typed);
         ui::installTypedDates();
         db::setClock(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
@@ -288,7 +299,9 @@ private slots:
         button(w, "cmd_New")->click();
         addLine(w, "110002", "1200");
         auto *date = field<QDateEdit>(w, "dtp_Date");
-        testsupport::clickIntoDate(date, 1);
+        testsupport::doubleClickIntoDate(date, 1);
+        if (wholeBox)
+            testsupport::pressKey(w, Qt::Key_A, Qt::ControlModifier);
         testsupport::typeKeys(w, typed);
         QPushButton *save = button(w, "cmd_New");
         const auto clickSave = [save] {
@@ -300,8 +313,9 @@ private slots:
         QTEST(answers.texts().join(" | "), "said");
         QCOMPARE(w->mode(), 2);
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
-        QCOMPARE(date->findChild<QLineEdit *>()->text(), typed);
-        testsupport::typeKeys(w, QStringLiteral("15"));
+        QTEST(date->findChild<QLineEdit *>()->text(), "shows");
+        testsupport::pressKey(w, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(w, QStringLiteral("15-12-2026"));
         clickSave();
         QTRY_COMPARE(w->mode(), 0);
         db::setClock({});

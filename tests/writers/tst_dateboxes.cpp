@@ -1,9 +1,10 @@
 // Every date box of every window the program registers, found in the window itself, typed into at
 // a real window system with real keys and clicks, in an entry where the window makes one: the date
-// typed after a click into the day, after a click into the year, after Ctrl+A and after arriving
-// by Tab with the day chosen, each in another of the forms clerks type, is the date the box holds
-// once Tab reads it; what is typed into a part is that part; a text that is no date is refused in
-// words at Enter, the box keeping the focus and its date, and Esc gives the box back what it showed.
+// typed after a double-click into the day, into the year, after Ctrl+A and after arriving by Tab
+// with the day chosen, each in another of the forms clerks type, is the date the box holds once Tab
+// takes the clerk out of it; what is typed into a part is that part; what is no date is refused in
+// words at Enter, the box keeping the focus, its date and the parts as typed, and Esc gives the box
+// back what it showed.
 #include "app/programwindows.h"
 #include "core/typeddate.h"
 #include "datedbox.h"
@@ -75,9 +76,9 @@ bool hasTime(const QDateTimeEdit *box) { return box->displayedSections() & QDate
 // How the typing is finished: Tab, Enter or a click elsewhere in turn, or the key or step named.
 enum class Finish { InTurn, Tab, Up, Wheel, UpArrow };
 
-// What a clerk types at the keyboard into a part of a box (NoSection: all of it, after Ctrl+A;
-// `byShiftTab`: come back to from the next field by Shift+Tab), "\t" a Tab between parts, and
-// what the box then holds; `whole`: the text gives more than one part, and Tab leaves the box.
+// What a clerk types at the keyboard into a part of a box, selected by a double-click (NoSection:
+// all of it, after Ctrl+A; `byShiftTab`: come back to from the next field by Shift+Tab), "\t" a
+// Tab between parts, and what the box then holds once left.
 struct Keyboard {
     QString name;
     QDateTimeEdit::Section into = QDateTimeEdit::DaySection;
@@ -85,7 +86,6 @@ struct Keyboard {
     Finish finish = Finish::InTurn;
     std::function<QString(const QDateTime &was, const QString &format)> text;
     std::function<QDateTime(const QDateTime &was)> holds;
-    bool whole = false;
 };
 
 int dayUnlike(const QDateTime &was) { return was.date().day() == 13 ? 14 : 13; }
@@ -111,19 +111,19 @@ const QList<Keyboard> &keyboard()
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), was.date().month(), dayUnlike(was)); }},
         {.name = QStringLiteral("the month by name"),
          .text = [](const QDateTime &was, const QString &) { return monthByName(was); },
-         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }, .whole = true},
+         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }},
         {.name = QStringLiteral("the month by name in lower case"), .into = S::MonthSection,
-         .text = [](const QDateTime &was, const QString &) { return monthByName(was).toLower(); },
-         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }, .whole = true},
-        {.name = QStringLiteral("the month by name in capitals"), .into = S::YearSection, .capsLock = true,
-         .text = [](const QDateTime &was, const QString &) { return monthByName(was).toUpper(); },
-         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }, .whole = true},
+         .text = [](const QDateTime &was, const QString &) { return QLocale::c().monthName(monthUnlike(was)).toLower(); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), monthUnlike(was), was.date().day()); }},
+        {.name = QStringLiteral("the month by name in capitals"), .into = S::MonthSection, .capsLock = true,
+         .text = [](const QDateTime &was, const QString &) { return QLocale::c().monthName(monthUnlike(was), QLocale::ShortFormat).toUpper(); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), monthUnlike(was), was.date().day()); }},
         {.name = QStringLiteral("the whole form the box shows"), .into = S::NoSection,
          .text = [](const QDateTime &was, const QString &format) { return QLocale::c().toString(unlikeAt(was, QTime(10, 30)), format); },
-         .holds = [](const QDateTime &was) { return unlikeAt(was, QTime(10, 30)); }, .whole = true},
+         .holds = [](const QDateTime &was) { return unlikeAt(was, QTime(10, 30)); }},
         {.name = QStringLiteral("the whole date, then Tab"), .finish = Finish::Tab,
          .text = [](const QDateTime &was, const QString &) { return unlike(was.date()).toString(QStringLiteral("d-M-yyyy")); },
-         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }, .whole = true},
+         .holds = [](const QDateTime &was) { return unlikeAt(was, was.time()); }},
         {.name = QStringLiteral("the day, Tab, the month by number"),
          .text = [](const QDateTime &was, const QString &) { return QStringLiteral("%1\t%2").arg(dayUnlike(was)).arg(monthUnlike(was)); },
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), monthUnlike(was), dayUnlike(was)); }},
@@ -142,24 +142,24 @@ const QList<Keyboard> &keyboard()
         {.name = QStringLiteral("the day and month into the day, then the wheel"), .finish = Finish::Wheel,
          .text = [](const QDateTime &was, const QString &) { return unlike(was.date()).toString(QStringLiteral("d-M")); },
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), unlike(was.date()).month() + 1, unlike(was.date()).day()); },
-         .whole = true},
+        },
         {.name = QStringLiteral("the day and month into the day, then the up arrow"), .finish = Finish::UpArrow,
          .text = [](const QDateTime &was, const QString &) { return unlike(was.date()).toString(QStringLiteral("d-M")); },
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), unlike(was.date()).month() + 1, unlike(was.date()).day()); },
-         .whole = true},
+        },
         {.name = QStringLiteral("come back to by Shift+Tab, the day"), .byShiftTab = true,
          .text = [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), was.date().month(), dayUnlike(was)); }},
         {.name = QStringLiteral("a time into the hour"), .into = S::HourSection, .timeOnly = true,
          .text = [](const QDateTime &, const QString &) { return QStringLiteral("22:30"); },
-         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(22, 30)); }, .whole = true},
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(22, 30)); }},
         {.name = QStringLiteral("an hour into the hour"), .into = S::HourSection, .timeOnly = true,
          .text = [](const QDateTime &, const QString &) { return QStringLiteral("10"); },
-         // the hour of the half of the day the box shows: the afternoon, after the row before
-         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour() < 12 ? 10 : 22, 0)); }},
+         // the hour of the half of the day the box shows (the afternoon, after the row before), its minutes
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour() < 12 ? 10 : 22, was.time().minute())); }},
         {.name = QStringLiteral("a time with AM into the hour"), .into = S::HourSection, .timeOnly = true,
          .text = [](const QDateTime &, const QString &) { return QStringLiteral("10:30 AM"); },
-         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(10, 30)); }, .whole = true},
+         .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(10, 30)); }},
         {.name = QStringLiteral("the minutes"), .into = S::MinuteSection, .timeOnly = true,
          .text = [](const QDateTime &was, const QString &) { return QString::number(minutesUnlike(was)); },
          .holds = [](const QDateTime &was) { return QDateTime(was.date(), QTime(was.time().hour(), minutesUnlike(was))); }},
@@ -208,6 +208,29 @@ QWidget *elsewhere(QWidget *w, QDateTimeEdit *box)
             && other->width() > 10 && !other->visibleRegion().isEmpty())
             return other;
     return nullptr;
+}
+
+// The part a text typed from part `from` of the box ends in: a separator or Tab goes on to the next.
+int partTypedLast(QDateTimeEdit *box, int from, const QString &typed)
+{
+    int part = from;
+    for (const QChar c : typed)
+        if (QStringLiteral("-/. :\t").contains(c))
+            part = qMin(part + 1, box->sectionCount() - 1);
+    return part;
+}
+
+bool inBox(QDateTimeEdit *box)
+{
+    QWidget *f = QApplication::focusWidget();
+    return box && f && (f == box || box->isAncestorOf(f));
+}
+
+// Tab, part after part, until the clerk is out of the box (it reads what he typed there).
+void tabOut(QWidget *w, QDateTimeEdit *box)
+{
+    for (int i = 0; box && i < box->sectionCount() && inBox(box); ++i)
+        testsupport::pressKey(w, Qt::Key_Tab);
 }
 
 // The window opened for new entry, all of it in view as a clerk makes a window to type into, and
@@ -289,9 +312,9 @@ private slots:
             // A date with a tick box in front is named as the whole.
             const QString name = box->objectName().isEmpty() ? box->parentWidget()->objectName() : box->objectName();
             const QList<QPair<QString, std::function<void()>>> ways{
-                {QStringLiteral("a click into the day"), [&] { testsupport::clickIntoDate(box, 1); }},
-                {QStringLiteral("a click into the year"),
-                 [&] { testsupport::clickIntoDate(box, qMax(0, int(box->displayFormat().indexOf(QStringLiteral("yy")))) + 2); }},
+                {QStringLiteral("a double-click into the day"), [&] { testsupport::doubleClickIntoDate(box, 1); }},
+                {QStringLiteral("a double-click into the year"),
+                 [&] { testsupport::doubleClickIntoDate(box, qMax(0, int(box->displayFormat().indexOf(QStringLiteral("yy")))) + 2); }},
                 {QStringLiteral("Ctrl+A"), [&] {
                      testsupport::clickIntoDate(box, 0);
                      testsupport::pressKey(w, Qt::Key_A, Qt::ControlModifier);
@@ -301,10 +324,16 @@ private slots:
             for (const auto &way : ways) {
                 if (!box || !w)
                     break;
-                const Form &f = forms().at(form++ % forms().size());
+                const bool intoYear = way.first == QLatin1String("a double-click into the year");
+                // The year takes a year; typed over the whole box, a date gives every part.
+                const Form &f = intoYear ? forms().at(0)
+                                : way.first == QLatin1String("Ctrl+A") ? forms().at(2 + form++ % 3)
+                                                                       : forms().at(form++ % forms().size());
                 const QDate was = box->date();
-                const bool intoYear = way.first == QLatin1String("a click into the year");
-                const QString typed = f.text(unlike(was), intoYear);
+                QString typed = f.text(unlike(was), intoYear);
+                // Over the whole of a date and time box, the time too, as it shows it.
+                if (way.first == QLatin1String("Ctrl+A") && hasTime(box))
+                    typed += editOf(box)->text().mid(int(QStringLiteral("dd-MMM-yyyy").size()));
                 way.second();
                 if (QApplication::focusWidget() != box) {
                     faults << QStringLiteral("%1 after %2: the focus is in %3").arg(name, way.first,
@@ -314,7 +343,7 @@ private slots:
                     continue;
                 }
                 testsupport::typeKeys(w, typed);
-                testsupport::pressKey(w, Qt::Key_Tab);
+                tabOut(w, box);
                 const QDate expected = f.date(was, unlike(was), intoYear);
                 if (box && box->date() != expected)
                     faults << QStringLiteral("%1 after %2, \"%3\": holds %4, not %5")
@@ -322,16 +351,17 @@ private slots:
             }
             if (!box || !w)
                 continue;
-            // What is no date: refused in words, the box keeping the focus, its date and the text.
+            // What is no date: refused in words, the box keeping the focus, its date and the parts.
             const QDate was = box->date();
             const QString shownBefore = editOf(box)->text();
+            const QString shows = QStringLiteral("31-13") + shownBefore.mid(6);   // the year and time as they were
             const int said = answers.count();
-            testsupport::clickIntoDate(box, 1);
+            testsupport::doubleClickIntoDate(box, 1);
             testsupport::typeKeys(w, QStringLiteral("31-13"));
             testsupport::pressKey(w, Qt::Key_Return);
-            if (answers.count() != said + 1 || answers.last().text != typedDateRefusal(QStringLiteral("31-13"), box->displayFormat()))
+            if (answers.count() != said + 1 || answers.last().text != typedDateRefusal(shows, box->displayFormat()))
                 faults << QStringLiteral("%1, \"31-13\": said \"%2\"").arg(name, answers.texts().mid(said).join(QStringLiteral(" / ")));
-            if (QApplication::focusWidget() != box || box->date() != was || editOf(box)->text() != QStringLiteral("31-13"))
+            if (QApplication::focusWidget() != box || box->date() != was || editOf(box)->text() != shows)
                 faults << QStringLiteral("%1, \"31-13\": the focus in %2, the date %3, the text \"%4\"")
                               .arg(name, QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"),
                                    box->date().toString(Qt::ISODate), editOf(box)->text());
@@ -347,11 +377,11 @@ private slots:
     // name in capitals and in lower case, the whole form the box shows, the parts one after the
     // other with Tab between them, each part into its own, the day after coming back by Shift+Tab;
     // in a date and time box a time into the hour, the minutes and AM/PM. Each text finished in
-    // turn by Tab, Enter or a click elsewhere (or by Up, the wheel or the up arrow, which then step
-    // the part typed last) is what the box holds, and Tab after a date typed whole leaves the box.
-    // A window's Show reads the text first: a date is the one shown; a text that is no date left by
-    // a click on Show, Save or Update is refused once, before anything is shown or saved, and the
-    // correction typed then stays.
+    // turn by Tab, Enter or a click elsewhere (or by Up, the wheel or the up arrow, which step the
+    // part the caret is in, and then Tab) is what the box holds once left; Tab leaves the box from
+    // its last part, and goes on to the next part before it. A window's Show reads the parts first:
+    // a date is the one shown; what is no date left by a click on Show, Save or Update is refused
+    // once, before anything is shown or saved, and the correction typed then stays.
     void everyDateBoxAtTheKeyboard_data()
     {
         walkseed::windowRows();
@@ -379,7 +409,7 @@ private slots:
             static const QMap<QDateTimeEdit::Section, QString> letters{
                 {QDateTimeEdit::DaySection, "d"}, {QDateTimeEdit::MonthSection, "M"}, {QDateTimeEdit::YearSection, "y"},
                 {QDateTimeEdit::HourSection, "h"}, {QDateTimeEdit::MinuteSection, "m"}, {QDateTimeEdit::AmPmSection, "AP"}};
-            testsupport::clickIntoDate(box, int(box->displayFormat().indexOf(letters.value(part))) + 1);
+            testsupport::doubleClickIntoDate(box, int(box->displayFormat().indexOf(letters.value(part))) + 1);
         };
 
         // Show, where the window has one, with a date typed; Show, Save or Update with a text that
@@ -410,23 +440,26 @@ private slots:
             answers.clear();
             // A message box runs what waits while it is open.
             answers.whileAnyAsked([](const ui::MessageRecord &) { QCoreApplication::processEvents(); });
+            const QString rest = editOf(first)->text().mid(6);   // the year and time as they are
             clickInto(first, QDateTimeEdit::DaySection);
             testsupport::typeKeys(w, QStringLiteral("Nov-2025"));
             QTest::mouseClick(press->window()->windowHandle(), Qt::LeftButton, {}, press->mapTo(press->window(), press->rect().center()));
             shown();
-            if (first && answers.texts() != QStringList{typedDateRefusal(QStringLiteral("Nov-2025"), first->displayFormat())})
+            const QString typed = QStringLiteral("Nov-2025") + rest;
+            if (first && answers.texts() != QStringList{typedDateRefusal(typed, first->displayFormat())})
                 faults << QStringLiteral("%1, \"Nov-2025\" and %2: said \"%3\"").arg(nameOf(first), caption, answers.texts().join(QStringLiteral(" / ")));
             if (reports && reports->CRViewer->reportSource())
                 faults << QStringLiteral("%1, \"Nov-2025\" and %2: a report was shown").arg(nameOf(first), caption);
-            if (first && (QApplication::focusWidget() != first || editOf(first)->text() != QStringLiteral("Nov-2025")))
+            if (first && (QApplication::focusWidget() != first || editOf(first)->text() != typed))
                 faults << QStringLiteral("%1, \"Nov-2025\" and %2: the focus is in %3, the text \"%4\"")
                               .arg(nameOf(first), caption, focusName(), first ? editOf(first)->text() : QString());
             // The correction typed after the OK stays.
             if (first) {
+                clickInto(first, QDateTimeEdit::DaySection);
                 testsupport::typeKeys(w, QStringLiteral("14"));
                 QTest::qWait(20);
             }
-            if (first && (answers.count() != 1 || editOf(first)->text() != QStringLiteral("14")))
+            if (first && (answers.count() != 1 || editOf(first)->text() != QStringLiteral("14-2025") + rest))
                 faults << QStringLiteral("%1, \"Nov-2025\" and %2, then \"14\": the text \"%3\", said \"%4\"")
                               .arg(nameOf(first), caption, editOf(first)->text(), answers.texts().join(QStringLiteral(" / ")));
             answers.whileAnyAsked({});
@@ -462,7 +495,13 @@ private slots:
                     testsupport::typeKeysInCapitals(w, typed);
                 else
                     testsupport::typeKeys(w, typed);
+                int from = 0;
+                for (int i = 0; i < box->sectionCount() && !k.byShiftTab; ++i)
+                    if (box->sectionAt(i) == k.into)
+                        from = i;
+                const bool typedIntoLast = partTypedLast(box, from, typed) == box->sectionCount() - 1;
                 QString finish;
+                bool firstTabLeaves = true;
                 if (k.finish == Finish::Up) {
                     finish = QStringLiteral("Up");
                     testsupport::pressKey(w, Qt::Key_Up);
@@ -484,11 +523,13 @@ private slots:
                 } else {
                     finish = QStringLiteral("Tab");
                     testsupport::pressKey(w, Qt::Key_Tab);
+                    // Tab leaves the box from its last part: what is typed next goes to the next field.
+                    firstTabLeaves = !inBox(box);
                 }
                 if (k.finish == Finish::InTurn)
                     ++turn;
-                // A date typed whole is left by Tab: what is typed next goes to the next field.
-                const bool left = QApplication::focusWidget() != box && !(box && box->isAncestorOf(QApplication::focusWidget()));
+                const bool tabMisled = finish == QLatin1String("Tab") && firstTabLeaves != typedIntoLast;
+                tabOut(w, box);   // after Up, the wheel, the arrow, or Tab to a next part
                 shown();     // Enter in a report window shows the report, whose pages then take the focus
                 if (!box)
                     continue;
@@ -498,8 +539,10 @@ private slots:
                                   .arg(nameOf(box), k.name, QString(typed).replace(QLatin1Char('\t'), QStringLiteral(" Tab ")), finish,
                                        box->dateTime().toString(QStringLiteral("dd-MMM-yyyy hh:mm")),
                                        expected.toString(QStringLiteral("dd-MMM-yyyy hh:mm")));
-                if (k.whole && finish == QLatin1String("Tab") && !left)
-                    faults << QStringLiteral("%1, %2 \"%3\", Tab: the focus stays in the box").arg(nameOf(box), k.name, typed);
+                if (tabMisled)
+                    faults << QStringLiteral("%1, %2 \"%3\", Tab: %4").arg(nameOf(box), k.name, typed,
+                                                                           typedIntoLast ? QStringLiteral("the focus stays in the box")
+                                                                                         : QStringLiteral("the box is left before its last part"));
             }
         }
         for (const QString &fault : std::as_const(faults))

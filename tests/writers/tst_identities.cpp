@@ -26,7 +26,8 @@ private slots:
             {"card number", {" 3520277777777 ", "3520277777777", "35202-7777777-7  ", "35202 7777777 7", "3520-27777777-7",
                              "\u0663\u0665\u0662\u0660\u0662\u0667\u0667\u0667\u0667\u0667\u0667\u0667\u0667",
                              "\uff13\uff15\uff12\uff10\uff12-\uff17\uff17\uff17\uff17\uff17\uff17\uff17-\uff17",
-                             "\u06f3\u06f5\u06f2\u06f0\u06f2 \u06f7\u06f7\u06f7\u06f7\u06f7\u06f7\u06f7 \u06f7"}},
+                             "\u06f3\u06f5\u06f2\u06f0\u06f2 \u06f7\u06f7\u06f7\u06f7\u06f7\u06f7\u06f7 \u06f7",
+                             "35202\u22127777777\u22127", "35202\u00ad7777777\u00ad7", "\u200b35202-7777777-7\u200b"}},
             // stored "Walk-in Guests"
             {"account title", {" Walk-in Guests ", "WALK-IN GUESTS", " walk-in guests "}},
             {"party name", {" Walk-in Guests ", "WALK-IN GUESTS", " walk-in guests "}},

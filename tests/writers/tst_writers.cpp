@@ -21,6 +21,7 @@
 #include "dispatch.h"
 #include "encodedtext.h"
 #include "frmCompanyInfo.h"
+#include "frontdesk/guests.h"
 #include "frm_RestoreDB.h"
 #include "frm_Main.h"
 #include "frm_SMSComposer.h"
@@ -716,8 +717,10 @@ class TestWriters : public QObject {
                 box->setProperty("walkLeft", true);
             };
             if (empty(box)) {
-                // A box of a NIC's or a cell number's length wants every place filled.
-                put(box, QString(box->maxLength() >= 11 && box->maxLength() <= 20 ? box->maxLength() : 1, QLatin1Char('1')));
+                // A box of a NIC's or a cell number's length wants every place filled; a card number's
+                // box holds one place more than its form.
+                const int places = box->maxLength() == guests::NicBoxLength ? guests::NicLength : box->maxLength();
+                put(box, QString(places >= 11 && places <= 20 ? places : 1, QLatin1Char('1')));
             } else if (box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly() && !qobject_cast<QComboBox *>(box->parentWidget())
                        && box->text().size() < box->maxLength() && !box->property("walkLeft").toBool()
                        && !box->property("walkEdited").toBool()) {

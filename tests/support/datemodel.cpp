@@ -1,0 +1,370 @@
+#include "datemodel.h"
+
+#include "core/typeddate.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace testsupport {
+
+namespace {
+
+enum Part { Day, Month, Year, Hour, Minute, Half };
+
+const QStringList &separatorsOf(bool withTime)
+{
+    static const QStringList date{QStringLiteral("-"), QStringLiteral("-")};
+    static const QStringList dateTime{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral(" "), QStringLiteral(":"),
+                                      QStringLiteral(" ")};
+    return withTime ? dateTime : date;
+}
+
+// Where each part begins in the box's text.
+QList<int> startsOf(const QStringList &parts, const QStringList &separators)
+{
+    QList<int> starts;
+    int at = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        starts << at;
+        at += int(parts.at(i).size()) + (i < separators.size() ? int(separators.at(i).size()) : 0);
+    }
+    return starts;
+}
+
+int partHolding(int position, const QStringList &parts, const QStringList &separators)
+{
+    const QList<int> starts = startsOf(parts, separators);
+    for (int i = 0; i < parts.size(); ++i)
+        if (position >= starts.at(i) && position <= starts.at(i) + parts.at(i).size())
+            return i;
+    return int(parts.size()) - 1;
+}
+
+bool digits(const QString &s, int least, int most)
+{
+    if (s.size() < least || s.size() > most)
+        return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// 0 when the text names no month.
+int monthNamed(const QString &s)
+{
+    if (digits(s, 1, 2))
+        return s.toInt() >= 1 && s.toInt() <= 12 ? s.toInt() : 0;
+    static const char *const names[] = {"january", "february", "march",     "april",   "may",      "june",
+                                        "july",    "august",   "september", "october", "november", "december"};
+    if (s.size() < 3)
+        return 0;
+    for (int m = 0; m < 12; ++m)
+        if (QString::fromLatin1(names[m]).startsWith(s.toLower()))
+            return m + 1;
+    return 0;
+}
+
+// The year of a year part, 0 when none: two digits nearest the year shown.
+int yearNamed(const QString &s, int shownYear)
+{
+    if (digits(s, 4, 4))
+        return s.toInt();
+    if (!digits(s, 2, 2))
+        return 0;
+    int year = shownYear / 100 * 100 + s.toInt();
+    if (year - shownYear > 50)
+        year -= 100;
+    else if (shownYear - year > 50)
+        year += 100;
+    return year;
+}
+
+// AM or PM: -1 when the text is neither, 0 AM, 1 PM.
+int halfNamed(const QString &s)
+{
+    const QString t = s.toUpper();
+    if (t == QLatin1String("A") || t == QLatin1String("AM"))
+        return 0;
+    if (t == QLatin1String("P") || t == QLatin1String("PM"))
+        return 1;
+    return -1;
+}
+
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+QStringList partsShowing(const QDateTime &when, bool withTime)
+{
+    const QLocale c = QLocale::c();
+    QStringList parts{twoDigits(when.date().day()), c.monthName(when.date().month(), QLocale::ShortFormat),
+                      QStringLiteral("%1").arg(when.date().year(), 4, 10, QLatin1Char('0'))};
+    if (withTime) {
+        const int h = when.time().hour();
+        parts << twoDigits(h % 12 == 0 ? 12 : h % 12) << twoDigits(when.time().minute())
+              << (h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    }
+    return parts;
+}
+
+} // namespace
+
+QString DateModelBox::format() const
+{
+    return withTime ? QStringLiteral("dd-MMM-yyyy hh:mm AP") : QStringLiteral("dd-MMM-yyyy");
+}
+
+QList<DateModelKey> allDateKeys()
+{
+    QList<DateModelKey> keys;
+    const auto typing = [&keys](const QString &name, Qt::Key key, const QString &text, Qt::KeyboardModifiers mods = {}) {
+        keys << DateModelKey{name, key, text, mods};
+    };
+    for (char d = '0'; d <= '9'; ++d)
+        typing(QString(QLatin1Char(d)), Qt::Key(Qt::Key_0 + (d - '0')), QString(QLatin1Char(d)));
+    typing(QStringLiteral("-"), Qt::Key_Minus, QStringLiteral("-"));
+    typing(QStringLiteral("/"), Qt::Key_Slash, QStringLiteral("/"));
+    typing(QStringLiteral("."), Qt::Key_Period, QStringLiteral("."));
+    typing(QStringLiteral("blank"), Qt::Key_Space, QStringLiteral(" "));
+    typing(QStringLiteral(":"), Qt::Key_Colon, QStringLiteral(":"), Qt::ShiftModifier);
+    // The letters of the month names, A and P, in both cases; capitals with Shift.
+    for (const QChar c : QStringLiteral("JFMAPSONDabceghilmnoprtuvy")) {
+        const Qt::Key key = Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A'));
+        typing(QString(c), key, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    // As foreign layouts send them: a digit with Shift (French), a slash with Shift (German).
+    typing(QStringLiteral("Shift+1"), Qt::Key_1, QStringLiteral("1"), Qt::ShiftModifier);
+    typing(QStringLiteral("Shift+/"), Qt::Key_Slash, QStringLiteral("/"), Qt::ShiftModifier);
+    const auto control = [&keys](const QString &name, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        keys << DateModelKey{name, key, QString(), mods};
+    };
+    control(QStringLiteral("Tab"), Qt::Key_Tab);
+    control(QStringLiteral("Shift+Tab"), Qt::Key_Backtab, Qt::ShiftModifier);
+    control(QStringLiteral("Backspace"), Qt::Key_Backspace);
+    control(QStringLiteral("Delete"), Qt::Key_Delete);
+    control(QStringLiteral("Left"), Qt::Key_Left);
+    control(QStringLiteral("Right"), Qt::Key_Right);
+    control(QStringLiteral("Up"), Qt::Key_Up);
+    control(QStringLiteral("Down"), Qt::Key_Down);
+    control(QStringLiteral("Enter"), Qt::Key_Return);
+    return keys;
+}
+
+DateModelKey dateKey(const QString &name)
+{
+    static const QList<DateModelKey> all = allDateKeys();
+    for (const DateModelKey &k : all)
+        if (k.name == name)
+            return k;
+    qFatal("no date key %s", qPrintable(name));
+    return {};
+}
+
+DateModelState DateModel::start(int part) const
+{
+    DateModelState s;
+    s.parts = partsShowing(m_box.shown, m_box.withTime);
+    // Selected as the box selects a part: from its end back to its start, the caret there.
+    s.caret = int(startsOf(s.parts, separatorsOf(m_box.withTime)).at(part));
+    s.anchor = s.caret + int(s.parts.at(part).size());
+    return s;
+}
+
+QString DateModel::text(const DateModelState &s) const
+{
+    const QStringList &seps = separatorsOf(m_box.withTime);
+    QString t;
+    for (int i = 0; i < s.parts.size(); ++i)
+        t += s.parts.at(i) + (i < seps.size() ? seps.at(i) : QString());
+    return t;
+}
+
+DateModelOutcome DateModel::press(const DateModelState &was, const DateModelKey &key) const
+{
+    DateModelOutcome out = step(was, key);
+    // An hour of 0 or 13 to 23 in the hour part gives AM/PM, whatever changed the hour.
+    if (m_box.withTime && !out.left && out.state.parts.at(Hour) != was.parts.at(Hour) && digits(out.state.parts.at(Hour), 1, 2)) {
+        const int h = out.state.parts.at(Hour).toInt();
+        if (h == 0)
+            out.state.parts[Half] = QStringLiteral("AM");
+        else if (h >= 13 && h <= 23)
+            out.state.parts[Half] = QStringLiteral("PM");
+    }
+    return out;
+}
+
+DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &key) const
+{
+    const QStringList &seps = separatorsOf(m_box.withTime);
+    DateModelOutcome out;
+    out.state = was;
+    out.when = m_box.shown;
+    DateModelState &s = out.state;
+    const QList<int> starts = startsOf(s.parts, seps);
+    const int length = int(text(s).size());
+    const int here = partHolding(s.caret, s.parts, seps);
+    const int from = qMin(s.caret, s.anchor), to = qMax(s.caret, s.anchor);
+    const auto selectPart = [&s, &seps](int part) {
+        s.caret = startsOf(s.parts, seps).at(part);
+        s.anchor = s.caret + int(s.parts.at(part).size());
+    };
+    // The selection taken out of each part it covers; the caret where it began.
+    const auto removeSelection = [&] {
+        for (int i = int(s.parts.size()) - 1; i >= 0; --i) {
+            const int a = qMax(from, starts.at(i)), b = qMin(to, starts.at(i) + int(s.parts.at(i).size()));
+            if (a < b) {
+                s.parts[i].remove(a - starts.at(i), b - a);
+                s.changed = true;
+            }
+        }
+        s.caret = s.anchor = from;
+    };
+
+    if (!key.text.isEmpty()) {
+        if (QStringLiteral("-/. :").contains(key.text)) {
+            if (here < s.parts.size() - 1)
+                selectPart(here + 1);
+            return out;
+        }
+        removeSelection();
+        const int part = partHolding(s.caret, s.parts, seps);
+        s.parts[part].insert(s.caret - startsOf(s.parts, seps).at(part), key.text);
+        s.caret = s.anchor = s.caret + int(key.text.size());
+        s.changed = true;
+        return out;
+    }
+
+    switch (key.key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: {
+        const bool back = key.key == Qt::Key_Backspace;
+        if (from != to) {
+            removeSelection();
+        } else if (back && s.caret == starts.at(here)) {
+            if (here > 0)
+                s.caret = s.anchor = starts.at(here - 1) + int(s.parts.at(here - 1).size());
+        } else if (!back && s.caret == starts.at(here) + s.parts.at(here).size()) {
+            if (here < s.parts.size() - 1)
+                s.caret = s.anchor = starts.at(here + 1);
+        } else {
+            const int at = s.caret - starts.at(here) - (back ? 1 : 0);
+            s.parts[here].remove(at, 1);
+            s.caret = s.anchor = starts.at(here) + at;
+            s.changed = true;
+        }
+        return out;
+    }
+    case Qt::Key_Left:
+        s.caret = s.anchor = from != to ? from : qMax(0, s.caret - 1);
+        return out;
+    case Qt::Key_Right:
+        s.caret = s.anchor = from != to ? to : qMin(length, s.caret + 1);
+        return out;
+    case Qt::Key_Tab:
+        if (here < s.parts.size() - 1) {
+            selectPart(here + 1);
+            return out;
+        }
+        break;
+    case Qt::Key_Backtab:
+        if (here > 0) {
+            selectPart(here - 1);
+            return out;
+        }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int by = key.key == Qt::Key_Up ? 1 : -1;
+        const QString &p = s.parts.at(here);
+        const QDateTime &shown = m_box.shown;
+        const auto wrap = [by](int v, int low, int high) { return low + ((v - low + by) % (high - low + 1) + (high - low + 1)) % (high - low + 1); };
+        QString stepped;
+        switch (here) {
+        case Day: {
+            const int d = digits(p, 1, 2) && p.toInt() >= 1 && p.toInt() <= 31 ? p.toInt() : shown.date().day();
+            stepped = twoDigits(wrap(d, 1, 31));
+            break;
+        }
+        case Month: {
+            const int m = monthNamed(p) ? monthNamed(p) : shown.date().month();
+            stepped = QLocale::c().monthName(wrap(m, 1, 12), QLocale::ShortFormat);
+            break;
+        }
+        case Year: {
+            const int y = yearNamed(p, shown.date().year()) ? yearNamed(p, shown.date().year()) : shown.date().year();
+            stepped = QStringLiteral("%1").arg(qBound(1, y + by, 9999), 4, 10, QLatin1Char('0'));
+            break;
+        }
+        case Hour: {
+            int h = digits(p, 1, 2) && p.toInt() <= 23 ? p.toInt() : shown.time().hour();
+            h = h % 12 == 0 ? 12 : h % 12;
+            stepped = twoDigits(wrap(h, 1, 12));
+            break;
+        }
+        case Minute: {
+            const int m = digits(p, 1, 2) && p.toInt() <= 59 ? p.toInt() : shown.time().minute();
+            stepped = twoDigits(wrap(m, 0, 59));
+            break;
+        }
+        default: {
+            const int half = halfNamed(p) >= 0 ? halfNamed(p) : (shown.time().hour() < 12 ? 0 : 1);
+            stepped = half == 0 ? QStringLiteral("PM") : QStringLiteral("AM");
+        }
+        }
+        s.parts[here] = stepped;
+        s.changed = true;
+        selectPart(here);
+        return out;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        break;
+    default:
+        return out;
+    }
+
+    // Leaving the box: the parts read together, when the clerk changed one.
+    if (!s.changed) {
+        out.left = true;
+        return out;
+    }
+    const QStringList &p = s.parts;
+    const int day = digits(p.at(Day), 1, 2) ? p.at(Day).toInt() : 0;
+    const int month = monthNamed(p.at(Month));
+    int year = yearNamed(p.at(Year), m_box.shown.date().year());
+    if (m_box.birth && digits(p.at(Year), 2, 2) && QDate(year, month, day).isValid() && QDate(year, month, day) > m_box.today)
+        year -= 100;
+    QDate date(year, month, day);
+    QTime time = m_box.shown.time();
+    if (m_box.withTime) {
+        const int half = halfNamed(p.at(Half));
+        const int h = digits(p.at(Hour), 1, 2) ? p.at(Hour).toInt() : -1;
+        const int min = digits(p.at(Minute), 1, 2) ? p.at(Minute).toInt() : -1;
+        int hour = -1;
+        if (half >= 0 && h >= 1 && h <= 12)
+            hour = h % 12 + 12 * half;
+        else if ((h == 0 && half == 0) || (h >= 13 && h <= 23 && half == 1))
+            hour = h;
+        // The seconds stay with the time the box showed; another time is on its minute.
+        const QTime was = m_box.shown.time();
+        const bool same = hour == was.hour() && min == was.minute();
+        time = hour >= 0 && min >= 0 && min <= 59 ? QTime(hour, min, same ? was.second() : 0, same ? was.msec() : 0) : QTime();
+    }
+    if (!date.isValid() || !time.isValid() || !year || !month) {
+        out.said = typedDateRefusal(text(s), m_box.format());
+        return out;
+    }
+    if (date < m_box.minimum || date > m_box.maximum) {
+        out.said = QStringLiteral("%1 is not a date this box takes: it takes %2 to %3.")
+                       .arg(text(s), QLocale::c().toString(m_box.minimum, QStringLiteral("dd-MMM-yyyy")),
+                            QLocale::c().toString(m_box.maximum, QStringLiteral("dd-MMM-yyyy")));
+        return out;
+    }
+    out.when = QDateTime(date, time);
+    out.left = true;
+    s.parts = partsShowing(out.when, m_box.withTime);
+    s.changed = false;
+    s.caret = s.anchor = 0;
+    return out;
+}
+
+} // namespace testsupport

@@ -1,0 +1,82 @@
+#pragma once
+// A model of the date box, written from its rule and from nothing of the box's own code, for the
+// tests that compare the real box with it key by key.
+//
+// The rule. A date box is a row of parts as it shows them: the day, the month and the year
+// ("17-Dec-2026"), in a date-and-time box the hour, the minutes and AM/PM too
+// ("17-Dec-2026 04:41 PM"). What the clerk types goes into the part where the caret is, edited as
+// a text box edits text: the caret, Backspace, Delete, a selection, typing over a selection. The
+// separators stay where the box shows them: Backspace at the start of a part and Delete at its
+// end step over one and remove nothing. A separator typed ("-", "/", ".", a blank, ":") or Tab
+// goes to the next part and selects it, Shift+Tab to the part before; Tab from the last part,
+// Shift+Tab from the first and Enter leave the box. An hour of 13 to 23 or 0 typed into the hour
+// sets AM/PM. Up and Down step the part where the caret is, within its own range (the day 1 to
+// 31, the month 1 to 12, the hour 1 to 12, the minutes 0 to 59; AM/PM turns), from what the part
+// holds when it reads, else from what the box shows, and select it. Nothing is read until the
+// clerk leaves the box: then, when he changed a part, all parts are read together, once: the day
+// in one or two digits, the month by its number or an English name of three letters or more, the
+// year in four digits or two (the year nearest the one the box shows, within 50 years; in a date
+// of birth a century earlier when that date is after today), the hour in one or two digits (12
+// with AM is midnight, 13 to 23 only with PM, 0 only with AM), the minutes in one or two, AM/PM as
+// A, AM, P or PM; the seconds the box does not show stay while the time is the one it showed. A
+// date that does not exist, or one outside the box's dates, is refused in words that say what the
+// box shows; the box keeps the focus and the parts stay as typed.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+struct DateModelKey {
+    QString name;                    // as a sequence of keys is written out: "5", "Tab", "Backspace"
+    Qt::Key key = Qt::Key_unknown;
+    QString text;                    // what the key types; empty for keys that type nothing
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Every key of the rule: digits, separators, the letters of the month names, A and P (upper and
+// lower case), Tab, Shift+Tab, Backspace, Delete, Left, Right, Up, Down and Enter, and keys as
+// foreign layouts send them (a digit and a slash with Shift).
+QList<DateModelKey> allDateKeys();
+// The key of that name among allDateKeys().
+DateModelKey dateKey(const QString &name);
+
+struct DateModelBox {
+    bool withTime = false;           // "dd-MMM-yyyy hh:mm AP", else "dd-MMM-yyyy"
+    bool birth = false;              // a date of birth
+    QDateTime shown;                 // what the box showed when the clerk came to it
+    QDate today;
+    QDate minimum = QDate(1752, 9, 14), maximum = QDate(9999, 12, 31);
+    QString format() const;
+    int partCount() const { return withTime ? 6 : 3; }
+};
+
+struct DateModelState {
+    QStringList parts;
+    int caret = 0, anchor = 0;       // in the box's text
+    bool changed = false;            // the clerk changed a part since the box last showed its date
+    friend bool operator==(const DateModelState &, const DateModelState &) = default;
+};
+
+struct DateModelOutcome {
+    DateModelState state;            // the box's parts and caret; as the box shows its date once left
+    QDateTime when;                  // what the box holds
+    bool left = false;               // the focus went on (or back, by Shift+Tab)
+    QString said;                    // a refusal
+};
+
+class DateModel {
+public:
+    explicit DateModel(const DateModelBox &box) : m_box(box) {}
+    const DateModelBox &box() const { return m_box; }
+    // The box as it shows its date, `part` selected: as Tab (and then Tab again) brings the clerk there.
+    DateModelState start(int part) const;
+    QString text(const DateModelState &s) const;
+    DateModelOutcome press(const DateModelState &s, const DateModelKey &key) const;
+
+private:
+    DateModelOutcome step(const DateModelState &s, const DateModelKey &key) const;
+    DateModelBox m_box;
+};
+
+} // namespace testsupport
