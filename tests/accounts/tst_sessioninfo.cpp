@@ -286,7 +286,7 @@ private slots:
     {
         QFETCH(bool, grid);
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         qint32 before = 0, next = 0;
         {
             const db::WritePass fixture;

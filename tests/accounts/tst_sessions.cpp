@@ -259,14 +259,15 @@ private slots:
         const auto watch = testdb::second();
         QString back, saved;
         {
+            const db::WritePass press;     // this desk's press, its write left open
             db::Transaction t(*c);
             std::thread other;
             if (first == "document")
                 docs::DocumentStore(*c, next, 1).save(d);
             if (first == "opening")
-                testdb::asPress([&] { return opening::writeOpeningBalance(next, 110001, Decimal(5), opening::readOpeningRow(next, 110001)); });
+                opening::writeOpeningBalance(next, 110001, Decimal(5), opening::readOpeningRow(next, 110001));
             if (first == "way back") {
-                testdb::asPress([&] { return sessions::makeCurrent(*c, current); });
+                sessions::makeCurrent(*c, current);
                 other = std::thread([&] { saved = refusal([&] { testdb::asPress([&] { return docs::DocumentStore(*testdb::second(), next, 1).save(d); }); }); });
             } else {
                 other = std::thread([&] { back = refusal([&] { testdb::asPress([&] { return sessions::makeCurrent(*testdb::second(), current); }); }); });

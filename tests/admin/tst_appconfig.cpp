@@ -446,7 +446,7 @@ private slots:
     void okSavesEveryAccountBoxUnderTheProgramsGuard()
     {
         db::refuseWritesOutsidePasses(true);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         LoadConfiguration();
         open();
         MessageAnswerer answers;

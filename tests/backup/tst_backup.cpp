@@ -410,12 +410,12 @@ private slots:
         QVERIFY2(testsupport::accountDaysDifferences(*c).isEmpty(), qPrintable(testsupport::accountDaysDifferences(*c).join('\n')));
         QCOMPARE(GetAccountBalance(110001, QDate(2024, 2, 2), 1, true).toString(), QStringLiteral("700"));
         // Numbering goes on after the restored documents.
-        const docs::Saved s = docs::DocumentStore(*c, 1, 1).save([] {
+        const docs::Saved s = testdb::asPress([&] {
             docs::Document d;
             d.prefix = QStringLiteral("JV");
             d.set(QStringLiteral("VoucherDate"), QDate(2024, 2, 3));
-            return d;
-        }());
+            return docs::DocumentStore(*c, 1, 1).save(d);
+        });
         QCOMPARE(s.voucherNo, QStringLiteral("JV-2"));
     }
 
@@ -600,7 +600,7 @@ private slots:
         const QStringList before = snapshot();
         const std::unique_ptr<db::Connection> deskB = testdb::second();
         schema::watchRestores(*deskB);
-        deskB->begin();
+        testdb::asFixture([&] { deskB->begin(); });     // desk B's own write, left open
         deskB->query(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
         backup::setRestoreWaitLimit(500);
         MessageAnswerer answers;
@@ -640,7 +640,7 @@ private slots:
         }
         const std::unique_ptr<db::Connection> deskB = testdb::second(), deskC = testdb::second();
         schema::watchRestores(*deskB);
-        deskB->begin();
+        testdb::asFixture([&] { deskB->begin(); });     // desk B's own write, left open
         deskB->query(QStringLiteral("SELECT COUNT(*) FROM Voucher"));   // holds the restore up
         KelvoSecurity &login = KelvoSecurity::instance();
         login.useConnection(deskC.get());
@@ -695,21 +695,15 @@ private slots:
         schema::watchRestores(*deskB);
         // Desk B holds a row of a table the restore replaces late (pg_restore drops the archive's
         // tables in reverse order), then writes to one it took first.
-        deskB->begin();
-        {
-            const testdb::FixtureWrite fixture;
-            deskB->exec(QStringLiteral("UPDATE AppConfig SET BackUpAlias = BackUpAlias"));
-        }
+        testdb::asFixture([&] { deskB->begin(); });     // desk B's own write, left open
+        deskB->exec(QStringLiteral("UPDATE AppConfig SET BackUpAlias = BackUpAlias"));
         RestoreElsewhere restore(testdb::currentSettings(), backupFile());
         QVERIFY(restoreWaits(restore));
         bool deskRefused = false;
         try {
-            {
-                const testdb::FixtureWrite fixture;
-                deskB->exec(QStringLiteral("UPDATE VoucherDetails SET Remarks = Remarks"));
-                deskB->exec(QStringLiteral("UPDATE Voucher SET Remarks = Remarks"));
-                deskB->exec(QStringLiteral("UPDATE Accounts SET AccountTitle = AccountTitle"));
-            }
+            deskB->exec(QStringLiteral("UPDATE VoucherDetails SET Remarks = Remarks"));
+            deskB->exec(QStringLiteral("UPDATE Voucher SET Remarks = Remarks"));
+            deskB->exec(QStringLiteral("UPDATE Accounts SET AccountTitle = AccountTitle"));
             deskB->commit();
         } catch (const db::Error &) {
             deskRefused = true;
@@ -748,8 +742,10 @@ private slots:
             testdb::asFixture([&] { return logins::createAdministrator(*c, QStringLiteral("admin"), password); });
             if (backedUp)
                 break;
-            for (const QString &statement : landed ? beforeTableViewAndIndex() : QStringList())
-                c->exec(statement);
+            testdb::asFixture([&] {
+                for (const QString &statement : landed ? beforeTableViewAndIndex() : QStringList())
+                    c->exec(statement);
+            });
             backup::backUpDatabase(*c, backupFile());
         }
         const QString file = backupFile();
@@ -761,7 +757,7 @@ private slots:
         }
         const std::unique_ptr<db::Connection> before = testdb::second(), holder = testdb::second(), desk = testdb::second();
         schema::watchRestores(*before);
-        holder->begin();
+        testdb::asFixture([&] { holder->begin(); });     // another desk's own write, left open
         holder->query(landed ? QStringLiteral("SELECT COUNT(*) FROM ReceiptInfo") : QStringLiteral("SELECT COUNT(*) FROM Voucher"));
 
         const db::Settings s = testdb::currentSettings();

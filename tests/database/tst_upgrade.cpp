@@ -738,7 +738,7 @@ private slots:
         QFETCH(QStringList, upgraded);
         QFETCH(QStringList, found);
         QFETCH(QStringList, told);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         loadFixture(fixture);
         if (QTest::currentTestFailed())
             return;

@@ -325,10 +325,15 @@ private slots:
         cut();
         QCOMPARE(count(), 1);
 
-        // A write outside a transaction is not repeated blindly; the next one works.
-        cut();
-        lost([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('lost')")); });
-        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('again')"));
+        // A write outside a transaction is not repeated blindly; the next one works. The guard off
+        // on purpose: with it on, such a write is made a transaction of its own (below).
+        {
+            db::refuseWritesOutsidePasses(false);
+            const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
+            cut();
+            lost([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('lost')")); });
+            c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('again')"));
+        }
         QCOMPARE(count(), 2);
 
         // Inside a transaction the whole of it fails, and nothing of it stays.
@@ -435,12 +440,19 @@ private slots:
         const qint64 id = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('Rent')"), {}, QStringLiteral("DocID"));
         std::unique_ptr<db::Connection> other = testdb::second();
         const QString refer = QStringLiteral("SELECT DocID FROM Doc WHERE DocID = ? FOR KEY SHARE NOWAIT");
+        // The other desk holds it inside its own write, as a hold is taken.
+        const auto otherRefers = [&] {
+            db::Transaction t(*other);
+            const int rows = other->query(refer, {id}).rowCount();
+            t.commit();
+            return rows;
+        };
         {
             db::Transaction t(*c);
             db::holdRow(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), id);
-            QVERIFY_THROWS_EXCEPTION(db::Error, other->query(refer, {id}));
+            QVERIFY_THROWS_EXCEPTION(db::Error, otherRefers());
         }
-        QCOMPARE(other->query(refer, {id}).rowCount(), 1);
+        QCOMPARE(otherRefers(), 1);
     }
 
     // A row the write holds already is not asked for again: a round trip less while desks wait on
@@ -583,7 +595,7 @@ private slots:
             const testdb::FixtureWrite fixture;
             std::unique_ptr<db::Connection> made(db::Connection::open(s));
             made->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
-            made->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            testdb::leaveInRollbackJournal(*made);
         }
         if (!testdb::makeReadOnly(s.file))
             QSKIP("no file can be made read-only here");
@@ -592,7 +604,7 @@ private slots:
         // with the guard off, as a tool of the layer's opens it.
         for (const bool guarded : {false, true}) {
             db::refuseWritesOutsidePasses(guarded);
-            const auto on = qScopeGuard([] { db::refuseWritesOutsidePasses(true); });
+            const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
             try {
                 const db::WritePass opening;
                 std::unique_ptr<db::Connection> readOnly(db::Connection::open(s));
@@ -631,7 +643,7 @@ private slots:
         QFETCH(bool, writesUnderAPass);
         const Spelling spelling = Spelling(how);
         testdb::asFixture([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('kept')")); });
-        const auto on = qScopeGuard([] { db::refuseWritesOutsidePasses(true); });
+        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         // On a worker thread a connection of its own, with or without a pass of that thread.
         auto write = [&](bool underAPass) {
             if (spelling != WorkerThread) {
@@ -736,7 +748,7 @@ private slots:
                                    "$$BEGIN EXECUTE 'SET default_transaction_read' || '_only = off'; END$$"));
         }
         db::refuseWritesOutsidePasses(true);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const QString before = contents();
         try {
             if (throughQuery)
@@ -776,7 +788,7 @@ private slots:
     void holdsReadPlainlyOutsideAWrite()
     {
         QFETCH(int, call);
-        const qint64 key = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('held')"), {}, QStringLiteral("DocID"));
+        const qint64 key = testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('held')"), {}, QStringLiteral("DocID")); });
         const Recordset read = c->query(QStringLiteral("SELECT Title FROM Doc WHERE DocID = ?"), {key});
         const auto hold = [&] {
             switch (call) {
@@ -793,7 +805,7 @@ private slots:
             }
         };
         db::refuseWritesOutsidePasses(true);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const auto locks = [](const QStringList &sent) { return sent.filter(QRegularExpression(QStringLiteral("\\bFOR\\b"))).size(); };
         QCOMPARE(locks(testdb::statementsOf(*c, hold)), 0);
         const db::WritePass pass;
@@ -813,8 +825,8 @@ private slots:
     void aSecondWritePreparesNothing()
     {
         QFETCH(bool, guarded);
-        db::refuseWritesOutsidePasses(guarded);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        db::refuseWritesOutsidePasses(guarded);     // off in one row on purpose: the cost compared with and without it
+        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const auto save = [&](int n) {
             c->query(QStringLiteral("SELECT COUNT(*) FROM Doc WHERE Title = ?"), {n});     // read when pressed
             const db::WritePass pass;

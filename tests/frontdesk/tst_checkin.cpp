@@ -301,7 +301,7 @@ private slots:
     void fourteenDigitsAsPrintedAreNotCut()
     {
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         {
             const db::WritePass fixture;
             guests::insertGuest(*c, guest("35202-7777777-7", "Registered"));

@@ -715,10 +715,11 @@ private slots:
         QString failure;
         qint64 registered = 0;
         {
+            const db::WritePass press;     // the guest register's Save, its write left open
             db::Transaction t(*registering);
             // As the guest register's Save writes a new guest.
             QCOMPARE(guests::numberOfAnother(*registering, held, 0), 0);
-            registered = testdb::asFixture([&] { return guests::insertGuest(*registering, guest(held, QStringLiteral("Registered Here"))); });
+            registered = guests::insertGuest(*registering, guest(held, QStringLiteral("Registered Here")));
             std::thread desk([&] {
                 try {
                     const auto other = testdb::second();

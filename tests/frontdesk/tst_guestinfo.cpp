@@ -255,7 +255,7 @@ private slots:
         QFETCH(bool, pasted);
         QFETCH(QString, message);
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         {
             const db::WritePass fixture;
             add(sample("35202-7777777-7", "Registered"));

@@ -426,6 +426,7 @@ private slots:
         std::atomic<bool> done = false;
         std::thread other;
         try {
+            const db::WritePass press;     // the window's Update, its write open while the other desk writes
             db::Transaction t(*c);
             // As the window updates: the stay it shows, then the document's row checked as read.
             if (documentFirst)
@@ -455,11 +456,11 @@ private slots:
             if (documentFirst) {
                 writes.update(id);
             } else if (first == QLatin1String("check-out update")) {
-                testdb::asPress([&] { return checkout::update(*c, st, checkOut, checkOutEntry); });
+                checkout::update(*c, st, checkOut, checkOutEntry);
             } else if (first == QLatin1String("check-out delete")) {
-                testdb::asPress([&] { return checkout::remove(*c, st, checkOut); });
+                checkout::remove(*c, st, checkOut);
             } else {
-                testdb::asPress([&] { return checkin::update(*c, st, s.checkInId, checkIn); });
+                checkin::update(*c, st, s.checkInId, checkIn);
             }
             t.commit();
         } catch (const std::exception &e) {

@@ -645,7 +645,7 @@ private slots:
         QFETCH(QString, named);
         QFETCH(bool, deleteFirst);
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const QString number = QStringLiteral("35202-5555555-5");
         const bool update = named.endsWith(QLatin1String("update"));
         qint64 registered = 0, stayToUpdate = 0, freeRoom = 0;
@@ -724,7 +724,7 @@ private slots:
     {
         QFETCH(bool, updateFirst);
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const QString number = QStringLiteral("35202-5555555-5"), given = QStringLiteral("35202-6666666-6");
         qint64 registered = 0, freeRoom = 0;
         {

@@ -262,7 +262,7 @@ void TestLogin::foreignDatabaseIsRefusedUntouched()
     };
     QByteArray before;
     if (made.isSQLite()) {
-        made.query(QStringLiteral("PRAGMA journal_mode=DELETE"));   // as another program would leave it
+        testdb::leaveInRollbackJournal(made);   // as another program would leave it
         before = checksum();
     }
     sec().setConnectionSettings(where);
@@ -303,7 +303,7 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
             const testdb::FixtureWrite fixture;
             c->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
         }
-        c->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        testdb::leaveInRollbackJournal(*c);
     }
     if (!testdb::makeReadOnly(where.file))
         QSKIP("no file can be made read-only here");
@@ -350,7 +350,7 @@ void TestLogin::fileFaultsAreSaidAtStart()
             logins::createAdministrator(*made, QStringLiteral("admin"), kAdminPassword);
         });
         if (fault == QLatin1String("exclusive"))
-            made->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            testdb::leaveInRollbackJournal(*made);
     }
     std::unique_ptr<db::Connection> other;
     if (fault == QLatin1String("read-only")) {

@@ -431,6 +431,7 @@ private slots:
         qint64 saved = 0;
         QString refusal;
         {
+            const db::WritePass press;     // the third desk's save, its write left open
             db::Transaction saving(*third);
             third->lockForTransaction(QStringLiteral("Accounts"));
             std::thread x([&] {
@@ -444,7 +445,7 @@ private slots:
                 }
             });
             waitUntilADeskWaits();
-            testdb::asPress([&] { return parties::deleteParty(*y, ali); });
+            parties::deleteParty(*y, ali);
             saving.commit();
             x.join();
         }
@@ -468,11 +469,12 @@ private slots:
         if (!testdb::isPostgres())
             QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
         const docs::Document d = cashDocument(vouchers::Kind::Receipt);
-        docs::DocumentStore(*c, gSessionID, 1).save(d);
+        testdb::asPress([&] { return docs::DocumentStore(*c, gSessionID, 1).save(d); });
         const auto a = testdb::second();
         QString taken, refusal;
         QString kept;
         {
+            const db::WritePass press;     // desk A's press, its write left open
             db::Transaction t(*a);
             docs::DocumentStore storeA(*a, gSessionID, 1);
             kept = storeA.save(d).voucherNo;
@@ -524,15 +526,15 @@ private slots:
         docs::DocumentStore store(*c, gSessionID, 1);
         qint64 newest = 0;
         for (int i = 0; i < before; ++i)
-            newest = store.save(d).voucherId;
+            newest = testdb::asPress([&] { return store.save(d); }).voucherId;
         if (deleted)
-            store.remove(newest);
+            testdb::asPress([&] { store.remove(newest); });
         QStringList counter;
         c->setStatementObserver([&](const QString &sql, const QVariantList &) {
             if (sql.contains(QLatin1String("VoucherCounters")))
                 counter << sql;
         });
-        const docs::Saved s = store.save(d);
+        const docs::Saved s = testdb::asPress([&] { return store.save(d); });
         c->setStatementObserver({});
         QCOMPARE(counter.size(), 1);
         QCOMPARE(s.voucherNo, QStringLiteral("CP-%1").arg(before - (deleted ? 1 : 0) + 1));
@@ -546,16 +548,14 @@ private slots:
         if (!testdb::isPostgres())
             QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
         const docs::Document d = cashDocument(vouchers::Kind::Receipt);
-        const qint64 first = docs::DocumentStore(*c, gSessionID, 1).save(d).number.toLongLong();
+        const qint64 first = testdb::asPress([&] { return docs::DocumentStore(*c, gSessionID, 1).save(d); }).number.toLongLong();
         const auto z = testdb::second();
         QString taken, refusal;
         {
+            const testdb::FixtureWrite fixture;     // another desk's document, its write left open
             db::Transaction t(*z);
-            {
-                const testdb::FixtureWrite fixture;
-                z->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, LoginID) VALUES (?, ?, 1)"),
-                        {QStringLiteral("CR-%1").arg(first + 1), gSessionID});
-            }
+            z->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, LoginID) VALUES (?, ?, 1)"),
+                    {QStringLiteral("CR-%1").arg(first + 1), gSessionID});
             std::thread b([&] {
                 try {
                     const auto desk = testdb::second();
@@ -693,14 +693,19 @@ private slots:
         db::Connection &desk1 = *c;
         qint64 taken = 0;
         {
+            const db::WritePass press;     // desk 2's press, its write left open
             db::Transaction t(*desk2);
             c = desk2.get();
             taken = make(maker);
             c = &desk1;
             const QString series = maker == QLatin1String("employee") ? numbers::kEmployeeCodes
                                                                       : numbers::kAccountsUnder + QStringLiteral(" %1").arg(kHeading);
-            QVERIFY_THROWS_EXCEPTION(db::Error, desk1.query(QStringLiteral("SELECT LastNo FROM NumberMarks WHERE Series = ? FOR UPDATE NOWAIT"),
-                                                             {series}));
+            // Desk 1 takes the series inside a write of its own, as an adding press takes it.
+            const auto takeSeries = [&] {
+                db::Transaction own(desk1);
+                desk1.query(QStringLiteral("SELECT LastNo FROM NumberMarks WHERE Series = ? FOR UPDATE NOWAIT"), {series});
+            };
+            QVERIFY_THROWS_EXCEPTION(db::Error, takeSeries());
             t.commit();
         }
         QCOMPARE(make(maker), taken + 1);

@@ -216,6 +216,7 @@ private slots:
         });
         QString message;
         try {
+            const db::WritePass press;     // the Delete's, as its gate holds one
             db::Transaction t(*desk);
             refuseDependentRecords(*desk, QStringLiteral("Room"), QStringLiteral("RoomID"), QStringLiteral("5"));
         } catch (const std::exception &e) {

@@ -128,7 +128,6 @@ private slots:
         }
         auto raced = testsupport::openWindow<testsupport::OtherDeskAfterChecks<frm_PhoneBookInfo>>();
         raced->otherDesk = [] {
-            const testdb::FixtureWrite fixture;
             testdb::second()->exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Theirs', '03009998887', 2)"));
         };
         w = std::move(raced);

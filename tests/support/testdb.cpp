@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -288,6 +289,13 @@ int runOnEngines(QObject *test, int argc, char **argv)
     return failures;
 }
 
+void leaveInRollbackJournal(db::Connection &c)
+{
+    db::refuseWritesOutsidePasses(false);
+    const auto on = qScopeGuard([] { guardAsTheProgram(); });
+    c.query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
 void writeDamagedFile(const QString &file)
 {
     QFile::remove(file);
@@ -296,7 +304,7 @@ void writeDamagedFile(const QString &file)
     {
         const FixtureWrite fixture;
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
-        c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        leaveInRollbackJournal(*c);
         c->exec(QStringLiteral("CREATE TABLE Filler (ID INTEGER PRIMARY KEY, Body VARCHAR(200))"));
         db::Transaction t(*c);
         for (int i = 0; i < 400; ++i)

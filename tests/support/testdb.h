@@ -95,6 +95,10 @@ bool untilADeskWaits(const std::atomic<bool> &over);
 // Other test programs share the server; their waits are never counted here.
 int desksWaiting(db::Connection &watch);
 
+// Leaves an SQLite file in the rollback journal, as another program (or an earlier version) leaves
+// it. The switch writes the file's header outside any transaction, which the program's guard lets
+// through for the database layer's own switch alone: it is made with the guard off, on purpose.
+void leaveInRollbackJournal(db::Connection &c);
 // A closed SQLite file with a table of many pages, one of them overwritten as a failing disk
 // would leave it (the file's header stays sound, so it still opens).
 void writeDamagedFile(const QString &file);

@@ -456,10 +456,11 @@ private slots:
         qint64 newNo = 0;
         std::exception_ptr failedHere;
         try {
+            const db::WritePass press;     // the transfer's, as its gate holds one
             db::Transaction t(*c);
             transfer::Criteria all;
             all.session = gSessionID;
-            newNo = testdb::asPress([&] { return transfer::createAccountAndTransfer(110002, gSessionID, all); });
+            newNo = transfer::createAccountAndTransfer(110002, gSessionID, all);
             t.commit();
         } catch (...) {
             failedHere = std::current_exception();

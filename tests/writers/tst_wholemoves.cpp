@@ -28,6 +28,7 @@ class TestWholeMoves : public QObject {
     // the first and the second of a kind. Returns its key.
     qint64 save(db::Connection &desk, const QString &kind, int n)
     {
+        const db::WritePass press;     // the window's Save, as its gate holds one
         docs::DocumentStore store(desk, d.session, 1);
         const QDate today = QDate::currentDate();
         if (kind == QLatin1String("check-in")) {
@@ -37,17 +38,17 @@ class TestWholeMoves : public QObject {
             e.guest = checkinfx::guest(QStringLiteral("35202-100000%1-1").arg(n), QStringLiteral("Guest %1").arg(n));
             e.roomId = desk.scalar("SELECT RoomID FROM Room WHERE RoomName = ?", {QStringLiteral("20%1").arg(n)});
             e.roomRent = QStringLiteral("2500");
-            return testdb::asPress([&] { return checkin::saveNew(desk, store, e, QStringLiteral("1")); }).voucherId;
+            return checkin::saveNew(desk, store, e, QStringLiteral("1")).voucherId;
         }
         if (kind == QLatin1String("check-out")) {
             checkout::Entry e = checkoutfx::entry(desk, openStays.at(n), QDateTime::currentDateTime(), QStringLiteral("Guest"));
-            return testdb::asPress([&] { return checkout::saveNew(desk, store, e, QStringLiteral("1")); }).voucherId;
+            return checkout::saveNew(desk, store, e, QStringLiteral("1")).voucherId;
         }
         if (kind == QLatin1String("advance") || kind == QLatin1String("refund")) {
             const slips::Kind k = kind == QLatin1String("advance") ? slips::Kind::Advance : slips::Kind::Refund;
             slips::Entry e = slipfx::entry({d.session, d.guestId, d.roomId, d.checkInId}, QStringLiteral("100"));
             e.remarks = slips::defaultRemarks(k, QStringLiteral("1"));
-            return testdb::asPress([&] { return slips::saveNew(desk, store, k, e, QStringLiteral("1")); }).voucherId;
+            return slips::saveNew(desk, store, k, e, QStringLiteral("1")).voucherId;
         }
         const QMap<QString, invoices::Kind> invoiceKinds{{QStringLiteral("services invoice"), invoices::Kind::Services},
                                                          {QStringLiteral("purchase invoice"), invoices::Kind::Purchase},
@@ -55,7 +56,7 @@ class TestWholeMoves : public QObject {
                                                          {QStringLiteral("sale return"), invoices::Kind::SaleReturn}};
         if (invoiceKinds.contains(kind)) {
             invoices::Entry e = invoicefx::entry(d, invoiceKinds.value(kind));
-            return testdb::asPress([&] { return invoices::saveNew(desk, store, e, QStringLiteral("1"), invoices::Accounts::configured()); }).voucherId;
+            return invoices::saveNew(desk, store, e, QStringLiteral("1"), invoices::Accounts::configured()).voucherId;
         }
         vouchers::Entry e;
         e.date = today;

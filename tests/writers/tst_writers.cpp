@@ -2094,7 +2094,7 @@ private slots:
             // The program started as on a desk, up to its login: every window it registers on the
             // way is walked too.
             c = &testdb::fresh();
-            logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("walk-pass"));
+            testdb::asFixture([&] { logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("walk-pass")); });
             auto &sec = KelvoSecurity::instance();
             sec.setQuitHandler([] {});
             sec.useConnection(c);
