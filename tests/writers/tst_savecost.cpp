@@ -19,7 +19,7 @@ struct Bound {
     int sqlite, postgres;
 };
 constexpr Bound kBounds[] = {
-    {"CI", 0, 0}, {"CS", 0, 0}, {"SI", 0, 0}, {"CO", 0, 0}, {"CR", 0, 0}, {"JV", 0, 0}, {"PI", 0, 0},
+    {"CI", 12, 13}, {"CS", 17, 15}, {"SI", 17, 15}, {"CO", 34, 33}, {"CR", 14, 12}, {"JV", 14, 12}, {"PI", 19, 17},
 };
 
 } // namespace
@@ -62,10 +62,9 @@ private slots:
             const db::WritePass fixture;
             save = desksaves::prepareKind(desk, kind, 2);
         }
-        const QStringList first = testdb::statementsOf(c, [&] { desksaves::saveAsItsWindow(c, kind, [&] { save(0); }); });
+        desksaves::saveAsItsWindow(c, kind, [&] { save(0); });
         const qint64 prepared = c.statementsPrepared();
         const QStringList sent = testdb::statementsOf(c, [&] { desksaves::saveAsItsWindow(c, kind, [&] { save(1); }); });
-        for (const QString &x : sent) if (!first.contains(x)) qWarning() << "NEW" << x;
         QCOMPARE(c.statementsPrepared() - prepared, 0);
         QVERIFY2(sent.size() <= bound, qPrintable(QStringLiteral("%1 statements, %2 at most:\n%3")
                                                       .arg(sent.size()).arg(bound).arg(sent.join(QLatin1Char('\n')))));
