@@ -8,6 +8,7 @@
 #include "schema.h"
 #include "testdb.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -28,9 +29,6 @@ class TestSaveCost : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { db::refuseWritesOutsidePasses(true); }
-    void cleanupTestCase() { db::refuseWritesOutsidePasses(false); }
-
     void secondSave_data()
     {
         QTest::addColumn<QString>("kind");
@@ -42,10 +40,12 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, bound);
-        db::Connection *made = nullptr;
+        // The server's new database is made before the program's guard goes on; then as the program runs.
+        db::Connection *made = &testdb::freshEmpty();
+        db::refuseWritesOutsidePasses(true);
+        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
         {
             const db::WritePass fixture;
-            made = &testdb::freshEmpty();
             schema::create(*made);
             desksaves::prepareDatabase(*made);
         }
@@ -62,6 +62,8 @@ private slots:
             const db::WritePass fixture;
             save = desksaves::prepareKind(desk, kind, 2);
         }
+        // The window's opening reads its key's rights before any press: the key's place is known.
+        desksaves::saveAsItsWindow(c, kind, [] {});
         desksaves::saveAsItsWindow(c, kind, [&] { save(0); });
         const qint64 prepared = c.statementsPrepared();
         const QStringList sent = testdb::statementsOf(c, [&] { desksaves::saveAsItsWindow(c, kind, [&] { save(1); }); });
