@@ -1,0 +1,77 @@
+// What a save costs the database, each kind saved as its window's Save makes it (through its
+// write gate, with the login's rights), with the program's guard on: saved twice, the second save
+// compiles no statement again (the engine's read-only mode kept without expiring what was
+// prepared), and sends no more statements than 443327d's same save sent.
+
+#include "core/writepass.h"
+#include "desksaves.h"
+#include "schema.h"
+#include "testdb.h"
+
+#include <QScopeGuard>
+#include <QtTest>
+
+namespace {
+
+// The statements 443327d's second save of each kind sent, counted by this test's saves run
+// against its code.
+struct Bound {
+    const char *kind;
+    int sqlite, postgres;
+};
+constexpr Bound kBounds[] = {
+    {"CI", 12, 13}, {"CS", 17, 15}, {"SI", 17, 15}, {"CO", 34, 33}, {"CR", 14, 12}, {"JV", 14, 12}, {"PI", 19, 17},
+};
+
+} // namespace
+
+class TestSaveCost : public QObject {
+    Q_OBJECT
+
+private slots:
+    void secondSave_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("bound");
+        for (const Bound &b : kBounds)
+            QTest::newRow(b.kind) << QString::fromLatin1(b.kind) << (testdb::isPostgres() ? b.postgres : b.sqlite);
+    }
+    void secondSave()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, bound);
+        // The server's new database is made before the program's guard goes on; then as the program runs.
+        db::Connection *made = &testdb::freshEmpty();
+        db::refuseWritesOutsidePasses(true);
+        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        {
+            const db::WritePass fixture;
+            schema::create(*made);
+            desksaves::prepareDatabase(*made);
+        }
+        db::Connection &c = *made;
+        desksaves::configure(c.scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1")).toInt());
+        QString why;
+        {
+            const db::WritePass fixture;
+            QVERIFY2(desksaves::logIn(c, &why), qPrintable(why));
+        }
+        desksaves::Desk desk = desksaves::deskOf(c, 0, 0);
+        std::function<void(int)> save;
+        {
+            const db::WritePass fixture;
+            save = desksaves::prepareKind(desk, kind, 2);
+        }
+        // The window's opening reads its key's rights before any press: the key's place is known.
+        desksaves::saveAsItsWindow(c, kind, [] {});
+        desksaves::saveAsItsWindow(c, kind, [&] { save(0); });
+        const qint64 prepared = c.statementsPrepared();
+        const QStringList sent = testdb::statementsOf(c, [&] { desksaves::saveAsItsWindow(c, kind, [&] { save(1); }); });
+        QCOMPARE(c.statementsPrepared() - prepared, 0);
+        QVERIFY2(sent.size() <= bound, qPrintable(QStringLiteral("%1 statements, %2 at most:\n%3")
+                                                      .arg(sent.size()).arg(bound).arg(sent.join(QLatin1Char('\n')))));
+    }
+};
+
+MARLO_DB_TEST_MAIN(TestSaveCost)
+#include "tst_savecost.moc"
