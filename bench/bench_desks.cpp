@@ -33,6 +33,10 @@ namespace {
 
 using namespace desksaves;
 
+// Made here, before the runs are listed below (another file's constants may not be made yet then);
+// bench/beside.sh gives an earlier commit's benchmark this file's list of runs, which reads it.
+const QStringList kKinds = kinds();
+
 // Each desk's documents: MARLO_DESK_DOCS, and at least 600 over all desks, so that one desk's run
 // lasts long enough to be measured apart from its start.
 int documentsPerDesk(int desks)

@@ -83,7 +83,10 @@ run() {   # label kind engine desks -> documents a second on stdout; a run that 
   "${bin[$label]}" --benchmark_filter="$filter" --benchmark_format=json 2>/dev/null \
     | python3 -c '
 import json, sys
-b = json.load(sys.stdin)["benchmarks"]
+text = sys.stdin.read()
+if not text.strip():
+    sys.exit(f"{sys.argv[1]}: {sys.argv[2]} printed nothing (it failed, or lists no runs)")
+b = json.loads(text)["benchmarks"]
 if not b:
     sys.exit(f"{sys.argv[1]}: no such run in {sys.argv[2]}")
 if b[0].get("error_occurred"):

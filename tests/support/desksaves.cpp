@@ -20,14 +20,18 @@
 
 namespace desksaves {
 
-const QStringList kKinds{QStringLiteral("CI"), QStringLiteral("CS"), QStringLiteral("SI"), QStringLiteral("CO"),
-                         QStringLiteral("CR"), QStringLiteral("JV"), QStringLiteral("PI")};
+const QStringList &kinds()
+{
+    static const QStringList kinds{QStringLiteral("CI"), QStringLiteral("CS"), QStringLiteral("SI"), QStringLiteral("CO"),
+                                   QStringLiteral("CR"), QStringLiteral("JV"), QStringLiteral("PI")};
+    return kinds;
+}
 const QString kLogin = QStringLiteral("desk"), kPassword = QStringLiteral("desk password");
 
 namespace {
 
 constexpr int kMaxDesks = 16;
-// The menu key of each kind's window, in kKinds' order: what its Save's gate asks.
+// The menu key of each kind's window, in kinds()' order: what its Save's gate asks.
 const QStringList kKeys{QStringLiteral("mnuCheckIn"), QStringLiteral("mnuAdvances"), QStringLiteral("mnuServices"),
                         QStringLiteral("mnuCheckOut"), QStringLiteral("mnuAccCRV"), QStringLiteral("mnuAccJV"),
                         QStringLiteral("mnuPurchaseInvoice")};
@@ -275,7 +279,7 @@ void saveAsItsWindow(db::Connection &c, const QString &kind, const std::function
 {
     std::optional<shell::WriteGate> gate;
     if (gated) {
-        gate.emplace(kKeys.at(int(kKinds.indexOf(kind))), QStringLiteral("You are not allowed to save this record."), kind,
+        gate.emplace(kKeys.at(int(kinds().indexOf(kind))), QStringLiteral("You are not allowed to save this record."), kind,
                      QStringLiteral("ADD NEW"));
         if (!*gate)
             throw std::runtime_error("the gate stayed shut");

@@ -13,8 +13,9 @@
 
 namespace desksaves {
 
-// The kinds, in this order.
-extern const QStringList kKinds;
+// The kinds, in this order. A function: the benchmark lists its runs before main, when another
+// file's constants may not be made yet.
+const QStringList &kinds();
 // The login that may do everything, made by prepareDatabase.
 extern const QString kLogin, kPassword;
 
