@@ -5,6 +5,7 @@
 #include "formhelpers.h"
 #include "msgbox.h"
 #include "rightsobjects.h"
+#include "shell/writegate.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -34,6 +35,7 @@ frmCreateRightsObjects::frmCreateRightsObjects(QWidget *parent) : QWidget(parent
 
 void frmCreateRightsObjects::build(bool encoded)
 {
+    const shell::WriteGate gate({}, {}, windowTitle());     // the window follows no rights of its own
     try {
         shell::rebuildRightsObjects(gConnection(), encoded);
     } catch (const db::Error &e) {

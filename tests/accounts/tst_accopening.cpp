@@ -128,19 +128,21 @@ private slots:
         if (atOnce && !testdb::isPostgres())
             QSKIP("desks write at once only on PostgreSQL");
         fx::addAccount(120002, "Late Account");
-        opening::ensureSessionRows(gSessionID);
+        testdb::asFixture([&] { return opening::ensureSessionRows(gSessionID); });
         fx::setStored(gSessionID, 120002, {500, 500, 0});
         MessageAnswerer answers;
         auto w = open();
-        if (!rowShown)      // the window makes the session's missing rows as it opens
+        if (!rowShown) {
+            const testdb::FixtureWrite fixture;      // the window makes the session's missing rows as it opens
             gConnection().exec("DELETE FROM SessionBalances WHERE AccountNo = 120002");
+        }
         QTest::keyClicks(child<QLineEdit>(w.get(), "txt_AccountNo"), "120002");
         QCOMPARE(child<QLabel>(w.get(), "lbl_CurrentBalance")->text(), rowShown ? QString("500") : QString("0"));
         auto *box = child<QLineEdit>(w.get(), "txt_Balance");
         box->clear();
         QTest::keyClicks(box, "600");
         if (!atOnce)
-            testdb::second()->exec(otherDesk);
+            testdb::asFixture([&] { testdb::second()->exec(otherDesk); });
         const auto rows = [] {
             return gConnection().query("SELECT AccountNo, OpeningBal FROM SessionBalances WHERE AccountNo = 120002 ORDER BY SessionBalancesID");
         };

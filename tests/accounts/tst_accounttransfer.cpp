@@ -39,7 +39,7 @@ private slots:
         fx::addAccount(A, "Ali Traders");
         fx::addAccount(B, "Bilal Traders");
         fx::addAccount(130000, "Salesmen", 100000, "General", 2);
-        opening::ensureSessionRows(session);
+        testdb::asFixture([&] { return opening::ensureSessionRows(session); });
         docs = {fx::addDocument("1", at(10), session, A, A), fx::addDocument("2", at(12, 23), session, A, A),
                 fx::addDocument("3", at(13), session, A, A), fx::addDocument("4", at(11), other, A, A)};
         KelvoSecurity::instance().setMainForm(nullptr);
@@ -72,7 +72,7 @@ private slots:
             if (to.isValid())
                 c.to = to;
         }
-        QCOMPARE(transfer::transferTransactions(A, B, c), int(moved.count('1')));
+        QCOMPARE(testdb::asPress([&] { return transfer::transferTransactions(A, B, c); }), int(moved.count('1')));
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(fx::lineAccount(docs[i]), moved[i] == '1' ? B : A);
             QCOMPARE(fx::headerAccount(docs[i]), moved[i] == '1' ? B : A);     // the header goes with its lines
@@ -88,7 +88,7 @@ private slots:
         c.session = session;
         c.from = QDate(2024, 3, 12);
         c.to = QDate(2024, 3, 31);
-        const qint64 newNo = transfer::createAccountAndTransfer(A, session, c);
+        const qint64 newNo = testdb::asPress([&] { return transfer::createAccountAndTransfer(A, session, c); });
         QCOMPARE(newNo, 120007);
         const Recordset copy = gConnection().query("SELECT * FROM Accounts WHERE AccountNo = ?", {newNo});
         QCOMPARE(copy.text(0, "AccountTitle"), QString("Ali Traders Transfered"));
@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(fx::lineAccount(docs[i]), expected[i]);
         }
         // A second create copies the blanked title.
-        QCOMPARE(transfer::createAccountAndTransfer(A, session, c), 120008);
+        QCOMPARE(testdb::asPress([&] { return transfer::createAccountAndTransfer(A, session, c); }), 120008);
         QCOMPARE(gConnection().scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = 120008").toString(),
                  QString(". Transfered"));
     }
@@ -141,7 +141,7 @@ private slots:
             fx::addAccount(parent, "Parent", parent / 100000 * 100000, "General", 2);
         fx::addAccount(source, "Moved", parent);
         const qint64 doc = fx::addDocument("PI-1", at(12), session, source, source);
-        const qint64 newNo = transfer::createAccountAndTransfer(source, session, {});
+        const qint64 newNo = testdb::asPress([&] { return transfer::createAccountAndTransfer(source, session, {}); });
         QCOMPARE(newNo, expected);
         QCOMPARE(gConnection().scalar("SELECT ParentAccount FROM Accounts WHERE AccountNo = ?", {newNo}).toLongLong(), parent);
         QCOMPARE(fx::headerAccount(doc), newNo);
@@ -152,7 +152,7 @@ private slots:
     void createOfAGoneAccountFailsWhole()
     {
         const int accounts = gConnection().scalar("SELECT COUNT(*) FROM Accounts").toInt();
-        QVERIFY_THROWS_EXCEPTION(db::Error, transfer::createAccountAndTransfer(120099, session, {}));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return transfer::createAccountAndTransfer(120099, session, {}); }));
         QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM Accounts").toInt(), accounts);
         QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo NOT IN (SELECT AccountNo FROM Accounts)").toInt(), 0);
     }
@@ -177,10 +177,10 @@ private slots:
         QFETCH(QString, meanwhile);
         QFETCH(QString, message);
         QFETCH(QString, title);
-        testdb::second()->exec(meanwhile);
+        testdb::asFixture([&] { testdb::second()->exec(meanwhile); });
         const QStringList before = testdb::digest(gConnection());
         try {
-            transfer::createAccountAndTransfer(A, session, {});
+            testdb::asPress([&] { return transfer::createAccountAndTransfer(A, session, {}); });
             QFAIL("an account made on what was deleted meanwhile");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, message);
@@ -194,9 +194,12 @@ private slots:
     // chart let it go): nothing moves onto no account.
     void transferToAnAccountDeletedMeanwhile()
     {
-        testdb::second()->exec("DELETE FROM Accounts WHERE AccountNo = ?", {B});
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("DELETE FROM Accounts WHERE AccountNo = ?", {B});
+        }
         const QStringList before = testdb::digest(gConnection());
-        QVERIFY_THROWS_EXCEPTION(db::Error, transfer::transferTransactions(A, B, {}));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return transfer::transferTransactions(A, B, {}); }));
         QVERIFY(!gConnection().inTransaction());
         QCOMPARE(testdb::digest(gConnection()), before);
     }
@@ -227,14 +230,14 @@ private slots:
         const QString heading = QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?");
         const QVariant nature = gConnection().scalar("SELECT AccountNature FROM Accounts WHERE AccountNo = ?", {madeHeading});
         if (!atOnce)
-            testdb::second()->exec(heading, {madeHeading});
+            testdb::asFixture([&] { testdb::second()->exec(heading, {madeHeading}); });
         // Every row as the other desk leaves it, but for the heading it makes.
         const QStringList before = testdb::digest(gConnection());
         auto write = [&] {
             if (create)
-                transfer::createAccountAndTransfer(A, session, {});
+                testdb::asPress([&] { return transfer::createAccountAndTransfer(A, session, {}); });
             else
-                transfer::transferTransactions(A, B, {});
+                testdb::asPress([&] { return transfer::transferTransactions(A, B, {}); });
         };
         try {
             if (atOnce)     // the write holds the account while the change is not yet committed
@@ -247,8 +250,10 @@ private slots:
             QVERIFY(r.critical);
         }
         QVERIFY(!gConnection().inTransaction());
-        if (atOnce)
+        if (atOnce) {
+            const testdb::FixtureWrite fixture;
             gConnection().exec("UPDATE Accounts SET AccountNature = ? WHERE AccountNo = ?", {nature, madeHeading});
+        }
         QCOMPARE(testdb::digest(gConnection()), before);
     }
 
@@ -258,7 +263,7 @@ private slots:
         // chart's words, not the server's.
         fx::addAccount(120007, "Elsewhere", 110000);
         try {
-            transfer::createAccountAndTransfer(A, session, {});
+            testdb::asPress([&] { return transfer::createAccountAndTransfer(A, session, {}); });
             QFAIL("the account was created");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, QString("Account No Already Exists"));
@@ -318,8 +323,10 @@ private slots:
         QVERIFY(w->findChild<QPushButton *>("cmd_Close")->isEnabled());
 
         // The same window then transfers; success is told after the commit, in the Part's words.
-        gConnection().exec(gConnection().isSQLite() ? "DROP TRIGGER refuse_VoucherDetails"
-                                                    : "DROP TRIGGER refuse_VoucherDetails ON VoucherDetails");
+        testdb::asFixture([] {
+            gConnection().exec(gConnection().isSQLite() ? "DROP TRIGGER refuse_VoucherDetails"
+                                                        : "DROP TRIGGER refuse_VoucherDetails ON VoucherDetails");
+        });
         to->setCurrentIndex(to->findData(B));
         answers.clear();
         answers.push(QMessageBox::Yes);

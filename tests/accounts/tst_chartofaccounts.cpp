@@ -37,12 +37,14 @@ class TestChartOfAccounts : public QObject {
     void account(qint64 no, const QString &title, const QString &nature, qint64 parent, int level, const QString &type = "ASSETS",
                  int discontinue = 0, int throughSystem = 0)
     {
+        const testdb::FixtureWrite fixture;
         c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
                 "Discontinue, ThroughSystemOnly) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {no, title, type, nature, parent, level, nature == "General" ? 1 : 0, discontinue, throughSystem});
     }
     void balance(qint64 no, int session, int opening = 0)
     {
+        const testdb::FixtureWrite fixture;
         c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, ?, ?, 0, 0)",
                 {session, no, opening});
     }
@@ -52,6 +54,7 @@ class TestChartOfAccounts : public QObject {
     // The login of the tests (LoginID 0) with one rights letter for the chart's menu key.
     void setRights(QChar letter)
     {
+        const testdb::FixtureWrite fixture;
         c->exec("DELETE FROM LoginInfo");
         c->exec("DELETE FROM sec_RightsObjects");
         c->exec("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters) VALUES (1, ?, ?, ?, ?)",
@@ -178,10 +181,12 @@ private slots:
         if (!typed.isEmpty())
             box(w.get(), "txt_AccountNo")->setText(typed);
         QTest::keyClicks(box(w.get(), "txt_Title"), "Second Till");
-        if (meanwhile)
+        if (meanwhile) {
+            const testdb::FixtureWrite fixture;
             testdb::second()->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
                                    "VALUES (?, 'Front Till', 'ASSETS', 'Detail', 110000, 3)",
                                    {meanwhile});
+        }
         button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{"Account No Already Exists"});
         QCOMPARE(w->mode(), 2);
@@ -320,7 +325,7 @@ private slots:
         QVERIFY(!(current ? coa::checkUpdate(*c, current, e) : coa::checkNew(*c, e)).refused());
         const auto other = testdb::second();
         if (!atOnce)
-            other->exec(meanwhile);
+            testdb::asFixture([&] { other->exec(meanwhile); });
         auto rows = [&] {
             QStringList out;
             for (const char *sql : {"SELECT AccountNo, AccountTitle, ParentAccount FROM Accounts ORDER BY AccountNo",
@@ -334,9 +339,9 @@ private slots:
         const QStringList before = rows();
         auto write = [&](db::Connection &desk) {
             if (current)
-                coa::updateAccount(desk, current, e, gSessionID);
+                testdb::asPress([&] { return coa::updateAccount(desk, current, e, gSessionID); });
             else
-                coa::insertAccount(desk, e, gSessionID);
+                testdb::asPress([&] { return coa::insertAccount(desk, e, gSessionID); });
         };
         try {
             if (atOnce)     // the write reads the heading while the change is not yet committed
@@ -452,18 +457,26 @@ private slots:
         QFETCH(QString, at);
         QFETCH(QString, message);
         const qint64 no = at.mid(2).toLongLong();
-        if (setup.contains("opening"))
+        if (setup.contains("opening")) {
+            const testdb::FixtureWrite fixture;
             c->exec("UPDATE SessionBalances SET OpeningBal = 250 WHERE AccountNo = 110002");
+        }
         if (setup.contains("ledger") || setup.contains("header")) {
+            const testdb::FixtureWrite fixture;
             const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID, BankAccountID) VALUES ('JV1', ?, ?)",
                                                 {gSessionID, setup.contains("header") ? QVariant(no) : QVariant(110001)}, "VoucherID");
             if (setup.contains("ledger"))
                 c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 10, 'Dr')", {v, no});
         }
-        if (setup == "config")
+        if (setup == "config") {
+            const testdb::FixtureWrite fixture;
             c->exec("INSERT INTO AppConfig (Cash, SaleAccount) VALUES (110001, 110002)");
+        }
         if (setup == "second session") {
-            c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Discontinue, CurrentSession) VALUES (2, 'Next', 0, 0)");
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Discontinue, CurrentSession) VALUES (2, 'Next', 0, 0)");
+            }
             balance(no, int(count("SELECT MAX(SessionID) FROM SessionInfo")));
         }
         const qint64 before = accounts();
@@ -503,7 +516,10 @@ private slots:
     void deleteAndZeroRowsOfASessionAtOnce()
     {
         QFETCH(bool, deleteFirst);
-        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Discontinue, CurrentSession) VALUES (2, 'Next', 0, 0)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Discontinue, CurrentSession) VALUES (2, 'Next', 0, 0)");
+        }
         const int next = int(count("SELECT MAX(SessionID) FROM SessionInfo"));
         auto zeroRows = [&](db::Connection &desk) { schema::sp_InsertIntoSessionBalances(desk, next); };
         auto w = open();
@@ -545,17 +561,21 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         if (setup == "ledger" || setup == "header") {
+            const testdb::FixtureWrite fixture;
             const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID, BankAccountID) VALUES ('JV1', ?, ?)",
                                                 {gSessionID, setup == "header" ? 110002 : 110001}, "VoucherID");
             c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 10, 'Dr')",
                     {v, setup == "ledger" ? 110002 : 110001});
         }
-        if (setup == "opening")
-            c->exec("UPDATE SessionBalances SET OpeningBal = -300, CrAmount = -300 WHERE AccountNo = 110002");
-        if (setup == "receipt")
-            c->exec("UPDATE ReceiptType SET RAccountNo = 110002");
-        if (setup == "config")
-            c->exec("INSERT INTO AppConfig (Cash, RoomIncomeAccount) VALUES (110001, 110002)");
+        {
+            const testdb::FixtureWrite fixture;
+            if (setup == "opening")
+                c->exec("UPDATE SessionBalances SET OpeningBal = -300, CrAmount = -300 WHERE AccountNo = 110002");
+            if (setup == "receipt")
+                c->exec("UPDATE ReceiptType SET RAccountNo = 110002");
+            if (setup == "config")
+                c->exec("INSERT INTO AppConfig (Cash, RoomIncomeAccount) VALUES (110001, 110002)");
+        }
         auto w = open();
         MessageAnswerer answers;
         click(w.get(), "D:110002");

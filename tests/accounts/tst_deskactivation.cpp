@@ -43,7 +43,7 @@ private slots:
         fx::useCurrentSession();
         fx::addAccount(A, "Ali Traders");
         fx::addAccount(B, "Bilal Traders");
-        opening::ensureSessionRows(gSessionID);
+        testdb::asFixture([&] { return opening::ensureSessionRows(gSessionID); });
         KelvoSecurity::instance().setMainForm(nullptr);
     }
 

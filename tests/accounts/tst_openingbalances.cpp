@@ -89,20 +89,20 @@ private slots:
         // Written through the update and read back on this engine.
         const QList<opening::BalanceRow> rows = opening::loadSession(session, true);
         QCOMPARE(rows.first().accountNo, 110001);
-        const opening::UpdateResult r = opening::updateBalances(session, {{rows.first(), debit, credit}});
+        const opening::UpdateResult r = testdb::asPress([&] { return opening::updateBalances(session, {{rows.first(), debit, credit}}); });
         QCOMPARE(r.written, 1);
         QCOMPARE(fx::stored(session, 110001), expected);
     }
 
     void singleWriteRuleAndMissingRow()
     {
-        QCOMPARE(opening::writeOpeningBalance(session, 110001, -1500, opening::readOpeningRow(session, 110001)), opening::SingleWrite::Updated);
+        QCOMPARE(testdb::asPress([&] { return opening::writeOpeningBalance(session, 110001, -1500, opening::readOpeningRow(session, 110001)); }), opening::SingleWrite::Updated);
         QCOMPARE(fx::stored(session, 110001), (Amounts{-1500, 0, 1500}));
-        QCOMPARE(opening::writeOpeningBalance(session, 110001, 2500, opening::readOpeningRow(session, 110001)), opening::SingleWrite::Updated);
+        QCOMPARE(testdb::asPress([&] { return opening::writeOpeningBalance(session, 110001, 2500, opening::readOpeningRow(session, 110001)); }), opening::SingleWrite::Updated);
         QCOMPARE(fx::stored(session, 110001), (Amounts{2500, 2500, 0}));
         // An account without a row in the session gets one rather than a silent no-op.
         fx::addAccount(120002, "Late Account");
-        QCOMPARE(opening::writeOpeningBalance(session, 120002, -300, opening::readOpeningRow(session, 120002)), opening::SingleWrite::Inserted);
+        QCOMPARE(testdb::asPress([&] { return opening::writeOpeningBalance(session, 120002, -300, opening::readOpeningRow(session, 120002)); }), opening::SingleWrite::Inserted);
         QCOMPARE(fx::stored(session, 120002), (Amounts{-300, 0, 300}));
         QCOMPARE(opening::storedOpening(session, 120002), Decimal(-300));
         QCOMPARE(opening::storedOpening(session, 999999), Decimal(0));
@@ -177,9 +177,9 @@ private slots:
         fx::addAccount(120002, "Late Account");
         QCOMPARE(gConnection().scalar("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}).toInt(), 0);
         const int accounts = gConnection().scalar("SELECT COUNT(*) FROM Accounts").toInt();
-        QCOMPARE(opening::ensureSessionRows(next), accounts);
-        QCOMPARE(opening::ensureSessionRows(next), accounts);     // idempotent
-        QCOMPARE(opening::ensureSessionRows(session), accounts);  // the late account's row in the old one
+        QCOMPARE(testdb::asFixture([&] { return opening::ensureSessionRows(next); }), accounts);
+        QCOMPARE(testdb::asFixture([&] { return opening::ensureSessionRows(next); }), accounts);     // idempotent
+        QCOMPARE(testdb::asFixture([&] { return opening::ensureSessionRows(session); }), accounts);  // the late account's row in the old one
         QCOMPARE(fx::stored(next, 120002), (Amounts{0, 0, 0}));
         // Only Detail accounts are listed.
         QCOMPARE(opening::loadSession(next, true).size(), 3);
@@ -191,19 +191,23 @@ private slots:
     void updateRefusesRowChangedElsewhere()
     {
         fx::addAccount(120002, "Third Account");
-        opening::ensureSessionRows(session);
+        testdb::asFixture([&] { return opening::ensureSessionRows(session); });
         const QList<opening::BalanceRow> rows = opening::loadSession(session, true);   // 110001, 120001, 120002
         QCOMPARE(rows.size(), 3);
         // Another workstation changes the first account's balance after this list was loaded.
         {
             auto other = testdb::second();
-            other->exec("UPDATE SessionBalances SET OpeningBal = 999, DrAmount = 999 WHERE SessionID = ? AND AccountNo = 110001",
-                        {session});
+            {
+                const testdb::FixtureWrite fixture;
+                other->exec("UPDATE SessionBalances SET OpeningBal = 999, DrAmount = 999 WHERE SessionID = ? AND AccountNo = 110001",
+                            {session});
+            }
         }
         // ... and the third one, which this grid leaves as it showed it.
         fx::setStored(session, 120002, {77, 77, 0});
-        const opening::UpdateResult r = opening::updateBalances(
-            session, {{rows[0], "500", ""}, {rows[1], "", "300"}, {rows[2], "0", "0"}});
+        const opening::UpdateResult r = testdb::asPress([&] {
+            return opening::updateBalances(session, {{rows[0], "500", ""}, {rows[1], "", "300"}, {rows[2], "0", "0"}});
+        });
         QCOMPARE(r.refused, QList<qint64>{110001});
         QCOMPARE(r.written, 1);                                         // the unchanged third row is not written
         QCOMPARE(fx::stored(session, 110001), (Amounts{999, 999, 0})); // the other workstation's value stays
@@ -228,11 +232,11 @@ private slots:
         QCOMPARE(rows.size(), 2);
         const QString heading = QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120001");
         opening::UpdateResult r;
-        auto update = [&] { r = opening::updateBalances(session, {{rows[0], "500", ""}, {rows[1], "", "300"}}); };
+        auto update = [&] { r = testdb::asPress([&] { return opening::updateBalances(session, {{rows[0], "500", ""}, {rows[1], "", "300"}}); }); };
         if (atOnce)     // the update holds the account while the change is not yet committed
             testdb::whileAWriteWaits([&](db::Connection &desk) { desk.exec(heading); }, update);
         else {
-            testdb::second()->exec(heading);
+            testdb::asFixture([&] { testdb::second()->exec(heading); });
             update();
         }
         QCOMPARE(r.refused, QList<qint64>{120001});
@@ -426,8 +430,11 @@ private slots:
         MessageAnswerer answers;
         auto w = openGrid();
         button(w.get(), "cmd_Edit")->click();
-        testdb::second()->exec("UPDATE SessionBalances SET OpeningBal = 40, DrAmount = 40 WHERE SessionID = ? AND AccountNo = 110001",
-                               {session});
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("UPDATE SessionBalances SET OpeningBal = 40, DrAmount = 40 WHERE SessionID = ? AND AccountNo = 110001",
+                                   {session});
+        }
         grid(w.get())->item(0, 3)->setText("500");
         grid(w.get())->item(1, 3)->setText("60");
         button(w.get(), "cmd_New")->click();
@@ -447,7 +454,10 @@ private slots:
 
     void startChecksCloseTheWindow()
     {
-        gConnection().exec("DELETE FROM Accounts");
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec("DELETE FROM Accounts");
+        }
         MessageAnswerer answers;
         QPointer<frm_AccountsOpening> w = new frm_AccountsOpening;
         testsupport::handRights(*w, kAllRights);
@@ -469,12 +479,12 @@ private slots:
         QFETCH(bool, byNumber);
         fx::addAccount(120002, "Aaa Traders");
         fx::addAccount(110000 + 5, "Zero Balance");
-        opening::ensureSessionRows(session);
+        testdb::asFixture([&] { return opening::ensureSessionRows(session); });
         fx::setStored(session, 110001, {500, 500, 0});
         fx::setStored(session, 120002, {-300, 0, -300});
         fx::setStored(session, 110000, {25, 25, 0});      // a heading with a balance is listed too
         const qint32 other = fx::addSession("Old", false);
-        schema::sp_InsertIntoSessionBalances(gConnection(), other);
+        testdb::asFixture([&] { schema::sp_InsertIntoSessionBalances(gConnection(), other); });
         fx::setStored(other, 120001, {9, 9, 0});          // another session's balance is not
 
         MessageAnswerer answers;
@@ -504,7 +514,10 @@ private slots:
         QVERIFY(button(w.get(), "cmd_Print")->isEnabled());
 
         // No balance at all: the message, nothing printed.
-        gConnection().exec("UPDATE SessionBalances SET OpeningBal = 0");
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec("UPDATE SessionBalances SET OpeningBal = 0");
+        }
         button(w.get(), "cmd_Print")->click();
         QCOMPARE(capture.count(), 1);
         QCOMPARE(answers.last().text, QString("No Data Found To Preview Report...."));

@@ -5,6 +5,7 @@
 #include "decimal.h"
 #include "openingbalances.h"
 #include "records.h"
+#include "testdb.h"
 
 #include <QDateTime>
 
@@ -24,6 +25,7 @@ inline void addAccount(qint64 no, const QString &title, qint64 parent = 120000, 
 
 inline void setStored(qint32 session, qint64 account, const opening::Amounts &a)
 {
+    const testdb::FixtureWrite fixture;
     gConnection().exec("UPDATE SessionBalances SET OpeningBal = ?, DrAmount = ?, CrAmount = ? WHERE SessionID = ? AND AccountNo = ?",
                        {QVariant::fromValue(a.opening), QVariant::fromValue(a.debit), QVariant::fromValue(a.credit), session,
                         account});
@@ -48,6 +50,7 @@ inline Decimal dec(const char *text)
 // A document with one ledger line on `account`, its header naming `headerAccount`.
 inline qint64 addDocument(const QString &no, const QDateTime &when, qint32 session, qint64 headerAccount, qint64 account)
 {
+    const testdb::FixtureWrite fixture;
     const qint64 id = gConnection().insertReturning(
         "INSERT INTO Voucher (VoucherNo, VoucherDate, SessionID, BankAccountID) VALUES (?, ?, ?, ?)",
         {no, when, session, headerAccount}, "VoucherID");
@@ -68,6 +71,7 @@ inline qint64 headerAccount(qint64 voucherId)
 // Makes every later update of the table fail, as a refusing database would.
 inline void refuseUpdatesOf(const QString &table)
 {
+    const testdb::FixtureWrite fixture;
     db::Connection &c = gConnection();
     if (c.isSQLite()) {
         c.exec(QString("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'updates refused'); END").arg(table));

@@ -112,7 +112,10 @@ private slots:
 
     void updateKeepsCurrentSessionAndDates()
     {
-        c->exec("UPDATE SessionInfo SET Discontinue = 1");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET Discontinue = 1");
+        }
         const Recordset before = c->query("SELECT SessionID, CurrentSession, SessionFrom, SessionTo FROM SessionInfo");
         QCOMPARE(before.rowCount(), 1);
         auto w = open();
@@ -154,8 +157,11 @@ private slots:
     // after its question; this desk takes it at once. A refused one is told and changes nothing.
     void yearEndFromTheWindow()
     {
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
-                                                                            QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                                                                                QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        }
         const qint32 before = testsupport::currentSession();
         LoadConfiguration();
         QCOMPARE(gSessionID, before);
@@ -218,12 +224,18 @@ private slots:
     // made current again while the new one holds nothing, and the new one then deleted.
     void tooEarlyAndTheWayBack()
     {
-        c->exec("UPDATE SessionInfo SET SessionTitle = '2026', SessionFrom = ?, SessionTo = ?",
-                {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionTitle = '2026', SessionFrom = ?, SessionTo = ?",
+                    {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        }
         const qint32 before = testsupport::currentSession();
         const qint32 next = testsupport::addSession(2, "2027");
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        }
         LoadConfiguration();
         db::setClock(QDateTime(QDate(2026, 12, 31), QTime(15, 0)));
         auto w = open();
@@ -274,7 +286,7 @@ private slots:
     {
         QFETCH(bool, grid);
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         qint32 before = 0, next = 0;
         {
             const db::WritePass fixture;
@@ -312,11 +324,17 @@ private slots:
     // window opened changes nothing.
     void makeCurrentReadsTheRightsWhenPressed()
     {
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
-                                                                            QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?", {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                                                                                QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+        }
         const qint32 next = testsupport::addSession(2, "2027");
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0)), next});
+        }
         auto w = open();
         MessageAnswerer answers;
         QCOMPARE(w->navigation().CurID, qint64(next));

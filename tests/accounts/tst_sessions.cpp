@@ -37,6 +37,7 @@ class TestSessions : public QObject {
     }
     void setDays(qint32 id, const QDate &first, const QDate &last)
     {
+        const testdb::FixtureWrite fixture;
         c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
                 {first.isValid() ? QVariant(midnight(first)) : QVariant(QMetaType::fromType<QDateTime>()),
                  last.isValid() ? QVariant(midnight(last)) : QVariant(QMetaType::fromType<QDateTime>()), id});
@@ -105,7 +106,10 @@ private slots:
         QFETCH(QDate, today);
         if (today.isValid())
             db::setClock(QDateTime(today, QTime(15, 0)));
-        c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
+        }
         if (setup == "other dated")
             dated(5, "Summer", QDate(2027, 6, 1), QDate(2027, 6, 30));
         if (setup == "two current")
@@ -115,9 +119,9 @@ private slots:
         const qint32 next = setup == "the current one" ? current : dated(7, "2027", first, last);
         const QList<qint32> before = currentOnes();
 
-        QCOMPARE(sessions::currentRefusal(*c, next), refusal);
+        QCOMPARE(testdb::asPress([&] { return sessions::currentRefusal(*c, next); }), refusal);
         try {
-            sessions::makeCurrent(*c, next);
+            testdb::asPress([&] { return sessions::makeCurrent(*c, next); });
             QVERIFY2(refusal.isEmpty(), "made current");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, refusal);
@@ -167,27 +171,32 @@ private slots:
         QFETCH(bool, sessionBefore);
         QFETCH(QString, refusal);
         QFETCH(bool, early);
-        c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
+        }
         const qint32 older = dated(5, "2025", QDate(2025, 1, 1), QDate(2025, 12, 31));
         testsupport::setOpening(current, 110001, 750);
         const qint64 currentRows = count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {current});
         const qint32 next = dated(7, "2027", QDate(2027, 1, 1), QDate(2027, 12, 31));
-        sessions::makeCurrent(*c, next);
+        testdb::asPress([&] { return sessions::makeCurrent(*c, next); });
         if (early)
             db::setClock(QDateTime(QDate(2026, 12, 31), QTime(15, 0)));
         if (newer == "document")
             testsupport::addVoucher("JV-1", next, QDateTime(QDate(2027, 1, 1), QTime(10, 0)));
-        if (newer == "opening")
+        if (newer == "opening") {
+            const testdb::FixtureWrite fixture;
             c->exec("UPDATE SessionBalances SET OpeningBal = 5, DrAmount = 5 WHERE SessionID = ? AND AccountNo = 110001", {next});
+        }
         const qint64 nextRows = count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next});
         const qint32 back = sessionBefore ? current : older;
 
-        QCOMPARE(sessions::currentRefusal(*c, back), refusal);
+        QCOMPARE(testdb::asPress([&] { return sessions::currentRefusal(*c, back); }), refusal);
         QVERIFY(!c->inTransaction());
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), nextRows);   // only a trial
         QString message;
         try {
-            sessions::makeCurrent(*c, back);
+            testdb::asPress([&] { return sessions::makeCurrent(*c, back); });
         } catch (const docrules::Refused &r) {
             message = r.message;
         }
@@ -210,7 +219,7 @@ private slots:
         QVERIFY(docrules::sessionReplaced(*c, next));
         // And it can be made current again on its first day.
         db::setClock(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
-        sessions::makeCurrent(*c, next);
+        testdb::asPress([&] { return sessions::makeCurrent(*c, next); });
         QCOMPARE(currentOnes(), QList<qint32>{next});
     }
 
@@ -229,9 +238,12 @@ private slots:
         QFETCH(QString, first);
         if (!testdb::isPostgres())
             QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
-        c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionTitle = '2026' WHERE SessionID = ?", {current});
+        }
         const qint32 next = dated(7, "2027", QDate(2027, 1, 1), QDate(2027, 12, 31));
-        sessions::makeCurrent(*c, next);
+        testdb::asPress([&] { return sessions::makeCurrent(*c, next); });
         docs::Document d;
         d.prefix = QStringLiteral("CP");
         d.set(QStringLiteral("VoucherDate"), midnight(QDate(2027, 1, 1)));
@@ -247,6 +259,7 @@ private slots:
         const auto watch = testdb::second();
         QString back, saved;
         {
+            const db::WritePass press;     // this desk's press, its write left open
             db::Transaction t(*c);
             std::thread other;
             if (first == "document")
@@ -255,9 +268,9 @@ private slots:
                 opening::writeOpeningBalance(next, 110001, Decimal(5), opening::readOpeningRow(next, 110001));
             if (first == "way back") {
                 sessions::makeCurrent(*c, current);
-                other = std::thread([&] { saved = refusal([&] { docs::DocumentStore(*testdb::second(), next, 1).save(d); }); });
+                other = std::thread([&] { saved = refusal([&] { testdb::asPress([&] { return docs::DocumentStore(*testdb::second(), next, 1).save(d); }); }); });
             } else {
-                other = std::thread([&] { back = refusal([&] { sessions::makeCurrent(*testdb::second(), current); }); });
+                other = std::thread([&] { back = refusal([&] { testdb::asPress([&] { return sessions::makeCurrent(*testdb::second(), current); }); }); });
             }
             QTRY_VERIFY2(testdb::desksWaiting(*watch) > 0, "no desk of this test waited for a lock");
             t.commit();
@@ -278,8 +291,8 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?", {next}), 1);
         QCOMPARE(currentOnes(), QList<qint32>{current});
         QVERIFY_THROWS_EXCEPTION(docrules::Refused, refuseDependentRecords(*c, "SessionInfo", "SessionID", QString::number(next)));
-        sessions::makeCurrent(*c, next);
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, sessions::makeCurrent(*c, current));
+        testdb::asPress([&] { return sessions::makeCurrent(*c, next); });
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, testdb::asPress([&] { return sessions::makeCurrent(*c, current); }));
     }
 
     // An account saved on a desk logged on into a session: its zero row goes into that session,
@@ -298,18 +311,18 @@ private slots:
         QFETCH(QString, desk);
         QFETCH(bool, rowThere);
         const qint32 next = dated(7, "2027", QDate(2027, 1, 1), QDate(2027, 12, 31));
-        sessions::makeCurrent(*c, next);
+        testdb::asPress([&] { return sessions::makeCurrent(*c, next); });
         if (desk != "older")
-            sessions::makeCurrent(*c, current);   // the way back
+            testdb::asPress([&] { return sessions::makeCurrent(*c, current); });   // the way back
         const qint32 session = desk == "later" ? next : current;
-        const qint64 number = coa::insertAccount(*c, {"110008", "Petty Cash", "ASSETS", "Detail", true, 110000, false, {}}, session);
+        const qint64 number = testdb::asPress([&] { return coa::insertAccount(*c, {"110008", "Petty Cash", "ASSETS", "Detail", true, 110000, false, {}}, session); });
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?", {session, number}),
                  qint64(rowThere ? 1 : 0));
         if (desk != "later")
             return;
         refuseDependentRecords(*c, "SessionInfo", "SessionID", QString::number(next));
         db::setClock(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
-        sessions::makeCurrent(*c, next);
+        testdb::asPress([&] { return sessions::makeCurrent(*c, next); });
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?", {next, number}), qint64(1));
     }
 
@@ -318,14 +331,17 @@ private slots:
     void zeroRowsMadeOnce()
     {
         const qint32 next = dated(2, "2027", QDate(2027, 1, 1), QDate(2027, 12, 31));
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, 110001, 500, 500, 0)",
-                {next});
-        sessions::makeCurrent(*c, next);
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, 110001, 500, 500, 0)",
+                    {next});
+        }
+        testdb::asPress([&] { return sessions::makeCurrent(*c, next); });
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), count("SELECT COUNT(*) FROM Accounts"));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = 110001", {next}), 1);
         QCOMPARE(c->scalar("SELECT OpeningBal FROM SessionBalances WHERE SessionID = ? AND AccountNo = 110001", {next}).toDouble(),
                  500.0);
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, sessions::makeCurrent(*c, next));
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, testdb::asPress([&] { return sessions::makeCurrent(*c, next); }));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), count("SELECT COUNT(*) FROM Accounts"));
     }
 
@@ -355,13 +371,18 @@ private slots:
         QFETCH(QDate, first);
         QFETCH(QDate, last);
         QFETCH(QString, refusal);
-        c->exec("UPDATE SessionInfo SET SessionTitle = 'Current' WHERE SessionID = ?", {current});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionTitle = 'Current' WHERE SessionID = ?", {current});
+        }
         // A document late on its day, which the last day still holds.
         testsupport::addVoucher("JV-1", current, QDateTime(QDate(2026, 3, 10), QTime(23, 30)));
         QString message;
         try {
-            db::Transaction t(*c);
-            sessions::refuseDays(*c, existing ? current : 0, {first, last});
+            testdb::asPress([&] {     // the check Save makes again inside its write
+                db::Transaction t(*c);
+                sessions::refuseDays(*c, existing ? current : 0, {first, last});
+            });
         } catch (const docrules::Refused &r) {
             message = r.message;
         }

@@ -182,7 +182,10 @@ private slots:
 
     void okSavesWhateverChangedEvenAClearedBox()
     {
-        gConnection().exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader, BarCode, Cash) VALUES ('Hi', 'AB', 110001)"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader, BarCode, Cash) VALUES ('Hi', 'AB', 110001)"));
+        }
         LoadConfiguration();
         QCOMPARE(gSMSHeader, QStringLiteral("Hi"));
         open();
@@ -204,8 +207,11 @@ private slots:
     // An earlier version stored -1 for a list left unchosen; the next save mends it to the default.
     void aListLeftUnchosenKeepsItsDefault()
     {
-        gConnection().exec(QStringLiteral("INSERT INTO AppConfig (DefaultCustomerForm, DefaultCashBookReportStyle, Cash) "
-                                          "VALUES (-1, '', 110001)"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO AppConfig (DefaultCustomerForm, DefaultCashBookReportStyle, Cash) "
+                                              "VALUES (-1, '', 110001)"));
+        }
         LoadConfiguration();
         QCOMPARE(shell::windowForMenuKey(QStringLiteral("mnuCustomerInfo")), QString());
         // The menu says which setting keeps the window shut, as the configuration labels it.
@@ -323,18 +329,20 @@ private slots:
         QFETCH(bool, rowAtRead);
         QFETCH(QString, otherDesk);
         QFETCH(bool, refused);
-        if (rowAtRead)
+        if (rowAtRead) {
+            const testdb::FixtureWrite fixture;
             gConnection().exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader, Cash) VALUES ('Hi', 110001)"));
+        }
         const Recordset read = admin::readConfiguration(gConnection());
         QList<QVariant> values;
         for (const admin::SettingDef &s : admin::configSettings())
             values << (s.column == QLatin1String("BarCode") ? QVariant(QStringLiteral("ZZ"))
                                                             : read.isEmpty() ? QVariant() : read.value(0, s.column));
         if (!otherDesk.isEmpty())
-            testdb::second()->exec(otherDesk);
+            testdb::asFixture([&] { testdb::second()->exec(otherDesk); });
         bool changed = false;
         try {
-            admin::saveConfiguration(gConnection(), values, read);
+            testdb::asPress([&] { return admin::saveConfiguration(gConnection(), values, read); });
         } catch (const db::RowChanged &e) {
             changed = true;
             QCOMPARE(e.message(), kChanged);
@@ -384,12 +392,12 @@ private slots:
             values << (s.column == column ? QVariant(account) : QVariant());
         QCOMPARE(admin::checkAccounts(gConnection(), values).index, -1);
         const auto other = testdb::second();
-        auto write = [&](db::Connection &desk) { admin::saveConfiguration(desk, values, read); };
+        auto write = [&](db::Connection &desk) { testdb::asPress([&] { return admin::saveConfiguration(desk, values, read); }); };
         try {
             if (atOnce)     // the write reads the account while the change is not yet committed
                 testdb::atOnce(*other, [&] { other->exec(otherDesk); }, write);
             else {
-                other->exec(otherDesk);
+                testdb::asFixture([&] { other->exec(otherDesk); });
                 write(gConnection());
             }
             QFAIL("saved with an account that no longer passes its check");
@@ -405,9 +413,15 @@ private slots:
     // settings shown as they now are, and B's change made again then saves beside A's.
     void applyRefusedShowsTheRowAsItNowIs()
     {
-        gConnection().exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader, Cash) VALUES ('Hi', 110001)"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader, Cash) VALUES ('Hi', 110001)"));
+        }
         open();
-        testdb::second()->exec(QStringLiteral("UPDATE AppConfig SET SaleAccount = 120001"));
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec(QStringLiteral("UPDATE AppConfig SET SaleAccount = 120001"));
+        }
         retype("txt_BarCode", QStringLiteral("ZZ"));
         MessageAnswerer answers;
         button("cmd_Apply")->click();
@@ -432,7 +446,7 @@ private slots:
     void okSavesEveryAccountBoxUnderTheProgramsGuard()
     {
         db::refuseWritesOutsidePasses(true);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         LoadConfiguration();
         open();
         MessageAnswerer answers;

@@ -58,7 +58,10 @@ private slots:
     }
     void init()
     {
-        testdb::fresh().exec(QStringLiteral("DELETE FROM CompanyInfo"));
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::fresh().exec(QStringLiteral("DELETE FROM CompanyInfo"));
+        }
         testsupport::grantAllRights({QString::fromLatin1(frmCompanyInfo::MenuKey)});     // Save reads them when pressed
         offered.clear();
     }
@@ -181,18 +184,20 @@ private slots:
         QFETCH(bool, rowAtRead);
         QFETCH(QString, otherDesk);
         QFETCH(bool, refused);
-        if (rowAtRead)
+        if (rowAtRead) {
+            const testdb::FixtureWrite fixture;
             gConnection().exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Lakeside', 'Lake Road')"));
+        }
         Recordset read;
         admin::readCompanyProfile(gConnection(), &read);
         if (!otherDesk.isEmpty())
-            testdb::second()->exec(otherDesk);
+            testdb::asFixture([&] { testdb::second()->exec(otherDesk); });
         admin::CompanyProfile p;
         p.name = QStringLiteral("Star's Inn");
         p.footer = QStringLiteral("1 Star Road");
         bool changed = false;
         try {
-            admin::saveCompanyProfile(gConnection(), p, read);
+            testdb::asPress([&] { return admin::saveCompanyProfile(gConnection(), p, read); });
         } catch (const db::RowChanged &e) {
             changed = true;
             QCOMPARE(e.message(), kChanged);
@@ -214,14 +219,22 @@ private slots:
     void saveRefusedShowsTheRowAsItNowIs()
     {
         QFETCH(bool, rowAtOpen);
-        if (rowAtOpen)
+        if (rowAtOpen) {
+            const testdb::FixtureWrite fixture;
             gConnection().exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Lakeside', 'Lake Road')"));
+        }
         open();
         if (rowAtOpen) {
-            testdb::second()->exec(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'Hilltop', LetterHeadFooter = 'Hill Road'"));
+            {
+                const testdb::FixtureWrite fixture;
+                testdb::second()->exec(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'Hilltop', LetterHeadFooter = 'Hill Road'"));
+            }
             button("cmd_Edit")->click();
         } else {
-            testdb::second()->exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Hilltop', 'Hill Road')"));
+            {
+                const testdb::FixtureWrite fixture;
+                testdb::second()->exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Hilltop', 'Hill Road')"));
+            }
             control<QPlainTextEdit>("txt_CompanyName")->setPlainText(QStringLiteral("Lakeside"));
         }
         control<QPlainTextEdit>("txt_ReportFooter")->setPlainText(QStringLiteral("2 Lake Road"));
@@ -250,7 +263,7 @@ private slots:
         p.name = QStringLiteral("Lakeside");
         p.footer = QStringLiteral("Road");
         p.logo = QByteArray("not a picture");
-        admin::saveCompanyProfile(gConnection(), p, {});
+        testdb::asPress([&] { return admin::saveCompanyProfile(gConnection(), p, {}); });
         open();
         QVERIFY(control<QLabel>("Pic_Logo")->pixmap().isNull());
         QVERIFY(button("cmd_Edit")->isEnabled());

@@ -29,6 +29,7 @@ const QString kDeleteQuestion = QStringLiteral("Are you sure you want to Delete 
 
 qint64 addEmployee(qint64 code, const QString &name)
 {
+    const testdb::FixtureWrite fixture;
     return gConnection().insertReturning(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (?, ?)"),
                                          {code, name}, QStringLiteral("EmployeeID"));
 }
@@ -48,10 +49,12 @@ admin::EmployeeEntry entry(const QString &name, const QString &login, const QStr
 
 qint64 saved(const admin::EmployeeEntry &e)
 {
-    db::Transaction t(gConnection());
-    const qint64 id = admin::insertEmployee(gConnection(), e);
-    t.commit();
-    return id;
+    return testdb::asPress([&] {     // as the window's Save writes it
+        db::Transaction t(gConnection());
+        const qint64 id = admin::insertEmployee(gConnection(), e);
+        t.commit();
+        return id;
+    });
 }
 
 qint64 count(const char *sql)
@@ -145,7 +148,10 @@ private slots:
 
     void listEntriesKeepTheirLoginTypeIds()
     {
-        gConnection().exec(QStringLiteral("UPDATE LoginTypes SET LoginTypeID = 5 WHERE LoginTypeID = 3"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("UPDATE LoginTypes SET LoginTypeID = 5 WHERE LoginTypeID = 3"));
+        }
         const QList<admin::LoginTypeChoice> types = admin::loginTypeChoices(gConnection());
         QCOMPARE(types.size(), 3);
         QCOMPARE(types.at(2).id, 5);
@@ -167,9 +173,11 @@ private slots:
     void fewestRightsChoice()
     {
         QFETCH(QStringList, letters);
-        for (int i = 0; i < letters.size(); ++i)
+        for (int i = 0; i < letters.size(); ++i) {
+            const testdb::FixtureWrite fixture;
             gConnection().exec(QStringLiteral("UPDATE LoginTypes SET RightsString = ? WHERE LoginTypeID = ?"),
                                {EncodeText(QString(500, letters.at(i).at(0)), 500), i + 1});
+        }
         QTEST(admin::fewestRightsChoice(admin::loginTypeChoices(gConnection())), "fewest");
         QCOMPARE(admin::fewestRightsChoice({}), -1);
     }
@@ -228,16 +236,18 @@ private slots:
                 admin::insertEmployee(gConnection(), entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
         };
         if (!duringSave) {
-            logins::saveTypeRights(*testdb::second(), read, type.letters);
-            db::Transaction t(gConnection());
-            write();
-            t.commit();
+            testdb::asPress([&] { return logins::saveTypeRights(*testdb::second(), read, type.letters); });
+            testdb::asPress([&] {
+                db::Transaction t(gConnection());
+                write();
+                t.commit();
+            });
             behind = logins::loginsNotFollowing(gConnection(), type);
         } else {
             testdb::atOnce(
                 gConnection(), write,
                 [&](db::Connection &desk) {
-                    logins::saveTypeRights(desk, read, type.letters);
+                    testdb::asPress([&] { return logins::saveTypeRights(desk, read, type.letters); });
                     behind = logins::loginsNotFollowing(desk, type);
                 });
         }
@@ -268,12 +278,13 @@ private slots:
             read = {};
             change = QStringLiteral("UPDATE LoginInfo SET LoginName = LoginName WHERE EmployeeCode = 1");
         }
-        testdb::second()->exec(change);
+        testdb::asFixture([&] { testdb::second()->exec(change); });
         const Recordset before = gConnection().query(QStringLiteral("SELECT * FROM LoginInfo"));
         {
+            const db::WritePass press;     // as the window's Update holds its gate's
             db::Transaction t(gConnection());       // rolled back, as the window's would be
             QVERIFY_THROWS_EXCEPTION(db::Error, admin::updateEmployee(gConnection(), id, entry(QStringLiteral("Ann B"), QStringLiteral("desk"),
-                                                                                              QStringLiteral("new")), read));
+                                                                                               QStringLiteral("new")), read));
         }
         QCOMPARE(gConnection().query(QStringLiteral("SELECT * FROM LoginInfo")).rows(), before.rows());
     }
@@ -284,6 +295,7 @@ private slots:
         auto update = [&](qint64 key, const admin::EmployeeEntry &e) {
             const qint64 code = gConnection().scalar(QStringLiteral("SELECT EmployeeCode FROM Employees WHERE EmployeeID = ?"), {key}).toLongLong();
             const Recordset read = admin::storedLogin(gConnection(), code).row;
+            const db::WritePass press;     // as the window's Update holds its gate's
             db::Transaction t(gConnection());
             admin::updateEmployee(gConnection(), key, e, read);
             t.commit();
@@ -301,9 +313,12 @@ private slots:
 
     void guardedAdministrators()
     {
-        logins::createAdministrator(gConnection(), QStringLiteral("admin"), QStringLiteral("secret"));
+        testdb::asFixture([&] { return logins::createAdministrator(gConnection(), QStringLiteral("admin"), QStringLiteral("secret")); });
         const qint64 setUp = gConnection().scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE EmployeeCode = 1")).toLongLong();
-        gConnection().exec(QStringLiteral("UPDATE Employees SET EmployeeName = 'Boss ' WHERE EmployeeID = ?"), {setUp});
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("UPDATE Employees SET EmployeeName = 'Boss ' WHERE EmployeeID = ?"), {setUp});
+        }
         QVERIFY(admin::isGuardedAdministrator(gConnection(), setUp));       // whatever its name
         const QString adminType = QStringLiteral("Administrator");
         const qint64 second = saved(entry(QStringLiteral("Second"), QStringLiteral("second"), QStringLiteral("pw"), 1, adminType));
@@ -311,7 +326,10 @@ private slots:
         QVERIFY(!admin::isGuardedAdministrator(gConnection(), second));
         QVERIFY(!admin::isGuardedAdministrator(gConnection(), clerk));
         // The set-up login no longer an administrator: the one left is the last, and is kept.
-        gConnection().exec(QStringLiteral("UPDATE LoginInfo SET LoginType = ? WHERE LoginId = 1"), {EncodeText(QStringLiteral("Operator"), encoded::LoginWidth)});
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("UPDATE LoginInfo SET LoginType = ? WHERE LoginId = 1"), {EncodeText(QStringLiteral("Operator"), encoded::LoginWidth)});
+        }
         QVERIFY(!admin::isGuardedAdministrator(gConnection(), setUp));
         QVERIFY(admin::isGuardedAdministrator(gConnection(), second));
     }
@@ -369,7 +387,10 @@ private slots:
     void failedLoginInsertLeavesNoEmployee()
     {
         // A stray login already numbered 1: the employee's login row cannot go in.
-        gConnection().exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password) VALUES (1, 'x', NULL, '')"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password) VALUES (1, 'x', NULL, '')"));
+        }
         open();
         MessageAnswerer answers;
         button(w.get(), "cmd_New")->click();
@@ -383,8 +404,11 @@ private slots:
 
     void onlyTheSetUpAndTheLastAdministratorAreKept()
     {
-        logins::createAdministrator(gConnection(), QStringLiteral("admin"), QStringLiteral("secret"));
-        gConnection().exec(QStringLiteral("UPDATE Employees SET EmployeeName = 'Administrator ' WHERE EmployeeCode = 1"));
+        testdb::asFixture([&] { return logins::createAdministrator(gConnection(), QStringLiteral("admin"), QStringLiteral("secret")); });
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("UPDATE Employees SET EmployeeName = 'Administrator ' WHERE EmployeeCode = 1"));
+        }
         const QString adminType = QStringLiteral("Administrator");
         saved(entry(QStringLiteral("Second"), QStringLiteral("second"), QStringLiteral("pw"), 1, adminType));
         open();
@@ -464,8 +488,11 @@ private slots:
         button(w.get(), "cmd_Edit")->click();
         QCOMPARE(w->mode(), 1);
         box(w.get(), "txt_Password")->setText(QStringLiteral("new"));
-        testdb::second()->exec(QStringLiteral("UPDATE LoginInfo SET LoginType = ?, RightsString = ? WHERE EmployeeCode = 1"),
-                               {EncodeText(QStringLiteral("Viewer"), encoded::LoginWidth), logins::loginTypeRights(gConnection(), QStringLiteral("3"))});
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec(QStringLiteral("UPDATE LoginInfo SET LoginType = ?, RightsString = ? WHERE EmployeeCode = 1"),
+                                   {EncodeText(QStringLiteral("Viewer"), encoded::LoginWidth), logins::loginTypeRights(gConnection(), QStringLiteral("3"))});
+        }
         answers.clear();
         button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{kChanged});
@@ -479,10 +506,13 @@ private slots:
     // itself back, the window's Update reading the rights as they now are.
     void demotedLoginCannotPromoteItselfBack()
     {
-        gConnection().exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
-                                          " VALUES (1, ?, ?, ?, ?)"),
-                           {EncodeText(QStringLiteral("Employees Information"), 40), EncodeText(QStringLiteral("Form"), 15),
-                            EncodeText(QString::fromLatin1(frm_LoginInfo::MenuKey), 40), EncodeText(QStringLiteral("NA"), 20)});
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                                              " VALUES (1, ?, ?, ?, ?)"),
+                               {EncodeText(QStringLiteral("Employees Information"), 40), EncodeText(QStringLiteral("Form"), 15),
+                                EncodeText(QString::fromLatin1(frm_LoginInfo::MenuKey), 40), EncodeText(QStringLiteral("NA"), 20)});
+        }
         const QString adminType = QStringLiteral("Administrator");
         saved(entry(QStringLiteral("First"), QStringLiteral("first"), QStringLiteral("pw"), 1, adminType));
         saved(entry(QStringLiteral("Boss"), QStringLiteral("boss"), QStringLiteral("pw"), 1, adminType));
@@ -589,9 +619,12 @@ private slots:
         saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw")));
         const qint64 clerk = saved(entry(QStringLiteral("Bob"), QStringLiteral("bob"), QStringLiteral("pw")));
         // The clerk may save under the key, as the desk may.
-        gConnection().exec(QStringLiteral("UPDATE LoginInfo SET RightsString = (SELECT RightsString FROM LoginInfo WHERE EmployeeCode = ?) "
-                                          "WHERE EmployeeCode = 2"),
-                           {KelvoSecurity::instance().LoginID()});
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("UPDATE LoginInfo SET RightsString = (SELECT RightsString FROM LoginInfo WHERE EmployeeCode = ?) "
+                                              "WHERE EmployeeCode = 2"),
+                               {KelvoSecurity::instance().LoginID()});
+        }
         qint64 place = 0;
         logins::rightsFor(gConnection(), key, 2, &place);
         QVERIFY(place > 0);

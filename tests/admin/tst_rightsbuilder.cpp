@@ -64,7 +64,7 @@ private slots:
             "mnuUtilLine3 mnuUtilApplications mnuwin mnwincascade mnuwinhorizontal mnuwinvertical mnuwinArrange "
             "mnuWinNew mnuWinline mnuSysDefaultPrinter mnuWinLine0 mnuUtil_frmAbout mnuShowToolBar").split(QLatin1Char(' '));
         for (bool encoded : {true, false}) {
-            shell::rebuildRightsObjects(gConnection(), encoded);
+            testdb::asPress([&] { return shell::rebuildRightsObjects(gConnection(), encoded); });
             const auto built = objects(encoded);
             QVERIFY(built.size() >= keys.size());      // objects of keys no menu item carries follow
             for (int i = 0; i < keys.size(); ++i) {
@@ -79,13 +79,16 @@ private slots:
 
     void numbersStayWhenTheMenuChanges()
     {
-        shell::rebuildRightsObjects(gConnection(), true);
+        testdb::asPress([&] { return shell::rebuildRightsObjects(gConnection(), true); });
         // The menu's objects, then those of the windows no menu item opens (103 to 105); an object
         // of a key the program no longer knows stays as it is.
-        gConnection().exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
-                                          " VALUES (106, ?, ?, ?, ?)"),
-                           {EncodeText(QString(), 40), EncodeText(QStringLiteral("Form"), 15),
-                            EncodeText(QStringLiteral("mnuRetiredWindow"), 40), EncodeText(QStringLiteral("NA"), 20)});
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
+                                              " VALUES (106, ?, ?, ?, ?)"),
+                               {EncodeText(QString(), 40), EncodeText(QStringLiteral("Form"), 15),
+                                EncodeText(QStringLiteral("mnuRetiredWindow"), 40), EncodeText(QStringLiteral("NA"), 20)});
+        }
         const auto before = objects();
         QCOMPARE(before.mid(102, 4), (QList<QPair<qint64, QString>>{{103, QStringLiteral("mnuStockIssue")},
                                                                     {104, QStringLiteral("mnuSaleInvoice")},
@@ -95,7 +98,7 @@ private slots:
         menu.insert(1, {2, shell::MenuItemType::Command, QStringLiteral("Night Audit"), QStringLiteral("mnuNightAudit"),
                         QString(), false, QString()});
         menu.insert(60, {2, shell::MenuItemType::Separator, QString(), QString(), QString(), false, QString()});
-        shell::rebuildRightsObjects(gConnection(), menu, true);
+        testdb::asPress([&] { return shell::rebuildRightsObjects(gConnection(), menu, true); });
         const auto after = objects();
         QCOMPARE(after.mid(0, before.size()), before);
         QCOMPARE(after.mid(before.size(), 2),
@@ -104,14 +107,16 @@ private slots:
 
     void aFailedBuildLeavesTheOldObjects()
     {
-        shell::rebuildRightsObjects(gConnection(), true);
+        testdb::asPress([&] { return shell::rebuildRightsObjects(gConnection(), true); });
         const QStringList before = storedTexts();
         if (testdb::isPostgres()) {
+            const testdb::FixtureWrite fixture;
             gConnection().exec(QStringLiteral("CREATE FUNCTION refuse_object() RETURNS trigger AS $$ BEGIN"
                                               " RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"));
             gConnection().exec(QStringLiteral("CREATE TRIGGER refuse_object BEFORE INSERT ON sec_RightsObjects"
                                               " FOR EACH ROW EXECUTE FUNCTION refuse_object()"));
         } else {
+            const testdb::FixtureWrite fixture;
             gConnection().exec(QStringLiteral("CREATE TRIGGER refuse_object BEFORE INSERT ON sec_RightsObjects"
                                               " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         }
@@ -119,7 +124,7 @@ private slots:
         menu.append({2, shell::MenuItemType::Command, QStringLiteral("Night Audit"), QStringLiteral("mnuNightAudit"),
                      QString(), false, QString()});
         // Every existing object is rewritten first, then the new one is refused.
-        QVERIFY_THROWS_EXCEPTION(db::Error, shell::rebuildRightsObjects(gConnection(), menu, true));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return shell::rebuildRightsObjects(gConnection(), menu, true); }));
         QCOMPARE(storedTexts(), before);
     }
 

@@ -19,6 +19,7 @@ namespace {
 
 qint64 insert(const QString &sql, const QVariantList &values, const char *key)
 {
+    const testdb::FixtureWrite fixture;
     return gConnection().insertReturning(sql, values, QLatin1String(key));
 }
 

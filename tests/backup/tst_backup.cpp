@@ -46,8 +46,10 @@ int restoreWorker(const QStringList &args)
     s.port = args.value(2).toInt();
     s.user = args.value(3);
     s.password = qEnvironmentVariable("MARLO_WORKER_PASSWORD");
+    testdb::guardAsTheProgram();
     try {
         const std::unique_ptr<db::Connection> desk(db::Connection::open(s));
+        const db::WritePass press;     // the other desk's Restore, its gate's pass
         backup::restoreDatabase(*desk, args.value(4));
     } catch (const backup::Failure &f) {
         std::fprintf(stderr, "%s\n", qPrintable(f.description));
@@ -89,8 +91,11 @@ class TestBackup : public QObject {
         d.set(QStringLiteral("VoucherDate"), QDate(2024, 2, 2));
         d.set(QStringLiteral("Remarks"), QStringLiteral("O'Brien's deposit"));
         d.lines << docs::Line::debit(110001, Decimal(700), QStringLiteral("in")) << docs::Line::credit(120001, Decimal(700), QStringLiteral("out"));
-        store.save(d);
-        c->exec(QStringLiteral("INSERT INTO AppConfig (BackUpAlias) VALUES (?)"), {QStringLiteral("Hotel Data")});
+        testdb::asFixture([&] { return store.save(d); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO AppConfig (BackUpAlias) VALUES (?)"), {QStringLiteral("Hotel Data")});
+        }
     }
     QString backupFile() { return QDir(folder).filePath(QStringLiteral("Hotel Data.bak")); }
 
@@ -100,8 +105,10 @@ class TestBackup : public QObject {
     {
         c = &testdb::fresh();
         someData();
-        for (const QString &statement : older)
-            c->exec(statement);
+        testdb::asFixture([&] {
+            for (const QString &statement : older)
+                c->exec(statement);
+        });
         const QString file = QDir(folder).filePath(QStringLiteral("older.bak"));
         backup::backUpDatabase(*c, file);
         return file;
@@ -152,7 +159,7 @@ class TestBackup : public QObject {
                 {
                     const std::unique_ptr<db::Connection> desk(db::Connection::open(where, QStringLiteral("restoring desk")));
                     try {
-                        backup::restoreDatabase(*desk, file);
+                        testdb::asPress([&] { backup::restoreDatabase(*desk, file); });     // that desk's Restore
                     } catch (const backup::Failure &f) {
                         failure = f.description;
                     }
@@ -206,10 +213,13 @@ private slots:
     {
         someData();
         // Totals the backup holds wrongly are built again from its lines.
-        c->exec(QStringLiteral("UPDATE AccountDays SET Debit = Debit + 1"));
-        c->exec(QStringLiteral("INSERT INTO AccountDays (SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount) "
-                               "VALUES (1, 110002, ?, 5, 0, 1)"), {QDate(2024, 2, 1)});
-        c->exec(QStringLiteral("UPDATE AccountMonths SET Credit = Credit + 2"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("UPDATE AccountDays SET Debit = Debit + 1"));
+            c->exec(QStringLiteral("INSERT INTO AccountDays (SessionID, AccountNo, VoucherDay, Debit, Credit, LineCount) "
+                                   "VALUES (1, 110002, ?, 5, 0, 1)"), {QDate(2024, 2, 1)});
+            c->exec(QStringLiteral("UPDATE AccountMonths SET Credit = Credit + 2"));
+        }
         const QStringList before = snapshot();
         MessageAnswerer answers;
         DatabaseBackup b(*c);
@@ -224,16 +234,19 @@ private slots:
         // Changes after the backup.
         docs::DocumentStore store(*c, 1, 1);
         const qint64 first = c->scalar(QStringLiteral("SELECT MIN(VoucherID) FROM Voucher")).toLongLong();
-        store.remove(first);
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
-        c->exec(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body) VALUES ('1', '2', 'later')"));
+        {
+            const testdb::FixtureWrite fixture;
+            store.remove(first);
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+            c->exec(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body) VALUES ('1', '2', 'later')"));
+        }
         QVERIFY(snapshot() != before);
 
         int reloads = 0;
         DatabaseRestore restore(*c, QStringLiteral("ALLOWED"));
         restore.reloadConfiguration = [&] { ++reloads; };
         answers.clear();
-        QVERIFY(restore.run(written));
+        QVERIFY(testdb::asPress([&] { return restore.run(written); }));
         QCOMPARE(answers.count(), 2);
         QCOMPARE(answers.seen().first().icon, ui::Icon::Question);
         QCOMPARE(answers.seen().first().defaultButton, QMessageBox::No);
@@ -242,12 +255,12 @@ private slots:
         QCOMPARE(snapshot(), before);
         QVERIFY2(testsupport::accountDaysDifferences(*c).isEmpty(), qPrintable(testsupport::accountDaysDifferences(*c).join('\n')));
         // Keys go on after the restored ones.
-        const docs::Saved s = store.save([] {
+        const docs::Saved s = testdb::asPress([&] {
             docs::Document d;
             d.prefix = QStringLiteral("JV");
             d.set(QStringLiteral("VoucherDate"), QDate(2024, 2, 3));
-            return d;
-        }());
+            return store.save(d);
+        });
         QCOMPARE(s.voucherNo, QStringLiteral("JV-2"));
         QVERIFY(s.voucherId > first);
     }
@@ -284,7 +297,10 @@ private slots:
         DatabaseBackup b(*c);
         QVERIFY(b.run(QStringLiteral("Hotel Data")));
         const QString written = b.writtenFile();
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        }
         const QStringList after = snapshot();
         int reloads = 0;
 
@@ -292,18 +308,18 @@ private slots:
         allowed.reloadConfiguration = [&] { ++reloads; };
         answers.clear();
         answers.push(QMessageBox::No);
-        QVERIFY(!allowed.run(written));
+        QVERIFY(!testdb::asPress([&] { return allowed.run(written); }));
         QCOMPARE(answers.count(), 1);
         QCOMPARE(snapshot(), after);
 
         answers.clear();
-        QVERIFY(!allowed.run(QString()));
+        QVERIFY(!testdb::asPress([&] { return allowed.run(QString()); }));
         QCOMPARE(answers.last().text, QStringLiteral("Please Select Backup File to Restore."));
         QCOMPARE(answers.last().title, QStringLiteral("Backup Validation"));
 
         DatabaseRestore refused(*c, QStringLiteral("NOTHING"));
         answers.clear();
-        QVERIFY(!refused.run(written));
+        QVERIFY(!testdb::asPress([&] { return refused.run(written); }));
         QCOMPARE(answers.count(), 1);   // told, never asked
         QCOMPARE(answers.last().icon, ui::Icon::Warning);
         QCOMPARE(snapshot(), after);
@@ -315,7 +331,7 @@ private slots:
         f.write(QByteArray(4096, 'x'));
         f.close();
         answers.clear();
-        QVERIFY(!allowed.run(junk));
+        QVERIFY(!testdb::asPress([&] { return allowed.run(junk); }));
         QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
         QVERIFY(answers.last().text.startsWith(QStringLiteral("Error# ")));
         QCOMPARE(snapshot(), after);
@@ -338,7 +354,7 @@ private slots:
         QFETCH(QStringList, tables);
         db::Connection &foreign = testdb::freshEmpty();
         for (const QString &statement : tables)
-            foreign.exec(statement);
+            testdb::asFixture([&] { foreign.exec(statement); });
         const QString file = QDir(folder).filePath(QStringLiteral("other program.bak"));
         backup::backUpDatabase(foreign, file);
         c = &testdb::fresh();
@@ -348,7 +364,7 @@ private slots:
         MessageAnswerer answers;
         answers.push(QMessageBox::Yes);
         DatabaseRestore restore(*c, QStringLiteral("ALLOWED"));
-        QVERIFY(!restore.run(file));
+        QVERIFY(!testdb::asPress([&] { return restore.run(file); }));
         QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
         QVERIFY2(answers.last().text.contains(QStringLiteral("not a backup of this database")), qPrintable(answers.last().text));
         QCOMPARE(snapshot(), before);
@@ -373,11 +389,14 @@ private slots:
         const QString file = olderBackup(older + QStringList{"INSERT INTO Items (ItemCode, ItemName) VALUES (NULL, 'loose')"});
         c = &testdb::fresh();
         const schema::Catalogue full = schema::readCatalogue(*c);
-        c->exec(QStringLiteral("INSERT INTO ReceiptInfo (ReceiptVNo, StudentID) VALUES (7, 1)"));
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO ReceiptInfo (ReceiptVNo, StudentID) VALUES (7, 1)"));
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        }
 
         MessageAnswerer answers;
-        QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(file));
+        QVERIFY(testdb::asPress([&] { return DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(file); }));
         QCOMPARE(answers.last().text, QStringLiteral("Restore Operation was Successful"));
         QVERIFY2(differences(full, schema::readCatalogue(*c)).isEmpty(), qPrintable(differences(full, schema::readCatalogue(*c))));
         QVERIFY(!c->inTransaction());
@@ -391,12 +410,12 @@ private slots:
         QVERIFY2(testsupport::accountDaysDifferences(*c).isEmpty(), qPrintable(testsupport::accountDaysDifferences(*c).join('\n')));
         QCOMPARE(GetAccountBalance(110001, QDate(2024, 2, 2), 1, true).toString(), QStringLiteral("700"));
         // Numbering goes on after the restored documents.
-        const docs::Saved s = docs::DocumentStore(*c, 1, 1).save([] {
+        const docs::Saved s = testdb::asPress([&] {
             docs::Document d;
             d.prefix = QStringLiteral("JV");
             d.set(QStringLiteral("VoucherDate"), QDate(2024, 2, 3));
-            return d;
-        }());
+            return docs::DocumentStore(*c, 1, 1).save(d);
+        });
         QCOMPARE(s.voucherNo, QStringLiteral("JV-2"));
     }
 
@@ -407,13 +426,16 @@ private slots:
         const QString file = olderBackup({"DROP INDEX UX_Items_ItemCode", "INSERT INTO Items (ItemCode, ItemName) VALUES (12, 'Tea')",
                                           "INSERT INTO Items (ItemCode, ItemName) VALUES (12, 'Soap')"});
         c = &testdb::fresh();
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        }
         const QStringList before = snapshot();
         MessageAnswerer answers;
         int reloads = 0;
         DatabaseRestore restore(*c, QStringLiteral("ALLOWED"));
         restore.reloadConfiguration = [&] { ++reloads; };
-        const bool restored = restore.run(file);
+        const bool restored = testdb::asPress([&] { return restore.run(file); });
         const QString words = QStringLiteral("In table Items each row needs its own ItemCode, but 12 is stored in more than one row.");
         QVERIFY2(answers.last().text.contains(words), qPrintable(answers.last().text));
         QCOMPARE(answers.last().icon, ui::Icon::Critical);
@@ -433,8 +455,14 @@ private slots:
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Items WHERE ItemCode = 12")).toInt(), 2);
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
         // Once the rows are corrected, the database opens.
-        c->exec(QStringLiteral("DELETE FROM Items WHERE ItemName = 'Soap'"));
-        schema::prepare(*c);
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DELETE FROM Items WHERE ItemName = 'Soap'"));
+        }
+        {
+            const db::WritePass start;     // as the program's start holds one
+            schema::prepare(*c);
+        }
         QVERIFY(schema::readCatalogue(*c).indexes.contains(QStringLiteral("ux_items_itemcode")));
     }
 
@@ -455,13 +483,16 @@ private slots:
             d.lines << docs::Line::debit(110001, Decimal(5), QStringLiteral("in")) << docs::Line::credit(120001, Decimal(5), QStringLiteral("out"));
             return d;
         };
-        storeB.save(voucher());      // before the restore: saved
+        testdb::asPress([&] { return storeB.save(voucher()); });      // before the restore: saved
         // Rows the restore puts back as they were, read by desk B before it: its writes over them
         // would be refused for a change or a delete, but the restore is what it learns first.
-        c->exec(QStringLiteral("UPDATE AppConfig SET BackUpAlias = 'Later'"));
-        c->exec(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL"));
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110008, 'later')"));
-        admin::saveCompanyProfile(*c, {QStringLiteral("Later"), QStringLiteral("Footer")}, {});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("UPDATE AppConfig SET BackUpAlias = 'Later'"));
+            c->exec(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL"));
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110008, 'later')"));
+        }
+        testdb::asPress([&] { return admin::saveCompanyProfile(*c, {QStringLiteral("Later"), QStringLiteral("Footer")}, {}); });
         const Recordset configAsRead = admin::readConfiguration(*deskB);
         QList<QVariant> config;
         for (const admin::SettingDef &s : admin::configSettings())
@@ -476,10 +507,10 @@ private slots:
         f.write(QByteArray(4096, 'x'));
         f.close();
         MessageAnswerer answers;
-        QVERIFY(!DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(junk));
-        const qint64 goneByRestore = storeB.save(voucher()).voucherId;
+        QVERIFY(!testdb::asPress([&] { return DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(junk); }));
+        const qint64 goneByRestore = testdb::asPress([&] { return storeB.save(voucher()); }).voucherId;
 
-        QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()));
+        QVERIFY(testdb::asPress([&] { return DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()); }));
         const QStringList restored = snapshot();
         const std::function<void()> writes[] = {
             [&] { storeB.save(voucher()); },
@@ -509,7 +540,7 @@ private slots:
         };
         for (const auto &write : writes) {
             try {
-                write();
+                testdb::asPress(write);     // desk B's press
                 QFAIL("a desk logged in before the restore wrote");
             } catch (const db::Error &e) {
                 QCOMPARE(e.message(), QString::fromLatin1(schema::kRestoredText));
@@ -518,9 +549,9 @@ private slots:
         }
         QCOMPARE(snapshot(), restored);
         // The restoring desk writes; desk B does once it logs in again.
-        docs::DocumentStore(*c, 1, 1).save(voucher());
+        testdb::asPress([&] { return docs::DocumentStore(*c, 1, 1).save(voucher()); });
         schema::watchRestores(*deskB);
-        storeB.save(voucher());
+        testdb::asPress([&] { return storeB.save(voucher()); });
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 3);
     }
 
@@ -529,6 +560,7 @@ private slots:
     {
         someData();
         {
+            const testdb::FixtureWrite fixture;
             db::Transaction t(*c);
             schema::stampVersion(*c, schema::kSchemaVersion + 1);
             t.commit();
@@ -536,11 +568,14 @@ private slots:
         const QString file = QDir(folder).filePath(QStringLiteral("newer.bak"));
         backup::backUpDatabase(*c, file);
         c = &testdb::fresh();
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        }
         const QStringList before = snapshot();
         const schema::Catalogue catalogue = schema::readCatalogue(*c);
         MessageAnswerer answers;
-        QVERIFY(!DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(file));
+        QVERIFY(!testdb::asPress([&] { return DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(file); }));
         QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
         QVERIFY2(answers.last().text.contains(QStringLiteral("The backup cannot be restored; the database was not changed."))
                      && answers.last().text.contains(QStringLiteral("made by a newer version of the program")),
@@ -558,15 +593,18 @@ private slots:
             QSKIP("SQLite's restore is one transaction of this desk, which waits for the file as every write does");
         someData();
         backup::backUpDatabase(*c, backupFile());
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        }
         const QStringList before = snapshot();
         const std::unique_ptr<db::Connection> deskB = testdb::second();
         schema::watchRestores(*deskB);
-        deskB->begin();
+        testdb::asFixture([&] { deskB->begin(); });     // desk B's own write, left open
         deskB->query(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
         backup::setRestoreWaitLimit(500);
         MessageAnswerer answers;
-        const bool restored = DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile());
+        const bool restored = testdb::asPress([&] { return DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()); });
         backup::setRestoreWaitLimit(backup::kRestoreWaitLimitMs);
         QVERIFY(!restored);
         QCOMPARE(answers.last().title, QStringLiteral("Restore Error"));
@@ -577,8 +615,11 @@ private slots:
         deskB->commit();
         QCOMPARE(snapshot(), before);
         // No restore happened: desk B goes on writing.
-        deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'desk B')"));
-        QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()));
+        {
+            const testdb::FixtureWrite fixture;
+            deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'desk B')"));
+        }
+        QVERIFY(testdb::asPress([&] { return DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(backupFile()); }));
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110009, 110010)")).toInt(), 0);
     }
 
@@ -590,13 +631,16 @@ private slots:
         if (c->isSQLite())
             QSKIP("SQLite's restore writes its rows and its stamp in one transaction of its own desk");
         const QString password = QStringLiteral("restore's pass");
-        logins::createAdministrator(*c, QStringLiteral("admin"), password);
+        testdb::asFixture([&] { return logins::createAdministrator(*c, QStringLiteral("admin"), password); });
         someData();
         backup::backUpDatabase(*c, backupFile());
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        }
         const std::unique_ptr<db::Connection> deskB = testdb::second(), deskC = testdb::second();
         schema::watchRestores(*deskB);
-        deskB->begin();
+        testdb::asFixture([&] { deskB->begin(); });     // desk B's own write, left open
         deskB->query(QStringLiteral("SELECT COUNT(*) FROM Voucher"));   // holds the restore up
         KelvoSecurity &login = KelvoSecurity::instance();
         login.useConnection(deskC.get());
@@ -610,6 +654,7 @@ private slots:
             // Had it logged in, what it read before the restore must not be written after it.
             if (loggedIn) {
                 try {
+                    const testdb::FixtureWrite fixture;
                     deskC->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110011, 'read before')"));
                 } catch (const db::Error &) {
                 }
@@ -620,9 +665,15 @@ private slots:
         }
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
         // Desk B logged in before: refused. After the restore a login goes through and writes.
-        QVERIFY_THROWS_EXCEPTION(db::Error, deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'B')")));
+        {
+            const testdb::FixtureWrite fixture;
+            QVERIFY_THROWS_EXCEPTION(db::Error, deskB->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'B')")));
+        }
         QVERIFY(login.Authenticate(QStringLiteral("admin"), password, &why));
-        deskC->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110012, 'after')"));
+        {
+            const testdb::FixtureWrite fixture;
+            deskC->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110012, 'after')"));
+        }
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110010, 110012)")).toInt(), 1);
         login.useConnection(nullptr);
     }
@@ -636,12 +687,15 @@ private slots:
             QSKIP("SQLite's restore is one transaction of its desk: other desks wait for the file");
         someData();
         backup::backUpDatabase(*c, backupFile());
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        }
         const std::unique_ptr<db::Connection> deskB = testdb::second();
         schema::watchRestores(*deskB);
         // Desk B holds a row of a table the restore replaces late (pg_restore drops the archive's
         // tables in reverse order), then writes to one it took first.
-        deskB->begin();
+        testdb::asFixture([&] { deskB->begin(); });     // desk B's own write, left open
         deskB->exec(QStringLiteral("UPDATE AppConfig SET BackUpAlias = BackUpAlias"));
         RestoreElsewhere restore(testdb::currentSettings(), backupFile());
         QVERIFY(restoreWaits(restore));
@@ -685,20 +739,25 @@ private slots:
         for (const bool backedUp : {false, true}) {   // the backup's database, then ours
             c = &testdb::fresh();
             someData();
-            logins::createAdministrator(*c, QStringLiteral("admin"), password);
+            testdb::asFixture([&] { return logins::createAdministrator(*c, QStringLiteral("admin"), password); });
             if (backedUp)
                 break;
-            for (const QString &statement : landed ? beforeTableViewAndIndex() : QStringList())
-                c->exec(statement);
+            testdb::asFixture([&] {
+                for (const QString &statement : landed ? beforeTableViewAndIndex() : QStringList())
+                    c->exec(statement);
+            });
             backup::backUpDatabase(*c, backupFile());
         }
         const QString file = backupFile();
         const schema::Catalogue full = schema::readCatalogue(*c);
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
-        c->exec(QStringLiteral("INSERT INTO ReceiptInfo (ReceiptVNo, StudentID) VALUES (7, 1)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+            c->exec(QStringLiteral("INSERT INTO ReceiptInfo (ReceiptVNo, StudentID) VALUES (7, 1)"));
+        }
         const std::unique_ptr<db::Connection> before = testdb::second(), holder = testdb::second(), desk = testdb::second();
         schema::watchRestores(*before);
-        holder->begin();
+        testdb::asFixture([&] { holder->begin(); });     // another desk's own write, left open
         holder->query(landed ? QStringLiteral("SELECT COUNT(*) FROM ReceiptInfo") : QStringLiteral("SELECT COUNT(*) FROM Voucher"));
 
         const db::Settings s = testdb::currentSettings();
@@ -758,12 +817,16 @@ private slots:
         QVERIFY2(testsupport::accountDaysDifferences(*c).isEmpty(), qPrintable(testsupport::accountDaysDifferences(*c).join('\n')));
         QString refused;
         try {
+            const testdb::FixtureWrite fixture;
             before->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110010, 'B')"));
         } catch (const db::Error &e) {
             refused = e.message();
         }
         QCOMPARE(refused, landed ? QString::fromLatin1(schema::kRestoredText) : QString());
-        desk->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110012, 'after')"));
+        {
+            const testdb::FixtureWrite fixture;
+            desk->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110012, 'after')"));
+        }
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo IN (110010, 110012)")).toInt(), landed ? 1 : 2);
     }
 
@@ -782,9 +845,12 @@ private slots:
             QSKIP("pg_restore reads its own archives");
         QFETCH(int, cut);
         // Enough pages that a cut takes rows away.
-        c->exec(QStringLiteral("CREATE TABLE Filler (ID INTEGER PRIMARY KEY, Body VARCHAR(200))"));
-        for (int i = 0; i < 200; ++i)
-            c->exec(QStringLiteral("INSERT INTO Filler (Body) VALUES (?)"), {QString(180, QLatin1Char('a' + i % 26))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("CREATE TABLE Filler (ID INTEGER PRIMARY KEY, Body VARCHAR(200))"));
+            for (int i = 0; i < 200; ++i)
+                c->exec(QStringLiteral("INSERT INTO Filler (Body) VALUES (?)"), {QString(180, QLatin1Char('a' + i % 26))});
+        }
         someData();
         const QString file = QDir(folder).filePath(QStringLiteral("O'Brien's cut.bak"));
         backup::backUpDatabase(*c, file);
@@ -798,7 +864,7 @@ private slots:
         c = &testdb::fresh();
         const QStringList before = snapshot();
         MessageAnswerer answers;
-        QVERIFY(!DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(file));
+        QVERIFY(!testdb::asPress([&] { return DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(file); }));
         const QString text = answers.last().text;
         QVERIFY2(text.startsWith(QStringLiteral("Error# 0\n\nThe backup file %1 is damaged, so it cannot be restored; the database was not changed.")
                                      .arg(QDir::toNativeSeparators(file))),
@@ -847,12 +913,15 @@ private slots:
         QVERIFY(backups().first().startsWith(QStringLiteral("Hotel Data ")));
         QVERIFY(backups().first().endsWith(QStringLiteral(".bak")));
 
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle) VALUES (110009, 'later')"));
+        }
         w.show();
         w.findChild<QPushButton *>(QStringLiteral("cmd_Ok"))->click();
         QCOMPARE(backups().size(), 2);
 
-        QVERIFY(DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(first));
+        QVERIFY(testdb::asPress([&] { return DatabaseRestore(*c, QStringLiteral("ALLOWED")).run(first); }));
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 110009")).toInt(), 0);
 
         answers.clear();

@@ -40,7 +40,10 @@ private slots:
     }
     void init()
     {
-        testdb::fresh().exec("INSERT INTO AppConfig (BackUpAlias) VALUES ('Hotel Data')");
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::fresh().exec("INSERT INTO AppConfig (BackUpAlias) VALUES ('Hotel Data')");
+        }
         testsupport::grantAllRights({"mnuUtilBackupDatabase", "mnuUtilRestoreDatabase"});
         QDir(backup::backupFolder()).removeRecursively();
     }
@@ -54,7 +57,10 @@ private slots:
         auto *device = w->findChild<QComboBox *>("Cbo_BackUpDevice");
         QCOMPARE(device->currentText(), QString("Hotel Data"));
 
-        gConnection().exec("UPDATE AppConfig SET BackUpAlias = 'Night Copy'");
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec("UPDATE AppConfig SET BackUpAlias = 'Night Copy'");
+        }
         auto *other = new QWidget;
         other->resize(300, 200);
         QVERIFY(work.open(other));

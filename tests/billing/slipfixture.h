@@ -17,6 +17,7 @@ struct Stay {
 
 inline Stay stay(db::Connection &c)
 {
+    const testdb::FixtureWrite fixture;
     Stay s;
     s.session = checkinfx::currentSession(c);
     gSessionID = s.session;

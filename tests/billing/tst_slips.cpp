@@ -178,7 +178,10 @@ private slots:
     void rentIsNeverCut()
     {
         QFETCH(slips::Kind, kind);
-        c->exec("UPDATE Voucher SET RoomRent = '123456789012.5' WHERE VoucherID = ?", {s.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET RoomRent = '123456789012.5' WHERE VoucherID = ?", {s.checkInId});
+        }
         auto *w = open(kind);
         MessageAnswerer answers;
         newSlip(w, "3", "100");
@@ -211,9 +214,12 @@ private slots:
         w->close();
         m_work.reset();
         m_work = std::make_unique<testsupport::WorkArea>();
-        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RTypeID, Amount, BankAccountID) "
-                "VALUES ('CS-1', ?, ?, 'CI-4', ?, ?, 1, 100, 120001)",
-                {s.session, QDateTime::currentDateTime(), s.guestId, s.roomId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RTypeID, Amount, BankAccountID) "
+                    "VALUES ('CS-1', ?, ?, 'CI-4', ?, ?, 1, 100, 120001)",
+                    {s.session, QDateTime::currentDateTime(), s.guestId, s.roomId});
+        }
         Q_UNUSED(closed);
         auto *v = open(slips::Kind::Advance);
         QCOMPARE(field(v, "txt_CVNo")->text(), QStringLiteral("4"));
@@ -248,10 +254,12 @@ private slots:
         e.roomRent = QStringLiteral("4000");
         e.mop = 2;
         docs::DocumentStore store(*c, s.session, 1);
-        const qint64 id = slips::saveNew(*c, store, slips::Kind::Advance, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return slips::saveNew(*c, store, slips::Kind::Advance, e, "1"); }).voucherId;
         QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {id})), o.checkIn);
-        if (!storedTime)
+        if (!storedTime) {
+            const testdb::FixtureWrite fixture;
             c->exec("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ?", {id});
+        }
         if (!olderOpen)
             twostays::setOpen(*c, o.checkInId, false);
 
@@ -508,17 +516,23 @@ private slots:
     void anEarlierSessionsSlipKeepsToItsDays()
     {
         const QDate today = QDate::currentDate(), last = today.addDays(-10);
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?, CurrentSession = 0 WHERE SessionID = ?",
-                {QDateTime(today.addDays(-60), QTime(0, 0)), QDateTime(last, QTime(0, 0)), s.session});
-        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {QDateTime(today.addDays(-20), QTime(10, 0)), s.checkInId});
-        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RoomRent, RTypeID, Amount, "
-                "BankAccountID, Remarks) VALUES ('CS-1', ?, ?, 'CI-3', ?, ?, 2500, 1, 100, 120001, 'first')",
-                {s.session, QDateTime(today.addDays(-15), QTime(9, 0)), s.guestId, s.roomId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ?, CurrentSession = 0 WHERE SessionID = ?",
+                    {QDateTime(today.addDays(-60), QTime(0, 0)), QDateTime(last, QTime(0, 0)), s.session});
+            c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {QDateTime(today.addDays(-20), QTime(10, 0)), s.checkInId});
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RoomRent, RTypeID, Amount, "
+                    "BankAccountID, Remarks) VALUES ('CS-1', ?, ?, 'CI-3', ?, ?, 2500, 1, 100, 120001, 'first')",
+                    {s.session, QDateTime(today.addDays(-15), QTime(9, 0)), s.guestId, s.roomId});
+        }
         gSessionID = testsupport::addSession(2, QStringLiteral("Next"), true);
         gSessionFrom = last.addDays(1);
         gModifyBackDateVouchers = true;
-        c->exec("DELETE FROM AppConfig");   // the switch is read again at Update
-        c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers, Cash) VALUES (1, 110001)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM AppConfig");   // the switch is read again at Update
+            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers, Cash) VALUES (1, 110001)");
+        }
         auto *w = open(slips::Kind::Advance);
         MessageAnswerer answers;
         QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
@@ -555,8 +569,11 @@ private slots:
         const qint64 id = w->navigation().CurID;
         const qint64 co = checkinfx::voucher(*c, "CO-1", s.session, s.roomId, s.guestId);
         const qint64 line = c->scalar("SELECT MAX(VoucherDetailID) FROM VoucherDetails WHERE VoucherID = ?", {id}).toLongLong();
-        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) VALUES (?, ?, 1, ?, ?)",
-                {co, s.guestId, id, line});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) VALUES (?, ?, 1, ?, ?)",
+                    {co, s.guestId, id, line});
+        }
         answers.clear();
         button(w, "cmd_Edit")->click();
         QCOMPARE(w->mode(), 0);
@@ -568,12 +585,18 @@ private slots:
 
     void editOnlyLoginSavesAnEdit()
     {
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+        }
         testsupport::grantRights({{"mnuAdvances", "EDIT"}});
-        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RoomRent, RTypeID, Amount, "
-                "BankAccountID, Remarks) VALUES ('CS-1', ?, ?, 'CI-3', ?, ?, 2500, 1, 100, 120001, 'first')",
-                {s.session, QDateTime::currentDateTime(), s.guestId, s.roomId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, RoomID, RoomRent, RTypeID, Amount, "
+                    "BankAccountID, Remarks) VALUES ('CS-1', ?, ?, 'CI-3', ?, ?, 2500, 1, 100, 120001, 'first')",
+                    {s.session, QDateTime::currentDateTime(), s.guestId, s.roomId});
+        }
         auto *w = open(slips::Kind::Advance);
         MessageAnswerer answers;
         QVERIFY(!button(w, "cmd_New")->isEnabled());
@@ -609,7 +632,10 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, side);
         gCompanyName = "O'Neil's Inn";
-        c->exec("UPDATE Guest SET CompanyName = 'Indus Traders'");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Guest SET CompanyName = 'Indus Traders'");
+        }
         auto *w = open(kind);
         MessageAnswerer answers;
         newSlip(w, "3", "500");

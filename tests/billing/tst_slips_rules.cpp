@@ -32,7 +32,7 @@ class TestSlipRules : public QObject {
     {
         docs::DocumentStore st = store();
         try {
-            slips::saveNew(*c, st, Kind::Advance, e, "1");
+            testdb::asPress([&] { return slips::saveNew(*c, st, Kind::Advance, e, "1"); });
         } catch (const docrules::Refused &r) {
             return r.message;
         }
@@ -118,7 +118,7 @@ private slots:
         slips::Entry e = slipfx::entry(s, amount);
         e.remarks = slips::defaultRemarks(kind, "7");
         docs::DocumentStore st = store();
-        const docs::Saved saved = slips::saveNew(*c, st, kind, e, "1");
+        const docs::Saved saved = testdb::asPress([&] { return slips::saveNew(*c, st, kind, e, "1"); });
         QCOMPARE(saved.voucherNo, slips::info(kind).prefix + "-1");
         const Recordset l = lines(saved.voucherId);
         QStringList got;
@@ -144,7 +144,7 @@ private slots:
         slips::Entry e = slipfx::entry(s);
         e.remarks = slips::defaultRemarks(Kind::Advance, "1");
         docs::DocumentStore st = store();
-        const docs::Saved saved = slips::saveNew(*c, st, Kind::Advance, e, "1");
+        const docs::Saved saved = testdb::asPress([&] { return slips::saveNew(*c, st, Kind::Advance, e, "1"); });
         QCOMPARE(saved.voucherNo, QStringLiteral("CS-2"));
         QCOMPARE(e.remarks, QStringLiteral("Cash Receipt Slip No. 2"));
         QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherID = ?", {saved.voucherId}).toString(), e.remarks);
@@ -153,7 +153,7 @@ private slots:
         slips::Entry typed = slipfx::entry(s);
         typed.remarks = "paid at the desk";
         QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherID = ?",
-                           {slips::saveNew(*c, st, Kind::Advance, typed, "2").voucherId}).toString(), QStringLiteral("paid at the desk"));
+                           {testdb::asPress([&] { return slips::saveNew(*c, st, Kind::Advance, typed, "2"); }).voucherId}).toString(), QStringLiteral("paid at the desk"));
     }
 
     void refusalsInsideTheTransaction_data()
@@ -170,18 +170,24 @@ private slots:
     {
         QFETCH(QString, what);
         slips::Entry e = slipfx::entry(s);
-        if (what == "closed")
+        if (what == "closed") {
+            const testdb::FixtureWrite fixture;
             c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), s.checkInId});
+        }
         else if (what == "noAccount")
             e.rTypeId = s.noAccountType;
-        else if (what == "typeGone")
+        else if (what == "typeGone") {
+            const testdb::FixtureWrite fixture;
             testdb::second()->exec("DELETE FROM ReceiptType WHERE RTypeID = ?", {e.rTypeId});
-        else
+        }
+        else {
+            const testdb::FixtureWrite fixture;
             c->exec("ALTER TABLE ReceiptType RENAME TO ReceiptTypeAway");
+        }
         docs::DocumentStore st = store();
         QString got;
         try {
-            slips::saveNew(*c, st, Kind::Advance, e, "1");
+            testdb::asPress([&] { return slips::saveNew(*c, st, Kind::Advance, e, "1"); });
         } catch (const docrules::Refused &r) {
             got = r.message;
         } catch (const db::Error &) {
@@ -215,18 +221,21 @@ private slots:
         QFETCH(bool, update);
         QFETCH(int, offset);
         const QDate checkInDay = QDate::currentDate().addDays(-3);
-        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {QDateTime(checkInDay, QTime(22, 30)), s.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {QDateTime(checkInDay, QTime(22, 30)), s.checkInId});
+        }
         slips::Entry e = slipfx::entry(s);
         e.date = checkInDay;
         docs::DocumentStore st = store();
-        const qint64 id = update ? slips::saveNew(*c, st, kind, e, "1").voucherId : 0;
+        const qint64 id = update ? testdb::asPress([&] { return slips::saveNew(*c, st, kind, e, "1"); }).voucherId : 0;
         e.date = checkInDay.addDays(offset);
         QString refused;
         try {
             if (update)
-                slips::update(*c, st, kind, id, e);
+                testdb::asPress([&] { return slips::update(*c, st, kind, id, e); });
             else
-                slips::saveNew(*c, st, kind, e, "1");
+                testdb::asPress([&] { return slips::saveNew(*c, st, kind, e, "1"); });
         } catch (const docrules::Refused &r) {
             refused = r.message;
         }
@@ -264,23 +273,26 @@ private slots:
     {
         slips::Entry e = slipfx::entry(s);
         docs::DocumentStore st = store();
-        const qint64 id = slips::saveNew(*c, st, Kind::Advance, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return slips::saveNew(*c, st, Kind::Advance, e, "1"); }).voucherId;
         e.amount = "0";
-        slips::update(*c, st, Kind::Advance, id, e);
+        testdb::asPress([&] { return slips::update(*c, st, Kind::Advance, id, e); });
         QCOMPARE(lines(id).rowCount(), 0);
         e.amount = "700";
-        slips::update(*c, st, Kind::Advance, id, e);
+        testdb::asPress([&] { return slips::update(*c, st, Kind::Advance, id, e); });
         QCOMPARE(lines(id).rowCount(), 2);
         QVERIFY(!slips::isSettled(*c, id));
         // A check-out takes the slip's receipt-type line into its stay records.
         const qint64 co = checkinfx::voucher(*c, "CO-1", s.session, s.roomId, s.guestId);
         const qint64 line = c->scalar("SELECT MAX(VoucherDetailID) FROM VoucherDetails WHERE VoucherID = ?", {id}).toLongLong();
-        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) VALUES (?, ?, 1, ?, ?)",
-                {co, s.guestId, id, line});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) VALUES (?, ?, 1, ?, ?)",
+                    {co, s.guestId, id, line});
+        }
         QVERIFY(slips::isSettled(*c, id));
         e.amount = "900";
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, slips::update(*c, st, Kind::Advance, id, e));
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, slips::remove(*c, st, id));
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, testdb::asPress([&] { return slips::update(*c, st, Kind::Advance, id, e); }));
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, testdb::asPress([&] { return slips::remove(*c, st, id); }));
         QCOMPARE(lines(id).decimal(0, "Amount"), Decimal(700));
     }
 
@@ -299,9 +311,12 @@ private slots:
         QFETCH(QStringList, updated);
         slips::Entry e = slipfx::entry(s, "1000");
         docs::DocumentStore st = store();
-        const qint64 id = slips::saveNew(*c, st, kind, e, "1").voucherId;
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, Discontinue) "
-                "VALUES (110006, 'Front Till', 'ASSETS', 'Detail', 110000, 0)");
+        const qint64 id = testdb::asPress([&] { return slips::saveNew(*c, st, kind, e, "1"); }).voucherId;
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, Discontinue) "
+                    "VALUES (110006, 'Front Till', 'ASSETS', 'Detail', 110000, 0)");
+        }
         gCash = 110006;
         for (int style : {0, 1}) {
             const Recordset rows = slips::printRows(*c, style, id, "x");
@@ -316,7 +331,7 @@ private slots:
             return got;
         };
         e.amount = "700";
-        slips::update(*c, st, kind, id, e);
+        testdb::asPress([&] { return slips::update(*c, st, kind, id, e); });
         QCOMPARE(posted(), updated);
     }
 
@@ -338,12 +353,15 @@ private slots:
         QFETCH(int, style);
         QFETCH(bool, cashType);
         QFETCH(QString, side);
-        c->exec("UPDATE Guest SET CompanyName = 'Indus Traders' WHERE GuestID = ?", {s.guestId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Guest SET CompanyName = 'Indus Traders' WHERE GuestID = ?", {s.guestId});
+        }
         slips::Entry e = slipfx::entry(s, "500");
         if (cashType)
             e.rTypeId = s.cashType;
         docs::DocumentStore st = store();
-        const qint64 id = slips::saveNew(*c, st, kind, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return slips::saveNew(*c, st, kind, e, "1"); }).voucherId;
         const Recordset rows = slips::printRows(*c, style, id, "O'Neil's Inn");
         QCOMPARE(rows.rowCount(), side.isEmpty() ? 0 : 1);
         if (side.isEmpty())
@@ -364,7 +382,10 @@ private slots:
                  QStringLiteral("Guest: %1- Saleem - Karim Bux\r\nCompany: Indus Traders\r\n Room No: 101, Room Rent: 2500.00, "
                                 "Type: Guest Receipts").arg(s.guestId));
         // A missing part leaves no detail text.
-        c->exec("UPDATE Guest SET CompanyName = NULL");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Guest SET CompanyName = NULL");
+        }
         QVERIFY(slips::printRows(*c, 1, id, "x").isNull(0, "DetailRemarks"));
     }
 };

@@ -5,6 +5,7 @@
 // AM/PM. Then the keys that edit a part as a text box edits text, and a refusal names the forms the
 // box takes.
 #include "core/typeddate.h"
+#include "testdb.h"
 
 #include <QTest>
 
@@ -316,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTypedDate)
+MARLO_TEST_GUILESS_MAIN(TestTypedDate)
 #include "tst_typeddate.moc"

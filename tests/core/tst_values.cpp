@@ -1,4 +1,5 @@
 #include "decimal.h"
+#include "testdb.h"
 
 #include <QTest>
 
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestValues)
+MARLO_TEST_GUILESS_MAIN(TestValues)
 #include "tst_values.moc"

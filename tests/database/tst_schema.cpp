@@ -3,6 +3,7 @@
 #include "accountdays.h"
 #include "schema.h"
 #include "testdb.h"
+#include "core/writepass.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -10,7 +11,8 @@
 #include <algorithm>
 
 // The schema on both engines: seed rows, views, the number backstop, creation that never leaves
-// half a schema, and the session-balance routine.
+// half a schema, and the session-balance routine. The schema is made and changed under a pass, as
+// the program's start makes it; the program's guard is on.
 class TestSchema : public QObject {
     Q_OBJECT
 
@@ -31,13 +33,14 @@ class TestSchema : public QObject {
         }
         QVariantList params{no, sessionId, QDateTime::fromString(date, Qt::ISODate)};
         params += extra;
-        return c->insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)").arg(cols, marks), params,
-                                  QStringLiteral("VoucherID"));
+        return testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)").arg(cols, marks), params,
+                                                                 QStringLiteral("VoucherID")); });
     }
 
     qint64 addLine(qint64 voucherId, int account, const QString &amount, const QString &side,
                    const QVariant &item = {}, const QVariant &qty = {})
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty) "
                                                  "VALUES (?, ?, ?, ?, ?, ?)"),
                                   {voucherId, account, Decimal::leading(amount).toVariant(), side,
@@ -78,10 +81,16 @@ private slots:
     void textColumnsHoldWhatTheBoxesAccept()
     {
         const QString warranty(786, QLatin1Char('w'));
-        c->exec(QStringLiteral("INSERT INTO AppConfig (Warranty) VALUES (?)"), {warranty});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO AppConfig (Warranty) VALUES (?)"), {warranty});
+        }
         QCOMPARE(c->scalar(QStringLiteral("SELECT Warranty FROM AppConfig")).toString(), warranty);
         const QString device = QStringLiteral("/dev/serial/by-id/usb-Modem_GSM_0123456789-if00-port0");
-        c->exec(QStringLiteral("INSERT INTO Ports (PortName, ComNo) VALUES ('Modem', ?)"), {device});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Ports (PortName, ComNo) VALUES ('Modem', ?)"), {device});
+        }
         QCOMPARE(c->scalar(QStringLiteral("SELECT ComNo FROM Ports")).toString(), device);
     }
 
@@ -167,6 +176,7 @@ private slots:
 
     void encodedLoginTypes()
     {
+        const db::WritePass start;
         db::Connection &e = testdb::freshEmpty();
         schema::setTextEncoder([](const QString &plain, int width) {
             QString s = plain.left(width);
@@ -237,17 +247,20 @@ private slots:
 
     void currentAccountsBalanceOneRowPerBalanceRow()
     {
-        const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES (?, 0)"),
-                                                 {QStringLiteral("old")}, QStringLiteral("SessionID")));
-        c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, ?, ?, 0, 0)"),
-                {other, 110001, QStringLiteral("-300")});
-        c->exec(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ? WHERE SessionID = ? AND AccountNo = ?"),
-                {QStringLiteral("100"), session, 110001});
+        const int other = testdb::asFixture([&] { return int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES (?, 0)"),
+                                                                                {QStringLiteral("old")}, QStringLiteral("SessionID"))); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, ?, ?, 0, 0)"),
+                    {other, 110001, QStringLiteral("-300")});
+            c->exec(QStringLiteral("UPDATE SessionBalances SET OpeningBal = ? WHERE SessionID = ? AND AccountNo = ?"),
+                    {QStringLiteral("100"), session, 110001});
+        }
         const qint64 v = addVoucher(QStringLiteral("CR-1"), session, dt("2026-03-09T00:00:00"));
         addLine(v, 110001, QStringLiteral("25"), QStringLiteral("Dr"));
         addLine(v, 110001, QStringLiteral("5"), QStringLiteral("Cr"));
         addLine(v, 120001, QStringLiteral("20"), QStringLiteral("Cr"));
-        schema::rebuildAccountDays(*c);   // lines written past the document store
+        testdb::asFixture([&] { return schema::rebuildAccountDays(*c); });   // lines written past the document store
 
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM CurrentAccountsBalance")),
                  count(QStringLiteral("SELECT count(*) FROM SessionBalances")));
@@ -268,11 +281,11 @@ private slots:
 
     void stayViews()
     {
-        const qint64 guest = c->insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, FatherName, NIC, CellNo, Phone) VALUES (?, ?, ?, ?, ?)"),
-                                                {QStringLiteral("Ali"), QStringLiteral("Raza"), QStringLiteral("12345-1234567-1"),
-                                                 QStringLiteral("03001234567"), QString()}, QStringLiteral("GuestID"));
-        const qint64 room = c->insertReturning(QStringLiteral("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) VALUES (1, ?, ?, 0)"),
-                                               {QStringLiteral("101"), QStringLiteral("1500")}, QStringLiteral("RoomID"));
+        const qint64 guest = testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, FatherName, NIC, CellNo, Phone) VALUES (?, ?, ?, ?, ?)"),
+                                                                               {QStringLiteral("Ali"), QStringLiteral("Raza"), QStringLiteral("12345-1234567-1"),
+                                                                                QStringLiteral("03001234567"), QString()}, QStringLiteral("GuestID")); });
+        const qint64 room = testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) VALUES (1, ?, ?, 0)"),
+                                                                              {QStringLiteral("101"), QStringLiteral("1500")}, QStringLiteral("RoomID")); });
         const QString cols = QStringLiteral("Remarks, BankAccountID, GuestID, RoomID, RoomRent");
         const qint64 ci = addVoucher(QStringLiteral("CI-1"), session, dt("2026-03-09T22:15:05"),
                                      {QStringLiteral("Check In Card No. 1"), 120001, guest, room, QStringLiteral("1500")}, cols);
@@ -291,10 +304,13 @@ private slots:
                                                            "TotalAmount, Discount, NetAmount, RefVNo"));
         addLine(co, 400000, QStringLiteral("3000"), QStringLiteral("Cr"));
         addLine(co, 120001, QStringLiteral("3000"), QStringLiteral("Dr"));
-        c->exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, RefVoucherID, VoucherDetailID, Type) VALUES (?, ?, ?, ?, 1)"),
-                {co, guest, cs, csCredit});
-        c->exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?"),
-                {QDateTime(QDate(2026, 3, 11), QTime(14, 35, 20)), ci});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, RefVoucherID, VoucherDetailID, Type) VALUES (?, ?, ?, ?, 1)"),
+                    {co, guest, cs, csCredit});
+            c->exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?"),
+                    {QDateTime(QDate(2026, 3, 11), QTime(14, 35, 20)), ci});
+        }
 
         // VW_Vouchers: the check-in as one header row, the slip as two lines.
         Recordset rs = c->query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE VoucherID = ?"), {ci});
@@ -344,8 +360,11 @@ private slots:
         QCOMPARE(rs.text(0, QStringLiteral("NIC")), QStringLiteral("12345-1234567-1"));
 
         // A header whose guest and room are gone keeps its row; without lines its amount is 0.
-        c->exec(QStringLiteral("DELETE FROM Guest"));
-        c->exec(QStringLiteral("DELETE FROM Room"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DELETE FROM Guest"));
+            c->exec(QStringLiteral("DELETE FROM Room"));
+        }
         rs = c->query(QStringLiteral("SELECT GuestName, RoomName, VoucherAmount FROM vw_CheckIn WHERE VoucherID = ?"), {ci});
         QCOMPARE(rs.rowCount(), 1);
         QVERIFY(rs.isNull(0, QStringLiteral("GuestName")));
@@ -356,8 +375,8 @@ private slots:
 
     void voucherNumberOncePerSession()
     {
-        const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES (?, 0)"),
-                                                 {QStringLiteral("next")}, QStringLiteral("SessionID")));
+        const int other = testdb::asFixture([&] { return int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES (?, 0)"),
+                                                                                {QStringLiteral("next")}, QStringLiteral("SessionID"))); });
         addVoucher(QStringLiteral("CI-7"), session, dt("2026-03-09T10:00:00"));
         QVERIFY_THROWS_EXCEPTION(db::Error, addVoucher(QStringLiteral("CI-7"), session, dt("2026-03-09T11:00:00")));
         QVERIFY(!c->inTransaction());
@@ -368,6 +387,7 @@ private slots:
 
     void createTwiceIsRefused()
     {
+        const db::WritePass start;
         try {
             schema::create(*c);
             QFAIL("created twice");
@@ -382,6 +402,7 @@ private slots:
     // count characters, so a text of emoji up to the length is kept whole on both.
     void textLongerThanItsColumn()
     {
+        const db::WritePass write;
         const QString insert = QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks) VALUES (?, 'x', ?)");
         try {
             c->exec(insert, {99, QString(10000, QLatin1Char('r'))});
@@ -400,8 +421,12 @@ private slots:
     // empty one is set up, and ours is taken as it is.
     void foreignDatabaseIsRefusedUntouched()
     {
+        const db::WritePass start;
         db::Connection &foreign = testdb::freshEmpty();
-        foreign.exec(QStringLiteral("CREATE TABLE Patients (PatientID INTEGER, PatientName VARCHAR(50))"));
+        {
+            const testdb::FixtureWrite fixture;
+            foreign.exec(QStringLiteral("CREATE TABLE Patients (PatientID INTEGER, PatientName VARCHAR(50))"));
+        }
         try {
             schema::prepare(foreign);
             QFAIL("another program's database was taken");
@@ -419,8 +444,12 @@ private slots:
 
     void halfMadeDatabaseIsRefusedUntouched()
     {
+        const db::WritePass start;
         db::Connection &e = testdb::freshEmpty();
-        e.exec(QStringLiteral("CREATE TABLE Guest (GuestID INTEGER, GuestName VARCHAR(50))"));
+        {
+            const testdb::FixtureWrite fixture;
+            e.exec(QStringLiteral("CREATE TABLE Guest (GuestID INTEGER, GuestName VARCHAR(50))"));
+        }
         try {
             schema::create(e);
             QFAIL("created over a half-made database");
@@ -434,6 +463,7 @@ private slots:
 
     void failureHalfwayLeavesNothing()
     {
+        const db::WritePass start;
         db::Connection &e = testdb::freshEmpty();
         const QString broken = schema::scriptFor(e.dialect(), QStringLiteral(
             "CREATE TABLE Room (RoomID {ID}, RoomName VARCHAR(50));\n"
@@ -450,17 +480,26 @@ private slots:
     void sessionBalancesFillsMissingRowsOnly()
     {
         const int accounts = count(QStringLiteral("SELECT count(*) FROM Accounts"));
-        c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
-                               "VALUES (?, ?, ?, ?, ?, 3)"),
-                {110002, QStringLiteral("Bank"), QStringLiteral("ASSETS"), QStringLiteral("Detail"), 110000});
-        const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES (?, 0)"),
-                                                 {QStringLiteral("next")}, QStringLiteral("SessionID")));
-        c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, ?, ?, ?, ?)"),
-                {other, 110001, QStringLiteral("-300"), 0, QStringLiteral("-300")});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel) "
+                                   "VALUES (?, ?, ?, ?, ?, 3)"),
+                    {110002, QStringLiteral("Bank"), QStringLiteral("ASSETS"), QStringLiteral("Detail"), 110000});
+        }
+        const int other = testdb::asFixture([&] { return int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES (?, 0)"),
+                                                                                {QStringLiteral("next")}, QStringLiteral("SessionID"))); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, ?, ?, ?, ?)"),
+                    {other, 110001, QStringLiteral("-300"), 0, QStringLiteral("-300")});
+        }
 
-        schema::sp_InsertIntoSessionBalances(*c, other);
-        schema::sp_InsertIntoSessionBalances(*c, other);
-        schema::sp_InsertIntoSessionBalances(*c, session);
+        {
+            const db::WritePass write;     // as the windows that make the rows write them
+            schema::sp_InsertIntoSessionBalances(*c, other);
+            schema::sp_InsertIntoSessionBalances(*c, other);
+            schema::sp_InsertIntoSessionBalances(*c, session);
+        }
 
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SessionBalances WHERE SessionID = ?"), {other}), accounts + 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SessionBalances WHERE SessionID = ?"), {session}), accounts + 1);
@@ -469,8 +508,11 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SessionBalances WHERE SessionID = ? AND AccountNo = ? AND OpeningBal = 0 "
                                       "AND DrAmount = 0 AND CrAmount = 0"), {other, 110002}), 1);
         // The backstop: a second row for one session and account is refused.
-        QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo) VALUES (?, ?)"),
-                                                    {other, 110002}));
+        {
+            const testdb::FixtureWrite fixture;
+            QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo) VALUES (?, ?)"),
+                                                        {other, 110002}));
+        }
     }
 
     // PostgreSQL: two desks making a session's missing rows at once (the opening balances windows
@@ -481,8 +523,8 @@ private slots:
         if (!testdb::isPostgres())
             QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
         const int accounts = count(QStringLiteral("SELECT count(*) FROM Accounts"));
-        const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES (?, 0)"),
-                                                 {QStringLiteral("next")}, QStringLiteral("SessionID")));
+        const int other = testdb::asFixture([&] { return int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES (?, 0)"),
+                                                                                {QStringLiteral("next")}, QStringLiteral("SessionID"))); });
         try {
             testdb::atOnce(*c, [&] { schema::sp_InsertIntoSessionBalances(*c, other); },
                            [&](db::Connection &desk) { schema::sp_InsertIntoSessionBalances(desk, other); });

@@ -61,8 +61,23 @@ class TestUpgrade : public QObject {
 
     void makeOlder(const QStringList &statements)
     {
+        const testdb::FixtureWrite fixture;
         for (const QString &s : statements)
             c->exec(s);
+    }
+    // The version an older program stamped, as it stamped it: inside its write.
+    void stampAs(db::Connection &on, int version)
+    {
+        const testdb::FixtureWrite fixture;
+        db::Transaction t(on);
+        schema::stampVersion(on, version);
+        t.commit();
+    }
+    // Brought up to date as the program's start does it, under the start's pass.
+    static void prepareAtStart(db::Connection &on)
+    {
+        const db::WritePass start;
+        schema::prepare(on);
     }
 
     QStringList columnOf(const QString &sql)
@@ -85,7 +100,7 @@ class TestUpgrade : public QObject {
                 run << sql;
         });
         try {
-            schema::prepare(*c);
+            prepareAtStart(*c);
         } catch (...) {
             c->setStatementObserver({});
             throw;
@@ -187,11 +202,14 @@ private slots:
             QSKIP("SQLite holds a text to its length by a check, which the earlier versions did not add");
         c = &testdb::fresh();
         const QString current = snapshot();
-        c->exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName) VALUES (NULL, 'loose')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName) VALUES (NULL, 'loose')"));
+        }
         makeOlder(older);
         QVERIFY(older.isEmpty() || snapshot() != current);
 
-        schema::prepare(*c);
+        prepareAtStart(*c);
         // Everything of the script is there; an index the earlier version had and the script
         // no longer names stays.
         QStringList missing;
@@ -228,9 +246,10 @@ private slots:
         c = &testdb::fresh();
         makeOlder(older);
         const int s = session();
-        const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (2, 'next')"), {},
-                                                 QStringLiteral("SessionID")));
+        const int other = testdb::asFixture([&] { return int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (2, 'next')"), {},
+                                                                                QStringLiteral("SessionID"))); });
         auto document = [&](const QString &no, int session, const QVariant &date) {
+            const testdb::FixtureWrite fixture;
             return c->insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)"),
                                       {no, session, date}, QStringLiteral("VoucherID"));
         };
@@ -238,11 +257,14 @@ private slots:
         const qint64 b = document(QStringLiteral("JV-2"), s, QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
         const qint64 u = document(QStringLiteral("JV-3"), s, QVariant(QMetaType::fromType<QDateTime>()));
         const qint64 o = document(QStringLiteral("JV-1"), other, QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
-        c->exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES "
-                               "(?, 110001, 10.25, 'Dr'), (?, 110001, 0.5, ' cr '), (?, 110001, 7, 'Dr'), (?, 110001, 100, 'Cr'), "
-                               "(?, 110001, 1000, 'Dr'), (?, 120001, 3, 'xx')"),
-                {a, a, b, u, o, a});
-        schema::prepare(*c);
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES "
+                                   "(?, 110001, 10.25, 'Dr'), (?, 110001, 0.5, ' cr '), (?, 110001, 7, 'Dr'), (?, 110001, 100, 'Cr'), "
+                                   "(?, 110001, 1000, 'Dr'), (?, 120001, 3, 'xx')"),
+                    {a, a, b, u, o, a});
+        }
+        prepareAtStart(*c);
         // "S|O account day debit credit lines" in key order, S for this session.
         auto totals = [&](const QString &table, const QString &day) {
             const Recordset rs = c->query(QStringLiteral("SELECT SessionID, AccountNo, %2, Debit, Credit, LineCount FROM %1 "
@@ -272,20 +294,29 @@ private slots:
         c = &testdb::fresh();
         makeOlder(beforeNumberingColumns());
         const int s = session();
-        const int other = int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (2, 'next')"), {},
-                                                 QStringLiteral("SessionID")));
-        for (const char *no : {"CI-1", "CI-2", "CI-10", "CS-5", "CI-x"})
-            c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES (?, ?)"), {QString::fromLatin1(no), s});
-        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CI-40', ?)"), {other});
+        const int other = testdb::asFixture([&] { return int(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle) VALUES (2, 'next')"), {},
+                                                                                QStringLiteral("SessionID"))); });
+        {
+            const testdb::FixtureWrite fixture;
+            for (const char *no : {"CI-1", "CI-2", "CI-10", "CS-5", "CI-x"})
+                c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES (?, ?)"), {QString::fromLatin1(no), s});
+            c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CI-40', ?)"), {other});
+        }
 
-        schema::prepare(*c);
+        prepareAtStart(*c);
         QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), s), QStringLiteral("11"));
         QCOMPARE(NextVoucherNo(*c, QStringLiteral("CS"), s), QStringLiteral("6"));
         QCOMPARE(NextVoucherNo(*c, QStringLiteral("JV"), s), QStringLiteral("1"));
         QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), other), QStringLiteral("41"));
-        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CI-11', ?)"), {s});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CI-11', ?)"), {s});
+        }
         QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), s), QStringLiteral("12"));
-        c->exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherNo = 'CI-11'"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherNo = 'CI-11'"));
+        }
         QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), s), QStringLiteral("11"));
 
         // The number is one index lookup on the added columns.
@@ -309,14 +340,20 @@ private slots:
     void numbersGoOnAfterTheUpgrade()
     {
         c = &testdb::fresh();
-        c->exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (4, 'Clerk')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (4, 'Clerk')"));
+        }
         testsupport::addRoom(QStringLiteral("101"), QStringLiteral("500"));
-        c->exec(QStringLiteral("INSERT INTO ReceiptType (RTypeCode, RTypeName) VALUES (7, 'Refunds')"));
-        c->exec(QStringLiteral("INSERT INTO Area (AreaCode, AreaName) VALUES (2, 'Hall')"));
-        c->exec(QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (50, 3, 'Services', 1), (51, 5, 'Staff', 0)"));
-        c->exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (9, 'Tea', 50)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO ReceiptType (RTypeCode, RTypeName) VALUES (7, 'Refunds')"));
+            c->exec(QStringLiteral("INSERT INTO Area (AreaCode, AreaName) VALUES (2, 'Hall')"));
+            c->exec(QStringLiteral("INSERT INTO Groups (GroupID, GroupCode, GroupName, Type) VALUES (50, 3, 'Services', 1), (51, 5, 'Staff', 0)"));
+            c->exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (9, 'Tea', 50)"));
+        }
         makeOlder({"DROP TABLE NumberMarks"});
-        schema::prepare(*c);
+        prepareAtStart(*c);
 
         struct Given {
             const numbers::Family *family;
@@ -342,8 +379,10 @@ private slots:
             if (!tables.contains(f.table))
                 tables << f.table;
         }
-        for (const QString &t : tables)
+        for (const QString &t : tables) {
+            const testdb::FixtureWrite fixture;
             c->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        }
         for (const Given &g : given)
             QVERIFY2(numbers::highestGiven(*c, *g.family, g.scope) == g.highest,
                      qPrintable(QStringLiteral("%1 %2").arg(g.family->name, g.scope.toString())));
@@ -364,13 +403,16 @@ private slots:
         }
         const QString insert = QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime) VALUES (?, '0300', ?, ?)");
         const QDateTime when(QDate(2026, 3, 9), QTime(8, 0));
-        for (const char *body : {"kept", "deleted"})
-            c->exec(insert, {QStringLiteral("0301"), QString::fromLatin1(body), when});
-        c->exec(QStringLiteral("DELETE FROM ComRecords WHERE Body = 'deleted'"));
+        {
+            const testdb::FixtureWrite fixture;
+            for (const char *body : {"kept", "deleted"})
+                c->exec(insert, {QStringLiteral("0301"), QString::fromLatin1(body), when});
+            c->exec(QStringLiteral("DELETE FROM ComRecords WHERE Body = 'deleted'"));
+        }
         QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(insert, {longest, QStringLiteral("refused"), when}));
 
-        schema::prepare(*c);
-        const qint64 added = c->insertReturning(insert, {longest, QStringLiteral("whole"), when}, QStringLiteral("SrNo"));
+        prepareAtStart(*c);
+        const qint64 added = testdb::asFixture([&] { return c->insertReturning(insert, {longest, QStringLiteral("whole"), when}, QStringLiteral("SrNo")); });
         QCOMPARE(added, qint64(3));
         const Recordset rs = c->query(QStringLiteral("SELECT SrNo, FromNo, Body FROM ComRecords ORDER BY SrNo"));
         QCOMPARE(rs.rowCount(), 2);
@@ -389,9 +431,12 @@ private slots:
         makeOlder(beforeNumberingColumns());
         const schema::Catalogue seen = schema::readCatalogue(*c);
         std::unique_ptr<db::Connection> first = testdb::second();
-        schema::prepare(*first);
+        prepareAtStart(*first);
         const QString upgraded = snapshot(true);
-        schema::upgrade(*c, seen);
+        {
+            const db::WritePass start;
+            schema::upgrade(*c, seen);
+        }
         QCOMPARE(snapshot(true), upgraded);
         QCOMPARE(NextVoucherNo(*c, QStringLiteral("CI"), session()), QStringLiteral("1"));
     }
@@ -424,7 +469,7 @@ private slots:
         makeOlder(beforeNumberingColumns() + QStringList{QStringLiteral("DROP INDEX ") + index} + rows);
         const QString before = snapshot(true);
         try {
-            schema::prepare(*c);
+            prepareAtStart(*c);
             QFAIL("repeated values were taken");
         } catch (const db::Error &e) {
             QVERIFY2(e.message().contains(words) && e.message().contains(QStringLiteral("left unchanged")), qPrintable(e.message()));
@@ -433,10 +478,13 @@ private slots:
         QCOMPARE(snapshot(true), before);
         QVERIFY_THROWS_EXCEPTION(db::Error, c->query(QStringLiteral("SELECT MAX(VoucherKind) FROM Voucher")));
         // Once the rows are corrected, the same database opens.
-        c->exec(QStringLiteral("DELETE FROM Items WHERE ItemName = 'Soap'"));
-        c->exec(QStringLiteral("DELETE FROM Groups WHERE GroupName = 'c'"));
-        c->exec(QStringLiteral("DELETE FROM PhoneBook WHERE Name = 'b'"));
-        schema::prepare(*c);
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DELETE FROM Items WHERE ItemName = 'Soap'"));
+            c->exec(QStringLiteral("DELETE FROM Groups WHERE GroupName = 'c'"));
+            c->exec(QStringLiteral("DELETE FROM PhoneBook WHERE Name = 'b'"));
+        }
+        prepareAtStart(*c);
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(VoucherKind) FROM Voucher")).toInt(), 0);
     }
 
@@ -458,11 +506,11 @@ private slots:
         QFETCH(bool, opens);
         c = &testdb::fresh();
         QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);   // a new database carries it
-        schema::stampVersion(*c, stamped);
+        stampAs(*c, stamped);
         QCOMPARE(schema::readCatalogue(*c).version, stamped);
         const QString before = snapshot(true);
         try {
-            schema::prepare(*c);
+            prepareAtStart(*c);
             QVERIFY2(opens, "a database of a newer schema was opened");
             QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
         } catch (const db::Error &e) {
@@ -491,21 +539,26 @@ private slots:
             "AND d.AccountNo IN (SELECT PurchaseAccount FROM AppConfig WHERE PurchaseAccount IS NOT NULL "
             "UNION SELECT SaleAccount FROM AppConfig WHERE SaleAccount IS NOT NULL)), 0) AS Opening "
             "FROM Items i LEFT JOIN Groups g ON g.GroupID = i.GroupID");
-        c->exec(QStringLiteral("DROP VIEW vw_Items"));
-        c->exec(previous);
-        if (!c->isSQLite())   // as that version marked it
-            c->exec(QStringLiteral("COMMENT ON VIEW vw_Items IS 'schema %1'")
-                        .arg(QString::fromLatin1(QCryptographicHash::hash(previous.simplified().toUtf8(), QCryptographicHash::Sha256).toHex())));
-        schema::stampVersion(*c, 3);
-        const qint64 item = c->insertReturning(QStringLiteral("INSERT INTO Items (ItemCode, ItemName) VALUES (5, 'soap')"), {},
-                                               QStringLiteral("ItemID"));
-        const qint64 pi = c->insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('PI-1', ?)"), {session()},
-                                             QStringLiteral("VoucherID"));
+        {
+            const testdb::FixtureWrite fixture;
+            db::Transaction t(*c);
+            c->exec(QStringLiteral("DROP VIEW vw_Items"));
+            c->exec(previous);
+            if (!c->isSQLite())   // as that version marked it
+                c->exec(QStringLiteral("COMMENT ON VIEW vw_Items IS 'schema %1'")
+                            .arg(QString::fromLatin1(QCryptographicHash::hash(previous.simplified().toUtf8(), QCryptographicHash::Sha256).toHex())));
+            t.commit();
+        }
+        stampAs(*c, 3);
+        const qint64 item = testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Items (ItemCode, ItemName) VALUES (5, 'soap')"), {},
+                                                                              QStringLiteral("ItemID")); });
+        const qint64 pi = testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('PI-1', ?)"), {session()},
+                                                                            QStringLiteral("VoucherID")); });
         testsupport::ledgerLine(pi, 510009, Decimal(-60), QStringLiteral("an earlier purchase account"), item, Decimal(6), Decimal(10));
         const QString opening = QStringLiteral("SELECT Opening FROM vw_Items WHERE ItemID = ?");
         QCOMPARE(Decimal::fromVariant(c->scalar(opening, {item})).toString(), QStringLiteral("0"));
 
-        schema::prepare(*c);
+        prepareAtStart(*c);
         QCOMPARE(Decimal::fromVariant(c->scalar(opening, {item})).toString(), QStringLiteral("6"));
         QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
     }
@@ -531,19 +584,21 @@ private slots:
         struct Row { const char *body; int isSms, processed, failed, minutesToOutcome; };
         const Row rows[] = {{"hold given up", 1, 0, 1, 61}, {"failed at once", 1, 0, 1, 1}, {"sent", 1, 1, 0, 1},
                             {"queued", 1, 0, 0, 0}, {"received", 0, 0, 0, 0}};
-        for (const Row &r : rows)
+        for (const Row &r : rows) {
+            const testdb::FixtureWrite fixture;
             c->exec(QStringLiteral("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
                                    "VALUES ('03001110000', '03005550001', ?, ?, ?, ?, ?, ?, ?)"),
                     {QString::fromLatin1(r.body), queued, queued.addSecs(60 * r.minutesToOutcome), r.isSms, r.processed, r.failed,
                      int(r.minutesToOutcome > 60)});
+        }
         makeOlder({QStringLiteral("DROP TABLE ComSimPlaces")});
         if (version < 6)
             makeOlder({QStringLiteral("ALTER TABLE ComRecords DROP COLUMN MayHaveGone")});
-        schema::stampVersion(*c, version);
+        stampAs(*c, version);
 
-        schema::prepare(*c);
+        prepareAtStart(*c);
         QCOMPARE(columnOf(QStringLiteral("SELECT Body FROM ComRecords WHERE MayHaveGone = 1 ORDER BY SrNo")), marked);
-        QCOMPARE(sms::resendFailed(*c, QDate::currentDate(), QDateTime::currentDateTime()), 2 - int(marked.size()));
+        QCOMPARE(testdb::asPress([&] { return sms::resendFailed(*c, QDate::currentDate(), QDateTime::currentDateTime()); }), 2 - int(marked.size()));
         QCOMPARE(columnOf(QStringLiteral("SELECT Body FROM ComRecords WHERE IsFailed = 1 ORDER BY SrNo")), marked);
         QCOMPARE(columnOf(QStringLiteral("SELECT r.Body FROM ComParts p INNER JOIN ComRecords r ON r.SrNo = p.ComSrNo "
                                          "WHERE p.Reference = -2")), QStringList{"received"});
@@ -619,15 +674,15 @@ private slots:
         QFETCH(QString, told);
         c = &testdb::fresh();
         for (const QString &nic : stored) {
-            const qint64 guest = c->insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, NIC) VALUES ('Guest', ?)"), {nic},
-                                                    QStringLiteral("GuestID"));
+            const qint64 guest = testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, NIC) VALUES ('Guest', ?)"), {nic},
+                                                                                   QStringLiteral("GuestID")); });
             if (!told.isEmpty())
                 told = told.arg(guest);
         }
-        schema::stampVersion(*c, stamped);
+        stampAs(*c, stamped);
         const QString nics = QStringLiteral("SELECT NIC FROM Guest ORDER BY GuestID");
         try {
-            schema::prepare(*c);
+            prepareAtStart(*c);
             QVERIFY2(!upgraded.isEmpty(), "card numbers of two guests were made one");
             QCOMPARE(columnOf(nics), upgraded);
             QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
@@ -683,7 +738,7 @@ private slots:
         QFETCH(QStringList, upgraded);
         QFETCH(QStringList, found);
         QFETCH(QStringList, told);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         loadFixture(fixture);
         if (QTest::currentTestFailed())
             return;
@@ -756,11 +811,14 @@ private slots:
     void fewOfOurTablesAreRefused()
     {
         c = &testdb::freshEmpty();
-        c->exec(QStringLiteral("CREATE TABLE Guest (GuestID INTEGER, GuestName VARCHAR(50))"));
-        c->exec(QStringLiteral("CREATE TABLE Room (RoomID INTEGER, RoomName VARCHAR(50))"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("CREATE TABLE Guest (GuestID INTEGER, GuestName VARCHAR(50))"));
+            c->exec(QStringLiteral("CREATE TABLE Room (RoomID INTEGER, RoomName VARCHAR(50))"));
+        }
         const QString before = snapshot(true);
         try {
-            schema::prepare(*c);
+            prepareAtStart(*c);
             QFAIL("a partly set-up database was taken");
         } catch (const db::Error &e) {
             QVERIFY2(e.message().contains(QStringLiteral("partly set up")) && e.message().contains(QStringLiteral("Guest")),

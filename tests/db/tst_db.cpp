@@ -18,7 +18,9 @@
 // The permission bits of owner, group and others (the "user" bits repeat the owner's).
 constexpr int kOwnerGroupOther = 0x7077;
 
-// The database layer on both engines, on a small table of its own.
+// The database layer on both engines, on a small table of its own. The program's guard is on,
+// as everywhere: a test of what the layer does with a write writes under a pass, as the program
+// does; the guard's own tests write without one too.
 class TestDb : public QObject {
     Q_OBJECT
 
@@ -86,6 +88,7 @@ private slots:
     void init()
     {
         c = &testdb::freshEmpty();
+        const testdb::FixtureWrite fixture;
         c->exec(QStringLiteral("CREATE TABLE Doc (DocID %1, Title VARCHAR(200) NOT NULL, Amount NUMERIC(19,4), "
                                "Stamp %2, Flag SMALLINT)")
                     .arg(identity(), c->isSQLite() ? QStringLiteral("TEXT") : QStringLiteral("TIMESTAMP(0)")));
@@ -93,6 +96,7 @@ private slots:
 
     void insertReturnsKey()
     {
+        const db::WritePass write;
         const qint64 a = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("a")}, QStringLiteral("DocID"));
         const qint64 b = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("b")}, QStringLiteral("DocID"));
         QVERIFY(a > 0);
@@ -111,6 +115,7 @@ private slots:
     }
     void textIsStoredVerbatim()
     {
+        const db::WritePass write;
         QFETCH(QString, text);
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {text});
         QCOMPARE(c->scalar(QStringLiteral("SELECT Title FROM Doc")).toString(), text);
@@ -120,6 +125,7 @@ private slots:
     // A NUL is refused with the same message on both engines, and nothing is written.
     void nulIsRefused()
     {
+        const db::WritePass write;
         const QString text = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
         try {
             c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {text});
@@ -132,6 +138,7 @@ private slots:
 
     void failedTransactionLeavesNothing()
     {
+        const db::WritePass write;
         try {
             db::Transaction t(*c);
             c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("first")});
@@ -157,6 +164,7 @@ private slots:
 
     void innerFailureStopsOuterCommit()
     {
+        const db::WritePass write;
         db::Transaction outer(*c);
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("outer")});
         {
@@ -171,6 +179,7 @@ private slots:
 
     void exactAmounts()
     {
+        const db::WritePass write;
         const QStringList amounts{QStringLiteral("0.1"), QStringLiteral("0.2"), QStringLiteral("1234567.8901"), QStringLiteral("-5.5")};
         for (const QString &a : amounts)
             c->exec(QStringLiteral("INSERT INTO Doc (Title, Amount) VALUES (?, ?)"), {a, QVariant::fromValue(Decimal::leading(a))});
@@ -191,6 +200,7 @@ private slots:
     }
     void largestAmountsRoundTrip()
     {
+        const db::WritePass write;
         QFETCH(QString, amount);
         QVERIFY(Decimal::exact(amount));
         c->exec(QStringLiteral("INSERT INTO Doc (Title, Amount) VALUES (?, ?)"), {amount, QVariant::fromValue(Decimal::leading(amount))});
@@ -199,6 +209,7 @@ private slots:
 
     void sumsCompareAsExactAmounts()
     {
+        const db::WritePass write;
         for (const char *a : {"0.1", "0.1", "0.1", "-0.3"})
             c->exec(QStringLiteral("INSERT INTO Doc (Title, Amount) VALUES ('x', ?)"), {QVariant::fromValue(Decimal::leading(QLatin1String(a)))});
         const QString sum = db::Connection::amount(QStringLiteral("SUM(Amount)"));
@@ -208,6 +219,7 @@ private slots:
 
     void serverTimeStamps()
     {
+        const db::WritePass write;
         c->exec(QStringLiteral("INSERT INTO Doc (Title, Stamp) VALUES ('x', %1)").arg(c->serverNow()));
         const QDateTime stamp = c->query(QStringLiteral("SELECT Stamp FROM Doc")).dateTime(0, QStringLiteral("Stamp"));
         QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 5);
@@ -228,6 +240,7 @@ private slots:
     }
     void dateRange()
     {
+        const db::WritePass write;
         QFETCH(db::DateRange, range);
         QFETCH(QStringList, titles);
         const QDate d(2026, 3, 31);
@@ -248,6 +261,7 @@ private slots:
 
     void caseInsensitiveText()
     {
+        const db::WritePass write;
         c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES (?)"), {QStringLiteral("Deluxe Room")});
         QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Doc WHERE ") + db::Connection::sameText(QStringLiteral("Title")),
                            {QStringLiteral("  DELUXE room ")}).toInt(), 1);
@@ -255,6 +269,7 @@ private slots:
 
     void recordsetByName()
     {
+        const db::WritePass write;
         c->exec(QStringLiteral("INSERT INTO Doc (Title, Flag) VALUES (?, ?)"), {QStringLiteral("x"), true});
         const Recordset rs = c->query(QStringLiteral("SELECT DocID, Title, Amount, Flag FROM Doc"));
         const Recordset copy = rs;
@@ -281,6 +296,7 @@ private slots:
     // raw driver text; outside a transaction the next statement connects again by itself.
     void lostConnectionComesBack()
     {
+        const db::WritePass write;
         if (c->isSQLite())
             QSKIP("an embedded database has no server to lose");
         // The server's own database: connections to this one are switched off and on from there.
@@ -309,10 +325,15 @@ private slots:
         cut();
         QCOMPARE(count(), 1);
 
-        // A write outside a transaction is not repeated blindly; the next one works.
-        cut();
-        lost([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('lost')")); });
-        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('again')"));
+        // A write outside a transaction is not repeated blindly; the next one works. The guard off
+        // on purpose: with it on, such a write is made a transaction of its own (below).
+        {
+            db::refuseWritesOutsidePasses(false);
+            const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
+            cut();
+            lost([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('lost')")); });
+            c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('again')"));
+        }
         QCOMPARE(count(), 2);
 
         // Inside a transaction the whole of it fails, and nothing of it stays.
@@ -346,6 +367,7 @@ private slots:
     // New files and folders of the database are for their owner only, the journal files too.
     void databaseFilesAreOwnerOnly()
     {
+        const db::WritePass write;
         if (!c->isSQLite())
             QSKIP("the server keeps its own files");
         const QString folder = QDir(testdb::folder()).filePath(QStringLiteral("new/inner"));
@@ -384,6 +406,7 @@ private slots:
     }
     void rowAsRead()
     {
+        const db::WritePass write;
         QFETCH(QString, columns);
         QFETCH(QString, change);
         QFETCH(QString, outcome);
@@ -411,17 +434,25 @@ private slots:
     // what it refers to (a stay, an item) cannot take it meanwhile, and takes it after the rollback.
     void heldRowWaitsForTheCommit()
     {
+        const db::WritePass write;
         if (c->isSQLite())
             QSKIP("SQLite's writing transaction excludes the other desks from its start");
         const qint64 id = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('Rent')"), {}, QStringLiteral("DocID"));
         std::unique_ptr<db::Connection> other = testdb::second();
         const QString refer = QStringLiteral("SELECT DocID FROM Doc WHERE DocID = ? FOR KEY SHARE NOWAIT");
+        // The other desk holds it inside its own write, as a hold is taken.
+        const auto otherRefers = [&] {
+            db::Transaction t(*other);
+            const int rows = other->query(refer, {id}).rowCount();
+            t.commit();
+            return rows;
+        };
         {
             db::Transaction t(*c);
             db::holdRow(*c, QStringLiteral("Doc"), QStringLiteral("DocID"), id);
-            QVERIFY_THROWS_EXCEPTION(db::Error, other->query(refer, {id}));
+            QVERIFY_THROWS_EXCEPTION(db::Error, otherRefers());
         }
-        QCOMPARE(other->query(refer, {id}).rowCount(), 1);
+        QCOMPARE(otherRefers(), 1);
     }
 
     // A row the write holds already is not asked for again: a round trip less while desks wait on
@@ -450,6 +481,7 @@ private slots:
     }
     void heldRowsAreAskedOnce()
     {
+        const db::WritePass write;
         QFETCH(QString, first);
         QFETCH(QString, between);
         QFETCH(QString, second);
@@ -498,6 +530,7 @@ private slots:
     }
     void conflictsBetweenDesksAreRetried()
     {
+        const db::WritePass write;
         QFETCH(int, conflicts);
         QFETCH(bool, joined);
         QFETCH(int, tries);
@@ -541,6 +574,7 @@ private slots:
         db::Settings s;
         s.file = QDir(testdb::folder()).filePath(QStringLiteral("damaged.db"));
         testdb::writeDamagedFile(s.file);
+        const db::WritePass opening;     // the check is made at the start, under the opening's pass
         {
             std::unique_ptr<db::Connection> damaged(db::Connection::open(s));
             QVERIFY(!db::fileDamage(*damaged).isEmpty());
@@ -554,21 +588,23 @@ private slots:
         }
         QVERIFY(db::fileDamage(*c).isEmpty());
         db::checkDatabaseFile(*c);
-        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('still writable')"));
+        testdb::asFixture([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('still writable')")); });
 
         s.file = QDir(testdb::folder()).filePath(QStringLiteral("readonly.db"));
         {
+            const testdb::FixtureWrite fixture;
             std::unique_ptr<db::Connection> made(db::Connection::open(s));
             made->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
-            made->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            testdb::leaveInRollbackJournal(*made);
         }
         if (!testdb::makeReadOnly(s.file))
             QSKIP("no file can be made read-only here");
         const auto writable = qScopeGuard([&] { testdb::undoReadOnly(s.file); });
-        // Also as the program opens it: its writes guarded, the check under the opening's pass.
+        // Also as the program opens it: its writes guarded, the check under the opening's pass; and
+        // with the guard off, as a tool of the layer's opens it.
         for (const bool guarded : {false, true}) {
             db::refuseWritesOutsidePasses(guarded);
-            const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+            const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
             try {
                 const db::WritePass opening;
                 std::unique_ptr<db::Connection> readOnly(db::Connection::open(s));
@@ -606,9 +642,8 @@ private slots:
         QFETCH(int, how);
         QFETCH(bool, writesUnderAPass);
         const Spelling spelling = Spelling(how);
-        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('kept')"));
-        db::refuseWritesOutsidePasses(true);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        testdb::asFixture([&] { c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('kept')")); });
+        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         // On a worker thread a connection of its own, with or without a pass of that thread.
         auto write = [&](bool underAPass) {
             if (spelling != WorkerThread) {
@@ -664,8 +699,9 @@ private slots:
         }
         // Once the pass's write is over, the connection refuses again.
         QVERIFY_THROWS_EXCEPTION(db::Error, writeBy(*c, PlainQuery));
+        // The guard off on purpose: the layer's switch lets a write go without a pass again.
         db::refuseWritesOutsidePasses(false);
-        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('unguarded')"));   // tests' own fixtures write as before
+        c->exec(QStringLiteral("INSERT INTO Doc (Title) VALUES ('unguarded')"));
     }
 
     // Only the layer switches the engine's read-only mode: a statement that would lift it is refused
@@ -712,7 +748,7 @@ private slots:
                                    "$$BEGIN EXECUTE 'SET default_transaction_read' || '_only = off'; END$$"));
         }
         db::refuseWritesOutsidePasses(true);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const QString before = contents();
         try {
             if (throughQuery)
@@ -752,7 +788,7 @@ private slots:
     void holdsReadPlainlyOutsideAWrite()
     {
         QFETCH(int, call);
-        const qint64 key = c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('held')"), {}, QStringLiteral("DocID"));
+        const qint64 key = testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Doc (Title) VALUES ('held')"), {}, QStringLiteral("DocID")); });
         const Recordset read = c->query(QStringLiteral("SELECT Title FROM Doc WHERE DocID = ?"), {key});
         const auto hold = [&] {
             switch (call) {
@@ -769,7 +805,7 @@ private slots:
             }
         };
         db::refuseWritesOutsidePasses(true);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const auto locks = [](const QStringList &sent) { return sent.filter(QRegularExpression(QStringLiteral("\\bFOR\\b"))).size(); };
         QCOMPARE(locks(testdb::statementsOf(*c, hold)), 0);
         const db::WritePass pass;
@@ -789,8 +825,8 @@ private slots:
     void aSecondWritePreparesNothing()
     {
         QFETCH(bool, guarded);
-        db::refuseWritesOutsidePasses(guarded);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        db::refuseWritesOutsidePasses(guarded);     // off in one row on purpose: the cost compared with and without it
+        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const auto save = [&](int n) {
             c->query(QStringLiteral("SELECT COUNT(*) FROM Doc WHERE Title = ?"), {n});     // read when pressed
             const db::WritePass pass;

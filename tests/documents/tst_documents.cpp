@@ -52,18 +52,20 @@ int saveWorker(const QStringList &args)
     s.password = qEnvironmentVariable("MARLO_WORKER_PASSWORD");
     const int count = args.value(5).toInt();
     const bool deletes = args.value(6) == QLatin1String("delete");
+    testdb::guardAsTheProgram();
     try {
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
         DocumentStore store(*c, Session, Login);
         for (int i = 0; i < count; ++i) {
-            const docs::Saved saved = store.save(cashPayment(QStringLiteral("worker"), Decimal(i + 1)));
+            // The other desk's Save, then its Delete, each as its press makes it.
+            const docs::Saved saved = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("worker"), Decimal(i + 1))); });
             std::printf("%s\n", qPrintable(saved.voucherNo));
             if (!deletes)
                 continue;
             const Recordset newest = c->query(QStringLiteral("SELECT VoucherID, VoucherNo FROM Voucher WHERE SessionID = ? AND VoucherKind = 'CP' "
                                                              "ORDER BY VoucherSerial DESC LIMIT 1"),
                                               {Session});
-            store.remove(newest.integer(0, QStringLiteral("VoucherID")));
+            testdb::asPress([&] { return store.remove(newest.integer(0, QStringLiteral("VoucherID"))); });
             std::printf("deleted %s\n", qPrintable(newest.text(0, QStringLiteral("VoucherNo"))));
         }
     } catch (const db::Error &e) {
@@ -90,9 +92,11 @@ class TestDocuments : public QObject {
     void failOnRemark(const QString &remark)
     {
         if (c->isSQLite()) {
+            const testdb::FixtureWrite fixture;
             c->exec(QStringLiteral("CREATE TRIGGER fail_line BEFORE INSERT ON VoucherDetails WHEN NEW.Remarks = '%1' "
                                    "BEGIN SELECT RAISE(ABORT, 'line refused'); END").arg(remark));
         } else {
+            const testdb::FixtureWrite fixture;
             c->exec(QStringLiteral("CREATE FUNCTION fail_line() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                                    "IF NEW.Remarks = '%1' THEN RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$").arg(remark));
             c->exec(QStringLiteral("CREATE TRIGGER fail_line BEFORE INSERT ON VoucherDetails FOR EACH ROW EXECUTE FUNCTION fail_line()"));
@@ -111,9 +115,12 @@ private slots:
 
     void saveWritesHeaderLinesAndNumber()
     {
-        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CP-10', 1), ('CP-2', 1), ('CP-50', 2), ('CR-70', 1)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CP-10', 1), ('CP-2', 1), ('CP-50', 2), ('CR-70', 1)"));
+        }
         DocumentStore store(*c, Session, Login);
-        const docs::Saved s = store.save(cashPayment(QStringLiteral("O'Brien's rent"), Decimal(2500)));
+        const docs::Saved s = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("O'Brien's rent"), Decimal(2500))); });
         QCOMPARE(s.number, QStringLiteral("11"));
         QCOMPARE(s.voucherNo, QStringLiteral("CP-11"));
         const Recordset h = c->query(QStringLiteral("SELECT VoucherNo, SessionID, LoginID, Remarks, ModifyID, ModifyDateTime "
@@ -141,16 +148,16 @@ private slots:
         d.numbered = [](Document &doc, const QString &n) { doc.set(QStringLiteral("Remarks"), QStringLiteral("SR.No. ") + n); };
         d.lines << Line::posting(400001, Decimal(-300), QStringLiteral("return"), 5, Decimal(2), Decimal(150))
                 << Line::posting(120001, Decimal(300), QStringLiteral("return"));
-        const docs::Saved s = store.save(d);
+        const docs::Saved s = testdb::asPress([&] { return store.save(d); });
         QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = ?"), {s.voucherId}).toString(),
                  QStringLiteral("SR.No. 1"));
         // The number, session and logins are the store's: a window cannot set them.
         Document bad = cashPayment(QStringLiteral("x"), Decimal(1));
         bad.set(QStringLiteral("VoucherNo"), QStringLiteral("CP-999"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, store.save(bad));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return store.save(bad); }));
         Document injected = cashPayment(QStringLiteral("x"), Decimal(1));
         injected.set(QStringLiteral("Remarks = 'x', VoucherNo"), QStringLiteral("y"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, store.save(injected));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return store.save(injected); }));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CP-%'")), 0);
     }
 
@@ -168,7 +175,7 @@ private slots:
                 c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, Remarks) VALUES (?, ?, 'other')"),
                         {QStringLiteral("CP-") + n, Session});
         };
-        const docs::Saved s = store.save(d);
+        const docs::Saved s = testdb::asPress([&] { return store.save(d); });
         QCOMPARE(calls, 2);
         QCOMPARE(s.voucherNo, QStringLiteral("CP-2"));
         QCOMPARE(lines(s.voucherId).rowCount(), 2);
@@ -178,9 +185,12 @@ private slots:
     void numbersTakenElsewhereAreSkipped()
     {
         DocumentStore store(*c, Session, Login);
-        QCOMPARE(store.save(cashPayment(QStringLiteral("x"), Decimal(5))).voucherNo, QStringLiteral("CP-1"));
-        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CP-2', 1), ('CP-3', 1)"));
-        QCOMPARE(store.save(cashPayment(QStringLiteral("x"), Decimal(5))).voucherNo, QStringLiteral("CP-4"));
+        QCOMPARE(testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("x"), Decimal(5))); }).voucherNo, QStringLiteral("CP-1"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CP-2', 1), ('CP-3', 1)"));
+        }
+        QCOMPARE(testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("x"), Decimal(5))); }).voucherNo, QStringLiteral("CP-4"));
     }
 
     // Numbering may do more with the number than write it; the stored texts are what it makes of
@@ -188,7 +198,7 @@ private slots:
     void numberedTextsAreThoseOfTheNumberTaken()
     {
         DocumentStore store(*c, Session, Login);
-        store.save(cashPayment(QStringLiteral("first"), Decimal(5)));
+        testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("first"), Decimal(5))); });
         Document d = cashPayment(QStringLiteral("x"), Decimal(7));
         d.set(QStringLiteral("CustomerName"), QStringLiteral("walk-in"));
         d.numbered = [](Document &doc, const QString &n) {
@@ -198,7 +208,7 @@ private slots:
             doc.lines[1].remarks = QString(196, QLatin1Char('x')) + n;
             doc.lines[1].remarks.truncate(198);
         };
-        const docs::Saved s = store.save(d);
+        const docs::Saved s = testdb::asPress([&] { return store.save(d); });
         QCOMPARE(s.voucherNo, QStringLiteral("CP-2"));
         const Recordset h = c->query(QStringLiteral("SELECT VoucherNo, Remarks, RefVNo, CustomerName FROM Voucher WHERE VoucherID = ?"),
                                      {s.voucherId});
@@ -217,12 +227,13 @@ private slots:
     void rolledBackSaveLeavesNoNumber()
     {
         DocumentStore store(*c, Session, Login);
-        store.save(cashPayment(QStringLiteral("first"), Decimal(5)));
+        testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("first"), Decimal(5))); });
         {
+            const db::WritePass press;     // a save inside its caller's transaction, as a window's press makes it
             db::Transaction t(*c);
             QCOMPARE(store.save(cashPayment(QStringLiteral("undone"), Decimal(5))).voucherNo, QStringLiteral("CP-2"));
         }
-        QCOMPARE(store.save(cashPayment(QStringLiteral("again"), Decimal(5))).voucherNo, QStringLiteral("CP-2"));
+        QCOMPARE(testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("again"), Decimal(5))); }).voucherNo, QStringLiteral("CP-2"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE Remarks = 'undone'")), 0);
     }
 
@@ -232,12 +243,12 @@ private slots:
         DocumentStore store(*c, Session, Login);
         Document d = cashPayment(QStringLiteral("x"), Decimal(5));
         d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom")) << Line::credit(110001, Decimal(1), QStringLiteral("pair"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, store.save(d));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return store.save(d); }));
         QVERIFY(!c->inTransaction());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 0);
         // The connection is usable again and numbering goes on at 1.
-        QCOMPARE(store.save(cashPayment(QStringLiteral("ok"), Decimal(5))).voucherNo, QStringLiteral("CP-1"));
+        QCOMPARE(testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("ok"), Decimal(5))); }).voucherNo, QStringLiteral("CP-1"));
     }
 
     void deletedLastNumberComesBack()
@@ -245,16 +256,19 @@ private slots:
         DocumentStore store(*c, Session, Login);
         QList<docs::Saved> saved;
         for (int i = 0; i < 3; ++i)
-            saved << store.save(cashPayment(QStringLiteral("x"), Decimal(5)));
-        store.remove(saved.at(1).voucherId);   // a number below the highest stays a gap
-        QCOMPARE(store.save(cashPayment(QStringLiteral("x"), Decimal(5))).voucherNo, QStringLiteral("CP-4"));
-        store.remove(saved.at(2).voucherId);
-        const docs::Saved last = store.save(cashPayment(QStringLiteral("x"), Decimal(5)));
+            saved << testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("x"), Decimal(5))); });
+        testdb::asPress([&] { return store.remove(saved.at(1).voucherId); });   // a number below the highest stays a gap
+        QCOMPARE(testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("x"), Decimal(5))); }).voucherNo, QStringLiteral("CP-4"));
+        testdb::asPress([&] { return store.remove(saved.at(2).voucherId); });
+        const docs::Saved last = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("x"), Decimal(5))); });
         QCOMPARE(last.voucherNo, QStringLiteral("CP-5"));
-        store.remove(last.voucherId);          // the highest number is free again
-        QCOMPARE(store.save(cashPayment(QStringLiteral("x"), Decimal(5))).voucherNo, QStringLiteral("CP-5"));
+        testdb::asPress([&] { return store.remove(last.voucherId); });          // the highest number is free again
+        QCOMPARE(testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("x"), Decimal(5))); }).voucherNo, QStringLiteral("CP-5"));
         // A number with a stray text after the prefix does not stop numbering.
-        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CP-77x', 1), ('CPX99', 1)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('CP-77x', 1), ('CPX99', 1)"));
+        }
         QCOMPARE(NextVoucherNo(*c, QStringLiteral("CP"), Session), QStringLiteral("6"));
     }
 
@@ -279,7 +293,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, message);
         DocumentStore store(*c, Session, Login);
-        const docs::Saved kept = store.save(cashPayment(QStringLiteral("kept"), Decimal(100)));
+        const docs::Saved kept = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("kept"), Decimal(100))); });
         Document d = cashPayment(QStringLiteral("short"), Decimal(100));
         const Decimal oneCent = Decimal::leading(QStringLiteral("0.01"));
         if (path == "lines")
@@ -297,13 +311,13 @@ private slots:
                 AddVoucherDetail(conn, id + 1, 120001, Decimal(-5), QStringLiteral("into another"));
         };
         try {
-            store.save(d);
+            testdb::asPress([&] { return store.save(d); });
             QFAIL("an unbalanced document was saved");
         } catch (const db::Error &e) {
             QCOMPARE(e.message(), message);
         }
         try {
-            store.update(kept.voucherId, d);
+            testdb::asPress([&] { return store.update(kept.voucherId, d); });
             QFAIL("an update made a document unbalanced");
         } catch (const db::Error &e) {
             QCOMPARE(e.message(), message);
@@ -320,7 +334,7 @@ private slots:
     void lineOutsideTheStoreIsRefused()
     {
         DocumentStore store(*c, Session, Login);
-        const docs::Saved kept = store.save(cashPayment(QStringLiteral("kept"), Decimal(100)));
+        const docs::Saved kept = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("kept"), Decimal(100))); });
         QVERIFY_THROWS_EXCEPTION(db::Error, AddVoucherDetail(*c, kept.voucherId, 120001, Decimal(-5), QStringLiteral("loose")));
         QVERIFY_THROWS_EXCEPTION(db::Error, docs::addLine(*c, kept.voucherId, Line::credit(110001, Decimal(5), QStringLiteral("loose"))));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 2);
@@ -335,19 +349,19 @@ private slots:
             AddVoucherDetail(conn, id, 120001, Decimal(-40), QStringLiteral("service"));
             AddVoucherDetail(conn, id, 110001, Decimal(40), QStringLiteral("service cash"));
         };
-        const docs::Saved s = store.save(d);
+        const docs::Saved s = testdb::asPress([&] { return store.save(d); });
         QCOMPARE(lines(s.voucherId).rowCount(), 4);
     }
 
     void updateReplacesLinesAndStamps()
     {
         DocumentStore creator(*c, Session, Login);
-        const docs::Saved s = creator.save(cashPayment(QStringLiteral("first"), Decimal(100)));
+        const docs::Saved s = testdb::asPress([&] { return creator.save(cashPayment(QStringLiteral("first"), Decimal(100))); });
         DocumentStore editor(*c, Session, 9);
         Document d = cashPayment(QStringLiteral("second"), Decimal(250));
         d.lines << Line::debit(120001, Decimal(0), QStringLiteral("third line"));
         const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
-        editor.update(s.voucherId, d);
+        testdb::asPress([&] { return editor.update(s.voucherId, d); });
         const Recordset h = c->query(QStringLiteral("SELECT VoucherNo, LoginID, ModifyID, ModifyDateTime, ModifyHostName, Remarks "
                                                     "FROM Voucher WHERE VoucherID = ?"), {s.voucherId});
         QCOMPARE(h.text(0, "VoucherNo"), QStringLiteral("CP-1"));
@@ -366,12 +380,12 @@ private slots:
     void updateFailingHalfwayKeepsOldDocument()
     {
         DocumentStore store(*c, Session, Login);
-        const docs::Saved s = store.save(cashPayment(QStringLiteral("old"), Decimal(100)));
+        const docs::Saved s = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("old"), Decimal(100))); });
         failOnRemark(QStringLiteral("boom"));
         Document d = cashPayment(QStringLiteral("new"), Decimal(999));
         d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom"))   // the third line fails
                 << Line::credit(110001, Decimal(1), QStringLiteral("pair"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, store.update(s.voucherId, d));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return store.update(s.voucherId, d); }));
         QVERIFY(!c->inTransaction());
         const Recordset h = c->query(QStringLiteral("SELECT Remarks, ModifyID FROM Voucher WHERE VoucherID = ?"), {s.voucherId});
         QCOMPARE(h.text(0, "Remarks"), QStringLiteral("old"));
@@ -414,7 +428,8 @@ private slots:
         Document d = partyPayment(party);
         if (!withLines)
             d.lines.clear();
-        const qint64 id = update ? store.save(d).voucherId : 0;
+        const qint64 id = update ? testdb::asPress([&] { return store.save(d); }).voucherId : 0;
+        const db::WritePass press;     // a save inside its caller's transaction, as a window's press makes it
         db::Transaction t(*c);
         if (heldBefore)
             QCOMPARE(accounts::holdAccount(*c, party), accounts::Held::Posting);
@@ -461,6 +476,7 @@ private slots:
         const std::unique_ptr<db::Connection> other = testdb::second();
         other->exec(QStringLiteral("SET lock_timeout = '100ms'"));
         {
+            const db::WritePass press;     // a save inside its caller's transaction, as a window's press makes it
             db::Transaction t(*c);
             if (heldBefore)
                 accounts::holdAccount(*c, party);
@@ -474,15 +490,15 @@ private slots:
     void updateOfDeletedDocumentIsRefused()
     {
         DocumentStore store(*c, Session, Login);
-        const docs::Saved s = store.save(cashPayment(QStringLiteral("x"), Decimal(1)));
-        store.remove(s.voucherId);
-        QVERIFY_THROWS_EXCEPTION(db::Error, store.update(s.voucherId, cashPayment(QStringLiteral("y"), Decimal(1))));
+        const docs::Saved s = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("x"), Decimal(1))); });
+        testdb::asPress([&] { return store.remove(s.voucherId); });
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return store.update(s.voucherId, cashPayment(QStringLiteral("y"), Decimal(1))); }));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails")), 0);
         // Nor may an update turn a document into another kind.
-        const docs::Saved t = store.save(cashPayment(QStringLiteral("x"), Decimal(1)));
+        const docs::Saved t = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("x"), Decimal(1))); });
         Document jv = cashPayment(QStringLiteral("y"), Decimal(1));
         jv.prefix = QStringLiteral("JV");
-        QVERIFY_THROWS_EXCEPTION(db::Error, store.update(t.voucherId, jv));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return store.update(t.voucherId, jv); }));
     }
 
     // A date after the session's last day is refused on the session's row as it is at the save:
@@ -493,19 +509,22 @@ private slots:
     {
         const QDate last(2024, 3, 1);
         DocumentStore store(*c, Session, Login);
-        const docs::Saved earlier = store.save(cashPayment(QStringLiteral("before"), Decimal(1)));
+        const docs::Saved earlier = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("before"), Decimal(1))); });
         // Another desk closes the session on its last day and makes the next one current.
-        c->exec(QStringLiteral("UPDATE SessionInfo SET SessionTo = ?, CurrentSession = 0 WHERE SessionID = ?"),
-                {QDateTime(last, QTime(0, 0)), Session});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("UPDATE SessionInfo SET SessionTo = ?, CurrentSession = 0 WHERE SessionID = ?"),
+                    {QDateTime(last, QTime(0, 0)), Session});
+        }
         const qint32 next = testsupport::addSession(2, QStringLiteral("Next"), true);
-        store.save(cashPayment(QStringLiteral("on the last day"), Decimal(1)));
+        testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("on the last day"), Decimal(1))); });
         Document after = cashPayment(QStringLiteral("after"), Decimal(1));
         after.set(QStringLiteral("VoucherDate"), QDateTime(last.addDays(1), QTime(9, 0)));
         const QString ended = QStringLiteral(
             "Entry Date Can't Greater Than The Session End Date 01-Mar-2024... The Next Session is Made in Session Information.");
         const QString refusal = ended + QStringLiteral(" It is Current Now: Please Log Off and Log On Again.");
         try {
-            store.save(after);
+            testdb::asPress([&] { return store.save(after); });
             QFAIL("saved after the session's last day");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, refusal);
@@ -515,16 +534,16 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 2);
         // In the next session the same date is saved, and the earlier document cannot move there.
         DocumentStore nextStore(*c, next, Login);
-        QCOMPARE(nextStore.save(after).voucherNo, QStringLiteral("CP-1"));
+        QCOMPARE(testdb::asPress([&] { return nextStore.save(after); }).voucherNo, QStringLiteral("CP-1"));
         try {
-            nextStore.update(earlier.voucherId, after);
+            testdb::asPress([&] { return nextStore.update(earlier.voucherId, after); });
             QFAIL("an earlier session's document moved past its last day");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, ended);     // logging on again would not help it
         }
         QCOMPARE(c->scalar(QStringLiteral("SELECT Remarks FROM Voucher WHERE VoucherID = ?"), {earlier.voucherId}).toString(),
                  QStringLiteral("before"));
-        nextStore.update(earlier.voucherId, cashPayment(QStringLiteral("kept in its days"), Decimal(2)));
+        testdb::asPress([&] { return nextStore.update(earlier.voucherId, cashPayment(QStringLiteral("kept in its days"), Decimal(2))); });
         QCOMPARE(c->scalar(QStringLiteral("SELECT SessionID FROM Voucher WHERE VoucherID = ?"), {earlier.voucherId}).toInt(), Session);
     }
 
@@ -542,12 +561,12 @@ private slots:
     {
         QFETCH(QString, step);
         DocumentStore store(*c, Session, Login);
-        const qint64 kept = store.save(cashPayment(QStringLiteral("kept"), Decimal::leading(QStringLiteral("0.1")))).voucherId;
-        const qint64 id = store.save(cashPayment(QStringLiteral("changed"), Decimal::leading(QStringLiteral("100.2")))).voucherId;
+        const qint64 kept = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("kept"), Decimal::leading(QStringLiteral("0.1")))); }).voucherId;
+        const qint64 id = testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("changed"), Decimal::leading(QStringLiteral("100.2")))); }).voucherId;
         Document d = cashPayment(QStringLiteral("changed"), Decimal::leading(QStringLiteral("100.2")));
         QString cash = QStringLiteral("-100.3");   // the cash account's balance for the session afterwards
         if (step == QLatin1String("save")) {
-            store.save(cashPayment(QStringLiteral("third"), Decimal::leading(QStringLiteral("0.2"))));
+            testdb::asPress([&] { return store.save(cashPayment(QStringLiteral("third"), Decimal::leading(QStringLiteral("0.2")))); });
             cash = QStringLiteral("-100.5");
         } else if (step == QLatin1String("save with lines of alsoWrite")) {
             Document more = cashPayment(QStringLiteral("more"), Decimal(1));
@@ -555,34 +574,34 @@ private slots:
                 AddVoucherDetail(conn, v, 120002, Decimal(-40), QStringLiteral("service"));
                 AddVoucherDetail(conn, v, 110001, Decimal(40), QStringLiteral("service cash"));
             };
-            store.save(more);
+            testdb::asPress([&] { return store.save(more); });
             cash = QStringLiteral("-141.3");
         } else if (step == QLatin1String("update: other amounts and accounts")) {
             d.lines = {Line::debit(120002, Decimal(7), QString()), Line::credit(110002, Decimal(7), QString())};
-            store.update(id, d);
+            testdb::asPress([&] { return store.update(id, d); });
             cash = QStringLiteral("-0.1");
         } else if (step == QLatin1String("update: another day")) {
             d.set(QStringLiteral("VoucherDate"), QDateTime(QDate(2024, 3, 9), QTime(18, 0)));
-            store.update(id, d);
+            testdb::asPress([&] { return store.update(id, d); });
             QCOMPARE(GetAccountBalanceBefore(110001, QDate(2024, 3, 9), Session).toString(), QStringLiteral("-0.1"));
         } else if (step == QLatin1String("update: the same amounts")) {
             d.set(QStringLiteral("Remarks"), QStringLiteral("other words"));
-            store.update(id, d);
+            testdb::asPress([&] { return store.update(id, d); });
         } else if (step == QLatin1String("update: no lines")) {
             d.lines.clear();
-            store.update(id, d);
+            testdb::asPress([&] { return store.update(id, d); });
             cash = QStringLiteral("-0.1");
         } else if (step == QLatin1String("remove")) {
-            store.remove(id);
+            testdb::asPress([&] { return store.remove(id); });
             cash = QStringLiteral("-0.1");
         } else if (step == QLatin1String("failed update")) {
             failOnRemark(QStringLiteral("boom"));
             d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom")) << Line::credit(110001, Decimal(1), QStringLiteral("pair"));
-            QVERIFY_THROWS_EXCEPTION(db::Error, store.update(id, d));
+            QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return store.update(id, d); }));
         } else if (step == QLatin1String("failed save")) {
             failOnRemark(QStringLiteral("boom"));
             d.lines << Line::debit(120001, Decimal(1), QStringLiteral("boom")) << Line::credit(110001, Decimal(1), QStringLiteral("pair"));
-            QVERIFY_THROWS_EXCEPTION(db::Error, store.save(d));
+            QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return store.save(d); }));
         }
         const QStringList differences = testsupport::accountDaysDifferences(*c);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
@@ -600,9 +619,9 @@ private slots:
         ci.set(QStringLiteral("GuestID"), 41);
         ci.set(QStringLiteral("RoomID"), 3);
         ci.links << docs::StayLink{42, 0, {}, {}} << docs::StayLink{43, 0, {}, {}};
-        const docs::Saved checkIn = store.save(ci);
+        const docs::Saved checkIn = testdb::asPress([&] { return store.save(ci); });
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ? AND Type = 0"), {checkIn.voucherId}), 2);
-        store.remove(checkIn.voucherId);
+        testdb::asPress([&] { return store.remove(checkIn.voucherId); });
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM VoucherDetails2")), 0);
     }

@@ -111,6 +111,7 @@ class TestDocumentWindow : public QObject {
     // Slips CS-1 .. CS-n of the current session, each with its number as remarks.
     void addSlips(int n)
     {
+        const testdb::FixtureWrite fixture;
         for (int i = 1; i <= n; ++i)
             c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, Remarks) VALUES (?, ?, ?, ?)",
                     {QStringLiteral("CS-%1").arg(i), gSessionID, QDateTime::currentDateTime(), QStringLiteral("CS-%1").arg(i)});
@@ -141,7 +142,10 @@ private slots:
         QCOMPARE(answers.texts(), QStringList{"Already Entered..."});
         QCOMPARE(w.lines()->total(0), Decimal(750));
         // Another desk takes number 1 meanwhile.
-        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CS-1', ?, ?)", {gSessionID, QDateTime::currentDateTime()});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CS-1', ?, ?)", {gSessionID, QDateTime::currentDateTime()});
+        }
         w.txt_Amount->clear();
         w.findChild<QPushButton *>("cmd_New")->click();
         QCOMPARE(w.mode(), 0);
@@ -392,12 +396,15 @@ private slots:
     void entryDatesKeepToTheDocumentsOwnSession()
     {
         const QDate first(2025, 1, 1), last(2025, 12, 31);
-        const qint32 earlier = qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) "
-                                                         "VALUES (9, 'Earlier', 0, ?, ?)",
-                                                         {QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(0, 0))}, "SessionID"));
+        const qint32 earlier = testdb::asFixture([&] { return qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) "
+                                                                                        "VALUES (9, 'Earlier', 0, ?, ?)",
+                                                                                        {QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(0, 0))}, "SessionID")); });
         gSessionFrom = QDate(2026, 1, 1);
         gSessionTo = QDate(2026, 12, 31);
-        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CS-1', ?, ?)", {earlier, QDateTime(QDate(2025, 6, 1), QTime(9, 0))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CS-1', ?, ?)", {earlier, QDateTime(QDate(2025, 6, 1), QTime(9, 0))});
+        }
         TestSlip w;
         w.setUserRights("ALLOWED, ADD NEW, EDIT");
         w.show();
@@ -430,9 +437,12 @@ private slots:
         int saved = 1;
         auto changeTo = [&](qint32 session) {
             // Each time another desk has saved one more slip.
-            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)",
-                    {QStringLiteral("CS-%1").arg(++saved), gSessionID, QDateTime::currentDateTime()});
-            c->exec("UPDATE SessionInfo SET CurrentSession = CASE WHEN SessionID = ? THEN 1 ELSE 0 END", {session});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)",
+                        {QStringLiteral("CS-%1").arg(++saved), gSessionID, QDateTime::currentDateTime()});
+                c->exec("UPDATE SessionInfo SET CurrentSession = CASE WHEN SessionID = ? THEN 1 ELSE 0 END", {session});
+            }
             LoadConfiguration();
             QCOMPARE(gSessionID, session);
         };
@@ -453,7 +463,10 @@ private slots:
     void backDateLockOfTheCheckOutKind()
     {
         const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
-        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, ReadOnly) VALUES ('CS-1', ?, ?, 0)", {gSessionID, yesterday});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, ReadOnly) VALUES ('CS-1', ?, ?, 0)", {gSessionID, yesterday});
+        }
         for (bool flag : {true, false}) {
             gModifyBackDateVouchers = flag;
             TestSlip w;
@@ -462,7 +475,10 @@ private slots:
             QCOMPARE(w.findChild<QPushButton *>("cmd_Edit")->isEnabled(), flag);
             QCOMPARE(w.findChild<QPushButton *>("cmd_Delete")->isEnabled(), flag);
         }
-        c->exec("UPDATE Voucher SET ReadOnly = 1, VoucherDate = ?", {QDateTime::currentDateTime()});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET ReadOnly = 1, VoucherDate = ?", {QDateTime::currentDateTime()});
+        }
         TestSlip w;
         testsupport::handRights(w, "ALLOWED, EDIT, DELETE");
         w.show();

@@ -161,11 +161,16 @@ private slots:
         // configuration, and what each window needs to open.
         db::Connection &c = testdb::fresh();
         KelvoSecurity::instance().useConnection(&c);
-        schema::runScripts(c, {schema::scriptFor(c.dialect(), schema::startingChartScript())});
-        schema::sp_InsertIntoSessionBalances(c, 1);
-        c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')"));
-        c.exec(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Kitchen', 0, 1)"));
-        c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (1, 'Tea', 1, 150, 0)"));
+        testdb::asFixture([&] {
+            schema::runScripts(c, {schema::scriptFor(c.dialect(), schema::startingChartScript())});
+            schema::sp_InsertIntoSessionBalances(c, 1);
+        });
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')"));
+            c.exec(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Kitchen', 0, 1)"));
+            c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (1, 'Tea', 1, 150, 0)"));
+        }
         testsupport::addRoom(QStringLiteral("101"), QStringLiteral("2500"));
         LoadConfiguration();
         gAutoPrintSales = gAutoPrintAccount = false;

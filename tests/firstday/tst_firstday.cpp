@@ -106,11 +106,15 @@ class TestFirstDay : public QObject {
     qint64 roomGroupAndService()
     {
         const qint64 room = testsupport::addRoom(QStringLiteral("101"), QStringLiteral("2500"));
-        const qint64 group = gConnection().insertReturning(
-            QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Kitchen', 0, 1)"), {},
-            QStringLiteral("GroupID"));
-        gConnection().exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (1, 'Tea', ?, 150, 0)"),
-                           {group});
+        const qint64 group = testdb::asFixture([] {
+            return gConnection().insertReturning(
+                QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Kitchen', 0, 1)"), {}, QStringLiteral("GroupID"));
+        });
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (1, 'Tea', ?, 150, 0)"),
+                               {group});
+        }
         return room;
     }
     // A check-in of a walk-in guest into the room, saved from the window.
@@ -230,9 +234,15 @@ private slots:
     void existingDatabaseKeepsItsOwn()
     {
         db::Connection &c = testdb::fresh();
-        c.exec(QStringLiteral("INSERT INTO AppConfig (Cash) VALUES (110001)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec(QStringLiteral("INSERT INTO AppConfig (Cash) VALUES (110001)"));
+        }
         const qint64 accounts = count(QStringLiteral("SELECT COUNT(*) FROM Accounts"));
-        schema::prepare(c);
+        {
+            const db::WritePass start;     // as the program's start holds one
+            schema::prepare(c);
+        }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Accounts")), accounts);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM AppConfig")), 1);
         QVERIFY(c.scalar(QStringLiteral("SELECT CustomerParentAccount FROM AppConfig")).isNull());

@@ -1,7 +1,9 @@
 #pragma once
-// Rows the check-in tests build on: guests, rooms and check-ins written directly.
+// Rows the check-in tests build on: guests, rooms and check-ins written directly, each under a
+// fixture's pass of its own.
 #include "db.h"
 #include "guests.h"
+#include "testdb.h"
 
 #include <QDateTime>
 
@@ -20,6 +22,7 @@ inline guests::Guest guest(const QString &nic, const QString &name)
 
 inline qint64 room(db::Connection &c, const QString &name, const QString &rent = QStringLiteral("2500"), int discontinue = 0)
 {
+    const testdb::FixtureWrite fixture;
     return c.insertReturning(QStringLiteral("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) "
                                             "VALUES ((SELECT COALESCE(MAX(RoomCode), 0) + 1 FROM Room), ?, ?, ?)"),
                              {name, rent, discontinue}, QStringLiteral("RoomID"));
@@ -29,6 +32,7 @@ inline qint64 room(db::Connection &c, const QString &name, const QString &rent =
 inline qint64 voucher(db::Connection &c, const QString &no, qint32 session, qint64 roomId, qint64 guestId,
                       const QDateTime &date = QDateTime(QDate::currentDate(), QTime(10, 0)), bool closed = false)
 {
+    const testdb::FixtureWrite fixture;
     return c.insertReturning(
         QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RoomID, GuestID, BankAccountID, RoomRent, "
                        "CheckOutDate, NoOfPerson) VALUES (?, ?, ?, ?, ?, 120001, '2500', ?, 1)"),
@@ -42,6 +46,7 @@ inline qint64 voucher(db::Connection &c, const QString &no, qint32 session, qint
 inline void line(db::Connection &c, qint64 voucherId, qint64 accountNo, const QString &amount, const QString &side,
                  const QString &remarks = {}, const QVariant &itemId = QVariant(QMetaType::fromType<qint64>()))
 {
+    const testdb::FixtureWrite fixture;
     c.exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
            {voucherId, accountNo, amount, side, remarks, itemId, itemId.isNull() ? QStringLiteral("0") : QStringLiteral("2"),
@@ -55,6 +60,7 @@ inline qint32 currentSession(db::Connection &c)
 
 inline qint32 otherSession(db::Connection &c)
 {
+    const testdb::FixtureWrite fixture;
     return qint32(c.insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession) VALUES ('old', 0)"), {},
                                     QStringLiteral("SessionID")));
 }
@@ -62,6 +68,7 @@ inline qint32 otherSession(db::Connection &c)
 // Every later insert into the table fails, as a refusing database would.
 inline void refuseInsertsInto(db::Connection &c, const QString &table)
 {
+    const testdb::FixtureWrite fixture;
     if (c.isSQLite()) {
         c.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'insert refused'); END").arg(table));
     } else {

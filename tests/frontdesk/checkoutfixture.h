@@ -17,6 +17,7 @@ struct Stay {
 inline void account(db::Connection &c, qint64 no, const QString &title, qint64 parent, const QString &type = QStringLiteral("ASSETS"),
                     const QString &nature = QStringLiteral("Detail"))
 {
+    const testdb::FixtureWrite fixture;
     c.exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, "
                           "ReadOnly, Discontinue, ThroughSystemOnly) VALUES (?, ?, ?, ?, ?, 3, 0, 0, 0)"),
            {no, title, type, nature, parent});
@@ -25,6 +26,7 @@ inline void account(db::Connection &c, qint64 no, const QString &title, qint64 p
 inline qint64 checkIn(db::Connection &c, const QString &no, qint32 session, qint64 roomId, qint64 guestId, const QDateTime &at,
                       const QVariant &closedAt = QVariant(QMetaType::fromType<QDateTime>()))
 {
+    const testdb::FixtureWrite fixture;
     return c.insertReturning(
         QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RoomID, GuestID, BankAccountID, RoomRent, MOP, "
                        "NoOfPerson, CheckOutDate) VALUES (?, ?, ?, ?, ?, 130001, '1000', 1, 2, ?)"),
@@ -39,6 +41,7 @@ inline QDateTime dec(int day, int hour = 0, int minute = 0)
 
 inline Stay stay(db::Connection &c, const QDateTime &in = dec(10, 23))
 {
+    const testdb::FixtureWrite fixture;
     Stay s;
     s.session = checkinfx::currentSession(c);
     gSessionID = s.session;
@@ -68,6 +71,7 @@ inline Stay stay(db::Connection &c, const QDateTime &in = dec(10, 23))
 // A service the services invoices bill: Laundry, code 7, at 150.
 inline qint64 serviceItem(db::Connection &c)
 {
+    const testdb::FixtureWrite fixture;
     const qint64 group = c.insertReturning(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
                                                           "VALUES (1, 'Services', '', 0, 1)"), {}, QStringLiteral("GroupID"));
     return c.insertReturning(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
@@ -78,6 +82,7 @@ inline qint64 serviceItem(db::Connection &c)
 inline qint64 slip(db::Connection &c, const Stay &s, const QString &no, const QDate &date, const QString &amount,
                    qint64 guestId = 0, const QString &ref = QStringLiteral("CI-7"))
 {
+    const testdb::FixtureWrite fixture;
     const qint64 id = c.insertReturning(
         QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RoomID, GuestID, BankAccountID, RTypeID, Amount, "
                        "TotalAmount, NetAmount, RefVNo, Remarks) VALUES (?, ?, ?, ?, ?, 130001, 1, ?, ?, ?, ?, ?)"),
@@ -95,6 +100,7 @@ inline qint64 slip(db::Connection &c, const Stay &s, const QString &no, const QD
 inline qint64 invoice(db::Connection &c, const Stay &s, const QString &no, const QDate &date, const QString &net,
                       const QString &cash = QStringLiteral("0"), const QString &discount = QStringLiteral("0"))
 {
+    const testdb::FixtureWrite fixture;
     const Decimal n = Decimal::leading(net), k = Decimal::leading(cash), d = Decimal::leading(discount);
     const qint64 id = c.insertReturning(
         QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, GuestID, BankAccountID, NetAmount, Cash, Discount, "

@@ -2,6 +2,7 @@
 // What the front-desk and billing window tests share: a desk ready for the document windows.
 #include "db.h"
 #include "windows.h"
+#include "testdb.h"
 
 #include "config.h"
 #include "kelvosecurity.h"
@@ -17,6 +18,7 @@ namespace frontdesktest {
 // configuration of this session, no auto print.
 inline void openDesk(db::Connection &c, qint32 session)
 {
+    const testdb::FixtureWrite fixture;
     c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')"));
     c.exec(QStringLiteral("INSERT INTO Items (ItemName) VALUES ('Tea')"));
     gSessionID = session;

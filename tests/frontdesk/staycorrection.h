@@ -1,6 +1,7 @@
 #pragma once
 // Another desk corrects a stay through its check-in's update, as the check-in window writes it.
 #include "checkin.h"
+#include "core/writepass.h"
 #include "db.h"
 #include "documents.h"
 #include "guests.h"
@@ -13,6 +14,7 @@ namespace staycorrection {
 // The check-in `checkInId` as stored, changed by `edit`, updated on connection `other`.
 inline void correct(db::Connection &other, qint32 session, qint64 checkInId, const std::function<void(checkin::Entry &)> &edit)
 {
+    const db::WritePass otherDesk;     // the other desk's own press
     checkin::Entry e = checkin::readEntry(other, stays::stayById(other, checkInId));
     edit(e);
     docs::DocumentStore store(other, session, 2);
@@ -23,6 +25,7 @@ inline void correct(db::Connection &other, qint32 session, qint64 checkInId, con
 // row held, then what refers to it (docrules::Refused while a document does).
 inline void remove(db::Connection &other, qint32 session, qint64 checkInId)
 {
+    const db::WritePass otherDesk;     // the other desk's own press
     db::Transaction t(other);
     db::holdRow(other, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), checkInId);
     checkin::refuseDelete(other, checkInId);

@@ -62,7 +62,7 @@ private slots:
         testsupport::grantRights({{"mnuCheckIn", "ADD NEW"}, {"mnuAdvances", "NOTHING"}, {"mnuServices", "ADD NEW"},
                                   {"mnuCheckOut", "ADD NEW"}});
         const qint32 old = otherSession(*c);
-        guestId = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        guestId = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali"))); });
         const qint64 a = room(*c, "A"), b = room(*c, "B"), x = room(*c, "X"), d = room(*c, "D");
         room(*c, "F", "0", 1);
         voucher(*c, "CI-9", old, a, guestId);                                       // open, previous session
@@ -184,9 +184,12 @@ private slots:
         QFETCH(QString, menuKey);
         m_work.reset();
         // The new database's chart and configuration: the main window loads it.
-        schema::runScripts(*c, {schema::scriptFor(c->dialect(), schema::startingChartScript())});
-        c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
-        c->exec("INSERT INTO Items (ItemName) VALUES ('Tea')");
+        testdb::asFixture([&] { schema::runScripts(*c, {schema::scriptFor(c->dialect(), schema::startingChartScript())}); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
+            c->exec("INSERT INTO Items (ItemName) VALUES ('Tea')");
+        }
         testsupport::grantRights({{menuKey, testsupport::kAllRights}, {"mnuCheckIn", testsupport::kAllRights}});
         registerFrontDeskWindows();
         registerPartyWindows();
@@ -228,8 +231,11 @@ private slots:
 
     void servicesButtonOpensTheServicesInvoice()
     {
-        c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
-        c->exec("INSERT INTO Items (ItemName) VALUES ('Tea')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (1, 'Desk')");
+            c->exec("INSERT INTO Items (ItemName) VALUES ('Tea')");
+        }
         registerTradeWindows();
         auto *w = open();
         MessageAnswerer answers;

@@ -114,9 +114,12 @@ private slots:
 
     void openingGuardOrder()
     {
-        c->exec("DELETE FROM SessionInfo");
-        c->exec("DELETE FROM Employees");
-        c->exec("DELETE FROM Items");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM SessionInfo");
+            c->exec("DELETE FROM Employees");
+            c->exec("DELETE FROM Items");
+        }
         MessageAnswerer answers;
         QPointer<frm_CheckIn> w = open();
         QTRY_VERIFY(!w);
@@ -141,8 +144,11 @@ private slots:
         QCOMPARE(shell::windowForMenuKey("mnuCheckIn"), QStringLiteral("frm_CheckIn"));
         QVERIFY(shell::isWindowRegistered("frm_CheckIn"));
         shell::unregisterAllWindows();
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+        }
         testsupport::grantRights({{"mnuCheckIn", rights}});
         voucher(*c, "CI-1", session, roomId, 0);
         MessageAnswerer answers;
@@ -198,8 +204,11 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, outcome);
         guests::Guest known = guest("35202-1111111-1", "Known Guest");
-        const qint64 id = guests::insertGuest(*c, known);
-        c->exec("UPDATE Guest SET DOB = NULL");
+        const qint64 id = testdb::asFixture([&] { return guests::insertGuest(*c, known); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Guest SET DOB = NULL");
+        }
         auto w = open();
         MessageAnswerer answers;
         button(w, "cmd_New")->click();
@@ -292,7 +301,7 @@ private slots:
     void fourteenDigitsAsPrintedAreNotCut()
     {
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         {
             const db::WritePass fixture;
             guests::insertGuest(*c, guest("35202-7777777-7", "Registered"));
@@ -320,8 +329,8 @@ private slots:
 
     void saveWithGuests()
     {
-        const qint64 main = guests::insertGuest(*c, guest("35202-1111111-1", "Main Old"));
-        const qint64 known = guests::insertGuest(*c, guest("35202-2222222-2", "Known Extra"));
+        const qint64 main = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-1111111-1", "Main Old")); });
+        const qint64 known = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-2222222-2", "Known Extra")); });
         auto w = open();
         MessageAnswerer answers;
         button(w, "cmd_New")->click();
@@ -370,7 +379,7 @@ private slots:
     // and the change made again saves.
     void guestChangedOnAnotherDesk()
     {
-        const qint64 main = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
+        const qint64 main = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-1111111-1", "Main")); });
         auto w = open();
         MessageAnswerer answers;
         button(w, "cmd_New")->click();
@@ -379,7 +388,10 @@ private slots:
         pressEnter(w, "txt_NIC");
         QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(main));
         QCOMPARE(field(w, "txt_Address")->text(), QStringLiteral("House 4, Canal View"));
-        testdb::second()->exec("UPDATE Guest SET Address = 'Other Desk Street', CellNo = '0333-1112223' WHERE GuestID = ?", {main});
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("UPDATE Guest SET Address = 'Other Desk Street', CellNo = '0333-1112223' WHERE GuestID = ?", {main});
+        }
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList());
         QCOMPARE(w->mode(), 0);
@@ -390,7 +402,10 @@ private slots:
         button(w, "cmd_Edit")->click();
         QCOMPARE(w->mode(), 1);
         field(w, "txt_Profession")->setText("Engineer");
-        testdb::second()->exec("UPDATE Guest SET CellNo = '0344-5556667' WHERE GuestID = ?", {main});
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("UPDATE Guest SET CellNo = '0344-5556667' WHERE GuestID = ?", {main});
+        }
         answers.clear();
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{QStringLiteral("This record was changed on another workstation after you opened it. "
@@ -537,9 +552,12 @@ private slots:
 
     void editAndUpdate()
     {
-        const qint64 g = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
+        const qint64 g = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-1111111-1", "Main")); });
         const qint64 open1 = voucher(*c, "CI-1", session, roomId, g);
-        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)", {open1, g});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)", {open1, g});
+        }
         voucher(*c, "CI-2", session, roomId, g, QDateTime::currentDateTime(), true);
         auto w = open();
         MessageAnswerer answers;
@@ -680,13 +698,16 @@ private slots:
 
     void deleteUsesShownRecord()
     {
-        const qint64 main = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
+        const qint64 main = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-1111111-1", "Main")); });
         const qint64 one = voucher(*c, "CI-1", session, roomId, main);
         const qint64 two = voucher(*c, "CI-2", session, roomId, 0);
         voucher(*c, "CS-1", session, roomId, main);
         // An advance of the first stay: its number, guest and check-in time.
-        c->exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = (SELECT VoucherDate FROM Voucher WHERE VoucherID = ?) "
-                "WHERE VoucherNo = 'CS-1'", {one});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = (SELECT VoucherDate FROM Voucher WHERE VoucherID = ?) "
+                    "WHERE VoucherNo = 'CS-1'", {one});
+        }
         auto w = open();
         MessageAnswerer answers;
         QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("2"));
@@ -908,8 +929,11 @@ private slots:
         QFETCH(QVariant, readOnly);
         QFETCH(bool, today);
         QFETCH(QString, rights);
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+        }
         testsupport::grantRights({{"mnuCheckIn", rights}});
         gModifyBackDateVouchers = flag;
         const QDateTime when(QDate::currentDate().addDays(today ? 0 : -1), QTime(8, 0));
@@ -918,6 +942,7 @@ private slots:
             // ReadOnly is NOT NULL in this schema: a NULL stands for a row the flag was never set on.
             QCOMPARE(c->scalar("SELECT ReadOnly FROM Voucher WHERE VoucherID = ?", {id}).toInt(), 0);
         } else {
+            const testdb::FixtureWrite fixture;
             c->exec("UPDATE Voucher SET ReadOnly = ? WHERE VoucherID = ?", {readOnly, id});
         }
         auto w = open();
@@ -928,9 +953,12 @@ private slots:
 
     void prints()
     {
-        const qint64 g = guests::insertGuest(*c, guest("35202-1111111-1", "Main"));
+        const qint64 g = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-1111111-1", "Main")); });
         const qint64 id = voucher(*c, "CI-1", session, roomId, g, QDateTime(QDate::currentDate(), QTime(22, 15)));
-        c->exec("UPDATE Voucher SET MOP = 1 WHERE VoucherID = ?", {id});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET MOP = 1 WHERE VoucherID = ?", {id});
+        }
         auto w = open();
         printing::ReportCapture capture;
         QCOMPARE(field<QComboBox>(w, "Cbo_MOP")->currentText(), QStringLiteral("BTC"));

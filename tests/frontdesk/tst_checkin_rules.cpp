@@ -56,7 +56,7 @@ class TestCheckInRules : public QObject {
     {
         checkin::Entry e = goodEntry();
         e.guest = guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main"));
-        e.guestId = guests::insertGuest(*c, e.guest);
+        e.guestId = testdb::asFixture([&] { return guests::insertGuest(*c, e.guest); });
         e.roomId = room(*c, QStringLiteral("1"));
         return e;
     }
@@ -74,8 +74,11 @@ class TestCheckInRules : public QObject {
         {
             const QDateTime stayTime = mine ? thisTime : olderTime;
             const qint64 doc = voucher(c, no, session, room, guest, QDateTime(stayTime.date(), QTime(12, 0)));
-            c.exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = ? WHERE VoucherID = ?",
-                   {stamped ? QVariant(stayTime) : QVariant(QMetaType::fromType<QDateTime>()), doc});
+            {
+                const testdb::FixtureWrite fixture;
+                c.exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = ? WHERE VoucherID = ?",
+                       {stamped ? QVariant(stayTime) : QVariant(QMetaType::fromType<QDateTime>()), doc});
+            }
             return doc;
         }
     };
@@ -85,7 +88,7 @@ class TestCheckInRules : public QObject {
         t.e = mainGuestEntry();
         t.guest = t.e.guestId;
         t.room = t.e.roomId.toLongLong();
-        t.id = checkin::saveNew(*c, store, t.e, "1").voucherId;
+        t.id = testdb::asPress([&] { return checkin::saveNew(*c, store, t.e, "1"); }).voucherId;
         t.thisTime = c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {t.id}).dateTime(0, "VoucherDate");
         t.olderTime = QDateTime(QDate::currentDate().addDays(-20), QTime(10, 0));
         t.older = otherSession(*c);
@@ -97,7 +100,7 @@ class TestCheckInRules : public QObject {
     QString updateRefusal(docs::DocumentStore &store, qint64 id, checkin::Entry &e)
     {
         try {
-            checkin::update(*c, store, id, e);
+            testdb::asPress([&] { return checkin::update(*c, store, id, e); });
         } catch (const docrules::Refused &x) {
             return x.message;
         }
@@ -108,7 +111,7 @@ private slots:
     void viewRowShape()
     {
         freshDb();
-        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        const qint64 g = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali"))); });
         const qint64 r = room(*c, QStringLiteral("101"));
         const qint64 ci = voucher(*c, QStringLiteral("CI-1"), session, r, g);
         const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, r, g);
@@ -118,12 +121,18 @@ private slots:
         const qint64 jv = voucher(*c, QStringLiteral("JV-1"), session, 0, 0);
         line(*c, jv, 110001, "40", "Dr");
         line(*c, jv, 120001, "40", "Cr");
-        const qint64 item = c->insertReturning(QStringLiteral("INSERT INTO Items (ItemName) VALUES ('Tea')"), {}, QStringLiteral("ItemID"));
+        const qint64 item = testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Items (ItemName) VALUES ('Tea')"), {}, QStringLiteral("ItemID")); });
         const qint64 si = voucher(*c, QStringLiteral("SI-1"), session, r, g);
         line(*c, si, 120001, "200", "Cr", "tea", item);
-        c->exec(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {item});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {item});
+        }
         const qint64 party = voucher(*c, QStringLiteral("CS-3"), session, r, g);
-        c->exec(QStringLiteral("UPDATE Voucher SET BankAccountID = 999999, Cash = NULL WHERE VoucherID IN (?, ?)"), {party, slip0});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("UPDATE Voucher SET BankAccountID = 999999, Cash = NULL WHERE VoucherID IN (?, ?)"), {party, slip0});
+        }
 
         auto rows = [&](qint64 id) {
             return c->query(QStringLiteral("SELECT * FROM VW_Vouchers WHERE VoucherID = ? ORDER BY VoucherDetailID"), {id});
@@ -169,7 +178,7 @@ private slots:
     void viewReaderContract()
     {
         freshDb();
-        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        const qint64 g = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali"))); });
         const qint64 cs = voucher(*c, QStringLiteral("CS-1"), session, room(*c, QStringLiteral("7")), g);
         for (int i = 1; i <= 3; ++i)
             line(*c, cs, 120001, QString::number(i * 10), i == 2 ? "Dr" : "Cr", QString::number(i));
@@ -191,7 +200,7 @@ private slots:
     {
         freshDb();
         const qint32 old = otherSession(*c);
-        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        const qint64 g = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali"))); });
         const qint64 a = room(*c, QStringLiteral("A")), b = room(*c, QStringLiteral("B")), x = room(*c, QStringLiteral("X")),
                      d = room(*c, QStringLiteral("D")), free = room(*c, QStringLiteral("F"), QStringLiteral("0"), 1);
         voucher(*c, QStringLiteral("CI-9"), old, a, g);                       // open, previous session
@@ -240,7 +249,7 @@ private slots:
         const QDate today = QDate::currentDate();
         QMap<QString, qint64> people;
         for (const QString &name : {"Ali", "Bano", "Gone"})
-            people[name] = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-000000%1-1").arg(people.size() + 1), name));
+            people[name] = testdb::asFixture([&] { return guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-000000%1-1").arg(people.size() + 1), name)); });
         const qint64 r = room(*c, QStringLiteral("1"));
         const QMap<QString, QDateTime> times{{"A", QDateTime(today.addDays(-5), QTime(10, 0))},
                                              {"B", QDateTime(today.addDays(-1), QTime(9, 0))},
@@ -260,9 +269,9 @@ private slots:
     {
         freshDb();
         const qint32 old = otherSession(*c);
-        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
-        const qint64 e1 = guests::insertGuest(*c, guest(QStringLiteral("35202-0000002-1"), QStringLiteral("Bano")));
-        const qint64 e2 = guests::insertGuest(*c, guest(QStringLiteral("35202-0000003-1"), QStringLiteral("Gone")));
+        const qint64 g = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali"))); });
+        const qint64 e1 = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-0000002-1"), QStringLiteral("Bano"))); });
+        const qint64 e2 = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-0000003-1"), QStringLiteral("Gone"))); });
         const qint64 r = room(*c, QStringLiteral("1"));
         const qint64 oldStay = voucher(*c, QStringLiteral("CI-5"), old, r, g);
         const qint64 closed = voucher(*c, QStringLiteral("CI-5"), session, r, g, QDateTime(QDate::currentDate(), QTime(12, 0)), true);
@@ -280,21 +289,30 @@ private slots:
         QCOMPARE(choices(closed), (QList<qint64>{oldStay, closed}));
         const qint64 newer = voucher(*c, QStringLiteral("CI-5"), otherSession(*c), r, g, QDateTime(QDate::currentDate(), QTime(13, 0)));
         QCOMPARE(choices(0), (QList<qint64>{oldStay, newer}));
-        c->exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {newer});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {newer});
+        }
         QCOMPARE(stays::stayById(*c, closed).integer(0, QStringLiteral("VoucherID")), closed);
         QVERIFY(stays::stayById(*c, 9999).isEmpty());
         // Held open for a save: only an open check-in, which stays open.
-        QCOMPARE(stays::holdOpenStay(*c, oldStay), std::optional<QDateTime>(QDateTime(QDate::currentDate(), QTime(10, 0))));
-        QVERIFY(!stays::holdOpenStay(*c, closed) && !stays::holdOpenStay(*c, 9999) && !stays::holdOpenStay(*c, 0));
+        {
+            const db::WritePass press;     // as a save holds it
+            QCOMPARE(stays::holdOpenStay(*c, oldStay), std::optional<QDateTime>(QDateTime(QDate::currentDate(), QTime(10, 0))));
+            QVERIFY(!stays::holdOpenStay(*c, closed) && !stays::holdOpenStay(*c, 9999) && !stays::holdOpenStay(*c, 0));
+        }
         QCOMPARE(count(*c, QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE CheckOutDate IS NULL AND VoucherID = ?"), {oldStay}), 1);
         const Recordset mine = stays::guestStays(*c, g, session);
         QCOMPARE(mine.rowCount(), 1);
         QCOMPARE(mine.integer(0, QStringLiteral("VoucherID")), closed);
 
         // Extra guests: a guest row that no longer exists drops out.
-        for (qint64 x : {e1, e2})
-            c->exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)"), {closed, x});
-        c->exec(QStringLiteral("DELETE FROM Guest WHERE GuestID = ?"), {e2});
+        {
+            const testdb::FixtureWrite fixture;
+            for (qint64 x : {e1, e2})
+                c->exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)"), {closed, x});
+            c->exec(QStringLiteral("DELETE FROM Guest WHERE GuestID = ?"), {e2});
+        }
         const Recordset extras = stays::extraGuests(*c, closed);
         QCOMPARE(extras.rowCount(), 1);
         QCOMPARE(extras.text(0, QStringLiteral("GuestName")), QStringLiteral("Bano"));
@@ -305,8 +323,11 @@ private slots:
         line(*c, cs, 120001, "700", "Cr");
         const qint64 line = c->scalar(QStringLiteral("SELECT VoucherDetailID FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Cr'"), {cs}).toLongLong();
         const qint64 co = voucher(*c, QStringLiteral("CO-1"), session, r, g);
-        c->exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) VALUES (?, ?, 1, ?, ?)"),
-                {co, g, cs, line});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) VALUES (?, ?, 1, ?, ?)"),
+                    {co, g, cs, line});
+        }
         const Recordset settled = stays::settledLines(*c, co);
         QCOMPARE(settled.rowCount(), 1);
         QCOMPARE(settled.text(0, QStringLiteral("VoucherNo")), QStringLiteral("CS-1"));
@@ -437,8 +458,8 @@ private slots:
     void saveNewWithGuests()
     {
         freshDb();
-        const qint64 main = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Old Name")));
-        const qint64 known = guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Known")));
+        const qint64 main = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Old Name"))); });
+        const qint64 known = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Known"))); });
         const qint64 r = room(*c, QStringLiteral("12"));
         voucher(*c, QStringLiteral("CI-1"), session, r, known);
         docs::DocumentStore store(*c, session, 42);
@@ -452,7 +473,7 @@ private slots:
                     {0, QStringLiteral("35202-3333333-3"), "Fresh", "Father", "0301"}};
         voucher(*c, QStringLiteral("CI-2"), session, r, known);
         const qint64 guestsBefore = count(*c, "SELECT COUNT(*) FROM Guest");
-        const docs::Saved s = checkin::saveNew(*c, store, e, "2");
+        const docs::Saved s = testdb::asPress([&] { return checkin::saveNew(*c, store, e, "2"); });
         QCOMPARE(s.voucherNo, QStringLiteral("CI-3"));
         QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest"), guestsBefore + 1);
         QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {main}).toString(), QStringLiteral("New Name"));
@@ -478,7 +499,7 @@ private slots:
         t.guestId = 0;
         t.extras.clear();
         t.remarks = "late arrival";
-        QCOMPARE(checkin::saveNew(*c, store, t, "4").voucherNo, QStringLiteral("CI-4"));
+        QCOMPARE(testdb::asPress([&] { return checkin::saveNew(*c, store, t, "4"); }).voucherNo, QStringLiteral("CI-4"));
         QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherNo = 'CI-4'").toString(), QStringLiteral("late arrival"));
         // The number is registered: its guest, not a second row with the same card.
         QCOMPARE(t.guestId, main);
@@ -522,7 +543,7 @@ private slots:
                 e.extras = {{0, nic, QStringLiteral("Extra"), QStringLiteral("Father"), QStringLiteral("0301")}};
             else
                 e.guest = guest(nic, QStringLiteral("Main"));
-            checkin::saveNew(*c, store, e, QStringLiteral("1"));
+            testdb::asPress([&] { return checkin::saveNew(*c, store, e, QStringLiteral("1")); });
             return extra ? e.extras.at(0).guestId : e.guestId;
         };
         const qint64 guestsBefore = count(*c, "SELECT COUNT(*) FROM Guest");
@@ -563,7 +584,7 @@ private slots:
         e.roomId = room(*c, QStringLiteral("1"));
         e.guest = guest(typed, QStringLiteral("Main"));
         QCOMPARE(checkin::ValidateEntry(e, today, from).message, QString());
-        const qint64 stay = checkin::saveNew(*c, store, e, QStringLiteral("1")).voucherId;
+        const qint64 stay = testdb::asPress([&] { return checkin::saveNew(*c, store, e, QStringLiteral("1")); }).voucherId;
         // The check-in's update, as its window reads the stay.
         const checkin::Entry again = checkin::readEntry(*c, stays::stayById(*c, stay));
         QCOMPARE(checkin::ValidateEntry(again, today, from).message, QString());
@@ -589,7 +610,7 @@ private slots:
         checkin::Entry next = goodEntry();
         next.roomId = room(*c, QStringLiteral("2"));
         next.guest = guest(typed, QStringLiteral("Main"));
-        checkin::saveNew(*c, store, next, QStringLiteral("2"));
+        testdb::asPress([&] { return checkin::saveNew(*c, store, next, QStringLiteral("2")); });
         QCOMPARE(next.guestId, e.guestId);
         QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {e.guestId}).toString(), stored);
     }
@@ -639,15 +660,15 @@ private slots:
         docs::DocumentStore otherStore(*otherDesk, session, 2);
         docs::Saved s;
         if (atOnce) {
-            testdb::atOnce(*otherDesk, [&] { checkin::saveNew(*otherDesk, otherStore, there, "1"); },
+            testdb::atOnce(*otherDesk, [&] { testdb::asPress([&] { return checkin::saveNew(*otherDesk, otherStore, there, "1"); }); },
                            [&](db::Connection &here) {
                                docs::DocumentStore store(here, session, 1);
-                               s = checkin::saveNew(here, store, e, "2");
+                               s = testdb::asPress([&] { return checkin::saveNew(here, store, e, "2"); });
                            });
         } else {
-            checkin::saveNew(*otherDesk, otherStore, there, "1");
+            testdb::asPress([&] { return checkin::saveNew(*otherDesk, otherStore, there, "1"); });
             docs::DocumentStore store(*c, session, 1);
-            s = checkin::saveNew(*c, store, e, "2");
+            s = testdb::asPress([&] { return checkin::saveNew(*c, store, e, "2"); });
         }
         const qint64 other = extra ? there.extras.at(0).guestId : there.guestId;
         QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest WHERE NIC = ?", {nic}), 1);
@@ -694,6 +715,7 @@ private slots:
         QString failure;
         qint64 registered = 0;
         {
+            const db::WritePass press;     // the guest register's Save, its write left open
             db::Transaction t(*registering);
             // As the guest register's Save writes a new guest.
             QCOMPARE(guests::numberOfAnother(*registering, held, 0), 0);
@@ -702,7 +724,7 @@ private slots:
                 try {
                     const auto other = testdb::second();
                     docs::DocumentStore store(*other, session, 1);
-                    checkin::saveNew(*other, store, e, "1");
+                    testdb::asPress([&] { return checkin::saveNew(*other, store, e, "1"); });
                 } catch (const db::Error &x) {
                     failure = x.message();
                 } catch (const std::exception &x) {
@@ -739,11 +761,12 @@ private slots:
         QFETCH(QString, since);
         QFETCH(QString, outcome);
         freshDb();
-        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali")));
+        const qint64 g = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-0000001-1"), QStringLiteral("Ali"))); });
         const qint64 r = room(*c, QStringLiteral("1"));
         const qint64 stay = voucher(*c, QStringLiteral("CI-5"), session, r, g);
         if (!since.isEmpty())
-            c->exec(since, {stay});
+            testdb::asFixture([&] { c->exec(since, {stay}); });
+        const db::WritePass press;     // the hold a save makes inside its write
         db::Transaction t(*c);
         QString got;
         const QStringList statements = testdb::statementsOf(*c, [&] {
@@ -766,7 +789,7 @@ private slots:
         checkin::Entry e = goodEntry();
         e.roomId = room(*c, QStringLiteral("1"));
         docs::DocumentStore store(*c, session, 1);
-        const QStringList statements = testdb::statementsOf(*c, [&] { checkin::saveNew(*c, store, e, "1"); });
+        const QStringList statements = testdb::statementsOf(*c, [&] { testdb::asPress([&] { return checkin::saveNew(*c, store, e, "1"); }); });
         int party = 0, dayTotals = 0;
         for (const QString &sql : statements) {
             party += sql.contains(QLatin1String("FROM Accounts WHERE AccountNo IN")) ? 1 : 0;
@@ -780,7 +803,7 @@ private slots:
     void failedSaveLeavesNothing()
     {
         freshDb();
-        const qint64 main = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Kept")));
+        const qint64 main = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Kept"))); });
         refuseInsertsInto(*c, QStringLiteral("VoucherDetails2"));
         docs::DocumentStore store(*c, session, 1);
         checkin::Entry e = goodEntry();
@@ -789,7 +812,7 @@ private slots:
         e.guest.GuestName = "Changed";
         e.extras = {{0, QStringLiteral("35202-3333333-3"), "Fresh", "Father", "0301"}};
         const checkin::Entry before = e;
-        QVERIFY_THROWS_EXCEPTION(db::Error, checkin::saveNew(*c, store, e, "1"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return checkin::saveNew(*c, store, e, "1"); }));
         QVERIFY(!c->inTransaction());
         QCOMPARE(count(*c, "SELECT COUNT(*) FROM Voucher"), 0);
         QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest"), 1);
@@ -805,17 +828,17 @@ private slots:
         checkin::Entry e = mainGuestEntry();
         const qint64 g = e.guestId;
         const qint64 r = e.roomId.toLongLong();
-        const qint64 x = guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Extra")));
+        const qint64 x = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Extra"))); });
         docs::DocumentStore store(*c, session, 1);
         e.extras = {{x, "35202-2222222-2", "Extra", "F", "03"}};
-        const qint64 id = checkin::saveNew(*c, store, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return checkin::saveNew(*c, store, e, "1"); }).voucherId;
         const qint64 oldLink = c->scalar("SELECT VoucherDetailID2 FROM VoucherDetails2 WHERE VoucherID = ?", {id}).toLongLong();
 
         // Update: links replaced, the modifier stamped, number and creator kept.
         docs::DocumentStore editor(*c, session, 77);
         e.extras.append({0, "35202-4444444-4", "New", "F", "03"});
         e.visitPurpose = "Wedding";
-        checkin::update(*c, editor, id, e);
+        testdb::asPress([&] { return checkin::update(*c, editor, id, e); });
         const Recordset v = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
         QCOMPARE(v.integer(0, "ModifyID"), 77);
         QCOMPARE(v.integer(0, "LoginID"), 1);
@@ -827,13 +850,16 @@ private slots:
 
         // Another main guest while an advance refers to the stay and its guest: refused, unchanged.
         voucher(*c, QStringLiteral("CS-1"), session, r, g);
-        c->exec("UPDATE Voucher SET RefVNo = 'CI-1' WHERE VoucherNo = 'CS-1'");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET RefVNo = 'CI-1' WHERE VoucherNo = 'CS-1'");
+        }
         checkin::Entry other = e;
         other.guestId = 0;
         other.guest.NIC = "35202-9999999-9";
         const qint64 guestsBefore = count(*c, "SELECT COUNT(*) FROM Guest");
         try {
-            checkin::update(*c, editor, id, other);
+            testdb::asPress([&] { return checkin::update(*c, editor, id, other); });
             QFAIL("the change of guest was accepted");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.title, QStringLiteral("Edit Validation"));
@@ -841,12 +867,15 @@ private slots:
         QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest"), guestsBefore);
         QCOMPARE(c->scalar("SELECT GuestID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong(), g);
         // The same guest is still updated.
-        checkin::update(*c, editor, id, e);
+        testdb::asPress([&] { return checkin::update(*c, editor, id, e); });
 
         // Closed by another desk meanwhile: refused inside the transaction.
-        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), id});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), id});
+        }
         try {
-            checkin::update(*c, editor, id, e);
+            testdb::asPress([&] { return checkin::update(*c, editor, id, e); });
             QFAIL("the closed stay was updated");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, QStringLiteral("This Information is Used In CheckOut Voucher..."));
@@ -880,7 +909,7 @@ private slots:
         checkin::Entry e = mainGuestEntry();
         qint64 id = 0;
         if (editing) {
-            id = checkin::saveNew(*c, store, e, "1").voucherId;
+            id = testdb::asPress([&] { return checkin::saveNew(*c, store, e, "1"); }).voucherId;
             e = checkin::readEntry(*c, c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id}));
             e.remarks = "late arrival";
         } else {
@@ -889,15 +918,18 @@ private slots:
         QCOMPARE(guests::fromRow(e.guestRead), e.guest);
         if (touched)
             e.guest.Profession = "Engineer";
-        testdb::second()->exec("UPDATE Guest SET Address = 'Other Desk Street', CellNo = '0333-1112223' WHERE GuestID = ?",
-                               {e.guestId});
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("UPDATE Guest SET Address = 'Other Desk Street', CellNo = '0333-1112223' WHERE GuestID = ?",
+                                   {e.guestId});
+        }
         const qint64 vouchers = count(*c, "SELECT COUNT(*) FROM Voucher");
         const QString remarks = c->scalar("SELECT Remarks FROM Voucher WHERE VoucherID = ?", {id}).toString();
         try {
             if (editing)
-                checkin::update(*c, store, id, e);
+                testdb::asPress([&] { return checkin::update(*c, store, id, e); });
             else
-                checkin::saveNew(*c, store, e, "1");
+                testdb::asPress([&] { return checkin::saveNew(*c, store, e, "1"); });
             QVERIFY2(!touched, "changed fields were written over the other desk's change");
         } catch (const db::RowChanged &r) {
             QVERIFY2(touched, qPrintable(r.message()));
@@ -922,9 +954,9 @@ private slots:
             e.guest = guests::fromRow(e.guestRead);
             e.guest.Profession = "Engineer";
             if (editing)
-                checkin::update(*c, store, id, e);
+                testdb::asPress([&] { return checkin::update(*c, store, id, e); });
             else
-                checkin::saveNew(*c, store, e, "1");
+                testdb::asPress([&] { return checkin::saveNew(*c, store, e, "1"); });
             QCOMPARE(guests::readGuest(*c, e.guestId)->Profession, QStringLiteral("Engineer"));
             QCOMPARE(guests::readGuest(*c, e.guestId)->Address, QStringLiteral("Other Desk Street"));
         }
@@ -967,7 +999,7 @@ private slots:
         docs::DocumentStore store(*c, session, 1);
         checkin::Entry e = mainGuestEntry();
         e.accountNo = qint64(120099);
-        const qint64 extra = guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Extra")));
+        const qint64 extra = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Extra"))); });
         e.extras = {{extra, QStringLiteral("35202-2222222-2"), "Extra", "Karim Bux", "0300-5550001"}};
         qint64 id = 0;
         if (editing) {
@@ -976,28 +1008,34 @@ private slots:
             stored.accountNo = qint64(120001);
             stored.roomId = room(*c, QStringLiteral("2"));
             stored.extras.clear();
-            id = checkin::saveNew(*c, store, stored, "1").voucherId;
+            id = testdb::asPress([&] { return checkin::saveNew(*c, store, stored, "1"); }).voucherId;
         }
         const auto other = testdb::second();
         const QString heading = QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = 120099");
-        if (gone == QLatin1String("account"))
+        if (gone == QLatin1String("account")) {
+            const testdb::FixtureWrite fixture;
             other->exec("DELETE FROM Accounts WHERE AccountNo = 120099");
+        }
         else if (gone == QLatin1String("heading")) {
             if (!atOnce)
-                other->exec(heading);
+                testdb::asFixture([&] { other->exec(heading); });
         }
-        else if (gone == QLatin1String("room"))
+        else if (gone == QLatin1String("room")) {
+            const testdb::FixtureWrite fixture;
             other->exec("DELETE FROM Room WHERE RoomID = ?", {e.roomId});
-        else
+        }
+        else {
+            const testdb::FixtureWrite fixture;
             other->exec("DELETE FROM Guest WHERE GuestID = ?", {extra});
+        }
         const Recordset before = c->query("SELECT * FROM Voucher ORDER BY VoucherID");
         const qint64 guestsBefore = count(*c, "SELECT COUNT(*) FROM Guest");
         e.guest.Profession = "Engineer";
         auto write = [&] {
             if (editing)
-                checkin::update(*c, store, id, e);
+                testdb::asPress([&] { return checkin::update(*c, store, id, e); });
             else
-                checkin::saveNew(*c, store, e, "1");
+                testdb::asPress([&] { return checkin::saveNew(*c, store, e, "1"); });
         };
         try {
             if (atOnce)     // the write holds the party while the change is not yet committed
@@ -1080,8 +1118,10 @@ private slots:
         if (!documentOf.isEmpty()) {
             const bool mine = documentOf == "this";
             t.document(*c, mine ? session : t.older, kind + QStringLiteral("-1"), mine, kind != "RF");
-            if (kind == "CO" && mine)       // its check-out closed the stay
+            if (kind == "CO" && mine) {
+                const testdb::FixtureWrite fixture;       // its check-out closed the stay
                 c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime(t.thisTime.date(), QTime(12, 0)), id});
+            }
         }
         QString message;
         bool critical = false;
@@ -1123,15 +1163,18 @@ private slots:
         const qint64 g = e.guestId;
         const qint64 r = e.roomId.toLongLong();
         docs::DocumentStore store(*c, session, 1);
-        const qint64 id = checkin::saveNew(*c, store, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return checkin::saveNew(*c, store, e, "1"); }).voucherId;
         // The same number and guest in an older session, checked in at another time.
         const QDateTime olderTime(day.addDays(-30), QTime(1, 0));
         voucher(*c, QStringLiteral("CI-1"), otherSession(*c), r, g, olderTime, true);
         QMap<QString, qint64> documents;
         for (const QString &no : {"CS-1", "RF-1", "SI-1", "CS-2"}) {
             documents[no] = voucher(*c, no, session, r, g, QDateTime(day, QTime(12, 0)));
-            c->exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = ? WHERE VoucherID = ?",
-                    {no == "CS-2" ? olderTime : checkedIn, documents[no]});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("UPDATE Voucher SET RefVNo = 'CI-1', CheckOutDate = ? WHERE VoucherID = ?",
+                        {no == "CS-2" ? olderTime : checkedIn, documents[no]});
+            }
         }
         e.date = corrected;
         const Recordset versions = c->query("SELECT VoucherID, RowVersion FROM Voucher ORDER BY VoucherID");
@@ -1206,7 +1249,7 @@ private slots:
     void printStatements()
     {
         freshDb();
-        const qint64 g = guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
+        const qint64 g = testdb::asFixture([&] { return guests::insertGuest(*c, guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main"))); });
         const qint64 id = voucher(*c, QStringLiteral("CI-1"), session, room(*c, QStringLiteral("101")), g);
         const Recordset a = c->query(checkin::printStatement(0), checkin::printBinds(0, id, "BTC"));
         QCOMPARE(a.rowCount(), 1);
@@ -1222,7 +1265,10 @@ private slots:
         QCOMPARE(b.text(0, "GuestName"), QStringLiteral("Main - Karim Bux"));
         QVERIFY(b.isNull(0, "AccountNo"));
         // No company profile: the slip still prints.
-        c->exec("DELETE FROM CompanyInfo");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM CompanyInfo");
+        }
         QCOMPARE(c->query(checkin::printStatement(1), checkin::printBinds(1, id, "")).rowCount(), 1);
     }
 

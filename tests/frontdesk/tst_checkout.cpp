@@ -109,8 +109,11 @@ private slots:
 
     void noAccountsNoWindow()
     {
-        c->exec("DELETE FROM ReceiptType");
-        c->exec("DELETE FROM Accounts");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM ReceiptType");
+            c->exec("DELETE FROM Accounts");
+        }
         MessageAnswerer answers;
         auto *w = new frm_CheckOut;
         QPointer<QWidget> alive(w);
@@ -197,7 +200,10 @@ private slots:
     {
         QFETCH(QString, rent);
         QFETCH(QString, roomCharges);
-        c->exec("UPDATE Voucher SET RoomRent = ? WHERE VoucherID = ?", {rent, s.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET RoomRent = ? WHERE VoucherID = ?", {rent, s.checkInId});
+        }
         auto *w = open();
         MessageAnswerer answers;
         lookUp(w, "7", QDateTime(today, QTime(9, 0)));
@@ -392,7 +398,10 @@ private slots:
         MessageAnswerer answers;
         lookUp(w, "7", QDateTime(today, QTime(9, 0)));
         QCOMPARE(text(w, "txt_SrvsCharges"), QStringLiteral("280"));
-        c->exec("UPDATE Voucher SET NetAmount = 305 WHERE VoucherNo = 'SI-2'");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET NetAmount = 305 WHERE VoucherNo = 'SI-2'");
+        }
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{QStringLiteral("What this entry looked up was changed on another workstation after you "
                                                              "opened it, so nothing has been saved. The entry now shows it as it was "
@@ -451,8 +460,11 @@ private slots:
         QFETCH(bool, backDates);
         QFETCH(bool, open);
         gModifyBackDateVouchers = backDates;
-        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, ReadOnly) VALUES ('CO-1', ?, ?, 'CI-7', ?, ?)",
-                {s.session, QDateTime(today.addDays(dayOffset), QTime(9, 0)), s.guestId, readOnly ? 1 : 0});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID, ReadOnly) VALUES ('CO-1', ?, ?, 'CI-7', ?, ?)",
+                    {s.session, QDateTime(today.addDays(dayOffset), QTime(9, 0)), s.guestId, readOnly ? 1 : 0});
+        }
         auto *w = this->open();
         QCOMPARE(button(w, "cmd_Edit")->isEnabled(), open);
         QCOMPARE(button(w, "cmd_Delete")->isEnabled(), open);
@@ -461,8 +473,11 @@ private slots:
     void goToNumberStaysInTheSession()
     {
         const qint32 old = checkinfx::otherSession(*c);
-        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID) VALUES ('CO-5', ?, ?, 'CI-7', ?)",
-                {old, QDateTime(today, QTime(9, 0)), s.guestId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate, RefVNo, GuestID) VALUES ('CO-5', ?, ?, 'CI-7', ?)",
+                    {old, QDateTime(today, QTime(9, 0)), s.guestId});
+        }
         auto *w = open();
         MessageAnswerer answers;
         field(w, "txt_VNo")->setText("5");
@@ -519,7 +534,10 @@ private slots:
 
         // Every line on the cash account: B and C have nothing to print, A still prints.
         gCash = 120001;
-        c->exec("UPDATE VoucherDetails SET AccountNo = 120001 WHERE VoucherID = ?", {w->navigation().CurID});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE VoucherDetails SET AccountNo = 120001 WHERE VoucherID = ?", {w->navigation().CurID});
+        }
         for (int i : {1, 2}) {
             style->setCurrentIndex(i);
             button(w, "cmd_Print")->click();

@@ -172,26 +172,32 @@ private slots:
         QFETCH(QDateTime, out);
         QFETCH(bool, update);
         QFETCH(QString, refused);
-        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {checkIn, s.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {checkIn, s.checkInId});
+        }
         const QDate the13th = dec(13).date();
         if (document.startsWith("SI-"))
             invoice(*c, s, document, the13th, "600", document == "SI-4" ? "600" : "0");
         else if (!document.isEmpty())
             slip(*c, s, document, the13th, "1000");
-        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherNo = ?", {checkIn, document});   // as the windows store them
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherNo = ?", {checkIn, document});   // as the windows store them
+        }
         docs::DocumentStore st = store();
         qint64 saved = 0;
         if (update) {
             checkout::Entry first = entry(dec(14, 9));
-            saved = checkout::saveNew(*c, st, first, "1").voucherId;
+            saved = testdb::asPress([&] { return checkout::saveNew(*c, st, first, "1"); }).voucherId;
         }
         checkout::Entry e = entry(out, "0", s.checkInId, saved);
         QString got;
         try {
             if (update)
-                checkout::update(*c, st, saved, e);
+                testdb::asPress([&] { return checkout::update(*c, st, saved, e); });
             else
-                checkout::saveNew(*c, st, e, "1");
+                testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
         } catch (const docrules::Refused &r) {
             got = r.message;
         }
@@ -232,6 +238,7 @@ private slots:
                               invoice(*c, older, "SI-1", olderDay, "200")};
         const qint64 newerAdvance = slip(*c, s, "CS-2", dec(11).date(), "300");
         if (stamped) {
+            const testdb::FixtureWrite fixture;
             for (qint64 id : ofOlder)
                 c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {older.checkIn, id});
             c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {s.checkIn, newerAdvance});
@@ -244,21 +251,27 @@ private slots:
         QCOMPARE(rowsOf(old.linked.refunds), QStringList{"RF-1 " + day + " 50"});
         QCOMPARE(rowsOf(old.linked.services), QStringList{"SI-1 " + day + " 200"});
         docs::DocumentStore st = store();
-        checkout::saveNew(*c, st, newer, "1");
-        checkout::saveNew(*c, st, old, "2");
+        testdb::asPress([&] { return checkout::saveNew(*c, st, newer, "1"); });
+        testdb::asPress([&] { return checkout::saveNew(*c, st, old, "2"); });
         QCOMPARE(c->scalar("SELECT Discount FROM Voucher WHERE VoucherNo = 'CO-1'").toString().toDouble(), 300.0);
         QCOMPARE(c->scalar("SELECT Discount FROM Voucher WHERE VoucherNo = 'CO-2'").toString().toDouble(), 1000.0);
         QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails2 WHERE RefVoucherID IS NOT NULL"), 4);
         QCOMPARE(count("SELECT COUNT(DISTINCT RefVoucherID) FROM VoucherDetails2 WHERE RefVoucherID IS NOT NULL"), 4);
 
         // A slip a stored check-out already settled is left out of another bill of its stay.
-        c->exec("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ?", {s.checkInId});
-        c->exec("DELETE FROM VoucherDetails2 WHERE VoucherID = (SELECT VoucherID FROM Voucher WHERE VoucherNo = 'CO-1')");
-        const qint64 stray = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CO-9', ?, ?)",
-                                                {s.session, dec(12, 9)}, "VoucherID");
-        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) "
-                "SELECT ?, ?, 1, VoucherID, VoucherDetailID FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Cr'",
-                {stray, s.guestId, newerAdvance});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ?", {s.checkInId});
+            c->exec("DELETE FROM VoucherDetails2 WHERE VoucherID = (SELECT VoucherID FROM Voucher WHERE VoucherNo = 'CO-1')");
+        }
+        const qint64 stray = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES ('CO-9', ?, ?)",
+                                                                               {s.session, dec(12, 9)}, "VoucherID"); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID, VoucherDetailID) "
+                    "SELECT ?, ?, 1, VoucherID, VoucherDetailID FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Cr'",
+                    {stray, s.guestId, newerAdvance});
+        }
         QVERIFY(entry(dec(12, 9), "0", s.checkInId).linked.receipts.isEmpty());
     }
 
@@ -278,15 +291,21 @@ private slots:
         QFETCH(QString, debit);
         const qint64 cs = slip(*c, s, "CS-3", dec(11).date(), "1500");
         const qint64 si = invoice(*c, s, "SI-2", dec(11).date(), "400");
-        c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND DrOrCr = 'Cr'", {credit, cs});
-        c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND DrOrCr = 'Dr'", {debit, si});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND DrOrCr = 'Cr'", {credit, cs});
+            c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND DrOrCr = 'Dr'", {debit, si});
+        }
         checkout::Entry e = entry(dec(12, 9));
         QCOMPARE(rowsOf(e.linked.receipts), QStringList{"CS-3 11 1500"});
         QCOMPARE(rowsOf(e.linked.services), QStringList{"SI-2 11 400"});
         docs::DocumentStore st = store();
-        const qint64 id = checkout::saveNew(*c, st, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); }).voucherId;
         // Print style 1 ("B"): the debit lines off cash, however their side is written.
-        c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND DrOrCr = 'Dr'", {debit, id});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND DrOrCr = 'Dr'", {debit, id});
+        }
         QCOMPARE(checkout::voucherRows(*c, 1, id, 110001, "x").rowCount(), 2);
     }
 
@@ -315,29 +334,35 @@ private slots:
         if (update) {   // a check-out of another stay, edited to close this one
             const qint64 other = checkIn(*c, "CI-8", s.session, s.roomId, s.otherGuest, dec(11, 8));
             checkout::Entry first = entry(dec(12, 9), "0", other);
-            saved = checkout::saveNew(*c, st, first, "1").voucherId;
+            saved = testdb::asPress([&] { return checkout::saveNew(*c, st, first, "1"); }).voucherId;
         }
         checkout::Entry e = entry(dec(12, 9), "0", s.checkInId);
         QCOMPARE(e.bill.services, Decimal(280));
-        if (change == "invoice updated")
-            c->exec("UPDATE Voucher SET NetAmount = 305 WHERE VoucherID = ?", {si});
-        if (change == "invoice deleted" || change == "advance deleted")
-            for (const char *table : {"VoucherDetails", "Voucher"})
-                c->exec(QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {change == "invoice deleted" ? si : cs});
-        if (change == "advance updated")
-            c->exec("UPDATE VoucherDetails SET Amount = 900 WHERE VoucherID = ?", {cs});
+        {
+            const testdb::FixtureWrite fixture;
+            if (change == "invoice updated")
+                c->exec("UPDATE Voucher SET NetAmount = 305 WHERE VoucherID = ?", {si});
+            if (change == "invoice deleted" || change == "advance deleted")
+                for (const char *table : {"VoucherDetails", "Voucher"})
+                    c->exec(QStringLiteral("DELETE FROM %1 WHERE VoucherID = ?").arg(table), {change == "invoice deleted" ? si : cs});
+            if (change == "advance updated")
+                c->exec("UPDATE VoucherDetails SET Amount = 900 WHERE VoucherID = ?", {cs});
+        }
         if (change == "refund added")
             slip(*c, s, "RF-5", dec(12).date(), "20");
-        if (change == "rent")
-            c->exec("UPDATE Voucher SET RoomRent = 1200 WHERE VoucherID = ?", {s.checkInId});
-        if (change == "check-in time")
-            c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {dec(10, 21), s.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            if (change == "rent")
+                c->exec("UPDATE Voucher SET RoomRent = 1200 WHERE VoucherID = ?", {s.checkInId});
+            if (change == "check-in time")
+                c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {dec(10, 21), s.checkInId});
+        }
         QString got;
         try {
             if (update)
-                checkout::update(*c, st, saved, e);
+                testdb::asPress([&] { return checkout::update(*c, st, saved, e); });
             else
-                checkout::saveNew(*c, st, e, update ? "2" : "1");
+                testdb::asPress([&] { return checkout::saveNew(*c, st, e, update ? "2" : "1"); });
         } catch (const db::RowChanged &r) {
             got = r.message();
         }
@@ -351,9 +376,9 @@ private slots:
         if (refused) {
             e = entry(dec(12, 9), "0", s.checkInId);
             if (update)
-                checkout::update(*c, st, saved, e);
+                testdb::asPress([&] { return checkout::update(*c, st, saved, e); });
             else
-                checkout::saveNew(*c, st, e, "1");
+                testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
             QVERIFY(!stayOpen(s.checkInId));
         }
     }
@@ -367,7 +392,7 @@ private slots:
         checkout::Entry e = entry(dec(12, 9), "120");
         QCOMPARE(e.bill.days.toString(), QStringLiteral("2"));
         docs::DocumentStore st = store();
-        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        const docs::Saved saved = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
         QCOMPARE(saved.voucherNo, QStringLiteral("CO-1"));
         QCOMPARE(e.remarks, checkout::defaultRemarks("1"));
 
@@ -416,7 +441,7 @@ private slots:
         // Updated as it is shown again (its settled rows), it is the stay as it now is.
         e.linked = shown;
         e.bill = checkout::withRoomCharges(e.bill, 2100);
-        checkout::update(*c, st, saved.voucherId, e);
+        testdb::asPress([&] { return checkout::update(*c, st, saved.voucherId, e); });
         QCOMPARE(c->scalar("SELECT RoomCharges FROM Voucher WHERE VoucherID = ?", {saved.voucherId}).toString().toDouble(), 2100.0);
         // The stay's own check-out does not bill the invoice twice; another one does not see it.
         QVERIFY(checkout::linkedDocuments(*c, s.checkInId, saved.voucherId).services.size() == 1);
@@ -429,7 +454,7 @@ private slots:
         checkout::Entry e = entry(dec(12, 9));
         QCOMPARE(e.bill.services, Decimal(800));
         docs::DocumentStore st = store();
-        checkout::saveNew(*c, st, e, "1");
+        testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
         auto side = [&](qint64 account, const char *drOrCr) {
             return Decimal::fromVariant(c->scalar("SELECT COALESCE(SUM(Amount), 0) FROM VoucherDetails WHERE AccountNo = ? AND DrOrCr = ?",
                                                   {account, drOrCr}));
@@ -449,7 +474,7 @@ private slots:
         QCOMPARE(e.bill.services, Decimal(-300));
         QCOMPARE(e.bill.total, Decimal(1700));
         docs::DocumentStore st = store();
-        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        const docs::Saved saved = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
         const QString n = QString::number(s.guestId) + " - Saleem, # 101";
         const Recordset l = c->query("SELECT AccountNo, DrOrCr, Amount FROM VoucherDetails WHERE VoucherID = ? ORDER BY VoucherDetailID",
                                      {saved.voucherId});
@@ -482,9 +507,13 @@ private slots:
             Stay r = s;
             if (round > 1) {
                 // The closed stay keeps its rows under another number; CI-7 is the new guest's.
-                c->exec("UPDATE Voucher SET VoucherNo = ? WHERE VoucherNo = 'CI-7'", {QStringLiteral("CI-7%1").arg(round)});
-                r.guestId = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-%1-1").arg(1000000 + round),
-                                                                     QStringLiteral("Saleem")));
+                {
+                    const testdb::FixtureWrite fixture;
+                    c->exec("UPDATE Voucher SET VoucherNo = ? WHERE VoucherNo = 'CI-7'", {QStringLiteral("CI-7%1").arg(round)});
+                }
+                r.guestId = testdb::asFixture([&] {
+                    return guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-%1-1").arg(1000000 + round), QStringLiteral("Saleem")));
+                });
                 r.checkInId = checkIn(*c, "CI-7", s.session, s.roomId, r.guestId, s.checkIn);
             }
             const int nights = rnd.bounded(1, 4);
@@ -507,7 +536,7 @@ private slots:
             QCOMPARE(e.guestId, r.guestId);
             negativeBills += e.bill.services < Decimal(0);
             docs::DocumentStore st = store();
-            const docs::Saved saved = checkout::saveNew(*c, st, e, tag);
+            const docs::Saved saved = testdb::asPress([&] { return checkout::saveNew(*c, st, e, tag); });
             QCOMPARE(net(120001, saved.voucherId), e.bill.total);
             QCOMPARE(net(130001, 0), Decimal(0));
         }
@@ -538,7 +567,7 @@ private slots:
         docs::DocumentStore st = store();
         QString got;
         try {
-            const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+            const docs::Saved saved = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
             const Decimal debit = Decimal::fromVariant(c->scalar("SELECT SUM(Amount) FROM VoucherDetails WHERE VoucherID = ? AND DrOrCr = 'Dr'",
                                                                  {saved.voucherId}));
             QCOMPARE(debit, e.bill.total);
@@ -607,7 +636,7 @@ private slots:
         QVERIFY(!checkout::stayById(*c, 9999));
         checkout::Entry e = entry(dec(12, 9), QStringLiteral("0"), s.checkInId);
         docs::DocumentStore st = store();
-        const qint64 id = checkout::saveNew(*c, st, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); }).voucherId;
         const Recordset row = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
         QCOMPARE(checkout::stayOfCheckOut(*c, row)->voucherId, s.checkInId);
         QCOMPARE(checkout::stayById(*c, oldOpen)->guestId, s.otherGuest);
@@ -617,10 +646,10 @@ private slots:
     {
         checkout::Entry first = entry(dec(12, 9)), second = entry(dec(12, 10), "50");
         docs::DocumentStore st = store();
-        checkout::saveNew(*c, st, first, "1");
+        testdb::asPress([&] { return checkout::saveNew(*c, st, first, "1"); });
         const std::unique_ptr<db::Connection> desk2 = testdb::second();
         docs::DocumentStore other(*desk2, s.session, 2);
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, checkout::saveNew(*desk2, other, second, "2"));
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, testdb::asPress([&] { return checkout::saveNew(*desk2, other, second, "2"); }));
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = 410002"), 0);
         QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId})), dec(12, 9));
@@ -632,7 +661,7 @@ private slots:
         checkout::Entry e = entry(dec(12, 9));
         checkinfx::refuseInsertsInto(*c, "VoucherDetails2");
         docs::DocumentStore st = store();
-        QVERIFY_THROWS_EXCEPTION(db::Error, checkout::saveNew(*c, st, e, "1"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); }));
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = 410001"), 0);
         QVERIFY(stayOpen(s.checkInId));
@@ -640,11 +669,14 @@ private slots:
 
     void receiptTypeOneIsRequired()
     {
-        c->exec("UPDATE ReceiptType SET RAccountNo = NULL WHERE RTypeID = 1");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE ReceiptType SET RAccountNo = NULL WHERE RTypeID = 1");
+        }
         checkout::Entry e = entry(dec(12, 9));
         docs::DocumentStore st = store();
         try {
-            checkout::saveNew(*c, st, e, "1");
+            testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
             QFAIL("saved without receipt type 1's account");
         } catch (const docrules::Refused &r) {
             QVERIFY(r.message.contains("Receipt Type 1"));
@@ -659,9 +691,9 @@ private slots:
         const qint64 oldStay = checkIn(*c, "CI-7", old, s.roomId, s.guestId, dec(1, 10), dec(3, 10));
         checkout::Entry e = entry(dec(12, 9));
         docs::DocumentStore st = store();
-        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        const docs::Saved saved = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
         QVERIFY(!stayOpen(s.checkInId));
-        checkout::remove(*c, st, saved.voucherId);
+        testdb::asPress([&] { return checkout::remove(*c, st, saved.voucherId); });
         QVERIFY(stayOpen(s.checkInId));
         QVERIFY(!stayOpen(oldStay));
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {saved.voucherId}), 0);
@@ -674,27 +706,27 @@ private slots:
         const qint64 second = checkIn(*c, "CI-8", s.session, s.roomId, s.guestId, dec(11, 8));
         checkout::Entry e = entry(dec(12, 9));
         docs::DocumentStore st = store();
-        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        const docs::Saved saved = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
         // A later time re-stamps the same stay.
         e.date = dec(12, 11);
-        checkout::update(*c, st, saved.voucherId, e);
+        testdb::asPress([&] { return checkout::update(*c, st, saved.voucherId, e); });
         QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId})), dec(12, 11));
         // Another check-in: the first is open again, the second closed.
         const auto other = checkout::stayById(*c, second);
         e.stayId = other->voucherId;
         e.checkInNo = "8";
         e.checkInDate = other->checkIn;
-        checkout::update(*c, st, saved.voucherId, e);
+        testdb::asPress([&] { return checkout::update(*c, st, saved.voucherId, e); });
         QVERIFY(stayOpen(s.checkInId));
         QCOMPARE(db::toDateTime(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {second})), dec(12, 11));
         QCOMPARE(c->scalar("SELECT RefVNo FROM Voucher WHERE VoucherID = ?", {saved.voucherId}).toString(), QStringLiteral("CI-8"));
         // An update onto a stay closed by another check-out is refused and changes nothing.
         checkout::Entry mine = entry(dec(12, 9));
-        checkout::saveNew(*c, st, mine, "2");
+        testdb::asPress([&] { return checkout::saveNew(*c, st, mine, "2"); });
         e.stayId = s.checkInId;
         e.checkInNo = "7";
         e.checkInDate = s.checkIn;
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, checkout::update(*c, st, saved.voucherId, e));
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, testdb::asPress([&] { return checkout::update(*c, st, saved.voucherId, e); }));
         QVERIFY(!stayOpen(second));
     }
 
@@ -712,7 +744,7 @@ private slots:
                                        checkout::total(e.linked.receipts), checkout::total(e.linked.refunds));
         QCOMPARE(e.bill.days.toString(), QStringLiteral("2.83"));
         docs::DocumentStore st = store();
-        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        const docs::Saved saved = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
 
         const Recordset a = checkout::billRows(*c, saved.voucherId);
         QCOMPARE(a.rowCount(), 1);
@@ -752,7 +784,7 @@ private slots:
         gRoomIncomeAccount = 120001;
         checkout::Entry e = entry(dec(12, 9));
         docs::DocumentStore st = store();
-        const docs::Saved saved = checkout::saveNew(*c, st, e, "1");
+        const docs::Saved saved = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); });
         QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?", {saved.voucherId}), 2);
         QVERIFY(checkout::voucherRows(*c, 1, saved.voucherId, 120001, "x").isEmpty());
         QVERIFY(checkout::voucherRows(*c, 2, saved.voucherId, 120001, "x").isEmpty());

@@ -58,7 +58,7 @@ class TestGuestInfo : public QObject {
     db::Connection *c = nullptr;
 
     static std::unique_ptr<frm_GuestInfo> open() { return testsupport::openWindow<frm_GuestInfo>(); }
-    qint64 add(const guests::Guest &g) { return guests::insertGuest(*c, g); }
+    qint64 add(const guests::Guest &g) { return testdb::asFixture([&] { return guests::insertGuest(*c, g); }); }
     qint64 guestCount() { return c->scalar("SELECT COUNT(*) FROM Guest").toLongLong(); }
     // The window's guest fields as a record.
     static guests::Guest shown(QWidget *w)
@@ -120,8 +120,11 @@ private slots:
         QFETCH(QString, guestRights);
         QFETCH(QString, saleInvoiceRights);
         QFETCH(QString, enabled);
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+        }
         testsupport::grantRights({{"mnuGuestInfo", guestRights}, {"mnuSaleInvoice", saleInvoiceRights}});
         add(sample("12345-1234567-1", "Bilal Ahmed"));
         MessageAnswerer answers;
@@ -252,7 +255,7 @@ private slots:
         QFETCH(bool, pasted);
         QFETCH(QString, message);
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         {
             const db::WritePass fixture;
             add(sample("35202-7777777-7", "Registered"));
@@ -429,8 +432,10 @@ private slots:
             button(w.get(), "cmd_New")->click();
             fill(w.get(), sample(typed, "New Guest"));
         }
-        const qint64 other = testdb::second()->insertReturning(
-            "INSERT INTO Guest (GuestName, FatherName, NIC, CellNo) VALUES ('Other Desk', 'F', ?, '03')", {number}, "GuestID");
+        const qint64 other = testdb::asFixture([&] {
+            return testdb::second()->insertReturning(
+                "INSERT INTO Guest (GuestName, FatherName, NIC, CellNo) VALUES ('Other Desk', 'F', ?, '03')", {number}, "GuestID");
+        });
         const int before = answers.count();
         button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.count(), before + 1);
@@ -531,7 +536,10 @@ private slots:
     {
         const qint64 a = add(sample("11111-1111111-1", "A"));
         const qint64 b = add(sample("22222-2222222-2", "B"));
-        c->exec("INSERT INTO Voucher (VoucherNo, SessionID, GuestID) VALUES ('CI-1', 1, ?)", {b});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Voucher (VoucherNo, SessionID, GuestID) VALUES ('CI-1', 1, ?)", {b});
+        }
         auto w = open();
         QCOMPARE(w->navigation().CurID, b);
         MessageAnswerer answers;
@@ -539,7 +547,10 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QCOMPARE(answers.last().text.trimmed(), QString("This Guest is Used in Check In and Billing Vouchers. It Can Not Be Deleted."));
         QCOMPARE(guestCount(), qint64(2));
-        c->exec("DELETE FROM Voucher");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM Voucher");
+        }
         answers.push(QMessageBox::Yes);
         button(w.get(), "cmd_Delete")->click();
         QCOMPARE(answers.last().text, QString("Are you sure you want to Delete this Record..."));
@@ -571,9 +582,11 @@ private slots:
         QFETCH(QString, templateName);
         QFETCH(bool, companyProfile);
         const qint64 id = add(sample("12345-1234567-1", "Bilal Ahmed"));
-        if (companyProfile)
+        if (companyProfile) {
+            const testdb::FixtureWrite fixture;
             c->exec("INSERT INTO CompanyInfo (CompanyName, CompanyLogo) VALUES ('Marlo Grand Hotel', ?)",
                     {QByteArray("not a picture")});
+        }
         auto w = open();
         w->findChild<QComboBox *>("cbo_PrintStyle")->setCurrentText(style);
         printing::ReportCapture capture;

@@ -86,8 +86,11 @@ private slots:
         QFETCH(QString, roomRights);
         QFETCH(QString, receiptRights);
         QFETCH(QString, enabled);
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+        }
         testsupport::grantRights({{"mnuRoomInfo", roomRights}, {"mnuReceiptType", receiptRights}});
         addRoom("101", "500");
         MessageAnswerer answers;
@@ -113,12 +116,17 @@ private slots:
     void editWithoutAddSaves()
     {
         QFETCH(bool, receiptTypes);
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+        }
         testsupport::grantRights({{"mnuRoomInfo", "ALLOWED, EDIT"}, {"mnuReceiptType", "ALLOWED, EDIT"}});
         addRoom("101", "500");
-        if (receiptTypes)
+        if (receiptTypes) {
+            const testdb::FixtureWrite fixture;
             c->exec("UPDATE ReceiptType SET RAccountNo = 410001");
+        }
         addAccount(410001, "Advances");
         MessageAnswerer answers;
         std::unique_ptr<QWidget> w = openEither(receiptTypes);
@@ -142,8 +150,11 @@ private slots:
     {
         shell::unregisterAllWindows();
         registerFrontDeskWindows();
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+        }
         testsupport::grantRights({{"mnuRoomInfo", "NOTHING"}, {"mnuReceiptType", kAll}});
         testsupport::WorkArea work;
         MessageAnswerer answers;
@@ -160,8 +171,11 @@ private slots:
         QVERIFY(button(receipts, "cmd_New")->isEnabled());
 
         auto logOnWith = [&](const QString &receiptRights) {
-            c->exec("DELETE FROM LoginInfo");
-            c->exec("DELETE FROM sec_RightsObjects");
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("DELETE FROM LoginInfo");
+                c->exec("DELETE FROM sec_RightsObjects");
+            }
             testsupport::grantRights({{"mnuRoomInfo", kAll}, {"mnuReceiptType", receiptRights}});
             shell::applyLoginRights(work.area());
         };
@@ -185,8 +199,11 @@ private slots:
         QWidget *rooms = shell::showWindow("frm_RoomInfo");
         QVERIFY(rooms);
         auto logOnWith = [&](const QString &roomRights) {
-            c->exec("DELETE FROM LoginInfo");
-            c->exec("DELETE FROM sec_RightsObjects");
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("DELETE FROM LoginInfo");
+                c->exec("DELETE FROM sec_RightsObjects");
+            }
             testsupport::grantRights({{"mnuRoomInfo", roomRights}, {"mnuReceiptType", kAll}});
             shell::applyLoginRights(work.area());
         };
@@ -391,8 +408,11 @@ private slots:
             QSKIP("desks write at once only on PostgreSQL");
         addRoom("Deluxe 1", "500");
         addAccount(410001, "Room Income");
-        c->exec("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
-                "VALUES (2, 'Refunds', '', 120001, 0)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
+                    "VALUES (2, 'Refunds', '', 120001, 0)");
+        }
         std::unique_ptr<MasterDataForm> w;
         if (receiptTypes) {
             auto t = open<testsupport::OtherDeskAfterChecks<frm_ReceiptType>>();
@@ -502,8 +522,11 @@ private slots:
 
     void receiptTypeOneCannotBeDeleted()
     {
-        c->exec("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
-                "VALUES (2, 'Refunds', '', 120001, 0)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
+                    "VALUES (2, 'Refunds', '', 120001, 0)");
+        }
         auto w = open<frm_ReceiptType>();
         auto *grid = w->findChild<QTableWidget *>("Grid");
         MessageAnswerer answers;

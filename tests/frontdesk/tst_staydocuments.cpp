@@ -158,18 +158,18 @@ class TestStayDocuments : public QObject {
             auto e = std::make_shared<invoices::Entry>(invoiceEntry());
             return {[this, e] {
                         docs::DocumentStore st(*c, s.session, 1);
-                        return invoices::saveNew(*c, st, *e, "1", invoices::Accounts::configured()).voucherId;
+                        return testdb::asPress([&] { return invoices::saveNew(*c, st, *e, "1", invoices::Accounts::configured()); }).voucherId;
                     },
                     [this, e](qint64 id) {
                         docs::DocumentStore st(*c, s.session, 1);
-                        invoices::update(*c, st, id, *e, invoices::Accounts::configured());
+                        testdb::asPress([&] { return invoices::update(*c, st, id, *e, invoices::Accounts::configured()); });
                     }};
         }
         if (prefix == QLatin1String("CO")) {
             auto e = std::make_shared<checkout::Entry>(checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem"));
             return {[this, e] {
                         docs::DocumentStore st(*c, s.session, 1);
-                        return checkout::saveNew(*c, st, *e, "1").voucherId;
+                        return testdb::asPress([&] { return checkout::saveNew(*c, st, *e, "1"); }).voucherId;
                     },
                     {}};
         }
@@ -177,11 +177,11 @@ class TestStayDocuments : public QObject {
         auto e = std::make_shared<slips::Entry>(slipEntry(prefix));
         return {[this, kind, e] {
                     docs::DocumentStore st(*c, s.session, 1);
-                    return slips::saveNew(*c, st, kind, *e, "1").voucherId;
+                    return testdb::asPress([&] { return slips::saveNew(*c, st, kind, *e, "1"); }).voucherId;
                 },
                 [this, kind, e](qint64 id) {
                     docs::DocumentStore st(*c, s.session, 1);
-                    slips::update(*c, st, kind, id, *e);
+                    testdb::asPress([&] { return slips::update(*c, st, kind, id, *e); });
                 }};
     }
 
@@ -213,16 +213,22 @@ class TestStayDocuments : public QObject {
     {
         const std::unique_ptr<db::Connection> other = testdb::second();
         if (what == "checked out" || what == "checked out and opened again") {
-            other->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), s.checkInId});
-            if (what == "checked out and opened again")
-                other->exec("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ?", {s.checkInId});
+            {
+                const testdb::FixtureWrite fixture;
+                other->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), s.checkInId});
+                if (what == "checked out and opened again")
+                    other->exec("UPDATE Voucher SET CheckOutDate = NULL WHERE VoucherID = ?", {s.checkInId});
+            }
             return;
         }
         if (what == "room discontinued" || what == "party discontinued") {
-            if (what.startsWith("room"))
-                other->exec("UPDATE Room SET Discontinue = 1 WHERE RoomID = ?", {s.roomId});
-            else
-                other->exec("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 130001");
+            {
+                const testdb::FixtureWrite fixture;
+                if (what.startsWith("room"))
+                    other->exec("UPDATE Room SET Discontinue = 1 WHERE RoomID = ?", {s.roomId});
+                else
+                    other->exec("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 130001");
+            }
             return;
         }
         if (what == "nothing")
@@ -420,6 +426,7 @@ private slots:
         std::atomic<bool> done = false;
         std::thread other;
         try {
+            const db::WritePass press;     // the window's Update, its write open while the other desk writes
             db::Transaction t(*c);
             // As the window updates: the stay it shows, then the document's row checked as read.
             if (documentFirst)
@@ -433,9 +440,9 @@ private slots:
                     if (writer == QLatin1String("check-out")) {
                         checkout::Entry e = checkoutfx::entry(*desk, s.checkInId, QDateTime::currentDateTime(), "Saleem");
                         docs::DocumentStore st(*desk, s.session, 2);
-                        checkout::saveNew(*desk, st, e, "1");
+                        testdb::asPress([&] { return checkout::saveNew(*desk, st, e, "1"); });
                     } else if (writer == QLatin1String("transfer of the party")) {
-                        transfer::createAccountAndTransfer(*desk, 130001, s.session, {});
+                        testdb::asPress([&] { return transfer::createAccountAndTransfer(*desk, 130001, s.session, {}); });
                     } else {
                         staycorrection::correct(*desk, s.session, s.checkInId, [](checkin::Entry &) {});
                     }

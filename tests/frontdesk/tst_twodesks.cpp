@@ -62,10 +62,10 @@ class TestTwoDesks : public QObject {
             return m_work->openNew<frm_RoomInfo>();
         }
         if (window == QLatin1String("items")) {
-            const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
-                                                    "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
-            *key = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
-                                      "VALUES (7, 'Laundry', '', ?, 0, 150, 0)", {group}, "ItemID");
+            const qint64 group = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
+                                                                                   "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID"); });
+            *key = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
+                                                                     "VALUES (7, 'Laundry', '', ?, 0, 150, 0)", {group}, "ItemID"); });
             return m_work->openNew<frm_ItemsInfo>();
         }
         if (window == QLatin1String("customers")) {
@@ -78,20 +78,23 @@ class TestTwoDesks : public QObject {
             return w;
         }
         if (window == QLatin1String("groups")) {
-            *key = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
-                                      "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID");
+            *key = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
+                                                                     "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID"); });
             return m_work->openNew<frm_GroupInfo1>();
         }
         if (window == QLatin1String("receipt types")) {
-            *key = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
-                                      "VALUES (2, 'Refunds', '', 120001, 0)", {}, "RTypeID");
+            *key = testdb::asFixture([&] { return c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
+                                                                     "VALUES (2, 'Refunds', '', 120001, 0)", {}, "RTypeID"); });
             return m_work->openNew<frm_ReceiptType>();
         }
         const qint64 room = checkinfx::room(*c, QStringLiteral("Room 12"));
-        const qint64 guest = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main")));
+        const qint64 guest = testdb::asFixture([&] { return guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Main"))); });
         *key = checkinfx::voucher(*c, QStringLiteral("CI-1"), session, room, guest, QDateTime(day, QTime(10, 0)));
-        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)", {*key, guest});
-        c->exec("UPDATE Voucher SET VisitPurpose = 'Tour' WHERE VoucherID = ?", {*key});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type) VALUES (?, ?, 0)", {*key, guest});
+            c->exec("UPDATE Voucher SET VisitPurpose = 'Tour' WHERE VoucherID = ?", {*key});
+        }
         return m_work->openNew<frm_CheckIn>();
     }
 
@@ -204,6 +207,7 @@ private slots:
         box(w, boxName)->setText(QStringLiteral("Typed here"));
         {
             std::unique_ptr<db::Connection> other = testdb::second();
+            const db::WritePass otherDesk;     // the other desk's own press
             if (column.isEmpty()) {
                 docs::Document d;
                 d.prefix = QStringLiteral("CI");
@@ -259,6 +263,7 @@ private slots:
                 d.prefix = QStringLiteral("CI");
                 docs::DocumentStore(*other, session, KelvoSecurity::instance().LoginID()).update(key, d);
             } else {
+                const testdb::FixtureWrite fixture;
                 other->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, keyColumn), {stored, key});
             }
         });
@@ -314,12 +319,15 @@ private slots:
         QCOMPARE(w->mode(), mode);
         {
             std::unique_ptr<db::Connection> other = testdb::second();
-            if (change == QLatin1String("cut"))
-                other->exec("UPDATE LoginInfo SET RightsString = ?", {EncodeText(QString(500, QLatin1Char('A')), 500)});
-            else if (change == QLatin1String("discontinued"))
-                other->exec("UPDATE LoginInfo SET Discontinue = 1");
-            else
-                other->exec("DELETE FROM LoginInfo");
+            {
+                const testdb::FixtureWrite fixture;
+                if (change == QLatin1String("cut"))
+                    other->exec("UPDATE LoginInfo SET RightsString = ?", {EncodeText(QString(500, QLatin1Char('A')), 500)});
+                else if (change == QLatin1String("discontinued"))
+                    other->exec("UPDATE LoginInfo SET Discontinue = 1");
+                else
+                    other->exec("DELETE FROM LoginInfo");
+            }
         }
         answers.clear();
         answers.push(QMessageBox::Yes);     // a delete's question, should one be asked
@@ -344,7 +352,10 @@ private slots:
     void backDateSwitchIsReadWhenPressed()
     {
         QFETCH(QString, press);
-        c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+        }
         gModifyBackDateVouchers = true;
         qint64 key = 0;
         RecordWindow *w = openOn(QStringLiteral("check-in"), &key, QDate::currentDate().addDays(-1));
@@ -363,13 +374,19 @@ private slots:
             answers.push(QMessageBox::Yes);     // the delete's question
             button(w, update ? "cmd_New" : "cmd_Delete")->click();
         };
-        testdb::second()->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0");
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0");
+        }
         pressNow();
         QCOMPARE(answers.texts(), QStringList{docrules::kBackDateLocked});
         QCOMPARE(w->mode(), update ? int(RecordWindow::Edit) : int(RecordWindow::Browse));
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND VisitPurpose = 'Tour'", {key}).toLongLong(), 1);
 
-        testdb::second()->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
+        }
         pressNow();
         QCOMPARE(w->mode(), int(RecordWindow::Browse));
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND VisitPurpose = 'Tour'", {key}).toLongLong(), 0);
@@ -434,8 +451,10 @@ private slots:
         QCOMPARE(w->navigation().CurID, key);
         // The line of an invoice needs its document first: the first bind is then that document.
         qint64 first = session;
-        if (window == QLatin1String("items"))
+        if (window == QLatin1String("items")) {
+            const testdb::FixtureWrite fixture;
             first = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('SI-1', ?)", {session}, "VoucherID");
+        }
         const QString question = QStringLiteral("Are you sure you want to Delete this Record...");
         MessageAnswerer answers;
         answers.push(QMessageBox::Yes);
@@ -499,18 +518,21 @@ private slots:
         gCash = 110001;
         slipfx::Stay stay;
         stay.session = session;
-        stay.guestId = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1234567-1"), QStringLiteral("Saleem")));
+        stay.guestId = testdb::asFixture([&] { return guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1234567-1"), QStringLiteral("Saleem"))); });
         stay.roomId = checkinfx::room(*c, QStringLiteral("201"));
         stay.checkInId = checkinfx::voucher(*c, QStringLiteral("CI-3"), session, stay.roomId, stay.guestId);
         slips::Entry first = slipfx::entry(stay, QStringLiteral("700"));
         docs::DocumentStore here(*c, session, KelvoSecurity::instance().LoginID());
-        const qint64 advance = slips::saveNew(*c, here, slips::Kind::Advance, first, "1").voucherId;
+        const qint64 advance = testdb::asPress([&] { return slips::saveNew(*c, here, slips::Kind::Advance, first, "1"); }).voucherId;
         checkoutfx::account(*c, 410000, QStringLiteral("Hotel Income"), 400000, QStringLiteral("REVENUES"), QStringLiteral("General"));
         checkoutfx::account(*c, 410001, QStringLiteral("Room Rent"), 410000, QStringLiteral("REVENUES"));
         gRoomIncomeAccount = gMiscIncomeAccount = gSaleAccount = 410001;
         // Then the record, the newest of its window: a check-in the day before, for a check-out now
         // (back-dated documents may be changed).
-        c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+        }
         gModifyBackDateVouchers = true;
         qint64 key = 0;
         RecordWindow *w = nullptr;
@@ -545,9 +567,9 @@ private slots:
                 e.checkInNo = stayRow.text(0, "VoucherNo").mid(3);
                 e.rTypeId = window == QLatin1String("receipt types") ? key : qint64(1);
                 if (save == QLatin1String("advance given the type"))
-                    slips::update(desk, store, slips::Kind::Advance, advance, e);
+                    testdb::asPress([&] { return slips::update(desk, store, slips::Kind::Advance, advance, e); });
                 else
-                    slips::saveNew(desk, store, save == QLatin1String("refund") ? slips::Kind::Refund : slips::Kind::Advance, e, "1");
+                    testdb::asPress([&] { return slips::saveNew(desk, store, save == QLatin1String("refund") ? slips::Kind::Refund : slips::Kind::Advance, e, "1"); });
             } else if (save == QLatin1String("check-in")) {
                 checkin::Entry e = checkin::clearedEntry({}, QDateTime(QDate::currentDate(), QTime(0, 30)));
                 e.voucherNo = QStringLiteral("1");
@@ -555,7 +577,7 @@ private slots:
                 e.guest = checkinfx::guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Arrived"));
                 e.roomId = window == QLatin1String("rooms") ? key : freeRoom;
                 e.roomRent = QStringLiteral("500");
-                checkin::saveNew(desk, store, e, "1");
+                testdb::asPress([&] { return checkin::saveNew(desk, store, e, "1"); });
             } else if (save == QLatin1String("services invoice")) {
                 invoices::Entry e;
                 e.kind = invoices::Kind::Services;
@@ -575,9 +597,9 @@ private slots:
                 e.guestId = stayRow.integer(0, "GuestID");
                 e.roomId = stayRow.integer(0, "RoomID");
                 e.roomRent = stayRow.decimal(0, "RoomRent");
-                invoices::saveNew(desk, store, e, "1", invoices::Accounts::configured());
+                testdb::asPress([&] { return invoices::saveNew(desk, store, e, "1", invoices::Accounts::configured()); });
             } else {
-                checkout::saveNew(desk, store, checkOut, "1");
+                testdb::asPress([&] { return checkout::saveNew(desk, store, checkOut, "1"); });
             }
         };
         const twodesks::Outcome o = deleteAtOnce(w, table, deleteFirst, theirs);
@@ -623,7 +645,7 @@ private slots:
         QFETCH(QString, named);
         QFETCH(bool, deleteFirst);
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const QString number = QStringLiteral("35202-5555555-5");
         const bool update = named.endsWith(QLatin1String("update"));
         qint64 registered = 0, stayToUpdate = 0, freeRoom = 0;
@@ -702,7 +724,7 @@ private slots:
     {
         QFETCH(bool, updateFirst);
         db::refuseWritesOutsidePasses(true);
-        const auto guardOff = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const QString number = QStringLiteral("35202-5555555-5"), given = QStringLiteral("35202-6666666-6");
         qint64 registered = 0, freeRoom = 0;
         {
@@ -760,17 +782,19 @@ private slots:
         const QString closeIt = "UPDATE Voucher SET CheckOutDate = ?, RowVersion = RowVersion + 1 WHERE VoucherID = ?";
         const QString openIt = "UPDATE Voucher SET CheckOutDate = NULL, RowVersion = RowVersion + 1 WHERE VoucherID = ?";
         if (readClosed) {
-            c->exec(closeIt, {QDateTime::currentDateTime(), key});
+            testdb::asFixture([&] { c->exec(closeIt, {QDateTime::currentDateTime(), key}); });
             w->close();
             MessageAnswerer opening;
             w = m_work->openNew<frm_CheckIn>();
         }
         QVERIFY(w && w->isLoaded());
         QCOMPARE(w->navigation().CurID, key);
-        if (readClosed)
-            testdb::second()->exec(openIt, {key});
-        else
-            testdb::second()->exec(closeIt, {QDateTime::currentDateTime(), key});
+        testdb::asFixture([&] {     // the other desk's change
+            if (readClosed)
+                testdb::second()->exec(openIt, {key});
+            else
+                testdb::second()->exec(closeIt, {QDateTime::currentDateTime(), key});
+        });
         if (!readClosed) {
             MessageAnswerer answers;
             answers.push(QMessageBox::Yes);
@@ -805,8 +829,11 @@ private slots:
             w = openOn("check-in", &key);
         }
         if (what.endsWith("discontinued")) {
-            other->exec("UPDATE Room SET Discontinue = 1 WHERE RoomID = (SELECT RoomID FROM Voucher WHERE VoucherID = ?)", {key});
-            other->exec("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 120001");
+            {
+                const testdb::FixtureWrite fixture;
+                other->exec("UPDATE Room SET Discontinue = 1 WHERE RoomID = (SELECT RoomID FROM Voucher WHERE VoucherID = ?)", {key});
+                other->exec("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 120001");
+            }
             // The lists are read at opening.
             w->close();
             MessageAnswerer opening;
@@ -816,8 +843,11 @@ private slots:
         if (what == "added since") {
             testsupport::addAccount(120002, QStringLiteral("Added Travels"));
             const qint64 room = checkinfx::room(*other, QStringLiteral("Suite 301"));
-            other->exec("UPDATE Voucher SET RoomID = ?, BankAccountID = 120002, RowVersion = RowVersion + 1 WHERE VoucherID = ?",
-                        {room, key});
+            {
+                const testdb::FixtureWrite fixture;
+                other->exec("UPDATE Voucher SET RoomID = ?, BankAccountID = 120002, RowVersion = RowVersion + 1 WHERE VoucherID = ?",
+                            {room, key});
+            }
             // The edit begun on the record as read is refused once and shows it as it now is.
             QCOMPARE(edit(w, "txt_VisitPurpose", QStringLiteral("Typed here")), QStringList{kChanged});
         }

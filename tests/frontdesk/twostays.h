@@ -21,6 +21,7 @@ struct Older {
 
 inline Older add(db::Connection &c, const QString &voucherNo, bool open)
 {
+    const testdb::FixtureWrite fixture;
     Older o;
     o.session = checkinfx::otherSession(c);
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {kParty}).toLongLong() == 0)
@@ -43,6 +44,7 @@ inline Older add(db::Connection &c, const QString &voucherNo, bool open)
 // Another desk checks the stay out (or, with `open`, that check-out is undone).
 inline void setOpen(db::Connection &c, qint64 checkInId, bool open)
 {
+    const testdb::FixtureWrite fixture;
     c.exec(QStringLiteral("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?"),
            {open ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(QDateTime::currentDateTime()), checkInId});
 }

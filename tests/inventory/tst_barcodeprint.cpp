@@ -37,6 +37,7 @@ class TestBarCodePrint : public QObject {
 
     qint64 item(int code, const QString &name, const QVariant &article)
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue, ArticleNo) "
                                   "VALUES (?, ?, 1, 10, 150, 0, ?)",
                                   {code, name, article}, "ItemID");
@@ -81,18 +82,27 @@ private slots:
         c = &partiestest::freshWithHeadings();
         gCompanyName = "Marlo Grand Hotel";
         gBarCode = "";
-        c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Crockery', 0, 1)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Crockery', 0, 1)");
+        }
         cup = item(101, "Tea Cup", "A1001");
         sugar = item(102, "Sugar", QVariant());
         for (int i = 0; i < 8; ++i)
             item(200 + i, QString("Filler %1").arg(i), QString("F%1").arg(i));
         // Twelve cups in stock: a purchase of 12 on the configured purchase account.
-        c->exec("DELETE FROM AppConfig");
-        c->exec("INSERT INTO AppConfig (Cash, PurchaseAccount, SaleAccount) VALUES (110001, 510001, 410001)");
-        const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('PI-1', ?)", {gSessionID}, "VoucherID");
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
-                "VALUES (?, 510001, 120, 'Dr', ?, 12, 10)",
-                {v, cup});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM AppConfig");
+            c->exec("INSERT INTO AppConfig (Cash, PurchaseAccount, SaleAccount) VALUES (110001, 510001, 410001)");
+        }
+        const qint64 v = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('PI-1', ?)", {gSessionID}, "VoucherID"); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) "
+                    "VALUES (?, 510001, 120, 'Dr', ?, 12, 10)",
+                    {v, cup});
+        }
         testsupport::grantRights({{"mnuBarCodePrint", testsupport::kAllRights}});
         printing::setPrinterHook({});
     }
@@ -106,7 +116,10 @@ private slots:
 
     void opensWithItsLists()
     {
-        c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (2, 'Linen', 0, 1)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (2, 'Linen', 0, 1)");
+        }
         MessageAnswerer answers;
         frm_BarCodePrint *w = open();
         QVERIFY(w);

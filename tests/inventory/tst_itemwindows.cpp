@@ -63,11 +63,13 @@ class TestItemWindows : public QObject {
 
     qint64 group(int type, int code, const QString &name, const QString &urdu = {}, int discontinue = 0)
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (?, ?, ?, ?, ?)",
                                   {code, name, urdu, discontinue, type}, "GroupID");
     }
     qint64 item(qint64 groupId, int code, const QString &name, const QString &prate = "0", const QString &srate = "0")
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
                                   "VALUES (?, ?, '', ?, ?, ?, 0)",
                                   {code, name, groupId, prate, srate}, "ItemID");
@@ -135,7 +137,10 @@ private slots:
         item(food, 5, "Tea");
         item(food, 6, "Rice");
         item(general, 40, "Soap");
-        c->exec("INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu) VALUES (1, 'Hall', ''), (3, 'Roof', '')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu) VALUES (1, 'Hall', ''), (3, 'Roof', '')");
+        }
         auto w = open(window);
         button(w.get(), "cmd_New")->click();
         QCOMPARE(box(w.get(), "txt_Code")->text(), expected);
@@ -155,12 +160,15 @@ private slots:
         QFETCH(QString, otherDesk);
         QCOMPARE(group(1, 1, "Food"), qint64(1));
         item(1, 1, "Tea");
-        c->exec("INSERT INTO Area (AreaCode, AreaName) VALUES (1, 'Hall')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Area (AreaCode, AreaName) VALUES (1, 'Hall')");
+        }
         auto w = open(window);
         MessageAnswerer answers;
         button(w.get(), "cmd_New")->click();
         QCOMPARE(box(w.get(), "txt_Code")->text(), QString("2"));
-        testdb::second()->exec(otherDesk);       // the other desk saves first, with the same code
+        testdb::asFixture([&] { testdb::second()->exec(otherDesk); });       // the other desk saves first, with the same code
         QTest::keyClicks(box(w.get(), "txt_Title"), "Mine");
         button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList());
@@ -172,7 +180,10 @@ private slots:
     // Two groups that came to share a code before codes were unique can each still be updated.
     void sharedCodeStillUpdates()
     {
-        c->exec("DROP INDEX UX_Groups_TypeCode");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DROP INDEX UX_Groups_TypeCode");
+        }
         group(1, 5, "One");
         group(1, 5, "Two");
         auto w = open("frm_GroupInfo1");
@@ -216,8 +227,11 @@ private slots:
         const qint64 drinks = group(1, 1, "Drinks", "مشروب");
         group(0, 2, "Misc");
         item(drinks, 1, "Tea");
-        c->exec("INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu) VALUES (1, 'Hall', ''), (2, 'Roof', 'چھت')");
-        c->exec("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Morning', '')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu) VALUES (1, 'Hall', ''), (2, 'Roof', 'چھت')");
+            c->exec("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Morning', '')");
+        }
         auto w = open(window);
         const bool shift = window == "frm_ShiftInfo";
         const QStringList seen = saveNew(w.get(), name, urdu, shift ? "txt_Name" : "txt_Title");
@@ -275,8 +289,11 @@ private slots:
         QFETCH(QString, check);
         const qint64 drinks = group(1, 1, "Drinks");
         item(drinks, 1, "Tea");
-        c->exec("INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu) VALUES (1, 'Hall', '')");
-        c->exec("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Morning', '')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu) VALUES (1, 'Hall', '')");
+            c->exec("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Morning', '')");
+        }
         const std::function<void()> write = [otherDesk] {
             const auto desk = testdb::second();
             for (const QString &statement : otherDesk.split("; "))
@@ -297,7 +314,10 @@ private slots:
     // update as on new.
     void shiftTitleOnUpdate()
     {
-        c->exec("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Morning', ''), ('Evening', 'late')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Shifts (ShiftTitle, Remarks) VALUES ('Morning', ''), ('Evening', 'late')");
+        }
         auto w = open("frm_ShiftInfo");
         QCOMPARE(box(w.get(), "txt_Name")->text(), QString("Evening"));
         QCOMPARE(box(w.get(), "txt_Remarks")->text(), QString("late"));
@@ -355,7 +375,10 @@ private slots:
 
     void itemWithoutGroup()
     {
-        c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Old', 1, 1)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Old', 1, 1)");
+        }
         auto w = open("frm_ItemsInfo");
         QCOMPARE(groups(w.get())->count(), 0);
         QCOMPARE(status(w.get()), QString("Record(s) : 0/0"));
@@ -376,7 +399,10 @@ private slots:
         const qint64 food = group(1, 1, "Food");
         const qint64 rice = item(food, 1, "Rice", "10", "15");
         auto w = open("frm_ItemsInfo");
-        c->exec("UPDATE Items SET PRate = 12.5, Discontinue = 1 WHERE ItemID = ?", {rice});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Items SET PRate = 12.5, Discontinue = 1 WHERE ItemID = ?", {rice});
+        }
         MessageAnswerer answers;
         answers.push(QMessageBox::Yes);
         button(w.get(), "cmd_Edit")->click();
@@ -456,9 +482,12 @@ private slots:
         QFETCH(QString, message);
         const qint64 food = group(1, 1, "Food");
         const qint64 rice = item(food, 1, "Rice");
-        const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('SI-1', 1)", {}, "VoucherID");
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) VALUES (?, 1, 5, 'Cr', ?, 1, 5)",
-                {v, rice});
+        const qint64 v = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('SI-1', 1)", {}, "VoucherID"); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) VALUES (?, 1, 5, 'Cr', ?, 1, 5)",
+                    {v, rice});
+        }
         auto w = open(window);
         MessageAnswerer answers;
         button(w.get(), "cmd_Delete")->click();
@@ -502,8 +531,11 @@ private slots:
         const qint64 g = group(0, 1, "General");
         group(1, 2, "Food");
         item(g + 1, 1, "Rice");
-        c->exec("INSERT INTO Area (AreaCode, AreaName) VALUES (1, 'Hall')");
-        c->exec("INSERT INTO Shifts (ShiftTitle) VALUES ('Morning')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Area (AreaCode, AreaName) VALUES (1, 'Hall')");
+            c->exec("INSERT INTO Shifts (ShiftTitle) VALUES ('Morning')");
+        }
         auto w = open(window);
         QString state;
         for (const char *b : {"cmd_New", "cmd_Edit", "cmd_Delete"})

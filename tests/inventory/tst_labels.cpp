@@ -27,6 +27,7 @@ class TestLabels : public QObject {
 
     qint64 item(int code, const QString &name, const QVariant &rate, const QVariant &article)
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue, ArticleNo) "
                                   "VALUES (?, ?, 1, 0, ?, 0, ?)",
                                   {code, name, rate, article}, "ItemID");
@@ -50,7 +51,10 @@ private slots:
     void init()
     {
         c = &testdb::fresh();
-        c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Crockery', 0, 1)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Crockery', 0, 1)");
+        }
         cup = item(101, "Tea Cup", "150", "A1001");
         sugar = item(102, "Sugar", "75.5", QVariant());      // no article number: its code stands in
         soap = item(103, "Soap", "20", "S-77");

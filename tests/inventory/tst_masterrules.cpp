@@ -15,22 +15,26 @@ class TestMasterRules : public QObject {
 
     qint64 group(int type, const QVariant &code, const QString &name, const QString &urdu = {})
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (?, ?, ?, 0, ?)",
                                   {code, name, urdu, type}, "GroupID");
     }
     qint64 item(const QVariant &groupId, const QVariant &code, const QString &name)
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
                                   "VALUES (?, ?, '', ?, 0, 0, 0)",
                                   {code, name, groupId}, "ItemID");
     }
     qint64 area(const QVariant &code, const QString &name, const QString &urdu)
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Area (AreaCode, AreaName, AreaNameUrdu, Discontinue) VALUES (?, ?, ?, 0)",
                                   {code, name, urdu}, "AreaID");
     }
     qint64 shift(const QString &title)
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Shifts (ShiftTitle, Remarks, Discontinue) VALUES (?, '', 0)", {title}, "ShiftID");
     }
 
@@ -102,6 +106,7 @@ private slots:
         build(rows);
         QCOMPARE(inventory::nextCode(*c, this->table(table)), expected);
         // With nobody else saving, the save takes the code New proposed.
+        const db::WritePass press;     // as Save's gate holds one
         db::Transaction t(*c);
         QCOMPARE(takeCode(*c, this->table(table)), expected);
     }
@@ -133,6 +138,7 @@ private slots:
         QCOMPARE(inventory::nextCode(*c, this->table(table)), shown);
         if (!otherDesk.isEmpty())
             build({otherDesk});
+        const db::WritePass press;     // as Save's gate holds one
         db::Transaction t(*c);
         QCOMPARE(takeCode(*c, this->table(table)), taken);
     }
@@ -159,6 +165,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(bool, refused);
+        const testdb::FixtureWrite fixture;     // whatever wrote them
         c->exec(first);
         bool failed = false;
         try {
@@ -238,7 +245,10 @@ private slots:
     {
         QFETCH(QString, table);
         const MasterTable t = this->table(table);
-        c->exec(QString("DROP INDEX %1").arg(t.table == "Area" ? "UX_Area_AreaCode" : "UX_Groups_TypeCode"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QString("DROP INDEX %1").arg(t.table == "Area" ? "UX_Area_AreaCode" : "UX_Groups_TypeCode"));
+        }
         const int type = table == "item groups" ? 1 : 0;
         qint64 a = 0, b = 0;
         if (t.table == "Area") {
@@ -260,7 +270,7 @@ private slots:
     void itemViewNeverNull()
     {
         const qint64 g = group(1, 1, "Food");
-        const qint64 i = c->insertReturning("INSERT INTO Items (ItemName, GroupID) VALUES ('bare', ?)", {g}, "ItemID");
+        const qint64 i = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Items (ItemName, GroupID) VALUES ('bare', ?)", {g}, "ItemID"); });
         const Recordset rs = c->query("SELECT ItemCode, PRate, SRate, Opening, GroupName, Type FROM vw_Items WHERE ItemID = ?", {i});
         QCOMPARE(rs.rowCount(), 1);
         for (const char *column : {"ItemCode", "PRate", "SRate", "Opening"}) {
@@ -276,13 +286,19 @@ private slots:
         group(1, 1, "Zeta");
         group(1, 2, "Alpha");
         group(0, 3, "General");
-        c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (4, 'Old', 1, 1)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (4, 'Old', 1, 1)");
+        }
         QVERIFY(anyGroup(*c));
         const Recordset rs = c->query(activeItemGroupsSQL());
         QCOMPARE(rs.rowCount(), 2);
         QCOMPARE(rs.text(0, "GroupName"), QString("Alpha"));
         QCOMPARE(rs.text(1, "GroupName"), QString("Zeta"));
-        c->exec("DELETE FROM Groups");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM Groups");
+        }
         QVERIFY(!anyGroup(*c));
     }
 };

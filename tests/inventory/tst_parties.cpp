@@ -74,18 +74,18 @@ private slots:
     {
         QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210001));
         for (const char *t : {"A", "B", "C"})
-            parties::insertParty(*c, Kind::Supplier, 210000, entry(t), gSessionID);
+            testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry(t), gSessionID); });
         QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210004));
-        parties::deleteParty(*c, 210003);
+        testdb::asPress([&] { return parties::deleteParty(*c, 210003); });
         QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210004));   // the deleted party's number is not given again
-        parties::insertParty(*c, Kind::Supplier, 210000, entry("C again"), gSessionID);
-        parties::deleteParty(*c, 210002);
+        testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("C again"), gSessionID); });
+        testdb::asPress([&] { return parties::deleteParty(*c, 210002); });
         QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210005));   // the gap below stays
 
         // An account of another parent already holding the next number is passed over.
         account(210005, "Stray", "Detail", 110000, 3);
         account(210006, "Stray 2", "Detail", 110000, 3);
-        QCOMPARE(parties::insertParty(*c, Kind::Supplier, 210000, entry("D"), gSessionID), qint64(210007));
+        QCOMPARE(testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("D"), gSessionID); }), qint64(210007));
 
         // A party numbered beyond the range (old data) does not push numbering out of it.
         account(220001, "Beyond", "Detail", 210000, 3);
@@ -96,12 +96,12 @@ private slots:
     {
         account(210010, "Small Heading", "General", 210000, 2);
         for (int i = 1; i <= 8; ++i)
-            parties::insertParty(*c, Kind::Supplier, 210010, entry(QString("P%1").arg(i)), gSessionID);
+            testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210010, entry(QString("P%1").arg(i)), gSessionID); });
         account(210019, "Taken", "Detail", 110000, 3);     // the last number, held by another parent
         QCOMPARE(parties::nextPartyNo(*c, 210010), qint64(0));
         const qint64 before = count("SELECT COUNT(*) FROM Accounts");
         try {
-            parties::insertParty(*c, Kind::Supplier, 210010, entry("P9"), gSessionID);
+            testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210010, entry("P9"), gSessionID); });
             QFAIL("a full range took a number");
         } catch (const db::Error &e) {
             QCOMPARE(e.message(), parties::rangeFull(210010).message);
@@ -123,7 +123,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(qint64, parent);
         QFETCH(QString, type);
-        const qint64 no = parties::insertParty(*c, Kind(kind), parent, entry("  Ali's Traders "), gSessionID);
+        const qint64 no = testdb::asPress([&] { return parties::insertParty(*c, Kind(kind), parent, entry("  Ali's Traders "), gSessionID); });
         QCOMPARE(no, parent + 1);
         const Recordset rs = c->query("SELECT * FROM Accounts WHERE AccountNo = ?", {no});
         QCOMPARE(rs.text(0, "AccountTitle"), QString("Ali's Traders"));
@@ -146,8 +146,11 @@ private slots:
     // The balance row that cannot be written takes the account with it.
     void insertIsOneTransaction()
     {
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 210001, 0)", {gSessionID});
-        QVERIFY_THROWS_EXCEPTION(db::Error, parties::insertParty(*c, Kind::Supplier, 210000, entry("Ali"), gSessionID));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 210001, 0)", {gSessionID});
+        }
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("Ali"), gSessionID); }));
         QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 210001"), qint64(0));
     }
 
@@ -156,8 +159,8 @@ private slots:
     {
         auto other = testdb::second();
         QCOMPARE(parties::nextPartyNo(*other, 210000), qint64(210001));
-        QCOMPARE(parties::insertParty(*c, Kind::Supplier, 210000, entry("First"), gSessionID), qint64(210001));
-        QCOMPARE(parties::insertParty(*other, Kind::Supplier, 210000, entry("Second"), gSessionID), qint64(210002));
+        QCOMPARE(testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("First"), gSessionID); }), qint64(210001));
+        QCOMPARE(testdb::asPress([&] { return parties::insertParty(*other, Kind::Supplier, 210000, entry("Second"), gSessionID); }), qint64(210002));
     }
 
     // The desk's session deleted on another desk since it logged on: the save is refused under
@@ -179,16 +182,22 @@ private slots:
         const qint64 parent = Kind(kind) == Kind::Supplier ? 210000 : 130000;
         qint64 key = 0;
         if (update) {
-            key = parties::insertParty(*c, Kind(kind), parent, entry("Ali"), gSessionID);
-            c->exec("DELETE FROM SessionBalances WHERE AccountNo = ?", {key});
+            key = testdb::asPress([&] { return parties::insertParty(*c, Kind(kind), parent, entry("Ali"), gSessionID); });
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("DELETE FROM SessionBalances WHERE AccountNo = ?", {key});
+            }
         }
-        testdb::second()->exec("DELETE FROM SessionInfo WHERE SessionID = ?", {gSessionID});
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("DELETE FROM SessionInfo WHERE SessionID = ?", {gSessionID});
+        }
         const QStringList before = testdb::digest(*c);
         try {
             if (update)
-                parties::updateParty(*c, Kind(kind), key, entry("Ali Renamed"), gSessionID);
+                testdb::asPress([&] { return parties::updateParty(*c, Kind(kind), key, entry("Ali Renamed"), gSessionID); });
             else
-                parties::insertParty(*c, Kind(kind), parent, entry("Ali"), gSessionID);
+                testdb::asPress([&] { return parties::insertParty(*c, Kind(kind), parent, entry("Ali"), gSessionID); });
             QFAIL("a balance row written on a session deleted meanwhile");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, QString("The Current Session no longer Exists; it may have been deleted on another workstation. "
@@ -215,10 +224,13 @@ private slots:
     {
         QFETCH(int, kind);
         const qint64 parent = Kind(kind) == Kind::Supplier ? 210000 : 130000;
-        testdb::second()->exec("DELETE FROM Accounts WHERE AccountNo = ?", {parent});
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("DELETE FROM Accounts WHERE AccountNo = ?", {parent});
+        }
         const QStringList before = testdb::digest(*c);
         try {
-            parties::insertParty(*c, Kind(kind), parent, entry("Ali"), gSessionID);
+            testdb::asPress([&] { return parties::insertParty(*c, Kind(kind), parent, entry("Ali"), gSessionID); });
             QFAIL("a party saved under a heading deleted meanwhile");
         } catch (const docrules::Refused &r) {
             QTEST(r.message, "message");
@@ -229,7 +241,7 @@ private slots:
 
     void titleChecks()
     {
-        const qint64 no = parties::insertParty(*c, Kind::Customer, 130000, entry("Ali Traders"), gSessionID);
+        const qint64 no = testdb::asPress([&] { return parties::insertParty(*c, Kind::Customer, 130000, entry("Ali Traders"), gSessionID); });
         QCOMPARE(parties::checkNew(*c, entry("  cash IN hand ")).message, QString("Account Name or Title Already Exists"));
         QCOMPARE(parties::checkNew(*c, entry("ALI TRADERS")).title, QString("Repetation Discouraged"));   // a customer's
         QVERIFY(!parties::checkNew(*c, entry("Ali Traders 2")).refused());
@@ -238,28 +250,37 @@ private slots:
         QCOMPARE(parties::checkNew(*c, entry("   ")).message, QString(" Please Enter The Account Title "));
         QCOMPARE(parties::checkNew(*c, entry("X", "")).message, QString(" Please Enter The Account Code "));
         // Taken meanwhile by another desk: the insert itself refuses.
-        QVERIFY_THROWS_EXCEPTION(db::Error, parties::insertParty(*c, Kind::Supplier, 210000, entry("ALI traders"), gSessionID));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("ALI traders"), gSessionID); }));
     }
 
     void updates()
     {
-        const qint64 a = parties::insertParty(*c, Kind::Supplier, 210000, entry("A"), gSessionID);
-        const qint64 b = parties::insertParty(*c, Kind::Supplier, 210000, entry("B"), gSessionID);
-        c->exec("DELETE FROM SessionBalances WHERE AccountNo IN (?, ?)", {a, b});
-        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (0, 'Earlier', 0)");
+        const qint64 a = testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("A"), gSessionID); });
+        const qint64 b = testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("B"), gSessionID); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM SessionBalances WHERE AccountNo IN (?, ?)", {a, b});
+            c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (0, 'Earlier', 0)");
+        }
         const qint64 earlier = count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 0");
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, 0)", {earlier, b});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, 0)", {earlier, b});
+        }
 
-        parties::updateParty(*c, Kind::Supplier, a, entry("A Renamed"), gSessionID);
-        parties::updateParty(*c, Kind::Supplier, b, entry("B Renamed"), gSessionID);
+        testdb::asPress([&] { return parties::updateParty(*c, Kind::Supplier, a, entry("A Renamed"), gSessionID); });
+        testdb::asPress([&] { return parties::updateParty(*c, Kind::Supplier, b, entry("B Renamed"), gSessionID); });
         QCOMPARE(c->scalar("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?", {a}).toString(), QString("A Renamed"));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ? AND SessionID = ?", {a, gSessionID}), qint64(1));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {b}), qint64(1));   // the earlier one only
 
         // A party deleted at another desk meanwhile gets no orphan balance row.
-        c->exec("DELETE FROM SessionBalances WHERE AccountNo = ?", {a});
-        c->exec("DELETE FROM Accounts WHERE AccountNo = ?", {a});
-        QVERIFY_THROWS_EXCEPTION(db::Error, parties::updateParty(*c, Kind::Supplier, a, entry("A"), gSessionID));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM SessionBalances WHERE AccountNo = ?", {a});
+            c->exec("DELETE FROM Accounts WHERE AccountNo = ?", {a});
+        }
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return parties::updateParty(*c, Kind::Supplier, a, entry("A"), gSessionID); }));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {a}), qint64(0));
     }
 
@@ -267,17 +288,29 @@ private slots:
     // desk stops it inside its transaction (the window's own checks ran before it).
     void deletes()
     {
-        const qint64 no = parties::insertParty(*c, Kind::Supplier, 210000, entry("Ali Traders"), gSessionID);
-        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (0, 'Earlier', 0)");
+        const qint64 no = testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("Ali Traders"), gSessionID); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (0, 'Earlier', 0)");
+        }
         const qint64 earlier = count("SELECT SessionID FROM SessionInfo WHERE CurrentSession = 0");
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, 0)", {earlier, no});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, 0)", {earlier, no});
+        }
         QVERIFY(!parties::deleteRefusal(*c, no, "Ali Traders").refused());
-        const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('JV-1', ?)", {gSessionID}, "VoucherID");
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 10, 'Dr')", {v, no});
-        QVERIFY_THROWS_EXCEPTION(db::Error, parties::deleteParty(*c, no));
+        const qint64 v = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('JV-1', ?)", {gSessionID}, "VoucherID"); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 10, 'Dr')", {v, no});
+        }
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return parties::deleteParty(*c, no); }));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(2));
-        c->exec("DELETE FROM VoucherDetails");
-        parties::deleteParty(*c, no);
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM VoucherDetails");
+        }
+        testdb::asPress([&] { return parties::deleteParty(*c, no); });
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(0));
         QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {no}), qint64(0));
     }

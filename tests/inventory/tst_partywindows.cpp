@@ -173,9 +173,13 @@ private slots:
         QFETCH(QString, refusal);
         account(210001, "Ali Traders", "Detail", 210000, 3);
         account(210002, "Bilal Traders", "Detail", 210000, 3);
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 210002, ?)",
-                {gSessionID, setup == "opening" ? 250 : 0});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 210002, ?)",
+                    {gSessionID, setup == "opening" ? 250 : 0});
+        }
         if (setup == "posting" || setup == "party") {
+            const testdb::FixtureWrite fixture;
             const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID, BankAccountID) VALUES ('JV-1', ?, ?)",
                                                 {gSessionID, setup == "party" ? 210002 : 110001}, "VoucherID");
             if (setup == "posting")

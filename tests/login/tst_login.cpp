@@ -65,6 +65,7 @@ void loginWith(QDialog *d, const QString &name, const QString &password)
 // A login as the employees window keeps it: type 2 ("Operator") and that type's rights.
 void addClerk(db::Connection &c)
 {
+    const testdb::FixtureWrite fixture;
     c.exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (2, 'Clerk')"));
     c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
                           " Discontinue, BackDateWorkingAllowed) VALUES (2, ?, 2, ?, ?, ?, 0, 0)"),
@@ -76,7 +77,7 @@ void addClerk(db::Connection &c)
 db::Connection &prepared()
 {
     db::Connection &c = testdb::fresh();
-    logins::createAdministrator(c, QStringLiteral("admin"), kAdminPassword);
+    testdb::asFixture([&] { return logins::createAdministrator(c, QStringLiteral("admin"), kAdminPassword); });
     addClerk(c);
     sec().useConnection(&c);
     return c;
@@ -85,6 +86,7 @@ db::Connection &prepared()
 // The rights objects "Item 1" to "Item 3" (keys "mnuItem1" ...), at positions 1 to 3.
 void addItems(db::Connection &c)
 {
+    const testdb::FixtureWrite fixture;
     for (int id : {1, 2, 3})
         c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
                               " VALUES (?, ?, ?, ?, ?)"),
@@ -248,8 +250,11 @@ void TestLogin::unreachableDatabaseIsNamed()
 void TestLogin::foreignDatabaseIsRefusedUntouched()
 {
     db::Connection &made = testdb::freshEmpty();
-    made.exec(QStringLiteral("CREATE TABLE Patients (PatientID INTEGER, PatientName VARCHAR(50))"));
-    made.exec(QStringLiteral("INSERT INTO Patients VALUES (1, 'Someone')"));
+    {
+        const testdb::FixtureWrite fixture;
+        made.exec(QStringLiteral("CREATE TABLE Patients (PatientID INTEGER, PatientName VARCHAR(50))"));
+        made.exec(QStringLiteral("INSERT INTO Patients VALUES (1, 'Someone')"));
+    }
     const db::Settings where = testdb::currentSettings();
     auto checksum = [&] {
         QFile f(where.file);
@@ -257,7 +262,7 @@ void TestLogin::foreignDatabaseIsRefusedUntouched()
     };
     QByteArray before;
     if (made.isSQLite()) {
-        made.query(QStringLiteral("PRAGMA journal_mode=DELETE"));   // as another program would leave it
+        testdb::leaveInRollbackJournal(made);   // as another program would leave it
         before = checksum();
     }
     sec().setConnectionSettings(where);
@@ -294,8 +299,11 @@ void TestLogin::damagedOrReadOnlyFileIsSaidAtStart()
     where.file = QDir(testdb::folder()).filePath(QStringLiteral("readonly.db"));
     {
         std::unique_ptr<db::Connection> c(db::Connection::open(where));
-        c->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
-        c->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+        }
+        testdb::leaveInRollbackJournal(*c);
     }
     if (!testdb::makeReadOnly(where.file))
         QSKIP("no file can be made read-only here");
@@ -337,10 +345,12 @@ void TestLogin::fileFaultsAreSaidAtStart()
     where.file = QDir(folder).filePath(QStringLiteral("hotel.db"));
     {
         std::unique_ptr<db::Connection> made(db::Connection::open(where));
-        schema::create(*made);
-        logins::createAdministrator(*made, QStringLiteral("admin"), kAdminPassword);
+        testdb::asFixture([&] {
+            schema::create(*made);
+            logins::createAdministrator(*made, QStringLiteral("admin"), kAdminPassword);
+        });
         if (fault == QLatin1String("exclusive"))
-            made->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            testdb::leaveInRollbackJournal(*made);
     }
     std::unique_ptr<db::Connection> other;
     if (fault == QLatin1String("read-only")) {
@@ -353,6 +363,7 @@ void TestLogin::fileFaultsAreSaidAtStart()
         other.reset(db::Connection::open(where));
         if (fault == QLatin1String("exclusive"))
             other->query(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        const testdb::FixtureWrite fixture;     // the other program's write
         other->begin();
         other->exec(QStringLiteral("UPDATE Employees SET EmployeeName = EmployeeName"));
         if (fault == QLatin1String("exclusive"))
@@ -381,7 +392,7 @@ void TestLogin::damageFoundBesideTheLoginLetsNobodyIn()
     testdb::writeDamagedDatabase(where.file);
     {
         std::unique_ptr<db::Connection> c(db::Connection::open(where));
-        logins::createAdministrator(*c, QStringLiteral("admin"), kAdminPassword);
+        testdb::asFixture([&] { return logins::createAdministrator(*c, QStringLiteral("admin"), kAdminPassword); });
     }
     sec().setConnectionSettings(where);
     MessageAnswerer answers;
@@ -454,7 +465,7 @@ void TestLogin::loginOutcomes()
     QFETCH(QString, message);
     db::Connection &c = prepared();
     if (discontinued)
-        logins::setDiscontinued(c, 2, true);
+        testdb::asPress([&] { return logins::setDiscontinued(c, 2, true); });
     QString why;
     QCOMPARE(sec().Authenticate(name, password, &why), loginId != 0);
     QCOMPARE(sec().LoginID(), loginId);
@@ -464,8 +475,8 @@ void TestLogin::loginOutcomes()
 void TestLogin::storedPasswordIsNeverTheTypedText()
 {
     db::Connection &c = prepared();
-    QCOMPARE(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("second one")), logins::Outcome::Ok);
-    QCOMPARE(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("third")), logins::Outcome::Refused);   // old one no longer holds
+    QCOMPARE(testdb::asPress([&] { return logins::changePassword(c, 2, kClerkPassword, QStringLiteral("second one")); }), logins::Outcome::Ok);
+    QCOMPARE(testdb::asPress([&] { return logins::changePassword(c, 2, kClerkPassword, QStringLiteral("third")); }), logins::Outcome::Refused);   // old one no longer holds
     const QStringList typed{kAdminPassword, kClerkPassword, QStringLiteral("second one")};
     const Recordset rs = c.query(QStringLiteral("SELECT Password FROM LoginInfo"));
     QCOMPARE(rs.rowCount(), 2);
@@ -487,17 +498,17 @@ void TestLogin::restoreElsewhereRefusesWritesUntilTheNextLogin()
 {
     db::Connection &c = prepared();
     QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
-    schema::stampRestore(*testdb::second());   // as a restore on another desk leaves it
+    testdb::asFixture([] { schema::stampRestore(*testdb::second()); });   // as a restore on another desk leaves it
     const QString write = QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (3, 'Later')");
     try {
-        c.exec(write);
+        testdb::asPress([&] { c.exec(write); });
         QFAIL("a desk logged in before the restore wrote");
     } catch (const db::Error &e) {
         QCOMPARE(e.message(), QString::fromLatin1(schema::kRestoredText));
     }
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 3")).toInt(), 0);
     QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
-    c.exec(write);
+    testdb::asPress([&] { c.exec(write); });
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 3")).toInt(), 1);
 }
 
@@ -670,7 +681,10 @@ void TestLogin::logOffThenAnotherLogin()
     QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
     LoadConfiguration();
     QCOMPARE(gSMSHeader, QStringLiteral("Alert!"));
-    c.exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader) VALUES ('Dear guest')"));
+    {
+        const testdb::FixtureWrite fixture;
+        c.exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader) VALUES ('Dear guest')"));
+    }
 
     QSignalSpy done(&sec(), &KelvoSecurity::loggedIn);
     QVERIFY(sec().Connect());
@@ -751,7 +765,7 @@ void TestLogin::discontinuedLoginKeepsItsPassword()
 {
     db::Connection &c = prepared();
     QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
-    logins::setDiscontinued(c, 2, true);
+    testdb::asPress([&] { return logins::setDiscontinued(c, 2, true); });
     const QString stored = c.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = 2")).toString();
     QDialog *form = sec().ChangePasswordForm();
     form->show();
@@ -762,11 +776,11 @@ void TestLogin::discontinuedLoginKeepsItsPassword()
     click(form, "cmd_OK");
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("This login has been discontinued.")});
     QCOMPARE(c.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = 2")).toString(), stored);
-    QCOMPARE(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("n3w")), logins::Outcome::Discontinued);
+    QCOMPARE(testdb::asPress([&] { return logins::changePassword(c, 2, kClerkPassword, QStringLiteral("n3w")); }), logins::Outcome::Discontinued);
     QCOMPARE(c.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = 2")).toString(), stored);
     // Taken back, the login changes it again.
-    logins::setDiscontinued(c, 2, false);
-    QCOMPARE(logins::changePassword(c, 2, kClerkPassword, QStringLiteral("n3w")), logins::Outcome::Ok);
+    testdb::asPress([&] { return logins::setDiscontinued(c, 2, false); });
+    QCOMPARE(testdb::asPress([&] { return logins::changePassword(c, 2, kClerkPassword, QStringLiteral("n3w")); }), logins::Outcome::Ok);
     QVERIFY(logIn(QStringLiteral("clerk"), QStringLiteral("n3w")));
 }
 
@@ -819,8 +833,11 @@ void TestLogin::groupsForm()
     QCOMPARE(types->currentIndex(), 2);
 
     // A new login of the type takes the saved rights.
-    c.exec(QStringLiteral("UPDATE LoginInfo SET RightsString = ? WHERE EmployeeCode = 2"),
-           {GetLoginTypeRights(QStringLiteral("2")).trimmed()});
+    {
+        const testdb::FixtureWrite fixture;
+        c.exec(QStringLiteral("UPDATE LoginInfo SET RightsString = ? WHERE EmployeeCode = 2"),
+               {GetLoginTypeRights(QStringLiteral("2")).trimmed()});
+    }
     QCOMPARE(GetRights(QStringLiteral("MNUITEM1"), 2), QStringLiteral("ALLOWED, ADD NEW, EDIT"));
     QCOMPARE(GetRights(QStringLiteral("mnuItem2"), 2), QStringLiteral("NOTHING"));
     click(form, "cmd_Close");
@@ -844,7 +861,10 @@ void TestLogin::groupsFormRefusesRightsChangedElsewhere()
 
     QString other = QString(500, QLatin1Char('M'));
     other[0] = QLatin1Char('F');                        // Print cleared on the first object
-    testdb::second()->exec(QStringLiteral("UPDATE LoginTypes SET RightsString = ? WHERE LoginTypeID = 2"), {EncodeText(other, 500)});
+    {
+        const testdb::FixtureWrite fixture;
+        testdb::second()->exec(QStringLiteral("UPDATE LoginTypes SET RightsString = ? WHERE LoginTypeID = 2"), {EncodeText(other, 500)});
+    }
 
     grid->item(2, 5)->setCheckState(Qt::Checked);       // Delete on the third: 'Q'
     MessageAnswerer answers;
@@ -894,14 +914,16 @@ void TestLogin::loginsNotFollowingTheirType()
     QCOMPARE(op.id, 2);
     QString changed = op.letters;
     changed[0] = QLatin1Char('N');
-    logins::saveTypeRights(c, op, changed);
+    testdb::asPress([&] { return logins::saveTypeRights(c, op, changed); });
     op.letters = changed;
-    if (!type.isEmpty())
+    if (!type.isEmpty()) {
+        const testdb::FixtureWrite fixture;
         c.exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
                               " Discontinue, BackDateWorkingAllowed) VALUES (3, ?, 3, '', ?, ?, 0, 0)"),
                {EncodeText(QStringLiteral("night"), 50), EncodeText(type, 50),
                 typeRights ? logins::loginTypeRights(c, QStringLiteral("2")).trimmed()
                            : logins::loginTypeRights(c, QStringLiteral("3")).trimmed()});
+    }
     QCOMPARE(logins::loginsNotFollowing(c, op), named);
 }
 
@@ -914,11 +936,13 @@ void TestLogin::groupsFormShowsMenuCaptions()
                                QStringLiteral("Tea && Coffee")};
     const QStringList keys{QStringLiteral("mnu_General"), QStringLiteral("mnuGeneralline0"), QStringLiteral("mnuSysAdvOptions"),
                            QStringLiteral("mnuTea")};
-    for (int i = 0; i < captions.size(); ++i)
+    for (int i = 0; i < captions.size(); ++i) {
+        const testdb::FixtureWrite fixture;
         c.exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
                               " VALUES (?, ?, ?, ?, ?)"),
                {i + 1, EncodeText(captions.at(i), 40), EncodeText(QStringLiteral("Form"), 15), EncodeText(keys.at(i), 40),
                 EncodeText(QStringLiteral("NA"), 20)});
+    }
     QVERIFY(logIn(QStringLiteral("admin"), kAdminPassword));
     QDialog *form = sec().GroupsForm();
     form->show();
@@ -1004,7 +1028,10 @@ void TestLogin::usersFormOnALoginDeletedMeanwhile()
     QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("clerk"));
     grid->selectRow(1);
     const int clerk = grid->item(1, 0)->data(Qt::UserRole).toInt();
-    QCOMPARE(sec().Connection()->exec(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = ?"), {clerk}), 1);
+    {
+        const testdb::FixtureWrite fixture;
+        QCOMPARE(sec().Connection()->exec(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = ?"), {clerk}), 1);
+    }
 
     MessageAnswerer answers;
     sec().setModalHook([](QDialog *d) {
@@ -1026,13 +1053,16 @@ namespace {
 void cutOnAnotherDesk(const QString &cut, qint32 login)
 {
     std::unique_ptr<db::Connection> other = testdb::second();
-    if (cut == QLatin1String("discontinued"))
-        other->exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = 1 WHERE EmployeeCode = ?"), {login});
-    else if (cut == QLatin1String("demoted"))   // given Operator's group and rights
-        other->exec(QStringLiteral("UPDATE LoginInfo SET LoginType = ?, RightsString = ? WHERE EmployeeCode = ?"),
-                    {EncodeText(QStringLiteral("Operator"), 50), logins::loginTypeRights(*other, QStringLiteral("2")).trimmed(), login});
-    else if (cut == QLatin1String("deleted"))
-        other->exec(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = ?"), {login});
+    {
+        const testdb::FixtureWrite fixture;
+        if (cut == QLatin1String("discontinued"))
+            other->exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = 1 WHERE EmployeeCode = ?"), {login});
+        else if (cut == QLatin1String("demoted"))   // given Operator's group and rights
+            other->exec(QStringLiteral("UPDATE LoginInfo SET LoginType = ?, RightsString = ? WHERE EmployeeCode = ?"),
+                        {EncodeText(QStringLiteral("Operator"), 50), logins::loginTypeRights(*other, QStringLiteral("2")).trimmed(), login});
+        else if (cut == QLatin1String("deleted"))
+            other->exec(QStringLiteral("DELETE FROM LoginInfo WHERE EmployeeCode = ?"), {login});
+    }
 }
 } // namespace
 
@@ -1078,7 +1108,7 @@ void TestLogin::writesCutOnAnotherDesk()
     const qint32 acting = own ? 2 : 1;
     QVERIFY(own ? logIn(QStringLiteral("clerk"), kClerkPassword) : logIn(QStringLiteral("admin"), kAdminPassword));
     if (press == QLatin1String("restore"))
-        logins::setDiscontinued(c, 2, true);
+        testdb::asPress([&] { return logins::setDiscontinued(c, 2, true); });
     // What the presses write: the clerk's row and the groups' rights.
     const auto written = [&c] {
         const Recordset clerk = c.query(QStringLiteral("SELECT Password, Discontinue FROM LoginInfo WHERE EmployeeCode = 2"));
@@ -1163,7 +1193,7 @@ void TestLogin::firstAdministratorSetUpElsewhereMeanwhile()
         type(d, "txt_Password", kAdminPassword);
         type(d, "txt_ConfirmPassword", kAdminPassword);
         std::unique_ptr<db::Connection> other = testdb::second();
-        logins::createAdministrator(*other, QStringLiteral("Chief"), kClerkPassword);
+        testdb::asFixture([&] { return logins::createAdministrator(*other, QStringLiteral("Chief"), kClerkPassword); });
         click(d, "cmd_OK");
         return d->result();
     });

@@ -20,6 +20,7 @@ private slots:
 
     void storedVerbatim()
     {
+        const db::WritePass press;     // as the sender that stores a message holds one
         MessageAnswerer answers;
         const QString body = QStringLiteral("Dear O'Brien,\r\nyour \"room\" is ready; -- 'x'");
         QVERIFY(AddComRecord(QStringLiteral("03001234567\r\n"), QStringLiteral("0321'7654321\n"), body, when, false));
@@ -58,6 +59,7 @@ private slots:
         QFETCH(int, bodyLength);
         QFETCH(QString, says);
         MessageAnswerer answers;
+        const db::WritePass press;     // as the sender that stores a message holds one
         // Inside a caller's transaction: refused with its reason, no box, and the caller's work goes on.
         db::Transaction t(*c);
         QVERIFY(AddComRecord(QStringLiteral("0300"), QStringLiteral("0301"), QStringLiteral("before"), when, false));
@@ -77,10 +79,14 @@ private slots:
     void databaseFailureKeepsCallersTransaction()
     {
         MessageAnswerer answers;
-        c->exec(QStringLiteral("DROP TABLE ComRecords"));
-        c->exec(QStringLiteral("CREATE TABLE ComRecords (SrNo INTEGER, FromNo VARCHAR(20) NOT NULL, ToNo VARCHAR(20) NOT NULL, "
-                               "Body VARCHAR(500) NOT NULL, ComTime %1, HostName VARCHAR(50), IsSMS SMALLINT CHECK (IsSMS = 0), "
-                               "IsProcessed SMALLINT, IsFailed SMALLINT)").arg(c->isSQLite() ? "TEXT" : "TIMESTAMP(0)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DROP TABLE ComRecords"));
+            c->exec(QStringLiteral("CREATE TABLE ComRecords (SrNo INTEGER, FromNo VARCHAR(20) NOT NULL, ToNo VARCHAR(20) NOT NULL, "
+                                   "Body VARCHAR(500) NOT NULL, ComTime %1, HostName VARCHAR(50), IsSMS SMALLINT CHECK (IsSMS = 0), "
+                                   "IsProcessed SMALLINT, IsFailed SMALLINT)").arg(c->isSQLite() ? "TEXT" : "TIMESTAMP(0)"));
+        }
+        const db::WritePass press;     // as the sender that stores a message holds one
         db::Transaction t(*c);
         c->exec(QStringLiteral("INSERT INTO Room (RoomCode, RoomName) VALUES (1, 'kept')"));
         QString reason;

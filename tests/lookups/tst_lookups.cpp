@@ -17,6 +17,7 @@ class TestLookups : public QObject {
 
     qint64 voucher(const QString &no, qint32 session, const QDateTime &date = QDateTime(QDate(2024, 3, 1), QTime(9, 0)))
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES (?, ?, ?)"),
                                   {no, session, date}, QStringLiteral("VoucherID"));
     }
@@ -26,6 +27,7 @@ class TestLookups : public QObject {
     }
     void opening(qint64 account, qint32 session, const QString &amount)
     {
+        const testdb::FixtureWrite fixture;
         c->exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, ?)"),
                 {session, account, amount});
     }
@@ -34,9 +36,9 @@ private slots:
     void init()
     {
         c = &testdb::fresh();
-        S2 = qint32(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) "
-                                                      "VALUES (2, 'old', 0, ?, NULL)"),
-                                       {QDateTime(QDate(2023, 1, 1), QTime(0, 0))}, QStringLiteral("SessionID")));
+        S2 = testdb::asFixture([&] { return qint32(c->insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) "
+                                                                                     "VALUES (2, 'old', 0, ?, NULL)"),
+                                                                      {QDateTime(QDate(2023, 1, 1), QTime(0, 0))}, QStringLiteral("SessionID"))); });
     }
 
     void nextVoucherNo_data()
@@ -105,7 +107,7 @@ private slots:
             AddVoucherDetail(conn, id, 110001, a, QStringLiteral("O'Brien's \"room\""), item, q, r);
             AddVoucherDetail(conn, id, 120001, -a, QStringLiteral("other side"));
         };
-        const qint64 v = docs::DocumentStore(*c, S1, 1).save(d).voucherId;
+        const qint64 v = testdb::asPress([&] { return docs::DocumentStore(*c, S1, 1).save(d); }).voucherId;
         const Recordset rs = c->query(QStringLiteral("SELECT AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate FROM VoucherDetails "
                                                      "WHERE VoucherID = ? AND AccountNo = 110001"), {v});
         QCOMPARE(rs.rowCount(), 1);
@@ -125,10 +127,10 @@ private slots:
         QCOMPARE(GetReceiptTypeAccount(1), qint64(120001));
         // A deleted type, a type without account, a type whose account is gone: reported, never 110001.
         QVERIFY_THROWS_EXCEPTION(NoReceiptAccount, GetReceiptTypeAccount(99));
-        const qint64 none = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName) VALUES (2, 'none')", {}, "RTypeID");
+        const qint64 none = testdb::asFixture([&] { return c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName) VALUES (2, 'none')", {}, "RTypeID"); });
         QVERIFY_THROWS_EXCEPTION(NoReceiptAccount, GetReceiptTypeAccount(qint32(none)));
-        const qint64 gone = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RAccountNo) VALUES (3, 'gone', 777777)",
-                                               {}, "RTypeID");
+        const qint64 gone = testdb::asFixture([&] { return c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RAccountNo) VALUES (3, 'gone', 777777)",
+                                                                              {}, "RTypeID"); });
         try {
             GetReceiptTypeAccount(qint32(gone));
             QFAIL("no error");
@@ -136,7 +138,10 @@ private slots:
             QVERIFY2(e.message().contains("777777"), qPrintable(e.message()));
         }
         // A statement that fails is that failure, not a missing account.
-        c->exec("ALTER TABLE ReceiptType RENAME TO ReceiptTypeAway");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("ALTER TABLE ReceiptType RENAME TO ReceiptTypeAway");
+        }
         try {
             GetReceiptTypeAccount(1);
             QFAIL("no error");
@@ -164,7 +169,7 @@ private slots:
         QCOMPARE(GetAccountCellNo(110002), QStringLiteral("0300-1234567"));
         QCOMPARE(GetAccountLevel(110002), QStringLiteral("3"));
         QCOMPARE(GetAccountLevel(999999), QStringLiteral("2"));
-        const qint64 room = c->insertReturning("INSERT INTO Room (RoomCode, RoomName, Rent) VALUES (101, 'r', ?)", {"2500.5"}, "RoomID");
+        const qint64 room = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Room (RoomCode, RoomName, Rent) VALUES (101, 'r', ?)", {"2500.5"}, "RoomID"); });
         QCOMPARE(GetRoomRent(room).toString(), QStringLiteral("2500.5"));
         QCOMPARE(GetRoomRent(room + 100).toString(), QStringLiteral("0"));
     }
@@ -247,7 +252,7 @@ private slots:
             d.set(QStringLiteral("VoucherDate"), date);
             d.lines << (debit > Decimal(0) ? docs::Line::debit(110001, debit, QString()) : docs::Line::credit(110001, -debit, QString()))
                     << (debit > Decimal(0) ? docs::Line::credit(120001, debit, QString()) : docs::Line::debit(120001, -debit, QString()));
-            store.save(d);
+            testdb::asFixture([&] { return store.save(d); });
         };
         post(QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59)), Decimal(100));
         post(QDateTime(QDate(2024, 2, 1), QTime(0, 0)), Decimal(20));
@@ -290,8 +295,8 @@ private slots:
         const qint64 purchase = 500001, sale = 400001, other = 410009;
         account(purchase, 500000);
         account(sale, 400000);
-        const qint64 group = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'g', 1)", {}, "GroupID");
-        const qint64 item = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (77, 'soap', ?)", {group}, "ItemID");
+        const qint64 group = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'g', 1)", {}, "GroupID"); });
+        const qint64 item = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID) VALUES (77, 'soap', ?)", {group}, "ItemID"); });
         const qint32 id = qint32(item);
         // The bar-code print offers the item's stock in the current session as its label count.
         auto labels = [&] {
@@ -333,7 +338,7 @@ private slots:
         QCOMPARE(GetItemID("77 OR 1=1"), 0);
         QCOMPARE(GetItemCode(id), QStringLiteral("77"));
         QCOMPARE(GetItemCode(id + 1000), QString());
-        const qint64 loose = c->insertReturning("INSERT INTO Items (ItemCode, ItemName) VALUES (88, 'no group')", {}, "ItemID");
+        const qint64 loose = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Items (ItemCode, ItemName) VALUES (88, 'no group')", {}, "ItemID"); });
         QCOMPARE(GetItemID("88"), qint32(loose));
         QCOMPARE(GetItemID("88", "1"), 0);
     }

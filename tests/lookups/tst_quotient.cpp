@@ -1,4 +1,5 @@
 #include "itemsdb.h"
+#include "testdb.h"
 
 #include <QTest>
 
@@ -33,5 +34,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuotient)
+MARLO_TEST_GUILESS_MAIN(TestQuotient)
 #include "tst_quotient.moc"

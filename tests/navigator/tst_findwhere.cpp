@@ -1,4 +1,5 @@
 #include "navigator.h"
+#include "testdb.h"
 
 #include <QTest>
 
@@ -38,5 +39,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFindWhere)
+MARLO_TEST_GUILESS_MAIN(TestFindWhere)
 #include "tst_findwhere.moc"

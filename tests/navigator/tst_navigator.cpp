@@ -28,13 +28,16 @@ private slots:
     void init()
     {
         c = &testdb::freshEmpty();
-        c->exec(QStringLiteral("CREATE TABLE Owner (OwnerID INTEGER PRIMARY KEY, Title VARCHAR(50))"));
-        c->exec(QStringLiteral("CREATE TABLE Rows (ID INTEGER PRIMARY KEY, Name VARCHAR(50), Kind INTEGER, OwnerID INTEGER)"));
-        c->exec(QStringLiteral("INSERT INTO Owner VALUES (1, 'one'), (2, 'two')"));
-        for (int k : {2, 5, 9, 12, 20})
-            c->exec(QStringLiteral("INSERT INTO Rows VALUES (?, ?, 1, ?)"), {k, QStringLiteral("row %1").arg(k), k % 2 + 1});
-        for (int k : {3, 10, 25})
-            c->exec(QStringLiteral("INSERT INTO Rows VALUES (?, ?, 2, 1)"), {k, QStringLiteral("other %1").arg(k)});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("CREATE TABLE Owner (OwnerID INTEGER PRIMARY KEY, Title VARCHAR(50))"));
+            c->exec(QStringLiteral("CREATE TABLE Rows (ID INTEGER PRIMARY KEY, Name VARCHAR(50), Kind INTEGER, OwnerID INTEGER)"));
+            c->exec(QStringLiteral("INSERT INTO Owner VALUES (1, 'one'), (2, 'two')"));
+            for (int k : {2, 5, 9, 12, 20})
+                c->exec(QStringLiteral("INSERT INTO Rows VALUES (?, ?, 1, ?)"), {k, QStringLiteral("row %1").arg(k), k % 2 + 1});
+            for (int k : {3, 10, 25})
+                c->exec(QStringLiteral("INSERT INTO Rows VALUES (?, ?, 2, 1)"), {k, QStringLiteral("other %1").arg(k)});
+        }
     }
 
     void modes_data()
@@ -105,7 +108,10 @@ private slots:
     void joinCountsItsOwnRows()
     {
         // A row without its owner is in the table's count, not in the inner join's.
-        c->exec(QStringLiteral("INSERT INTO Rows VALUES (30, 'orphan', 1, 9)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Rows VALUES (30, 'orphan', 1, 9)"));
+        }
         NavState s = at(QStringLiteral("SELECT Rows.ID, Owner.Title FROM Rows JOIN Owner ON Owner.OwnerID = Rows.OwnerID "
                                        "WHERE Rows.Kind = 1"), 12);
         QCOMPARE(s.TotalCount, qint64(6));
@@ -153,7 +159,10 @@ private slots:
         NavState s = at(QStringLiteral("SELECT ID, Name FROM Rows WHERE Kind = 1"), from);
         const NavState before = s;
         // Another workstation adds a row: a refused move must not even recount.
-        c->exec(QStringLiteral("INSERT INTO Rows VALUES (30, 'late', 1, 1)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Rows VALUES (30, 'late', 1, 1)"));
+        }
         MessageAnswerer answers;
         QVERIFY(!NavigateRecord(s, QStringLiteral("Rows"), QStringLiteral("ID"), mode));
         QCOMPARE(answers.count(), 0);   // the caller shows it: a timer or a transaction may be waiting
@@ -182,7 +191,10 @@ private slots:
         QFETCH(qint64, recNo);
         NavState s = at(QStringLiteral("SELECT ID, Name FROM Rows WHERE Kind = 1"), 9);
         auto other = testdb::second();
-        other->exec(QStringLiteral("DELETE FROM Rows WHERE ID = 9"));
+        {
+            const testdb::FixtureWrite fixture;
+            other->exec(QStringLiteral("DELETE FROM Rows WHERE ID = 9"));
+        }
         QVERIFY(NavigateRecord(s, QStringLiteral("Rows"), QStringLiteral("ID"), mode));
         QCOMPARE(s.CurID, key);
         QCOMPARE(s.RecNo, recNo);
@@ -202,7 +214,10 @@ private slots:
 
     void emptyQuery()
     {
-        c->exec(QStringLiteral("DELETE FROM Rows WHERE Kind = 1"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DELETE FROM Rows WHERE Kind = 1"));
+        }
         NavState s = at(QStringLiteral("SELECT ID, Name FROM Rows WHERE Kind = 1"), 0);
         MessageAnswerer answers;
         QVERIFY(NavigateRecord(s, QStringLiteral("Rows"), QStringLiteral("ID"), 0));

@@ -177,7 +177,7 @@ private slots:
         gCompanyName = QStringLiteral("Marlo Grand Hotel");
         voucherfx::accounts();
         checkinfx::room(c, QStringLiteral("102"), QStringLiteral("2750"));
-        opening::ensureSessionRows(gSessionID);
+        testdb::asFixture([&] { return opening::ensureSessionRows(gSessionID); });
         gRoomIncomeAccount = invoicefx::kSale;
         gMiscIncomeAccount = invoicefx::kSaleExpense;
         gAddEachDetailEntryInAccountVouchers = false;

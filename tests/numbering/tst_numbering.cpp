@@ -82,10 +82,12 @@ class TestNumbering : public QObject {
     }
     static qint64 addEmployee(db::Connection &on, const QString &name, bool administrator = false)
     {
-        db::Transaction t(on);
-        const qint64 id = admin::insertEmployee(on, employee(name, administrator));
-        t.commit();
-        return id;
+        return testdb::asPress([&] {     // as the window's Save writes it
+            db::Transaction t(on);
+            const qint64 id = admin::insertEmployee(on, employee(name, administrator));
+            t.commit();
+            return id;
+        });
     }
     static qint64 codeOf(db::Connection &on, qint64 employeeId)
     {
@@ -93,7 +95,7 @@ class TestNumbering : public QObject {
     }
     static qint64 addCustomer(db::Connection &on, const QString &name)
     {
-        return parties::insertParty(on, parties::Kind::Customer, kHeading, {QStringLiteral("1"), name, {}, {}, {}}, gSessionID);
+        return testdb::asPress([&] { return parties::insertParty(on, parties::Kind::Customer, kHeading, {QStringLiteral("1"), name, {}, {}, {}}, gSessionID); });
     }
 
     // Types a title into a new entry of the window and saves it; the code the row was given.
@@ -135,21 +137,23 @@ class TestNumbering : public QObject {
         if (maker.startsWith(QLatin1String("customer, "))) {
             // The clerk's own number, under the heading but past the numbers its customers take.
             if (!c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 140500")).toInt())
-                coa::insertAccount(*c, {QStringLiteral("140500"), QStringLiteral("Typed"), QStringLiteral("ASSETS"), QStringLiteral("Detail"),
-                                        true, kHeading, false, {}},
-                                   gSessionID);
+                testdb::asPress([&] {
+                    return coa::insertAccount(*c, {QStringLiteral("140500"), QStringLiteral("Typed"), QStringLiteral("ASSETS"), QStringLiteral("Detail"),
+                                                   true, kHeading, false, {}},
+                                              gSessionID);
+                });
             return addCustomer(*c, nextName(QStringLiteral("Customer")));
         }
         if (maker == QLatin1String("chart of accounts")) {
             const coa::Proposal p = proposalUnderHeading();
             coa::Entry e{QString::number(p.number), nextName(QStringLiteral("Account")), p.type, p.nature, true, p.parent, false, {}};
-            coa::insertAccount(*c, e, gSessionID);
+            testdb::asPress([&] { return coa::insertAccount(*c, e, gSessionID); });
             return p.number;
         }
         if (maker == QLatin1String("Create A/c Transfer Data")) {
             if (!m_source)
                 m_source = addCustomer(*c, QStringLiteral("Source"));
-            return transfer::createAccountAndTransfer(m_source, gSessionID, {});
+            return testdb::asPress([&] { return transfer::createAccountAndTransfer(m_source, gSessionID, {}); });
         }
         if (maker == QLatin1String("room"))
             return saveInWindow<frm_RoomInfo>(QStringLiteral("Room"), QStringLiteral("RoomCode"), QStringLiteral("RoomName"),
@@ -195,6 +199,7 @@ class TestNumbering : public QObject {
     {
         QString given, refusal, failure;
         try {
+            const db::WritePass press;     // each a press of that desk
             given = work(desk);
         } catch (const docrules::Refused &r) {
             refusal = r.message;
@@ -362,8 +367,11 @@ private slots:
                     .type = QStringLiteral("LIABILITIES")});
         if (!c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 120001")).toInt())
             addAccount(120001, QStringLiteral("Guests Ledger"));
-        c->exec(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 'Services', '', 0, 1)"));
-        numbers::seed(*c);      // the fixture's rows were written past the program
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 'Services', '', 0, 1)"));
+        }
+        testdb::asFixture([&] { return numbers::seed(*c); });      // the fixture's rows were written past the program
         grantRights({{"mnuRoomInfo", kAllRights}, {"mnuReceiptType", kAllRights}, {frm_SessionInfo::MenuKey, kAllRights},
                      {"mnuGroupInfo1", kAllRights}, {"mnuItemsInfo", kAllRights}});
     }
@@ -389,12 +397,15 @@ private slots:
         const auto other = testdb::second();
         const qint64 ali = addCustomer(*other, QStringLiteral("Ali"));
         QCOMPARE(ali, p.number);
-        other->exec(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {ali});
-        other->exec(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {ali});
+        {
+            const testdb::FixtureWrite fixture;
+            other->exec(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {ali});
+            other->exec(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {ali});
+        }
 
         coa::Entry e{QString::number(p.number), QStringLiteral("Babar"), p.type, p.nature, true, p.parent, false, {}};
         e.proposed = p.number;
-        const qint64 saved = coa::insertAccount(*c, e, gSessionID);
+        const qint64 saved = testdb::asPress([&] { return coa::insertAccount(*c, e, gSessionID); });
         QCOMPARE(saved, ali + 1);
         QCOMPARE(c->scalar(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"), {saved}).toString(), QStringLiteral("Babar"));
         QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?"), {ali}).toInt(), 0);
@@ -402,7 +413,7 @@ private slots:
         // A number the clerk typed is the clerk's, given before or not.
         coa::Entry typed{QString::number(ali), QStringLiteral("Typed"), p.type, p.nature, true, p.parent, false, {}};
         typed.proposed = saved + 1;
-        QCOMPARE(coa::insertAccount(*c, typed, gSessionID), ali);
+        QCOMPARE(testdb::asPress([&] { return coa::insertAccount(*c, typed, gSessionID); }), ali);
     }
 
     // Desk Y saved the number the chart proposed to desk X too. X presses Save while a third desk
@@ -420,6 +431,7 @@ private slots:
         qint64 saved = 0;
         QString refusal;
         {
+            const db::WritePass press;     // the third desk's save, its write left open
             db::Transaction saving(*third);
             third->lockForTransaction(QStringLiteral("Accounts"));
             std::thread x([&] {
@@ -427,7 +439,7 @@ private slots:
                     const auto desk = testdb::second();
                     coa::Entry e{QString::number(p.number), QStringLiteral("Babar"), p.type, p.nature, true, p.parent, false, {}};
                     e.proposed = p.number;
-                    saved = coa::insertAccount(*desk, e, gSessionID);
+                    saved = testdb::asPress([&] { return coa::insertAccount(*desk, e, gSessionID); });
                 } catch (const std::exception &e) {
                     refusal = QString::fromUtf8(e.what());
                 }
@@ -457,11 +469,12 @@ private slots:
         if (!testdb::isPostgres())
             QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
         const docs::Document d = cashDocument(vouchers::Kind::Receipt);
-        docs::DocumentStore(*c, gSessionID, 1).save(d);
+        testdb::asPress([&] { return docs::DocumentStore(*c, gSessionID, 1).save(d); });
         const auto a = testdb::second();
         QString taken, refusal;
         QString kept;
         {
+            const db::WritePass press;     // desk A's press, its write left open
             db::Transaction t(*a);
             docs::DocumentStore storeA(*a, gSessionID, 1);
             kept = storeA.save(d).voucherNo;
@@ -469,6 +482,7 @@ private slots:
             std::thread b([&] {
                 try {
                     const auto desk = testdb::second();
+                    const db::WritePass press;     // that desk's Save
                     docs::DocumentStore store(*desk, gSessionID, 1);
                     if (asWindow) {
                         taken = db::writeRetried(*desk, [&] { return store.save(d); }).voucherNo;
@@ -512,15 +526,15 @@ private slots:
         docs::DocumentStore store(*c, gSessionID, 1);
         qint64 newest = 0;
         for (int i = 0; i < before; ++i)
-            newest = store.save(d).voucherId;
+            newest = testdb::asPress([&] { return store.save(d); }).voucherId;
         if (deleted)
-            store.remove(newest);
+            testdb::asPress([&] { store.remove(newest); });
         QStringList counter;
         c->setStatementObserver([&](const QString &sql, const QVariantList &) {
             if (sql.contains(QLatin1String("VoucherCounters")))
                 counter << sql;
         });
-        const docs::Saved s = store.save(d);
+        const docs::Saved s = testdb::asPress([&] { return store.save(d); });
         c->setStatementObserver({});
         QCOMPARE(counter.size(), 1);
         QCOMPARE(s.voucherNo, QStringLiteral("CP-%1").arg(before - (deleted ? 1 : 0) + 1));
@@ -534,16 +548,18 @@ private slots:
         if (!testdb::isPostgres())
             QSKIP("SQLite's writing transaction keeps every other desk from writing until it ends");
         const docs::Document d = cashDocument(vouchers::Kind::Receipt);
-        const qint64 first = docs::DocumentStore(*c, gSessionID, 1).save(d).number.toLongLong();
+        const qint64 first = testdb::asPress([&] { return docs::DocumentStore(*c, gSessionID, 1).save(d); }).number.toLongLong();
         const auto z = testdb::second();
         QString taken, refusal;
         {
+            const testdb::FixtureWrite fixture;     // another desk's document, its write left open
             db::Transaction t(*z);
             z->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, LoginID) VALUES (?, ?, 1)"),
                     {QStringLiteral("CR-%1").arg(first + 1), gSessionID});
             std::thread b([&] {
                 try {
                     const auto desk = testdb::second();
+                    const db::WritePass press;     // that desk's Save
                     docs::DocumentStore store(*desk, gSessionID, 1);
                     taken = db::writeRetried(*desk, [&] { return store.save(d); }).voucherNo;
                 } catch (const db::Error &e) {
@@ -625,11 +641,13 @@ private slots:
         const numbers::Family &f = numbers::family(
             std::find_if(makers().cbegin(), makers().cend(), [&](const Maker &m) { return m.name == maker; })->series);
         if (f.table == QLatin1String("Employees")) {
+            const db::WritePass otherDesk;     // the other desk's Delete
             db::Transaction t(*other);
             admin::deleteEmployee(*other, other->scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE EmployeeCode = ?"),
                                                         {newest}).toLongLong());
             t.commit();
         } else {
+            const testdb::FixtureWrite fixture;
             if (f.table == QLatin1String("Accounts"))
                 other->exec(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {newest});
             QCOMPARE(other->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3").arg(f.table, f.column,
@@ -652,7 +670,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("before.bak"));
         backup::backUpDatabase(*c, file);
         const qint64 newest = make(maker);
-        backup::restoreDatabase(*c, file);
+        testdb::asPress([&] { backup::restoreDatabase(*c, file); });
         const qint64 next = make(maker);
         QVERIFY2(next > newest, qPrintable(QStringLiteral("%1 given again").arg(next)));
     }
@@ -675,14 +693,19 @@ private slots:
         db::Connection &desk1 = *c;
         qint64 taken = 0;
         {
+            const db::WritePass press;     // desk 2's press, its write left open
             db::Transaction t(*desk2);
             c = desk2.get();
             taken = make(maker);
             c = &desk1;
             const QString series = maker == QLatin1String("employee") ? numbers::kEmployeeCodes
                                                                       : numbers::kAccountsUnder + QStringLiteral(" %1").arg(kHeading);
-            QVERIFY_THROWS_EXCEPTION(db::Error, desk1.query(QStringLiteral("SELECT LastNo FROM NumberMarks WHERE Series = ? FOR UPDATE NOWAIT"),
-                                                             {series}));
+            // Desk 1 takes the series inside a write of its own, as an adding press takes it.
+            const auto takeSeries = [&] {
+                db::Transaction own(desk1);
+                desk1.query(QStringLiteral("SELECT LastNo FROM NumberMarks WHERE Series = ? FOR UPDATE NOWAIT"), {series});
+            };
+            QVERIFY_THROWS_EXCEPTION(db::Error, takeSeries());
             t.commit();
         }
         QCOMPARE(make(maker), taken + 1);
@@ -703,6 +726,7 @@ private slots:
         const qint64 clerk = codeOf(*c, addEmployee(*c, QStringLiteral("Clerk")));
         const auto desk2 = testdb::second();
         {
+            const db::WritePass otherDesk;     // the other desk's Delete
             db::Transaction t(*desk2);
             admin::deleteEmployee(*desk2, desk2->scalar(QStringLiteral("SELECT EmployeeID FROM Employees WHERE EmployeeCode = ?"), {clerk})
                                               .toLongLong());
@@ -732,7 +756,7 @@ private slots:
         addCustomer(*c, QStringLiteral("Older"));
         const qint64 ali = addCustomer(*c, QStringLiteral("Ali"));
         const auto desk2 = testdb::second();
-        parties::deleteParty(*desk2, ali);
+        testdb::asPress([&] { return parties::deleteParty(*desk2, ali); });
         db::Connection &desk1 = *c;
         c = desk2.get();
         const qint64 babar = make(addedBy);
@@ -744,7 +768,7 @@ private slots:
         e.lines = {{ali, {}, Decimal::leading(QStringLiteral("500")), {}, QStringLiteral("Ali")}};
         docs::DocumentStore store(*c, gSessionID, 1);
         try {
-            store.save(vouchers::document(vouchers::Kind::Receipt, e, QStringLiteral("R"), gCash, false, QStringLiteral("1")));
+            testdb::asPress([&] { return store.save(vouchers::document(vouchers::Kind::Receipt, e, QStringLiteral("R"), gCash, false, QStringLiteral("1"))); });
             QFAIL("the receipt was saved");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted on "

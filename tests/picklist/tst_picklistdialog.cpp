@@ -1,4 +1,5 @@
 #include "picklist.h"
+#include "testdb.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -111,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPickListDialog)
+MARLO_TEST_MAIN(TestPickListDialog)
 #include "tst_picklistdialog.moc"

@@ -78,10 +78,13 @@ private slots:
         // PostgreSQL reads a table this small whole whenever it may; forbid it where an index serves.
         if (!c->isSQLite())
             c->exec(QStringLiteral("SET enable_seqscan = off"));
-        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES "
-                               "('CI-1', 1, '2024-03-01 10:00:00'), ('CP-1', 1, '2024-03-01 00:00:00'), ('CI-2', 1, '2024-03-02 11:00:00')"));
-        c->exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (2, 110001, 5, 'Cr'), (2, 120001, 5, 'Dr')"));
-        schema::rebuildAccountDays(*c);
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Voucher (VoucherNo, SessionID, VoucherDate) VALUES "
+                                   "('CI-1', 1, '2024-03-01 10:00:00'), ('CP-1', 1, '2024-03-01 00:00:00'), ('CI-2', 1, '2024-03-02 11:00:00')"));
+            c->exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (2, 110001, 5, 'Cr'), (2, 120001, 5, 'Dr')"));
+        }
+        testdb::asFixture([&] { return schema::rebuildAccountDays(*c); });
     }
 
     void indexesServe_data()
@@ -140,7 +143,7 @@ private slots:
                     doc.lines[0].remarks = QStringLiteral("CI.No. ") + n;
                 };
                 d.lines << docs::Line::debit(120001, Decimal(5), QString()) << docs::Line::credit(110001, Decimal(5), QString());
-                QCOMPARE(docs::DocumentStore(*c, 1, 1).save(d).voucherNo, QStringLiteral("CI-3"));
+                QCOMPARE(testdb::asPress([&] { return docs::DocumentStore(*c, 1, 1).save(d); }).voucherNo, QStringLiteral("CI-3"));
                 break;
             }
             }

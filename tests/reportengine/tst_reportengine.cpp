@@ -1,6 +1,7 @@
 // The report engine on templates and rows built in memory: report objects, binding by
 // position, errors, and the layout of pages (checked on the drawing operations, not pixels).
 #include "fonts.h"
+#include "testdb.h"
 #include "layout.h"
 #include "printcheck.h"
 #include "render.h"
@@ -730,5 +731,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportEngine)
+MARLO_TEST_MAIN(TestReportEngine)
 #include "tst_reportengine.moc"

@@ -1,6 +1,7 @@
 // The report library: its 43 methods in interface order, fresh objects per call, the templates'
 // field contracts, and the built templates rendered to PDF and read back with pdftotext.
 #include "cls_marlo.h"
+#include "testdb.h"
 #include "decimal.h"
 #include "fonts.h"
 #include "layout.h"
@@ -1379,5 +1380,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportLibrary)
+MARLO_TEST_MAIN(TestReportLibrary)
 #include "tst_reportlib.moc"

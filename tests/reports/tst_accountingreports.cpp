@@ -112,8 +112,11 @@ private slots:
         account(410001, "Room Rent", "REVENUES", 410000);
         account(510000, "Operating Expenses", "EXPENSES", 500000, "General");
         account(510001, "Salaries", "EXPENSES", 510000);
-        c->exec("UPDATE SessionBalances SET OpeningBal = 1000 WHERE SessionID = ? AND AccountNo = 110001", {S1});
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 310001, -1000)", {S1});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionBalances SET OpeningBal = 1000 WHERE SessionID = ? AND AccountNo = 110001", {S1});
+            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 310001, -1000)", {S1});
+        }
         post(QDate(2026, 8, 1), 110001, 410001, "725.25");
         post(QDate(2026, 9, 1), 510001, 110001, "340");
         ReportWindow::setBuildDelayForTests(0);
@@ -191,8 +194,11 @@ private slots:
 
     void datesFollowFromAndSession()
     {
-        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) VALUES (2, 'S2', 1, ?, NULL)",
-                {QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) VALUES (2, 'S2', 1, ?, NULL)",
+                    {QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
+        }
         auto w = open<frm_rpt_ProfitLossReport>();
         QCOMPARE(w->dbc_Session->currentText(), QString("S2"));    // the newest current session
         QCOMPARE(w->dtp_From->date(), QDate(2026, 3, 1));            // and its first day
@@ -410,11 +416,15 @@ private slots:
     void noCurrentSession()
     {
         QFETCH(QString, name);
-        const qint32 s2 = qint32(c->insertReturning(
-            "INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom) VALUES (2, 'S2', 0, ?)",
-            {QDateTime(QDate(2027, 7, 1), QTime(0, 0))}, "SessionID"));
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 110001, 1000), (?, 310001, -1000)", {s2, s2});
-        c->exec("UPDATE SessionInfo SET CurrentSession = 0");
+        const qint32 s2 = testdb::asFixture([&] {
+            return qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom) VALUES (2, 'S2', 0, ?)",
+                                             {QDateTime(QDate(2027, 7, 1), QTime(0, 0))}, "SessionID"));
+        });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 110001, 1000), (?, 310001, -1000)", {s2, s2});
+            c->exec("UPDATE SessionInfo SET CurrentSession = 0");
+        }
         testsupport::grantAllRights(kKeys + QStringList{"mnuRptAcc_AccLedgerPartyWise", "mnuRptAcc_CashBook"});
         MessageAnswerer answers;
         auto *w = qobject_cast<ReportWindow *>(shell::showWindow(name));
@@ -470,9 +480,15 @@ private slots:
         const auto before = shown(w.get());
         w->Chk_OverAll->setChecked(false);
         w->dtp_From->setDate(QDate(2026, 12, 14));
-        c->exec("DELETE FROM VoucherDetails");
-        schema::rebuildAccountDays(*c);   // lines removed past the document store
-        c->exec("UPDATE SessionBalances SET OpeningBal = 0");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM VoucherDetails");
+        }
+        testdb::asFixture([&] { return schema::rebuildAccountDays(*c); });   // lines removed past the document store
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionBalances SET OpeningBal = 0");
+        }
         clickShow(w.get());
         QCOMPARE(answers.last().text, QString("No Data Found To Preview Report...."));
         QCOMPARE(answers.last().title, QString("Preview Report"));

@@ -103,17 +103,23 @@ private slots:
             return;
         m_shared = reads ? function : QByteArray();
         c = &testdb::fresh();
-        c->exec("UPDATE SessionInfo SET SessionTitle = 'S1', SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                {QDateTime(kStart, QTime(0, 0)), QDateTime(QDate(2027, 6, 30), QTime(0, 0)), S1});
-        S2 = qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (2, 'S2', 0)",
-                                       {}, "SessionID"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionTitle = 'S1', SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(kStart, QTime(0, 0)), QDateTime(QDate(2027, 6, 30), QTime(0, 0)), S1});
+        }
+        S2 = testdb::asFixture([&] { return qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (2, 'S2', 0)",
+                                                                      {}, "SessionID")); });
         account(410000, "Room Income", 400000, "General");
         account(410001, "Room Rent", 410000);
         account(510000, "Expenses Group", 500000, "General");
         account(510001, "Salaries", 510000);
         account(511000, "Staff Costs", 510000, "General");
         account(511001, "Staff Meals", 511000);
-        c->exec("DELETE FROM SessionBalances");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM SessionBalances");
+        }
         if (function == "dailyVouchers")
             dailyVoucherLines();
         else if (reads)
@@ -178,8 +184,11 @@ private slots:
     void ledgerLinesOfOneDocumentByKey()
     {
         post("JV-5", at(kDay, 16), {{120001, "70"}, {120001, "-30"}, {410001, "-40"}});
-        c->exec("UPDATE VoucherDetails SET Remarks = 'first' WHERE VoucherDetailID ="
-                " (SELECT MIN(VoucherDetailID) FROM VoucherDetails WHERE AccountNo = 120001)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE VoucherDetails SET Remarks = 'first' WHERE VoucherDetailID ="
+                    " (SELECT MIN(VoucherDetailID) FROM VoucherDetails WHERE AccountNo = 120001)");
+        }
         for (const Recordset &rs : {ledgerSQL({S1, 120001, kDay, kDay}).run(*c), ledgerBSQL({S1, 120001, kDay, kDay}).run(*c)}) {
             QCOMPARE(amountsAt(rs, rs.columnIndex("Debit")), (QStringList{"70", "0"}));
             QCOMPARE(amountsAt(rs, rs.columnIndex("Credit")), (QStringList{"0", "30"}));
@@ -203,13 +212,19 @@ private slots:
     void ledgerB()
     {
         account(610001, "Raza Traders", 120000);
-        c->exec("UPDATE Accounts SET NameUrdu = 'Raza', ZaminName1 = 'Guarantor One', ZaminAddress2 = 'Lahore', Remarks = 'Mall Road'"
-                " WHERE AccountNo = 610001");
-        const qint64 item = c->insertReturning("INSERT INTO Items (ItemName, ItemNameUrdu, ItemCode, Discontinue) VALUES ('Fan', 'Pankha', 7, 0)",
-                                               {}, "ItemID");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Accounts SET NameUrdu = 'Raza', ZaminName1 = 'Guarantor One', ZaminAddress2 = 'Lahore', Remarks = 'Mall Road'"
+                    " WHERE AccountNo = 610001");
+        }
+        const qint64 item = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Items (ItemName, ItemNameUrdu, ItemCode, Discontinue) VALUES ('Fan', 'Pankha', 7, 0)",
+                                                                              {}, "ItemID"); });
         post("SI-1", at(QDate(2026, 7, 5), 10), {{120001, "900", item}, {410001, "-900"}}, 0, S1, 610001);
         post("CR-1", at(kDay, 10), {{110001, "250.5"}, {120001, "-250.5"}});
-        c->exec("DELETE FROM CompanyInfo");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM CompanyInfo");
+        }
         const Recordset lines = ledgerBSQL({S1, 120001, kStart, kDay}).run(*c);
         QCOMPARE(lines.rowCount(), 2);
         QCOMPARE(lines.columnCount(), 31);
@@ -232,8 +247,11 @@ private slots:
         QCOMPARE(column(rs, 33), (QStringList{"07-July", "12-December"}));
         QCOMPARE(column(rs, 34), (QStringList{"Owner's warranty", "Owner's warranty"}));
         // The company rows do not change the lines: none or two, each line once.
-        c->exec("INSERT INTO CompanyInfo (CompanyName) VALUES ('A')");
-        c->exec("INSERT INTO CompanyInfo (CompanyName) VALUES ('B')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO CompanyInfo (CompanyName) VALUES ('A')");
+            c->exec("INSERT INTO CompanyInfo (CompanyName) VALUES ('B')");
+        }
         QCOMPARE(ledgerBSQL({S1, 120001, kStart, kDay}).run(*c).rowCount(), 2);
         QCOMPARE(companyLogoSQL().run(*c).rowCount(), 2);
     }
@@ -454,7 +472,10 @@ private slots:
 
     void accountLists()
     {
-        c->exec("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 511001");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Accounts SET Discontinue = 1 WHERE AccountNo = 511001");
+        }
         QCOMPARE(column(parentAccountsSQL().run(*c), 1),
                  (QStringList{"Cash and Bank", "Expenses Group", "Receivables", "Room Income", "Staff Costs"}));
         QCOMPARE(column(detailAccountsSQL().run(*c), 1), (QStringList{"Cash in Hand", "Guests Ledger", "Room Rent", "Salaries"}));

@@ -71,10 +71,13 @@ private slots:
         c = &testsupport::reportDesk(kStart, kDay, QDate(2027, 6, 30));
         gCash = 110001;
         gDefaultCashBookReportStyle = "Style B";
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Discontinue)"
-                " VALUES (410001, 'Room Rent', 'REVENUES', 'Detail', 400000, 3, 0), (510001, 'Salaries', 'EXPENSES', 'Detail', 500000, 3, 0)");
-        c->exec("DELETE FROM SessionBalances");
-        c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 110001, 5000)", {S1});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Discontinue)"
+                    " VALUES (410001, 'Room Rent', 'REVENUES', 'Detail', 400000, 3, 0), (510001, 'Salaries', 'EXPENSES', 'Detail', 500000, 3, 0)");
+            c->exec("DELETE FROM SessionBalances");
+            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 110001, 5000)", {S1});
+        }
         post("JV-1", QDateTime(kStart, QTime(10, 0)), 110001, 410001, "250");       // before a later From
         post("CR-1", QDateTime(kDay, QTime(9, 0)), 110001, 410001, "1000");
         post("CP-1", QDateTime(kDay, QTime(10, 0)), 510001, 110001, "300");

@@ -24,11 +24,11 @@ class TestInvoiceLists : public QObject {
     {
         docs::DocumentStore store(*c, d.session, 1);
         invoices::Entry first = invoicefx::entry(d, kind);
-        invoices::saveNew(*c, store, first, "1", invoices::Accounts::configured());
+        testdb::asPress([&] { return invoices::saveNew(*c, store, first, "1", invoices::Accounts::configured()); });
         invoices::Entry second = invoicefx::entry(d, kind);
         second.lines = {invoicefx::line(d.sugar, QStringLiteral("Sugar"), "1", "100", invoices::info(kind).places)};
         second.expense = second.discount = second.cash = Decimal(0);
-        invoices::saveNew(*c, store, second, "2", invoices::Accounts::configured());
+        testdb::asPress([&] { return invoices::saveNew(*c, store, second, "2", invoices::Accounts::configured()); });
     }
     // Each row as the named columns joined by "|", amounts exact.
     static QStringList rowsOf(const Recordset &rs, const QStringList &text, const QStringList &amounts)

@@ -80,17 +80,26 @@ private slots:
         gPurchaseAccount = 120100;
         gSaleAccount = 510001;
         gCash = 110001;
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Discontinue)"
-                " VALUES (510001, 'Tea Sales', 'REVENUES', 'Detail', 510000, 3, 0), (120100, 'Stock', 'ASSETS', 'Detail', 120000, 3, 0),"
-                " (210001, 'Supplier A', 'LIABILITIES', 'Detail', 210000, 3, 0)");
-        beverages = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Beverages', 0, 1)", {}, "GroupID");
-        const qint64 bakery = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (2, 'Bakery', 0, 1)", {}, "GroupID");
-        tea = c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue) VALUES (12, 'Tea', ?, 45, 80, 0)",
-                                 {beverages}, "ItemID");
-        c->exec("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue) VALUES (20, 'Cake', ?, 100, 150, 0)", {bakery});
-        const qint64 ali = c->insertReturning("INSERT INTO Guest (GuestName, FatherName) VALUES ('Ali', NULL)", {}, "GuestID");
-        const qint64 chand = c->insertReturning("INSERT INTO Guest (GuestName, FatherName) VALUES ('Chand', 'Mir')", {}, "GuestID");
-        c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Grand Hotel', 'Mall Road')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, Discontinue)"
+                    " VALUES (510001, 'Tea Sales', 'REVENUES', 'Detail', 510000, 3, 0), (120100, 'Stock', 'ASSETS', 'Detail', 120000, 3, 0),"
+                    " (210001, 'Supplier A', 'LIABILITIES', 'Detail', 210000, 3, 0)");
+        }
+        beverages = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Beverages', 0, 1)", {}, "GroupID"); });
+        const qint64 bakery = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (2, 'Bakery', 0, 1)", {}, "GroupID"); });
+        tea = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue) VALUES (12, 'Tea', ?, 45, 80, 0)",
+                                                                {beverages}, "ItemID"); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue) VALUES (20, 'Cake', ?, 100, 150, 0)", {bakery});
+        }
+        const qint64 ali = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Guest (GuestName, FatherName) VALUES ('Ali', NULL)", {}, "GuestID"); });
+        const qint64 chand = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Guest (GuestName, FatherName) VALUES ('Chand', 'Mir')", {}, "GuestID"); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Grand Hotel', 'Mall Road')");
+        }
 
         qint64 v = doc("PI-1", QDateTime(QDate(2026, 7, 10), QTime(0, 0)), {{"BankAccountID", 210001}, {"Expense", 15}, {"Discount", 5}});
         addLine(v, 120100, "Dr", "400", tea, 10, 40);

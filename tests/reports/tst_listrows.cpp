@@ -50,6 +50,7 @@ class TestListRows : public QObject {
 
     qint64 item(int code, const QString &name, qint64 group, const QVariant &pRate)
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue) VALUES (?, ?, ?, ?, 0, 0)",
                                   {code, name, group, pRate}, "ItemID");
     }
@@ -66,6 +67,7 @@ class TestListRows : public QObject {
     void account(qint64 no, const QString &title) { testsupport::addAccount({.no = no, .title = title, .parent = 100000}); }
     qint64 guest(const QString &name, const QVariant &father)
     {
+        const testdb::FixtureWrite fixture;
         return c->insertReturning("INSERT INTO Guest (GuestName, FatherName, CellNo) VALUES (?, ?, '0300')", {name, father}, "GuestID");
     }
     ProductFilters product(VoucherType type = VoucherType::Sales) const
@@ -78,24 +80,24 @@ private slots:
     {
         c = &testdb::fresh();
         S4 = 0;
-        S2 = qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (2, 'S2', 0)",
-                                       {}, "SessionID"));
+        S2 = testdb::asFixture([&] { return qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (2, 'S2', 0)",
+                                                                      {}, "SessionID")); });
         for (const auto &[no, title] : QList<std::pair<qint64, QString>>{
                  {kPurchase, "Purchases"}, {kSale, "Tea Sales"}, {kService, "Service Income"}, {kSupplier, "Supplier A"},
                  {kCustomer, "Walk-in"}, {kBank, "Bank"}})
             account(no, title);
-        beverages = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Beverages', 0, 1)", {}, "GroupID");
-        bakery = c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (2, 'Bakery', 0, 1)", {}, "GroupID");
+        beverages = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Beverages', 0, 1)", {}, "GroupID"); });
+        bakery = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (2, 'Bakery', 0, 1)", {}, "GroupID"); });
         tea = item(12, "Tea", beverages, 45);
         coffee = item(14, "Coffee", beverages, 50);
         cake = item(20, "Cake", bakery, QVariant());   // no purchase rate: costs 0
         sugar = item(30, "Sugar", beverages, 5);
-        roomService = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, Discontinue) VALUES (9, 'Room Service', 0)",
-                                         {}, "RTypeID");
+        roomService = testdb::asFixture([&] { return c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, Discontinue) VALUES (9, 'Room Service', 0)",
+                                                                        {}, "RTypeID"); });
         guestA = guest("Ali", QVariant());
         guestB = guest("Bilal", "Khan");
         guestC = guest("Chand", "Mir");
-        room101 = c->insertReturning("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) VALUES (1, 'Room 101', 4500, 0)", {}, "RoomID");
+        room101 = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Room (RoomCode, RoomName, Rent, Discontinue) VALUES (1, 'Room 101', 4500, 0)", {}, "RoomID"); });
 
         // Trade documents: before From, in the range, late on To, after To.
         qint64 v = doc("PI-1", at(6, 20), {{"BankAccountID", kSupplier}});
@@ -249,8 +251,8 @@ private slots:
         QFETCH(QStringList, rows);
         const qint64 oldPurchase = 120900, oldSale = 410900;
         if (!S4) {
-            S4 = qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (4, 'S4', 0)",
-                                           {}, "SessionID"));
+            S4 = testdb::asFixture([&] { return qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (4, 'S4', 0)",
+                                                                          {}, "SessionID")); });
             qint64 v = doc("PI-91", at(3, 1).addYears(2), {{"BankAccountID", kSupplier}, {"Expense", 10}}, S4);
             line(v, oldPurchase, "Dr", "240", tea, 6, 40);
             line(v, oldPurchase, "Dr", "10");
@@ -420,16 +422,22 @@ private slots:
     {
         const StayFilters f{S1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, kFrom, kTo};
         for (int companies : {0, 2}) {
-            c->exec("DELETE FROM CompanyInfo");
-            for (int i = 0; i < companies; ++i)
-                c->exec("INSERT INTO CompanyInfo (CompanyName, CompanyLogo) VALUES ('Marlo', ?)", {QByteArray("logo") + QByteArray::number(i)});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("DELETE FROM CompanyInfo");
+                for (int i = 0; i < companies; ++i)
+                    c->exec("INSERT INTO CompanyInfo (CompanyName, CompanyLogo) VALUES ('Marlo', ?)", {QByteArray("logo") + QByteArray::number(i)});
+            }
             const Recordset logo = companyLogoSQL().run(*c);
             const Recordset rows = withLogo(checkInSQL(CheckInStyle::All, f).run(*c), logo.isEmpty() ? QVariant() : logo.value(0, 0));
             QCOMPARE(rows.rowCount(), 2);
             QCOMPARE(rows.columns().last(), QString("CompanyLogo"));
             QCOMPARE(rows.value(1, "CompanyLogo").toByteArray(), companies ? QByteArray("logo0") : QByteArray());
         }
-        c->exec("DELETE FROM CompanyInfo");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM CompanyInfo");
+        }
     }
 
     void advances_data()
@@ -468,10 +476,16 @@ private slots:
         QVERIFY(rowsOf(receiptTypesSQL().run(*c), {"RTypeName"}).contains("Room Service"));
         QCOMPARE(rowsOf(groupsSQL().run(*c), {"GroupName"}), QStringList({"Bakery", "Beverages"}));
         QCOMPARE(rowsOf(invoiceItemsSQL(InvoiceKind::Purchase).run(*c), {"ItemName"}), QStringList({"Cake", "Coffee", "Sugar", "Tea"}));
-        c->exec("INSERT INTO Unit (UnitCode, UnitName, AreaID, Discontinue) VALUES ('U1', 'Hall', 3, 0)");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Unit (UnitCode, UnitName, AreaID, Discontinue) VALUES ('U1', 'Hall', 3, 0)");
+        }
         QCOMPARE(rowsOf(unitsSQL(3).run(*c), {"UnitName"}), QStringList{"U1 - Hall"});
         QVERIFY(unitsSQL(4).run(*c).isEmpty());
-        c->exec("DELETE FROM Unit");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM Unit");
+        }
     }
 
     void captions_data()
@@ -496,11 +510,13 @@ private slots:
     // of their own, out of the other functions' way.
     void summaryALeavesOutFractionalZeroStock()
     {
-        const qint32 s3 = qint32(c->insertReturning(
-            "INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (3, 'S3', 0)", {}, "SessionID"));
-        const qint64 salt = c->insertReturning(
-            "INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue) VALUES (40, 'Salt', ?, 1, 1, 1)", {beverages},
-            "ItemID");
+        const qint32 s3 = testdb::asFixture([&] {
+            return qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (3, 'S3', 0)", {}, "SessionID"));
+        });
+        const qint64 salt = testdb::asFixture([&] {
+            return c->insertReturning("INSERT INTO Items (ItemCode, ItemName, GroupID, PRate, SRate, Discontinue) VALUES (40, 'Salt', ?, 1, 1, 1)",
+                                      {beverages}, "ItemID");
+        });
         const QDateTime bought(QDate(2027, 2, 1), QTime(10, 0)), sold(QDate(2027, 2, 3), QTime(10, 0));
         qint64 v = doc("PI-90", bought, {{"BankAccountID", kSupplier}}, s3);
         line(v, kPurchase, "Dr", "0.1", salt, QStringLiteral("0.1"), 1);

@@ -33,12 +33,16 @@ private slots:
     void sessionChange()
     {
         db::Connection &c = testdb::fresh();
-        const qint32 dated = qint32(c.insertReturning(
-            "INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) VALUES (2, 'S2', 1, ?, ?)",
-            {QDateTime(QDate(2026, 7, 1), QTime(0, 0)), QDateTime(QDate(2027, 6, 30), QTime(0, 0))}, "SessionID"));
-        const qint32 open = qint32(c.insertReturning(
-            "INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) VALUES (3, 'S3', 0, ?, NULL)",
-            {QDateTime(QDate(2026, 3, 1), QTime(0, 0))}, "SessionID"));
+        const qint32 dated = testdb::asFixture([&] {
+            return qint32(c.insertReturning(
+                "INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) VALUES (2, 'S2', 1, ?, ?)",
+                {QDateTime(QDate(2026, 7, 1), QTime(0, 0)), QDateTime(QDate(2027, 6, 30), QTime(0, 0))}, "SessionID"));
+        });
+        const qint32 open = testdb::asFixture([&] {
+            return qint32(c.insertReturning(
+                "INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) VALUES (3, 'S3', 0, ?, NULL)",
+                {QDateTime(QDate(2026, 3, 1), QTime(0, 0))}, "SessionID"));
+        });
         const Range r = sessionRange(dated, QDate(2026, 1, 1), today);
         QCOMPARE(r.from, QDate(2026, 7, 1));
         QCOMPARE(r.to, QDate(2027, 6, 30));
@@ -56,7 +60,10 @@ private slots:
         QCOMPARE(s.rows.integer(1, "SessionID"), qint64(dated));
         QCOMPARE(s.chosen.toLongLong(), qint64(dated));
         // None current: the same sessions, none chosen.
-        c.exec("UPDATE SessionInfo SET CurrentSession = 0");
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec("UPDATE SessionInfo SET CurrentSession = 0");
+        }
         const Sessions all = offeredSessions(c);
         QCOMPARE(all.rows.rowCount(), 3);
         QCOMPARE(all.rows.integer(0, "SessionID"), qint64(open));

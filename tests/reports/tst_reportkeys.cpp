@@ -78,7 +78,10 @@ class TestReportKeys : public QObject {
         testsupport::addAccount({.no = 210001, .title = "Supplier A", .parent = 210000, .type = "LIABILITIES"});
         const qint64 item = testsupport::addItem(12, "Almond Tea");
         const qint64 room = testsupport::addRoom("101", "4500");
-        c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Grand Hotel', 'Mall Road')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES ('Marlo Grand Hotel', 'Mall Road')");
+        }
         for (int i = 0; i < kRows; ++i) {
             const QString n = QString::number(i + 1);
             const QDateTime at(kDay, QTime(8, 0).addSecs(i * 60));

@@ -65,10 +65,13 @@ private slots:
     void init()
     {
         c = &testdb::fresh();
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                {QDateTime(kSessionStart, QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0)), S1});
-        S2 = qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (2, 'S2', 0)",
-                                       {}, "SessionID"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(kSessionStart, QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0)), S1});
+        }
+        S2 = testdb::asFixture([&] { return qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession) VALUES (2, 'S2', 0)",
+                                                                      {}, "SessionID")); });
         account(210000, "Payables", "LIABILITIES", 200000, "General");
         account(210001, "Supplier A", "LIABILITIES", 210000);
         account(310000, "Capital", "EQUITY", 300000, "General");
@@ -277,7 +280,10 @@ private slots:
 
     void currentResultWithoutIncomeAccounts()
     {
-        c->exec("DELETE FROM Accounts WHERE UPPER(AccountType) IN ('REVENUES', 'EXPENSES')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM Accounts WHERE UPPER(AccountType) IN ('REVENUES', 'EXPENSES')");
+        }
         QCOMPARE(rowsOf(GetCurrentProfitLossSQL(filters(S1), 0).run(*c)),
                  QStringList{"290099|Current (Profit) / Loss|0|0|0|0|Current (Profit) / Loss|LIABILITIES"});
     }

@@ -37,8 +37,11 @@ void TestConfig::init()
 
 void TestConfig::emptyTablesGiveDefaults()
 {
-    gConnection().exec(QStringLiteral("DELETE FROM CompanyInfo"));
-    gConnection().exec(QStringLiteral("DELETE FROM Ports"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("DELETE FROM CompanyInfo"));
+        gConnection().exec(QStringLiteral("DELETE FROM Ports"));
+    }
     QCOMPARE(gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), 0);
     gAutoPrintSales = true;
     gSaleAccount = 5;
@@ -68,13 +71,16 @@ void TestConfig::emptyTablesGiveDefaults()
 
 void TestConfig::valuesAreRead()
 {
-    gConnection().exec(QStringLiteral("INSERT INTO AppConfig (Cash, SaleAccount, AutoPrintSales, ModifyBackDateVouchers,"
-                                      " DefaultOpeiningPrintStyle, DefaultSaleVoucher, LabReportBotttomMargin,"
-                                      " ServiceChargesPercent, SMSHeader) VALUES (110002, 410001, 1, 0, 'Style-2', 2, 15, ?, 'Hi')"),
-                       {QStringLiteral("12.5")});
-    gConnection().exec(QStringLiteral("DELETE FROM Ports"));
-    gConnection().exec(QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('one', 'COM1', '03001234567')"));
-    gConnection().exec(QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('two', 'COM2', '03009999999')"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("INSERT INTO AppConfig (Cash, SaleAccount, AutoPrintSales, ModifyBackDateVouchers,"
+                                          " DefaultOpeiningPrintStyle, DefaultSaleVoucher, LabReportBotttomMargin,"
+                                          " ServiceChargesPercent, SMSHeader) VALUES (110002, 410001, 1, 0, 'Style-2', 2, 15, ?, 'Hi')"),
+                           {QStringLiteral("12.5")});
+        gConnection().exec(QStringLiteral("DELETE FROM Ports"));
+        gConnection().exec(QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('one', 'COM1', '03001234567')"));
+        gConnection().exec(QStringLiteral("INSERT INTO Ports (PortName, ComNo, SimNo) VALUES ('two', 'COM2', '03009999999')"));
+    }
     LoadConfiguration();
     QCOMPARE(gCash, qint64(110002));
     QCOMPARE(gSaleAccount, qint64(410001));
@@ -90,25 +96,37 @@ void TestConfig::valuesAreRead()
 
 void TestConfig::nullAfterEarlierLoadGivesDefault()
 {
-    gConnection().exec(QStringLiteral("INSERT INTO AppConfig (Cash, SaleAccount, AutoPrintSales, SMSHeader,"
-                                      " DefaultIncomeReportStyle) VALUES (110002, 410001, 1, 'Hi', 'Style B')"));
-    gConnection().exec(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'Lakeside'"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("INSERT INTO AppConfig (Cash, SaleAccount, AutoPrintSales, SMSHeader,"
+                                          " DefaultIncomeReportStyle) VALUES (110002, 410001, 1, 'Hi', 'Style B')"));
+        gConnection().exec(QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'Lakeside'"));
+    }
     LoadConfiguration();
     QCOMPARE(gSaleAccount, qint64(410001));
     QCOMPARE(gDefaultIncomeReportStyle, QStringLiteral("Style B"));
 
     const QString builtInCompany = [] {
-        gConnection().exec(QStringLiteral("DELETE FROM CompanyInfo"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("DELETE FROM CompanyInfo"));
+        }
         LoadConfiguration();
         return gCompanyName;
     }();
-    gConnection().exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES ('Lakeside')"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES ('Lakeside')"));
+    }
     LoadConfiguration();
     QCOMPARE(gCompanyName, QStringLiteral("Lakeside"));
 
-    gConnection().exec(QStringLiteral("UPDATE AppConfig SET Cash = NULL, SaleAccount = NULL, AutoPrintSales = NULL,"
-                                      " SMSHeader = NULL, DefaultIncomeReportStyle = NULL"));
-    gConnection().exec(QStringLiteral("UPDATE CompanyInfo SET CompanyName = NULL"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("UPDATE AppConfig SET Cash = NULL, SaleAccount = NULL, AutoPrintSales = NULL,"
+                                          " SMSHeader = NULL, DefaultIncomeReportStyle = NULL"));
+        gConnection().exec(QStringLiteral("UPDATE CompanyInfo SET CompanyName = NULL"));
+    }
     LoadConfiguration();
     QCOMPARE(gCash, qint64(110001));
     QCOMPARE(gSaleAccount, qint64(0));
@@ -121,18 +139,28 @@ void TestConfig::nullAfterEarlierLoadGivesDefault()
 void TestConfig::currentSession()
 {
     db::Connection &c = gConnection();
-    c.exec(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
-    const qint64 first = c.insertReturning(
-        QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession, SessionFrom) VALUES ('2031 - 2032', 1, ?)"),
-        {QDateTime(QDate(2031, 7, 1), QTime(14, 30))}, QStringLiteral("SessionID"));
-    c.exec(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession, SessionFrom) VALUES ('later', 1, ?)"),
-           {QDate(2033, 1, 1)});
+    {
+        const testdb::FixtureWrite fixture;
+        c.exec(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    }
+    const qint64 first = testdb::asFixture([&] {
+        return c.insertReturning(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession, SessionFrom) VALUES ('2031 - 2032', 1, ?)"),
+                                 {QDateTime(QDate(2031, 7, 1), QTime(14, 30))}, QStringLiteral("SessionID"));
+    });
+    {
+        const testdb::FixtureWrite fixture;
+        c.exec(QStringLiteral("INSERT INTO SessionInfo (SessionTitle, CurrentSession, SessionFrom) VALUES ('later', 1, ?)"),
+               {QDate(2033, 1, 1)});
+    }
     LoadConfiguration();
     QCOMPARE(gSessionID, qint32(first));                   // two marked current: the first
     QCOMPARE(gSessionTitle, QStringLiteral("2031 - 2032"));
     QCOMPARE(gSessionFrom, QDate(2031, 7, 1));              // the date without its time
 
-    c.exec(QStringLiteral("UPDATE SessionInfo SET SessionFrom = NULL, SessionTitle = NULL WHERE SessionID = ?"), {first});
+    {
+        const testdb::FixtureWrite fixture;
+        c.exec(QStringLiteral("UPDATE SessionInfo SET SessionFrom = NULL, SessionTitle = NULL WHERE SessionID = ?"), {first});
+    }
     LoadConfiguration();
     QCOMPARE(gSessionFrom, QDate::currentDate());
     QCOMPARE(gSessionTitle, QStringLiteral("%1 - %2").arg(QDate::currentDate().year()).arg(QDate::currentDate().year() + 1));
@@ -140,7 +168,10 @@ void TestConfig::currentSession()
 
 void TestConfig::noCurrentSessionFallsBack()
 {
-    gConnection().exec(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("UPDATE SessionInfo SET CurrentSession = 0"));
+    }
     gSessionID = 42;
     LoadConfiguration();
     const int year = QDate::currentDate().year();
@@ -174,9 +205,12 @@ void TestConfig::toolbarSetting()
 void TestConfig::missingColumnIsAnError()
 {
     // A database from before a column existed: the load stops with an error naming it.
-    gConnection().exec(QStringLiteral("DROP TABLE Ports"));
-    gConnection().exec(QStringLiteral("CREATE TABLE Ports (PortID INTEGER, ComNo VARCHAR(10))"));
-    gConnection().exec(QStringLiteral("INSERT INTO Ports (PortID, ComNo) VALUES (1, 'COM1')"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("DROP TABLE Ports"));
+        gConnection().exec(QStringLiteral("CREATE TABLE Ports (PortID INTEGER, ComNo VARCHAR(10))"));
+        gConnection().exec(QStringLiteral("INSERT INTO Ports (PortID, ComNo) VALUES (1, 'COM1')"));
+    }
     try {
         LoadConfiguration();
         QFAIL("no error");

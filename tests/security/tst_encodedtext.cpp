@@ -1,5 +1,6 @@
 // The encoded form, the rights letters and the encoder tool window.
 #include "encodedtext.h"
+#include "testdb.h"
 #include "frm_Cruption.h"
 
 #include <QApplication>
@@ -167,5 +168,5 @@ void TestEncodedText::cruptionWindow()
     QCOMPARE(result->text(), QStringLiteral("frontdesk"));
 }
 
-QTEST_MAIN(TestEncodedText)
+MARLO_TEST_MAIN(TestEncodedText)
 #include "tst_encodedtext.moc"

@@ -30,6 +30,7 @@ private:
 
 void TestRights::addObject(int id, const QString &menuKey)
 {
+    const testdb::FixtureWrite fixture;
     gConnection().exec(QStringLiteral("INSERT INTO sec_RightsObjects (ObjectId, ObjectName, ObjectType, MenuName, ObjectLetters)"
                                       " VALUES (?, ?, ?, ?, ?)"),
                        {id, EncodeText(menuKey + QStringLiteral(" caption"), 40), EncodeText(QStringLiteral("Form"), 15),
@@ -38,6 +39,7 @@ void TestRights::addObject(int id, const QString &menuKey)
 
 void TestRights::addLogin(int code, const QVariant &rightsString)
 {
+    const testdb::FixtureWrite fixture;
     gConnection().exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType,"
                                       " RightsString, Discontinue, BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)"),
                        {code, EncodeText(QStringLiteral("user%1").arg(code), 50), code, rightsString});
@@ -108,10 +110,16 @@ void TestRights::discontinuedLoginHasNothing()
     const QString all = QStringLiteral("ALLOWED, ADD NEW, EDIT, DELETE, PRINT");
     QCOMPARE(GetRights(QStringLiteral("mnuAccCRV"), 9), all);
     QVERIFY(logins::isAdministrator(gConnection(), 9));
-    gConnection().exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = 1 WHERE EmployeeCode = 9"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = 1 WHERE EmployeeCode = 9"));
+    }
     QCOMPARE(GetRights(QStringLiteral("mnuAccCRV"), 9), QStringLiteral("NOTHING"));
     QVERIFY(!logins::isAdministrator(gConnection(), 9));
-    gConnection().exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = NULL WHERE EmployeeCode = 9"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("UPDATE LoginInfo SET Discontinue = NULL WHERE EmployeeCode = 9"));
+    }
     QCOMPARE(GetRights(QStringLiteral("mnuAccCRV"), 9), all);
 }
 
@@ -142,12 +150,17 @@ void TestRights::placeFollowsTheObjectsMadeAgain()
     }
     db::Connection &c = gConnection();
     if (remake == QLatin1String("moved")) {
-        c.exec(QStringLiteral("DELETE FROM sec_RightsObjects"));
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec(QStringLiteral("DELETE FROM sec_RightsObjects"));
+        }
         addObject(1, QStringLiteral("mnuAccJV"));
         addObject(5, key);
     } else if (remake == QLatin1String("gone")) {
+        const testdb::FixtureWrite fixture;
         c.exec(QStringLiteral("DELETE FROM sec_RightsObjects WHERE ObjectId = 1"));
     } else if (remake == QLatin1String("rebuilt")) {
+        const testdb::FixtureWrite fixture;
         c.exec(QStringLiteral("DELETE FROM sec_RightsObjects"));
         const auto item = [](const QString &k) { return shell::MenuItemDef{2, shell::MenuItemType::Command, k, k, {}, false, {}}; };
         shell::rebuildRightsObjects(c, {item(QStringLiteral("mnuAccJV")), item(key)}, true);
@@ -155,6 +168,7 @@ void TestRights::placeFollowsTheObjectsMadeAgain()
     for (int press = 0; press < 2; ++press) {
         QCOMPARE(GetRights(key, 7, &read), rights);
         QCOMPARE(read, place);
+        const db::WritePass pass;      // the gate's decision, inside the write
         db::Transaction t(c);
         QCOMPARE(logins::heldRightsAt(c, read, 7), rights);
     }
@@ -186,6 +200,7 @@ void TestRights::loginReadAtEveryPressAndWrite()
     QCOMPARE(GetRights(key, 7, &place), QStringLiteral("ALLOWED"));
     QCOMPARE(sent.size(), 1);
     {
+        const db::WritePass pass;      // the gate's decision, inside the write
         db::Transaction t(c);
         sent.clear();
         QCOMPARE(logins::heldRightsAt(c, place, 7), QStringLiteral("ALLOWED"));
@@ -194,8 +209,11 @@ void TestRights::loginReadAtEveryPressAndWrite()
     c.setStatementObserver({});
 
     const QChar letter = rights == QLatin1String("NOTHING") ? QLatin1Char('N') : QLatin1Char('Q');
-    testdb::second()->exec(change, change.contains(QLatin1Char('?')) ? QVariantList{EncodeText(QString(500, letter), 500)} : QVariantList{});
+    testdb::asFixture([&] {     // another desk's change
+        testdb::second()->exec(change, change.contains(QLatin1Char('?')) ? QVariantList{EncodeText(QString(500, letter), 500)} : QVariantList{});
+    });
     QCOMPARE(GetRights(key, 7), rights);
+    const db::WritePass pass;      // the gate's decision, inside the write
     db::Transaction t(c);
     QCOMPARE(logins::heldRightsAt(c, place, 7), rights);
 }
@@ -211,7 +229,10 @@ void TestRights::loginTypeRights()
     const QString nothing = EncodeText(QString(500, QLatin1Char('N')), 500);
     QCOMPARE(GetLoginTypeRights(QStringLiteral("99")), nothing);          // no such type
     QCOMPARE(GetLoginTypeRights(QStringLiteral("x")), nothing);           // not a number
-    gConnection().exec(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL WHERE LoginTypeID = 2"));
+    {
+        const testdb::FixtureWrite fixture;
+        gConnection().exec(QStringLiteral("UPDATE LoginTypes SET RightsString = NULL WHERE LoginTypeID = 2"));
+    }
     QCOMPARE(GetLoginTypeRights(QStringLiteral("2")), nothing);           // no rights string
     QCOMPARE(GetLoginTypeRights(QStringLiteral(" 3 ")).size(), 500);
 }

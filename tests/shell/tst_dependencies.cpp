@@ -101,6 +101,7 @@ class TestDependencies : public QObject {
     void rule(const QString &table, const QString &key, const QString &foreignTable, const QString &foreignKey,
               const QString &message)
     {
+        const testdb::FixtureWrite fixture;
         c->exec(QStringLiteral("INSERT INTO TableRelationships (TableName, PrimaryKey, ForeignTableName, ForeignKey, ErrorMessage) "
                                "VALUES (?, ?, ?, ?, ?)"),
                 {table, key, foreignTable, foreignKey, message});
@@ -111,14 +112,17 @@ private slots:
     {
         c = &testdb::freshEmpty();
         setGConnection(c);
-        c->exec(QStringLiteral("CREATE TABLE TableRelationships (TableName VARCHAR(50), PrimaryKey VARCHAR(50), "
-                               "ForeignTableName VARCHAR(50), ForeignKey VARCHAR(50), ErrorMessage VARCHAR(250))"));
-        c->exec(QStringLiteral("CREATE TABLE Room (RoomID INTEGER, RoomName VARCHAR(50))"));
-        c->exec(QStringLiteral("CREATE TABLE Voucher (VoucherID INTEGER, VoucherNo VARCHAR(16), RoomID INTEGER)"));
-        c->exec(QStringLiteral("CREATE TABLE RoomRates (RoomID INTEGER, Rate INTEGER)"));
-        c->exec(QStringLiteral("INSERT INTO Room (RoomID, RoomName) VALUES (5, 'Five'), (6, 'Six')"));
-        c->exec(QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherNo, RoomID) VALUES (1, 'CI-7', 5)"));
-        c->exec(QStringLiteral("INSERT INTO RoomRates (RoomID, Rate) VALUES (5, 100), (6, 120)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("CREATE TABLE TableRelationships (TableName VARCHAR(50), PrimaryKey VARCHAR(50), "
+                                   "ForeignTableName VARCHAR(50), ForeignKey VARCHAR(50), ErrorMessage VARCHAR(250))"));
+            c->exec(QStringLiteral("CREATE TABLE Room (RoomID INTEGER, RoomName VARCHAR(50))"));
+            c->exec(QStringLiteral("CREATE TABLE Voucher (VoucherID INTEGER, VoucherNo VARCHAR(16), RoomID INTEGER)"));
+            c->exec(QStringLiteral("CREATE TABLE RoomRates (RoomID INTEGER, Rate INTEGER)"));
+            c->exec(QStringLiteral("INSERT INTO Room (RoomID, RoomName) VALUES (5, 'Five'), (6, 'Six')"));
+            c->exec(QStringLiteral("INSERT INTO Voucher (VoucherID, VoucherNo, RoomID) VALUES (1, 'CI-7', 5)"));
+            c->exec(QStringLiteral("INSERT INTO RoomRates (RoomID, Rate) VALUES (5, 100), (6, 120)"));
+        }
         rule(QStringLiteral("ROOM"), QStringLiteral("ROOMID"), QStringLiteral("Voucher"), QStringLiteral("RoomID"),
              QStringLiteral("The room has check-ins."));
         rule(QStringLiteral("ROOM"), QStringLiteral("ROOMID"), QStringLiteral("RoomRates"), QStringLiteral("RoomID"),
@@ -212,6 +216,7 @@ private slots:
         });
         QString message;
         try {
+            const db::WritePass press;     // the Delete's, as its gate holds one
             db::Transaction t(*desk);
             refuseDependentRecords(*desk, QStringLiteral("Room"), QStringLiteral("RoomID"), QStringLiteral("5"));
         } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 // The document window's rules without a window: the back-date lock, the date checks, renumbered
 // remarks and the lines model.
 #include "documentlines.h"
+#include "testdb.h"
 #include "documentrules.h"
 
 #include <QTest>
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentRules)
+MARLO_TEST_GUILESS_MAIN(TestDocumentRules)
 #include "tst_documentrules.moc"

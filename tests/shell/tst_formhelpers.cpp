@@ -1,5 +1,6 @@
 // Form helpers without a database: Enter as Tab, grid headers, centring.
 #include "formhelpers.h"
+#include "testdb.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -238,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormHelpers)
+MARLO_TEST_MAIN(TestFormHelpers)
 #include "tst_formhelpers.moc"

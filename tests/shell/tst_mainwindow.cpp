@@ -96,7 +96,7 @@ private slots:
     {
         ended = boards = 0;
         c = &testdb::fresh();
-        logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("s3cret-pass"));
+        testdb::asFixture([&] { return logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("s3cret-pass")); });
         auto &sec = KelvoSecurity::instance();
         sec.reset();
         sec.setQuitHandler([this] { ++ended; });
@@ -116,6 +116,7 @@ private slots:
         delete main;
         main = nullptr;
         KelvoSecurity::instance().reset();
+        testdb::guardAsTheProgram();      // a program that ended took its guard off
     }
 
     void startUpWithoutDatabase()
@@ -138,6 +139,8 @@ private slots:
     void startUpShowsTheLogin()
     {
         MessageAnswerer answers;
+        // The guard off until the program starts: what is checked below is that it turns it on.
+        db::refuseWritesOutsidePasses(false);
         shell::Program program;
         QVERIFY(program.start());
         QVERIFY(KelvoSecurity::instance().LoginForm()->isVisible());
@@ -327,12 +330,15 @@ private slots:
         QVERIFY(sec.Authenticate(QStringLiteral("admin"), QStringLiteral("s3cret-pass"), nullptr));
         QCOMPARE(sec.LoginID(), 1);
         // A second login, as the employees window keeps it, and a setting changed meanwhile.
-        c->exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (2, 'Clerk')"));
-        c->exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
-                               " Discontinue, BackDateWorkingAllowed) VALUES (2, ?, 2, ?, ?, ?, 0, 0)"),
-                {EncodeText(QStringLiteral("clerk"), 50), logins::hashPassword(QStringLiteral("clerk-pass")),
-                 EncodeText(QStringLiteral("Operator"), 50), logins::loginTypeRights(*c, QStringLiteral("2")).trimmed()});
-        c->exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader) VALUES ('Dear guest')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO Employees (EmployeeCode, EmployeeName) VALUES (2, 'Clerk')"));
+            c->exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString,"
+                                   " Discontinue, BackDateWorkingAllowed) VALUES (2, ?, 2, ?, ?, ?, 0, 0)"),
+                    {EncodeText(QStringLiteral("clerk"), 50), logins::hashPassword(QStringLiteral("clerk-pass")),
+                     EncodeText(QStringLiteral("Operator"), 50), logins::loginTypeRights(*c, QStringLiteral("2")).trimmed()});
+            c->exec(QStringLiteral("INSERT INTO AppConfig (SMSHeader) VALUES ('Dear guest')"));
+        }
         QCOMPARE(gSMSHeader, QStringLiteral("Alert!"));
         sec.setModalHook([](QDialog *d) {
             d->findChild<QLineEdit *>(QStringLiteral("txt_LoginName"))->setText(QStringLiteral("clerk"));
@@ -400,9 +406,12 @@ private slots:
 
     void aboutBox()
     {
-        c->exec(QStringLiteral("DELETE FROM CompanyInfo"));
-        c->exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES (?, ?)"),
-                {QStringLiteral("Lakeside Inn"), QStringLiteral("")});   // empty, not NULL
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DELETE FROM CompanyInfo"));
+            c->exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, LetterHeadFooter) VALUES (?, ?)"),
+                    {QStringLiteral("Lakeside Inn"), QStringLiteral("")});   // empty, not NULL
+        }
         showMain();
         frm_About about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About ") + shell::applicationTitle());

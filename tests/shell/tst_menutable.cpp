@@ -1,6 +1,7 @@
 // The menu tree and toolbar: the tables equal the agreed tree (keys, captions, order, shortcut
 // texts, bold), and the main window's menu bar and toolbar are built from them.
 #include "frm_Main.h"
+#include "testdb.h"
 #include "menutable.h"
 
 #include <QAction>
@@ -271,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMenuTable)
+MARLO_TEST_MAIN(TestMenuTable)
 #include "tst_menutable.moc"

@@ -217,9 +217,12 @@ private slots:
     void queryStepRunsWithBoundValues()
     {
         db::Connection &c = testdb::freshEmpty();
-        c.exec(QStringLiteral("CREATE TABLE acc (no INTEGER, title VARCHAR(150))"));
-        c.exec(QStringLiteral("INSERT INTO acc VALUES (?, ?)"), {110001, QStringLiteral("Cash In Hand")});
-        c.exec(QStringLiteral("INSERT INTO acc VALUES (?, ?)"), {110002, QStringLiteral("O'Brien's Bank")});
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec(QStringLiteral("CREATE TABLE acc (no INTEGER, title VARCHAR(150))"));
+            c.exec(QStringLiteral("INSERT INTO acc VALUES (?, ?)"), {110001, QStringLiteral("Cash In Hand")});
+            c.exec(QStringLiteral("INSERT INTO acc VALUES (?, ?)"), {110002, QStringLiteral("O'Brien's Bank")});
+        }
         printing::ReportCapture capture;
         const QString sql = QStringLiteral("SELECT no, title FROM acc WHERE title = ?");
         QCOMPARE(printing::printReport(sql, {QStringLiteral("O'Brien's Bank")}, chartJob()), Outcome::Captured);

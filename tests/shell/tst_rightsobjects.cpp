@@ -4,6 +4,7 @@
 #include "rightsobjects.h"
 #include "security.h"
 #include "testdb.h"
+#include "core/writepass.h"
 
 #include <QTest>
 #include <algorithm>
@@ -14,13 +15,20 @@ class TestRightsObjects : public QObject {
 
     db::Connection *c = nullptr;
 
+    // Built as the program's start builds it, under the start's pass.
+    bool ensuredAtStart()
+    {
+        const db::WritePass start;
+        return shell::ensureRightsObjects(*c);
+    }
+
 private slots:
     void init() { c = &testdb::fresh(); }
 
     void builtOnceFromTheMenu()
     {
-        QVERIFY(shell::ensureRightsObjects(*c));
-        QVERIFY(!shell::ensureRightsObjects(*c));     // a built table is left alone
+        QVERIFY(ensuredAtStart());
+        QVERIFY(!ensuredAtStart());     // a built table is left alone
         const Recordset rs = c->query(QStringLiteral("SELECT ObjectId, MenuName, ObjectType FROM sec_RightsObjects ORDER BY ObjectId"));
         QCOMPARE(rs.rowCount(), 105);
         // The menu's items keep their positions; the keys no item carries come after them.
@@ -43,7 +51,7 @@ private slots:
         before.erase(std::remove_if(before.begin(), before.end(),
                                     [](const shell::MenuItemDef &d) { return d.key == "mnuSessionInfo" || d.key == "mnuSysAdvLine1"; }),
                      before.end());
-        shell::rebuildRightsObjects(*c, before, true);
+        testdb::asPress([&] { return shell::rebuildRightsObjects(*c, before, true); });
         auto idOf = [&](const QString &key) {
             const Recordset rs = c->query(QStringLiteral("SELECT ObjectId, MenuName FROM sec_RightsObjects"));
             for (int r = 0; r < rs.rowCount(); ++r)
@@ -53,8 +61,8 @@ private slots:
         };
         QCOMPARE(idOf("mnuSessionInfo"), qint64(0));
         QCOMPARE(idOf("mnuShowToolBar"), qint64(100));
-        QVERIFY(shell::ensureRightsObjects(*c));
-        QVERIFY(!shell::ensureRightsObjects(*c));
+        QVERIFY(ensuredAtStart());
+        QVERIFY(!ensuredAtStart());
         QCOMPARE(idOf("mnuShowToolBar"), qint64(100));
         QCOMPARE(idOf("mnuAccSMS"), qint64(103));
         QVERIFY(idOf("mnuSessionInfo") > 103);
@@ -63,31 +71,37 @@ private slots:
 
     void rebuildKeepsNumbersAndFillsThePlainCopy()
     {
-        shell::rebuildRightsObjects(*c, true);
-        shell::rebuildRightsObjects(*c, true);
+        testdb::asPress([&] { return shell::rebuildRightsObjects(*c, true); });
+        testdb::asPress([&] { return shell::rebuildRightsObjects(*c, true); });
         QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM sec_RightsObjects")).toInt(), 105);
-        shell::rebuildRightsObjects(*c, false);
+        testdb::asPress([&] { return shell::rebuildRightsObjects(*c, false); });
         QCOMPARE(c->scalar(QStringLiteral("SELECT MenuName FROM RightsObjects WHERE ObjectId = 3")).toString(),
                  QStringLiteral("mnuAccOpeningBal"));
     }
 
     void rightsStringGovernsTheItems()
     {
-        shell::ensureRightsObjects(*c);
+        ensuredAtStart();
         // Position 2 (chart of accounts) may only look; position 8 (rooms) may do everything.
         QString letters(500, QLatin1Char('N'));
         letters[1] = QLatin1Char('B');
         letters[7] = QLatin1Char('Q');
-        c->exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, RightsString, Discontinue)"
-                               " VALUES (3, ?, 7, '', ?, 0)"),
-                {EncodeText(QStringLiteral("desk"), 50), EncodeText(letters, 500)});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, RightsString, Discontinue)"
+                                   " VALUES (3, ?, 7, '', ?, 0)"),
+                    {EncodeText(QStringLiteral("desk"), 50), EncodeText(letters, 500)});
+        }
         QCOMPARE(GetRights(QStringLiteral("mnuRoomInfo"), 7), RightsText(QStringLiteral("Q")));
         QCOMPARE(GetRights(QStringLiteral("MNUGENERALCOA"), 7), RightsText(QStringLiteral("B")));
         QCOMPARE(GetRights(QStringLiteral("mnuReceiptType"), 7), QStringLiteral("NOTHING"));
         // The stock issue's key can be granted now: position 103.
         QCOMPARE(GetRights(QStringLiteral("mnuStockIssue"), 7), QStringLiteral("NOTHING"));
         letters[102] = QLatin1Char('Q');
-        c->exec(QStringLiteral("UPDATE LoginInfo SET RightsString = ? WHERE LoginId = 3"), {EncodeText(letters, 500)});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("UPDATE LoginInfo SET RightsString = ? WHERE LoginId = 3"), {EncodeText(letters, 500)});
+        }
         QCOMPARE(GetRights(QStringLiteral("mnuStockIssue"), 7), RightsText(QStringLiteral("Q")));
     }
 };

@@ -1,5 +1,6 @@
 // The tip window: the instruction text without a tip file, and the tips of a file.
 #include "formhelpers.h"
+#include "testdb.h"
 #include "frmTip.h"
 
 #include <QFile>
@@ -61,5 +62,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTip)
+MARLO_TEST_MAIN(TestTip)
 #include "tst_tip.moc"

@@ -1,6 +1,7 @@
 // The phonetic Urdu keyboard: the key map, swallowed keys, the swapped parentheses and the three
 // keys that put their letter in at the caret.
 #include "urdukey.h"
+#include "testdb.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -86,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUrduKey)
+MARLO_TEST_MAIN(TestUrduKey)
 #include "tst_urdukey.moc"

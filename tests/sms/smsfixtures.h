@@ -1,8 +1,10 @@
 #pragma once
 // What the message tests share: the own SIM, ports and queue rows as stored, a column of a query, a queue
-// that refuses one receiver, and the gateway window with quick timers.
+// that refuses one receiver, and the gateway window with quick timers. Rows are written under a
+// fixture's pass of their own.
 #include "db.h"
 #include "frm_SMSComposer.h"
+#include "testdb.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -17,6 +19,7 @@ inline const QString Sim = QStringLiteral("03001110000");
 inline qint64 queueRow(const QString &from, const QString &to, const QDateTime &at, int isSms, int processed, int failed,
                        const QString &body = {})
 {
+    const testdb::FixtureWrite fixture;
     return gConnection().insertReturning(QStringLiteral(
         "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
         "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?)"),
@@ -26,6 +29,7 @@ inline qint64 queueRow(const QString &from, const QString &to, const QDateTime &
 // A modem port as stored, on the own SIM unless said.
 inline void addPort(const QString &comNo, bool autoStart, const QString &sim = Sim)
 {
+    const testdb::FixtureWrite fixture;
     gConnection().exec(QStringLiteral(
         "INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate, AutoStartonStartup) VALUES ('Modem', ?, ?, 9600, ?)"),
         {comNo, sim, autoStart ? 1 : 0});
@@ -44,6 +48,7 @@ inline QStringList column(const QString &sql, const QVariantList &binds = {})
 // broken constraint would make them.
 inline void refuseReceiver(const QString &number = {})
 {
+    const testdb::FixtureWrite fixture;
     db::Connection &c = gConnection();
     const QString when = number.isEmpty() ? QString() : QStringLiteral("NEW.ToNo = '%1'").arg(number);
     if (c.isSQLite()) {

@@ -25,10 +25,13 @@ namespace {
 void addItems()
 {
     db::Connection &c = gConnection();
-    const qint64 group = c.insertReturning(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Services', 0, 1)"),
-                                           {}, QStringLiteral("GroupID"));
-    c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (7, 'Room Rent', ?, 1500, 0)"), {group});
-    c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (8, 'Laundry', ?, 100, 0)"), {group});
+    const qint64 group = testdb::asFixture([&] { return c.insertReturning(QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (1, 'Services', 0, 1)"),
+                                                                          {}, QStringLiteral("GroupID")); });
+    {
+        const testdb::FixtureWrite fixture;
+        c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (7, 'Room Rent', ?, 1500, 0)"), {group});
+        c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (8, 'Laundry', ?, 100, 0)"), {group});
+    }
 }
 } // namespace
 
@@ -199,8 +202,11 @@ private slots:
 
     void opensOnlyWithItemsAndRights()
     {
-        gConnection().exec(QStringLiteral("DELETE FROM Items"));
-        gConnection().exec(QStringLiteral("DELETE FROM Groups"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("DELETE FROM Items"));
+            gConnection().exec(QStringLiteral("DELETE FROM Groups"));
+        }
         MessageAnswerer answers;
         w = testsupport::openWindow<frm_AccSMS>();
         QTRY_VERIFY(!w->isVisible());

@@ -191,7 +191,10 @@ private slots:
                  (QStringList{"03001230099", "03001230100", "03001230101"}));
         QCOMPARE(column(QStringLiteral("SELECT DISTINCT FromNo FROM ComRecords")), QStringList{Sim});
 
-        gConnection().exec(QStringLiteral("DELETE FROM ComRecords"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("DELETE FROM ComRecords"));
+        }
         refuseReceiver(QStringLiteral("03001230100"));
         answers.clear();
         child<QPushButton>("Cmd_InsertSMS")->click();
@@ -250,7 +253,10 @@ private slots:
         const QDateTime morning(QDate::currentDate(), QTime(0, 5));
         const qint64 failed = row(Sim, QStringLiteral("03005550001"), morning, 1, 0, 1);
         const qint64 unsure = row(Sim, QStringLiteral("03005550002"), morning, 1, 0, 1);
-        gConnection().exec(QStringLiteral("UPDATE ComRecords SET MayHaveGone = 1, Body = 'Your room is ready.' WHERE SrNo = ?"), {unsure});
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("UPDATE ComRecords SET MayHaveGone = 1, Body = 'Your room is ready.' WHERE SrNo = ?"), {unsure});
+        }
         addPort(fake->slavePath(), true);
         open();
         QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
@@ -297,8 +303,11 @@ private slots:
 
     void allStudents()
     {
-        gConnection().exec(QStringLiteral("INSERT INTO StudentsInfo (RollNo, StudentName, CellNo) VALUES "
-                                          "('1', 'A', '03001234567'), ('2', 'B', '0300123'), ('3', 'C', NULL)"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO StudentsInfo (RollNo, StudentName, CellNo) VALUES "
+                                              "('1', 'A', '03001234567'), ('2', 'B', '0300123'), ('3', 'C', NULL)"));
+        }
         addPort(QStringLiteral("9"), false);
         open();
         compose(QStringLiteral("03001230001"), QString(), QStringLiteral("Fees are due"));

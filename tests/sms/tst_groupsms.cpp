@@ -64,20 +64,26 @@ private slots:
         db::Connection &c = gConnection();
         session = testsupport::currentSession();
         otherSession = testsupport::addSession(99, QStringLiteral("ZZ Old Session"));
-        c.exec(QStringLiteral("INSERT INTO CourseInfo (CourseName, Discontinue) VALUES ('Physics', 0), ('Chemistry', 0)"));
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec(QStringLiteral("INSERT INTO CourseInfo (CourseName, Discontinue) VALUES ('Physics', 0), ('Chemistry', 0)"));
+        }
         const QVariantList rows[] = {
             {session, "R-3", "Ali", "Khan", "03001234567", 1},
             {session, "R-1", "Sara", "Ahmed", "03007654321", 2},
             {session, "R-2", "Omar", "Butt", QVariant(QMetaType::fromType<QString>()), 1},
             {otherSession, "R-4", "Zain", "Malik", "03009999999", 1},
         };
-        for (const QVariantList &r : rows)
-            c.exec(QStringLiteral("INSERT INTO StudentsInfo (SessionID, RollNo, StudentName, FatherName, CellNo, CourseID, Discontinue) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, 0)"), r);
-        c.exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Zia', '03001112222', 4), "
-                              "('Adil', '03003334444', 1), ('Bano', '0300', 4)"));
-        c.exec(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('D''Kot', 'NetOne', '3150000'), "
-                              "('D''Kot', 'NetOne', '45'), ('Lahore', 'NetOne', '3160000'), ('D''Kot', 'NetTwo', '3330000')"));
+        {
+            const testdb::FixtureWrite fixture;
+            for (const QVariantList &r : rows)
+                c.exec(QStringLiteral("INSERT INTO StudentsInfo (SessionID, RollNo, StudentName, FatherName, CellNo, CourseID, Discontinue) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, 0)"), r);
+            c.exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Zia', '03001112222', 4), "
+                                  "('Adil', '03003334444', 1), ('Bano', '0300', 4)"));
+            c.exec(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('D''Kot', 'NetOne', '3150000'), "
+                                  "('D''Kot', 'NetOne', '45'), ('Lahore', 'NetOne', '3160000'), ('D''Kot', 'NetTwo', '3330000')"));
+        }
     }
 
     // ---- mobile series ----
@@ -119,21 +125,29 @@ private slots:
         QCOMPARE(answers.last().text, QStringLiteral("Your data sms has been inserted in database\nNow Use Modem to Sent SMS..."));
         QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords WHERE Body = ' New package' ORDER BY SrNo")),
                  (QStringList{"03150000", "03150001", "03150002", "045", "046", "047"}));
-        gConnection().exec(QStringLiteral("DELETE FROM ComRecords"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("DELETE FROM ComRecords"));
+        }
         range->setText(QStringLiteral("2.5"));
         child<QPushButton>(w.get(), "Cmd_Export")->click();
         QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords ORDER BY SrNo")),
                  (QStringList{"03150000", "03150001", "045", "046"}));
 
         // A range beyond what one run may queue is refused before any number is made.
-        gConnection().exec(QStringLiteral("DELETE FROM ComRecords"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("DELETE FROM ComRecords"));
+        }
         range->setText(QString::number(sms::kMaxSeriesRange + 1));
         child<QPushButton>(w.get(), "Cmd_Export")->click();
         QCOMPARE(answers.last().text, QStringLiteral("Series Range can't be more than 100000 numbers of each series..."));
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{"0"});
-        QCOMPARE(sms::queueSeries(gConnection(), Sim, sms::mobileSeries(gConnection(), QStringLiteral("D'Kot"), QStringLiteral("NetOne")),
-                             sms::kMaxSeriesRange + 1, QStringLiteral("x")),
-                 answers.last().text);
+        const QString queued = testdb::asPress([] {
+            return sms::queueSeries(gConnection(), Sim, sms::mobileSeries(gConnection(), QStringLiteral("D'Kot"), QStringLiteral("NetOne")),
+                                    sms::kMaxSeriesRange + 1, QStringLiteral("x"));
+        });
+        QCOMPARE(queued, answers.last().text);
 
         // A pasted range that is no plain number is refused, not read by its leading digits.
         for (const char *pasted : {"1,500", "-2", "3abc"}) {
@@ -147,9 +161,11 @@ private slots:
 
     void longSeriesListShowsItsLastTwenty()
     {
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 30; ++i) {
+            const testdb::FixtureWrite fixture;
             gConnection().exec(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES ('Multan', 'NetOne', ?)"),
                                {QString::number(3200000 + i)});
+        }
         auto w = testsupport::openWindow<frm_MobileSeries>();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         choose(child<QComboBox>(w.get(), "dbc_City"), QStringLiteral("Multan"));

@@ -1,6 +1,7 @@
 // The modem engine against a simulated modem on a pseudo-terminal: the PDU coding of sent and
 // received texts, replies, faults and the listing parser. No database.
 #include "fakemodem.h"
+#include "testdb.h"
 #include "listing.h"
 #include "modemlink.h"
 #include "pdu.h"
@@ -560,5 +561,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModemLink)
+MARLO_TEST_GUILESS_MAIN(TestModemLink)
 #include "tst_modemlink.moc"

@@ -122,7 +122,10 @@ private slots:
     void cellNoTakenMeanwhile()
     {
         QFETCH(bool, editing);
-        gConnection().exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Sara', '0300', 4)"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Sara', '0300', 4)"));
+        }
         auto raced = testsupport::openWindow<testsupport::OtherDeskAfterChecks<frm_PhoneBookInfo>>();
         raced->otherDesk = [] {
             testdb::second()->exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Theirs', '03009998887', 2)"));

@@ -36,6 +36,7 @@ class TestPortsInfo : public QObject {
     }
     qint64 addPort(const QString &sim)
     {
+        const testdb::FixtureWrite fixture;
         return gConnection().insertReturning(QStringLiteral(
             "INSERT INTO Ports (PortName, ComNo, SimNo, BuadRate, AutoStartonStartup) VALUES ('Modem', '3', ?, 9600, 0)"),
             {sim}, QStringLiteral("PortID"));

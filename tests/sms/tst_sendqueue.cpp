@@ -27,7 +27,7 @@ void queueTexts(db::Connection &c, const QString &prefix, int count)
     QList<sms::Outgoing> messages;
     for (int i = 1; i <= count; ++i)
         messages << sms::Outgoing{QStringLiteral("030055500%1").arg(i, 2, 10, QLatin1Char('0')), prefix + QStringLiteral(" %1").arg(i)};
-    QCOMPARE(sms::queueMessages(c, Sim, messages), QString());
+    QCOMPARE(testdb::asPress([&] { return sms::queueMessages(c, Sim, messages); }), QString());
 }
 
 // Each row as "<body> <IsProcessed><IsFailed>", in SrNo order.
@@ -50,9 +50,11 @@ void refuseSentMarks()
 {
     db::Connection &c = gConnection();
     if (c.isSQLite()) {
+        const testdb::FixtureWrite fixture;
         c.exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE ON ComRecords WHEN NEW.IsProcessed = 1 "
                               "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
     } else {
+        const testdb::FixtureWrite fixture;
         c.exec(QStringLiteral("CREATE FUNCTION refuse_mark() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                               "RAISE EXCEPTION 'injected failure'; END $$"));
         c.exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE ON ComRecords FOR EACH ROW "
@@ -62,12 +64,14 @@ void refuseSentMarks()
 
 void allowSentMarks()
 {
+    const testdb::FixtureWrite fixture;
     gConnection().exec(QStringLiteral("DROP TRIGGER refuse_mark") + (gConnection().isSQLite() ? QString() : QStringLiteral(" ON ComRecords")));
 }
 
 // A message of the window whose send the modem did not confirm, as its Send leaves it.
 void sentUnconfirmed(db::Connection &c, const QString &body)
 {
+    const testdb::FixtureWrite fixture;
     sms::ClaimedRow row;
     QCOMPARE(sms::claimComposed(c, Sim, QStringLiteral("03005550001"), body, db::now(), &row), QString());
     QVERIFY(sms::finishClaim(c, row, sms::Finish::Uncertain, db::now()));
@@ -77,9 +81,11 @@ void sentUnconfirmed(db::Connection &c, const QString &body)
 void ageHolds(int minutes)
 {
     const Recordset rs = gConnection().query(QStringLiteral("SELECT SrNo, ClaimTime FROM ComRecords WHERE ClaimTime IS NOT NULL"));
-    for (int i = 0; i < rs.rowCount(); ++i)
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        const testdb::FixtureWrite fixture;
         gConnection().exec(QStringLiteral("UPDATE ComRecords SET ClaimTime = ? WHERE SrNo = ?"),
                            {rs.dateTime(i, QStringLiteral("ClaimTime")).addSecs(-minutes * 60), rs.value(i, QStringLiteral("SrNo"))});
+    }
 }
 
 } // namespace
@@ -154,7 +160,7 @@ private slots:
             if (sent != 2 || deleted)
                 return;
             deleted = true;
-            sms::clearAllMessages(deleting);
+            testdb::asPress([&] { return sms::clearAllMessages(deleting); });
             queueTexts(deleting, QStringLiteral("new"), 6);
         });
         runOnce(*gw);
@@ -184,14 +190,14 @@ private slots:
         const std::unique_ptr<db::Connection> other = testdb::second();
         db::Connection &deleting = otherDesk ? *other : gConnection();
         const QString body = partsBefore > 0 ? QStringLiteral("Your room is ready. ").repeated(10) : QStringLiteral("old 1");
-        QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550001"), body}}), QString());
+        QCOMPARE(testdb::asPress([&] { return sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550001"), body}}); }), QString());
         if (during == QLatin1String("AT+CMGF?"))
             fake->delayReplies(QStringLiteral("AT+CMGF=0"), {900});   // past the command timeout
         QObject context;
         int sends = 0;
         connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
             if (c.startsWith(during) && sends++ == partsBefore)
-                sms::clearAllMessages(deleting);   // the row is held; its prompt is still to come
+                testdb::asPress([&] { return sms::clearAllMessages(deleting); });   // the row is held; its prompt is still to come
         });
         runOnce(*gw);
         QCOMPARE(fake->sent().size(), partsBefore);
@@ -281,15 +287,15 @@ private slots:
         const std::unique_ptr<db::Connection> deskB = testdb::second();
         sms::ClaimedRow held;
         if (byTheWindow) {
-            QCOMPARE(sms::claimComposed(*deskB, Sim, QStringLiteral("03005550001"), QStringLiteral("text 1"), db::now(), &held), QString());
+            QCOMPARE(testdb::asPress([&] { return sms::claimComposed(*deskB, Sim, QStringLiteral("03005550001"), QStringLiteral("text 1"), db::now(), &held); }), QString());
             db::setClock(start);
-            QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("text 2")}}),
+            QCOMPARE(testdb::asPress([&] { return sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("text 2")}}); }),
                      QString());
         } else {
             db::setClock(start);
             queueTexts(gConnection(), QStringLiteral("text"), 2);
             db::setClock(start.addSecs(holderClock * 60));
-            QVERIFY(sms::claimNext(*deskB, Sim, &held));
+            QVERIFY(testdb::asPress([&] { return sms::claimNext(*deskB, Sim, &held); }));
         }
         QCOMPARE(held.body, QStringLiteral("text 1"));
 
@@ -298,10 +304,10 @@ private slots:
         runOnce(*gw);
         QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
         QTEST(rowStates(), "afterRun");
-        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 0);
+        QCOMPARE(testdb::asPress([&] { return sms::resendFailed(gConnection(), db::today(), db::now()); }), 0);
         runOnce(*gw);
         QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
-        QTEST(sms::finishClaim(*deskB, held, sms::Finish::Sent, db::now()), "lateOutcomeWritten");
+        QTEST(testdb::asPress([&] { return sms::finishClaim(*deskB, held, sms::Finish::Sent, db::now()); }), "lateOutcomeWritten");
         QTEST(rowStates(), "atLast");
     }
 
@@ -331,19 +337,19 @@ private slots:
         if (use == QLatin1String("another desk's")) {
             smsfixtures::queueRow(Sim, to, clock ? server : QDateTime(server.date(), QTime(23, 30)), 1, 0, 0, QStringLiteral("text"));
         } else if (use == QLatin1String("queued here")) {
-            QCOMPARE(sms::queueMessages(c, Sim, {sms::Outgoing{to, QStringLiteral("text")}}), QString());
+            QCOMPARE(testdb::asPress([&] { return sms::queueMessages(c, Sim, {sms::Outgoing{to, QStringLiteral("text")}}); }), QString());
         } else if (use == QLatin1String("put back")) {
             sms::ClaimedRow row;
-            QCOMPARE(sms::claimComposed(c, Sim, to, QStringLiteral("text"), db::now(), &row), QString());
-            QVERIFY(sms::finishClaim(c, row, sms::Finish::Queued, db::now()));
+            QCOMPARE(testdb::asPress([&] { return sms::claimComposed(c, Sim, to, QStringLiteral("text"), db::now(), &row); }), QString());
+            QVERIFY(testdb::asPress([&] { return sms::finishClaim(c, row, sms::Finish::Queued, db::now()); }));
         } else if (use == QLatin1String("resent")) {
             smsfixtures::queueRow(Sim, to, server, 1, 0, 1, QStringLiteral("text"));
             // As the window resends: the failed rows of the server's last three days.
-            QCOMPARE(sms::resendFailed(c, db::serverNow(c).date(), db::now()), 1);
+            QCOMPARE(testdb::asPress([&] { return sms::resendFailed(c, db::serverNow(c).date(), db::now()); }), 1);
         } else if (use == QLatin1String("held elsewhere")) {
             const std::unique_ptr<db::Connection> deskB = testdb::second();
             sms::ClaimedRow held;
-            QCOMPARE(sms::claimComposed(*deskB, Sim, to, QStringLiteral("text"), db::now(), &held), QString());
+            QCOMPARE(testdb::asPress([&] { return sms::claimComposed(*deskB, Sim, to, QStringLiteral("text"), db::now(), &held); }), QString());
             runOnce(*gw);
             QCOMPARE(cmgsCount(), 0);
             QCOMPARE(rowStates(), QStringList{"text 00"});
@@ -402,8 +408,8 @@ private slots:
         QVERIFY(gConnection().scalar(QStringLiteral("SELECT current_setting('TimeZone')")).toString() != zone);
         db::Connection &holder = holderInZone ? *inZone : gConnection();
         sms::ClaimedRow held;
-        QCOMPARE(sms::claimComposed(holder, Sim, QStringLiteral("03005550001"), QStringLiteral("held"), db::now(), &held), QString());
-        QCOMPARE(sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("queued")}}), QString());
+        QCOMPARE(testdb::asPress([&] { return sms::claimComposed(holder, Sim, QStringLiteral("03005550001"), QStringLiteral("held"), db::now(), &held); }), QString());
+        QCOMPARE(testdb::asPress([&] { return sms::queueMessages(gConnection(), Sim, {sms::Outgoing{QStringLiteral("03005550002"), QStringLiteral("queued")}}); }), QString());
         if (!holderInZone)
             gw->setConnection(inZone.get());
         runOnce(*gw);
@@ -428,7 +434,10 @@ private slots:
         gw = nullptr;
         allowSentMarks();
         queueTexts(gConnection(), QStringLiteral("refused"), 1);
-        gConnection().exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 1 WHERE Body = 'refused 1'"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("UPDATE ComRecords SET IsFailed = 1 WHERE Body = 'refused 1'"));
+        }
 
         ageHolds(61);
         db::setClock(start.addSecs(61 * 60));
@@ -441,10 +450,10 @@ private slots:
         QCOMPARE(unsure.size(), 1);
         QCOMPARE(unsure.first().body, QStringLiteral("went 1"));
 
-        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 1);
+        QCOMPARE(testdb::asPress([&] { return sms::resendFailed(gConnection(), db::today(), db::now()); }), 1);
         runOnce(*gw);
         QCOMPARE(rowStates(), (QStringList{"went 1 01", "refused 1 10"}));
-        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now(), unsure), 1);
+        QCOMPARE(testdb::asPress([&] { return sms::resendFailed(gConnection(), db::today(), db::now(), unsure); }), 1);
         runOnce(*gw);
         QCOMPARE(arrivedBodies(*fake), (QStringList{"went 1", "refused 1", "went 1"}));
         QCOMPARE(rowStates(), (QStringList{"went 1 10", "refused 1 10"}));
@@ -462,12 +471,12 @@ private slots:
         QCOMPARE(shown.size(), 1);
 
         const std::unique_ptr<db::Connection> other = testdb::second();
-        sms::clearAllMessages(*other);
+        testdb::asPress([&] { return sms::clearAllMessages(*other); });
         db::setClock(start.addSecs(40));
         sentUnconfirmed(*other, QStringLiteral("not shown"));
         QCOMPARE(sms::failedMayHaveGone(gConnection(), db::today()).value(0).srNo, shown.first().srNo);
 
-        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now(), shown), 0);
+        QCOMPARE(testdb::asPress([&] { return sms::resendFailed(gConnection(), db::today(), db::now(), shown); }), 0);
         QCOMPARE(rowStates(), QStringList{"not shown 01"});
     }
 
@@ -511,7 +520,7 @@ private slots:
             if (!c.startsWith(QLatin1String("AT+CMGS=")))
                 return;
             if ((happens == QLatin1String("delete at prompt") && sends == 0) || (happens == QLatin1String("delete between parts") && sends == 1))
-                sms::clearAllMessages(*other);
+                testdb::asPress([&] { return sms::clearAllMessages(*other); });
             if (happens == QLatin1String("run ahead at prompt") && sends == 0)   // as its run starts
                 sms::failAbandonedClaims(*other, QDateTime::currentDateTime().addSecs(2 * 3600));
             ++sends;
@@ -524,10 +533,10 @@ private slots:
             fake->setSendAnswers({Answer::LostReply});
         QSignalSpy problems(gw, &SmsGateway::problem);
         int outcome = -1;
-        gw->sendNow(Sim, QStringLiteral("03005550000"), body, false, [&](SmsGateway::Outcome o) { outcome = int(o); });
+        testdb::asPress([&] { return gw->sendNow(Sim, QStringLiteral("03005550000"), body, false, [&](SmsGateway::Outcome o) { outcome = int(o); }); });
         if (happens == QLatin1String("delete before answer")) {
             QVERIFY(QTest::qWaitFor([&] { return !fake->sent().isEmpty(); }, 5000));
-            sms::clearAllMessages(*other);
+            testdb::asPress([&] { return sms::clearAllMessages(*other); });
             queueTexts(*other, QStringLiteral("new"), 1);     // takes the number the typed one had
         }
         QVERIFY(QTest::qWaitFor([&] { return outcome >= 0; }, 10000));
@@ -541,7 +550,7 @@ private slots:
         }
         if (happens != QLatin1String("delete before answer"))
             queueTexts(*other, QStringLiteral("new"), 1);
-        QCOMPARE(sms::resendFailed(gConnection(), db::today(), db::now()), 0);
+        QCOMPARE(testdb::asPress([&] { return sms::resendFailed(gConnection(), db::today(), db::now()); }), 0);
         for (int run = 0; run < 2; ++run)
             runOnce(*gw);
         QTEST(rowStates(), "rows");
@@ -567,7 +576,7 @@ private slots:
                 lost->exec(QStringLiteral("SET search_path = nowhere"));
         });
         int outcome = -1;
-        gw->sendNow(Sim, QStringLiteral("03005550000"), QStringLiteral("typed"), false, [&](SmsGateway::Outcome o) { outcome = int(o); });
+        testdb::asPress([&] { return gw->sendNow(Sim, QStringLiteral("03005550000"), QStringLiteral("typed"), false, [&](SmsGateway::Outcome o) { outcome = int(o); }); });
         QVERIFY(QTest::qWaitFor([&] { return outcome >= 0; }, 10000));
         QVERIFY(fake->sent().isEmpty());
         gw->setConnection(back.get());
@@ -594,7 +603,7 @@ private slots:
         queueTexts(gConnection(), QStringLiteral("text"), 3);
         if (restored) {
             schema::watchRestores(gConnection());            // as the login does
-            schema::stampRestore(*testdb::second());
+            testdb::asFixture([] { schema::stampRestore(*testdb::second()); });
         } else {
             refuseSentMarks();
         }

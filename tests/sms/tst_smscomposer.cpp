@@ -306,8 +306,11 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, direct);
         QFETCH(QString, answeredWhile);
-        gConnection().exec(QStringLiteral("INSERT INTO StudentsInfo (RollNo, StudentName, CellNo) VALUES "
-                                          "('1', 'A', '03001234567'), ('2', 'B', '03007654321')"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("INSERT INTO StudentsInfo (RollNo, StudentName, CellNo) VALUES "
+                                              "('1', 'A', '03001234567'), ('2', 'B', '03007654321')"));
+        }
         smsfixtures::queueRow(Sim, QStringLiteral("03005550009"), QDateTime::currentDateTime(), 1, 0, 1, QStringLiteral("Checked out"));
         openComposed();
         // Only the presses send: the outbox sender waits.
@@ -467,9 +470,12 @@ private slots:
     {
         addPort(fake->slavePath(), true);
         const QDateTime now = QDateTime::currentDateTime();
-        gConnection().exec(QStringLiteral(
-            "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
-            "VALUES (?, '03005550000', 'hello', ?, ?, '', 1, 0, 0)"), {Sim, now, now});
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral(
+                "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
+                "VALUES (?, '03005550000', 'hello', ?, ?, '', 1, 0, 0)"), {Sim, now, now});
+        }
         fake->setSendAnswers({FakeModem::Answer::VanishAtPrompt});
         MessageAnswerer answers;
         open();

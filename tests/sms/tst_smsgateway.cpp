@@ -31,6 +31,7 @@ const QString Sim = QStringLiteral("03001110000");
 qint64 queueRow(const QString &from, const QString &to, const QString &body, const QDateTime &at,
                 int processed = 0, int failed = 0)
 {
+    const testdb::FixtureWrite fixture;
     return gConnection().insertReturning(QStringLiteral(
         "INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed) "
         "VALUES (?, ?, ?, ?, ?, '', 1, ?, ?)"), {from, to, body, at, at, processed, failed}, QStringLiteral("SrNo"));
@@ -66,6 +67,20 @@ QStringList bodies(const QString &where = QStringLiteral("IsSMS = 0"))
         out << rs.value(i, 0).toString();
     return out;
 }
+// The database as a program of `version` stamped it (inside its write), brought up to date as the
+// program's start does it, under the start's pass.
+void upgradeFrom(int version)
+{
+    {
+        const testdb::FixtureWrite fixture;
+        db::Transaction t(gConnection());
+        schema::stampVersion(gConnection(), version);
+        t.commit();
+    }
+    const db::WritePass start;
+    schema::prepare(gConnection());
+}
+
 } // namespace
 
 class TestSmsGateway : public QObject {
@@ -468,8 +483,10 @@ private slots:
         QSignalSpy inbox(gw, &SmsGateway::inboxFinished);
         bool sentNow = false;
         gw->runOutbox();
-        gw->sendNow(Sim, QStringLiteral("0303"), QStringLiteral("typed now"), true, [&](SmsGateway::Outcome o) {
-            sentNow = o == SmsGateway::Outcome::Sent;
+        testdb::asPress([&] {
+            gw->sendNow(Sim, QStringLiteral("0303"), QStringLiteral("typed now"), true, [&](SmsGateway::Outcome o) {
+                sentNow = o == SmsGateway::Outcome::Sent;
+            });
         });
         gw->readInbox();
         QVERIFY(QTest::qWaitFor([&] { return run.count() == 1 && inbox.count() == 1 && sentNow; }, 10000));
@@ -977,15 +994,19 @@ private slots:
         const int place = fake->addMessage(before);
         readInbox();
         QCOMPARE(bodies(), QStringList{QStringLiteral("No")});
-        gConnection().exec(QStringLiteral("DROP TABLE ComSimPlaces"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("DROP TABLE ComSimPlaces"));
+        }
         if (version < 6) {
+            const testdb::FixtureWrite fixture;
             gConnection().exec(QStringLiteral("DROP TABLE ComParts"));
             gConnection().exec(QStringLiteral("ALTER TABLE ComRecords DROP COLUMN MayHaveGone"));
         } else {
+            const testdb::FixtureWrite fixture;
             gConnection().exec(QStringLiteral("DELETE FROM ComParts"));
         }
-        schema::stampVersion(gConnection(), version);
-        schema::prepare(gConnection());
+        upgradeFrom(version);
 
         // Stamped at the second the unstamped one was stored (by the server's clock).
         const QString atStored = db::toDateTime(gConnection().scalar(QStringLiteral("SELECT ComTime FROM ComRecords")))
@@ -1026,9 +1047,11 @@ private slots:
         readInbox();
         fake->clearAnswer(QStringLiteral("AT+CMGD=%1").arg(place));
         QCOMPARE(count(), 1);
-        gConnection().exec(QStringLiteral("UPDATE ComSimPlaces SET SimNo = ?"), {Sim});
-        schema::stampVersion(gConnection(), 7);
-        schema::prepare(gConnection());
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("UPDATE ComSimPlaces SET SimNo = ?"), {Sim});
+        }
+        upgradeFrom(7);
 
         newGateway();
         QSignalSpy log(gw, &SmsGateway::log);
@@ -1072,11 +1095,13 @@ private slots:
             modem->setAnswer(QStringLiteral("AT+CMGD=1"), QByteArray());
             read(modem == fake ? *gw : *gwB);
             modem->clearAnswer(QStringLiteral("AT+CMGD=1"));
-            gConnection().exec(QStringLiteral("UPDATE ComSimPlaces SET SimNo = ? WHERE SimNo LIKE 'SIM:%'"), {modem == fake ? Sim : numberB});
+            {
+                const testdb::FixtureWrite fixture;
+                gConnection().exec(QStringLiteral("UPDATE ComSimPlaces SET SimNo = ? WHERE SimNo LIKE 'SIM:%'"), {modem == fake ? Sim : numberB});
+            }
         }
         QCOMPARE(count(), 2);
-        schema::stampVersion(gConnection(), 7);
-        schema::prepare(gConnection());
+        upgradeFrom(7);
 
         newGateway();
         quickTimeout();
@@ -1409,7 +1434,7 @@ private slots:
                 newGateway();
                 quickTimeout();
             } else if (step == QLatin1String("D")) {
-                sms::clearAllMessages(gConnection());
+                testdb::asPress([&] { return sms::clearAllMessages(gConnection()); });
             } else if (step.startsWith(QLatin1Char('g'))) {
                 fake->removeMessage(step.mid(1).toInt());
             } else if (step.startsWith(QLatin1Char('x'))) {
@@ -1431,7 +1456,10 @@ private slots:
     void unreadablePlacesKeepTheSim()
     {
         fake->addMessage(stored(QStringLiteral("03001234567"), QStringLiteral("Yes"), QString()));
-        gConnection().exec(QStringLiteral("DROP TABLE ComSimPlaces"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("DROP TABLE ComSimPlaces"));
+        }
         QSignalSpy problems(gw, &SmsGateway::problem);
         readInbox();
         QCOMPARE(problems.count(), 1);
@@ -1472,7 +1500,10 @@ private slots:
         QCOMPARE(bodies(QStringLiteral("IsSMS = 0 AND ToNo = ''")), QStringList{QStringLiteral("anyone there?")});
         QVERIFY(fake->messages().isEmpty());
         queueRow(QStringLiteral("03007654321"), QStringLiteral("03009998887"), QStringLiteral("to another SIM"), now);
-        gConnection().exec(QStringLiteral("UPDATE ComRecords SET IsSMS = 0 WHERE Body = 'to another SIM'"));
+        {
+            const testdb::FixtureWrite fixture;
+            gConnection().exec(QStringLiteral("UPDATE ComRecords SET IsSMS = 0 WHERE Body = 'to another SIM'"));
+        }
         for (const QString &sim : {QString(), Sim}) {
             const sms::FolderContent in = sms::loadFolder(gConnection(), sms::Folder::InBox, sim, QDate::currentDate(), 100);
             QStringList shown;
@@ -1505,8 +1536,8 @@ private slots:
         fake->setSendAnswers(answers);
         QSignalSpy problems(gw, &SmsGateway::problem);
         bool finished = false;
-        gw->sendNow(QStringLiteral(" 03001110000 "), QStringLiteral("0300-5550000"), QStringLiteral("  It's ready  "), direct,
-                    [&](SmsGateway::Outcome) { finished = true; });
+        testdb::asPress([&] { return gw->sendNow(QStringLiteral(" 03001110000 "), QStringLiteral("0300-5550000"), QStringLiteral("  It's ready  "), direct,
+                                                 [&](SmsGateway::Outcome) { finished = true; }); });
         QVERIFY(QTest::qWaitFor([&] { return finished; }, 5000));
         QTEST(count(), "rows");
         QVERIFY(gw->outboxTimer().isActive());

@@ -33,9 +33,12 @@ class TestSmsTools : public QObject {
     static Bill shopBill(const QString &amount)
     {
         db::Connection &c = gConnection();
-        c.exec("INSERT INTO Groups (GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 1, 'Rent', '', 0, 1)");
-        c.exec("INSERT INTO Items (ItemID, ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
-               "VALUES (3, 3, 'Shop', '', 1, 0, 0, 0)");
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec("INSERT INTO Groups (GroupID, GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) VALUES (1, 1, 'Rent', '', 0, 1)");
+            c.exec("INSERT INTO Items (ItemID, ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
+                   "VALUES (3, 3, 'Shop', '', 1, 0, 0, 0)");
+        }
         Bill b;
         b.date = QDate(2024, 5, 30);
         b.dueDate = QDate(2024, 6, 6);
@@ -160,17 +163,20 @@ private slots:
         db::Connection &c = gConnection();
         const QDateTime now = QDateTime::currentDateTime();
         const QStringList numbers = numberSeries(QStringLiteral("03001230099"), QStringLiteral("3")).numbers;
-        QCOMPARE(queueMessages(c, Sim, sameText(numbers, QStringLiteral(" hello "))), QString());
+        QCOMPARE(testdb::asPress([&] { return queueMessages(c, Sim, sameText(numbers, QStringLiteral(" hello "))); }), QString());
         QCOMPARE(column(QStringLiteral("SELECT ToNo FROM ComRecords WHERE FromNo = ? AND Body = ' hello ' AND IsSMS = 1 "
                                        "AND IsProcessed = 0 AND IsFailed = 0 ORDER BY SrNo"), {Sim}), numbers);
-        c.exec(QStringLiteral("DELETE FROM ComRecords"));
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec(QStringLiteral("DELETE FROM ComRecords"));
+        }
         refuseReceiver(QStringLiteral("03001230100"));
-        const QString problem = queueMessages(c, Sim, sameText(numbers, QStringLiteral("hello")));
+        const QString problem = testdb::asPress([&] { return queueMessages(c, Sim, sameText(numbers, QStringLiteral("hello"))); });
         QVERIFY2(problem.contains(QLatin1String("injected failure")), qPrintable(problem));
         QCOMPARE(count(QStringLiteral("ComRecords")), 0);
         QVERIFY(!c.inTransaction());
         // A body the queue cannot hold stops the whole action too.
-        QVERIFY(!queueMessages(c, Sim, {{QStringLiteral("03001230001"), QStringLiteral("a")}, {QStringLiteral("03001230002"), QString(501, 'a')}}).isEmpty());
+        QVERIFY(!testdb::asPress([&] { return queueMessages(c, Sim, {{QStringLiteral("03001230001"), QStringLiteral("a")}, {QStringLiteral("03001230002"), QString(501, 'a')}}); }).isEmpty());
         QCOMPARE(count(QStringLiteral("ComRecords")), 0);
     }
 
@@ -182,14 +188,14 @@ private slots:
         const qint64 tooOld = row(Sim, QStringLiteral("03005550002"), QDateTime(today.addDays(-3), QTime(9, 0)), 1, 0, 1);
         const qint64 longNo = row(Sim, QStringLiteral("+923005550003"), QDateTime(today, QTime(0, 1)), 1, 0, 1);
         const QDateTime now = QDateTime::currentDateTime().addSecs(-5);
-        QCOMPARE(resendFailed(c, today, now), 1);
+        QCOMPARE(testdb::asPress([&] { return resendFailed(c, today, now); }), 1);
         QCOMPARE(column(QStringLiteral("SELECT SrNo FROM ComRecords WHERE IsFailed = 1 ORDER BY SrNo")),
                  (QStringList{QString::number(tooOld), QString::number(longNo)}));
         // Back in today's queue, where the sender finds it.
         const Recordset rs = c.query(QStringLiteral("SELECT ComTime FROM ComRecords WHERE SrNo = ?"), {oldFailed});
         QCOMPARE(rs.dateTime(0, QStringLiteral("ComTime")).date(), QDate::currentDate());
 
-        clearAllMessages(c);
+        testdb::asPress([&] { return clearAllMessages(c); });
         QCOMPARE(count(QStringLiteral("ComRecords")), 0);
         QCOMPARE(row(Sim, QStringLiteral("03005550001"), QDateTime::currentDateTime(), 1, 0, 0), 1);
     }
@@ -199,11 +205,13 @@ private slots:
         db::Connection &c = gConnection();
         const char *rows[][5] = {{"1", "R-2", "Ali", "Khan", "03001234567"}, {"2", "R-1", "Sara", "Ahmed", "0300123"},
                                  {"1", "R-3", "Omar", "Butt", "03007654321"}, {"2", "R-4", "Zain", "Malik", "03009999999"}};
-        for (const auto &r : rows)
+        for (const auto &r : rows) {
+            const testdb::FixtureWrite fixture;
             c.exec(QStringLiteral("INSERT INTO StudentsInfo (SessionID, RollNo, StudentName, FatherName, CellNo, CourseID, "
                                   "CollegeID, SectionID, Discontinue) VALUES (?, ?, ?, ?, ?, ?, 1, 1, 0)"),
                    {QString::fromLatin1(r[0]).toInt(), QLatin1String(r[1]), QLatin1String(r[2]), QLatin1String(r[3]),
                     QLatin1String(r[4]), QString::fromLatin1(r[1]) == QLatin1String("R-4") ? 7 : 5});
+        }
         QCOMPARE(studentNumbers(c), (QStringList{"03001234567", "03007654321", "03009999999"}));
         StudentFilter f;
         f.session = 1;
@@ -248,14 +256,20 @@ private slots:
         db::Connection &c = gConnection();
         QCOMPARE(phoneGroups().size(), 15);
         QCOMPARE(phoneGroups().at(4), QStringLiteral("Business"));
-        const qint64 a = c.insertReturning(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Zia', '03001112222', 4)"),
-                                           {}, QStringLiteral("ID"));
-        c.exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Adil', '03003334444', 1)"));
+        const qint64 a = testdb::asFixture([&] { return c.insertReturning(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Zia', '03001112222', 4)"),
+                                                                          {}, QStringLiteral("ID")); });
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Adil', '03003334444', 1)"));
+        }
         QVERIFY(cellNoTaken(c, QStringLiteral(" 03001112222 "), 0));
         QVERIFY(!cellNoTaken(c, QStringLiteral("03001112222"), a));
         QVERIFY(!cellNoTaken(c, QStringLiteral("03009998888"), 0));
         // The database backs the window's check.
-        QVERIFY_THROWS_EXCEPTION(db::Error, c.exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('X', '03001112222', 0)")));
+        {
+            const testdb::FixtureWrite fixture;
+            QVERIFY_THROWS_EXCEPTION(db::Error, c.exec(QStringLiteral("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('X', '03001112222', 0)")));
+        }
         QCOMPARE(phoneBookGroup(c, 4).rowCount(), 1);
         const Recordset all = phoneBookGroup(c, -1);
         QCOMPARE(all.rowCount(), 2);
@@ -265,8 +279,11 @@ private slots:
     void mobileSeriesNumbers()
     {
         db::Connection &c = gConnection();
-        c.exec(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES "
-                              "('D''Kot', 'NetOne', '3150000'), ('D''Kot', 'NetOne', '45'), ('Lahore', 'NetOne', '3160000')"));
+        {
+            const testdb::FixtureWrite fixture;
+            c.exec(QStringLiteral("INSERT INTO MobileSeries (City, Network, SeriesCode) VALUES "
+                                  "('D''Kot', 'NetOne', '3150000'), ('D''Kot', 'NetOne', '45'), ('Lahore', 'NetOne', '3160000')"));
+        }
         const QList<SeriesRow> rows = mobileSeries(c, QStringLiteral("D'Kot"), QStringLiteral("NetOne"));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].seriesCode, QStringLiteral("3150000"));
@@ -343,12 +360,12 @@ private slots:
         db::Connection &c = gConnection();
         const Bill b = shopBill(QStringLiteral("1500.5"));
         const QDateTime now = QDateTime::currentDateTime();
-        QCOMPARE(saveBill(c, b, Sim, QStringLiteral(" 03001234567 "), QStringLiteral(" Bill \r\n")), QString());
+        QCOMPARE(testdb::asPress([&] { return saveBill(c, b, Sim, QStringLiteral(" 03001234567 "), QStringLiteral(" Bill \r\n")); }), QString());
         QCOMPARE(count(QStringLiteral("BillsLog"), QStringLiteral("AccountNo = 120001 AND Amount = 1500.5 AND Fine = 0")), 1);
         QCOMPARE(column(QStringLiteral("SELECT ToNo || '|' || Body FROM ComRecords WHERE IsSMS = 1")), QStringList{"03001234567|Bill"});
         // Neither without the other.
         refuseReceiver(QStringLiteral("03007654321"));
-        QVERIFY(!saveBill(c, b, Sim, QStringLiteral("03007654321"), QStringLiteral("Bill")).isEmpty());
+        QVERIFY(!testdb::asPress([&] { return saveBill(c, b, Sim, QStringLiteral("03007654321"), QStringLiteral("Bill")); }).isEmpty());
         QCOMPARE(count(QStringLiteral("BillsLog")), 1);
         QCOMPARE(count(QStringLiteral("ComRecords")), 1);
     }
@@ -369,8 +386,8 @@ private slots:
         QFETCH(QString, gone);
         db::Connection &c = gConnection();
         const Bill b = shopBill(QStringLiteral("100"));
-        testdb::second()->exec(gone);
-        QTEST(saveBill(c, b, Sim, QStringLiteral("03001234567"), QStringLiteral("Bill")), "message");
+        testdb::asFixture([&] { testdb::second()->exec(gone); });
+        QTEST(testdb::asPress([&] { return saveBill(c, b, Sim, QStringLiteral("03001234567"), QStringLiteral("Bill")); }), "message");
         QCOMPARE(count(QStringLiteral("BillsLog")), 0);
         QCOMPARE(count(QStringLiteral("ComRecords")), 0);
     }

@@ -159,10 +159,13 @@ class TestStartAsUser : public QObject {
                 return db::Settings{QStringLiteral("QSQLITE"), QDir(testdb::folder()).filePath(QStringLiteral("new-hotel.db"))};
         } else {
             db::Connection &c = testdb::fresh();
-            const db::WritePass setUp;
+            const testdb::FixtureWrite setUp;
             logins::createAdministrator(c, kName, kPassword);
-            if (kind == QLatin1String("previous version"))
+            if (kind == QLatin1String("previous version")) {
+                db::Transaction t(c);       // stamped as an older program stamped it, inside its write
                 schema::stampVersion(c, schema::kSchemaVersion - 1);
+                t.commit();
+            }
         }
         return testdb::currentSettings();
     }
@@ -187,6 +190,7 @@ private slots:
     {
         sec().reset();
         QSettings().remove(QStringLiteral("Database"));
+        testdb::guardAsTheProgram();      // a program that ended took its guard off
     }
 
     void startsAsItsUserStartsIt_data()
@@ -203,6 +207,8 @@ private slots:
         nameInSettings(store, prepare(kind));
         sec().reset();
         Desk desk;
+        // The guard off until the program starts: that it turns it on is checked below.
+        db::refuseWritesOutsidePasses(false);
         shell::Program program;
         QVERIFY(program.start());
         QCOMPARE(desk.boxes, QStringList());

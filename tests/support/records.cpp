@@ -1,6 +1,7 @@
 #include "records.h"
 
 #include "config.h"
+#include "testdb.h"
 #include "database/accountdays.h"
 
 #include <map>
@@ -15,6 +16,7 @@ QVariant text(const QString &s) { return s.isNull() ? QVariant(QMetaType::fromTy
 
 void addAccount(const Account &a)
 {
+    const testdb::FixtureWrite fixture;
     gConnection().exec(QStringLiteral(
         "INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel,"
         " ReadOnly, Discontinue, ThroughSystemOnly, CellNo, Phone, Remarks, QOM)"
@@ -25,6 +27,7 @@ void addAccount(const Account &a)
 
 qint64 addRoom(const QString &name, const QString &rent, bool discontinue)
 {
+    const testdb::FixtureWrite fixture;
     return gConnection().insertReturning(QStringLiteral(
         "INSERT INTO Room (RoomCode, RoomName, RoomNameUrdu, Rent, Discontinue)"
         " VALUES ((SELECT COALESCE(MAX(RoomCode), 0) + 1 FROM Room), ?, '', ?, ?)"),
@@ -33,12 +36,14 @@ qint64 addRoom(const QString &name, const QString &rent, bool discontinue)
 
 qint64 addGuest(const QString &name, const QString &nic)
 {
+    const testdb::FixtureWrite fixture;
     return gConnection().insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, NIC) VALUES (?, ?)"), {name, nic},
                                          QStringLiteral("GuestID"));
 }
 
 qint64 addItem(int code, const QString &name)
 {
+    const testdb::FixtureWrite fixture;
     const qint64 group = gConnection().insertReturning(
         QStringLiteral("INSERT INTO Groups (GroupCode, GroupName, Discontinue, Type) VALUES (?, ?, 0, 1)"),
         {code, QStringLiteral("Group %1").arg(code)}, QStringLiteral("GroupID"));
@@ -49,6 +54,7 @@ qint64 addItem(int code, const QString &name)
 
 qint32 addSession(int code, const QString &title, bool current)
 {
+    const testdb::FixtureWrite fixture;
     return qint32(gConnection().insertReturning(QStringLiteral(
         "INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession) VALUES (?, ?, '', 0, ?)"),
         {code, title, current ? 1 : 0}, QStringLiteral("SessionID")));
@@ -77,6 +83,7 @@ qint64 addVoucher(const QString &voucherNo, qint32 session, const QDateTime &dat
         names << it.key();
         values << it.value();
     }
+    const testdb::FixtureWrite fixture;
     return gConnection().insertReturning(QStringLiteral("INSERT INTO Voucher (%1) VALUES (%2)")
                                              .arg(names.join(QStringLiteral(", ")),
                                                   QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
@@ -86,6 +93,7 @@ qint64 addVoucher(const QString &voucherNo, qint32 session, const QDateTime &dat
 void addLine(qint64 voucherId, qint64 accountNo, const QString &side, const QString &amount, const QVariant &itemId,
              const QVariant &qty, const QVariant &rate, const QVariant &remarks)
 {
+    const testdb::FixtureWrite fixture;
     gConnection().exec(QStringLiteral("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate, Remarks)"
                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        {voucherId, accountNo, amount, side, itemId, qty, rate, remarks});
@@ -103,6 +111,7 @@ qint64 addPairVoucher(const QString &voucherNo, qint32 session, const QDateTime 
 
 void setOpening(qint32 session, qint64 accountNo, const QVariant &amount)
 {
+    const testdb::FixtureWrite fixture;
     gConnection().exec(QStringLiteral("DELETE FROM SessionBalances WHERE SessionID = ? AND AccountNo = ?"), {session, accountNo});
     gConnection().exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, ?)"),
                        {session, accountNo, amount});
@@ -111,6 +120,7 @@ void setOpening(qint32 session, qint64 accountNo, const QVariant &amount)
 void ledgerLine(qint64 voucherId, qint64 accountNo, Decimal signedAmount, const QString &remarks, qint64 itemId,
                 Decimal qty, Decimal rate)
 {
+    const testdb::FixtureWrite fixture;
     gConnection().exec(QStringLiteral(
         "INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, Remarks, ItemID, Qty, Rate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {voucherId, accountNo, signedAmount.abs().toVariant(),

@@ -1,6 +1,7 @@
 #pragma once
 // Rows the tests build on, written straight into gConnection() as a fixture (no window, no rule
-// runs): accounts, rooms, guests, sessions and, for the lookups, loose ledger lines.
+// runs), each under a fixture's pass of its own (testdb::FixtureWrite): accounts, rooms, guests,
+// sessions and, for the lookups, loose ledger lines.
 #include "db.h"
 #include "decimal.h"
 

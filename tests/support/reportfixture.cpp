@@ -16,9 +16,11 @@ db::Connection &reportDesk(const QDate &from, const QDate &today, const QDate &t
 {
     db::Connection &c = testdb::fresh();
     KelvoSecurity::instance().useConnection(&c);
-    c.exec(QStringLiteral("UPDATE SessionInfo SET SessionTitle = 'S1', SessionFrom = ? WHERE SessionID = 1"), {QDateTime(from, QTime(0, 0))});
-    if (to.isValid())
-        c.exec(QStringLiteral("UPDATE SessionInfo SET SessionTo = ? WHERE SessionID = 1"), {QDateTime(to, QTime(0, 0))});
+    testdb::asFixture([&] {
+        c.exec(QStringLiteral("UPDATE SessionInfo SET SessionTitle = 'S1', SessionFrom = ? WHERE SessionID = 1"), {QDateTime(from, QTime(0, 0))});
+        if (to.isValid())
+            c.exec(QStringLiteral("UPDATE SessionInfo SET SessionTo = ? WHERE SessionID = 1"), {QDateTime(to, QTime(0, 0))});
+    });
     gSessionFrom = from;
     db::setClock(QDateTime(today, QTime(12, 0)));
     gCompanyName = QStringLiteral("Marlo Grand Hotel");

@@ -4,6 +4,7 @@
 #include "frm_Main.h"
 #include "kelvosecurity.h"
 #include "schema.h"
+#include "testdb.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -31,7 +32,9 @@ int screenshot(int argc, char **argv, const Scene &scene)
     s.file = dir.filePath(QStringLiteral("hotel.db"));
     std::unique_ptr<db::Connection> c;
     try {
+        testdb::guardAsTheProgram();
         c.reset(db::Connection::open(s));
+        const testdb::FixtureWrite fixture;
         schema::create(*c);
         if (scene.fill)
             scene.fill(*c);

@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QTest>
@@ -18,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <thread>
 
 namespace testdb {
@@ -68,10 +73,26 @@ struct State {
         return db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"));
     }
 
+    // The server's administration (databases made and dropped) is none of the program's: a
+    // driver's connection of its own beside the layer's, outside its read-only sessions.
     void adminExec(const QString &sql)
     {
-        std::unique_ptr<db::Connection> admin(db::Connection::open(pgServer()));
-        admin->exec(sql);
+        const std::unique_ptr<db::Connection> server(db::Connection::open(pgServer()));
+        const QString name = uniqueName(QStringLiteral("admin"));
+        QString failure;
+        {
+            QSqlDatabase admin = QSqlDatabase::cloneDatabase(server->database(), name);
+            if (!admin.open()) {
+                failure = admin.lastError().text();
+            } else {
+                QSqlQuery q(admin);
+                if (!q.exec(sql))
+                    failure = q.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (!failure.isEmpty())
+            throw db::Error(failure, sql);
     }
 
     void dropCurrent()
@@ -119,7 +140,7 @@ struct State {
                     db::Settings t;
                     t.file = QDir(tempDir()).filePath(QStringLiteral("template.db"));
                     std::unique_ptr<db::Connection> c(db::Connection::open(t));
-                    schema::create(*c);
+                    asFixture([&] { schema::create(*c); });
                     c->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
                     c.reset();
                     sqliteTemplate = t.file;
@@ -136,7 +157,7 @@ struct State {
             t.database = name;
             {
                 std::unique_ptr<db::Connection> c(db::Connection::open(t));
-                schema::create(*c);
+                asFixture([&] { schema::create(*c); });
             }
             pgTemplate = name;
         }
@@ -238,8 +259,11 @@ db::Settings unreachable()
     return s;
 }
 
+void guardAsTheProgram() { db::refuseWritesOutsidePasses(true); }
+
 int runOnEngines(QObject *test, int argc, char **argv)
 {
+    guardAsTheProgram();
     int failures = 0;
     state().engine = Engine::SQLite;
     std::printf("********* Engine: SQLite *********\n");
@@ -265,14 +289,22 @@ int runOnEngines(QObject *test, int argc, char **argv)
     return failures;
 }
 
+void leaveInRollbackJournal(db::Connection &c)
+{
+    db::refuseWritesOutsidePasses(false);
+    const auto on = qScopeGuard([] { guardAsTheProgram(); });
+    c.query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
 void writeDamagedFile(const QString &file)
 {
     QFile::remove(file);
     db::Settings s;
     s.file = file;
     {
+        const FixtureWrite fixture;
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
-        c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        leaveInRollbackJournal(*c);
         c->exec(QStringLiteral("CREATE TABLE Filler (ID INTEGER PRIMARY KEY, Body VARCHAR(200))"));
         db::Transaction t(*c);
         for (int i = 0; i < 400; ++i)
@@ -334,6 +366,7 @@ void writeDamagedDatabase(const QString &file)
     s.file = file;
     qint64 pageSize = 0, firstFiller = 0;
     {
+        const FixtureWrite fixture;
         std::unique_ptr<db::Connection> c(db::Connection::open(s));
         schema::create(*c);
         firstFiller = c->scalar(QStringLiteral("PRAGMA page_count")).toLongLong();   // the filler's pages come after
@@ -396,6 +429,9 @@ void atOnce(db::Connection &c, const std::function<void()> &first, const std::fu
     std::exception_ptr failedHere, failedThere;
     std::thread other;
     {
+        std::optional<db::WritePass> press;     // the first desk's own press, unless its caller's holds one
+        if (!db::writePassOpen())
+            press.emplace();
         db::Transaction t(c);
         first();
         other = std::thread([&] {

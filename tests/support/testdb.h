@@ -2,6 +2,7 @@
 // Fresh databases for tests, on SQLite always and on PostgreSQL when the test script names
 // a server (MARLO_TEST_PG="host=... port=... user=...").
 #include "db.h"
+#include "core/writepass.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -13,7 +14,35 @@ class QObject;
 
 namespace testdb {
 
-// Runs the test object's functions once per engine; returns the number of failures.
+// The program's guard, on as shell::Program::start turns it on: the engine read-only outside a
+// pass's write, and a write no pass opened refused. Every test program's main turns it on
+// (MARLO_DB_TEST_MAIN, MARLO_TEST_MAIN, MARLO_TEST_GUILESS_MAIN, runOnEngines); a test that needs
+// it off says why where it turns it off.
+void guardAsTheProgram();
+
+// A fixture's own writing (rows a test sets out, a schema, what another desk wrote before the
+// test acts): a pass of its own that holds only while it writes. Never around a window's press,
+// a rule called as a press calls it, or what the test checks for being gated.
+class FixtureWrite : public db::WritePass {
+public:
+    FixtureWrite() = default;
+};
+template <class Write> auto asFixture(Write &&write) -> decltype(write())
+{
+    const FixtureWrite fixture;
+    return write();
+}
+// A rule called as a window's press calls it, where the window's gate reads no rights the rule
+// depends on: the pass that gate holds, for that call only (or the pass a writer of the program
+// holds of its own, such as the message sender's). A rule that reads the login's rights is called
+// under the window's own gate (shell::WriteGate) instead.
+template <class Press> auto asPress(Press &&press) -> decltype(press())
+{
+    const db::WritePass gate;
+    return press();
+}
+
+// Runs the test object's functions once per engine, the guard on; returns the number of failures.
 int runOnEngines(QObject *test, int argc, char **argv);
 
 bool isPostgres();
@@ -51,6 +80,7 @@ QStringList digest(db::Connection &c);
 // PostgreSQL, two desks writing at once: `first` runs inside a transaction on `c` left open, then
 // `second` runs on a connection of its own in another thread (another desk at that moment) until
 // it ends or waits for a lock the first holds; then the first commits and the second finishes.
+// Each desk's write holds a pass, as its press would: the first the caller's, or one of its own.
 // What either throws passes to the caller.
 void atOnce(db::Connection &c, const std::function<void()> &first, const std::function<void(db::Connection &)> &second);
 // PostgreSQL, the same with this desk's write here: `other` runs on a connection of its own in
@@ -65,6 +95,10 @@ bool untilADeskWaits(const std::atomic<bool> &over);
 // Other test programs share the server; their waits are never counted here.
 int desksWaiting(db::Connection &watch);
 
+// Leaves an SQLite file in the rollback journal, as another program (or an earlier version) leaves
+// it. The switch writes the file's header outside any transaction, which the program's guard lets
+// through for the database layer's own switch alone: it is made with the guard off, on purpose.
+void leaveInRollbackJournal(db::Connection &c);
 // A closed SQLite file with a table of many pages, one of them overwritten as a failing disk
 // would leave it (the file's header stays sound, so it still opens).
 void writeDamagedFile(const QString &file);
@@ -92,7 +126,14 @@ void writeDamagedDatabase(const QString &file);
 #define MARLO_DB_TEST_MAIN(TestClass)                                   \
     int main(int argc, char **argv)                                     \
     {                                                                   \
-        MARLO_TEST_APPLICATION app(argc, argv);                                   \
+        MARLO_TEST_APPLICATION app(argc, argv);                         \
         TestClass tc;                                                   \
         return testdb::runOnEngines(&tc, argc, argv);                   \
     }
+
+// QTEST_MAIN and QTEST_GUILESS_MAIN with the program's guard on, for tests without a database of
+// their own: whatever they reach runs as it would in the program.
+#include <QTest>
+#define MARLO_TEST_MAIN(TestClass) QTEST_MAIN_WRAPPER(TestClass, QTEST_MAIN_SETUP() testdb::guardAsTheProgram();)
+#define MARLO_TEST_GUILESS_MAIN(TestClass) \
+    QTEST_MAIN_WRAPPER(TestClass, QTEST_QAPP_SETUP(QCoreApplication) testdb::guardAsTheProgram();)

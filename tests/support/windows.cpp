@@ -5,6 +5,7 @@
 
 #include "frm_ReportViewer.h"
 #include "kelvosecurity.h"
+#include "testdb.h"
 
 namespace testsupport {
 
@@ -24,6 +25,7 @@ QChar letterFor(const QString &words)
 
 void grantRights(const QList<QPair<QString, QString>> &rightsByKey)
 {
+    const testdb::FixtureWrite fixture;
     db::Connection &c = gConnection();
     const qint32 login = KelvoSecurity::instance().LoginID();
     // Only this login's row: the logins a test made itself stay.
@@ -50,6 +52,7 @@ void handRights(shell::RightsGuard &window, const QString &words)
     window.setUserRights(words);
     if (key.isEmpty())
         return;
+    const testdb::FixtureWrite fixture;
     db::Connection &c = gConnection();
     const qint32 login = KelvoSecurity::instance().LoginID();
     const Recordset objects = c.query(QStringLiteral("SELECT ObjectId, MenuName FROM sec_RightsObjects ORDER BY ObjectId"));

@@ -2,6 +2,7 @@
 // What window tests share: opening a window as the workspace would, finding its controls by
 // object name, the current login's rights under menu keys, settings kept apart, and closing the
 // report viewers a test left open.
+#include "core/writepass.h"
 #include "windowrights.h"
 
 #include <QApplication>
@@ -79,8 +80,10 @@ protected:
 private:
     bool otherDeskWrites()
     {
-        if (otherDesk)
+        if (otherDesk) {
+            const db::WritePass press;      // the other desk's own, not this desk's gate
             std::exchange(otherDesk, {})();
+        }
         return true;
     }
 };

@@ -22,6 +22,7 @@ struct Data {
 
 inline void account(db::Connection &c, qint64 no, const QString &title, qint64 parent, const char *nature = "Detail")
 {
+    const testdb::FixtureWrite fixture;
     c.exec(QStringLiteral("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, Discontinue) "
                           "VALUES (?, ?, 'ASSETS', ?, ?, 0)"),
            {no, title, QString::fromLatin1(nature), parent});
@@ -30,6 +31,7 @@ inline void account(db::Connection &c, qint64 no, const QString &title, qint64 p
 inline qint64 item(db::Connection &c, qint64 group, int code, const QString &name, const QString &urdu, const QString &pRate,
                    const QString &sRate)
 {
+    const testdb::FixtureWrite fixture;
     return c.insertReturning(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, ItemNameUrdu, GroupID, PRate, SRate, Discontinue) "
                                             "VALUES (?, ?, ?, ?, ?, ?, 0)"),
                              {code, name, urdu, group, pRate, sRate}, QStringLiteral("ItemID"));
@@ -57,6 +59,7 @@ inline void configure()
 
 inline Data data(db::Connection &c)
 {
+    const testdb::FixtureWrite fixture;
     Data d;
     d.session = checkinfx::currentSession(c);
     gSessionID = d.session;

@@ -95,7 +95,7 @@ class TestInvoices : public QObject {
         invoices::Entry e = invoicefx::entry(d, kind);
         e.date = date;
         docs::DocumentStore s(*c, session ? session : d.session, 1);
-        return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        return testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); }).voucherId;
     }
     // The services invoice's stay looked up: New, check-in 3, Go.
     void newServicesInvoice(QWidget *w)
@@ -246,8 +246,10 @@ private slots:
     {
         QFETCH(QStringList, emptied);
         QFETCH(QString, message);
-        for (const QString &t : emptied)
+        for (const QString &t : emptied) {
+            const testdb::FixtureWrite fixture;
             c->exec("DELETE FROM " + t);
+        }
         MessageAnswerer answers;
         QPointer<InvoiceWindow> w = open(Kind::Purchase);
         QTRY_COMPARE(answers.texts(), QStringList{message});
@@ -277,8 +279,11 @@ private slots:
         bought.lines = {invoicefx::line(d.sugar, "Sugar", "5", "75", 2)};
         bought.expense = bought.discount = bought.cash = Decimal(0);
         docs::DocumentStore s(*c, d.session, 1);
-        invoices::saveNew(*c, s, bought, "1", invoices::Accounts::configured());
-        c->exec("UPDATE Items SET PRate = 80 WHERE ItemID = ?", {d.sugar});
+        testdb::asPress([&] { return invoices::saveNew(*c, s, bought, "1", invoices::Accounts::configured()); });
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Items SET PRate = 80 WHERE ItemID = ?", {d.sugar});
+        }
 
         InvoiceWindow *w = kind == Kind::Services ? nullptr : open(kind);
         if (!w) {
@@ -441,12 +446,18 @@ private slots:
     {
         const qint32 old = checkinfx::otherSession(*c);
         // The stay began yesterday, so that yesterday's invoice is one of it.
-        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?",
-                {QDateTime(QDate::currentDate().addDays(-1), QTime(10, 0)), d.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?",
+                    {QDateTime(QDate::currentDate().addDays(-1), QTime(10, 0)), d.checkInId});
+        }
         const qint64 first = saveStored(Kind::Services, QDate::currentDate().addDays(-1));
         // A line on another account is not shown.
-        c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) VALUES (?, 410009, 1, 'Cr', ?, 1, 1)",
-                {first, d.tea});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr, ItemID, Qty, Rate) VALUES (?, 410009, 1, 'Cr', ?, 1, 1)",
+                    {first, d.tea});
+        }
         const qint64 oldOne = saveStored(Kind::Services, QDate::currentDate(), old);   // SI-1 of the older session
         const qint64 newest = saveStored(Kind::Services);                              // SI-2 of this one
         Q_UNUSED(oldOne);
@@ -506,7 +517,10 @@ private slots:
     // The stay's rent shows and is stored whole.
     void servicesInvoiceRentIsNeverCut()
     {
-        c->exec("UPDATE Voucher SET RoomRent = '123456789012.5' WHERE VoucherID = ?", {d.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET RoomRent = '123456789012.5' WHERE VoucherID = ?", {d.checkInId});
+        }
         InvoiceWindow *w = open(Kind::Services);
         MessageAnswerer answers;
         newServicesInvoice(w);
@@ -544,7 +558,10 @@ private slots:
         type(w, "txt_CVNo", "3");
         button(w, "cmd_GOC")->click();
         // Another desk checks the guest out before the save: nothing is written.
-        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), d.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), d.checkInId});
+        }
         button(w, "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{"Sorry.. This Check In is Checked Out. The Invoice can't be Saved..."});
         QCOMPARE(w->mode(), 2);
@@ -570,7 +587,7 @@ private slots:
         e.roomRent = Decimal(4000);
         e.mop = 2;
         docs::DocumentStore st(*c, d.session, 1);
-        const qint64 id = invoices::saveNew(*c, st, e, "1", invoices::Accounts::configured()).voucherId;
+        const qint64 id = testdb::asPress([&] { return invoices::saveNew(*c, st, e, "1", invoices::Accounts::configured()); }).voucherId;
         if (!olderOpen)
             twostays::setOpen(*c, o.checkInId, false);
         InvoiceWindow *w = open(Kind::Services);
@@ -681,14 +698,20 @@ private slots:
         QCOMPARE(c->scalar("SELECT NetAmount FROM Voucher WHERE VoucherID = ?", {id}).toString().toDouble(), 25.0);
 
         // Settled by a check-out: neither edited nor deleted.
-        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID) VALUES (?, ?, 2, ?)", {d.checkInId, d.guestId, id});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID) VALUES (?, ?, 2, ?)", {d.checkInId, d.guestId, id});
+        }
         answers.clear();
         button(w, "cmd_Edit")->click();
         button(w, "cmd_Delete")->click();
         QCOMPARE(answers.texts(), (QStringList{"This Invoice is Settled in a CheckOut Voucher and can't be Changed...",
                                                "This Invoice is Settled in a CheckOut Voucher and can't be Changed..."}));
         QCOMPARE(w->mode(), 0);
-        c->exec("DELETE FROM VoucherDetails2");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM VoucherDetails2");
+        }
         // Delete: the previous invoice is shown.
         answers.clear();
         answers.push(QMessageBox::Yes);

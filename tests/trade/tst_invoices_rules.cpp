@@ -105,7 +105,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, value);
-        QCOMPARE(invoices::writeNumber(invoices::readBox(text)), value);
+        QCOMPARE(testdb::asPress([&] { return invoices::writeNumber(invoices::readBox(text)); }), value);
     }
 
     // CalcTotals and the typed boxes, with charges and discounts rounded to the window's precision.
@@ -284,7 +284,7 @@ private slots:
             invoices::Entry e = invoicefx::entry(d, Kind::Purchase);
             e.lines = {invoicefx::line(d.tea, "Tea", "1", rate, 2)};
             e.expense = e.discount = e.cash = Decimal(0);
-            invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured());
+            testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); });
         }
         QCOMPARE(invoices::lastPurchaseRate(*c, d.tea), Decimal(45));
         QCOMPARE(invoices::itemById(*c, d.tea)->pRate, Decimal(45));
@@ -340,7 +340,7 @@ private slots:
         if (kind == Kind::SaleReturn)
             e.accountTitle = party == invoicefx::kCounter ? "Counter Sale" : "Bashir Stores";
         auto s = store();
-        const docs::Saved saved = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured());
+        const docs::Saved saved = testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); });
         QCOMPARE(saved.voucherNo, invoices::info(kind).prefix + "-1");
         QCOMPARE(lines(saved.voucherId), expected);
         QCOMPARE(sideTotal(saved.voucherId, "Dr"), sideTotal(saved.voucherId, "Cr"));
@@ -371,7 +371,7 @@ private slots:
         // posts the same lines, its cash staying on the till it was posted to.
         invoicefx::account(*c, 110006, "Front Till", 110000);
         gCash = 110006;
-        invoices::update(*c, s, saved.voucherId, e, invoices::Accounts::configured());
+        testdb::asPress([&] { return invoices::update(*c, s, saved.voucherId, e, invoices::Accounts::configured()); });
         QCOMPARE(lines(saved.voucherId), expected);
     }
 
@@ -399,7 +399,7 @@ private slots:
         e.discount = Decimal::leading(discount);
         e.cash = Decimal(0);
         auto s = store();
-        const docs::Saved saved = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured());
+        const docs::Saved saved = testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); });
         QCOMPARE(sideTotal(saved.voucherId, "Dr"), sideTotal(saved.voucherId, "Cr"));
         QCOMPARE(invoices::totalsOf(e).net.toString(), net);
     }
@@ -447,22 +447,27 @@ private slots:
         if (change == "sale") a.sale = 0;
         if (change == "purchase") a.purchase = 999999;
         if (change == "cgs") a.cgs = 0;
-        if (change == "closed")
+        if (change == "closed") {
+            const testdb::FixtureWrite fixture;
             c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID = ?", {QDateTime::currentDateTime(), d.checkInId});
+        }
         if (change == "before")
             e.date = e.date.addDays(-1);
-        if (change == "item")
-            c->exec("DELETE FROM Items WHERE ItemID = ?", {d.sugar});
-        if (change == "party")
-            testdb::second()->exec(QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?"), {e.accountNo});
+        {
+            const testdb::FixtureWrite fixture;
+            if (change == "item")
+                c->exec("DELETE FROM Items WHERE ItemID = ?", {d.sugar});
+            if (change == "party")
+                testdb::second()->exec(QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?"), {e.accountNo});
+        }
         auto s = store();
         const QString heading = QStringLiteral("UPDATE Accounts SET AccountNature = 'General' WHERE AccountNo = ?");
         try {
             if (change == "party at once")      // the save holds the party while the change is not yet committed
                 testdb::whileAWriteWaits([&](db::Connection &desk) { desk.exec(heading, {e.accountNo}); },
-                                         [&] { invoices::saveNew(*c, s, e, "1", a); });
+                                         [&] { testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", a); }); });
             else
-                invoices::saveNew(*c, s, e, "1", a);
+                testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", a); });
             QFAIL("saved");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, message);
@@ -476,7 +481,7 @@ private slots:
         checkinfx::refuseInsertsInto(*c, "VoucherDetails");
         invoices::Entry e = invoicefx::entry(d, Kind::Purchase);
         auto s = store();
-        QVERIFY_THROWS_EXCEPTION(db::Error, invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); }));
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'PI-%'"), 0);
         QCOMPARE(invoices::itemById(*c, d.tea)->pRate, Decimal(10));
     }
@@ -485,17 +490,17 @@ private slots:
     {
         auto s = store();
         invoices::Entry first = invoicefx::entry(d, Kind::Services);
-        invoices::saveNew(*c, s, first, "1", invoices::Accounts::configured());
+        testdb::asPress([&] { return invoices::saveNew(*c, s, first, "1", invoices::Accounts::configured()); });
         // Another desk took 1: this one saves as 2 and its default remarks follow.
         invoices::Entry e = invoicefx::entry(d, Kind::Services);
-        const docs::Saved saved = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured());
+        const docs::Saved saved = testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); });
         QCOMPARE(saved.voucherNo, QStringLiteral("SI-2"));
         QCOMPARE(e.remarks, QStringLiteral("SI.No. 2"));
         QVERIFY(lines(saved.voucherId).contains("120001|Dr|330|SI.No. 2||0|0"));
         // A remark that fits the header but not, with its suffix, the posting column is cut there.
         invoices::Entry longOne = invoicefx::entry(d, Kind::Services);
         longOne.remarks = QString(195, u'x');
-        const docs::Saved third = invoices::saveNew(*c, s, longOne, "3", invoices::Accounts::configured());
+        const docs::Saved third = testdb::asPress([&] { return invoices::saveNew(*c, s, longOne, "3", invoices::Accounts::configured()); });
         QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherID = ?", {third.voucherId}).toString(), longOne.remarks);
         QCOMPARE(c->scalar("SELECT MAX(LENGTH(Remarks)) FROM VoucherDetails WHERE VoucherID = ?", {third.voucherId}).toInt(), 200);
     }
@@ -506,12 +511,15 @@ private slots:
         auto s = store();
         invoices::Entry e = invoicefx::entry(d, Kind::Purchase);
         e.lines.removeLast();
-        const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        const qint64 id = testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); }).voucherId;
         const QStringList before = lines(id);
         e.lines << invoicefx::line(d.soap, "Soap", "1", "5", invoices::info(Kind::Purchase).places);
-        c->exec("DELETE FROM Items WHERE ItemID = ?", {d.soap});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM Items WHERE ItemID = ?", {d.soap});
+        }
         try {
-            invoices::update(*c, s, id, e, invoices::Accounts::configured());
+            testdb::asPress([&] { return invoices::update(*c, s, id, e, invoices::Accounts::configured()); });
             QFAIL("updated");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, QStringLiteral("The Item (Soap) does not Exist. The Invoice can't be Saved..."));
@@ -523,12 +531,12 @@ private slots:
     {
         auto s = store();
         invoices::Entry e = invoicefx::entry(d, Kind::Services);
-        const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        const qint64 id = testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); }).voucherId;
         e.lines.removeLast();
         e.discount = Decimal(0);
         e.cash = Decimal(0);
         docs::DocumentStore editor(*c, d.session, 7);
-        invoices::update(*c, editor, id, e, invoices::Accounts::configured());
+        testdb::asPress([&] { return invoices::update(*c, editor, id, e, invoices::Accounts::configured()); });
         QCOMPARE(lines(id), (QStringList{"410001|Cr|25|Tea - 2 @ 12.5|Tea|2|12.5", "410002|Cr|10|SI.No. 1, Service Charges||0|0",
                                          "120001|Dr|35|SI.No. 1||0|0"}));
         const Recordset v = c->query("SELECT VoucherNo, ModifyID, NetAmount FROM Voucher WHERE VoucherID = ?", {id});
@@ -537,12 +545,18 @@ private slots:
         QCOMPARE(v.decimal(0, "NetAmount"), Decimal(35));
 
         // Settled by a check-out: neither updated nor deleted.
-        c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID) VALUES (?, ?, 2, ?)", {d.checkInId, d.guestId, id});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO VoucherDetails2 (VoucherID, GuestID, Type, RefVoucherID) VALUES (?, ?, 2, ?)", {d.checkInId, d.guestId, id});
+        }
         QVERIFY(invoices::isSettled(*c, id));
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, invoices::update(*c, editor, id, e, invoices::Accounts::configured()));
-        QVERIFY_THROWS_EXCEPTION(docrules::Refused, invoices::remove(*c, editor, id));
-        c->exec("DELETE FROM VoucherDetails2");
-        invoices::remove(*c, editor, id);
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, testdb::asPress([&] { return invoices::update(*c, editor, id, e, invoices::Accounts::configured()); }));
+        QVERIFY_THROWS_EXCEPTION(docrules::Refused, testdb::asPress([&] { return invoices::remove(*c, editor, id); }));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM VoucherDetails2");
+        }
+        testdb::asPress([&] { return invoices::remove(*c, editor, id); });
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'SI-%'"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails"), 0);
     }
@@ -555,10 +569,10 @@ private slots:
         auto s = store();
         invoices::Entry e = invoicefx::entry(d, Kind::Services);
         e.cash = Decimal(0);
-        const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        const qint64 id = testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); }).voucherId;
         transfer::Criteria session;
         session.session = d.session;
-        QCOMPARE(transfer::transferTransactions(invoicefx::kGuests, 120009, session), 1);
+        QCOMPARE(testdb::asPress([&] { return transfer::transferTransactions(invoicefx::kGuests, 120009, session); }), 1);
         const auto onBill = [&] {
             const QList<checkout::Linked> rows =
                 checkout::linkedDocuments(*c, d.checkInId, 0).services;
@@ -568,7 +582,7 @@ private slots:
         QCOMPARE(c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong(), 120009);
         // The window's entry reads the header's account again.
         e.accountNo = c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id});
-        invoices::update(*c, s, id, e, invoices::Accounts::configured());
+        testdb::asPress([&] { return invoices::update(*c, s, id, e, invoices::Accounts::configured()); });
         QVERIFY(lines(id).contains("120009|Dr|330|SI.No. 1||0|0"));
         QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = 120001"), 0);
         QVERIFY(onBill());
@@ -582,7 +596,7 @@ private slots:
         invoices::Entry e = invoicefx::entry(d, Kind::Services);
         e.checkInId = olderStay;
         docs::DocumentStore st(*c, d.session, 1);
-        const qint64 id = invoices::saveNew(*c, st, e, "1", invoices::Accounts::configured()).voucherId;
+        const qint64 id = testdb::asPress([&] { return invoices::saveNew(*c, st, e, "1", invoices::Accounts::configured()); }).voucherId;
         const Recordset row = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {id});
         QCOMPARE(row.dateTime(0, "CheckOutDate"), QDateTime(QDate::currentDate(), QTime(8, 0)));
         QCOMPARE(stays::stayOfDocument(*c, "CI-3", d.guestId, row.dateTime(0, "CheckOutDate"), QDate::currentDate())
@@ -618,7 +632,7 @@ private slots:
         }
         invoices::Entry e = invoicefx::entry(d, kind);
         auto s = store();
-        const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        const qint64 id = testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); }).voucherId;
         if (!chargesOnItemAccount) {
             invoicefx::account(*c, 590001, "Purchases B", 590000);
             invoicefx::account(*c, 490001, "Sales B", 490000);
@@ -644,7 +658,7 @@ private slots:
         // The clerk updates the invoice as reopened: its item lines stay in the ledger.
         e.lines = invoices::storedLines(*c, kind, id);
         docs::DocumentStore editor(*c, d.session, 7);
-        invoices::update(*c, editor, id, e, invoices::Accounts::configured());
+        testdb::asPress([&] { return invoices::update(*c, editor, id, e, invoices::Accounts::configured()); });
         QCOMPARE(shown(), items);
         QCOMPARE(checkinfx::count(*c, "SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ? AND ItemID IS NOT NULL", {id}), 2);
         QCOMPARE(GetItemStock(qint32(d.sugar), QDate::currentDate(), d.session, true).toString(), stock);
@@ -679,9 +693,12 @@ private slots:
         QCOMPARE(int(invoices::printTemplate(kind, style)), templ);
         invoices::Entry e = invoicefx::entry(d, kind);
         auto s = store();
-        const qint64 id = invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()).voucherId;
+        const qint64 id = testdb::asPress([&] { return invoices::saveNew(*c, s, e, "1", invoices::Accounts::configured()); }).voucherId;
         // No company row: the bill still has its lines.
-        c->exec("DELETE FROM CompanyInfo");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM CompanyInfo");
+        }
         const Recordset rows = invoices::printRows(*c, kind, style, id, "6 months' warranty");
         QCOMPARE(rows.columns().join(u','), columns);
         QCOMPARE(rows.rowCount(), 2);

@@ -49,7 +49,10 @@ class TestUpdateAccounts : public QObject {
     void changeSetting(qint64 account, qint64 to)
     {
         if (account == 120001) {
-            c->exec("UPDATE ReceiptType SET RAccountNo = ? WHERE RAccountNo = 120001", {to});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("UPDATE ReceiptType SET RAccountNo = ? WHERE RAccountNo = 120001", {to});
+            }
             return;
         }
         for (qint64 *setting : postingSettings())
@@ -69,7 +72,7 @@ class TestUpdateAccounts : public QObject {
         if (ev == Event::Setting)
             changeSetting(account, moved(account));
         else
-            QVERIFY(transfer::transferTransactions(account, moved(account), day) > 0);
+            QVERIFY(testdb::asPress([&] { return transfer::transferTransactions(account, moved(account), day); }) > 0);
     }
 
     // Saves the kind's document, lets `ev` happen to `account`, then updates it as its window
@@ -78,12 +81,12 @@ class TestUpdateAccounts : public QObject {
     {
         const slipfx::Stay s = slipfx::stay(*c);
         checkoutfx::account(*c, 120008, QStringLiteral("Company Ledger"), 120000);
-        const qint64 company = c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RAccountNo, Discontinue) "
-                                                  "VALUES (4, 'Company', 120008, 0)", {}, "RTypeID");
+        const qint64 company = testdb::asFixture([&] { return c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RAccountNo, Discontinue) "
+                                                                                 "VALUES (4, 'Company', 120008, 0)", {}, "RTypeID"); });
         const slips::Kind k = kind == "CS" ? slips::Kind::Advance : slips::Kind::Refund;
         slips::Entry e = slipfx::entry(s);
         docs::DocumentStore st(*c, s.session, 1);
-        const qint64 id = slips::saveNew(*c, st, k, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return slips::saveNew(*c, st, k, e, "1"); }).voucherId;
         before = lines(id);
         // The clerk's choice holds over the setting as it is now.
         event(ev == Event::Chooser ? Event::Setting : ev, account);
@@ -91,7 +94,7 @@ class TestUpdateAccounts : public QObject {
             e.rTypeId = company;
         // The window shows the stay again, with the party a transfer moved it to.
         e.accountNo = c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {s.checkInId});
-        slips::update(*c, st, k, id, e);
+        testdb::asPress([&] { return slips::update(*c, st, k, id, e); });
         return id;
     }
 
@@ -107,7 +110,7 @@ class TestUpdateAccounts : public QObject {
         checkoutfx::invoice(*c, s, "SI-2", checkoutfx::dec(11).date(), "800");
         checkout::Entry e = checkOutEntry(s.checkInId, QStringLiteral("Saleem"), 0);
         docs::DocumentStore st(*c, s.session, 1);
-        const qint64 id = checkout::saveNew(*c, st, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); }).voucherId;
         before = lines(id);
         if (ev == Event::Chooser) {
             changeSetting(account, moved(account));
@@ -124,7 +127,7 @@ class TestUpdateAccounts : public QObject {
             e = checkOutEntry(s.checkInId, QStringLiteral("Saleem"), id);
             e.voucherNo = number;
         }
-        checkout::update(*c, st, id, e);
+        testdb::asPress([&] { return checkout::update(*c, st, id, e); });
         return id;
     }
 
@@ -136,14 +139,17 @@ class TestUpdateAccounts : public QObject {
         if (kind == invoices::Kind::SaleReturn && account == invoicefx::kCash)
             e.accountNo = invoicefx::kCounter;
         docs::DocumentStore st(*c, d.session, 1);
-        const qint64 id = invoices::saveNew(*c, st, e, "1", invoices::Accounts::configured()).voucherId;
+        const qint64 id = testdb::asPress([&] { return invoices::saveNew(*c, st, e, "1", invoices::Accounts::configured()); }).voucherId;
         before = lines(id);
         if (ev == Event::Chooser) {
             checkoutfx::account(*c, moved(account), QStringLiteral("Other Party"), account / 10000 * 10000);
             if (kind == invoices::Kind::Services) {
                 const qint64 room = checkinfx::room(*c, QStringLiteral("102"), QStringLiteral("2500"));
                 e.checkInId = checkinfx::voucher(*c, QStringLiteral("CI-4"), d.session, room, d.guestId);
-                c->exec("UPDATE Voucher SET BankAccountID = ? WHERE VoucherID = ?", {moved(account), e.checkInId});
+                {
+                    const testdb::FixtureWrite fixture;
+                    c->exec("UPDATE Voucher SET BankAccountID = ? WHERE VoucherID = ?", {moved(account), e.checkInId});
+                }
                 e.checkInNo = e.lookedUpNo = QStringLiteral("4");
                 e.roomId = room;
             }
@@ -154,7 +160,7 @@ class TestUpdateAccounts : public QObject {
             e.accountNo = c->scalar("SELECT BankAccountID FROM Voucher WHERE VoucherID = ?", {id});
         }
         e.lines = invoices::storedLines(*c, kind, id);
-        invoices::update(*c, st, id, e, invoices::Accounts::configured());
+        testdb::asPress([&] { return invoices::update(*c, st, id, e, invoices::Accounts::configured()); });
         return id;
     }
 
@@ -270,18 +276,21 @@ private slots:
         checkoutfx::invoice(*c, s, "SI-2", checkoutfx::dec(11).date(), allPaidOver ? "100" : "800", allPaidOver ? "180" : "0");
         // On the company: its party as the stay named it when it was saved.
         const qint64 company = checkoutfx::invoice(*c, s, "SI-3", checkoutfx::dec(11).date(), allPaidOver ? "20" : "280", allPaidOver ? "40" : "0");
-        c->exec("UPDATE Voucher SET BankAccountID = 130002 WHERE VoucherID = ?", {company});
-        c->exec("UPDATE VoucherDetails SET AccountNo = 130002 WHERE VoucherID = ? AND AccountNo = 130001", {company});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET BankAccountID = 130002 WHERE VoucherID = ?", {company});
+            c->exec("UPDATE VoucherDetails SET AccountNo = 130002 WHERE VoucherID = ? AND AccountNo = 130001", {company});
+        }
         checkoutfx::invoice(*c, s, "SI-4", checkoutfx::dec(11).date(), "100", "170");   // paid 70 over
         checkout::Entry e = checkOutEntry(s.checkInId, QStringLiteral("Saleem"), 0);
         docs::DocumentStore st(*c, s.session, 1);
-        const qint64 id = checkout::saveNew(*c, st, e, "1").voucherId;
+        const qint64 id = testdb::asPress([&] { return checkout::saveNew(*c, st, e, "1"); }).voucherId;
         const auto move = [&](qint64 from, qint64 to, int day) {
             checkoutfx::account(*c, to, QStringLiteral("Moved"), 130000);
             transfer::Criteria days;
             if (day)
                 days.from = days.to = checkoutfx::dec(day).date();
-            QVERIFY(transfer::transferTransactions(from, to, days) > 0);
+            QVERIFY(testdb::asPress([&] { return transfer::transferTransactions(from, to, days); }) > 0);
         };
         if (transfers & kCheckOutDay)
             move(130001, moved(130001), 12);
@@ -294,7 +303,7 @@ private slots:
         const QString number = e.voucherNo;
         e = checkoutfx::entry(*c, s.checkInId, out, QStringLiteral("Saleem"), misc, id);
         e.voucherNo = number;
-        checkout::update(*c, st, id, e);
+        testdb::asPress([&] { return checkout::update(*c, st, id, e); });
         QCOMPARE(parties(lines(id)), parties(before));
         // The rows that change something change the bill's lines.
         QCOMPARE(lines(id) == before, out == checkoutfx::dec(12, 9) && misc == Decimal(120));

@@ -481,7 +481,10 @@ private slots:
             field(w, "txt_VNo")->clear();
         if (change.startsWith(QLatin1String("ended"))) {
             const QDate last = QDate::currentDate().addDays(-3);
-            c->exec("UPDATE SessionInfo SET SessionTo = ? WHERE SessionID = ?", {QDateTime(last, QTime(0, 0)), gSessionID});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("UPDATE SessionInfo SET SessionTo = ? WHERE SessionID = ?", {QDateTime(last, QTime(0, 0)), gSessionID});
+            }
             if (change == QLatin1String("ended"))
                 gSessionTo = last;
         }
@@ -519,7 +522,10 @@ private slots:
             QCOMPARE(field(w, "txt_VNo")->text(), QStringLiteral("3"));
         }
         const qint32 next = testsupport::addSession(2, QStringLiteral("Next Year"));
-        c->exec("UPDATE SessionInfo SET CurrentSession = CASE WHEN SessionID = ? THEN 1 ELSE 0 END", {next});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET CurrentSession = CASE WHEN SessionID = ? THEN 1 ELSE 0 END", {next});
+        }
         LoadConfiguration();
         QCOMPARE(gSessionID, next);
         QCOMPARE(sessions->count(), 1);
@@ -552,7 +558,10 @@ private slots:
     void startChecks()
     {
         QFETCH(QString, table);
-        c->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        }
         MessageAnswerer answers;
         QPointer<AccountVoucherWindow> w = new frm_JournalVoucher;
         ui::showChildWindow(w);
@@ -612,7 +621,10 @@ private slots:
         QFETCH(bool, modifyBackDate);
         gModifyBackDateVouchers = modifyBackDate;
         const qint64 id = saved(Kind::Payment, {voucherfx::line(110002, "10")}, QDate::currentDate().addDays(-age));
-        c->exec("UPDATE Voucher SET ReadOnly = ? WHERE VoucherID = ?", {readOnly ? 1 : 0, id});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET ReadOnly = ? WHERE VoucherID = ?", {readOnly ? 1 : 0, id});
+        }
         auto *w = open(Kind::Payment);
         QTEST(button(w, "cmd_Edit")->isEnabled(), "editable");
         QTEST(button(w, "cmd_Delete")->isEnabled(), "editable");
@@ -620,8 +632,11 @@ private slots:
 
     void editOnlyLoginSavesAnEdit()
     {
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+        }
         testsupport::grantRights({{"mnuAccCRV", "EDIT"}});
         const qint64 id = saved(Kind::Receipt, {voucherfx::line(110002, "100", {}, "a")});
         auto *w = open(Kind::Receipt);
@@ -640,7 +655,10 @@ private slots:
     void unfaithfulVoucherIsNotEdited()
     {
         const qint64 id = saved(Kind::Receipt, {voucherfx::line(110002, "100"), voucherfx::line(110003, "20")});
-        c->exec("DELETE FROM Accounts WHERE AccountNo = 110003");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM Accounts WHERE AccountNo = 110003");
+        }
         auto *w = open(Kind::Receipt);
         MessageAnswerer answers;
         QCOMPARE(w->lines()->rowCount(), 2);
@@ -756,7 +774,10 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(int, style);
         gCompanyName = "O'Neil's Inn";
-        c->exec("DELETE FROM CompanyInfo");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM CompanyInfo");
+        }
         saved(kind, {voucherfx::line(110003, "300"), voucherfx::line(110002, "1200")}, QDate::currentDate());
         auto *w = open(kind);
         MessageAnswerer answers;
@@ -811,8 +832,11 @@ private slots:
     void autoPrintNeedsPrintRight()
     {
         QFETCH(QString, rights);
-        c->exec("DELETE FROM LoginInfo");
-        c->exec("DELETE FROM sec_RightsObjects");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo");
+            c->exec("DELETE FROM sec_RightsObjects");
+        }
         testsupport::grantRights({{"mnuAccCPV", rights}});
         gAutoPrintAccount = true;
         auto *w = open(Kind::Payment);

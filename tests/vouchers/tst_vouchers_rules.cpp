@@ -25,8 +25,10 @@ class TestVoucherRules : public QObject {
     const QDate day = QDate(2024, 5, 20);
     QString m_lastFunction;
 
+    // As the window's Save or Update writes it, under its gate's pass.
     static void saveOrUpdate(docs::DocumentStore &store, bool update, qint64 id, const docs::Document &d)
     {
+        const db::WritePass press;
         if (update)
             store.update(id, d);
         else
@@ -270,7 +272,7 @@ private slots:
         e.lines = {voucherfx::line(110003, "20", {}, "CR.V.No. 1")};
         docs::DocumentStore store(*c, gSessionID, 1);
         // Previewed as 1, taken as 2 at save.
-        const docs::Saved s = store.save(vouchers::document(Kind::Receipt, e, QStringLiteral("CR.V.No. 1"), gCash, false, "1"));
+        const docs::Saved s = testdb::asPress([&] { return store.save(vouchers::document(Kind::Receipt, e, QStringLiteral("CR.V.No. 1"), gCash, false, "1")); });
         QCOMPARE(s.voucherNo, QStringLiteral("CR-2"));
         QCOMPARE(c->scalar("SELECT Remarks FROM Voucher WHERE VoucherID = ?", {s.voucherId}).toString(), QStringLiteral("CR.V.No. 2"));
         QCOMPARE(voucherfx::stored(s.voucherId), (QStringList{"110003 Cr 20 CR.V.No. 2", "110001 Dr 20 CR.V.No. 2"}));
@@ -284,7 +286,7 @@ private slots:
         e.date = day;
         e.number = QStringLiteral("1");
         e.lines = {voucherfx::line(110003, "40", {}, "b"), voucherfx::line(110004, "60", {}, "c")};
-        store.update(id, vouchers::document(Kind::Receipt, e, QStringLiteral("R"), gCash, false, "1"));
+        testdb::asPress([&] { store.update(id, vouchers::document(Kind::Receipt, e, QStringLiteral("R"), gCash, false, "1")); });
         QCOMPARE(voucherfx::stored(id), (QStringList{"110003 Cr 40 b", "110004 Cr 60 c", "110001 Dr 100 R"}));
         const Recordset h = c->query("SELECT VoucherNo, LoginID, ModifyID, ModifyDateTime FROM Voucher WHERE VoucherID = ?", {id});
         QCOMPARE(h.text(0, "VoucherNo"), QStringLiteral("CR-1"));
@@ -294,7 +296,7 @@ private slots:
 
         // A failure after the old lines were deleted (a remark too long for its column) keeps them.
         e.lines = {voucherfx::line(110002, "5", {}, QString(201, QLatin1Char('x')))};
-        QVERIFY_THROWS_EXCEPTION(db::Error, store.update(id, vouchers::document(Kind::Receipt, e, QStringLiteral("R"), gCash, false, "1")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { store.update(id, vouchers::document(Kind::Receipt, e, QStringLiteral("R"), gCash, false, "1")); }));
         QCOMPARE(voucherfx::stored(id), (QStringList{"110003 Cr 40 b", "110004 Cr 60 c", "110001 Dr 100 R"}));
     }
 
@@ -358,7 +360,7 @@ private slots:
             if (atOnce)     // the write reads the account while the change is not yet committed
                 testdb::atOnce(*chart, [&] { chart->exec(meanwhile, {gone}); }, write);
             else {
-                chart->exec(meanwhile, {gone});
+                testdb::asFixture([&] { chart->exec(meanwhile, {gone}); });
                 write(*c);
             }
             QFAIL("a line on a deleted account or a heading was written");
@@ -441,6 +443,7 @@ private slots:
         std::thread other([&] {
             try {
                 const auto desk = testdb::second();
+                const db::WritePass press;     // that desk's Update
                 docs::DocumentStore(*desk, gSessionID, 1).update(id, d);
             } catch (...) {
                 failedThere = std::current_exception();
@@ -453,6 +456,7 @@ private slots:
         qint64 newNo = 0;
         std::exception_ptr failedHere;
         try {
+            const db::WritePass press;     // the transfer's, as its gate holds one
             db::Transaction t(*c);
             transfer::Criteria all;
             all.session = gSessionID;
@@ -514,7 +518,10 @@ private slots:
         QVERIFY2(found.contains("VoucherDetails.AccountNo") && found.contains("Voucher.SessionID"), qPrintable(found.join(", ")));
         for (const testdb::Reference &r : references) {
             prepare();
-            testdb::second()->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(r.table, r.key), {r.value});
+            {
+                const testdb::FixtureWrite fixture;
+                testdb::second()->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(r.table, r.key), {r.value});
+            }
             const QStringList before = testdb::digest(*c);
             try {
                 write();
@@ -549,8 +556,10 @@ private slots:
         const qint64 id = voucherfx::save(kind, {voucherfx::line(110002, "1200", journal ? "Dr" : "", "a"),
                                                  voucherfx::line(110003, journal ? "1200" : "300", journal ? "Cr" : "", "b")},
                                           day);
-        if (change == QLatin1String("delete"))
+        if (change == QLatin1String("delete")) {
+            const testdb::FixtureWrite fixture;
             c->exec("DELETE FROM Accounts WHERE AccountNo = 110003");
+        }
         if (change == QLatin1String("cash"))
             gCash = 110004;
         const vouchers::Stored s = vouchers::loadLines(*c, kind, id);
@@ -593,7 +602,7 @@ private slots:
         if (change == QLatin1String("setting"))
             gCash = 110004;
         if (change == QLatin1String("transfer")) {
-            QVERIFY(transfer::transferTransactions(110001, 110004, {}) > 0);
+            QVERIFY(testdb::asPress([&] { return transfer::transferTransactions(110001, 110004, {}); }) > 0);
             cash = 110004;
         }
         // Configured the other way: what was posted holds.
@@ -697,7 +706,10 @@ private slots:
     void searchReadsTheSideAsTheLedger()
     {
         const qint64 receipt = voucherfx::save(Kind::Receipt, {voucherfx::line(110002, "70", "", "a")}, QDate(2024, 5, 1));
-        c->exec("UPDATE VoucherDetails SET DrOrCr = CASE WHEN DrOrCr = 'Dr' THEN 'dr ' ELSE 'CR' END WHERE VoucherID = ?", {receipt});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE VoucherDetails SET DrOrCr = CASE WHEN DrOrCr = 'Dr' THEN 'dr ' ELSE 'CR' END WHERE VoucherID = ?", {receipt});
+        }
         const vouchers::Stored stored = vouchers::loadLines(*c, Kind::Receipt, receipt);
         QCOMPARE(stored.editRefusal, QString());
         QCOMPARE(stored.lines.size(), 1);
@@ -708,7 +720,10 @@ private slots:
                                                           voucherfx::line(110004, "200", "Cr")},
                                           may);
         for (const char *side : {"DR", "dr", "Dr "}) {
-            c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND AccountNo = 110002", {QString::fromLatin1(side), id});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("UPDATE VoucherDetails SET DrOrCr = ? WHERE VoucherID = ? AND AccountNo = 110002", {QString::fromLatin1(side), id});
+            }
             vouchers::SearchFilter f;
             const Recordset rs = vouchers::search(*c, Kind::Journal, f);
             QCOMPARE(rs.rowCount(), 1);
@@ -737,9 +752,12 @@ private slots:
         QFETCH(QString, templateName);
         QFETCH(int, companyRows);
         const bool journal = kind == Kind::Journal;
-        c->exec("DELETE FROM CompanyInfo");
-        for (int i = 0; i < companyRows; ++i)
-            c->exec("INSERT INTO CompanyInfo (CompanyName) VALUES ('Marlo''s Hotel')");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM CompanyInfo");
+            for (int i = 0; i < companyRows; ++i)
+                c->exec("INSERT INTO CompanyInfo (CompanyName) VALUES ('Marlo''s Hotel')");
+        }
         // Entered Service Charges first: the cash prints order by title, the journal as entered.
         const qint64 id = voucherfx::save(kind, {voucherfx::line(110003, "300", journal ? "Dr" : "", "b"),
                                                  voucherfx::line(110002, "300", journal ? "Cr" : "", "a")},

@@ -2,6 +2,7 @@
 // The rows the voucher tests build on: the seeded session and cash account 110001, two income
 // accounts a line may use, and accounts a line may not use (discontinued, a heading).
 #include "records.h"
+#include "testdb.h"
 
 #include "config.h"
 #include "db.h"
@@ -32,6 +33,7 @@ inline vouchers::Line line(qint64 account, const QString &amount, const QString 
 inline qint64 save(vouchers::Kind kind, const QList<vouchers::Line> &lines, const QDate &date, const QString &remarks = QStringLiteral("R"),
                    bool perLine = false, qint32 session = 0)
 {
+    const testdb::FixtureWrite fixture;
     db::Connection &c = gConnection();
     vouchers::Entry e;
     e.date = date;

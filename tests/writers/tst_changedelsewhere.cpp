@@ -66,28 +66,37 @@ class TestChangedElsewhere : public QObject {
         invoicefx::account(*c, 410005, QStringLiteral("Misc Income"), 410000);
         gAddEachDetailEntryInAccountVouchers = false;
         gModifyBackDateVouchers = true;
-        c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM AppConfig)");
-        c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM AppConfig)");
+            c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
+        }
         gCompanyName = QStringLiteral("Marlo Test Hotel");
         const QDate today = QDate::currentDate();
         // Check-in 3 the day before its documents: a transfer of one day takes them without their stay.
-        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {QDateTime(today.addDays(-1), QTime(10, 0)), d.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {QDateTime(today.addDays(-1), QTime(10, 0)), d.checkInId});
+        }
         docs::DocumentStore store(*c, d.session, 1);
 
         // A stay checked out: its check-in and its check-out.
         const qint64 room = checkinfx::room(*c, QStringLiteral("102"), QStringLiteral("1000"));
-        const qint64 guest = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-7654321-1"), QStringLiteral("Nadia")));
+        const qint64 guest = testdb::asFixture([&] { return guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-7654321-1"), QStringLiteral("Nadia"))); });
         const qint64 stay = checkinfx::voucher(*c, QStringLiteral("CI-1"), d.session, room, guest, QDateTime(today.addDays(-1), QTime(10, 0)));
         checkout::Entry out = checkoutfx::entry(*c, stay, QDateTime(today, QTime(0, 0)), QStringLiteral("Nadia"), Decimal(120));
-        checkout::saveNew(*c, store, out, QStringLiteral("1"));
+        testdb::asPress([&] { return checkout::saveNew(*c, store, out, QStringLiteral("1")); });
 
         // A stay on a customer, checked out: an advance, a refund, an invoice owing 280 and one paid
         // 70 over, the day before its check-out, which settles them with room and misc charges; each
         // line role of a check-out on its own line.
         const qint64 room2 = checkinfx::room(*c, QStringLiteral("103"), QStringLiteral("2500"));
-        const qint64 guest2 = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Farah")));
+        const qint64 guest2 = testdb::asFixture([&] { return guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-1111111-1"), QStringLiteral("Farah"))); });
         const qint64 stay2 = checkinfx::voucher(*c, QStringLiteral("CI-2"), d.session, room2, guest2, QDateTime(today.addDays(-1), QTime(9, 0)));
-        c->exec("UPDATE Voucher SET BankAccountID = ? WHERE VoucherID = ?", {invoicefx::kCustomer, stay2});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET BankAccountID = ? WHERE VoucherID = ?", {invoicefx::kCustomer, stay2});
+        }
         for (const slips::Kind kind : {slips::Kind::Advance, slips::Kind::Refund}) {
             slips::Entry e = slipfx::entry({d.session, guest2, room2, stay2}, kind == slips::Kind::Advance ? QStringLiteral("500") : QStringLiteral("100"));
             e.date = today.addDays(-1);
@@ -95,7 +104,7 @@ class TestChangedElsewhere : public QObject {
             e.accountNo = invoicefx::kCustomer;
             e.roomName = QStringLiteral("103");
             e.remarks = slips::defaultRemarks(kind, QStringLiteral("1"));
-            slips::saveNew(*c, store, kind, e, QStringLiteral("1"));
+            testdb::asPress([&] { return slips::saveNew(*c, store, kind, e, QStringLiteral("1")); });
         }
         for (const Decimal cash : {Decimal(50), Decimal(400)}) {
             invoices::Entry e = invoicefx::entry(d, invoices::Kind::Services);
@@ -106,27 +115,27 @@ class TestChangedElsewhere : public QObject {
             e.checkInId = stay2;
             e.guestId = guest2;
             e.roomId = room2;
-            invoices::saveNew(*c, store, e, QStringLiteral("1"), invoices::Accounts::configured());
+            testdb::asPress([&] { return invoices::saveNew(*c, store, e, QStringLiteral("1"), invoices::Accounts::configured()); });
         }
         checkout::Entry settling = checkoutfx::entry(*c, stay2, QDateTime(today, QTime(0, 0)), QStringLiteral("Farah"), Decimal(120));
-        checkout::saveNew(*c, store, settling, QStringLiteral("1"));
+        testdb::asPress([&] { return checkout::saveNew(*c, store, settling, QStringLiteral("1")); });
 
         // The open stay of check-in 3: an advance, a refund and a services invoice on it.
         const slipfx::Stay stayed{d.session, d.guestId, d.roomId, d.checkInId};
         for (const slips::Kind kind : {slips::Kind::Advance, slips::Kind::Refund}) {
             slips::Entry e = slipfx::entry(stayed, kind == slips::Kind::Advance ? QStringLiteral("1500") : QStringLiteral("200"));
             e.remarks = slips::defaultRemarks(kind, QStringLiteral("1"));
-            slips::saveNew(*c, store, kind, e, QStringLiteral("1"));
+            testdb::asPress([&] { return slips::saveNew(*c, store, kind, e, QStringLiteral("1")); });
         }
         for (const invoices::Kind kind : invoices::allKinds()) {
             invoices::Entry e = invoicefx::entry(d, kind);
-            invoices::saveNew(*c, store, e, QStringLiteral("1"), invoices::Accounts::configured());
+            testdb::asPress([&] { return invoices::saveNew(*c, store, e, QStringLiteral("1"), invoices::Accounts::configured()); });
         }
         // A sale return on the counter: its net paid from the till.
         invoices::Entry counter = invoicefx::entry(d, invoices::Kind::SaleReturn);
         counter.accountNo = invoicefx::kCounter;
         counter.accountTitle = QStringLiteral("Counter Sale");
-        invoices::saveNew(*c, store, counter, QStringLiteral("2"), invoices::Accounts::configured());
+        testdb::asPress([&] { return invoices::saveNew(*c, store, counter, QStringLiteral("2"), invoices::Accounts::configured()); });
 
         // The cash vouchers with their cash once and after each line.
         for (const bool perLine : {false, true}) {
@@ -136,18 +145,24 @@ class TestChangedElsewhere : public QObject {
         }
         // The headings the accounts stand under, where the fixtures left them out: a copy made
         // beside an account goes under its heading.
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
-                "Discontinue, ThroughSystemOnly) SELECT DISTINCT a.ParentAccount, 'Heading', 'ASSETS', 'General', "
-                "a.ParentAccount / 100000 * 100000, 2, 0, 0, 0 FROM Accounts a WHERE NOT EXISTS "
-                "(SELECT 1 FROM Accounts p WHERE p.AccountNo = a.ParentAccount) AND a.ParentAccount % 100000 <> 0");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
+                    "Discontinue, ThroughSystemOnly) SELECT DISTINCT a.ParentAccount, 'Heading', 'ASSETS', 'General', "
+                    "a.ParentAccount / 100000 * 100000, 2, 0, 0, 0 FROM Accounts a WHERE NOT EXISTS "
+                    "(SELECT 1 FROM Accounts p WHERE p.AccountNo = a.ParentAccount) AND a.ParentAccount % 100000 <> 0");
+        }
         // Every rights object of the program, and this login with every right under each.
-        shell::rebuildRightsObjects(*c);
+        testdb::asFixture([&] { shell::rebuildRightsObjects(*c); });
         const qint32 login = KelvoSecurity::instance().LoginID();
-        c->exec("DELETE FROM LoginInfo WHERE LoginId = ?", {login});
-        c->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
-                " BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 1)",
-                {login, EncodeText(QStringLiteral("desk"), 50), login,
-                 EncodeText(QString(500, rights::letterOf({true, true, true, true, true})), 500)});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM LoginInfo WHERE LoginId = ?", {login});
+            c->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
+                    " BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 1)",
+                    {login, EncodeText(QStringLiteral("desk"), 50), login,
+                     EncodeText(QString(500, rights::letterOf({true, true, true, true, true})), 500)});
+        }
         voucherfx::save(vouchers::Kind::Journal, {voucherfx::line(110002, "100", "Dr", "d"), voucherfx::line(110003, "100", "Cr", "e")},
                         today);
     }
@@ -194,10 +209,13 @@ class TestChangedElsewhere : public QObject {
                                     "(SELECT ParentAccount FROM Accounts WHERE AccountNo = ?)",
                                     {account})
                               .toLongLong();
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
-                "Discontinue, ThroughSystemOnly) SELECT ?, 'Moved', AccountType, AccountNature, ParentAccount, AccountLevel, 0, 0, 0 "
-                "FROM Accounts WHERE AccountNo = ?",
-                {no, account});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
+                    "Discontinue, ThroughSystemOnly) SELECT ?, 'Moved', AccountType, AccountNature, ParentAccount, AccountLevel, 0, 0, 0 "
+                    "FROM Accounts WHERE AccountNo = ?",
+                    {no, account});
+        }
         return no;
     }
 
@@ -350,7 +368,10 @@ private slots:
             check(w, voucherId, QStringLiteral("setting changed"), asSaved, editable, [&] {
                 for (qint64 *setting : std::as_const(naming))
                     *setting = other;
-                c->exec("UPDATE ReceiptType SET RAccountNo = ? WHERE RAccountNo = ?", {other, account});
+                {
+                    const testdb::FixtureWrite fixture;
+                    c->exec("UPDATE ReceiptType SET RAccountNo = ? WHERE RAccountNo = ?", {other, account});
+                }
             });
             for (qint64 *setting : std::as_const(naming))
                 *setting = account;
@@ -358,10 +379,10 @@ private slots:
                 return;
         }
         const qint64 to = besides(account);
-        check(w, voucherId, QStringLiteral("transferred"), asSaved, editable, [&] { transfer::transferTransactions(account, to, {}); });
+        check(w, voucherId, QStringLiteral("transferred"), asSaved, editable, [&] { testdb::asPress([&] { return transfer::transferTransactions(account, to, {}); }); });
         if (QTest::currentTestFailed())
             return;
-        check(w, voucherId, QStringLiteral("transferred back"), asSaved, editable, [&] { transfer::transferTransactions(to, account, {}); });
+        check(w, voucherId, QStringLiteral("transferred back"), asSaved, editable, [&] { testdb::asPress([&] { return transfer::transferTransactions(to, account, {}); }); });
         if (QTest::currentTestFailed())
             return;
         // One day's documents at a time, each day a document holds: a stay's documents may go
@@ -375,16 +396,16 @@ private slots:
                 continue;
             seen.insert(*day.from);
             const QString named = QStringLiteral("transferred on ") + day.from->toString(Qt::ISODate);
-            check(w, voucherId, named, asSaved, editable, [&] { transfer::transferTransactions(account, dayTo, day); });
+            check(w, voucherId, named, asSaved, editable, [&] { testdb::asPress([&] { return transfer::transferTransactions(account, dayTo, day); }); });
             if (QTest::currentTestFailed())
                 return;
             check(w, voucherId, named + QStringLiteral(" and back"), asSaved, editable,
-                  [&] { transfer::transferTransactions(dayTo, account, day); });
+                  [&] { testdb::asPress([&] { return transfer::transferTransactions(dayTo, account, day); }); });
             if (QTest::currentTestFailed())
                 return;
         }
         check(w, voucherId, QStringLiteral("created and transferred"), asSaved, editable,
-              [&] { transfer::createAccountAndTransfer(account, gSessionID, {}); });
+              [&] { testdb::asPress([&] { return transfer::createAccountAndTransfer(account, gSessionID, {}); }); });
     }
 };
 

@@ -5,6 +5,7 @@
 // focus as it does and says the refusal it says. The issue's own sequences are rows of their own,
 // with the date each must give.
 #include "core/clock.h"
+#include "testdb.h"
 #include "datemodel.h"
 #include "guestfields.h"
 #include "msganswer.h"
@@ -359,5 +360,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDateKeys)
+MARLO_TEST_MAIN(TestDateKeys)
 #include "tst_datekeys.moc"

@@ -38,6 +38,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 #include <atomic>
 
@@ -199,13 +200,21 @@ private slots:
             const shell::WriteGate out(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
             shell::WriteGate::takeOutForTests(false);
             QVERIFY(out);
+            // A gate taken out holds no pass: the program's guard refuses what it writes (as a walk
+            // finds it). The guard off on purpose: what is checked then is that it decides nothing.
+            QVERIFY_THROWS_EXCEPTION(db::Error, c->exec(insert, {"Taken out"}));
+            db::refuseWritesOutsidePasses(false);
+            const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
             c->exec(insert, {"Taken out"});
             QCOMPARE(rows(), start + 3);
         }
-        testdb::second()->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
-                               " BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)",
-                               {KelvoSecurity::instance().LoginID(), EncodeText(QStringLiteral("desk"), 50),
-                                KelvoSecurity::instance().LoginID(), letters({true, true, true, true, true})});
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->exec("INSERT INTO LoginInfo (LoginId, LoginName, EmployeeCode, Password, LoginType, RightsString, Discontinue,"
+                                   " BackDateWorkingAllowed) VALUES (?, ?, ?, '', NULL, ?, 0, 0)",
+                                   {KelvoSecurity::instance().LoginID(), EncodeText(QStringLiteral("desk"), 50),
+                                    KelvoSecurity::instance().LoginID(), letters({true, true, true, true, true})});
+        }
         const shell::WriteGate again(kKey, kRefusal, kTitle, QStringLiteral("DELETE"));
         QVERIFY(again);
         c->exec(insert, {"First part"});
@@ -348,16 +357,24 @@ private slots:
         // What the press acts on: a room no stay refers to, a session with nothing in it, the back-date switch on.
         testsupport::addRoom(QStringLiteral("109"), QStringLiteral("700"));
         testsupport::addAccount({.no = 130002, .title = "Bilal Traders", .parent = 130000});
-        if (c->scalar("SELECT COUNT(*) FROM AppConfig").toInt() == 0)
-            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
-        c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
+        {
+            const testdb::FixtureWrite fixture;
+            if (c->scalar("SELECT COUNT(*) FROM AppConfig").toInt() == 0)
+                c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+            c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 1");
+        }
         gModifyBackDateVouchers = true;
-        c->exec("UPDATE Guest SET FatherName = 'Karim', CellNo = '03001234567', Nationality = 'Pakistani', Address = 'Lahore'");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Guest SET FatherName = 'Karim', CellNo = '03001234567', Nationality = 'Pakistani', Address = 'Lahore'");
+        }
         walkseed::seedFor(c, window);
-        if (press == QLatin1String("cmd_Delete") && window == QLatin1String("frm_SessionInfo"))
+        if (press == QLatin1String("cmd_Delete") && window == QLatin1String("frm_SessionInfo")) {
+            const testdb::FixtureWrite fixture;
             c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession, SessionFrom, SessionTo) "
                     "VALUES (3, 'Empty', '', 0, 0, ?, ?)",
                     {QDateTime(QDate::currentDate().addYears(2), QTime(0, 0)), QDateTime(QDate::currentDate().addYears(3), QTime(0, 0))});
+        }
         QString restoreFile;
         if (window == QLatin1String("frm_RestoreDB")) {
             restoreFile = QDir(testdb::folder()).filePath(QStringLiteral("asked.bak"));
@@ -459,10 +476,11 @@ private slots:
         receipt.date = QDate::currentDate();
         receipt.number = QStringLiteral("1");
         receipt.lines = {{130001, {}, Decimal::leading(QStringLiteral("100")), {}, {}}};
-        const qint64 receiptId = docs::DocumentStore(*c, gSessionID, 1)
-                                     .save(vouchers::document(vouchers::Kind::Receipt, receipt, QStringLiteral("R"), gCash, false,
-                                                              QStringLiteral("1")))
-                                     .voucherId;
+        const qint64 receiptId = testdb::asFixture([&] {
+                                     return docs::DocumentStore(*c, gSessionID, 1)
+                                         .save(vouchers::document(vouchers::Kind::Receipt, receipt, QStringLiteral("R"), gCash, false,
+                                                                  QStringLiteral("1")));
+                                 }).voucherId;
         walkseed::seedFor(c, window);
         const QString target = window == QLatin1String("frm_RoomInfo")
                                    ? QStringLiteral("SELECT COUNT(*) FROM Room WHERE RoomName = '109'")
@@ -489,13 +507,19 @@ private slots:
         const QDateTime now = QDateTime::currentDateTime();
         QString written;       // what the writer is to leave
         if (writer == QLatin1String("queued message sent")) {
-            c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
-                    "VALUES (?, '03007654321', 'Your room is ready', ?, ?, 'DESK', 1, 0, 0, 0)", {sim, now, now});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone) "
+                        "VALUES (?, '03007654321', 'Your room is ready', ?, ?, 'DESK', 1, 0, 0, 0)", {sim, now, now});
+            }
             written = QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE Body = 'Your room is ready' AND IsProcessed = 1");
         } else if (writer == QLatin1String("abandoned hold failed")) {
-            c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone, "
-                    "ClaimToken, ClaimTime) VALUES (?, '03007654321', 'Held by a desk gone', ?, ?, 'DESK', 1, 0, 0, 0, 'gone', ?)",
-                    {sim, now, now, now.addSecs(-2 * sms::kClaimLifeSecs)});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("INSERT INTO ComRecords (FromNo, ToNo, Body, ComTime, SentTime, HostName, IsSMS, IsProcessed, IsFailed, MayHaveGone, "
+                        "ClaimToken, ClaimTime) VALUES (?, '03007654321', 'Held by a desk gone', ?, ?, 'DESK', 1, 0, 0, 0, 'gone', ?)",
+                        {sim, now, now, now.addSecs(-2 * sms::kClaimLifeSecs)});
+            }
             written = QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE Body = 'Held by a desk gone' AND IsFailed = 1");
         } else {
             FakeModem::Message m;
@@ -600,9 +624,12 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, refusal);
         testsupport::addAccount({.no = 130002, .title = "Bilal Traders", .parent = 130000});
-        c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession, SessionFrom, SessionTo) "
-                "VALUES (3, 'Later', '', 0, 0, ?, ?)",
-                {QDateTime(QDate::currentDate().addYears(2), QTime(0, 0)), QDateTime(QDate::currentDate().addYears(3), QTime(0, 0))});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO SessionInfo (SessionCode, SessionTitle, Remarks, Discontinue, CurrentSession, SessionFrom, SessionTo) "
+                    "VALUES (3, 'Later', '', 0, 0, ?, ?)",
+                    {QDateTime(QDate::currentDate().addYears(2), QTime(0, 0)), QDateTime(QDate::currentDate().addYears(3), QTime(0, 0))});
+        }
         const QDateTime today(QDate::currentDate(), QTime(10, 0));
         qint64 id = 0;
         if (window == QLatin1String("frm_CheckIn")) {
@@ -616,14 +643,18 @@ private slots:
             receipt.date = today.date();
             receipt.number = QStringLiteral("1");
             receipt.lines = {{130001, {}, Decimal::leading(QStringLiteral("100")), {}, {}}};
+            const testdb::FixtureWrite fixture;
             id = docs::DocumentStore(*c, gSessionID, 1)
                      .save(vouchers::document(vouchers::Kind::Receipt, receipt, QStringLiteral("R"), gCash, false, QStringLiteral("1")))
                      .voucherId;
             c->exec("UPDATE Voucher SET BankAccountID = 130001 WHERE VoucherID = ?", {id});
         }
-        if (c->scalar("SELECT COUNT(*) FROM AppConfig").toInt() == 0)
-            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (0)");
-        c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0");
+        {
+            const testdb::FixtureWrite fixture;
+            if (c->scalar("SELECT COUNT(*) FROM AppConfig").toInt() == 0)
+                c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (0)");
+            c->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0");
+        }
         gModifyBackDateVouchers = false;
 
         testsupport::WorkArea work;

@@ -52,15 +52,15 @@ private slots:
         testsupport::addAccount(130001, QStringLiteral("Walk-in Guests"));
         if (identity == QLatin1String("card number")) {
             const QString printed = QStringLiteral("35202-7777777-7");
-            const qint64 guest = guests::insertGuest(c, guests::Guest{.NIC = printed});
+            const qint64 guest = testdb::asFixture([&] { return guests::insertGuest(c, guests::Guest{.NIC = printed}); });
             QCOMPARE(guests::GetGuestIDByNIC(c, typed), guest);
             QCOMPARE(guests::numberOfAnother(c, typed, 0), guest);
             // Typed so at the register's door, it is stored as the look-ups compare it (the column
             // takes the printed form's 15 characters, not always the typed ones).
             try {
-                const qint64 typedIn = guests::insertGuest(c, guests::Guest{.NIC = typed});
+                const qint64 typedIn = testdb::asFixture([&] { return guests::insertGuest(c, guests::Guest{.NIC = typed}); });
                 QCOMPARE(c.scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {typedIn}).toString(), printed);
-                guests::updateGuest(c, guests::Guest{.NIC = typed}, guest);
+                testdb::asPress([&] { return guests::updateGuest(c, guests::Guest{.NIC = typed}, guest); });
                 QCOMPARE(c.scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {guest}).toString(), printed);
             } catch (const db::Error &e) {
                 QFAIL(qPrintable(e.message()));
@@ -76,18 +76,27 @@ private slots:
         } else if (identity == QLatin1String("group name") || identity == QLatin1String("area name")) {
             const inventory::MasterTable t = identity == QLatin1String("group name") ? inventory::groupsTable(inventory::ItemGroup)
                                                                                         : inventory::areaTable();
-            if (t.table == QLatin1String("Groups"))
-                c.exec("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'Kitchen', 1)");
-            else
-                c.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, 'Kitchen')").arg(t.table, t.code, t.name));
+            {
+                const testdb::FixtureWrite fixture;
+                if (t.table == QLatin1String("Groups"))
+                    c.exec("INSERT INTO Groups (GroupCode, GroupName, Type) VALUES (1, 'Kitchen', 1)");
+                else
+                    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, 'Kitchen')").arg(t.table, t.code, t.name));
+            }
             QVERIFY(inventory::nameTaken(c, t, typed));
         } else if (identity == QLatin1String("login name")) {
-            c.exec("DELETE FROM LoginInfo");
-            logins::createAdministrator(c, QStringLiteral("Admin"), QStringLiteral("secret"));
+            {
+                const testdb::FixtureWrite fixture;
+                c.exec("DELETE FROM LoginInfo");
+            }
+            testdb::asFixture([&] { return logins::createAdministrator(c, QStringLiteral("Admin"), QStringLiteral("secret")); });
             QCOMPARE(logins::loginNameKey(typed), logins::loginNameKey(QStringLiteral("Admin")));
             QCOMPARE(logins::checkLogin(c, typed, QStringLiteral("secret")).outcome, logins::Outcome::Ok);
         } else {
-            c.exec("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Saleem', '03001234567', 0)");
+            {
+                const testdb::FixtureWrite fixture;
+                c.exec("INSERT INTO PhoneBook (Name, CellNo, GroupID) VALUES ('Saleem', '03001234567', 0)");
+            }
             QVERIFY(sms::cellNoTaken(c, typed, 0));
         }
     }

@@ -111,11 +111,17 @@ private slots:
             w = testsupport::openWindow<frm_PartyInfo>(parties::Kind::Customer);
             clickGridRowOf(w->findChild<QTableWidget *>("Grid"), 130001);
         } else {
-            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                    {QDateTime(QDate::currentDate().addYears(-1), QTime()), QDateTime(QDate::currentDate().addDays(-1), QTime()), current});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                        {QDateTime(QDate::currentDate().addYears(-1), QTime()), QDateTime(QDate::currentDate().addDays(-1), QTime()), current});
+            }
             next = testsupport::addSession(2, "Next Year");
-            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                    {QDateTime(QDate::currentDate(), QTime()), QDateTime(QDate::currentDate().addYears(1), QTime()), next});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                        {QDateTime(QDate::currentDate(), QTime()), QDateTime(QDate::currentDate().addYears(1), QTime()), next});
+            }
             w = testsupport::openWindow<frm_SessionInfo>();
             clickGridRowOf(w->findChild<QTableWidget *>("Grid"), current);
             table = QStringLiteral("SessionInfo");
@@ -136,14 +142,14 @@ private slots:
                                          e.nature = QStringLiteral("Detail");
                                          e.hasParent = true;
                                          e.parent = 130000;
-                                         added = coa::insertAccount(desk, e, current);
+                                         added = testdb::asPress([&] { return coa::insertAccount(desk, e, current); });
                                      } else if (pair == "heading, customer") {
-                                         added = parties::insertParty(desk, parties::Kind::Customer, 130000,
-                                                                      {QString(), QStringLiteral("Corporate Guests"), {}, {}, {}}, current);
+                                         added = testdb::asPress([&] { return parties::insertParty(desk, parties::Kind::Customer, 130000,
+                                                                                                   {QString(), QStringLiteral("Corporate Guests"), {}, {}, {}}, current); });
                                      } else if (pair == "customer, transfer") {
-                                         added = transfer::createAccountAndTransfer(desk, 130001, current, {});
+                                         added = testdb::asPress([&] { return transfer::createAccountAndTransfer(desk, 130001, current, {}); });
                                      } else {
-                                         sessions::makeCurrent(desk, next);
+                                         testdb::asPress([&] { return sessions::makeCurrent(desk, next); });
                                      }
                                  });
         QVERIFY2(o.clean(), qPrintable(o.text()));
@@ -183,7 +189,10 @@ private slots:
         const qint64 invoice = checkoutfx::invoice(*c, s, "SI-1", today, "300");
         const qint64 advance = checkoutfx::slip(*c, s, "CS-1", today, "700");
         QVERIFY(invoice < advance);
-        c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID IN (?, ?)", {s.checkIn, invoice, advance});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET CheckOutDate = ? WHERE VoucherID IN (?, ?)", {s.checkIn, invoice, advance});
+        }
         const Recordset checkInRow = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {s.checkInId});
         checkin::Entry checkIn = checkin::readEntry(*c, stays::stayById(*c, s.checkInId));
         checkIn.date = s.checkIn.addSecs(-3600);      // its documents move with it
@@ -192,7 +201,7 @@ private slots:
         Recordset checkOutRow;
         if (writer == QLatin1String("check-out update")) {
             docs::DocumentStore store(*c, s.session, 1);
-            checkOutId = checkout::saveNew(*c, store, checkOut, "1").voucherId;
+            checkOutId = testdb::asPress([&] { return checkout::saveNew(*c, store, checkOut, "1"); }).voucherId;
             checkOutRow = c->query("SELECT * FROM Voucher WHERE VoucherID = ?", {checkOutId});
             checkOut = checkoutfx::entry(*c, s.checkInId, checkOut.date, "Saleem", Decimal(50), checkOutId);
         }
@@ -201,11 +210,12 @@ private slots:
                                  [&] {
                                      docs::DocumentStore store(*c, s.session, 1);
                                      if (writer == QLatin1String("check-out")) {
-                                         checkout::saveNew(*c, store, checkOut, "1");
+                                         testdb::asPress([&] { return checkout::saveNew(*c, store, checkOut, "1"); });
                                          return kSaved;
                                      }
                                      if (writer == QLatin1String("check-out update")) {
                                          // As the window updates: the stay before its documents, then the row as read.
+                                         const db::WritePass press;
                                          db::Transaction t(*c);
                                          checkout::holdStayBeforeCheckOut(*c, checkOutId);
                                          db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), checkOutId, checkOutRow);
@@ -214,6 +224,7 @@ private slots:
                                          return kSaved;
                                      }
                                      // As the window updates: the check-in's row checked as read, then its update.
+                                     const db::WritePass press;
                                      db::Transaction t(*c);
                                      db::checkRowAsRead(*c, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), s.checkInId, checkInRow);
                                      checkin::update(*c, store, s.checkInId, checkIn);
@@ -221,7 +232,7 @@ private slots:
                                      return kSaved;
                                  },
                                  [&](db::Connection &desk) {
-                                     copy = transfer::createAccountAndTransfer(desk, 130001, s.session, {std::nullopt, today, today});
+                                     copy = testdb::asPress([&] { return transfer::createAccountAndTransfer(desk, 130001, s.session, {std::nullopt, today, today}); });
                                  });
         QVERIFY2(o.clean(), qPrintable(o.text()));
         // The transfer took both documents of today to the copy; the stay's write is stored.
@@ -261,6 +272,7 @@ private slots:
             return e;
         };
         auto update = [&](db::Connection &desk, qint64 stay, checkin::Entry e) {
+            const db::WritePass press;     // as the window's Update holds its gate's
             db::Transaction t(desk);
             db::checkRowAsRead(desk, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), stay,
                                desk.query("SELECT * FROM Voucher WHERE VoucherID = ?", {stay}));

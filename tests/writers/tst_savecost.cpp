@@ -43,7 +43,7 @@ private slots:
         // The server's new database is made before the program's guard goes on; then as the program runs.
         db::Connection *made = &testdb::freshEmpty();
         db::refuseWritesOutsidePasses(true);
-        const auto off = qScopeGuard([] { db::refuseWritesOutsidePasses(false); });
+        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         {
             const db::WritePass fixture;
             schema::create(*made);

@@ -139,8 +139,10 @@ private slots:
         QFETCH(QString, what);
         const std::unique_ptr<db::Connection> other = testdb::second();
         // The guest's room discontinued while he stays: the lists leave it out from then on.
-        if (what == "room discontinued")
+        if (what == "room discontinued") {
+            const testdb::FixtureWrite fixture;
             other->exec("UPDATE Room SET Discontinue = 1 WHERE RoomID = ?", {s.roomId});
+        }
         QWidget *w = nullptr;
         {
             MessageAnswerer opening;

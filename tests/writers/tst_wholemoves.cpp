@@ -28,6 +28,7 @@ class TestWholeMoves : public QObject {
     // the first and the second of a kind. Returns its key.
     qint64 save(db::Connection &desk, const QString &kind, int n)
     {
+        const db::WritePass press;     // the window's Save, as its gate holds one
         docs::DocumentStore store(desk, d.session, 1);
         const QDate today = QDate::currentDate();
         if (kind == QLatin1String("check-in")) {
@@ -98,17 +99,23 @@ private slots:
         invoicefx::account(*c, 410004, QStringLiteral("Room Rent"), 410000);
         invoicefx::account(*c, 410005, QStringLiteral("Misc Income"), 410000);
         // The headings the parties stand under, where the fixture left them out: a copy goes beside its account.
-        c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
-                "Discontinue, ThroughSystemOnly) SELECT DISTINCT a.ParentAccount, 'Heading', 'ASSETS', 'General', "
-                "a.ParentAccount / 100000 * 100000, 2, 0, 0, 0 FROM Accounts a WHERE NOT EXISTS "
-                "(SELECT 1 FROM Accounts p WHERE p.AccountNo = a.ParentAccount) AND a.ParentAccount % 100000 <> 0");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
+                    "Discontinue, ThroughSystemOnly) SELECT DISTINCT a.ParentAccount, 'Heading', 'ASSETS', 'General', "
+                    "a.ParentAccount / 100000 * 100000, 2, 0, 0, 0 FROM Accounts a WHERE NOT EXISTS "
+                    "(SELECT 1 FROM Accounts p WHERE p.AccountNo = a.ParentAccount) AND a.ParentAccount % 100000 <> 0");
+        }
         // The stays began yesterday: a transfer of today takes their documents without them.
         const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(10, 0));
-        c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {yesterday, d.checkInId});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE Voucher SET VoucherDate = ? WHERE VoucherID = ?", {yesterday, d.checkInId});
+        }
         openStays.clear();
         for (int n = 0; n < 2; ++n) {
             checkinfx::room(*c, QStringLiteral("20%1").arg(n));
-            const qint64 guest = guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-200000%1-1").arg(n), QStringLiteral("Stayed")));
+            const qint64 guest = testdb::asFixture([&] { return guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-200000%1-1").arg(n), QStringLiteral("Stayed"))); });
             openStays << checkinfx::voucher(*c, QStringLiteral("CI-%1").arg(4 + n), d.session,
                                             checkinfx::room(*c, QStringLiteral("30%1").arg(n)), guest, yesterday);
         }
@@ -156,10 +163,13 @@ private slots:
                            "WHERE AccountNo = ?)",
                            {party})
                      .toLongLong();
-            c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
-                    "Discontinue, ThroughSystemOnly) SELECT ?, 'Moved', AccountType, AccountNature, ParentAccount, AccountLevel, 0, 0, 0 "
-                    "FROM Accounts WHERE AccountNo = ?",
-                    {to, party});
+            {
+                const testdb::FixtureWrite fixture;
+                c->exec("INSERT INTO Accounts (AccountNo, AccountTitle, AccountType, AccountNature, ParentAccount, AccountLevel, ReadOnly, "
+                        "Discontinue, ThroughSystemOnly) SELECT ?, 'Moved', AccountType, AccountNature, ParentAccount, AccountLevel, 0, 0, 0 "
+                        "FROM Accounts WHERE AccountNo = ?",
+                        {to, party});
+            }
         }
         qint64 meanwhile = 0;
         const transfer::Criteria oneDay{d.session, today, today};
@@ -167,9 +177,9 @@ private slots:
             *c, {}, before,
             [&] {
                 if (create)
-                    to = transfer::createAccountAndTransfer(party, d.session, oneDay);
+                    to = testdb::asPress([&] { return transfer::createAccountAndTransfer(party, d.session, oneDay); });
                 else
-                    transfer::transferTransactions(party, to, oneDay);
+                    testdb::asPress([&] { return transfer::transferTransactions(party, to, oneDay); });
                 return twodesks::kSaved;
             },
             [&](db::Connection &desk) { meanwhile = save(desk, kind, 1); });

@@ -2094,7 +2094,7 @@ private slots:
             // The program started as on a desk, up to its login: every window it registers on the
             // way is walked too.
             c = &testdb::fresh();
-            logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("walk-pass"));
+            testdb::asFixture([&] { logins::createAdministrator(*c, QStringLiteral("admin"), QStringLiteral("walk-pass")); });
             auto &sec = KelvoSecurity::instance();
             sec.setQuitHandler([] {});
             sec.useConnection(c);
@@ -2134,6 +2134,7 @@ private slots:
         db::setUngatedWriteHook({});
         m_work.reset();
         testsupport::closeViewers();
+        testdb::guardAsTheProgram();      // a program a walk started and ended took its guard off
     }
 
     // Each window with each cut: one row a cut keeps a row's time within the function limit.
@@ -2160,6 +2161,7 @@ private slots:
             QPointer<QWidget> w = open(window);
             QVERIFY2(w, "the window did not open");
             {
+                const db::WritePass otherDesk;
                 cutLogin(*testdb::second(), cut);
             }
             const QByteArray before = digest(*c);
@@ -2171,7 +2173,7 @@ private slots:
             QVERIFY2(m_ungated.isEmpty(), qPrintable(cut + QLatin1Char('\n') + m_ungated.join(QLatin1String("\n"))));
             QVERIFY2(digest(*c) == before, qPrintable(cut + QLatin1Char('\n') + messages.join(QLatin1String("\n"))));
             // The login as it was, for the next cut.
-            putBackLogin(*c, granted);
+            testdb::asFixture([&] { putBackLogin(*c, granted); });
         }
         if (!m_dialogs.isEmpty())
             qInfo("closed unanswered: %s", qPrintable(m_dialogs.join(QLatin1String(", "))));

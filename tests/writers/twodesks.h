@@ -59,6 +59,7 @@ inline Outcome atOnce(db::Connection &c, const QString &after, const QString &be
         other = std::thread([&] {
             try {
                 const auto desk = testdb::second();
+                const db::WritePass press;      // the other desk's own press
                 theirs(*desk);
             } catch (const std::exception &e) {
                 o.theirs = QString::fromUtf8(e.what());
@@ -113,7 +114,10 @@ inline Outcome pressAndWrite(db::Connection &c, bool pressFirst, const QString &
         if (testdb::isPostgres())
             testdb::whileAWriteWaits(write, [&] { o.mine = press(); });
         else {
-            write(*testdb::second());
+            {
+                const db::WritePass otherDesk;      // the other desk's own press, before this desk's
+                write(*testdb::second());
+            }
             o.mine = press();
         }
     } catch (const std::exception &e) {

@@ -42,6 +42,7 @@ inline QString letters(const rights::Flags &f) { return EncodeText(QString(500, 
 
 inline void seed(db::Connection *c)
 {
+    const testdb::FixtureWrite fixture;
     testsupport::useCurrentSession();
     testsupport::addAccount({.no = 130000, .title = "Customers", .parent = 100000, .nature = "General", .level = 2});
     testsupport::addAccount({.no = 210000, .title = "Suppliers", .parent = 200000, .nature = "General", .level = 2});
@@ -102,6 +103,7 @@ inline void seed(db::Connection *c)
 // receipt of today, its lines on the cash account and a customer's, for Transfer to move.
 inline void seedFor(db::Connection *c, const QString &window)
 {
+    const testdb::FixtureWrite fixture;
     if (window == QLatin1String("frm_AccountTransferData"))
         testsupport::addPairVoucher(QStringLiteral("CR-1"), gSessionID, QDateTime(QDate::currentDate(), QTime(10, 0)), gCash, 130001,
                                     QStringLiteral("100"));

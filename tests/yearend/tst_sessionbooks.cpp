@@ -82,6 +82,7 @@ class TestSessionBooks : public QObject {
 
     void makeCurrent(qint32 session)
     {
+        const testdb::FixtureWrite fixture;
         c->exec("UPDATE SessionInfo SET CurrentSession = CASE WHEN SessionID = ? THEN 1 ELSE 0 END", {session});
     }
     // This desk logged on while `session` was the current one and keeps it until it logs on
@@ -187,14 +188,20 @@ private slots:
         m_shared = reads;
         c = &testsupport::reportDesk(kFirst1, kFirst2, kLast1);
         s2 = testsupport::addSession(2, "S2");
-        c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
-                {QDateTime(kFirst2, QTime(0, 0)), QDateTime(kLast2, QTime(0, 0)), s2});
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE SessionInfo SET SessionFrom = ?, SessionTo = ? WHERE SessionID = ?",
+                    {QDateTime(kFirst2, QTime(0, 0)), QDateTime(kLast2, QTime(0, 0)), s2});
+        }
         gCash = kCash;
         for (const testsupport::Account &a : {testsupport::Account{.no = 410001, .title = "Room Income", .parent = 400000, .type = "REVENUES"},
                                               testsupport::Account{.no = 510001, .title = "Salaries", .parent = 500000, .type = "EXPENSES"}})
             if (c->scalar("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {a.no}).toInt() == 0)
                 testsupport::addAccount(a);
-        c->exec("DELETE FROM SessionBalances");
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("DELETE FROM SessionBalances");
+        }
         testsupport::setOpening(s1, kCash, "5000");
         testsupport::setOpening(s1, 410001, "0");
         testsupport::setOpening(s2, kCash, "6300");

@@ -40,10 +40,10 @@ class TestSessionLists : public QObject {
     void makeCurrent(qint32 session, bool here)
     {
         if (!here) {
-            sessions::makeCurrent(*otherDesk, session);
+            testdb::asPress([&] { return sessions::makeCurrent(*otherDesk, session); });
             return;
         }
-        sessions::makeCurrent(*c, session);
+        testdb::asPress([&] { return sessions::makeCurrent(*c, session); });
         LoadConfiguration();
     }
 
@@ -57,10 +57,10 @@ private slots:
     void init()
     {
         c = &testsupport::reportDesk(QDate(2026, 1, 1), today, QDate(2026, 12, 31));
-        s2 = qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) "
-                                       "VALUES (2, 'S2', 0, ?, ?)",
-                                       {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0))},
-                                       "SessionID"));
+        s2 = testdb::asFixture([&] { return qint32(c->insertReturning("INSERT INTO SessionInfo (SessionCode, SessionTitle, CurrentSession, SessionFrom, SessionTo) "
+                                                                      "VALUES (2, 'S2', 0, ?, ?)",
+                                                                      {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 12, 31), QTime(0, 0))},
+                                                                      "SessionID")); });
         LoadConfiguration();
         QStringList keys;
         for (const QString &name : shell::registeredWindows())
