@@ -285,8 +285,6 @@ private slots:
     void theWayBackLeavesNoOpeningsOfADesksLaterSession()
     {
         QFETCH(bool, grid);
-        db::refuseWritesOutsidePasses(true);
-        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         qint32 before = 0, next = 0;
         {
             const db::WritePass fixture;

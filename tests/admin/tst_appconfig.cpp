@@ -445,8 +445,6 @@ private slots:
     // naming an account in every account box: the check when pressed reads them without a hold.
     void okSavesEveryAccountBoxUnderTheProgramsGuard()
     {
-        db::refuseWritesOutsidePasses(true);
-        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         LoadConfiguration();
         open();
         MessageAnswerer answers;

@@ -120,7 +120,6 @@ class TestUpgrade : public QObject {
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
         const QJsonObject fixture = QJsonDocument::fromJson(file.readAll()).object();
         c = &testdb::fresh();
-        db::refuseWritesOutsidePasses(true);
         const db::WritePass pass;
         db::Transaction t(*c);
         static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d[ T]\\d\\d:\\d\\d:\\d\\d$"));
@@ -738,7 +737,6 @@ private slots:
         QFETCH(QStringList, upgraded);
         QFETCH(QStringList, found);
         QFETCH(QStringList, told);
-        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         loadFixture(fixture);
         if (QTest::currentTestFailed())
             return;

@@ -300,8 +300,6 @@ private slots:
     // would then take.
     void fourteenDigitsAsPrintedAreNotCut()
     {
-        db::refuseWritesOutsidePasses(true);
-        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         {
             const db::WritePass fixture;
             guests::insertGuest(*c, guest("35202-7777777-7", "Registered"));

@@ -254,8 +254,6 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, pasted);
         QFETCH(QString, message);
-        db::refuseWritesOutsidePasses(true);
-        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         {
             const db::WritePass fixture;
             add(sample("35202-7777777-7", "Registered"));

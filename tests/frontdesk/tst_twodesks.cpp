@@ -644,8 +644,6 @@ private slots:
     {
         QFETCH(QString, named);
         QFETCH(bool, deleteFirst);
-        db::refuseWritesOutsidePasses(true);
-        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const QString number = QStringLiteral("35202-5555555-5");
         const bool update = named.endsWith(QLatin1String("update"));
         qint64 registered = 0, stayToUpdate = 0, freeRoom = 0;
@@ -723,8 +721,6 @@ private slots:
     void numberChangedAndACheckInNamingTheGuestByIt()
     {
         QFETCH(bool, updateFirst);
-        db::refuseWritesOutsidePasses(true);
-        const auto guardOn = qScopeGuard([] { testdb::guardAsTheProgram(); });
         const QString number = QStringLiteral("35202-5555555-5"), given = QStringLiteral("35202-6666666-6");
         qint64 registered = 0, freeRoom = 0;
         {

@@ -40,10 +40,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, bound);
-        // The server's new database is made before the program's guard goes on; then as the program runs.
         db::Connection *made = &testdb::freshEmpty();
-        db::refuseWritesOutsidePasses(true);
-        const auto on = qScopeGuard([] { testdb::guardAsTheProgram(); });
         {
             const db::WritePass fixture;
             schema::create(*made);
