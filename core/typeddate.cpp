@@ -141,8 +141,19 @@ void step(const DateBox &box, TypedDate &t, int part, int by)
     }
     case TypedPart::Hour: {
         const int h = hourOf(s, f.twelveHour());
-        value = f.twelveHour() ? wrapped(h > 0 ? h : twelve(shown.time().hour()), by, 1, 12)
-                               : wrapped(h >= 0 ? h : shown.time().hour(), by, 0, 23);
+        if (!f.twelveHour()) {
+            value = wrapped(h >= 0 ? h : shown.time().hour(), by, 0, 23);
+            break;
+        }
+        const int from = h > 0 ? h : twelve(shown.time().hour());
+        value = wrapped(from, by, 1, 12);
+        // Past 11 or back from 12 AM/PM turns, as on a clock; the half is then the step's.
+        if (const int half = f.indexOf(TypedPart::AmPm); half >= 0 && ((by > 0 && from == 11) || (by < 0 && from == 12))) {
+            const int was = halfOf(t.parts.at(half), box.locale);
+            t.parts[half] = partText(TypedPart::AmPm, f.formats.at(half), was >= 0 ? 1 - was : shown.time().hour() < 12, box.locale);
+        }
+        t.halfSet = false;
+        t.halfBefore.clear();
         break;
     }
     case TypedPart::Minute: {
@@ -217,10 +228,28 @@ KeyLeaves edit(const DateBox &box, TypedDate &t, const DateKey &key)
     }
     case DateKey::Home:
     case DateKey::End:
-        t.caret = key.kind == DateKey::Home ? 0 : length;
+        if (key.shift)
+            t.caret = key.kind == DateKey::Home ? 0 : length;
+        else
+            selectPart(f, t, key.kind == DateKey::Home ? 0 : last);
+        return KeyLeaves::No;
+    case DateKey::PartLeft:
+    case DateKey::PartRight:
+        if (key.kind == DateKey::PartLeft)
+            t.caret = t.caret > hereStart ? hereStart : here > 0 ? f.startOf(t.parts, here - 1) : 0;
+        else
+            t.caret = here < last ? f.startOf(t.parts, here + 1) : length;
         if (!key.shift)
             t.anchor = t.caret;
         return KeyLeaves::No;
+    case DateKey::Cut:
+        if (selection)
+            removeSelection(f, t);
+        return KeyLeaves::No;
+    case DateKey::Paste:
+    case DateKey::Undo:
+    case DateKey::Redo:
+        break;   // typeKey's
     case DateKey::SelectAll:
         t.anchor = 0;
         t.caret = length;
@@ -349,17 +378,87 @@ QStringList DateForm::partsOf(const QDateTime &when, const QLocale &locale) cons
     return texts;
 }
 
-KeyLeaves typeKey(const DateBox &box, TypedDate &typed, const DateKey &key)
+namespace {
+
+// One key, and the hour's AM/PM: an hour of the day's second half, or 0, typed into the hour sets
+// AM/PM while the hour holds it; the clerk's comes back after.
+KeyLeaves typeOne(const DateBox &box, TypedDate &typed, const DateKey &key)
 {
     const int hour = box.form.indexOf(TypedPart::Hour);
-    const QString hourWas = hour >= 0 ? typed.parts.at(hour) : QString();
-    const KeyLeaves leaves = edit(box, typed, key);
-    // An hour of the day's second half, or 0, typed into the hour gives AM/PM.
     const int half = box.form.indexOf(TypedPart::AmPm);
-    if (leaves == KeyLeaves::No && half >= 0 && hour >= 0 && typed.parts.at(hour) != hourWas) {
-        const int h = numberOf(typed.parts.at(hour), 1, 2);
-        if (h == 0 || (h >= 13 && h <= 23))
-            typed.parts[half] = partText(TypedPart::AmPm, box.form.formats.at(half), h != 0, box.locale);
+    const QString hourWas = hour >= 0 ? typed.parts.at(hour) : QString();
+    const QString halfWas = half >= 0 ? typed.parts.at(half) : QString();
+    const KeyLeaves leaves = edit(box, typed, key);
+    if (leaves != KeyLeaves::No || half < 0 || hour < 0)
+        return leaves;
+    if (typed.parts.at(half) != halfWas) {
+        typed.halfSet = false;
+        typed.halfBefore.clear();
+    }
+    if (typed.parts.at(hour) == hourWas)
+        return leaves;
+    const int h = numberOf(typed.parts.at(hour), 1, 2);
+    if (h == 0 || (h >= 13 && h <= 23)) {
+        if (!typed.halfSet)
+            typed.halfBefore = typed.parts.at(half);
+        typed.halfSet = true;
+        typed.parts[half] = partText(TypedPart::AmPm, box.form.formats.at(half), h != 0, box.locale);
+    } else if (typed.halfSet) {
+        typed.parts[half] = typed.halfBefore;
+        typed.halfSet = false;
+        typed.halfBefore.clear();
+    }
+    return leaves;
+}
+
+TypedDate withoutHistory(TypedDate t)
+{
+    t.back.clear();
+    t.ahead.clear();
+    t.run = false;
+    return t;
+}
+
+} // namespace
+
+KeyLeaves typeKey(const DateBox &box, TypedDate &typed, const DateKey &key)
+{
+    if (key.kind == DateKey::Undo || key.kind == DateKey::Redo) {
+        std::vector<TypedDate> &from = key.kind == DateKey::Undo ? typed.back : typed.ahead;
+        if (from.empty())
+            return KeyLeaves::No;
+        std::vector<TypedDate> &to = key.kind == DateKey::Undo ? typed.ahead : typed.back;
+        to.push_back(withoutHistory(typed));
+        TypedDate then = from.back();
+        from.pop_back();
+        then.back = std::move(typed.back);
+        then.ahead = std::move(typed.ahead);
+        typed = std::move(then);
+        return KeyLeaves::No;
+    }
+    TypedDate was = withoutHistory(typed);
+    KeyLeaves leaves = KeyLeaves::No;
+    if (key.kind == DateKey::Paste) {
+        // As typed key by key, a Tab as a blank, what types nothing left out.
+        for (const QChar c : key.text) {
+            const QChar typedChar = c == QLatin1Char('\t') ? QLatin1Char(' ') : c;
+            if (typedChar.isPrint())
+                typeOne(box, typed, DateKey{DateKey::Text, QString(typedChar)});
+        }
+    } else {
+        leaves = typeOne(box, typed, key);
+    }
+    if (leaves != KeyLeaves::No)
+        return leaves;
+    // A change is kept to be taken back; a run of characters typed is one.
+    const bool typing = key.kind == DateKey::Text && !(key.text.size() == 1 && kSeparators.contains(key.text));
+    if (typed.parts != was.parts) {
+        if (!typing || !typed.run)
+            typed.back.push_back(std::move(was));
+        typed.ahead.clear();
+        typed.run = typing;
+    } else if (typed.caret != was.caret || typed.anchor != was.anchor) {
+        typed.run = false;
     }
     return leaves;
 }
@@ -381,7 +480,9 @@ QDateTime readParts(const DateBox &box, const QStringList &parts)
         year -= 100;
     const QDate date = year && month && day > 0 ? QDate(year, month, day) : QDate();
     int hour = at.hour();
-    if (has[3]) {
+    // A date typed whole over the whole box leaves the time parts empty: the time is the box's.
+    const bool noTime = partOf(TypedPart::Hour).isEmpty() && partOf(TypedPart::Minute).isEmpty() && partOf(TypedPart::AmPm).isEmpty();
+    if (has[3] && !noTime) {
         const int h = numberOf(partOf(TypedPart::Hour), 1, 2);
         const int half = has[5] ? halfOf(partOf(TypedPart::AmPm), box.locale) : -1;
         if (!has[5])
@@ -391,7 +492,7 @@ QDateTime readParts(const DateBox &box, const QStringList &parts)
         else
             hour = (h == 0 && half == 0) || (h >= 13 && h <= 23 && half == 1) ? h : -1;
     }
-    const int minute = has[4] ? numberOf(partOf(TypedPart::Minute), 1, 2) : at.minute();
+    const int minute = has[4] && !noTime ? numberOf(partOf(TypedPart::Minute), 1, 2) : at.minute();
     // The seconds the box does not show stay while the time is the box's; a time typed is on its minute.
     const bool same = hour == at.hour() && minute == at.minute();
     const QTime time = hour >= 0 && minute >= 0 && minute <= 59 ? QTime(hour, minute, same ? at.second() : 0, same ? at.msec() : 0) : QTime();

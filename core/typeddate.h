@@ -9,16 +9,20 @@
 // nothing. A separator typed ("-", "/", ".", a blank, ":") or Tab goes to the next part and selects
 // it, Shift+Tab to the part before; so a whole date typed ("16-12-2026", "14 Dec 2026", "10:30 PM")
 // fills the parts one after the other. Tab from the last part, Shift+Tab from the first and Enter
-// leave the box. An hour of 13 to 23 or 0 in the hour part sets AM/PM. Up and Down step the part
-// where the caret is, within its range (the day 1 to 31, the month 1 to 12, the hour 1 to 12 or
-// 0 to 23, the minutes 0 to 59; AM/PM turns), from what it holds when that reads, else from the
-// box's date, and select it.
+// leave the box. Home and End choose the first and the last part; Ctrl+Left and Ctrl+Right move the
+// caret to the start of a part. An hour of 13 to 23 or 0 in the hour part sets AM/PM while the
+// hour holds it, and gives the clerk's back after: AM/PM is his. Up and Down step the part where
+// the caret is, within its range (the day 1 to 31, the month 1 to 12, the hour 1 to 12 or 0 to 23,
+// the minutes 0 to 59; AM/PM turns, and turns as a clock's when the hour passes 11 or 12), from what
+// it holds when that reads, else from the box's date, and select it. A paste types its text as
+// keys would, a cut empties the selection; Undo takes back the clerk's last change to the parts (a
+// run of characters typed is one), Redo makes it again, back to the parts he began from.
 //
 // Nothing is read until the clerk leaves the box; then, when he changed a part, all parts are read
 // together, once: the day in one or two digits, the month by its number or its English name (three
 // letters or more, in any case), the year in four digits or two (the year nearest the box's, within
 // 50 years; for a date of birth a century earlier when the date would be after today), the hour in
-// one or two digits (12 with AM is midnight, 13 to 23 only with PM, 0 only with AM), the minutes in
+// one or two digits (the hour, the minutes and AM/PM all empty: the box's time) (12 with AM is midnight, 13 to 23 only with PM, 0 only with AM), the minutes in
 // one or two, AM/PM as A, AM, P or PM. What the box does not show is the box's: a date box's time,
 // and the seconds while the time is the one it showed (a time typed is on its minute). Anything
 // else, or a day the month does not have, is no date.
@@ -28,6 +32,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 enum class TypedPart { Day, Month, Year, Hour, Minute, AmPm };
 
@@ -58,6 +63,10 @@ struct TypedDate {
     int caret = 0;
     int anchor = 0;
     bool changed = false;
+    bool halfSet = false;          // AM/PM set by the hour; `halfBefore` the clerk's
+    QString halfBefore;
+    std::vector<TypedDate> back, ahead;   // what Undo goes back to and Redo on to
+    bool run = false;              // the last change typed a character
 };
 
 // The box a date is typed into: its date, which the parts are read against, and its kind.
@@ -70,10 +79,11 @@ struct DateBox {
 };
 
 struct DateKey {
-    enum Kind { Text, Backspace, Delete, Left, Right, Home, End, Tab, Backtab, Up, Down, SelectAll, Enter };
+    enum Kind { Text, Backspace, Delete, Left, Right, Home, End, Tab, Backtab, Up, Down, SelectAll, Enter,
+                PartLeft, PartRight, Paste, Cut, Undo, Redo };
     Kind kind = Text;
-    QString text;              // what a Text key types
-    bool shift = false;        // Left, Right, Home and End extend the selection
+    QString text;              // what a Text key or a Paste types
+    bool shift = false;        // Left, Right, Home, End, PartLeft and PartRight extend the selection
 };
 
 enum class KeyLeaves { No, Forwards, Backwards };

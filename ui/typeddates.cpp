@@ -5,11 +5,13 @@
 #include "ui/msgbox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
@@ -21,13 +23,12 @@ namespace {
 
 const char *const kBirth = "typedDateOfBirth";
 
-// The boxes whose parts are the clerk's now: the text the parts show, the parts, whether he changed
-// one. The box's edit then tells the box nothing, so that the box neither reads nor corrects the
-// parts, and checks nothing; its check is kept aside.
+// The boxes whose parts are the clerk's now: the text the parts show, the parts (whether he changed
+// one, what he can take back). The box's edit then tells the box nothing, so that the box neither
+// reads nor corrects the parts, and checks nothing; its check is kept aside.
 struct Typing {
     QString shown;
-    QStringList parts;
-    bool changed = false;
+    TypedDate typed;
     QPointer<const QValidator> check;
     QMetaObject::Connection gone;
 };
@@ -80,7 +81,7 @@ bool isTyping(QDateTimeEdit *box, QLineEdit *edit)
     return false;
 }
 
-bool isChanged(QDateTimeEdit *box) { return typings().value(box).changed; }
+bool isChanged(QDateTimeEdit *box) { return typings().value(box).typed.changed; }
 
 void caretOf(QLineEdit *edit, TypedDate &t)
 {
@@ -97,9 +98,7 @@ bool holds(QDateTimeEdit *box, QLineEdit *edit, const DateBox &b, TypedDate &t)
     if (b.form.isEmpty())
         return false;
     if (isTyping(box, edit)) {
-        const Typing &typing = typings()[box];
-        t.parts = typing.parts;
-        t.changed = typing.changed;
+        t = typings()[box].typed;
     } else {
         t.parts = b.form.partsOf(b.shown, b.locale);
         if (b.form.text(t.parts) != edit->text())
@@ -121,8 +120,7 @@ void show(QDateTimeEdit *box, QLineEdit *edit, const DateForm &form, const Typed
     }
     const QString text = form.text(t.parts);
     it->shown = text;
-    it->parts = t.parts;
-    it->changed = t.changed;
+    it->typed = t;
     if (edit->text() != text)
         edit->setText(text);
     if (t.anchor == t.caret)
@@ -136,7 +134,7 @@ void show(QDateTimeEdit *box, QLineEdit *edit, const DateForm &form, const Typed
 QString take(QDateTimeEdit *box, QLineEdit *edit)
 {
     const DateBox b = dateBoxOf(box);
-    const QStringList parts = typings().value(box).parts;
+    const QStringList parts = typings().value(box).typed.parts;
     const QString typed = b.form.text(parts);
     QDateTime when = readParts(b, parts);
     if (!when.isValid())
@@ -160,8 +158,7 @@ void refuse(QDateTimeEdit *box, QLineEdit *edit, const QString &why)
 {
     if (refusalOpen)
         return;
-    TypedDate t;
-    t.parts = typings().value(box).parts;
+    TypedDate t = typings().value(box).typed;
     t.changed = true;
     caretOf(edit, t);
     const DateForm form = formOf(box);
@@ -180,14 +177,34 @@ std::optional<DateKey> dateKeyOf(const QKeyEvent *k)
     const Qt::KeyboardModifiers mods = k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const bool shift = k->modifiers() & Qt::ShiftModifier;
     const QString text = k->text();
-    if (k->matches(QKeySequence::SelectAll))
-        return DateKey{DateKey::SelectAll};
+    const int key = k->key();
+    // PageUp, PageDown and Up and Down with any modifier step the part as Up and Down do.
+    if (key == Qt::Key_Up || key == Qt::Key_PageUp)
+        return DateKey{DateKey::Up};
+    if (key == Qt::Key_Down || key == Qt::Key_PageDown)
+        return DateKey{DateKey::Down};
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_A: return shift ? std::nullopt : std::optional(DateKey{DateKey::SelectAll});
+        case Qt::Key_Z: return DateKey{shift ? DateKey::Redo : DateKey::Undo};
+        case Qt::Key_Y: return shift ? std::nullopt : std::optional(DateKey{DateKey::Redo});
+        case Qt::Key_X: return shift ? std::nullopt : std::optional(DateKey{DateKey::Cut});
+        case Qt::Key_V: return shift ? std::nullopt : std::optional(DateKey{DateKey::Paste, QGuiApplication::clipboard()->text()});
+        case Qt::Key_Left: return DateKey{DateKey::PartLeft, {}, shift};
+        case Qt::Key_Right: return DateKey{DateKey::PartRight, {}, shift};
+        default: return std::nullopt;
+        }
+    }
+    if (mods == Qt::AltModifier && key == Qt::Key_Backspace && !shift)
+        return DateKey{DateKey::Undo};
     if (mods != Qt::NoModifier)
         return std::nullopt;
+    if (key == Qt::Key_Insert)
+        return shift ? std::optional(DateKey{DateKey::Paste, QGuiApplication::clipboard()->text()}) : std::nullopt;
     // A key is read by what it types, whatever the keyboard's layout calls it.
     if (text.size() == 1 && text.at(0).isPrint())
         return DateKey{DateKey::Text, text};
-    switch (k->key()) {
+    switch (key) {
     case Qt::Key_Backspace: return DateKey{DateKey::Backspace};
     case Qt::Key_Delete: return DateKey{DateKey::Delete};
     case Qt::Key_Left: return DateKey{DateKey::Left, {}, shift};
@@ -196,12 +213,22 @@ std::optional<DateKey> dateKeyOf(const QKeyEvent *k)
     case Qt::Key_End: return DateKey{DateKey::End, {}, shift};
     case Qt::Key_Tab: return DateKey{shift ? DateKey::Backtab : DateKey::Tab};
     case Qt::Key_Backtab: return DateKey{DateKey::Backtab};
-    case Qt::Key_Up: return DateKey{DateKey::Up};
-    case Qt::Key_Down: return DateKey{DateKey::Down};
     case Qt::Key_Return:
-    case Qt::Key_Enter: return DateKey{DateKey::Enter};
+    case Qt::Key_Enter: return shift ? std::nullopt : std::optional(DateKey{DateKey::Enter});
     default: return std::nullopt;
     }
+}
+
+// Ctrl+C and Ctrl+Insert: what the parts show selected is copied, nothing read.
+bool isCopy(const QKeyEvent *k)
+{
+    return (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && (k->key() == Qt::Key_C || k->key() == Qt::Key_Insert);
+}
+
+void copySelection(QLineEdit *edit)
+{
+    if (edit->hasSelectedText())
+        QGuiApplication::clipboard()->setText(edit->selectedText());
 }
 
 bool typesNothing(int key)
@@ -271,59 +298,215 @@ int arrowAt(QDateTimeEdit *box, QLineEdit *edit, const QPoint &at)
     return at.y() < box->height() / 2 ? 1 : -1;
 }
 
+// A click into the box's text chooses the part under it whole, as Tab arriving does; a further
+// click into the part the caret is in (`caretIfThere`) leaves the caret to the edit: false then.
+bool choosePart(QDateTimeEdit *box, QLineEdit *edit, const QPoint &at, bool caretIfThere)
+{
+    const DateBox b = dateBoxOf(box);
+    TypedDate t;
+    if (!holds(box, edit, b, t))
+        return false;
+    const int part = b.form.partAt(t.parts, edit->cursorPositionAt(at));
+    if (caretIfThere && part == b.form.partAt(t.parts, t.caret)) {
+        show(box, edit, b.form, t);   // the parts are the clerk's: the box learns nothing of the caret
+        return false;
+    }
+    t.caret = b.form.startOf(t.parts, part);
+    t.anchor = t.caret + int(t.parts.at(part).size());
+    show(box, edit, b.form, t);
+    return true;
+}
+
+// The box's own menu: what it offers acts on the parts, as its keys do.
+void showMenu(QDateTimeEdit *box, QLineEdit *edit, const QPoint &at)
+{
+    TypedDate t;
+    holds(box, edit, dateBoxOf(box), t);
+    const bool selection = t.caret != t.anchor;
+    auto *menu = new QMenu(box);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QDateTimeEdit> target(box);
+    const auto add = [&](const QString &caption, bool enabled, DateKey::Kind kind, bool copies = false) {
+        QAction *a = menu->addAction(caption);
+        a->setEnabled(enabled);
+        QObject::connect(a, &QAction::triggered, box, [target, kind, copies] {
+            if (!target)
+                return;
+            QLineEdit *e = editOf(target);
+            if (copies)
+                copySelection(e);
+            if (kind == DateKey::Enter)   // Copy alone
+                return;
+            typeInto(target, e, DateKey{kind, kind == DateKey::Paste ? QGuiApplication::clipboard()->text() : QString()});
+        });
+    };
+    add(QObject::tr("&Undo"), !t.back.empty(), DateKey::Undo);
+    add(QObject::tr("&Redo"), !t.ahead.empty(), DateKey::Redo);
+    menu->addSeparator();
+    add(QObject::tr("Cu&t"), selection, DateKey::Cut, true);
+    add(QObject::tr("&Copy"), selection, DateKey::Enter, true);
+    add(QObject::tr("&Paste"), !QGuiApplication::clipboard()->text().isEmpty(), DateKey::Paste);
+    add(QObject::tr("Delete"), selection, DateKey::Cut);
+    menu->addSeparator();
+    add(QObject::tr("Select All"), true, DateKey::SelectAll);
+    menu->addSeparator();
+    add(QObject::tr("&Step up"), true, DateKey::Up);
+    add(QObject::tr("Step &down"), true, DateKey::Down);
+    menu->popup(at);
+}
+
 class TypedDates : public QObject {
 public:
     using QObject::QObject;
 
 protected:
+    // The box a click gave the focus to, whose part the click then chooses whole; the edit whose
+    // press was taken, whose moves and release go with it.
+    QPointer<QDateTimeEdit> m_clickedInto;
+    QPointer<QLineEdit> m_pressTaken;
+
+    // A window's shortcut (a button's key, a menu's) acts as a click on it would: the parts are
+    // read first, and a refusal stops it.
+    static bool readBeforeShortcut()
+    {
+        auto *box = qobject_cast<QDateTimeEdit *>(QApplication::focusWidget());
+        QLineEdit *edit = box ? editOf(box) : nullptr;
+        return !edit || !isTyping(box, edit) || readBeforeActing(box, edit);
+    }
+
+    // What reaches the box's edit: clicks, the menu, drops.
+    bool editEvent(QDateTimeEdit *box, QLineEdit *edit, QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            if (m->button() == Qt::MiddleButton)
+                return true;   // its release pastes
+            if (m->button() != Qt::LeftButton || (m->modifiers() & Qt::ShiftModifier))
+                return false;
+            const bool first = m_clickedInto == box || event->type() == QEvent::MouseButtonDblClick;
+            m_clickedInto = nullptr;
+            if (!choosePart(box, edit, m->position().toPoint(), !first))
+                return false;
+            m_pressTaken = edit;
+            return true;
+        }
+        case QEvent::MouseMove:
+            return m_pressTaken == edit;
+        case QEvent::MouseButtonRelease: {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            if (m->button() == Qt::MiddleButton) {
+                // The X selection pasted as the clerk's keys would type it.
+                if (box->hasFocus())
+                    typeInto(box, edit, DateKey{DateKey::Paste, QGuiApplication::clipboard()->text(QClipboard::Selection)});
+                return true;
+            }
+            const bool taken = m_pressTaken == edit;
+            m_pressTaken = nullptr;
+            return taken;
+        }
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::InputMethod:
+            return boxEvent(box, edit, event);
+        default:
+            return false;
+        }
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut
-            && type != QEvent::MouseButtonPress && type != QEvent::Wheel)
+        if (type == QEvent::Shortcut)
+            return !readBeforeShortcut();
+        if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::MouseButtonPress
+            && type != QEvent::Wheel && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
+            && type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu && type != QEvent::DragEnter
+            && type != QEvent::DragMove && type != QEvent::Drop && type != QEvent::InputMethod)
             return false;
         auto *box = qobject_cast<QDateTimeEdit *>(watched);
-        if (!box || box->isReadOnly())
+        const bool onEdit = !box && watched->isWidgetType() && qobject_cast<QDateTimeEdit *>(static_cast<QWidget *>(watched)->parentWidget());
+        if (onEdit)
+            box = static_cast<QDateTimeEdit *>(static_cast<QWidget *>(watched)->parentWidget());
+        // A form the clerk does not type part by part keeps the toolkit's own ways.
+        if (!box || box->isReadOnly() || formOf(box).isEmpty())
             return false;
         QLineEdit *edit = editOf(box);
-        if (!edit)
+        if (!edit || (onEdit && watched != edit))
             return false;
-        switch (type) {
+        return onEdit ? editEvent(box, edit, event) : boxEvent(box, edit, event);
+    }
+
+    bool boxEvent(QDateTimeEdit *box, QLineEdit *edit, QEvent *event)
+    {
+        switch (event->type()) {
         case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::MouseFocusReason)
+                m_clickedInto = box;
             // Come back to by Shift+Tab, the box would select its last part: it selects its first,
             // as when come to by Tab.
-            if (static_cast<QFocusEvent *>(event)->reason() != Qt::BacktabFocusReason)
+            if (reason != Qt::BacktabFocusReason)
                 return false;
             QFocusEvent asByTab(QEvent::FocusIn, Qt::TabFocusReason);
             QCoreApplication::sendEvent(box, &asByTab);
             return true;
         }
         case QEvent::KeyPress: {
-            const auto *k = static_cast<QKeyEvent *>(event);
-            if (const std::optional<DateKey> key = dateKeyOf(k))
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (isCopy(k)) {
+                copySelection(edit);
+                return true;
+            }
+            if (const std::optional<DateKey> key = dateKeyOf(k)) {
+                if (key->kind == DateKey::Cut)
+                    copySelection(edit);
                 return typeInto(box, edit, *key);
+            }
             // A key that types nothing (the Shift for a capital or a colon) leaves the parts alone.
             if (typesNothing(k->key()))
                 return isTyping(box, edit);
-            if (k->key() == Qt::Key_Escape && isTyping(box, edit) && isChanged(box)) {
+            if (k->key() == Qt::Key_Escape) {
+                if (!isTyping(box, edit) || !isChanged(box))
+                    return false;
                 stopTyping(box, edit);
                 box->setDateTime(box->dateTime());
                 return true;
             }
-            return !readBeforeActing(box, edit);
+            // Any other key edits nothing and reads nothing: it goes on past the box, to the window.
+            k->ignore();
+            return true;
         }
+        case QEvent::InputMethod: {
+            const QString text = static_cast<QInputMethodEvent *>(event)->commitString();
+            return text.isEmpty() ? isTyping(box, edit) : typeInto(box, edit, DateKey{DateKey::Paste, text});
+        }
+        case QEvent::ContextMenu:
+            showMenu(box, edit, static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            event->ignore();
+            return true;
         case QEvent::Wheel:
             if (!box->hasFocus())
                 return isTyping(box, edit);
             return typeInto(box, edit, DateKey{static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? DateKey::Up : DateKey::Down});
         case QEvent::MouseButtonPress:
+            m_clickedInto = nullptr;
             if (const int arrow = arrowAt(box, edit, static_cast<QMouseEvent *>(event)->position().toPoint())) {
                 box->setFocus(Qt::MouseFocusReason);
                 return typeInto(box, edit, DateKey{arrow > 0 ? DateKey::Up : DateKey::Down});
             }
             return !readBeforeActing(box, edit);   // the calendar shows the date typed
-        default:
+        case QEvent::FocusOut:
             break;
+        default:
+            return false;
         }
         // The focus going elsewhere.
         if (!isTyping(box, edit))
@@ -377,7 +560,7 @@ DateTyping dateTyping(QDateTimeEdit *box)
     TypedDate t;
     if (!holds(box, editOf(box), dateBoxOf(box), t))
         return {};
-    return {t.parts, t.caret, t.anchor, t.changed};
+    return {t.parts, t.caret, t.anchor, t.changed, t.halfSet, t.halfBefore};
 }
 
 void setDateTyping(QDateTimeEdit *box, const DateTyping &typing)
@@ -387,6 +570,8 @@ void setDateTyping(QDateTimeEdit *box, const DateTyping &typing)
     t.caret = typing.caret;
     t.anchor = typing.anchor;
     t.changed = typing.changed;
+    t.halfSet = typing.halfSet;
+    t.halfBefore = typing.halfBefore;
     show(box, editOf(box), formOf(box), t);
 }
 

@@ -35,6 +35,8 @@ struct DateTyping {
     int caret = 0;
     int anchor = 0;
     bool changed = false;
+    bool halfSet = false;      // AM/PM set by the hour, `halfBefore` the clerk's
+    QString halfBefore;
 };
 DateTyping dateTyping(QDateTimeEdit *box);
 void setDateTyping(QDateTimeEdit *box, const DateTyping &typing);

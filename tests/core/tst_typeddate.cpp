@@ -51,9 +51,15 @@ DateKey keyNamed(const QString &name)
     static const QHash<QString, DateKey::Kind> kinds{
         {"Backspace", DateKey::Backspace}, {"Delete", DateKey::Delete}, {"Left", DateKey::Left}, {"Right", DateKey::Right},
         {"Home", DateKey::Home}, {"End", DateKey::End}, {"Tab", DateKey::Tab}, {"Shift+Tab", DateKey::Backtab},
-        {"Up", DateKey::Up}, {"Down", DateKey::Down}, {"Ctrl+A", DateKey::SelectAll}, {"Enter", DateKey::Enter}};
+        {"Up", DateKey::Up}, {"Down", DateKey::Down}, {"Ctrl+A", DateKey::SelectAll}, {"Enter", DateKey::Enter},
+        {"Ctrl+Left", DateKey::PartLeft}, {"Ctrl+Right", DateKey::PartRight}, {"Cut", DateKey::Cut}, {"Undo", DateKey::Undo},
+        {"Redo", DateKey::Redo}};
     if (name == QLatin1String("Shift+Left"))
         return {DateKey::Left, {}, true};
+    if (!kinds.contains(name) && name.startsWith(QLatin1String("Shift+")) && kinds.contains(name.mid(6)))
+        return {kinds.value(name.mid(6)), {}, true};
+    if (name.startsWith(QLatin1String("Paste:")))
+        return {DateKey::Paste, name.mid(6).replace(QLatin1Char('_'), QLatin1Char(' '))};
     if (kinds.contains(name))
         return {kinds.value(name)};
     return {DateKey::Text, name == QLatin1String("blank") ? QStringLiteral(" ") : name};
@@ -221,7 +227,28 @@ private slots:
                                                                    << "1|-Dec-2026" << at(2026, 12, 1);
         QTest::newRow("Delete over a separator removes nothing") << false << P::Day << "Right Delete Delete" << "16-|ec-2026" << QDateTime();
         QTest::newRow("typing over a selection across parts")
-            << false << P::Day << "End Shift+Left Shift+Left Shift+Left Shift+Left Shift+Left Shift+Left 9" << "16-De9|-" << QDateTime();
+            << false << P::Day << "End Right Shift+Left Shift+Left Shift+Left Shift+Left Shift+Left Shift+Left 9" << "16-De9|-" << QDateTime();
+        QTest::newRow("Home chooses the first part") << false << P::Year << "Home 5" << "5|-Dec-2026" << at(2026, 12, 5);
+        QTest::newRow("End chooses the last part") << false << P::Day << "End 2 5" << "16-Dec-25|" << at(2025, 12, 16);
+        QTest::newRow("Shift+Home stretches the selection") << false << P::Month << "Right Shift+Home 9" << "9|--2026" << QDateTime();
+        QTest::newRow("Ctrl+Right to the next part's start") << false << P::Day << "3 Ctrl+Right Ctrl+Right" << "3-Dec-|2026" << at(2026, 12, 3);
+        QTest::newRow("Ctrl+Right in the last part: the end") << false << P::Year << "Ctrl+Right" << "16-Dec-2026|" << at(2026, 12, 16);
+        QTest::newRow("Ctrl+Left to the part's start, then the one before") << false << P::Year << "Right Ctrl+Left Ctrl+Left"
+                                                                             << "16-|Dec-2026" << at(2026, 12, 16);
+        QTest::newRow("Shift+Ctrl+Right selects to the next part") << false << P::Day << "Ctrl+Right Shift+Ctrl+Right 1 1"
+                                                                   << "16-11|-2026" << at(2026, 11, 16);
+        QTest::newRow("a cut empties the selection") << false << P::Month << "Cut 1 1" << "16-11|-2026" << at(2026, 11, 16);
+        QTest::newRow("a cut without a selection cuts nothing") << false << P::Month << "Right Cut" << "16-Dec|-2026" << at(2026, 12, 16);
+        QTest::newRow("a paste types its text") << false << P::Day << "Paste:5-11" << "5-11|-2026" << at(2026, 11, 5);
+        QTest::newRow("a paste's blank goes on") << false << P::Day << "Paste:14_Nov_25" << "14-Nov-25|" << at(2025, 11, 14);
+        QTest::newRow("Undo takes back a run of typing") << false << P::Day << "1 4 Undo" << "|[16]-Dec-2026" << at(2026, 12, 16);
+        QTest::newRow("Undo, part by part") << false << P::Day << "1 4 Tab 1 1 Undo" << "14-|[Dec]-2026" << at(2026, 12, 14);
+        QTest::newRow("Undo twice, Redo") << false << P::Day << "1 4 Tab 1 1 Undo Undo Redo" << "14-|[Dec]-2026" << at(2026, 12, 14);
+        QTest::newRow("Undo back to the date shown, no further") << false << P::Day << "Right Backspace Undo Undo" << "16|-Dec-2026"
+                                                                 << at(2026, 12, 16);
+        QTest::newRow("a change after Undo: no Redo") << false << P::Day << "1 Undo 2 Redo" << "2|-Dec-2026" << at(2026, 12, 2);
+        QTest::newRow("Undo takes back a paste whole") << false << P::Day << "Paste:5-11 Undo" << "|[16]-Dec-2026" << at(2026, 12, 16);
+        QTest::newRow("Undo takes back a step") << false << P::Day << "Up Undo" << "|[16]-Dec-2026" << at(2026, 12, 16);
         QTest::newRow("Ctrl+A and the box's own form") << false << P::Month << "Ctrl+A 1 4 - D e c - 2 0 2 5" << "14-Dec-2025|"
                                                        << at(2025, 12, 14);
         QTest::newRow("Ctrl+A and the day alone") << false << P::Day << "Ctrl+A 1 4" << "14|--" << QDateTime();
@@ -241,6 +268,18 @@ private slots:
         QTest::newRow("13 with AM is no time") << true << P::Hour << "1 3 Tab Tab A" << "16-Dec-2026 13:41 A|" << QDateTime();
         QTest::newRow("the hour stepped round") << true << P::Hour << "1 2 Up" << "16-Dec-2026 |[01]:41 PM" << at(2026, 12, 16, 13, 41);
         QTest::newRow("AM/PM stepped") << true << P::AmPm << "Down" << "16-Dec-2026 04:41 |[AM]" << at(2026, 12, 16, 4, 41);
+        QTest::newRow("11 PM stepped up: 12 AM") << true << P::Hour << "1 1 Up" << "16-Dec-2026 |[12]:41 AM" << at(2026, 12, 16, 0, 41);
+        QTest::newRow("12 PM stepped down: 11 AM") << true << P::Hour << "1 2 Down" << "16-Dec-2026 |[11]:41 AM" << at(2026, 12, 16, 11, 41);
+        QTest::newRow("an evening hour stepped keeps PM") << true << P::Hour << "1 5 Up" << "16-Dec-2026 |[04]:41 PM" << at(2026, 12, 16, 16, 41);
+        QTest::newRow("07 into a PM box keeps PM") << true << P::Hour << "0 7" << "16-Dec-2026 07|:41 PM" << at(2026, 12, 16, 19, 41);
+        QTest::newRow("an hour set AM, the clerk's PM back after") << true << P::Hour << "0 Backspace 9" << "16-Dec-2026 9|:41 PM"
+                                                                   << at(2026, 12, 16, 21, 41);
+        QTest::newRow("AM typed after 13 stays the clerk's") << true << P::Hour << "1 3 Tab Tab A Shift+Tab Shift+Tab 1"
+                                                            << "16-Dec-2026 1|:41 A" << at(2026, 12, 16, 1, 41);
+        QTest::newRow("Ctrl+A and a whole date: the box's time") << true << P::Day << "Ctrl+A 1 5 - 1 2 - 2 0 2 6"
+                                                                 << "15-12-2026| : " << at(2026, 12, 15, 16, 41);
+        QTest::newRow("Ctrl+A and the hour alone: no time") << true << P::Day << "Ctrl+A 1 5 - 1 2 - 2 0 2 6 blank 9" << "15-12-2026 9|: "
+                                                            << QDateTime();
     }
     void keys()
     {

@@ -2,8 +2,8 @@
 
 #include "core/typeddate.h"
 
+#include <QKeySequence>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace testsupport {
 
@@ -155,8 +155,22 @@ DateModelKey dateKey(const QString &name)
     for (const DateModelKey &k : all)
         if (k.name == name)
             return k;
-    qFatal("no date key %s", qPrintable(name));
-    return {};
+    const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
+    if (sequence.count() != 1)
+        qFatal("no date key %s", qPrintable(name));
+    DateModelKey k = keyOf(sequence[0].key(), sequence[0].keyboardModifiers());
+    k.name = name;
+    return k;
+}
+
+DateModelKey keyOf(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    DateModelKey k{QKeySequence(QKeyCombination(modifiers, key)).toString(QKeySequence::PortableText), key, QString(), modifiers};
+    if (key >= Qt::Key_Space && key <= Qt::Key_ydiaeresis && !(modifiers & (Qt::ControlModifier | Qt::MetaModifier))) {
+        const QChar c(key);
+        k.text = modifiers & Qt::ShiftModifier ? QString(c) : QString(c.toLower());
+    }
+    return k;
 }
 
 DateModelState DateModel::start(int part) const
@@ -178,16 +192,150 @@ QString DateModel::text(const DateModelState &s) const
     return t;
 }
 
+namespace {
+
+bool typesText(const DateModelKey &key)
+{
+    return key.text.size() == 1 && key.text.at(0).isPrint()
+        && !(key.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// What Ctrl+Z and Ctrl+Y put back: the parts, the caret and the AM/PM rule's memory.
+DateModelState withoutHistory(DateModelState s)
+{
+    s.back.clear();
+    s.ahead.clear();
+    s.run = false;
+    return s;
+}
+
+} // namespace
+
 DateModelOutcome DateModel::press(const DateModelState &was, const DateModelKey &key) const
 {
+    const Qt::KeyboardModifiers mods = key.modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool shift = key.modifiers & Qt::ShiftModifier;
+    const bool undo = (mods == Qt::ControlModifier && !shift && key.key == Qt::Key_Z)
+        || (mods == Qt::AltModifier && !shift && key.key == Qt::Key_Backspace);
+    const bool redo = mods == Qt::ControlModifier && ((!shift && key.key == Qt::Key_Y) || (shift && key.key == Qt::Key_Z));
+    if (undo || redo) {
+        DateModelOutcome out{was, m_box.shown, false, {}};
+        std::vector<DateModelState> &from = undo ? out.state.back : out.state.ahead;
+        std::vector<DateModelState> &to = undo ? out.state.ahead : out.state.back;
+        if (from.empty())
+            return out;
+        to.push_back(withoutHistory(was));
+        DateModelState then = from.back();
+        from.pop_back();
+        then.back = out.state.back;
+        then.ahead = out.state.ahead;
+        out.state = then;
+        return out;
+    }
+    DateModelOutcome out = named(was, key);
+    if (out.left) {
+        out.state = withoutHistory(out.state);
+        return out;
+    }
+    DateModelState &s = out.state;
+    const bool typing = typesText(key) && !QStringLiteral("-/. :").contains(key.text);
+    if (s.parts != was.parts) {
+        // A run of characters typed is one change.
+        if (!typing || !was.run)
+            s.back.push_back(withoutHistory(was));
+        s.ahead.clear();
+        s.run = typing;
+    } else if (s.caret != was.caret || s.anchor != was.anchor) {
+        s.run = false;
+    }
+    return out;
+}
+
+DateModelOutcome DateModel::named(const DateModelState &was, const DateModelKey &key) const
+{
+    const Qt::KeyboardModifiers mods = key.modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool shift = key.modifiers & Qt::ShiftModifier;
+    DateModelOutcome out{was, m_box.shown, false, {}};
+    DateModelState &s = out.state;
+    const auto plain = [shift](Qt::Key k) { return DateModelKey{{}, k, {}, shift ? Qt::ShiftModifier : Qt::NoModifier}; };
+    switch (key.key) {
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        return typed(was, plain(Qt::Key_Up));
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        return typed(was, plain(Qt::Key_Down));
+    default:
+        break;
+    }
+    const auto pasted = [&] {
+        // Its text typed, a Tab as a blank, what types nothing left out.
+        for (const QChar c : m_box.clipboard) {
+            const QString typedChar = c == QLatin1Char('\t') ? QStringLiteral(" ") : QString(c);
+            if (typedChar.at(0).isPrint())
+                s = typed(s, DateModelKey{typedChar, Qt::Key_unknown, typedChar, {}}).state;
+        }
+        return out;
+    };
+    if (mods == Qt::NoModifier && shift && key.key == Qt::Key_Insert)
+        return pasted();
+    if (mods == Qt::ControlModifier) {
+        const QStringList &seps = separatorsOf(m_box.withTime);
+        const QList<int> starts = startsOf(s.parts, seps);
+        const int here = partHolding(s.caret, s.parts, seps);
+        switch (key.key) {
+        case Qt::Key_A:
+            if (!shift) {
+                s.anchor = 0;
+                s.caret = int(text(s).size());
+            }
+            return out;
+        case Qt::Key_V:
+            return shift ? out : pasted();
+        case Qt::Key_X:
+            return shift || s.caret == s.anchor ? out : typed(was, plain(Qt::Key_Delete));
+        case Qt::Key_Left:
+            s.caret = s.caret > starts.at(here) ? starts.at(here) : here > 0 ? starts.at(here - 1) : 0;
+            break;
+        case Qt::Key_Right:
+            s.caret = here < s.parts.size() - 1 ? starts.at(here + 1) : int(text(s).size());
+            break;
+        default:
+            return out;
+        }
+        if (!shift)
+            s.anchor = s.caret;
+        return out;
+    }
+    if (mods != Qt::NoModifier || key.key == Qt::Key_Insert)
+        return out;
+    return typed(was, key);
+}
+
+DateModelOutcome DateModel::typed(const DateModelState &was, const DateModelKey &key) const
+{
     DateModelOutcome out = step(was, key);
-    // An hour of 0 or 13 to 23 in the hour part gives AM/PM, whatever changed the hour.
-    if (m_box.withTime && !out.left && out.state.parts.at(Hour) != was.parts.at(Hour) && digits(out.state.parts.at(Hour), 1, 2)) {
-        const int h = out.state.parts.at(Hour).toInt();
-        if (h == 0)
-            out.state.parts[Half] = QStringLiteral("AM");
-        else if (h >= 13 && h <= 23)
-            out.state.parts[Half] = QStringLiteral("PM");
+    if (!m_box.withTime || out.left)
+        return out;
+    DateModelState &s = out.state;
+    // AM/PM is the clerk's: an hour of 0 or 13 to 23 sets it while the hour holds one, and gives
+    // his back after.
+    if (s.parts.at(Half) != was.parts.at(Half)) {
+        s.halfSet = false;
+        s.halfBefore.clear();
+    }
+    if (s.parts.at(Hour) != was.parts.at(Hour)) {
+        const int h = digits(s.parts.at(Hour), 1, 2) ? s.parts.at(Hour).toInt() : -1;
+        if (h == 0 || (h >= 13 && h <= 23)) {
+            if (!s.halfSet)
+                s.halfBefore = s.parts.at(Half);
+            s.halfSet = true;
+            s.parts[Half] = h == 0 ? QStringLiteral("AM") : QStringLiteral("PM");
+        } else if (s.halfSet) {
+            s.parts[Half] = s.halfBefore;
+            s.halfSet = false;
+            s.halfBefore.clear();
+        }
     }
     return out;
 }
@@ -219,7 +367,8 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
         s.caret = s.anchor = from;
     };
 
-    if (!key.text.isEmpty()) {
+    const bool shift = key.modifiers & Qt::ShiftModifier;
+    if (typesText(key)) {
         if (QStringLiteral("-/. :").contains(key.text)) {
             if (here < s.parts.size() - 1)
                 selectPart(here + 1);
@@ -254,12 +403,33 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
         return out;
     }
     case Qt::Key_Left:
-        s.caret = s.anchor = from != to ? from : qMax(0, s.caret - 1);
+        if (shift)
+            s.caret = qMax(0, s.caret - 1);
+        else
+            s.caret = s.anchor = from != to ? from : qMax(0, s.caret - 1);
         return out;
     case Qt::Key_Right:
-        s.caret = s.anchor = from != to ? to : qMin(length, s.caret + 1);
+        if (shift)
+            s.caret = qMin(length, s.caret + 1);
+        else
+            s.caret = s.anchor = from != to ? to : qMin(length, s.caret + 1);
+        return out;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // The first or the last part chosen; with Shift the selection stretched to the end.
+        if (shift)
+            s.caret = key.key == Qt::Key_Home ? 0 : length;
+        else
+            selectPart(key.key == Qt::Key_Home ? 0 : int(s.parts.size()) - 1);
         return out;
     case Qt::Key_Tab:
+        if (shift) {
+            if (here > 0) {
+                selectPart(here - 1);
+                return out;
+            }
+            break;
+        }
         if (here < s.parts.size() - 1) {
             selectPart(here + 1);
             return out;
@@ -298,6 +468,13 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
             int h = digits(p, 1, 2) && p.toInt() <= 23 ? p.toInt() : shown.time().hour();
             h = h % 12 == 0 ? 12 : h % 12;
             stepped = twoDigits(wrap(h, 1, 12));
+            // Past 11 or back from 12 AM/PM turns, as a clock's.
+            if ((by > 0 && h == 11) || (by < 0 && h == 12)) {
+                const int half = halfNamed(s.parts.at(Half)) >= 0 ? halfNamed(s.parts.at(Half)) : (shown.time().hour() < 12 ? 0 : 1);
+                s.parts[Half] = half == 0 ? QStringLiteral("PM") : QStringLiteral("AM");
+            }
+            s.halfSet = false;
+            s.halfBefore.clear();
             break;
         }
         case Minute: {
@@ -317,6 +494,8 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (shift)
+            return out;
         break;
     default:
         return out;
@@ -335,7 +514,8 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
         year -= 100;
     QDate date(year, month, day);
     QTime time = m_box.shown.time();
-    if (m_box.withTime) {
+    // A date typed whole over the whole box: the time parts left empty are the box's.
+    if (m_box.withTime && !(p.at(Hour).isEmpty() && p.at(Minute).isEmpty() && p.at(Half).isEmpty())) {
         const int half = halfNamed(p.at(Half));
         const int h = digits(p.at(Hour), 1, 2) ? p.at(Hour).toInt() : -1;
         const int min = digits(p.at(Minute), 1, 2) ? p.at(Minute).toInt() : -1;

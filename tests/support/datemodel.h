@@ -9,7 +9,7 @@
 // separators stay where the box shows them: Backspace at the start of a part and Delete at its
 // end step over one and remove nothing. A separator typed ("-", "/", ".", a blank, ":") or Tab
 // goes to the next part and selects it, Shift+Tab to the part before; Tab from the last part,
-// Shift+Tab from the first and Enter leave the box. An hour of 13 to 23 or 0 typed into the hour
+// Shift+Tab from the first and Enter (without Shift) leave the box. An hour of 13 to 23 or 0 typed into the hour
 // sets AM/PM. Up and Down step the part where the caret is, within its own range (the day 1 to
 // 31, the month 1 to 12, the hour 1 to 12, the minutes 0 to 59; AM/PM turns), from what the part
 // holds when it reads, else from what the box shows, and select it. Nothing is read until the
@@ -21,9 +21,24 @@
 // A, AM, P or PM; the seconds the box does not show stay while the time is the one it showed. A
 // date that does not exist, or one outside the box's dates, is refused in words that say what the
 // box shows; the box keeps the focus and the parts stay as typed.
+//
+// The box is closed while the clerk types: a key or event the rule does not name leaves the parts,
+// the caret and the box's date as they were and reads nothing. Named besides: Home and End choose
+// the first and the last part, with Shift they stretch the selection, as Shift+Left and
+// Shift+Right do; Ctrl+Left and Ctrl+Right move the caret to the start of a part; PageUp,
+// PageDown and Up and Down with any modifier step the part as Up and Down do; the hour stepped
+// past 11 or 12 turns AM/PM as a clock does. Ctrl+A selects all; Ctrl+V and Shift+Insert type what
+// the clipboard holds as keys would, as one change; Ctrl+X empties the selection as Delete does,
+// Ctrl+C and Ctrl+Insert change nothing. Ctrl+Z and Alt+Backspace take back the last change to the
+// parts (a run of characters typed one after the other is one change), Ctrl+Y and Ctrl+Shift+Z
+// make it again, back to the parts shown when the clerk began. The AM/PM part is the clerk's: an
+// hour of 0 or 13 to 23 sets it only while the hour holds one, and gives it back after. Over a
+// date and time box whose time parts are all empty (Ctrl+A and a whole date), the time is the
+// box's.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace testsupport {
 
@@ -38,8 +53,10 @@ struct DateModelKey {
 // lower case), Tab, Shift+Tab, Backspace, Delete, Left, Right, Up, Down and Enter, and keys as
 // foreign layouts send them (a digit and a slash with Shift).
 QList<DateModelKey> allDateKeys();
-// The key of that name among allDateKeys().
+// The key of that name among allDateKeys(), else as named with its modifiers ("Ctrl+Z", "PageDown").
 DateModelKey dateKey(const QString &name);
+// A key as the keyboard sends it: the text it types with these modifiers (none with Ctrl).
+DateModelKey keyOf(Qt::Key key, Qt::KeyboardModifiers modifiers);
 
 struct DateModelBox {
     bool withTime = false;           // "dd-MMM-yyyy hh:mm AP", else "dd-MMM-yyyy"
@@ -47,6 +64,7 @@ struct DateModelBox {
     QDateTime shown;                 // what the box showed when the clerk came to it
     QDate today;
     QDate minimum = QDate(1752, 9, 14), maximum = QDate(9999, 12, 31);
+    QString clipboard;               // what a paste types
     QString format() const;
     int partCount() const { return withTime ? 6 : 3; }
 };
@@ -55,6 +73,10 @@ struct DateModelState {
     QStringList parts;
     int caret = 0, anchor = 0;       // in the box's text
     bool changed = false;            // the clerk changed a part since the box last showed its date
+    bool halfSet = false;            // AM/PM set by the hour, `halfBefore` the clerk's
+    QString halfBefore;
+    std::vector<DateModelState> back, ahead;   // what Ctrl+Z and Ctrl+Y go back and on to
+    bool run = false;                // the last change typed a character
     friend bool operator==(const DateModelState &, const DateModelState &) = default;
 };
 
@@ -76,6 +98,8 @@ public:
 
 private:
     DateModelOutcome step(const DateModelState &s, const DateModelKey &key) const;
+    DateModelOutcome typed(const DateModelState &s, const DateModelKey &key) const;
+    DateModelOutcome named(const DateModelState &s, const DateModelKey &key) const;
     DateModelBox m_box;
 };
 

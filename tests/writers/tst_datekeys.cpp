@@ -14,11 +14,16 @@
 #include "windowhelpers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMetaEnum>
+#include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -74,9 +79,10 @@ class TestDateKeys : public QObject {
 
     QDateTimeEdit *boxOf(Kind kind) const { return m_boxes[int(kind)]; }
 
-    DateModelBox modelBox(Kind kind, const QDateTime &shown) const
+    DateModelBox modelBox(Kind kind, const QDateTime &shown, const QString &clipboard = {}) const
     {
         DateModelBox b;
+        b.clipboard = clipboard;
         b.withTime = kind == Kind::DateTime;
         b.birth = kind == Kind::Birth;
         b.shown = kind == Kind::DateTime ? shown : QDateTime(shown.date(), boxOf(kind)->time());
@@ -108,12 +114,12 @@ class TestDateKeys : public QObject {
         DateModel model;
         DateModelState start;
     };
-    std::optional<Came> cameToTheRow()
+    std::optional<Came> cameToTheRow(const QString &clipboard = {})
     {
         QFETCH(Kind, kind);
         QFETCH(QDateTime, shown);
         QFETCH(int, startPart);
-        const DateModel model(modelBox(kind, shown));
+        const DateModel model(modelBox(kind, shown, clipboard));
         if (!comeTo(kind, model, startPart))
             return std::nullopt;
         return Came{boxOf(kind), kind, model, model.start(startPart)};
@@ -182,7 +188,7 @@ class TestDateKeys : public QObject {
     };
     void walk(Walk &w, const DateModelState &from, QList<DateModelKey> &sequence, int depth)
     {
-        const QString seen = QStringLiteral("%1|%2|%3|%4").arg(w.model->text(from)).arg(from.caret).arg(from.anchor).arg(from.changed);
+        const QString seen = QStringLiteral("%1|%2|%3|%4|%5").arg(w.model->text(from)).arg(from.caret).arg(from.anchor).arg(from.changed).arg(from.halfSet ? from.halfBefore : QStringLiteral("-"));
         if (depth == 0 || w.walked.value(seen, 0) >= depth || w.faults.size() >= 20)
             return;
         w.walked.insert(seen, depth);
@@ -191,7 +197,7 @@ class TestDateKeys : public QObject {
                 w.box->setDateTime(w.model->box().shown);
             if (!inBox(w.box))
                 w.box->setFocus(Qt::OtherFocusReason);
-            ui::setDateTyping(w.box, {from.parts, from.caret, from.anchor, from.changed});
+            ui::setDateTyping(w.box, {from.parts, from.caret, from.anchor, from.changed, from.halfSet, from.halfBefore});
             if (m_answers->count() > 1000)
                 m_answers->clear();
             const int said = m_answers->count();
@@ -205,6 +211,103 @@ class TestDateKeys : public QObject {
                 walk(w, want.state, sequence, depth - 1);
             sequence.removeLast();
         }
+    }
+
+    // The keys pressed one after the other from `state`, each compared with the model; the first
+    // difference, or empty.
+    QString pressedAsTheModel(QDateTimeEdit *box, const DateModel &model, DateModelState &state, const QList<DateModelKey> &keys)
+    {
+        QList<DateModelKey> done;
+        for (const DateModelKey &k : keys) {
+            const int said = m_answers->count();
+            press(box, k);
+            done << k;
+            const DateModelOutcome want = model.press(state, k);
+            if (const QString d = differences(box, model, want, said); !d.isEmpty())
+                return QStringLiteral("%1: %2").arg(named(done), d);
+            state = want.state;
+        }
+        return {};
+    }
+
+    // Where the caret stands in the box's text.
+    static QPoint caretIn(QLineEdit *edit)
+    {
+        return testsupport::dateCharacterAt(qobject_cast<QDateTimeEdit *>(edit->parentWidget()), edit->cursorPosition());
+    }
+
+    // The box's context menu opened as a right click opens it, `inMenu` done while it is open.
+    static void withMenu(QDateTimeEdit *box, const std::function<void(QMenu *)> &inMenu)
+    {
+        QTimer::singleShot(0, box, [inMenu] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                inMenu(menu);
+        });
+        QLineEdit *edit = editOf(box);
+        const QPoint at = edit->mapFrom(box->window(), caretIn(edit));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &click);
+        (void)QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000);
+    }
+    static QString captionOf(const QAction *a) { return a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0); }
+
+    // The menu's action `name` chosen as a clerk chooses it; false when it offers no such action.
+    static bool chooseFromMenu(QDateTimeEdit *box, const QString &name)
+    {
+        bool found = false;
+        withMenu(box, [&found, name](QMenu *menu) {
+            for (QAction *a : menu->actions())
+                if (captionOf(a) == name && a->isEnabled()) {
+                    found = true;
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        return found;
+    }
+
+    // The captions of the menu's actions.
+    static QStringList menuOffers(QDateTimeEdit *box)
+    {
+        QStringList offers;
+        withMenu(box, [&offers](QMenu *menu) {
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    offers << captionOf(a);
+            menu->close();
+        });
+        return offers;
+    }
+
+    // Text dropped on the box, as a drag from another program ends over it.
+    static void dropOn(QDateTimeEdit *box, const QString &text)
+    {
+        QLineEdit *edit = editOf(box);
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = edit->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+    }
+
+    // A middle click into the box's text, as the X selection is pasted.
+    static void middleClick(QDateTimeEdit *box)
+    {
+        QLineEdit *edit = editOf(box);
+        QTest::mouseClick(box->window()->windowHandle(), Qt::MiddleButton, {}, caretIn(edit));
+    }
+
+    static void inputMethodText(QDateTimeEdit *box, const QString &text)
+    {
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &typed);
     }
 
 private slots:
@@ -286,19 +389,237 @@ private slots:
         const auto &[box, kind, model, start] = *came;
         QFETCH(QString, keys);
         DateModelState state = start;
-        QList<DateModelKey> done;
-        for (const DateModelKey &k : keysNamed(keys)) {
-            const int said = m_answers->count();
-            press(box, k);
-            done << k;
-            const DateModelOutcome want = model.press(state, k);
-            const QString d = differences(box, model, want, said);
-            QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(named(done), d)));
-            state = want.state;
-        }
+        const QString d = pressedAsTheModel(box, model, state, keysNamed(keys));
+        QVERIFY2(d.isEmpty(), qPrintable(d));
         QFETCH(QDateTime, holds);
         QCOMPARE(box->dateTime(), kind == Kind::DateTime ? holds : QDateTime(holds.date(), box->time()));
         QCOMPARE(m_answers->count(), 0);
+    }
+
+    // The keys, clicks and menus outside the keys of the first rule, and how the box reads them:
+    // "click@N" a click on the text's character N, "middle" a middle click (the X selection
+    // pasted), "menu:Step_up" that action of the box's context menu, "drop:T" the text T dropped
+    // on the box, "im:T" the text an input method gives; any other a key. Start part -1: the box
+    // not come to, the focus in the field before it. A row of keys only is compared with the model
+    // key by key; each row gives the date it must, with so many refusals.
+    void closedBox_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QDateTime>("shown");
+        QTest::addColumn<int>("startPart");
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QDateTime>("holds");
+        QTest::addColumn<int>("refusals");
+        const auto at = [](int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
+        const QDateTime dec17 = at(2026, 12, 17), dec16 = at(2026, 12, 16);
+        // Ctrl+Z and Ctrl+Y take back and make again the clerk's changes, none read.
+        QTest::newRow("after 17, Backspace, Ctrl+Z: the 17th") << Kind::Date << dec17 << 0 << "Right Backspace Ctrl+Z Enter" << "" << dec17 << 0;
+        QTest::newRow("3 over the day, Ctrl+Z: the 17th") << Kind::Date << dec17 << 0 << "3 Ctrl+Z Enter" << "" << dec17 << 0;
+        QTest::newRow("12 into the hour, Ctrl+Z: 09:05") << Kind::DateTime << at(2026, 12, 17, 9, 5) << 3 << "1 2 Ctrl+Z Enter" << ""
+                                                       << at(2026, 12, 17, 9, 5) << 0;
+        QTest::newRow("Alt+Backspace takes back") << Kind::Date << dec17 << 0 << "Right Backspace Alt+Backspace Enter" << "" << dec17 << 0;
+        QTest::newRow("Ctrl+Z twice, Ctrl+Y") << Kind::Date << dec17 << 0 << "3 Tab 1 1 Ctrl+Z Ctrl+Z Ctrl+Y Enter" << "" << at(2026, 12, 3) << 0;
+        QTest::newRow("Ctrl+Shift+Z makes again") << Kind::Date << dec17 << 0 << "3 Ctrl+Z Ctrl+Shift+Z Enter" << "" << at(2026, 12, 3) << 0;
+        // PageUp, PageDown and Up and Down with a modifier step the part under the caret.
+        QTest::newRow("15, Tab, PageDown: the month") << Kind::Date << dec17 << 0 << "1 5 Tab PgDown Enter" << "" << at(2026, 11, 15) << 0;
+        QTest::newRow("PageDown in the minutes") << Kind::DateTime << at(2026, 12, 17, 9, 5) << 4 << "PgDown Enter" << ""
+                                                 << at(2026, 12, 17, 9, 4) << 0;
+        QTest::newRow("Ctrl+Up in the minutes") << Kind::DateTime << at(2026, 12, 17, 9, 5) << 4 << "Ctrl+Up Enter" << ""
+                                                << at(2026, 12, 17, 9, 6) << 0;
+        QTest::newRow("Alt+Down in the day after typing") << Kind::Date << dec17 << 0 << "1 5 Alt+Down Enter" << "" << at(2026, 12, 14) << 0;
+        // Keys that edit nothing read nothing; Ctrl+Left and Ctrl+Right move part by part.
+        QTest::newRow("31 Ctrl+Right 12 at 30-Nov: one refusal") << Kind::Date << at(2026, 11, 30) << 0 << "3 1 Ctrl+Right 1 2 Enter" << ""
+                                                                 << at(2026, 11, 30) << 1;
+        QTest::newRow("31 Ctrl+Right Ctrl+Shift+Right 12 at 30-Nov") << Kind::Date << at(2026, 11, 30) << 0
+                                                                     << "3 1 Ctrl+Right Ctrl+Shift+Right 1 2 Enter" << "" << at(2026, 12, 31) << 0;
+        QTest::newRow("Ctrl+Left back to the day") << Kind::Date << dec17 << 1 << "1 1 Ctrl+Left Ctrl+Left Delete Delete 5 Enter" << ""
+                                                   << at(2026, 11, 5) << 0;
+        QTest::newRow("Ctrl+X over the month, 11") << Kind::Date << dec17 << 1 << "Ctrl+X 1 1 Enter" << "" << at(2026, 11, 17) << 0;
+        QTest::newRow("Insert, Ctrl+C, F4, Alt+Left read nothing") << Kind::Date << at(2026, 11, 30) << 0
+                                                                   << "3 1 Ins Ctrl+C F4 Alt+Left Tab 1 0 Enter" << "" << at(2026, 10, 31) << 0;
+        QTest::newRow("Ctrl+V types the clipboard") << Kind::Date << dec17 << 0 << "Ctrl+V Enter" << "5-11" << at(2026, 11, 5) << 0;
+        QTest::newRow("Shift+Insert types the clipboard") << Kind::Date << dec17 << 1 << "Shift+Ins Enter" << "Nov" << at(2026, 11, 17) << 0;
+        // A click chooses the part whole; a further click into it puts the caret there.
+        QTest::newRow("a click into the day, 14") << Kind::Date << dec16 << -1 << "click@1 1 4 Enter" << "" << at(2026, 12, 14) << 0;
+        QTest::newRow("a click into a birth date's day, a whole date")
+            << Kind::Birth << at(1980, 1, 1) << -1 << "click@1 1 4 - 1 1 - 1 9 8 5 Enter" << "" << at(1985, 11, 14) << 0;
+        QTest::newRow("a click, Home, a whole date") << Kind::Date << dec16 << -1 << "click@5 Home 1 4 - 1 2 - 2 0 2 5 Enter" << ""
+                                                     << at(2025, 12, 14) << 0;
+        QTest::newRow("a click, End, the year") << Kind::Date << dec16 << -1 << "click@1 End 2 5 Enter" << "" << at(2025, 12, 16) << 0;
+        QTest::newRow("a click into the year, 25") << Kind::Date << dec16 << -1 << "click@8 2 5 Enter" << "" << at(2025, 12, 16) << 0;
+        QTest::newRow("a further click puts the caret") << Kind::Date << dec16 << -1 << "click@1 click@1 Delete 5 Enter" << ""
+                                                        << at(2026, 12, 15) << 0;
+        QTest::newRow("a click into the hour, 7") << Kind::DateTime << at(2026, 12, 16, 16, 41) << -1 << "click@13 7 Enter" << ""
+                                                  << at(2026, 12, 16, 19, 41) << 0;
+        // Pastes, menus and input methods go through the parts; a drop does nothing.
+        QTest::newRow("a middle click pastes") << Kind::Date << dec17 << 1 << "middle Enter" << "Nov" << at(2026, 11, 17) << 0;
+        QTest::newRow("the menu's step while typing") << Kind::Date << dec17 << 0 << "3 menu:Step_up Enter" << "" << at(2026, 12, 4) << 0;
+        QTest::newRow("the menu's undo") << Kind::Date << dec17 << 0 << "3 menu:Undo Enter" << "" << dec17 << 0;
+        QTest::newRow("the menu's paste") << Kind::Date << dec17 << 0 << "menu:Paste Enter" << "5" << at(2026, 12, 5) << 0;
+        QTest::newRow("a drop does nothing") << Kind::Date << dec17 << 0 << "drop:05 Enter" << "" << dec17 << 0;
+        QTest::newRow("an input method's text") << Kind::Date << dec17 << 0 << "im:05 Enter" << "" << at(2026, 12, 5) << 0;
+        // The hour turns AM/PM as a clock; AM/PM is the clerk's; a whole date over the whole box.
+        QTest::newRow("11:30 AM, Up: 12:30 PM") << Kind::DateTime << at(2026, 12, 17, 11, 30) << 3 << "Up Enter" << ""
+                                                << at(2026, 12, 17, 12, 30) << 0;
+        QTest::newRow("12:30 PM, Down: 11:30 AM") << Kind::DateTime << at(2026, 12, 17, 12, 30) << 3 << "Down Enter" << ""
+                                                  << at(2026, 12, 17, 11, 30) << 0;
+        QTest::newRow("11:30 PM, Up: 12:30 AM") << Kind::DateTime << at(2026, 12, 17, 23, 30) << 3 << "Up Enter" << ""
+                                                << at(2026, 12, 17, 0, 30) << 0;
+        QTest::newRow("07 into the hour of a PM box") << Kind::DateTime << dec16.addSecs(16 * 3600 + 41 * 60) << 3 << "0 7 Enter" << ""
+                                                      << at(2026, 12, 16, 19, 41) << 0;
+        QTest::newRow("Ctrl+A and a whole date in a date and time box")
+            << Kind::DateTime << at(2026, 12, 16, 16, 41) << 0 << "Ctrl+A 1 5 - 1 2 - 2 0 2 6 Enter" << "" << at(2026, 12, 15, 16, 41) << 0;
+    }
+    void closedBox()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QDateTime, shown);
+        QFETCH(int, startPart);
+        QFETCH(QString, actions);
+        QFETCH(QString, clipboard);
+        QGuiApplication::clipboard()->setText(clipboard);
+        QGuiApplication::clipboard()->setText(clipboard, QClipboard::Selection);
+        QDateTimeEdit *box = boxOf(kind);
+        const DateModel model(modelBox(kind, shown, clipboard));
+        DateModelState state;
+        if (startPart >= 0) {
+            QVERIFY(comeTo(kind, model, startPart));
+            state = model.start(startPart);
+        } else {
+            if (QApplication::focusWidget())
+                testsupport::pressKey(box, Qt::Key_Escape);
+            box->setDateTime(shown);
+            m_before[int(kind)]->setFocus(Qt::OtherFocusReason);
+        }
+        const QStringList tokens = actions.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool modelled = startPart >= 0;
+        for (const QString &t : tokens)
+            modelled = modelled && !t.contains(QLatin1Char('@')) && !t.contains(QLatin1Char(':')) && t != QLatin1String("middle");
+        for (const QString &t : tokens) {
+            if (t.startsWith(QLatin1String("click@")))
+                testsupport::clickIntoDate(box, t.mid(6).toInt());
+            else if (t == QLatin1String("middle"))
+                middleClick(box);
+            else if (t.startsWith(QLatin1String("menu:")))
+                QVERIFY2(chooseFromMenu(box, t.mid(5).replace(QLatin1Char('_'), QLatin1Char(' '))), qPrintable(t));
+            else if (t.startsWith(QLatin1String("drop:")))
+                dropOn(box, t.mid(5));
+            else if (t.startsWith(QLatin1String("im:")))
+                inputMethodText(box, t.mid(3));
+            else if (modelled) {
+                const QString d = pressedAsTheModel(box, model, state, {testsupport::dateKey(t)});
+                QVERIFY2(d.isEmpty(), qPrintable(d));
+            } else
+                press(box, testsupport::dateKey(t));
+        }
+        QFETCH(QDateTime, holds);
+        QCOMPARE(box->dateTime(), kind == Kind::DateTime ? holds : QDateTime(holds.date(), box->time()));
+        QTEST(int(m_answers->count()), "refusals");
+    }
+
+    // Every key the toolkit names, alone and with Shift, Ctrl, Alt and Ctrl+Shift, and a paste by
+    // a middle click, a drop, an input method's text and each action of the context menu, from a
+    // few states the clerk's keys leave in each kind of box: the box does what the model does, and
+    // what the model does not name leaves the parts, the caret and the date as they were, reads
+    // nothing and opens nothing. The context menu offers only what the model names.
+    void everyKeyAndEvent_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QDateTime>("shown");
+        QTest::addColumn<int>("startPart");
+        QTest::addColumn<QString>("prefix");
+        const QDateTime date(QDate(2026, 11, 30), QTime()), dateTime(QDate(2026, 12, 16), QTime(11, 41));
+        for (const auto &[kind, name, shown] : {std::tuple{Kind::Date, "date", date}, {Kind::DateTime, "date and time", dateTime}}) {
+            QTest::addRow("%s, come to", name) << kind << shown << 0 << "";
+            QTest::addRow("%s, 3 typed", name) << kind << shown << 0 << "3";
+            QTest::addRow("%s, month typed, Tab", name) << kind << shown << 1 << "1 Tab";
+        }
+        QTest::addRow("date and time, hour typed") << Kind::DateTime << dateTime << 3 << "1";
+        // A date of birth differs in how it reads a year, not in its keys.
+        QTest::addRow("birth, 3 typed") << Kind::Birth << QDateTime(QDate(1985, 11, 14), QTime()) << 0 << "3";
+    }
+    void everyKeyAndEvent()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QDateTime, shown);
+        QFETCH(int, startPart);
+        QFETCH(QString, prefix);
+        const QString pasted = QStringLiteral("1-2");
+        QGuiApplication::clipboard()->setText(pasted);
+        QGuiApplication::clipboard()->setText(pasted, QClipboard::Selection);
+        QDateTimeEdit *box = boxOf(kind);
+        const DateModel model(modelBox(kind, shown, pasted));
+        DateModelState from = model.start(startPart);
+        QVERIFY(comeTo(kind, model, startPart));
+        const QString came = pressedAsTheModel(box, model, from, keysNamed(prefix));
+        QVERIFY2(came.isEmpty(), qPrintable(came));
+
+        struct Trial {
+            QString name;
+            std::function<void()> act;
+            DateModelKey asKey;      // what the model reads it as
+        };
+        QList<Trial> trials;
+        const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+        const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                                   Qt::ControlModifier | Qt::ShiftModifier};
+        for (int i = 0; i < keys.keyCount(); ++i) {
+            const auto key = Qt::Key(keys.value(i));
+            // The menu key opens the context menu, tried below by its actions.
+            if (key == Qt::Key_unknown || key == Qt::Key_Menu)
+                continue;
+            for (const Qt::KeyboardModifiers m : modifiers) {
+                const DateModelKey k = testsupport::keyOf(key, m);
+                trials.append({k.name, [box, k] { press(box, k); }, k});
+            }
+        }
+        const DateModelKey paste = testsupport::dateKey(QStringLiteral("Shift+Ins"));
+        const DateModelKey nothing = testsupport::keyOf(Qt::Key_F35, Qt::NoModifier);
+        trials.append({QStringLiteral("a middle click"), [box] { middleClick(box); }, paste});
+        trials.append({QStringLiteral("a drop"), [box] { dropOn(box, QStringLiteral("05")); }, nothing});
+        trials.append({QStringLiteral("an input method's text"), [box, pasted] { inputMethodText(box, pasted); }, paste});
+        const QList<QPair<QString, QString>> menu{{"Undo", "Ctrl+Z"},         {"Redo", "Ctrl+Y"},  {"Cut", "Ctrl+X"},
+                                                  {"Copy", "Ctrl+C"},         {"Paste", "Ctrl+V"}, {"Delete", "Ctrl+X"},
+                                                  {"Select All", "Ctrl+A"},   {"Step up", "Up"},   {"Step down", "Down"}};
+        for (const auto &[action, key] : menu)
+            trials.append({QStringLiteral("the menu's ") + action, [box, action] { chooseFromMenu(box, action); }, testsupport::dateKey(key)});
+
+        QStringList faults;
+        QStringList names;
+        for (const auto &m : menu)
+            names << m.first;
+        comeTo(kind, model, startPart);
+        pressedAsTheModel(box, model, from, keysNamed(prefix));
+        for (const QString &offered : menuOffers(box))
+            if (!names.contains(offered))
+                faults << QStringLiteral("the menu offers %1").arg(offered);
+        for (const Trial &t : trials) {
+            if (faults.size() >= 20)
+                break;
+            if (QGuiApplication::clipboard()->text() != pasted)   // a copy or a cut before
+                QGuiApplication::clipboard()->setText(pasted);
+            comeTo(kind, model, startPart);
+            for (const DateModelKey &k : keysNamed(prefix))
+                press(box, k);
+            const int said = m_answers->count();
+            t.act();
+            QString d;
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                d = QStringLiteral("opens %1").arg(QString::fromLatin1(popup->metaObject()->className()));
+                popup->close();
+            } else if (t.asKey.key == Qt::Key_Escape) {
+                // Esc gives the box its date back.
+                if (m_answers->count() != said || box->dateTime() != shown || (inBox(box) && editOf(box)->text() != model.text(model.start(0))))
+                    d = QStringLiteral("Esc: holds %1, shows \"%2\"").arg(box->dateTime().toString(), editOf(box)->text());
+            } else {
+                d = differences(box, model, model.press(from, t.asKey), said);
+            }
+            if (!d.isEmpty())
+                faults << QStringLiteral("%1 %2: %3").arg(prefix, t.name, d);
+        }
+        qInfo("%lld tried", qint64(trials.size()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // A date the program writes into the box while the clerk types (a record shown, a session
