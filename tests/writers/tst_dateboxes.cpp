@@ -82,7 +82,7 @@ enum class Finish { InTurn, Tab, Up, Wheel, UpArrow };
 struct Keyboard {
     QString name;
     QDateTimeEdit::Section into = QDateTimeEdit::DaySection;
-    bool byShiftTab = false, timeOnly = false, capsLock = false;
+    bool byShiftTab = false, timeOnly = false, capsLock = false, singleClick = false;
     Finish finish = Finish::InTurn;
     std::function<QString(const QDateTime &was, const QString &format)> text;
     std::function<QDateTime(const QDateTime &was)> holds;
@@ -147,6 +147,9 @@ const QList<Keyboard> &keyboard()
          .text = [](const QDateTime &was, const QString &) { return unlike(was.date()).toString(QStringLiteral("d-M")); },
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), unlike(was.date()).month() + 1, unlike(was.date()).day()); },
         },
+        {.name = QStringLiteral("a click into the day, the day"), .singleClick = true,
+         .text = [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), was.date().month(), dayUnlike(was)); }},
         {.name = QStringLiteral("come back to by Shift+Tab, the day"), .byShiftTab = true,
          .text = [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), was.date().month(), dayUnlike(was)); }},
@@ -375,7 +378,8 @@ private slots:
     // Every date box of every window typed into as a clerk types at a keyboard, Shift pressed and
     // released for a capital, a colon and Shift+Tab, Caps Lock for capitals: the day, the month by
     // name in capitals and in lower case, the whole form the box shows, the parts one after the
-    // other with Tab between them, each part into its own, the day after coming back by Shift+Tab;
+    // other with Tab between them, each part into its own, the day after a click into it and after
+    // coming back by Shift+Tab;
     // in a date and time box a time into the hour, the minutes and AM/PM. Each text finished in
     // turn by Tab, Enter or a click elsewhere (or by Up, the wheel or the up arrow, which step the
     // part the caret is in, and then Tab) is what the box holds once left; Tab leaves the box from
@@ -405,11 +409,16 @@ private slots:
         const auto focusName = [] {
             return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing");
         };
-        const auto clickInto = [](QDateTimeEdit *box, QDateTimeEdit::Section part) {
+        // A double-click into the part, or a click as a clerk clicks a part to type it.
+        const auto clickInto = [](QDateTimeEdit *box, QDateTimeEdit::Section part, bool once = false) {
             static const QMap<QDateTimeEdit::Section, QString> letters{
                 {QDateTimeEdit::DaySection, "d"}, {QDateTimeEdit::MonthSection, "M"}, {QDateTimeEdit::YearSection, "y"},
                 {QDateTimeEdit::HourSection, "h"}, {QDateTimeEdit::MinuteSection, "m"}, {QDateTimeEdit::AmPmSection, "AP"}};
-            testsupport::doubleClickIntoDate(box, int(box->displayFormat().indexOf(letters.value(part))) + 1);
+            const int at = int(box->displayFormat().indexOf(letters.value(part))) + 1;
+            if (once)
+                testsupport::clickIntoDate(box, at);
+            else
+                testsupport::doubleClickIntoDate(box, at);
         };
 
         // Show, where the window has one, with a date typed; Show, Save or Update with a text that
@@ -485,7 +494,7 @@ private slots:
                     clickInto(box, QDateTimeEdit::DaySection);
                     testsupport::pressKey(w, Qt::Key_A, Qt::ControlModifier);
                 } else {
-                    clickInto(box, k.into);
+                    clickInto(box, k.into, k.singleClick);
                 }
                 if (QApplication::focusWidget() != box) {
                     faults << QStringLiteral("%1, %2: the focus is in %3").arg(nameOf(box), k.name, focusName());

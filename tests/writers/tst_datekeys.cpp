@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMetaEnum>
 #include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -620,6 +622,40 @@ private slots:
         }
         qInfo("%lld tried", qint64(trials.size()));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A window's shortcut leaves the box first, as a click on its button does: the parts are read
+    // before it acts, and what is no date is refused and stops it.
+    void aWindowsShortcutReadsFirst_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("saved");     // invalid: not pressed
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("3, Alt+S") << "3 Alt+S" << QDate(2026, 11, 3) << 0;
+        QTest::newRow("3, F5") << "3 F5" << QDate(2026, 11, 3) << 0;
+        QTest::newRow("3, Ctrl+Z, Alt+S") << "3 Ctrl+Z Alt+S" << QDate(2026, 11, 30) << 0;
+        QTest::newRow("31, Alt+S: refused, not saved") << "3 1 Alt+S" << QDate() << 1;
+        QTest::newRow("31, F5: refused, not saved") << "3 1 F5" << QDate() << 1;
+    }
+    void aWindowsShortcutReadsFirst()
+    {
+        QFETCH(QString, keys);
+        // The window's own button with its key and an F-key of the window's, which note what the
+        // box holds when pressed (by its key the button is down at once, clicked a moment later).
+        QList<QDateTime> pressed;
+        QPushButton save(QStringLiteral("&Save"), &m_form);
+        save.setFocusPolicy(Qt::NoFocus);
+        save.show();
+        connect(&save, &QPushButton::pressed, this, [&] { pressed << boxOf(Kind::Date)->dateTime(); });
+        QShortcut f5(Qt::Key_F5, &m_form);
+        connect(&f5, &QShortcut::activated, this, [&] { pressed << boxOf(Kind::Date)->dateTime(); });
+        const DateModel model(modelBox(Kind::Date, QDateTime(QDate(2026, 11, 30), QTime())));
+        QVERIFY(comeTo(Kind::Date, model, 0));
+        for (const DateModelKey &k : keysNamed(keys))
+            press(boxOf(Kind::Date), k);
+        QFETCH(QDate, saved);
+        QCOMPARE(pressed, saved.isValid() ? QList<QDateTime>{QDateTime(saved, QTime())} : QList<QDateTime>{});
+        QTEST(int(m_answers->count()), "refusals");
     }
 
     // A date the program writes into the box while the clerk types (a record shown, a session
