@@ -207,7 +207,8 @@ private slots:
     }
 
     // The date typed is the date the receipt is saved on, however the clerk came into the box (a
-    // click leaves the caret in the day, a double-click selects it, Ctrl+A selects the whole box,
+    // click chooses the day whole and a second click leaves the caret in it, a double-click selects
+    // it, Ctrl+A selects the whole box,
     // Tab selects the day), whether typed whole or part by part ("\t" a Tab between the parts, "\b"
     // Backspace, "\x7f" Delete), and whether the line is typed next or Save's key (Alt+S) is pressed
     // in the box.
@@ -216,11 +217,13 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("savedFromTheBox");
-        QTest::newRow("a click into the day, Delete, the day's last digit") << "click" << "\x7f" "5" << false;
+        // A click chooses the part whole; a further click into it puts the caret there.
+        QTest::newRow("a click into the day, the day") << "click" << "15" << false;
+        QTest::newRow("two clicks into the day, Delete, the day's last digit") << "two clicks" << "\x7f" "5" << false;
         QTest::newRow("a double-click into the day, the whole date") << "double-click" << "15-12-2026" << false;
         QTest::newRow("Ctrl+A, the whole date") << "Ctrl+A" << "15/12/2026" << false;
         QTest::newRow("arriving by Tab, the day") << "Tab" << "15" << false;
-        QTest::newRow("a click after the day, Backspace, 5, Alt+S") << "click after" << "\b5" << true;
+        QTest::newRow("two clicks after the day, Backspace, 5, Alt+S") << "two clicks after" << "\b5" << true;
         QTest::newRow("a double-click into the day, the month by name") << "double-click" << "15-Dec-2026" << false;
         QTest::newRow("Ctrl+A, the month by name in lower case") << "Ctrl+A" << "15-dec-2026" << false;
         QTest::newRow("a double-click into the day, the month by name, Alt+S") << "double-click" << "15-Dec-2026" << true;
@@ -244,10 +247,9 @@ private slots:
         QCOMPARE(date->date(), QDate(2026, 12, 16));
         if (savedFromTheBox)
             addLine(w, "110002", "1200");
-        if (way == "click") {
-            testsupport::clickIntoDate(date, 1);
-        } else if (way == "click after") {
-            testsupport::clickIntoDate(date, 2);
+        if (way.contains("click") && !way.contains("double")) {
+            for (int i = way.startsWith("two") ? 2 : 1; i > 0; --i)
+                testsupport::clickIntoDate(date, way.endsWith("after") ? 2 : 1);
         } else if (way == "double-click") {
             testsupport::doubleClickIntoDate(date, 1);
         } else if (way == "Tab") {
