@@ -1555,8 +1555,9 @@ private slots:
     }
 
     // A Send put back in the queue before midnight (three ERROR answers; its outcome written
-    // then, or kept until the database took it after midnight) is sent on the next day: the
-    // sender takes the day's rows and those it put back itself.
+    // then, or kept until the database took it after midnight, hours later) is sent on the next
+    // day: the sender takes the day's rows and those it put back itself, and a row put back is
+    // no hold a desk stopped in.
     void putBackIsSentOnTheNextDay_data()
     {
         QTest::addColumn<bool>("kept");
@@ -1580,11 +1581,14 @@ private slots:
         QCOMPARE(refusal.isOn(), kept);
         QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), kept ? 1 : 0);
         refusal.off();
-        // The day turns: the row was queued a minute before the server's midnight.
+        // The day turns: the row was queued before the server's midnight, and put back (or held
+        // while its outcome waited) over an hour ago.
         {
             const testdb::FixtureWrite fixture;
-            gConnection().exec(QStringLiteral("UPDATE ComRecords SET ComTime = ?"),
-                               {QDateTime(db::serverNow(gConnection()).date(), QTime(0, 0)).addSecs(-60)});
+            const QDateTime now = db::serverNow(gConnection());
+            const QDateTime before = std::min(QDateTime(now.date(), QTime(0, 0)).addSecs(-60), now.addSecs(-7200));
+            gConnection().exec(QStringLiteral("UPDATE ComRecords SET ComTime = ?"), {before});
+            gConnection().exec(QStringLiteral("UPDATE ComRecords SET ClaimTime = ? WHERE ClaimTime IS NOT NULL"), {before});
         }
         runOnce();
         QCOMPARE(fake->arrived().size(), 1);
