@@ -70,8 +70,7 @@ QList<qint64> failAbandonedClaims(db::Connection &c, const QDateTime &now)
     // The hold's age by the server's clock, which stamped it: desks' own clocks may be hours apart.
     const QDateTime serverNow = db::serverNow(c);
     const Recordset held = c.query(QStringLiteral(
-        "SELECT SrNo, ClaimToken FROM ComRecords WHERE ClaimTime < ? AND ClaimToken IS NOT NULL AND IsProcessed = 0 AND IsFailed = 0 "
-        "ORDER BY SrNo"),
+        "SELECT SrNo, ClaimToken FROM ComRecords WHERE ClaimTime < ? AND IsProcessed = 0 AND IsFailed = 0 ORDER BY SrNo"),
         {serverNow.addSecs(-kClaimLifeSecs)});
     QList<qint64> failed;
     if (held.isEmpty())

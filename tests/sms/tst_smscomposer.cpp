@@ -517,6 +517,7 @@ private slots:
         child<QTextEdit>("txt_Body")->setPlainText(Typed);
 
         smsfixtures::Refusal refusal(kind);
+        const auto unobserved = qScopeGuard([] { gConnection().setStatementObserver({}); });
         QObject context;
         // A session of the server's ends as the row is written; a file held, or refused, is so
         // as Send is pressed.
@@ -544,7 +545,6 @@ private slots:
             fake->delayReplies(QStringLiteral("AT+CMGS="), {300});
 
         MessageAnswerer answers;
-        auto *body = child<QTextEdit>("txt_Body");
         child<QPushButton>("cmd_Send")->click();
         if (at == QLatin1String("answer")) {
             QVERIFY(QTest::qWaitFor([&] { return !fake->sent().isEmpty(); }, 5000));
@@ -585,7 +585,7 @@ private slots:
         for (const QString &t : told)
             if (t.contains(QLatin1String("try again"), Qt::CaseInsensitive)
                 || (t.contains(QLatin1String("not sent")) && !t.contains(QLatin1String("do not send it again")))) {
-                body->setPlainText(Typed);
+                child<QTextEdit>("txt_Body")->setPlainText(Typed);
                 child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
                 child<QPushButton>("cmd_Send")->click();
                 QVERIFY(QTest::qWaitFor([&] { return fake->arrived().size() > arrivedAtBox && !w->gateway().link().busy(); }, 10000));
