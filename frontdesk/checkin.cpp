@@ -142,7 +142,7 @@ Failure ValidateEntry(const Entry &e, const QDate &today, const docrules::Sessio
 Failure ValidateLine(const ExtraGuest &l)
 {
     auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
-    if (blank(l.nic) || l.nic.size() != guests::NicLength)
+    if (blank(l.nic) || !guests::nicLengthValid(l.nic))
         return {1, QStringLiteral("Extra Guest NIC No is Missing OR Invalid..."), {}, QStringLiteral("txt_NICE")};
     if (blank(l.guestName))
         return {2, QStringLiteral("Extra Guest Name is Missing..."), {}, QStringLiteral("txt_GuestNameE")};
@@ -336,9 +336,13 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
     if (!cur.isNull(0, QStringLiteral("CheckOutDate")))
         throw docrules::Refused(QStringLiteral("This Information is Used In CheckOut Voucher..."), QStringLiteral("Dependancy Found"), true);
     const qint64 oldGuest = cur.integer(0, QStringLiteral("GuestID"));
-    if (e.guestId != oldGuest && !stays::stayDocuments(c, voucherId).isEmpty())
-        throw docrules::Refused(QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered Against this Check In..."),
-                      QStringLiteral("Edit Validation"), false);
+    auto refuseGuestChange = [&](qint64 named) {
+        if (named != oldGuest && !stays::stayDocuments(c, voucherId).isEmpty())
+            throw docrules::Refused(QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered Against this Check In..."),
+                                    QStringLiteral("Edit Validation"), false);
+    };
+    // A number retyped leaves the window without the guest's key: the guest the write will name by it.
+    refuseGuestChange(e.guestId > 0 ? e.guestId : guests::GetGuestIDByNIC(c, e.guest.NIC));
     // The stay's advances, refunds and services invoices hold it by its check-in time: a corrected
     // time goes to them, and the stay may not begin after the day of one of them.
     const QString number = cur.text(0, QStringLiteral("VoucherNo"));
@@ -352,6 +356,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
     refuseGoneReferences(c, e, false);
     holdNewNumbers(c, e);
     const qint64 guestId = SaveMainGuest(c, e);
+    refuseGuestChange(guestId);     // the number given to another guest meanwhile
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
     store.update(voucherId, document(e, guestId, extras));
     stays::moveDocuments(c, number, oldGuest, checkedIn,
