@@ -7,6 +7,7 @@
 // save on the other desk names at the same moment (or that save, when the delete came first).
 #include "../billing/slipfixture.h"
 #include "../writers/twodesks.h"
+#include "chartofaccounts.h"
 #include "checkin.h"
 #include "checkoutfixture.h"
 #include "frm_CheckIn.h"
@@ -23,6 +24,7 @@
 #include "documentrules.h"
 #include "documents.h"
 #include "encodedtext.h"
+#include "formhelpers.h"
 #include "invoices.h"
 #include "kelvosecurity.h"
 #include "msganswer.h"
@@ -622,6 +624,96 @@ private slots:
                 QCOMPARE(c->scalar("SELECT RTypeID FROM Voucher WHERE VoucherID = ?", {advance}).toLongLong(), key);
             else
                 QCOMPARE(c->scalar(documents, {newest}).toLongLong(), qint64(1));
+        }
+    }
+
+    // This desk's window saves a record that names a row of another table (an item its group, a
+    // customer his heading) at the moment the other desk deletes that row as its Delete does (the
+    // row held, then what refers to it judged). The save first (PostgreSQL: stopped once it holds
+    // the row): the Delete waits, then is refused in the words of what refers to the row. The
+    // Delete first (PostgreSQL: holding the row while the save runs): the save waits, then is
+    // refused in its own words. Never a record under a deleted row. SQLite: one after the other.
+    void aSaveAndADeleteOfTheRowItNamesAtOnce_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<QString>("refusal");      // the Delete's when the save goes first, else the save's
+        const QList<std::tuple<const char *, QString, QString>> rows{
+            {"items", QStringLiteral("\nItems Are Defined In This Group. It Can Not Be Deleted."), QStringLiteral("Please Select a Valid Group")},
+            {"customers", QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted..."),
+             QStringLiteral("The Parent Account (Customer Parent A/c) 130000 is not a General Account of the Chart of Accounts. "
+                            "Please correct it in the Application Configuration first...")},
+        };
+        for (const auto &[window, used, gone] : rows)
+            for (const bool saveFirst : {true, false})
+                QTest::addRow("%s, %s first", window, saveFirst ? "the save" : "the delete") << QString::fromLatin1(window) << saveFirst
+                                                                                          << (saveFirst ? used : gone);
+    }
+    void aSaveAndADeleteOfTheRowItNamesAtOnce()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, saveFirst);
+        QFETCH(QString, refusal);
+        const bool items = window == QLatin1String("items");
+        RecordWindow *w = nullptr;
+        qint64 row = 0;
+        {
+            MessageAnswerer opening;
+            if (items) {
+                row = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
+                                                                        "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID"); });
+                w = m_work->openNew<frm_ItemsInfo>();
+            } else {
+                testsupport::addAccount({.no = 130000, .title = "Customers", .parent = 100000, .nature = "General", .level = 2});
+                gCustomerParentAccount = row = 130000;
+                w = new frm_PartyInfo(parties::Kind::Customer);
+                m_work->open(w);
+            }
+        }
+        QVERIFY(w);
+        const QString table = items ? QStringLiteral("Groups") : QStringLiteral("Accounts");
+        const QString keyColumn = items ? QStringLiteral("GroupID") : QStringLiteral("AccountNo");
+        const QString saved = items ? QStringLiteral("SELECT COUNT(*) FROM Items WHERE ItemName = 'Ironing'")
+                                    : QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountTitle = 'Bano Traders'");
+        auto pressSave = [&] {
+            MessageAnswerer answers;
+            button(w, "cmd_New")->click();
+            box(w, items ? QStringLiteral("txt_Title") : QStringLiteral("txt_AccountTitle"))->setText(items ? QStringLiteral("Ironing") : QStringLiteral("Bano Traders"));
+            button(w, "cmd_New")->click();
+            return answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
+        };
+        // The other desk's Delete: the row held, what refers to it judged, then deleted.
+        auto theirs = [&](db::Connection &desk) {
+            db::Transaction t(desk);
+            db::holdRow(desk, table, keyColumn, row);
+            if (items) {
+                refuseDependentRecords(desk, table, keyColumn, QString::number(row));
+                desk.exec(QStringLiteral("DELETE FROM Groups WHERE GroupID = ?"), {row});
+            } else {
+                if (const coa::Refusal r = coa::CanDeleteAccount(desk, row); r.refused())
+                    throw docrules::Refused(r.message, r.title, true);
+                coa::deleteAccount(desk, row);
+            }
+            t.commit();
+        };
+        twodesks::Outcome o;
+        if (saveFirst) {
+            o = twodesks::atOnce(*c, QStringLiteral("FROM \"?%1\"? WHERE .* FOR KEY SHARE$").arg(table), {}, pressSave, theirs);
+        } else {
+            o = twodesks::pressAndWrite(*c, false, {}, pressSave, theirs);
+        }
+        QVERIFY2(o.met, qPrintable(o.text()));
+        const QString rowCount = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn);
+        if (saveFirst) {
+            QCOMPARE(o.mine, twodesks::kSaved);
+            QCOMPARE(o.theirs, refusal);
+            QCOMPARE(c->scalar(rowCount, {row}).toInt(), 1);
+            QCOMPARE(c->scalar(saved).toInt(), 1);
+        } else {
+            QCOMPARE(o.mine, refusal);
+            QCOMPARE(o.theirs, twodesks::kSaved);
+            QCOMPARE(c->scalar(rowCount, {row}).toInt(), 0);
+            QCOMPARE(c->scalar(saved).toInt(), 0);
         }
     }
 
