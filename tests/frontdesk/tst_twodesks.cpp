@@ -138,6 +138,20 @@ class TestTwoDesks : public QObject {
         return w;
     }
 
+    // The guest shown in the register given another card number (Edit answered Yes, Update):
+    // kSaved, or what the clerk was told after the question.
+    static QString giveNumber(RecordWindow *w, const QString &given)
+    {
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w, "cmd_Edit")->click();
+        box(w, QStringLiteral("txt_NIC"))->setText(given);
+        button(w, "cmd_New")->click();
+        return answers.texts() == QStringList{QStringLiteral("Are you sure you want to Edit this Record...")}
+                   ? twodesks::kSaved
+                   : answers.texts().join(QStringLiteral(" | "));
+    }
+
     // A new check-in in `room` saved on the other desk as its window writes it, its guests as the
     // clerk typed them (`typed`).
     void saveCheckIn(db::Connection &desk, qint64 room, const std::function<void(checkin::Entry &)> &typed)
@@ -826,16 +840,7 @@ private slots:
         auto theirs = [&](db::Connection &desk) {
             saveCheckIn(desk, freeRoom, [&](checkin::Entry &e) { e.guest = checkinfx::guest(number, QStringLiteral("Typed There")); });
         };
-        MessageAnswerer answers;
-        auto pressUpdate = [&] {
-            answers.push(QMessageBox::Yes);
-            button(w, "cmd_Edit")->click();
-            box(w, QStringLiteral("txt_NIC"))->setText(given);
-            button(w, "cmd_New")->click();
-            return answers.texts() == QStringList{QStringLiteral("Are you sure you want to Edit this Record...")}
-                       ? twodesks::kSaved
-                       : answers.texts().join(QStringLiteral(" | "));
-        };
+        auto pressUpdate = [&] { return giveNumber(w, given); };
         const twodesks::Outcome o =
             twodesks::pressAndWrite(*c, updateFirst, QStringLiteral("FROM \"?Guest\"? WHERE .* FOR UPDATE$"), pressUpdate, theirs);
         QVERIFY2(o.clean(), qPrintable(o.text()));
@@ -847,6 +852,67 @@ private slots:
         } else {
             QCOMPARE(stayGuest, registered);
         }
+    }
+
+    // Guests a check-in names, by their register numbers or by their card numbers as typed, are
+    // held in one order with every other writer of them: two check-ins naming each other's guests
+    // crosswise (each rewriting its main guest, each typing the other's card for an extra guest),
+    // and a renumbering in the guest register beside a check-in naming that guest by his old number
+    // and registering his new one. This desk's write stops once it holds its first guest; the other
+    // desk's runs until it waits. PostgreSQL finds no deadlock, and both are stored.
+    void guestsHeldInOneOrder_data()
+    {
+        QTest::addColumn<QString>("here");
+        QTest::newRow("two check-ins crosswise") << "check-in";
+        QTest::newRow("a renumbering and a check-in") << "renumbering";
+    }
+    void guestsHeldInOneOrder()
+    {
+        QFETCH(QString, here);
+        const QString first = QStringLiteral("35202-1111111-1"), second = QStringLiteral("35202-2222222-2"),
+                      given = QStringLiteral("35202-3333333-3");
+        qint64 guest1 = 0, guest2 = 0, room1 = 0, room2 = 0;
+        {
+            const db::WritePass fixture;
+            testsupport::grantRights({{"mnuGuestInfo", testsupport::kAllRights}});
+            room1 = checkinfx::room(*c, QStringLiteral("201"));
+            room2 = checkinfx::room(*c, QStringLiteral("202"));
+            guest2 = guests::insertGuest(*c, checkinfx::guest(second, QStringLiteral("Second")));
+            guest1 = guests::insertGuest(*c, checkinfx::guest(first, QStringLiteral("First")));     // the newest: the register opens on him
+        }
+        // A check-in whose main guest is `main` from the register (rewritten when `rewrite`), with
+        // extra guests typed by card number.
+        auto checkIn = [&](db::Connection &desk, qint64 room, qint64 main, bool rewrite, const QStringList &typed) {
+            saveCheckIn(desk, room, [&](checkin::Entry &e) {
+                e.guestId = main;
+                e.guestRead = guests::readGuestRow(desk, main);
+                e.guest = guests::fromRow(e.guestRead);
+                if (rewrite)
+                    e.guest.Profession = QStringLiteral("Rewritten");
+                for (const QString &nic : typed)
+                    e.extras.append({0, nic, QStringLiteral("Typed"), QStringLiteral("Father"), QStringLiteral("0301")});
+            });
+        };
+        const QString firstHeld = QStringLiteral("FROM \"?Guest\"? WHERE .* FOR UPDATE$");
+        twodesks::Outcome o;
+        if (here == QLatin1String("check-in")) {
+            o = twodesks::atOnce(*c, firstHeld, {},
+                                 [&] {
+                                     checkIn(*c, room1, guest1, true, {second});
+                                     return twodesks::kSaved;
+                                 },
+                                 [&](db::Connection &desk) { checkIn(desk, room2, guest2, true, {first}); });
+        } else {
+            RecordWindow *w = openRegisterOn(guest1);
+            QVERIFY(w);
+            auto pressUpdate = [&] { return giveNumber(w, given); };
+            o = twodesks::pressAndWrite(*c, true, firstHeld, pressUpdate,
+                                        [&](db::Connection &desk) { checkIn(desk, room2, guest2, false, {first, given}); });
+        }
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CI-%'").toLongLong(), here == QLatin1String("check-in") ? 2 : 1);
+        if (here == QLatin1String("renumbering"))
+            QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {guest1}).toString(), given);
     }
 
     // Edit of a check-in judges the stay as stored at that moment: the other desk checked it out,
