@@ -152,6 +152,35 @@ class TestTwoDesks : public QObject {
                    : answers.texts().join(QStringLiteral(" | "));
     }
 
+    // A check-in of yesterday opened while "Modify Back Date Vouchers" is on, both presses enabled;
+    // for an update, Edit answered Yes and a field typed over. Null when it did not open so.
+    RecordWindow *backDatedCheckIn(qint64 *key, bool update, MessageAnswerer &answers)
+    {
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+        }
+        gModifyBackDateVouchers = true;
+        RecordWindow *w = openOn(QStringLiteral("check-in"), key, QDate::currentDate().addDays(-1));
+        if (!w || !w->isLoaded() || !button(w, "cmd_Edit")->isEnabled() || !button(w, "cmd_Delete")->isEnabled())
+            return nullptr;
+        if (update) {
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Edit")->click();
+            if (w->mode() != RecordWindow::Edit)
+                return nullptr;
+            box(w, QStringLiteral("txt_VisitPurpose"))->setText(QStringLiteral("Typed here"));
+        }
+        return w;
+    }
+    // Update, or Delete with its question answered Yes; what was told is left in `answers`.
+    static void pressUpdateOrDelete(RecordWindow *w, bool update, MessageAnswerer &answers)
+    {
+        answers.clear();
+        answers.push(QMessageBox::Yes);     // the delete's question
+        button(w, update ? "cmd_New" : "cmd_Delete")->click();
+    }
+
     // A new check-in in `room` saved on the other desk as its window writes it, its guests as the
     // clerk typed them (`typed`).
     void saveCheckIn(db::Connection &desk, qint64 room, const std::function<void(checkin::Entry &)> &typed)
@@ -368,28 +397,12 @@ private slots:
     void backDateSwitchIsReadWhenPressed()
     {
         QFETCH(QString, press);
-        {
-            const testdb::FixtureWrite fixture;
-            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
-        }
-        gModifyBackDateVouchers = true;
         qint64 key = 0;
-        RecordWindow *w = openOn(QStringLiteral("check-in"), &key, QDate::currentDate().addDays(-1));
-        QVERIFY(w && w->isLoaded());
-        QVERIFY(button(w, "cmd_Edit")->isEnabled() && button(w, "cmd_Delete")->isEnabled());
         MessageAnswerer answers;
         const bool update = press == QLatin1String("update");
-        if (update) {
-            answers.push(QMessageBox::Yes);
-            button(w, "cmd_Edit")->click();
-            QCOMPARE(w->mode(), int(RecordWindow::Edit));
-            box(w, QStringLiteral("txt_VisitPurpose"))->setText(QStringLiteral("Typed here"));
-        }
-        auto pressNow = [&] {
-            answers.clear();
-            answers.push(QMessageBox::Yes);     // the delete's question
-            button(w, update ? "cmd_New" : "cmd_Delete")->click();
-        };
+        RecordWindow *w = backDatedCheckIn(&key, update, answers);
+        QVERIFY(w);
+        auto pressNow = [&] { pressUpdateOrDelete(w, update, answers); };
         {
             const testdb::FixtureWrite fixture;
             testdb::second()->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0");
@@ -406,6 +419,43 @@ private slots:
         pressNow();
         QCOMPARE(w->mode(), int(RecordWindow::Browse));
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND VisitPurpose = 'Tour'", {key}).toLongLong(), 0);
+    }
+
+    // The same switch turned off on the other desk at the moment Update or Delete of that check-in
+    // runs, either first. The press first (PostgreSQL: stopped once it holds the switch): the
+    // change waits, and the press is stored. The change first (PostgreSQL: holding the switch while
+    // the press runs): the press waits, then is refused. SQLite: one after the other.
+    void backDateSwitchHeldWhileThePressDecides_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("pressFirst");
+        for (const char *press : {"update", "delete"})
+            for (const bool pressFirst : {true, false})
+                QTest::addRow("%s, %s first", press, pressFirst ? "the press" : "the switch") << QString::fromLatin1(press) << pressFirst;
+    }
+    void backDateSwitchHeldWhileThePressDecides()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, pressFirst);
+        qint64 key = 0;
+        MessageAnswerer answers;
+        const bool update = press == QLatin1String("update");
+        RecordWindow *w = backDatedCheckIn(&key, update, answers);
+        QVERIFY(w);
+        auto pressNow = [&] {
+            pressUpdateOrDelete(w, update, answers);
+            QStringList told = answers.texts();
+            told.removeAll(kDeleteQuestion);
+            return told.isEmpty() ? twodesks::kSaved : told.join(QStringLiteral(" | "));
+        };
+        const twodesks::Outcome o =
+            twodesks::pressAndWrite(*c, pressFirst, QStringLiteral("FROM \"?AppConfig\"? FOR SHARE$"), pressNow,
+                                    [](db::Connection &desk) { desk.exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0"); });
+        QVERIFY2(o.met, qPrintable(o.text()));
+        QCOMPARE(o.theirs, twodesks::kSaved);
+        QCOMPARE(o.mine, pressFirst ? twodesks::kSaved : docrules::kBackDateLocked);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND VisitPurpose = 'Tour'", {key}).toLongLong(),
+                 pressFirst ? 0 : 1);
     }
 
     // This desk asks "Are you sure..." of a record nothing refers to; meanwhile the other desk saves
