@@ -35,7 +35,7 @@ set(_listed
   "shell/documentrules.cpp|readSessionDays|SessionInfo: a document's session|open"
   "shell/documents.cpp|checkStoredLines|Accounts of the stored lines|open"
   "shell/documents.cpp|checkStoredLines|Accounts of the header|open"
-  "shell/documents.cpp|DocumentStore::writeRemoval|VoucherCounters of the kind deleted|open"
+  "shell/documents.cpp|DocumentStore::writeRemoval|VoucherCounters of the kind deleted|writers/tst_lockorder deleteAndASaveOfItsKind"
   "sms/billsms.cpp|saveBill|Accounts of a bill|open"
   "sms/billsms.cpp|saveBill|Items of a bill|open"
   "trade/invoices.cpp|refuseMissingItems|Items of an invoice|frontdesk/tst_twodesks deleteAndASaveNamingTheRecordAtOnce (items)"
