@@ -1,13 +1,20 @@
 #include "cardnumbers.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace cardnumbers {
 
 namespace {
-// What may stand around or among a card's digits: blanks, dashes, the minus sign a pasted text
-// brings for them, and the invisible formatting characters (a soft hyphen, a zero-width space).
+// What may stand around or among a card's digits: blanks, dashes, the minus signs and dash
+// look-alikes a paste or another keyboard brings for them (a Japanese keyboard's long-vowel mark,
+// a hyphen bullet, a modifier or heavy minus sign), and the invisible formatting characters (a soft
+// hyphen, a zero-width space, a direction mark).
 bool isSeparator(QChar ch)
 {
-    return ch.isSpace() || ch.category() == QChar::Punctuation_Dash || ch == QChar(0x2212) || ch.category() == QChar::Other_Format;
+    static constexpr char16_t dashLike[] = {0x2212, 0x30FC, 0x2043, 0x02D7, 0x2796};
+    return ch.isSpace() || ch.category() == QChar::Punctuation_Dash || ch.category() == QChar::Other_Format
+        || std::find(std::begin(dashLike), std::end(dashLike), ch.unicode()) != std::end(dashLike);
 }
 } // namespace
 

@@ -97,7 +97,8 @@ CREATE TABLE ComRecords (
     IsFailed    SMALLINT     NOT NULL DEFAULT 0,
     -- The sender of a desk holds a queued row under a token of its own while it sends it, so
     -- that no other desk sends it and its outcome lands on this row only (numbers start again
-    -- after the queue is emptied); NULL: no desk holds it.
+    -- after the queue is emptied); NULL: no desk holds it (a ClaimTime then is the time a desk put
+    -- it back in the queue, to be sent on any day).
     ClaimToken  VARCHAR(36),
     ClaimTime   {DATETIME},
     -- A failed message that may have gone out (its text reached the modem without a final

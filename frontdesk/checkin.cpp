@@ -8,7 +8,9 @@
 #include "stays.h"
 #include "database/cardnumbers.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <map>
 
@@ -142,7 +144,7 @@ Failure ValidateEntry(const Entry &e, const QDate &today, const docrules::Sessio
 Failure ValidateLine(const ExtraGuest &l)
 {
     auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
-    if (blank(l.nic) || l.nic.size() != guests::NicLength)
+    if (blank(l.nic) || !guests::nicLengthValid(l.nic))
         return {1, QStringLiteral("Extra Guest NIC No is Missing OR Invalid..."), {}, QStringLiteral("txt_NICE")};
     if (blank(l.guestName))
         return {2, QStringLiteral("Extra Guest Name is Missing..."), {}, QStringLiteral("txt_GuestNameE")};
@@ -184,24 +186,49 @@ bool mainGuestAsRead(const Entry &e)
 }
 
 // The register rows the write takes, in key order and each as strongly as it is taken later (the
-// main guest it rewrites for update): two check-ins naming each other's guests never wait for
-// each other in a circle. SQLite's writing transaction holds the file already.
-void holdGuestsInKeyOrder(db::Connection &c, const Entry &e)
+// main guest it rewrites for update), before any number's turn, as the register's own writes take
+// the row before the number: two check-ins naming each other's guests, and a guest renumbered
+// meanwhile, never wait for each other in a circle. A check-in naming several guests holds those
+// typed by a registered number in the same order; such a number needs no turn then (its guest is
+// held). Returns those numbers (stored form). SQLite's writing transaction holds the file already.
+QSet<QString> holdGuestsInKeyOrder(db::Connection &c, const Entry &e)
 {
     if (c.rowLock("SHARE").isEmpty())
-        return;
+        return {};
     std::map<qint64, bool> rewritten;
     if (e.guestId > 0)
         rewritten[e.guestId] = !mainGuestAsRead(e);
+    QStringList typed;
+    if (e.guestId <= 0 && !e.guest.NIC.trimmed().isEmpty())
+        typed << cardnumbers::normal(e.guest.NIC);
     for (const ExtraGuest &x : e.extras)
         if (x.guestId > 0)
             rewritten.try_emplace(x.guestId, false);
-    for (const auto &[guest, forUpdate] : rewritten)
-        c.query(QStringLiteral("SELECT GuestID FROM Guest WHERE GuestID = ?") + c.rowLock(forUpdate ? "UPDATE" : "SHARE"),
-                {guest});
+        else if (!x.nic.trimmed().isEmpty())
+            typed << cardnumbers::normal(x.nic);
+    // One guest alone is in no circle: the number is looked up in its turn, as it always was.
+    QHash<qint64, QString> byNumber;
+    if (!typed.isEmpty() && rewritten.size() + typed.size() > 1) {
+        const Recordset rs = c.query(QStringLiteral("SELECT GuestID, NIC FROM Guest WHERE NIC IN (%1)")
+                                         .arg(QStringList(typed.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                     QVariantList(typed.cbegin(), typed.cend()));
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            byNumber.insert(rs.integer(r, QStringLiteral("GuestID")), rs.text(r, QStringLiteral("NIC")));
+            rewritten.try_emplace(rs.integer(r, QStringLiteral("GuestID")), false);
+        }
+    }
+    QSet<QString> held;
+    for (const auto &[guest, forUpdate] : rewritten) {
+        const Recordset rs = c.query(QStringLiteral("SELECT GuestID, NIC FROM Guest WHERE GuestID = ?") + c.rowLock(forUpdate ? "UPDATE" : "SHARE"),
+                                     {guest});
+        // Renumbered before it was held: its number takes its turn after all.
+        if (const auto found = byNumber.constFind(guest); found != byNumber.cend() && !rs.isEmpty() && rs.text(0, QStringLiteral("NIC")) == *found)
+            held.insert(*found);
+    }
+    return held;
 }
 
-void refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocument)
+QSet<QString> refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocument)
 {
     const qint64 party = e.accountNo.toLongLong();
     if (newDocument ? accounts::holdAccount(c, party) != accounts::Held::Posting
@@ -209,13 +236,14 @@ void refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocument)
         refuse(noAccount());
     if (!db::holdReferencedRow(c, QStringLiteral("Room"), QStringLiteral("RoomID"), e.roomId.toLongLong()))
         refuse(noRoom());
-    holdGuestsInKeyOrder(c, e);
+    const QSet<QString> held = holdGuestsInKeyOrder(c, e);
     for (const ExtraGuest &x : e.extras)
         if (x.guestId > 0 && !db::holdReferencedRow(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), x.guestId))
             throw docrules::Refused(QStringLiteral("Extra Guest N.I.C No. %1 is no longer in the Guest Register. "
                                                    "Please Enter the Extra Guest Again...")
                                         .arg(x.nic.trimmed()),
                                     QStringLiteral("Saving Validation"));
+    return held;
 }
 
 // The main guest's register row: rewritten when the entry names one that still exists, else new.
@@ -258,7 +286,7 @@ QList<ExtraGuest> PostDetails(db::Connection &c, const QList<ExtraGuest> &extras
 // The numbers the write registers new guests by (the main guest without a register number, the
 // extra guests from outside the register): their turns, taken together just before the register's
 // rows are written.
-void holdNewNumbers(db::Connection &c, const Entry &e)
+void holdNewNumbers(db::Connection &c, const Entry &e, const QSet<QString> &guestsHeld)
 {
     QStringList numbers;
     if (e.guestId <= 0)
@@ -266,6 +294,7 @@ void holdNewNumbers(db::Connection &c, const Entry &e)
     for (const ExtraGuest &x : e.extras)
         if (x.guestId == 0)
             numbers << x.nic;
+    numbers.removeIf([&](const QString &n) { return guestsHeld.contains(cardnumbers::normal(n)); });
     guests::holdNumbers(c, numbers);
 }
 
@@ -304,8 +333,8 @@ docs::Document document(const Entry &e, qint64 guestId, const QList<ExtraGuest> 
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber)
 {
     db::Transaction t(c);
-    refuseGoneReferences(c, e, true);
-    holdNewNumbers(c, e);
+    const QSet<QString> guestsHeld = refuseGoneReferences(c, e, true);
+    holdNewNumbers(c, e, guestsHeld);
     const qint64 guestId = SaveMainGuest(c, e);
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
     docs::Document d = document(e, guestId, extras);
@@ -336,9 +365,13 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
     if (!cur.isNull(0, QStringLiteral("CheckOutDate")))
         throw docrules::Refused(QStringLiteral("This Information is Used In CheckOut Voucher..."), QStringLiteral("Dependancy Found"), true);
     const qint64 oldGuest = cur.integer(0, QStringLiteral("GuestID"));
-    if (e.guestId != oldGuest && !stays::stayDocuments(c, voucherId).isEmpty())
-        throw docrules::Refused(QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered Against this Check In..."),
-                      QStringLiteral("Edit Validation"), false);
+    auto refuseGuestChange = [&](qint64 named) {
+        if (named != oldGuest && !stays::stayDocuments(c, voucherId).isEmpty())
+            throw docrules::Refused(QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered Against this Check In..."),
+                                    QStringLiteral("Edit Validation"), false);
+    };
+    // A number retyped leaves the window without the guest's key: the guest the write will name by it.
+    refuseGuestChange(e.guestId > 0 ? e.guestId : guests::GetGuestIDByNIC(c, e.guest.NIC));
     // The stay's advances, refunds and services invoices hold it by its check-in time: a corrected
     // time goes to them, and the stay may not begin after the day of one of them.
     const QString number = cur.text(0, QStringLiteral("VoucherNo"));
@@ -349,9 +382,10 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
         throw docrules::Refused(QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services Entries %1...")
                                     .arg(QLocale::c().toString(*first, QStringLiteral("dd-MMM-yyyy"))),
                                 QStringLiteral("Edit Validation"), false);
-    refuseGoneReferences(c, e, false);
-    holdNewNumbers(c, e);
+    const QSet<QString> guestsHeld = refuseGoneReferences(c, e, false);
+    holdNewNumbers(c, e, guestsHeld);
     const qint64 guestId = SaveMainGuest(c, e);
+    refuseGuestChange(guestId);     // the number given to another guest meanwhile
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
     store.update(voucherId, document(e, guestId, extras));
     stays::moveDocuments(c, number, oldGuest, checkedIn,

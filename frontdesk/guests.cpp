@@ -45,6 +45,11 @@ QString formatNic(const QString &text)
     return t.left(5) + QLatin1Char('-') + t.mid(5, 7) + QLatin1Char('-') + t.mid(12, 1);
 }
 
+bool nicLengthValid(const QString &text)
+{
+    return text.size() >= NicLength && cardnumbers::normal(text).size() == NicLength;
+}
+
 qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic)
 {
     const Recordset rs = c.query(QStringLiteral("SELECT GuestID FROM Guest WHERE NIC = ? ORDER BY GuestID"),
@@ -109,7 +114,7 @@ CheckResult checkGuest(const Guest &g)
     auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
     if (blank(g.NIC))
         return {Field::NIC, QStringLiteral("NIC No is Missing OR Invalid...")};
-    if (g.NIC.size() != NicLength)
+    if (!nicLengthValid(g.NIC))
         return {Field::NIC, QStringLiteral("NIC No Length is Invalid...")};
     if (blank(g.GuestName))
         return {Field::GuestName, QStringLiteral("Guest Name is Missing...")};

@@ -39,6 +39,10 @@ constexpr int NicBoxLength = NicLength + 1;
 bool isNicEntry(const QString &text);
 // The trimmed text as characters 1-5, "-", 6-12, "-", 13.
 QString formatNic(const QString &text);
+// True when the number as the write stores it (cardnumbers::normal) has the printed form's length:
+// blanks and invisible marks around a card, pasted with it, are not counted. A text shorter than
+// the printed form is one Enter has not formatted and stays refused.
+bool nicLengthValid(const QString &text);
 // The number of the first guest stored with that identity-card number (compared in its stored
 // form, cardnumbers::normal), 0 when none. Database errors pass to the caller as db::Error.
 qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic);

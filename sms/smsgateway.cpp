@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/writepass.h"
 #include "comrecords.h"
+#include "keptoutcomes.h"
 #include "db.h"
 
 #include <QCryptographicHash>
@@ -26,6 +27,33 @@ QString simIdentity(const modem::Reply &r)
     return QStringLiteral("SIM:")
          + QString::fromLatin1(QCryptographicHash::hash(m.captured(1).toLatin1(), QCryptographicHash::Sha256).toHex());
 }
+
+// The message as the clerk knows it: its receiver and its first words.
+QString messageName(const ClaimedRow &row)
+{
+    const QString text = row.body.simplified();
+    QString start = text.left(24);
+    if (text.size() > start.size()) {
+        const qsizetype space = start.lastIndexOf(QLatin1Char(' '));
+        if (space > 8)
+            start.truncate(space);
+        start += QStringLiteral("...");
+    }
+    return QStringLiteral("The message to %1 (\"%2\")").arg(row.toNo.trimmed(), start);
+}
+
+// Why the database did not take a write, in the program's words whatever the engine said.
+QString refusal(const db::Error &e)
+{
+    if (e.connectionLost())
+        return QStringLiteral("The connection to the database server has been lost.");
+    if (e.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive))
+        return QStringLiteral("Another program keeps the database file locked.");
+    return QStringLiteral("The database could not be written (its disk may be full, or it may be read-only).");
+}
+
+// The sender's own trouble: it runs again by itself, so the clerk is not asked to.
+const QString kTriesAgain = QStringLiteral("\nThe program tries again by itself every few seconds.");
 
 } // namespace
 
@@ -207,33 +235,25 @@ bool SmsGateway::finish(const ClaimedRow &row, Finish f, bool *gone)
         m_runProblem.clear();
         return true;
     } catch (const db::Error &e) {
-        m_heldOutcomes.append({row, f});
-        // The row stays held and its outcome is written at the next run that reaches the server:
-        // the lost server's "try again" would send a message the sender sends anyway.
-        const QString why = !e.connectionLost() ? e.message()
-            : QStringLiteral("The connection to the database server has been lost.\n")
-                  + (f == Finish::Queued ? QStringLiteral("It stays queued and is sent by itself once the server is running again: "
-                                                          "do not send it again.")
-                                         : QStringLiteral("That is recorded by itself once the server is running again."));
-        runProblem(QStringLiteral("Message %1 was %2, but that could not be recorded:\n%3")
-                       .arg(row.srNo)
-                       .arg(f == Finish::Sent        ? QStringLiteral("sent")
-                            : f == Finish::Uncertain ? QStringLiteral("perhaps sent")
-                                                     : QStringLiteral("not sent"),
-                            why));
+        // The row stays held, so no desk sends it meanwhile; the program, not this window, keeps
+        // the outcome and writes it once the database takes it. A "try again" would send a
+        // message the program sends anyway.
+        const bool forRestart = KeptOutcomes::current().keep(database(), row, f);
+        const QString what = f == Finish::Sent        ? QStringLiteral("has been sent")
+                           : f == Finish::Uncertain   ? QStringLiteral("may have gone out")
+                                                      : QStringLiteral("was not sent");
+        const QString then = f == Finish::Queued
+            ? QStringLiteral("The program keeps it queued and sends it by itself once the database takes it again: "
+                             "do not send it again.")
+            : f == Finish::Sent ? QStringLiteral("The program records it as sent by itself once the database takes it again.")
+                                : QStringLiteral("The program records it under Failed by itself once the database takes it again.");
+        runProblem(QStringLiteral("%1 %2, but the database could not record that:\n%3\n%4%5")
+                       .arg(messageName(row), what, refusal(e), then,
+                            forRestart ? QString()
+                                       : QStringLiteral("\nIt could not be kept for the next start: leave the program "
+                                                        "running until then.")));
         return false;
     }
-}
-
-bool SmsGateway::writeHeldOutcomes()
-{
-    const QList<std::pair<ClaimedRow, Finish>> held = std::exchange(m_heldOutcomes, {});
-    for (qsizetype i = 0; i < held.size(); ++i)
-        if (!finish(held[i].first, held[i].second)) {
-            m_heldOutcomes += held.mid(i + 1);
-            return false;
-        }
-    return true;
 }
 
 void SmsGateway::runOutbox()
@@ -250,7 +270,7 @@ void SmsGateway::runOutbox()
     m_runRows = 0;
     m_runSent = 0;
     const db::WritePass own;
-    if (!writeHeldOutcomes()) {
+    if (!KeptOutcomes::current().write(database())) {
         endRun();
         return;
     }
@@ -260,7 +280,7 @@ void SmsGateway::runOutbox()
                                     "it may have gone out, and is marked failed for a person to check and send again.")
                          .arg(srNo));
     } catch (const db::Error &e) {
-        runProblem(QStringLiteral("The queued messages could not be read:\n") + e.message());
+        runProblem(QStringLiteral("The queued messages could not be read:\n") + refusal(e) + kTriesAgain);
         endRun();
         return;
     }
@@ -283,7 +303,7 @@ void SmsGateway::nextRow()
                 return;
             }
         } catch (const db::Error &e) {
-            runProblem(QStringLiteral("The queued messages could not be taken for sending:\n") + e.message());
+            runProblem(QStringLiteral("The queued messages could not be taken for sending:\n") + refusal(e) + kTriesAgain);
             endRun();
             return;
         }
@@ -342,7 +362,8 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
         try {
             why = claimComposed(database(), fromNo, toNo, text, db::now(), &row);
         } catch (const db::Error &e) {
-            why = e.message();
+            why = e.connectionLost() ? QString::fromLatin1(db::kConnectionLostText)
+                                     : refusal(e) + QStringLiteral("\nPlease try again once the database can be written again.");
         }
         if (!why.isEmpty()) {
             emit problem(QStringLiteral("The message was not stored:\n") + why);

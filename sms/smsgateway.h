@@ -112,10 +112,10 @@ private:
     void startOutboxTimer();
     void nextRow();
     void endRun();
-    // Writes a held row's outcome; false (kept to be written at the next run) when refused.
-    // gone, when given: set when the row was no longer held, so nothing was written.
+    // Writes a held row's outcome; false when refused: the program keeps it (KeptOutcomes) and
+    // writes it once the database takes it. gone, when given: set when the row was no longer
+    // held, so nothing was written.
     bool finish(const ClaimedRow &row, Finish f, bool *gone = nullptr);
-    bool writeHeldOutcomes();
     // A trouble of the sender, said once until a write passes again (a run starts every few seconds).
     void runProblem(const QString &text);
     void sendPart(const QList<modem::pdu::Submit> &parts, int part, int triesLeft, std::function<void(Outcome)> done,
@@ -137,9 +137,6 @@ private:
     quint8 m_nextReference;   // of a long message's parts; a phone joins parts by it
     int m_runRows = 0;
     int m_runSent = 0;
-    // Held rows whose outcome could not be written: they stay held, so no desk sends them again,
-    // and are written first at the next run.
-    QList<std::pair<ClaimedRow, Finish>> m_heldOutcomes;
     QString m_runProblem;
 };
 

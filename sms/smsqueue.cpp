@@ -14,7 +14,7 @@ bool claimNext(db::Connection &c, const QString &fromNo, ClaimedRow *row)
     const QDate today = db::serverNow(c).date();
     const QString waiting = QStringLiteral(
         " WHERE IsSMS = 1 AND IsProcessed = 0 AND IsFailed = 0 AND ClaimToken IS NULL AND FromNo = ? "
-        "AND ComTime >= ? AND ComTime < ? AND UPPER(Body) <> 'RING'");
+        "AND (ComTime >= ? AND ComTime < ? OR ClaimTime IS NOT NULL) AND UPPER(Body) <> 'RING'");
     const QVariantList binds{fromNo, QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))};
     const QString first = QStringLiteral("SELECT MIN(SrNo) FROM ComRecords") + waiting;
     // An idle sender writes nothing (on SQLite a writing transaction locks the file).
@@ -47,17 +47,19 @@ bool stillHeld(db::Connection &c, const ClaimedRow &row)
 
 bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDateTime &when)
 {
-    QString outcome;
+    // One put back keeps the time it was put back: the sender takes it on any day, as it was queued
+    // to be sent by itself (the day may have turned while its outcome waited for the database).
+    QString outcome = QStringLiteral("ClaimTime = ") + c.serverNow();
     QVariantList binds;
     if (f != Finish::Queued) {
-        outcome = f == Finish::Sent     ? QStringLiteral("IsProcessed = 1, SentTime = ?, ")
-                : f == Finish::Uncertain ? QStringLiteral("IsFailed = 1, MayHaveGone = 1, SentTime = ?, ")
-                                         : QStringLiteral("IsFailed = 1, SentTime = ?, ");
+        outcome = f == Finish::Sent     ? QStringLiteral("IsProcessed = 1, SentTime = ?, ClaimTime = NULL")
+                : f == Finish::Uncertain ? QStringLiteral("IsFailed = 1, MayHaveGone = 1, SentTime = ?, ClaimTime = NULL")
+                                         : QStringLiteral("IsFailed = 1, SentTime = ?, ClaimTime = NULL");
         binds << when;
     }
     db::Transaction t(c);
     const int n = c.exec(QStringLiteral("UPDATE ComRecords SET ") + outcome + QStringLiteral(
-                             "ClaimToken = NULL, ClaimTime = NULL WHERE SrNo = ? AND ClaimToken = ? AND IsProcessed = 0 AND IsFailed = 0"),
+                             ", ClaimToken = NULL WHERE SrNo = ? AND ClaimToken = ? AND IsProcessed = 0 AND IsFailed = 0"),
                          binds << row.srNo << row.token);
     t.commit();
     return n == 1;

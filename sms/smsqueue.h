@@ -23,9 +23,10 @@ struct ClaimedRow {
 inline constexpr int kClaimLifeSecs = 3600;
 
 // Holds the first outgoing row still waiting (not processed, not failed, held by no desk) that was
-// queued on the database server's today under the sender, "RING" bodies left out, in SrNo order:
-// the day is the server's, as every desk stamps its queued rows by the server's clock. False when
-// none waits. Throws db::Error when the write is refused: then nothing is held.
+// queued on the database server's today under the sender, or put back in the queue by a sender on
+// any day, "RING" bodies left out, in SrNo order: the day is the server's, as every desk stamps its
+// queued rows by the server's clock. False when none waits. Throws db::Error when the write is
+// refused: then nothing is held.
 bool claimNext(db::Connection &c, const QString &fromNo, ClaimedRow *row);
 
 // Whether the row is still held under its token: not deleted, not given up. Throws db::Error.
@@ -33,9 +34,9 @@ bool stillHeld(db::Connection &c, const ClaimedRow &row);
 
 // Failed: certainly not sent. Uncertain: failed, and it may have gone out.
 enum class Finish { Sent, Failed, Uncertain, Queued };
-// Writes the outcome of a held row (sent or failed, stamped `when`), or puts it back in the queue,
-// and lets it go. False when the row is no longer held under that token (it was deleted, or given
-// up as below): nothing is written. Throws db::Error.
+// Writes the outcome of a held row (sent or failed, stamped `when`), or puts it back in the queue
+// (its ClaimTime then the time it was put back), and lets it go. False when the row is no longer
+// held under that token (it was deleted, or given up as below): nothing is written. Throws db::Error.
 bool finishClaim(db::Connection &c, const ClaimedRow &row, Finish f, const QDateTime &when);
 
 // Rows held longer than kClaimLifeSecs by the server's clock are marked failed as Uncertain,

@@ -7,6 +7,7 @@
 #include "frm_PortsInfo.h"
 #include "frm_SMSComposer1.h"
 #include "frm_SMSComposer.h"
+#include "keptoutcomes.h"
 #include "pictures.h"
 
 #include "formhelpers.h"
@@ -20,6 +21,8 @@
 
 void registerSmsWindows()
 {
+    // What an earlier run kept for the database is written once the program is connected.
+    sms::KeptOutcomes::current();
     shell::registerWindow<frm_SMSComposer>();       // mnuSmsSender
     shell::registerWindow<frm_PortsInfo>();         // mnuPortsInfo
     shell::registerWindow<frm_AccSMS>();            // mnuCustomSMSComp

@@ -174,11 +174,13 @@ int PickListDialog::visibleRowCount() const
 
 void PickListDialog::applyFilter(const QString &typed)
 {
-    const QList<int> keep =
-        matchingRows(m_rows, m_request.searchField, m_request.typedAs ? m_request.typedAs(typed) : typed, m_request.wildcard);
+    // As typed too: other parts of the search text are stored as typed (an address in Urdu digits).
     QVector<bool> shown(m_model->rowCount(), false);
-    for (int r : keep)
+    for (int r : matchingRows(m_rows, m_request.searchField, typed, m_request.wildcard))
         shown[r] = true;
+    if (m_request.typedAs)
+        for (int r : matchingRows(m_rows, m_request.searchField, m_request.typedAs(typed), m_request.wildcard))
+            shown[r] = true;
     int first = -1;
     for (int r = 0; r < m_model->rowCount(); ++r) {
         m_grid->setRowHidden(r, !shown[r]);

@@ -36,8 +36,8 @@ struct Request {
     QString displayField;       // the picked row's text
     int fontSize = 0;           // grid font size; 0 keeps the size the previous list set
     int wildcard = 2;           // 2: the typed text may stand anywhere in the search field
-    // What the typed text is matched as, when the search field stores a value in a form of its
-    // own (a card number); none: as typed.
+    // What the typed text is also matched as, when the search field stores a value in a form of
+    // its own (a card number); a row matching the text as typed is kept as well.
     std::function<QString(const QString &)> typedAs;
 };
 

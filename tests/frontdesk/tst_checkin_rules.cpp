@@ -415,6 +415,10 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::newRow("ok") << "35202-1234567-1" << "A" << "B" << "03" << "" << "";
         QTest::newRow("13 digits") << "3520212345671" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..." << "txt_NICE";
+        QTest::newRow("a blank before") << " 35202-1234567-1" << "A" << "B" << "03" << "" << "";
+        QTest::newRow("a direction mark after") << QString::fromUtf8("35202-1234567-1\u200e") << "A" << "B" << "03" << "" << "";
+        QTest::newRow("sixteen, no card") << "35202-1234567-1X" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..."
+                                          << "txt_NICE";
         QTest::newRow("empty nic") << "" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..." << "txt_NICE";
         QTest::newRow("name") << "35202-1234567-1" << " " << "B" << "03" << "Extra Guest Name is Missing..." << "txt_GuestNameE";
         QTest::newRow("father") << "35202-1234567-1" << "A" << "" << "03" << "Extra Guest Father Name is Missing..." << "txt_FatherNameE";
@@ -1058,21 +1062,26 @@ private slots:
 
     // The main guest may change while no document of this stay holds it: documents of an older
     // session's stay of the same number and guest do not count, found by the check-in time they
-    // stored or, stored without it, by their date.
+    // stored or, stored without it, by their date. His own number retyped (the window then names
+    // no guest by key) is no change.
     void guestChangeHeldByItsOwnStayOnly_data()
     {
         QTest::addColumn<QString>("documentOf");   // "older" or "this" stay
         QTest::addColumn<bool>("stamped");         // stored with its stay's check-in time
+        QTest::addColumn<QString>("typed");        // the main guest's number; empty: another guest's
         QTest::addColumn<bool>("refused");
-        QTest::newRow("the older stay's, stamped") << "older" << true << false;
-        QTest::newRow("the older stay's, by its date") << "older" << false << false;
-        QTest::newRow("this stay's, stamped") << "this" << true << true;
-        QTest::newRow("this stay's, by its date") << "this" << false << true;
+        QTest::newRow("the older stay's, stamped") << "older" << true << "" << false;
+        QTest::newRow("the older stay's, by its date") << "older" << false << "" << false;
+        QTest::newRow("this stay's, stamped") << "this" << true << "" << true;
+        QTest::newRow("this stay's, by its date") << "this" << false << "" << true;
+        QTest::newRow("this stay's, own number retyped") << "this" << true << "%1" << false;
+        QTest::newRow("this stay's, own number with a blank after") << "this" << false << "%1 " << false;
     }
     void guestChangeHeldByItsOwnStayOnly()
     {
         QFETCH(QString, documentOf);
         QFETCH(bool, stamped);
+        QFETCH(QString, typed);
         QFETCH(bool, refused);
         freshDb();
         docs::DocumentStore store(*c, session, 1);
@@ -1081,11 +1090,14 @@ private slots:
         t.document(*c, session, QStringLiteral("CS-1"), documentOf == "this", stamped);
         checkin::Entry other = t.e;
         other.guestId = 0;
-        other.guest = guest(QStringLiteral("35202-9999999-9"), QStringLiteral("Other"));
+        if (typed.isEmpty())
+            other.guest = guest(QStringLiteral("35202-9999999-9"), QStringLiteral("Other"));
+        else
+            other.guest.NIC = typed.arg(t.e.guest.NIC);
         QCOMPARE(updateRefusal(store, id, other), refused ? QStringLiteral("The Main Guest Can't be Changed: Advances, Refunds or Services are Entered "
                                                    "Against this Check In...")
                                   : QString());
-        QCOMPARE(c->scalar("SELECT GuestID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong() == g, refused);
+        QCOMPARE(c->scalar("SELECT GuestID FROM Voucher WHERE VoucherID = ?", {id}).toLongLong() == g, refused || !typed.isEmpty());
     }
 
     // A check-in is kept from being deleted by its own stay's documents and check-out only:

@@ -230,8 +230,10 @@ private slots:
         }
     }
 
-    // A registered card typed (or pasted) with minus signs, soft hyphens or zero-width spaces for
-    // its dashes or beside them is the registered guest: a new one is refused. Fourteen digits
+    // A registered card typed (or pasted) with minus signs, dash look-alikes, soft hyphens or
+    // zero-width spaces for its dashes, or with blanks or invisible marks beside it, is the
+    // registered guest: a new one is refused, not its length. Sixteen characters that are no card
+    // stay refused for their length. Fourteen digits
     // typed as printed stay whole in the box, to be refused for their length, never cut into the
     // registered card.
     void cardTypedOtherwiseInTheBox_data()
@@ -244,6 +246,18 @@ private slots:
         QTest::newRow("soft hyphens") << QString::fromUtf8("35202\u00ad7777777\u00ad7") << false << exists;
         QTest::newRow("zero-width spaces") << QString::fromUtf8("35202\u200b7777777\u200b7") << false << exists;
         QTest::newRow("minus signs, pasted") << QString::fromUtf8("35202\u22127777777\u22127") << true << exists;
+        QTest::newRow("a blank before") << QStringLiteral(" 35202-7777777-7") << false << exists;
+        QTest::newRow("a blank before, pasted") << QStringLiteral(" 35202-7777777-7") << true << exists;
+        QTest::newRow("a blank after, pasted") << QStringLiteral("35202-7777777-7 ") << true << exists;
+        QTest::newRow("a left-to-right mark after, pasted") << QString::fromUtf8("35202-7777777-7\u200e") << true << exists;
+        QTest::newRow("a right-to-left mark before, pasted") << QString::fromUtf8("\u200f35202-7777777-7") << true << exists;
+        QTest::newRow("a zero-width space after") << QString::fromUtf8("35202-7777777-7\u200b") << false << exists;
+        QTest::newRow("a byte-order mark before, pasted") << QChar(0xfeff) + QStringLiteral("35202-7777777-7") << true << exists;
+        QTest::newRow("long-vowel marks") << QString::fromUtf8("35202\u30fc7777777\u30fc7") << false << exists;
+        QTest::newRow("hyphen bullets, pasted") << QString::fromUtf8("35202\u20437777777\u20437") << true << exists;
+        QTest::newRow("modifier minus signs, pasted") << QString::fromUtf8("35202\u02d77777777\u02d77") << true << exists;
+        QTest::newRow("heavy minus signs, pasted") << QString::fromUtf8("35202\u27967777777\u27967") << true << exists;
+        QTest::newRow("sixteen, no card") << QStringLiteral("35202-7777777-7X") << true << QStringLiteral("NIC No Length is Invalid...");
         QTest::newRow("fourteen digits as printed") << QStringLiteral("35202-7777777-77") << false
                                                     << QStringLiteral("NIC No Length is Invalid...");
         QTest::newRow("fourteen digits as printed, pasted") << QStringLiteral("35202-7777777-77") << true

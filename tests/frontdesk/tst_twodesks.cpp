@@ -7,6 +7,7 @@
 // save on the other desk names at the same moment (or that save, when the delete came first).
 #include "../billing/slipfixture.h"
 #include "../writers/twodesks.h"
+#include "chartofaccounts.h"
 #include "checkin.h"
 #include "checkoutfixture.h"
 #include "frm_CheckIn.h"
@@ -23,6 +24,7 @@
 #include "documentrules.h"
 #include "documents.h"
 #include "encodedtext.h"
+#include "formhelpers.h"
 #include "invoices.h"
 #include "kelvosecurity.h"
 #include "msganswer.h"
@@ -134,6 +136,49 @@ class TestTwoDesks : public QObject {
         if (!w || !w->isLoaded() || w->navigation().CurID != guest)
             return nullptr;
         return w;
+    }
+
+    // The guest shown in the register given another card number (Edit answered Yes, Update):
+    // kSaved, or what the clerk was told after the question.
+    static QString giveNumber(RecordWindow *w, const QString &given)
+    {
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w, "cmd_Edit")->click();
+        box(w, QStringLiteral("txt_NIC"))->setText(given);
+        button(w, "cmd_New")->click();
+        return answers.texts() == QStringList{QStringLiteral("Are you sure you want to Edit this Record...")}
+                   ? twodesks::kSaved
+                   : answers.texts().join(QStringLiteral(" | "));
+    }
+
+    // A check-in of yesterday opened while "Modify Back Date Vouchers" is on, both presses enabled;
+    // for an update, Edit answered Yes and a field typed over. Null when it did not open so.
+    RecordWindow *backDatedCheckIn(qint64 *key, bool update, MessageAnswerer &answers)
+    {
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
+        }
+        gModifyBackDateVouchers = true;
+        RecordWindow *w = openOn(QStringLiteral("check-in"), key, QDate::currentDate().addDays(-1));
+        if (!w || !w->isLoaded() || !button(w, "cmd_Edit")->isEnabled() || !button(w, "cmd_Delete")->isEnabled())
+            return nullptr;
+        if (update) {
+            answers.push(QMessageBox::Yes);
+            button(w, "cmd_Edit")->click();
+            if (w->mode() != RecordWindow::Edit)
+                return nullptr;
+            box(w, QStringLiteral("txt_VisitPurpose"))->setText(QStringLiteral("Typed here"));
+        }
+        return w;
+    }
+    // Update, or Delete with its question answered Yes; what was told is left in `answers`.
+    static void pressUpdateOrDelete(RecordWindow *w, bool update, MessageAnswerer &answers)
+    {
+        answers.clear();
+        answers.push(QMessageBox::Yes);     // the delete's question
+        button(w, update ? "cmd_New" : "cmd_Delete")->click();
     }
 
     // A new check-in in `room` saved on the other desk as its window writes it, its guests as the
@@ -352,28 +397,12 @@ private slots:
     void backDateSwitchIsReadWhenPressed()
     {
         QFETCH(QString, press);
-        {
-            const testdb::FixtureWrite fixture;
-            c->exec("INSERT INTO AppConfig (ModifyBackDateVouchers) VALUES (1)");
-        }
-        gModifyBackDateVouchers = true;
         qint64 key = 0;
-        RecordWindow *w = openOn(QStringLiteral("check-in"), &key, QDate::currentDate().addDays(-1));
-        QVERIFY(w && w->isLoaded());
-        QVERIFY(button(w, "cmd_Edit")->isEnabled() && button(w, "cmd_Delete")->isEnabled());
         MessageAnswerer answers;
         const bool update = press == QLatin1String("update");
-        if (update) {
-            answers.push(QMessageBox::Yes);
-            button(w, "cmd_Edit")->click();
-            QCOMPARE(w->mode(), int(RecordWindow::Edit));
-            box(w, QStringLiteral("txt_VisitPurpose"))->setText(QStringLiteral("Typed here"));
-        }
-        auto pressNow = [&] {
-            answers.clear();
-            answers.push(QMessageBox::Yes);     // the delete's question
-            button(w, update ? "cmd_New" : "cmd_Delete")->click();
-        };
+        RecordWindow *w = backDatedCheckIn(&key, update, answers);
+        QVERIFY(w);
+        auto pressNow = [&] { pressUpdateOrDelete(w, update, answers); };
         {
             const testdb::FixtureWrite fixture;
             testdb::second()->exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0");
@@ -390,6 +419,43 @@ private slots:
         pressNow();
         QCOMPARE(w->mode(), int(RecordWindow::Browse));
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND VisitPurpose = 'Tour'", {key}).toLongLong(), 0);
+    }
+
+    // The same switch turned off on the other desk at the moment Update or Delete of that check-in
+    // runs, either first. The press first (PostgreSQL: stopped once it holds the switch): the
+    // change waits, and the press is stored. The change first (PostgreSQL: holding the switch while
+    // the press runs): the press waits, then is refused. SQLite: one after the other.
+    void backDateSwitchHeldWhileThePressDecides_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("pressFirst");
+        for (const char *press : {"update", "delete"})
+            for (const bool pressFirst : {true, false})
+                QTest::addRow("%s, %s first", press, pressFirst ? "the press" : "the switch") << QString::fromLatin1(press) << pressFirst;
+    }
+    void backDateSwitchHeldWhileThePressDecides()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, pressFirst);
+        qint64 key = 0;
+        MessageAnswerer answers;
+        const bool update = press == QLatin1String("update");
+        RecordWindow *w = backDatedCheckIn(&key, update, answers);
+        QVERIFY(w);
+        auto pressNow = [&] {
+            pressUpdateOrDelete(w, update, answers);
+            QStringList told = answers.texts();
+            told.removeAll(kDeleteQuestion);
+            return told.isEmpty() ? twodesks::kSaved : told.join(QStringLiteral(" | "));
+        };
+        const twodesks::Outcome o =
+            twodesks::pressAndWrite(*c, pressFirst, QStringLiteral("FROM \"?AppConfig\"? FOR SHARE$"), pressNow,
+                                    [](db::Connection &desk) { desk.exec("UPDATE AppConfig SET ModifyBackDateVouchers = 0"); });
+        QVERIFY2(o.met, qPrintable(o.text()));
+        QCOMPARE(o.theirs, twodesks::kSaved);
+        QCOMPARE(o.mine, pressFirst ? twodesks::kSaved : docrules::kBackDateLocked);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ? AND VisitPurpose = 'Tour'", {key}).toLongLong(),
+                 pressFirst ? 0 : 1);
     }
 
     // This desk asks "Are you sure..." of a record nothing refers to; meanwhile the other desk saves
@@ -625,6 +691,96 @@ private slots:
         }
     }
 
+    // This desk's window saves a record that names a row of another table (an item its group, a
+    // customer his heading) at the moment the other desk deletes that row as its Delete does (the
+    // row held, then what refers to it judged). The save first (PostgreSQL: stopped once it holds
+    // the row): the Delete waits, then is refused in the words of what refers to the row. The
+    // Delete first (PostgreSQL: holding the row while the save runs): the save waits, then is
+    // refused in its own words. Never a record under a deleted row. SQLite: one after the other.
+    void aSaveAndADeleteOfTheRowItNamesAtOnce_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<QString>("refusal");      // the Delete's when the save goes first, else the save's
+        const QList<std::tuple<const char *, QString, QString>> rows{
+            {"items", QStringLiteral("\nItems Are Defined In This Group. It Can Not Be Deleted."), QStringLiteral("Please Select a Valid Group")},
+            {"customers", QStringLiteral("Sorry... This Account No is Read Only.  And Cannot Be Deleted..."),
+             QStringLiteral("The Parent Account (Customer Parent A/c) 130000 is not a General Account of the Chart of Accounts. "
+                            "Please correct it in the Application Configuration first...")},
+        };
+        for (const auto &[window, used, gone] : rows)
+            for (const bool saveFirst : {true, false})
+                QTest::addRow("%s, %s first", window, saveFirst ? "the save" : "the delete") << QString::fromLatin1(window) << saveFirst
+                                                                                          << (saveFirst ? used : gone);
+    }
+    void aSaveAndADeleteOfTheRowItNamesAtOnce()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, saveFirst);
+        QFETCH(QString, refusal);
+        const bool items = window == QLatin1String("items");
+        RecordWindow *w = nullptr;
+        qint64 row = 0;
+        {
+            MessageAnswerer opening;
+            if (items) {
+                row = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Groups (GroupCode, GroupName, GroupNameUrdu, Discontinue, Type) "
+                                                                        "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID"); });
+                w = m_work->openNew<frm_ItemsInfo>();
+            } else {
+                testsupport::addAccount({.no = 130000, .title = "Customers", .parent = 100000, .nature = "General", .level = 2});
+                gCustomerParentAccount = row = 130000;
+                w = new frm_PartyInfo(parties::Kind::Customer);
+                m_work->open(w);
+            }
+        }
+        QVERIFY(w);
+        const QString table = items ? QStringLiteral("Groups") : QStringLiteral("Accounts");
+        const QString keyColumn = items ? QStringLiteral("GroupID") : QStringLiteral("AccountNo");
+        const QString saved = items ? QStringLiteral("SELECT COUNT(*) FROM Items WHERE ItemName = 'Ironing'")
+                                    : QStringLiteral("SELECT COUNT(*) FROM Accounts WHERE AccountTitle = 'Bano Traders'");
+        auto pressSave = [&] {
+            MessageAnswerer answers;
+            button(w, "cmd_New")->click();
+            box(w, items ? QStringLiteral("txt_Title") : QStringLiteral("txt_AccountTitle"))->setText(items ? QStringLiteral("Ironing") : QStringLiteral("Bano Traders"));
+            button(w, "cmd_New")->click();
+            return answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
+        };
+        // The other desk's Delete: the row held, what refers to it judged, then deleted.
+        auto theirs = [&](db::Connection &desk) {
+            db::Transaction t(desk);
+            db::holdRow(desk, table, keyColumn, row);
+            if (items) {
+                refuseDependentRecords(desk, table, keyColumn, QString::number(row));
+                desk.exec(QStringLiteral("DELETE FROM Groups WHERE GroupID = ?"), {row});
+            } else {
+                if (const coa::Refusal r = coa::CanDeleteAccount(desk, row); r.refused())
+                    throw docrules::Refused(r.message, r.title, true);
+                coa::deleteAccount(desk, row);
+            }
+            t.commit();
+        };
+        twodesks::Outcome o;
+        if (saveFirst) {
+            o = twodesks::atOnce(*c, QStringLiteral("FROM \"?%1\"? WHERE .* FOR KEY SHARE$").arg(table), {}, pressSave, theirs);
+        } else {
+            o = twodesks::pressAndWrite(*c, false, {}, pressSave, theirs);
+        }
+        QVERIFY2(o.met, qPrintable(o.text()));
+        const QString rowCount = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn);
+        if (saveFirst) {
+            QCOMPARE(o.mine, twodesks::kSaved);
+            QCOMPARE(o.theirs, refusal);
+            QCOMPARE(c->scalar(rowCount, {row}).toInt(), 1);
+            QCOMPARE(c->scalar(saved).toInt(), 1);
+        } else {
+            QCOMPARE(o.mine, refusal);
+            QCOMPARE(o.theirs, twodesks::kSaved);
+            QCOMPARE(c->scalar(rowCount, {row}).toInt(), 0);
+            QCOMPARE(c->scalar(saved).toInt(), 0);
+        }
+    }
+
     // The other desk's check-in names a registered guest by his card number as typed (the main
     // guest's box or an extra guest's line in the printed form, so nothing was looked up at Enter,
     // or a check-in's update whose main guest is typed again) at the moment this desk deletes him
@@ -734,16 +890,7 @@ private slots:
         auto theirs = [&](db::Connection &desk) {
             saveCheckIn(desk, freeRoom, [&](checkin::Entry &e) { e.guest = checkinfx::guest(number, QStringLiteral("Typed There")); });
         };
-        MessageAnswerer answers;
-        auto pressUpdate = [&] {
-            answers.push(QMessageBox::Yes);
-            button(w, "cmd_Edit")->click();
-            box(w, QStringLiteral("txt_NIC"))->setText(given);
-            button(w, "cmd_New")->click();
-            return answers.texts() == QStringList{QStringLiteral("Are you sure you want to Edit this Record...")}
-                       ? twodesks::kSaved
-                       : answers.texts().join(QStringLiteral(" | "));
-        };
+        auto pressUpdate = [&] { return giveNumber(w, given); };
         const twodesks::Outcome o =
             twodesks::pressAndWrite(*c, updateFirst, QStringLiteral("FROM \"?Guest\"? WHERE .* FOR UPDATE$"), pressUpdate, theirs);
         QVERIFY2(o.clean(), qPrintable(o.text()));
@@ -755,6 +902,67 @@ private slots:
         } else {
             QCOMPARE(stayGuest, registered);
         }
+    }
+
+    // Guests a check-in names, by their register numbers or by their card numbers as typed, are
+    // held in one order with every other writer of them: two check-ins naming each other's guests
+    // crosswise (each rewriting its main guest, each typing the other's card for an extra guest),
+    // and a renumbering in the guest register beside a check-in naming that guest by his old number
+    // and registering his new one. This desk's write stops once it holds its first guest; the other
+    // desk's runs until it waits. PostgreSQL finds no deadlock, and both are stored.
+    void guestsHeldInOneOrder_data()
+    {
+        QTest::addColumn<QString>("here");
+        QTest::newRow("two check-ins crosswise") << "check-in";
+        QTest::newRow("a renumbering and a check-in") << "renumbering";
+    }
+    void guestsHeldInOneOrder()
+    {
+        QFETCH(QString, here);
+        const QString first = QStringLiteral("35202-1111111-1"), second = QStringLiteral("35202-2222222-2"),
+                      given = QStringLiteral("35202-3333333-3");
+        qint64 guest1 = 0, guest2 = 0, room1 = 0, room2 = 0;
+        {
+            const db::WritePass fixture;
+            testsupport::grantRights({{"mnuGuestInfo", testsupport::kAllRights}});
+            room1 = checkinfx::room(*c, QStringLiteral("201"));
+            room2 = checkinfx::room(*c, QStringLiteral("202"));
+            guest2 = guests::insertGuest(*c, checkinfx::guest(second, QStringLiteral("Second")));
+            guest1 = guests::insertGuest(*c, checkinfx::guest(first, QStringLiteral("First")));     // the newest: the register opens on him
+        }
+        // A check-in whose main guest is `main` from the register (rewritten when `rewrite`), with
+        // extra guests typed by card number.
+        auto checkIn = [&](db::Connection &desk, qint64 room, qint64 main, bool rewrite, const QStringList &typed) {
+            saveCheckIn(desk, room, [&](checkin::Entry &e) {
+                e.guestId = main;
+                e.guestRead = guests::readGuestRow(desk, main);
+                e.guest = guests::fromRow(e.guestRead);
+                if (rewrite)
+                    e.guest.Profession = QStringLiteral("Rewritten");
+                for (const QString &nic : typed)
+                    e.extras.append({0, nic, QStringLiteral("Typed"), QStringLiteral("Father"), QStringLiteral("0301")});
+            });
+        };
+        const QString firstHeld = QStringLiteral("FROM \"?Guest\"? WHERE .* FOR UPDATE$");
+        twodesks::Outcome o;
+        if (here == QLatin1String("check-in")) {
+            o = twodesks::atOnce(*c, firstHeld, {},
+                                 [&] {
+                                     checkIn(*c, room1, guest1, true, {second});
+                                     return twodesks::kSaved;
+                                 },
+                                 [&](db::Connection &desk) { checkIn(desk, room2, guest2, true, {first}); });
+        } else {
+            RecordWindow *w = openRegisterOn(guest1);
+            QVERIFY(w);
+            auto pressUpdate = [&] { return giveNumber(w, given); };
+            o = twodesks::pressAndWrite(*c, true, firstHeld, pressUpdate,
+                                        [&](db::Connection &desk) { checkIn(desk, room2, guest2, false, {first, given}); });
+        }
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CI-%'").toLongLong(), here == QLatin1String("check-in") ? 2 : 1);
+        if (here == QLatin1String("renumbering"))
+            QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {guest1}).toString(), given);
     }
 
     // Edit of a check-in judges the stay as stored at that moment: the other desk checked it out,

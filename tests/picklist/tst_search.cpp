@@ -69,7 +69,9 @@ private slots:
                         "CellNo VARCHAR(25), Phone VARCHAR(25), Address VARCHAR(100))").arg(id));
         c->exec("INSERT INTO Guest (GuestName, FatherName, NIC, CellNo, Phone, Address) VALUES "
                 "('Ali', 'Raza', '11111-1111111-1', '0300', '042', 'Lahore'), "
-                "('Imran Khan', NULL, '22222-2222222-2', '0301', NULL, NULL)");
+                "('Imran Khan', NULL, '22222-2222222-2', '0301', NULL, NULL), "
+                "('Sana', 'Mir', '33333-3333333-3', ?, NULL, ?)",
+               {QString::fromUtf8("\u06f0\u06f3\u06f2\u06f1"), QString::fromUtf8("\u06af\u0644\u06cc \u06f7\u06f4")});
 
         c->exec("CREATE TABLE MobileSeries (City VARCHAR(50), Network VARCHAR(50), SeriesCode VARCHAR(15))");
         c->exec("INSERT INTO MobileSeries VALUES ('Lahore', 'Jazz', '3000000000'), ('Karachi', 'Jazz', '3010000000'), "
@@ -246,18 +248,24 @@ private slots:
     }
 
     // The guests' list itself finds a registered card however its number is typed into the list:
-    // its thirteen digits, blanks for its dashes, Urdu digits.
+    // its thirteen digits, blanks for its dashes, Urdu digits; and a cell number or an address
+    // stored in Urdu digits by those digits.
     void guestCardTypedAnyway_data()
     {
         QTest::addColumn<QString>("typing");
-        QTest::newRow("printed") << "22222-2222222-2";
-        QTest::newRow("thirteen digits") << "2222222222222";
-        QTest::newRow("blanks for dashes") << "22222 2222222 2";
-        QTest::newRow("urdu digits") << QString::fromUtf8("\u06f2\u06f2\u06f2\u06f2\u06f2-\u06f2\u06f2\u06f2\u06f2\u06f2\u06f2\u06f2-\u06f2");
+        QTest::addColumn<int>("guest");
+        QTest::newRow("printed") << "22222-2222222-2" << 2;
+        QTest::newRow("thirteen digits") << "2222222222222" << 2;
+        QTest::newRow("blanks for dashes") << "22222 2222222 2" << 2;
+        QTest::newRow("urdu digits") << QString::fromUtf8("\u06f2\u06f2\u06f2\u06f2\u06f2-\u06f2\u06f2\u06f2\u06f2\u06f2\u06f2\u06f2-\u06f2")
+                                     << 2;
+        QTest::newRow("cell number stored in urdu digits") << QString::fromUtf8("\u06f0\u06f3\u06f2") << 3;
+        QTest::newRow("address stored in urdu digits") << QString::fromUtf8("\u06f7\u06f4") << 3;
     }
     void guestCardTypedAnyway()
     {
         QFETCH(QString, typing);
+        QFETCH(int, guest);
         picklist::setHook([&](const picklist::Request &r, const Recordset &rows) {
             picklist::PickListDialog d(r, rows);
             d.show();
@@ -267,7 +275,7 @@ private slots:
         });
         const picklist::Result r = GuestSearch();
         QVERIFY(r.picked());
-        QCOMPARE(r.value.toInt(), 2);
+        QCOMPARE(r.value.toInt(), guest);
     }
 
     void networksKeepGuestFontSize()

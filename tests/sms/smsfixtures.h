@@ -7,6 +7,7 @@
 #include "testdb.h"
 
 #include <QCoreApplication>
+#include <memory>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -62,6 +63,94 @@ inline void refuseReceiver(const QString &number = {})
         c.exec(QStringLiteral("CREATE TRIGGER refuse_one BEFORE INSERT ON ComRecords FOR EACH ROW EXECUTE FUNCTION refuse_one()"));
     }
 }
+
+// A way the database does not take the desk's writes, turned on and off from another connection,
+// as the world outside the program does it: "server lost" (the desk's session ended and no new
+// one let in), "session ended" (the desk's session only; the next statement connects again),
+// "file locked" (another program holds the SQLite file past the desk's wait, made short here),
+// "refused" (every write to the queue refused, as a full disk or a read-only file refuses it).
+class Refusal {
+public:
+    static QStringList kinds()
+    {
+        return testdb::isPostgres() ? QStringList{QStringLiteral("server lost"), QStringLiteral("session ended"), QStringLiteral("refused")}
+                                    : QStringList{QStringLiteral("file locked"), QStringLiteral("refused")};
+    }
+    explicit Refusal(const QString &kind) : m_kind(kind), m_other(testdb::second())
+    {
+        if (!testdb::isPostgres())
+            return;
+        m_deskPid = gConnection().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        m_database = gConnection().scalar(QStringLiteral("SELECT current_database()")).toString();
+        // A database's connections are refused from outside it.
+        m_server.reset(db::Connection::open(db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"))));
+    }
+    ~Refusal()
+    {
+        try {
+            off();
+        } catch (const db::Error &e) {
+            qWarning("the database was not given back: %s", qPrintable(e.message()));
+        }
+    }
+    bool isOn() const { return m_on; }
+    // Once in a test.
+    void on()
+    {
+        if (std::exchange(m_used, true))
+            return;     // once: what comes after finds the database back
+        db::Connection &o = *m_other;
+        const testdb::FixtureWrite fixture;
+        if (m_kind == QLatin1String("server lost") || m_kind == QLatin1String("session ended")) {
+            if (m_kind == QLatin1String("server lost"))
+                m_server->exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(m_database));
+            o.query(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)"), {m_deskPid});
+        } else if (m_kind == QLatin1String("file locked")) {
+            gConnection().query(QStringLiteral("PRAGMA busy_timeout = 100"));
+            o.begin();
+            o.exec(QStringLiteral("UPDATE Employees SET EmployeeName = EmployeeName"));
+        } else if (o.isSQLite()) {
+            for (const char *w : {"INSERT", "UPDATE"})
+                o.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON ComRecords BEGIN SELECT RAISE(ABORT, "
+                                      "'database or disk is full'); END").arg(QLatin1String(w)));
+        } else {
+            o.exec(QStringLiteral("CREATE FUNCTION refuse_write() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                  "RAISE EXCEPTION 'could not extend file: No space left on device'; END $$"));
+            o.exec(QStringLiteral("CREATE TRIGGER refuse_write BEFORE INSERT OR UPDATE ON ComRecords FOR EACH ROW "
+                                  "EXECUTE FUNCTION refuse_write()"));
+        }
+        m_on = true;
+    }
+    void off()
+    {
+        if (!std::exchange(m_on, false))
+            return;
+        db::Connection &o = *m_other;
+        const testdb::FixtureWrite fixture;
+        if (m_kind == QLatin1String("server lost")) {
+            m_server->exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(m_database));
+        } else if (m_kind == QLatin1String("file locked")) {
+            o.rollback();
+            gConnection().query(QStringLiteral("PRAGMA busy_timeout = 10000"));
+        } else if (m_kind == QLatin1String("refused")) {
+            if (o.isSQLite()) {
+                o.exec(QStringLiteral("DROP TRIGGER refuse_INSERT"));
+                o.exec(QStringLiteral("DROP TRIGGER refuse_UPDATE"));
+            } else {
+                o.exec(QStringLiteral("DROP TRIGGER refuse_write ON ComRecords"));
+                o.exec(QStringLiteral("DROP FUNCTION refuse_write()"));
+            }
+        }
+    }
+    // Read on the other connection, which the refusal leaves working.
+    QVariant scalar(const QString &sql) { return m_other->scalar(sql); }
+
+private:
+    QString m_kind, m_database;
+    std::unique_ptr<db::Connection> m_other, m_server;
+    QVariant m_deskPid;
+    bool m_on = false, m_used = false;
+};
 
 // The gateway window shown, its timers and waits made short (the caller waits for it to be active).
 inline frm_SMSComposer *openGateway()

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "db.h"
 #include "fakemodem.h"
+#include "keptoutcomes.h"
 #include "restorestamp.h"
 #include "smsfixtures.h"
 #include "smsgateway.h"
@@ -12,7 +13,9 @@
 #include "smstools.h"
 #include "testdb.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 using Answer = FakeModem::Answer;
@@ -124,6 +127,10 @@ class TestSendQueue : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+    }
     void init()
     {
         testdb::fresh();
@@ -419,19 +426,24 @@ private slots:
         QVERIFY(sms::stillHeld(gConnection(), held));
     }
 
-    // A message that went out and whose sent mark was refused, its gateway then closed: after the
-    // hold's life it is failed as one that may have gone out, and Resend Failed SMS sends it
-    // again only when the clerk says so; one certainly not sent goes again as before.
+    // A message that went out and whose sent mark was refused, its workstation then gone for good
+    // (nothing it kept is left): after the hold's life it is failed as one that may have gone out,
+    // and Resend Failed SMS sends it again only when the clerk says so; one certainly not sent goes
+    // again as before.
     void wentOutUnmarkedIsResentOnlyWhenSaid()
     {
         const QDateTime start(QDate::currentDate(), QTime(9, 0));
         db::setClock(start);
         queueTexts(gConnection(), QStringLiteral("went"), 1);
         refuseSentMarks();
-        runOnce(*gw);
-        QCOMPARE(cmgsCount(), 1);
-        delete gw;                                    // the window closed before the next run
-        gw = nullptr;
+        {
+            const sms::KeptOutcomes gone;
+            runOnce(*gw);
+            QCOMPARE(cmgsCount(), 1);
+            delete gw;
+            gw = nullptr;
+            QFile::remove(sms::KeptOutcomes::filePath());
+        }
         allowSentMarks();
         queueTexts(gConnection(), QStringLiteral("refused"), 1);
         {

@@ -7,6 +7,7 @@
 #include "core/writepass.h"
 #include "fakemodem.h"
 #include "frm_SMSComposer.h"
+#include "keptoutcomes.h"
 #include "msganswer.h"
 #include "smsfixtures.h"
 #include "testdb.h"
@@ -16,12 +17,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -68,13 +71,31 @@ class TestSmsComposer : public QObject {
         child<QTextEdit>("txt_Body")->setPlainText(QStringLiteral("Your room is ready"));
     }
 
+    // The sender runs until nothing is left for it: the typed message has reached the phone once
+    // and is recorded as sent.
+    void sentOnce()
+    {
+        for (int run = 0; run < 3; ++run) {
+            QSignalSpy done(&w->gateway(), &sms::SmsGateway::outboxRunFinished);
+            w->gateway().runOutbox();
+            QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 10000));
+        }
+        QStringList arrived;
+        for (const FakeModem::Sent &s : fake->arrived())
+            arrived << s.body;
+        QCOMPARE(arrived, QStringList{Typed});
+        QCOMPARE(rowStates(), QStringList{QStringLiteral("03005550000|") + Typed + QStringLiteral("|10")});
+    }
+
 private slots:
     void initTestCase()
     {
         testsupport::keepSettingsIn(settingsDir);
+        QStandardPaths::setTestModeEnabled(true);
     }
     void init()
     {
+        QFile::remove(sms::KeptOutcomes::filePath());
         testdb::fresh();
         testsupport::grantAllRights({QString::fromLatin1(frm_SMSComposer::MenuKey)});
         fake = new FakeModem;
@@ -369,19 +390,19 @@ private slots:
     void serverLostWhileSendWaits_data()
     {
         QTest::addColumn<QString>("lostAt");
-        QTest::addColumn<QString>("told");      // %1: the message's number
+        QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("box");       // the text box once answered
-        const QString recorded = QStringLiteral("Message %1 was %2, but that could not be recorded:\n"
-                                                "The connection to the database server has been lost.\n");
+        const QString recorded = QStringLiteral("The message to 03005550000 (\"Your room is ready\") %1, but the database could "
+                                                "not record that:\nThe connection to the database server has been lost.\n");
         QTest::newRow("as its row is written") << "row" << QStringLiteral("The message was not stored:\n") + QString::fromLatin1(db::kConnectionLostText)
                                                << Typed;
         QTest::newRow("at the modem's prompt") << "prompt"
-            << recorded.arg(QStringLiteral("%1"), QStringLiteral("not sent"))
-                   + QStringLiteral("It stays queued and is sent by itself once the server is running again: do not send it again.")
+            << recorded.arg(QStringLiteral("was not sent"))
+                   + QStringLiteral("The program keeps it queued and sends it by itself once the database takes it again: do not send it again.")
             << QString();
         QTest::newRow("before the modem's answer") << "answer"
-            << recorded.arg(QStringLiteral("%1"), QStringLiteral("sent"))
-                   + QStringLiteral("That is recorded by itself once the server is running again.")
+            << recorded.arg(QStringLiteral("has been sent"))
+                   + QStringLiteral("The program records it as sent by itself once the database takes it again.")
             << QString();
     }
     void serverLostWhileSendWaits()
@@ -451,19 +472,139 @@ private slots:
             send->click();
             QTRY_VERIFY_WITH_TIMEOUT(w->panelText(5) != waiting, 10000);
         }
-        for (int run = 0; run < 3; ++run) {
-            QSignalSpy done(&w->gateway(), &sms::SmsGateway::outboxRunFinished);
-            w->gateway().runOutbox();
-            QVERIFY(QTest::qWaitFor([&] { return done.count() == 1; }, 10000));
+        sentOnce();
+        if (QTest::currentTestFailed())
+            return;
+        QTEST(heard, "told");
+    }
+
+    // The outcome of a Send the database did not take belongs to the program: whichever way the
+    // write fails, at whichever moment, with the window open, closed, or the program quit and
+    // started again before the database takes it, the message reaches the phone once and is
+    // recorded as it went, and no box asks the clerk to send what the program sends.
+    void outcomeKeptByTheProgram_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("after");
+        for (const QString &kind : smsfixtures::Refusal::kinds()) {
+            // Nothing is kept when its row is not written: what follows the box does not matter.
+            QTest::addRow("%s, as its row is written", qPrintable(kind)) << kind << "row" << "open";
+            for (const char *at : {"prompt", "errors", "answer"})
+                for (const char *after : {"open", "closed", "restart"})
+                    QTest::addRow("%s, at %s, window %s", qPrintable(kind), at, after) << kind << at << after;
         }
-        QStringList arrived;
-        for (const FakeModem::Sent &s : fake->arrived())
-            arrived << s.body;
-        QCOMPARE(arrived, QStringList{Typed});
-        QCOMPARE(rowStates(), QStringList{QStringLiteral("03005550000|") + Typed + QStringLiteral("|10")});
-        QFETCH(QString, told);
-        QCOMPARE(heard, QString(told).replace(QStringLiteral("%1"),
-                                              gConnection().scalar(QStringLiteral("SELECT MIN(SrNo) FROM ComRecords")).toString()));
+    }
+    void outcomeKeptByTheProgram()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, at);
+        QFETCH(QString, after);
+        auto program = std::make_unique<sms::KeptOutcomes>();
+        program->setRetryMs(20);
+        addPort(fake->slavePath(), false);
+        const auto openConnected = [&] {
+            open();
+            child<QPushButton>("Cmd_Connect")->click();
+            sms::SmsGateway::Timing t = w->gateway().timing();
+            t.outboxFirstMs = t.outboxMs = 3600 * 1000;     // the sender runs when the test says
+            w->gateway().setTiming(t);
+            QVERIFY(QTest::qWaitFor([&] { return w->gateway().initialised(); }, 5000));
+        };
+        openConnected();
+        child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
+        child<QComboBox>("dbc_From")->setEditText(Sim);
+        child<QTextEdit>("txt_Body")->setPlainText(Typed);
+
+        smsfixtures::Refusal refusal(kind);
+        const auto unobserved = qScopeGuard([] { gConnection().setStatementObserver({}); });
+        QObject context;
+        // A session of the server's ends as the row is written; a file held, or refused, is so
+        // as Send is pressed.
+        if (at == QLatin1String("row") && (!testdb::isPostgres() || kind == QLatin1String("refused")))
+            refusal.on();
+        else if (at == QLatin1String("row"))
+            gConnection().setStatementObserver([&](const QString &sql, const QVariantList &) {
+                if (sql.startsWith(QLatin1String("INSERT INTO ComRecords")))
+                    refusal.on();
+            });
+        if (at == QLatin1String("prompt"))
+            connect(fake, &FakeModem::commandReceived, &context, [&](const QString &c) {
+                if (c.startsWith(QLatin1String("AT+CMGS=")))
+                    refusal.on();
+            });
+        int errors = 0;
+        if (at == QLatin1String("errors")) {
+            fake->setSendAnswers({FakeModem::Answer::Error, FakeModem::Answer::Error, FakeModem::Answer::Error});
+            connect(&w->gateway(), &sms::SmsGateway::log, &context, [&](const QString &text) {
+                if (text == QLatin1String(">>>ERROR SENDING SMS<<<") && ++errors == sms::SmsGateway::Tries)
+                    refusal.on();
+            });
+        }
+        if (at == QLatin1String("answer"))
+            fake->delayReplies(QStringLiteral("AT+CMGS="), {300});
+
+        MessageAnswerer answers;
+        child<QPushButton>("cmd_Send")->click();
+        if (at == QLatin1String("answer")) {
+            QVERIFY(QTest::qWaitFor([&] { return !fake->sent().isEmpty(); }, 5000));
+            refusal.on();
+        }
+        // Answered: a box came, or the outcome was written all the same (a session ended is
+        // opened again by the next statement).
+        QVERIFY(QTest::qWaitFor([&] {
+            return !w->gateway().link().busy()
+                && (answers.count() > 0
+                    || refusal.scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE ClaimToken IS NULL")).toInt() > 0);
+        }, 10000));
+        QTest::qWait(50);
+        gConnection().setStatementObserver({});
+        QVERIFY(refusal.isOn());
+        const int arrivedAtBox = int(fake->arrived().size());
+        const QStringList told = answers.texts();
+
+        if (after != QLatin1String("open")) {
+            w->close();
+            delete w;
+            w = nullptr;
+        }
+        if (after == QLatin1String("restart"))
+            program.reset();
+        refusal.off();
+        if (after == QLatin1String("restart")) {
+            program = std::make_unique<sms::KeptOutcomes>();
+            program->setRetryMs(20);
+        }
+        if (after != QLatin1String("open")) {
+            // Written by the program itself, with no message window open.
+            QVERIFY(QTest::qWaitFor([&] { return program->waiting(gConnection()) == 0; }, 5000));
+            openConnected();
+        }
+        // The clerk does as told: sends it again when asked to, or when told it was not sent
+        // and not told the program sends it.
+        for (const QString &t : told)
+            if (t.contains(QLatin1String("try again"), Qt::CaseInsensitive)
+                || (t.contains(QLatin1String("not sent")) && !t.contains(QLatin1String("do not send it again")))) {
+                child<QTextEdit>("txt_Body")->setPlainText(Typed);
+                child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
+                child<QPushButton>("cmd_Send")->click();
+                QVERIFY(QTest::qWaitFor([&] { return fake->arrived().size() > arrivedAtBox && !w->gateway().link().busy(); }, 10000));
+            }
+        sentOnce();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(program->waiting(gConnection()), 0);
+        // The words: the program's own, true of what had gone when they were said.
+        for (const QString &t : told) {
+            for (const char *engine : {"database is locked", "disk is full", "No space left", "terminat", "FATAL", "server closed"})
+                QVERIFY2(!t.contains(QLatin1String(engine), Qt::CaseInsensitive), qPrintable(t));
+            if (!t.contains(QLatin1String("could not record that")))
+                continue;
+            QVERIFY2(t.startsWith(QLatin1String("The message to 03005550000 (\"Your room is ready\") ")), qPrintable(t));
+            QVERIFY2(t.contains(arrivedAtBox ? QLatin1String(" has been sent,") : QLatin1String(" was not sent,")), qPrintable(t));
+            QVERIFY2(!t.contains(QLatin1String("try again"), Qt::CaseInsensitive), qPrintable(t));
+        }
+        QVERIFY2(kind == QLatin1String("session ended") || !told.isEmpty(), "the clerk was not told");
     }
 
     void modemVanishesMidSend()

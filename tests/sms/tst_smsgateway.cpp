@@ -6,9 +6,11 @@
 #include "core/clock.h"
 #include "db.h"
 #include "fakemodem.h"
+#include "keptoutcomes.h"
 #include "msganswer.h"
 #include "pdu.h"
 #include "schema.h"
+#include "smsfixtures.h"
 #include "smsgateway.h"
 #include "smsqueue.h"
 #include "smstools.h"
@@ -19,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 using Answer = FakeModem::Answer;
@@ -138,6 +141,10 @@ class TestSmsGateway : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+    }
     void init()
     {
         testdb::fresh();
@@ -1512,6 +1519,81 @@ private slots:
             QCOMPARE(shown, (QStringList{QStringLiteral("to another SIM"), QStringLiteral("anyone there?")}));
             QCOMPARE(sms::loadFolder(gConnection(), sms::Folder::InBox, sim, QDate::currentDate(), 0).count, 2);
         }
+    }
+
+    // The sender's own box, whichever way the database does not take its work: the program's
+    // words, saying that it tries again by itself, never asking the clerk to; once the database
+    // takes it again, the row goes once.
+    void senderSaysWhatItDoes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : smsfixtures::Refusal::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void senderSaysWhatItDoes()
+    {
+        QFETCH(QString, kind);
+        const qint64 row = queueRow(Sim, QStringLiteral("03005550000"), QStringLiteral("Your bill"), QDateTime::currentDateTime());
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        {
+            smsfixtures::Refusal refusal(kind);
+            refusal.on();
+            runOnce();
+        }
+        // A session ended is opened again by the next statement: nothing to say.
+        QCOMPARE(problems.count(), kind == QLatin1String("session ended") ? 0 : 1);
+        const QString told = problems.value(0).value(0, QStringLiteral("The queued messages could not be taken.\n"
+                                                                      "The program tries again by itself every few seconds.")).toString();
+        QVERIFY2(told.startsWith(QLatin1String("The queued messages could not be ")), qPrintable(told));
+        QVERIFY2(told.endsWith(QLatin1String("\nThe program tries again by itself every few seconds.")), qPrintable(told));
+        for (const char *words : {"Please try again", "database is locked", "disk is full", "No space left", "terminat", "FATAL"})
+            QVERIFY2(!told.contains(QLatin1String(words), Qt::CaseInsensitive), qPrintable(told));
+        runOnce();
+        runOnce();
+        QCOMPARE(fake->arrived().size(), 1);
+        QCOMPARE(flags(row).processed, 1);
+    }
+
+    // A Send put back in the queue before midnight (three ERROR answers; its outcome written
+    // then, or kept until the database took it after midnight, hours later) is sent on the next
+    // day: the sender takes the day's rows and those it put back itself, and a row put back is
+    // no hold a desk stopped in.
+    void putBackIsSentOnTheNextDay_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("written before midnight") << false;
+        QTest::newRow("kept until after midnight") << true;
+    }
+    void putBackIsSentOnTheNextDay()
+    {
+        QFETCH(bool, kept);
+        fake->setSendAnswers({Answer::Error, Answer::Error, Answer::Error});
+        smsfixtures::Refusal refusal(QStringLiteral("refused"));
+        int errors = 0;
+        connect(gw, &SmsGateway::log, gw, [&](const QString &text) {
+            if (kept && text == QLatin1String(">>>ERROR SENDING SMS<<<") && ++errors == SmsGateway::Tries)
+                refusal.on();
+        });
+        bool finished = false;
+        testdb::asPress([&] { return gw->sendNow(Sim, QStringLiteral("03005550000"), QStringLiteral("Your bill"), false,
+                                                 [&](SmsGateway::Outcome) { finished = true; }); });
+        QVERIFY(QTest::qWaitFor([&] { return finished; }, 5000));
+        QCOMPARE(refusal.isOn(), kept);
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), kept ? 1 : 0);
+        refusal.off();
+        // The day turns: the row was queued before the server's midnight, and put back (or held
+        // while its outcome waited) over an hour ago.
+        {
+            const testdb::FixtureWrite fixture;
+            const QDateTime now = db::serverNow(gConnection());
+            const QDateTime before = std::min(QDateTime(now.date(), QTime(0, 0)).addSecs(-60), now.addSecs(-7200));
+            gConnection().exec(QStringLiteral("UPDATE ComRecords SET ComTime = ?"), {before});
+            gConnection().exec(QStringLiteral("UPDATE ComRecords SET ClaimTime = ? WHERE ClaimTime IS NOT NULL"), {before});
+        }
+        runOnce();
+        QCOMPARE(fake->arrived().size(), 1);
+        QCOMPARE(count(QStringLiteral("IsProcessed = 1")), 1);
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
     }
 
     void sendNow_data()

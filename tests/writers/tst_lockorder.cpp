@@ -17,7 +17,9 @@
 #include "msganswer.h"
 #include "parties.h"
 #include "records.h"
+#include "desksaves.h"
 #include "recordwindow.h"
+#include "schema.h"
 #include "sessions.h"
 #include "stays.h"
 #include "testdb.h"
@@ -245,6 +247,57 @@ private slots:
             QVERIFY(!stays::stayById(*c, s.checkInId).isNull(0, "CheckOutDate"));
         if (checkOutId > 0)
             QCOMPARE(c->scalar("SELECT MiscCharges FROM Voucher WHERE VoucherID = ?", {checkOutId}).toString().toDouble(), 50.0);
+    }
+
+    // A numbered document deleted on this desk while the other desk saves one of its kind on the
+    // same accounts and day: the Delete holds the kind's counter before the day totals, the order
+    // a save takes them in. The Delete stops before it sets the counter back; the save runs until
+    // it waits.
+    void deleteAndASaveOfItsKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("cash receipt") << "CR";
+        QTest::newRow("journal voucher") << "JV";
+    }
+    void deleteAndASaveOfItsKind()
+    {
+        QFETCH(QString, kind);
+        db::Connection *made = &testdb::freshEmpty();
+        {
+            const db::WritePass fixture;
+            schema::create(*made);
+            desksaves::prepareDatabase(*made);
+        }
+        c = made;
+        const qint32 session = c->scalar("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1").toInt();
+        desksaves::configure(session);
+        QString why;
+        {
+            const db::WritePass fixture;
+            QVERIFY2(desksaves::logIn(*c, &why), qPrintable(why));
+        }
+        desksaves::Desk here = desksaves::deskOf(*c, 0, 1);
+        std::function<void(int)> save;
+        {
+            const db::WritePass fixture;
+            save = desksaves::prepareKind(here, kind, 1);
+        }
+        desksaves::saveAsItsWindow(*c, kind, [&] { save(0); });
+        const QString ofKind = QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE ?");
+        const qint64 first = c->scalar("SELECT MAX(VoucherID) FROM Voucher WHERE VoucherNo LIKE ?", {kind + QStringLiteral("-%")}).toLongLong();
+        QVERIFY(first > 0);
+        const Outcome o = atOnce({}, QStringLiteral("^UPDATE VoucherCounters"),
+                                 [&] {
+                                     const db::WritePass press;
+                                     docs::DocumentStore(*c, session, 1).remove(first);
+                                     return kSaved;
+                                 },
+                                 [&](db::Connection &other) {
+                                     desksaves::Desk there = desksaves::deskOf(other, 1, 1);
+                                     desksaves::prepareKind(there, kind, 1)(0);
+                                 });
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        QCOMPARE(c->scalar(ofKind, {kind + QStringLiteral("-%")}).toLongLong(), qint64(1));
     }
 
     // Two stays' check-ins updated at once, each rewriting its own main guest and naming the

@@ -2104,6 +2104,7 @@ private slots:
             sec.LoginForm()->hide();
             sec.reset();
         }
+        testdb::guardAsTheProgram();      // the program's end above took its guard off
         // Pick lists answered where the walk asks it, else cancelled; printers and files cancelled;
         // any other modal window closed, and named.
         answerPickLists();
@@ -2120,6 +2121,8 @@ private slots:
         desk.clear();
         for (auto kept = m_deskSettings.cbegin(); kept != m_deskSettings.cend(); ++kept)
             desk.setValue(kept.key(), kept.value());
+        // Every row, the first too, walks under the program's guard.
+        QVERIFY(db::guardingWrites());
         c = &testdb::fresh();
         seed();
         m_work = std::make_unique<testsupport::WorkArea>();
