@@ -23,7 +23,7 @@ set(_listed
   "frontdesk/checkin.cpp|SaveMainGuest|Guest: the main guest as read|open"
   "frontdesk/checkout.cpp|holdInKeyOrder|own rows: the stay's documents|open"
   "frontdesk/guests.cpp|registeredOrInserted|Guest found by number|frontdesk/tst_twodesks deleteAndACheckInNamingTheGuestByNumber (main guest)"
-  "frontdesk/stays.cpp|holdStayBeforeDocument|Voucher: a document's stay|frontdesk/tst_staydocuments updateMeetsTheStaysWriterAtOnce, billing/tst_slips updateAndACheckOutOfItsStayAtOnce (the window's Update)"
+  "frontdesk/stays.cpp|holdStayBeforeDocument|Voucher: a document's stay|frontdesk/tst_staydocuments updateMeetsTheStaysWriterAtOnce, billing/tst_slips and trade/tst_invoices updateAndACheckOutOfItsStayAtOnce (the windows' Update)"
   "frontdesk/stays.cpp|holdDocuments|own rows: the stay's documents|writers/tst_lockorder stayWriterWithOneDayTransfer (check-in update)"
   "inventory/frm_ItemsInfo.cpp|checkAtSave|Groups of an item|frontdesk/tst_twodesks aSaveAndADeleteOfTheRowItNamesAtOnce (items)"
   "inventory/parties.cpp|insertParty|Accounts: a party's heading|frontdesk/tst_twodesks aSaveAndADeleteOfTheRowItNamesAtOnce (customers)"

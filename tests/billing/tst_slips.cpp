@@ -8,7 +8,6 @@
 #include "../frontdesk/twostays.h"
 #include "../frontdesk/frontdesktest.h"
 #include "../frontdesk/checkoutfixture.h"
-#include "../writers/twodesks.h"
 
 #include "dispatch.h"
 #include "documents.h"
@@ -703,18 +702,12 @@ private slots:
         QCOMPARE(w->mode(), 1);
         field(w, "txt_Amount")->setText("700");
         answers.clear();
-        checkout::Entry out = checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem");
+        const checkout::Entry out = checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem");
         QCOMPARE(out.linked.receipts.size() + out.linked.refunds.size(), qsizetype(1));
-        const twodesks::Outcome o = twodesks::atOnce(*c, QStringLiteral("^SELECT \\* FROM \"?Voucher\"? WHERE .* FOR UPDATE$"), {},
-                                                     [&] {
-                                                         button(w, "cmd_New")->click();
-                                                         return w->mode() == 0 && answers.texts().isEmpty() ? twodesks::kSaved
-                                                                                                            : answers.texts().join(" | ");
-                                                     },
-                                                     [&](db::Connection &desk) {
-                                                         docs::DocumentStore store(desk, s.session, 2);
-                                                         testdb::asPress([&] { return checkout::saveNew(desk, store, out, "1"); });
-                                                     });
+        const twodesks::Outcome o = checkoutfx::updateBesideACheckOut(*c, [&] {
+            button(w, "cmd_New")->click();
+            return w->mode() == 0 && answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(" | ");
+        }, out, s.session);
         QVERIFY2(o.met && o.deadlocks == 0 && o.mine == twodesks::kSaved, qPrintable(o.text()));
         QCOMPARE(c->scalar("SELECT Amount FROM Voucher WHERE VoucherID = ?", {id}).toString().toDouble(), 700.0);
     }
