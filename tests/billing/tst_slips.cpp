@@ -7,6 +7,7 @@
 #include "slipfixture.h"
 #include "../frontdesk/twostays.h"
 #include "../frontdesk/frontdesktest.h"
+#include "../frontdesk/checkoutfixture.h"
 
 #include "dispatch.h"
 #include "documents.h"
@@ -673,6 +674,42 @@ private slots:
         QCOMPARE(capture.count(), 0);
         QCOMPARE(answers.texts(), QStringList{"No Data Found To Preview Report...."});
         QCOMPARE(answers.last().title, QStringLiteral("Preview Report"));
+    }
+
+    // A stored slip's Update pressed in its window while another desk checks its stay out: the
+    // window holds the stay before the slip's row, the order of the check-out (the stay, then its
+    // documents), so neither waits for the other in a circle. The Update stops once it holds the
+    // slip's row; the check-out runs until it waits.
+    void updateAndACheckOutOfItsStayAtOnce_data() { rentIsNeverCut_data(); }
+    void updateAndACheckOutOfItsStayAtOnce()
+    {
+        QFETCH(slips::Kind, kind);
+        {
+            const testdb::FixtureWrite fixture;
+            gRoomIncomeAccount = 410001;
+            gMiscIncomeAccount = 410002;
+            checkoutfx::account(*c, 410000, QStringLiteral("Hotel Income"), 400000, QStringLiteral("REVENUES"), QStringLiteral("General"));
+            checkoutfx::account(*c, 410001, QStringLiteral("Room Rent"), 410000, QStringLiteral("REVENUES"));
+            checkoutfx::account(*c, 410002, QStringLiteral("Misc Income"), 410000, QStringLiteral("REVENUES"));
+        }
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        newSlip(w, "3", "500");
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList());
+        const qint64 id = w->navigation().CurID;
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        field(w, "txt_Amount")->setText("700");
+        answers.clear();
+        const checkout::Entry out = checkoutfx::entry(*c, s.checkInId, QDateTime::currentDateTime(), "Saleem");
+        QCOMPARE(out.linked.receipts.size() + out.linked.refunds.size(), qsizetype(1));
+        const twodesks::Outcome o = checkoutfx::updateBesideACheckOut(*c, [&] {
+            button(w, "cmd_New")->click();
+            return w->mode() == 0 && answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(" | ");
+        }, out, s.session);
+        QVERIFY2(o.met && o.deadlocks == 0 && o.mine == twodesks::kSaved, qPrintable(o.text()));
+        QCOMPARE(c->scalar("SELECT Amount FROM Voucher WHERE VoucherID = ?", {id}).toString().toDouble(), 700.0);
     }
 };
 

@@ -5,6 +5,8 @@
 #include "checkinfixture.h"
 #include "checkout.h"
 #include "config.h"
+#include "documents.h"
+#include "../writers/twodesks.h"
 
 namespace checkoutfx {
 
@@ -157,6 +159,19 @@ inline const QList<qint64 *> &postingSettings()
     static const QList<qint64 *> s{&gCash, &gRoomIncomeAccount, &gMiscIncomeAccount, &gPurchaseAccount, &gPurchaseExpenseAccount,
                                    &gPurchaseDiscountAccount, &gSaleAccount, &gSaleExpenseAccount, &gSaleDiscountAccount, &gCGSAccount};
     return s;
+}
+
+// A stored document's Update pressed in its window, stopped once it holds the document's row,
+// while the other desk saves check-out `out` of its stay, running until it waits.
+inline twodesks::Outcome updateBesideACheckOut(db::Connection &c, const std::function<QString()> &pressUpdate,
+                                               const checkout::Entry &out, qint32 session)
+{
+    return twodesks::atOnce(c, QStringLiteral("^SELECT \\* FROM \"?Voucher\"? WHERE .* FOR UPDATE$"), {}, pressUpdate,
+                            [&](db::Connection &desk) {
+                                checkout::Entry e = out;
+                                docs::DocumentStore store(desk, session, 2);
+                                testdb::asPress([&] { return checkout::saveNew(desk, store, e, "1"); });
+                            });
 }
 
 } // namespace checkoutfx

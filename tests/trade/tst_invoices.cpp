@@ -8,6 +8,7 @@
 #include "frm_StockIssue.h"
 #include "invoicefixture.h"
 #include "../frontdesk/twostays.h"
+#include "../frontdesk/checkoutfixture.h"
 #include "tradewindows.h"
 
 #include "dispatch.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTest>
 
 using invoices::Kind;
@@ -784,6 +786,35 @@ private slots:
         button(w, "cmd_New")->click();
         QCOMPARE(w->mode(), 0);
         QCOMPARE(invoices::itemById(*c, d.tea)->pRate, Decimal(10));
+    }
+
+    // A stored services invoice's Update pressed in its window while another desk checks its stay
+    // out: the window holds the stay before the invoice's row, the order of the check-out (the
+    // stay, then its documents), so neither waits for the other in a circle. The Update stops once
+    // it holds the invoice's row; the check-out runs until it waits.
+    void updateAndACheckOutOfItsStayAtOnce()
+    {
+        const auto kept = qScopeGuard([was = std::pair{gRoomIncomeAccount, gMiscIncomeAccount}] {
+            std::tie(gRoomIncomeAccount, gMiscIncomeAccount) = was;
+        });
+        gRoomIncomeAccount = invoicefx::kSale;     // the check-out's postings
+        gMiscIncomeAccount = invoicefx::kSaleExpense;
+        const qint64 id = saveStored(Kind::Services);
+        InvoiceWindow *w = open(Kind::Services);
+        QCOMPARE(w->navigation().CurID, id);
+        MessageAnswerer answers;
+        button(w, "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        type(w, "txt_Discount", "0");
+        answers.clear();
+        const checkout::Entry out = checkoutfx::entry(*c, d.checkInId, QDateTime::currentDateTime(), "Saleem");
+        QCOMPARE(out.linked.services.size(), qsizetype(1));
+        const twodesks::Outcome o = checkoutfx::updateBesideACheckOut(*c, [&] {
+            button(w, "cmd_New")->click();
+            return w->mode() == 0 && answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(" | ");
+        }, out, d.session);
+        QVERIFY2(o.met && o.deadlocks == 0 && o.mine == twodesks::kSaved, qPrintable(o.text()));
+        QCOMPARE(c->scalar("SELECT NetAmount FROM Voucher WHERE VoucherID = ?", {id}).toString().toDouble(), 335.0);
     }
 };
 
