@@ -84,6 +84,10 @@ class TestTwoDesks : public QObject {
                                                                      "VALUES (1, 'Services', '', 0, 1)", {}, "GroupID"); });
             return m_work->openNew<frm_GroupInfo1>();
         }
+        if (window == QLatin1String("guests")) {
+            *key = testdb::asFixture([&] { return guests::insertGuest(*c, checkinfx::guest(QStringLiteral("35202-5555555-5"), QStringLiteral("Registered"))); });
+            return m_work->openNew<frm_GuestInfo>();
+        }
         if (window == QLatin1String("receipt types")) {
             *key = testdb::asFixture([&] { return c->insertReturning("INSERT INTO ReceiptType (RTypeCode, RTypeName, RTypeNameUrdu, RAccountNo, Discontinue) "
                                                                      "VALUES (2, 'Refunds', '', 120001, 0)", {}, "RTypeID"); });
@@ -181,6 +185,14 @@ class TestTwoDesks : public QObject {
         button(w, update ? "cmd_New" : "cmd_Delete")->click();
     }
 
+    // The entry's main guest as the window read him from the register (`read`, his row).
+    static void asTheWindowRead(checkin::Entry &e, const Recordset &read)
+    {
+        e.guestId = read.integer(0, QStringLiteral("GuestID"));
+        e.guestRead = read;
+        e.guest = guests::fromRow(read);
+    }
+
     // A new check-in in `room` saved on the other desk as its window writes it, its guests as the
     // clerk typed them (`typed`).
     void saveCheckIn(db::Connection &desk, qint64 room, const std::function<void(checkin::Entry &)> &typed)
@@ -204,7 +216,8 @@ private slots:
         frontdesktest::openDesk(*c, session);
         testsupport::grantRights({{"mnuRoomInfo", testsupport::kAllRights}, {"mnuItemsInfo", testsupport::kAllRights},
                                   {"mnuCustomerInfo", testsupport::kAllRights}, {"mnuCheckIn", testsupport::kAllRights},
-                                  {"mnuGroupInfo1", testsupport::kAllRights}, {"mnuReceiptType", testsupport::kAllRights}});
+                                  {"mnuGroupInfo1", testsupport::kAllRights}, {"mnuReceiptType", testsupport::kAllRights},
+                                  {"mnuGuestInfo", testsupport::kAllRights}});
         m_work = std::make_unique<testsupport::WorkArea>();
         QVERIFY(m_work->isActive());
     }
@@ -534,7 +547,8 @@ private slots:
     }
 
     // The other desk saves a row that names this desk's record (a slip its receipt type, a check-in
-    // its room or its party, an invoice line its item, a document its stay) at the moment this
+    // its room or its party, a stored check-in's update its party, a check-in an extra guest chosen
+    // from the register, an invoice line its item, a document its stay) at the moment this
     // desk deletes the record. The Delete first (PostgreSQL: holding the record while the save
     // runs): the record goes, and the save waits and is refused in its own words. The save first
     // (PostgreSQL: holding the record while the Delete runs): the Delete waits and is refused in
@@ -562,6 +576,11 @@ private slots:
              QStringLiteral(" Room No is Missing...")},
             {"customers", "check-in", QStringLiteral("\nThis Account No is the Party Account of Some Vouchers."),
              QStringLiteral("Please Select The On Account of Head...")},
+            {"customers", "check-in update", QStringLiteral("\nThis Account No is the Party Account of Some Vouchers."),
+             QStringLiteral("Please Select The On Account of Head...")},
+            {"guests", "check-in, an extra guest by key",
+             QStringLiteral("\nThis Guest Stayed as an Extra Guest of a Check In. It Can Not Be Deleted."),
+             QStringLiteral("Extra Guest N.I.C No. 35202-5555555-5 is no longer in the Guest Register. Please Enter the Extra Guest Again...")},
             {"items", "services invoice", QStringLiteral("\nThis Item is Used in Invoices. It Can Not Be Deleted."),
              QStringLiteral("The Item (Laundry) does not Exist. The Invoice can't be Saved...")},
             {"check-in", "advance", stayUsed, kChanged},
@@ -612,6 +631,7 @@ private slots:
                                                                       {"rooms", {"Room", "RoomID"}},
                                                                       {"customers", {"Accounts", "AccountNo"}},
                                                                       {"items", {"Items", "ItemID"}},
+                                                                      {"guests", {"Guest", "GuestID"}},
                                                                       {"check-in", {"Voucher", "VoucherID"}}};
         const auto [table, keyColumn] = records.value(window);
         const QString recordCount = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn);
@@ -636,11 +656,19 @@ private slots:
                     testdb::asPress([&] { return slips::update(desk, store, slips::Kind::Advance, advance, e); });
                 else
                     testdb::asPress([&] { return slips::saveNew(desk, store, save == QLatin1String("refund") ? slips::Kind::Refund : slips::Kind::Advance, e, "1"); });
-            } else if (save == QLatin1String("check-in")) {
+            } else if (save == QLatin1String("check-in update")) {
+                // The stay given the record for its party.
+                checkin::Entry e = checkin::readEntry(desk, stays::stayById(desk, stay.checkInId));
+                e.accountNo = key;
+                testdb::asPress([&] { checkin::update(desk, store, stay.checkInId, e); });
+            } else if (save.startsWith(QLatin1String("check-in"))) {
                 checkin::Entry e = checkin::clearedEntry({}, QDateTime(QDate::currentDate(), QTime(0, 30)));
                 e.voucherNo = QStringLiteral("1");
                 e.accountNo = window == QLatin1String("customers") ? key : qint64(120001);
                 e.guest = checkinfx::guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Arrived"));
+                if (window == QLatin1String("guests"))
+                    e.extras = {{key, QStringLiteral("35202-5555555-5"), QStringLiteral("Registered"), QStringLiteral("Karim Bux"),
+                                 QStringLiteral("0300-5550001")}};
                 e.roomId = window == QLatin1String("rooms") ? key : freeRoom;
                 e.roomRent = QStringLiteral("500");
                 testdb::asPress([&] { return checkin::saveNew(desk, store, e, "1"); });
@@ -668,6 +696,16 @@ private slots:
                 testdb::asPress([&] { return checkout::saveNew(desk, store, checkOut, "1"); });
             }
         };
+        // An update's document, the column naming the record there, and what it named before.
+        struct Updated {
+            qint64 voucher = 0;
+            QString column;
+            qint64 before = 0;
+        };
+        const Updated updated = save == QLatin1String("advance given the type") ? Updated{advance, QStringLiteral("RTypeID"), 1}
+                                : save == QLatin1String("check-in update")      ? Updated{stay.checkInId, QStringLiteral("BankAccountID"), 120001}
+                                                                                : Updated{};
+        const QString namedNow = QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(updated.column);
         const twodesks::Outcome o = deleteAtOnce(w, table, deleteFirst, theirs);
         QVERIFY2(o.met, qPrintable(o.text()));
         // SQLite: the save committed before Delete was pressed, which then refuses before its question.
@@ -678,14 +716,14 @@ private slots:
             QCOMPARE(o.theirs, refusal);
             QCOMPARE(c->scalar(recordCount, {key}).toInt(), 0);
             QCOMPARE(c->scalar(documents, {newest}).toLongLong(), qint64(0));
-            if (save == QLatin1String("advance given the type"))
-                QCOMPARE(c->scalar("SELECT RTypeID FROM Voucher WHERE VoucherID = ?", {advance}).toLongLong(), qint64(1));
+            if (updated.voucher)
+                QCOMPARE(c->scalar(namedNow, {updated.voucher}).toLongLong(), updated.before);
         } else {
             QCOMPARE(o.mine, refusal);
             QCOMPARE(o.theirs, twodesks::kSaved);
             QCOMPARE(c->scalar(recordCount, {key}).toInt(), 1);
-            if (save == QLatin1String("advance given the type"))
-                QCOMPARE(c->scalar("SELECT RTypeID FROM Voucher WHERE VoucherID = ?", {advance}).toLongLong(), key);
+            if (updated.voucher)
+                QCOMPARE(c->scalar(namedNow, {updated.voucher}).toLongLong(), key);
             else
                 QCOMPARE(c->scalar(documents, {newest}).toLongLong(), qint64(1));
         }
@@ -783,16 +821,17 @@ private slots:
 
     // The other desk's check-in names a registered guest by his card number as typed (the main
     // guest's box or an extra guest's line in the printed form, so nothing was looked up at Enter,
-    // or a check-in's update whose main guest is typed again) at the moment this desk deletes him
-    // in the guest register. The save first (PostgreSQL: holding what it names while the Delete
-    // runs): the Delete waits and is refused in the words of what refers to him. The Delete first
+    // or a check-in's update whose main guest is typed again), or as the window read him from the
+    // register (his key, nothing typed over), at the moment this desk deletes him in the guest
+    // register. The save first (PostgreSQL: holding what it names while the Delete runs): the
+    // Delete waits and is refused in the words of what refers to him. The Delete first
     // (PostgreSQL: holding the guest while the save runs): he goes, and the save registers the
     // number anew. Never a stay on a deleted guest. SQLite: one after the other.
     void deleteAndACheckInNamingTheGuestByNumber_data()
     {
-        QTest::addColumn<QString>("named");      // "main guest", "extra guest", "main guest of an update"
+        QTest::addColumn<QString>("named");      // "main guest", "extra guest", "main guest of an update", "main guest as read"
         QTest::addColumn<bool>("deleteFirst");
-        for (const char *named : {"main guest", "extra guest", "main guest of an update"})
+        for (const char *named : {"main guest", "extra guest", "main guest of an update", "main guest as read"})
             for (const bool deleteFirst : {false, true})
                 QTest::addRow("%s, %s first", named, deleteFirst ? "the delete" : "the save") << QString::fromLatin1(named) << deleteFirst;
     }
@@ -816,6 +855,8 @@ private slots:
         }
         RecordWindow *w = openRegisterOn(registered);
         QVERIFY(w);
+        const bool asRead = named == QLatin1String("main guest as read");
+        const Recordset read = guests::readGuestRow(*c, registered);
         // The other desk's save, as its window writes what the clerk typed.
         auto theirs = [&](db::Connection &desk) {
             if (update) {
@@ -831,6 +872,8 @@ private slots:
                 if (named == QLatin1String("extra guest")) {
                     e.guest = checkinfx::guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Arrived"));
                     e.extras = {{0, number, QStringLiteral("Typed There"), QStringLiteral("Father"), QStringLiteral("0301")}};
+                } else if (asRead) {
+                    asTheWindowRead(e, read);
                 } else {
                     e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
                 }
@@ -852,7 +895,8 @@ private slots:
         if (deleteFirst) {
             QCOMPARE(o.mine, twodesks::kSaved);
             QVERIFY(namedNow != registered);
-            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {namedNow}).toString(), QStringLiteral("Typed There"));
+            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {namedNow}).toString(),
+                     asRead ? QStringLiteral("Registered") : QStringLiteral("Typed There"));
         } else {
             const QString used = named == QLatin1String("extra guest")
                                      ? QStringLiteral("\nThis Guest Stayed as an Extra Guest of a Check In. It Can Not Be Deleted.")
@@ -868,15 +912,20 @@ private slots:
     // this desk gives him another number in the guest register. The Update first (PostgreSQL:
     // holding him while the save runs): the save waits, finds nobody with the number typed and
     // registers it anew. The save first: the Update waits, and the stay keeps the guest it named.
+    // A check-in naming him as its window read him from the register (his key) keeps him either way.
     void numberChangedAndACheckInNamingTheGuestByIt_data()
     {
         QTest::addColumn<bool>("updateFirst");
-        QTest::newRow("the update first") << true;
-        QTest::newRow("the save first") << false;
+        QTest::addColumn<bool>("asRead");
+        QTest::newRow("the update first") << true << false;
+        QTest::newRow("the save first") << false << false;
+        QTest::newRow("as read, the update first") << true << true;
+        QTest::newRow("as read, the save first") << false << true;
     }
     void numberChangedAndACheckInNamingTheGuestByIt()
     {
         QFETCH(bool, updateFirst);
+        QFETCH(bool, asRead);
         const QString number = QStringLiteral("35202-5555555-5"), given = QStringLiteral("35202-6666666-6");
         qint64 registered = 0, freeRoom = 0;
         {
@@ -887,8 +936,14 @@ private slots:
         }
         RecordWindow *w = openRegisterOn(registered);
         QVERIFY(w);
+        const Recordset read = guests::readGuestRow(*c, registered);
         auto theirs = [&](db::Connection &desk) {
-            saveCheckIn(desk, freeRoom, [&](checkin::Entry &e) { e.guest = checkinfx::guest(number, QStringLiteral("Typed There")); });
+            saveCheckIn(desk, freeRoom, [&](checkin::Entry &e) {
+                if (asRead)
+                    asTheWindowRead(e, read);
+                else
+                    e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
+            });
         };
         auto pressUpdate = [&] { return giveNumber(w, given); };
         const twodesks::Outcome o =
@@ -896,7 +951,7 @@ private slots:
         QVERIFY2(o.clean(), qPrintable(o.text()));
         QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {registered}).toString(), given);
         const qint64 stayGuest = c->scalar("SELECT GuestID FROM Voucher WHERE VoucherNo LIKE 'CI-%'").toLongLong();
-        if (updateFirst) {
+        if (updateFirst && !asRead) {
             QVERIFY(stayGuest != registered);
             QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {stayGuest}).toString(), number);
         } else {
@@ -934,9 +989,7 @@ private slots:
         // extra guests typed by card number.
         auto checkIn = [&](db::Connection &desk, qint64 room, qint64 main, bool rewrite, const QStringList &typed) {
             saveCheckIn(desk, room, [&](checkin::Entry &e) {
-                e.guestId = main;
-                e.guestRead = guests::readGuestRow(desk, main);
-                e.guest = guests::fromRow(e.guestRead);
+                asTheWindowRead(e, guests::readGuestRow(desk, main));
                 if (rewrite)
                     e.guest.Profession = QStringLiteral("Rewritten");
                 for (const QString &nic : typed)
