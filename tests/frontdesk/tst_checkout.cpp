@@ -1,12 +1,14 @@
 // The check-out window on both engines, as a child window of a work area under a real window
 // system: opening and the board's button, the lookup filling the three grids and the bill, the
-// charge edits, a save end to end, the lookup of closed stays, the lock, delete, and the prints.
+// charge edits, a save end to end, a save beside another desk's transfer of the stay's documents,
+// the lookup of closed stays, the lock, delete, and the prints.
 #include "frm_CheckOut.h"
 #include "checkoutfixture.h"
 #include "frontdeskwindows.h"
 #include "frontdesktest.h"
 #include "twostays.h"
 
+#include "accounttransfer.h"
 #include "dispatch.h"
 #include "frm_MainScreenA.h"
 #include "msganswer.h"
@@ -30,6 +32,11 @@
 #include <QTest>
 
 using testsupport::kAllRights;
+
+// A new check-out refused because its stay's documents changed on another desk since the lookup.
+const QString kLookedUpChanged = QStringLiteral("What this entry looked up was changed on another workstation after you opened it, "
+                                                "so nothing has been saved. The entry now shows it as it was saved there and keeps "
+                                                "the rest of what you typed; please check it and press Save again.");
 
 class TestCheckOut : public QObject {
     Q_OBJECT
@@ -403,10 +410,7 @@ private slots:
             c->exec("UPDATE Voucher SET NetAmount = 305 WHERE VoucherNo = 'SI-2'");
         }
         button(w, "cmd_New")->click();
-        QCOMPARE(answers.texts(), QStringList{QStringLiteral("What this entry looked up was changed on another workstation after you "
-                                                             "opened it, so nothing has been saved. The entry now shows it as it was "
-                                                             "saved there and keeps the rest of what you typed; please check it and "
-                                                             "press Save again.")});
+        QCOMPARE(answers.texts(), QStringList{kLookedUpChanged});
         QCOMPARE(w->mode(), 2);
         QCOMPARE(gridRows(w, "GridSrvs"), QStringList{"SI-2 " + day(-1) + " 255 party SI-2"});
         QCOMPARE(text(w, "txt_SrvsCharges"), QStringLiteral("255"));
@@ -424,6 +428,59 @@ private slots:
         QCOMPARE(answers.texts().join(" | "), QString());
         QCOMPARE(w->mode(), 0);
         QCOMPARE(c->scalar("SELECT Expense FROM Voucher WHERE VoucherNo = 'CO-1'").toString().toDouble(), 255.0);
+    }
+
+    // A check-out saved in its window while another desk's transfer of the party's data of today
+    // moves the stay's documents of today (an invoice, an advance) to a copy of the party, either
+    // first. The transfer first: the check-out waits for the documents it settles, finds them moved
+    // and is refused; saved again, it settles the invoice on the copy. The check-out first (stopped
+    // once it has read its bill): the transfer waits for the documents and moves them after it.
+    void saveBesideATransferOfItsDocuments_data()
+    {
+        QTest::addColumn<bool>("checkOutFirst");
+        QTest::newRow("the transfer first") << false;
+        QTest::newRow("the check-out first") << true;
+    }
+    void saveBesideATransferOfItsDocuments()
+    {
+        QFETCH(bool, checkOutFirst);
+        const qint64 invoice = checkoutfx::invoice(*c, s, "SI-1", today, "300");
+        const qint64 advance = checkoutfx::slip(*c, s, "CS-1", today, "700");
+        auto *w = open();
+        lookUp(w, "7", QDateTime(today, QTime(9, 0)));
+        QCOMPARE(text(w, "txt_SrvsCharges"), QStringLiteral("300"));
+        const auto pressSave = [&] {
+            MessageAnswerer answers;
+            button(w, "cmd_New")->click();
+            return answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
+        };
+        qint64 copy = 0;
+        const twodesks::Outcome o = twodesks::pressAndWrite(
+            *c, checkOutFirst, QStringLiteral("^SELECT v\\.VoucherID, v\\.VoucherDate, v\\.VoucherNo, v\\.NetAmount"), pressSave,
+            [&](db::Connection &desk) {
+                copy = testdb::asPress([&] { return transfer::createAccountAndTransfer(desk, 130001, s.session, {std::nullopt, today, today}); });
+            });
+        QVERIFY2(o.met && o.deadlocks == 0 && o.theirs == twodesks::kSaved, qPrintable(o.text()));
+        QCOMPARE(o.mine, checkOutFirst ? twodesks::kSaved : kLookedUpChanged);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE BankAccountID = ? AND VoucherID IN (?, ?)", {copy, invoice, advance})
+                     .toLongLong(),
+                 qint64(2));
+        if (!checkOutFirst) {
+            QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CO-%'").toInt(), 0);
+            QVERIFY(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId}).isNull());
+            QCOMPARE(w->mode(), 2);
+            QCOMPARE(pressSave(), twodesks::kSaved);
+            // What is left on the invoice is moved off the account it is posted on now.
+            QCOMPARE(c->scalar("SELECT d.AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                               "WHERE v.VoucherNo = 'CO-1' AND d.AccountNo IN (?, ?)",
+                               {130001, copy})
+                         .toLongLong(),
+                     copy);
+        }
+        const Recordset v = c->query("SELECT Expense, Discount FROM Voucher WHERE VoucherNo = 'CO-1'");
+        QCOMPARE(v.rowCount(), 1);
+        QCOMPARE(v.decimal(0, "Expense"), Decimal(300));
+        QCOMPARE(v.decimal(0, "Discount"), Decimal(700));
     }
 
     void failedSaveKeepsTheEntry()
