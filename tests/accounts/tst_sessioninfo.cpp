@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "ui/datedbox.h"
 #include "frm_SessionInfo.h"
+#include "frm_HirearichalChartofAccounts.h"
 #include "frm_AccOpening.h"
 #include "frm_AccountsOpening.h"
 #include "accounts/sessions.h"
@@ -11,6 +12,8 @@
 #include "msganswer.h"
 #include "testdb.h"
 #include "records.h"
+#include "sessionpresses.h"
+#include "../writers/twodesks.h"
 #include "windows.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using testsupport::box;
 using testsupport::button;
@@ -343,6 +347,63 @@ private slots:
         QCOMPARE(answers.count(), 1);
         QVERIFY(answers.last().text.startsWith("You are not allowed"));
         QVERIFY(testsupport::currentSession() != next);
+    }
+
+    // This desk, logged on into the later session, saves a new account in the chart of accounts
+    // (with its zero balance row in the desk's session) at the moment another desk deletes that
+    // session, which the way back left empty, or takes the way back. The save first (PostgreSQL:
+    // stopped once it holds the session): the Delete waits, then finds the session as empty as
+    // the save left it; the way back waits, then takes the save's zero row with the others. The
+    // press first (PostgreSQL: holding the session while the save runs): the save waits, then is
+    // refused as the session is gone, or writes no zero row in the session left. Never a balance
+    // row of a session gone or left. SQLite: one after the other.
+    void aNewAccountAndTheSessionsPressAtOnce_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<QString>("refusal");      // the save's; empty: saved
+        const QString gone = "The Current Session no longer Exists; it may have been deleted on another workstation. "
+                             "Nothing has been Saved...";
+        QTest::newRow("delete, the save first") << "delete" << true << "";
+        QTest::newRow("delete, the delete first") << "delete" << false << gone;
+        QTest::newRow("way back, the save first") << "way back" << true << "";
+        QTest::newRow("way back, the way back first") << "way back" << false << "";
+    }
+    void aNewAccountAndTheSessionsPressAtOnce()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, saveFirst);
+        QFETCH(QString, refusal);
+        testsupport::grantAllRights({"mnuSessionInfo", "mnuGeneralCOA"});
+        const sessionfx::Year year = sessionfx::deskInTheLaterSession(press == "delete");
+        QCOMPARE(gSessionID, year.later);
+        auto w = testsupport::openWindow<frm_HirearichalChartofAccounts>();
+        w->resize(1000, 700);
+        MessageAnswerer answers;
+        auto *tree = w->findChild<QTreeWidget *>("TV");
+        QTreeWidgetItem *heading = testsupport::treeNode(tree, "G:110000");
+        QVERIFY(heading);
+        tree->scrollToItem(heading);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(heading).center());
+        auto pressSave = [&] {
+            button(w.get(), "cmd_New")->click();
+            QTest::keyClicks(box(w.get(), "txt_Title"), "Float Cash");
+            button(w.get(), "cmd_New")->click();
+            return answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
+        };
+        auto theirs = [&](db::Connection &desk) { sessionfx::press(desk, press, year); };
+        // The save first: stopped before it decides whether the session takes its zero row.
+        const twodesks::Outcome o = saveFirst ? twodesks::atOnce(*c, {}, QStringLiteral("SessionInfo s, SessionInfo n"), pressSave, theirs)
+                                              : twodesks::pressAndWrite(*c, false, {}, pressSave, theirs);
+        QVERIFY2(o.met, qPrintable(o.text()));
+        QCOMPARE(sessionfx::faults(*c).join(QStringLiteral("; ")), QString());
+        QCOMPARE(o.mine, refusal.isEmpty() ? twodesks::kSaved : refusal);
+        QCOMPARE(o.theirs, twodesks::kSaved);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Accounts WHERE AccountTitle = 'Float Cash'").toInt(), refusal.isEmpty() ? 1 : 0);
+        if (press == "delete")
+            QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionInfo WHERE SessionID = ?", {year.later}).toInt(), 0);
+        else
+            QCOMPARE(testsupport::currentSession(), year.before);
     }
 
     void takenTitleRefused()

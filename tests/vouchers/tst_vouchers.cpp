@@ -10,6 +10,8 @@
 #include "frm_SearchWindowAccounts.h"
 #include "voucherfixture.h"
 #include "voucherwindows.h"
+#include "../accounts/sessionpresses.h"
+#include "../writers/twodesks.h"
 
 #include "dispatch.h"
 #include "msganswer.h"
@@ -548,6 +550,55 @@ private slots:
         QCOMPARE(v.text(0, "Remarks"), vouchers::defaultRemarks(Kind::Receipt, "1"));
         QTRY_COMPARE(field(w, "txt_VNo")->text(), QStringLiteral("1"));
         QCOMPARE(sessions->currentText(), QStringLiteral("Next Year"));
+    }
+
+    // This desk, logged on into the later session, saves a cash receipt in it at the moment
+    // another desk deletes that session in the sessions window (the way back having left it
+    // empty), or brings its last day before the receipt's date. The save first (PostgreSQL:
+    // stopped once it has read the session's days): the press waits, then is refused in the
+    // words of the receipt it finds. The press first (PostgreSQL: holding the session while the
+    // save runs): the save waits, then is refused in its own words. Never a document in a session
+    // gone or outside its days. SQLite: one after the other.
+    void aReceiptAndTheSessionsPressAtOnce_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<QString>("refusal");      // the press's when the save goes first, else the save's
+        QTest::newRow("delete, the save first") << "delete" << true << "\nVouchers Exist In This Session. It Can Not Be Deleted.";
+        QTest::newRow("delete, the delete first")
+            << "delete" << false
+            << "The Session of this Entry no longer Exists; it may have been deleted on another workstation. Nothing has been Saved...";
+        QTest::newRow("days, the save first") << "days" << true << "Documents of This Session are Dated Outside These Days.";
+        QTest::newRow("days, the days first") << "days" << false
+                                              << "Entry Date Can't Greater Than The Session End Date 03-Jan-2027... The Next "
+                                                 "Session is Made in Session Information.";
+    }
+    void aReceiptAndTheSessionsPressAtOnce()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, saveFirst);
+        QFETCH(QString, refusal);
+        const sessionfx::Year year = sessionfx::deskInTheLaterSession(press == "delete");
+        auto *w = open(Kind::Receipt);
+        MessageAnswerer answers;
+        auto pressSave = [&] {
+            button(w, "cmd_New")->click();
+            addLine(w, "110002", "50");
+            button(w, "cmd_New")->click();
+            return answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
+        };
+        auto theirs = [&](db::Connection &desk) { sessionfx::press(desk, press, year); };
+        // The save first: stopped once it has read the session's days.
+        const twodesks::Outcome o =
+            saveFirst ? twodesks::atOnce(*c, QStringLiteral("SessionFrom, SessionTo FROM SessionInfo WHERE SessionID = "), {}, pressSave, theirs)
+                      : twodesks::pressAndWrite(*c, false, {}, pressSave, theirs);
+        QVERIFY2(o.met, qPrintable(o.text()));
+        QCOMPARE(sessionfx::faults(*c).join(QStringLiteral("; ")), QString());
+        QCOMPARE(saveFirst ? o.theirs : o.mine, refusal);
+        QCOMPARE(saveFirst ? o.mine : o.theirs, twodesks::kSaved);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE SessionID = ?", {year.later}).toInt(), saveFirst ? 1 : 0);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionInfo WHERE SessionID = ?", {year.later}).toInt(),
+                 press == "delete" && !saveFirst ? 0 : 1);
     }
 
     void startChecks_data()
