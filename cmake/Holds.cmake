@@ -36,8 +36,8 @@ set(_listed
   "shell/documents.cpp|checkStoredLines|Accounts of the stored lines|open"
   "shell/documents.cpp|checkStoredLines|Accounts of the header|open"
   "shell/documents.cpp|DocumentStore::writeRemoval|VoucherCounters of the kind deleted|writers/tst_lockorder deleteAndASaveOfItsKind"
-  "sms/billsms.cpp|saveBill|Accounts of a bill|open"
-  "sms/billsms.cpp|saveBill|Items of a bill|open"
+  "sms/billsms.cpp|saveBill|Accounts of a bill|sms/tst_accsms saveAndADeleteOfWhatTheBillNamesAtOnce (customer)"
+  "sms/billsms.cpp|saveBill|Items of a bill|sms/tst_accsms saveAndADeleteOfWhatTheBillNamesAtOnce (item)"
   "trade/invoices.cpp|refuseMissingItems|Items of an invoice|frontdesk/tst_twodesks deleteAndASaveNamingTheRecordAtOnce (items)"
 )
 file(GLOB_RECURSE _sources RELATIVE ${ROOT} ${ROOT}/*.cpp)

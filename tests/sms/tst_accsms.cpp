@@ -1,12 +1,17 @@
 // The bill window on both engines: the composed message, the checks in order with their focus,
 // a save that stores the bill and its message together or neither, the send buttons, the
-// opening checks and the rights under the bill window's own key.
+// opening checks and the rights under the bill window's own key, and a save beside another desk's
+// Delete of what the bill names.
+#include "../writers/twodesks.h"
 #include "core/clock.h"
 #include "billsms.h"
 #include "config.h"
 #include "db.h"
+#include "documentrules.h"
+#include "formhelpers.h"
 #include "frm_AccSMS.h"
 #include "msganswer.h"
+#include "parties.h"
 #include "records.h"
 #include "smsfixtures.h"
 #include "testdb.h"
@@ -32,6 +37,26 @@ void addItems()
         c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (7, 'Room Rent', ?, 1500, 0)"), {group});
         c.exec(QStringLiteral("INSERT INTO Items (ItemCode, ItemName, GroupID, SRate, Discontinue) VALUES (8, 'Laundry', ?, 100, 0)"), {group});
     }
+}
+
+// Another desk's Delete of a customer or an item as the customers or items window's Delete writes
+// it: the table's turn, the row held, what refers to it judged (the customers window's own
+// refusals first), then the row deleted.
+void deleteAsItsWindow(db::Connection &desk, const QString &table, const QString &keyColumn, qint64 key)
+{
+    const bool customer = table == QLatin1String("Accounts");
+    db::writeRetried(desk, [&] {
+        desk.lockForTransaction(table);
+        db::holdRow(desk, table, keyColumn, key);
+        if (const parties::Refusal r = customer ? parties::deleteRefusal(desk, key, QStringLiteral("Ali Traders")) : parties::Refusal{};
+            r.refused())
+            throw docrules::Refused(r.message, r.title, true);
+        refuseDependentRecords(desk, table, keyColumn, QString::number(key));
+        if (customer)
+            parties::deleteParty(desk, key);
+        else
+            desk.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+    });
 }
 } // namespace
 
@@ -174,6 +199,62 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM BillsLog")), QStringList{"1"});
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{"1"});
         QCOMPARE(child<QLineEdit>("txt_AccountNo")->text(), QStringLiteral("130001"));
+    }
+
+    // Save pressed here while another desk deletes the bill's customer or item, either first. The
+    // save first (PostgreSQL: stopped before it writes the bill, once it holds both rows): the
+    // Delete waits, then finds the bill and is refused. The Delete first (PostgreSQL: uncommitted
+    // while the save runs until it waits): the save is refused in its own words, and neither the
+    // bill nor its message is stored. SQLite: one after the other.
+    void saveAndADeleteOfWhatTheBillNamesAtOnce_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<QString>("refusal");       // the Delete's when the save goes first, else the save's; %1 the row's key
+        const QList<std::tuple<const char *, QString, QString>> rows{
+            {"customer", QStringLiteral("\nBills Are Recorded Against This Account No."),
+             QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted on another "
+                            "workstation. Nothing has been Saved...")},
+            {"item", QStringLiteral("\nBills Are Recorded For This Item. It Can Not Be Deleted."),
+             QStringLiteral("The Item (%1) does not Exist; it may have been deleted on another workstation. Nothing has been Saved...")},
+        };
+        for (const auto &[deleted, used, gone] : rows)
+            for (const bool saveFirst : {true, false})
+                QTest::addRow("%s, %s first", deleted, saveFirst ? "the save" : "the delete")
+                    << QString::fromLatin1(deleted) << saveFirst << (saveFirst ? used : gone);
+    }
+    void saveAndADeleteOfWhatTheBillNamesAtOnce()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(bool, saveFirst);
+        QFETCH(QString, refusal);
+        db::Connection &c = gConnection();
+        const bool customer = deleted == QLatin1String("customer");
+        const QString table = customer ? QStringLiteral("Accounts") : QStringLiteral("Items");
+        const QString keyColumn = customer ? QStringLiteral("AccountNo") : QStringLiteral("ItemID");
+        const qint64 key = customer ? 130001 : c.scalar(QStringLiteral("SELECT ItemID FROM Items WHERE ItemCode = 7")).toLongLong();
+        refusal.replace(QStringLiteral("%1"), QString::number(key));
+        open();
+        enterBill();
+        auto pressSave = [&] {
+            MessageAnswerer answers;
+            child<QPushButton>("Cmd_Save")->click();
+            QStringList told = answers.texts();
+            told.removeOne(QStringLiteral("Do You Want To Save This Party Bills Detail..."));
+            return told.isEmpty() ? twodesks::kSaved : told.join(QStringLiteral(" | "));
+        };
+        auto theirs = [&](db::Connection &desk) { deleteAsItsWindow(desk, table, keyColumn, key); };
+        const twodesks::Outcome o = saveFirst ? twodesks::atOnce(c, {}, QStringLiteral("^INSERT INTO \"?BillsLog\"?"), pressSave, theirs)
+                                              : twodesks::pressAndWrite(c, false, {}, pressSave, theirs);
+        QVERIFY2(o.met, qPrintable(o.text()));
+        const QString row = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn);
+        const QString bills = QStringLiteral("SELECT COUNT(*) FROM BillsLog WHERE %1 = ?").arg(keyColumn);
+        const QString stored = saveFirst ? QStringLiteral("1") : QStringLiteral("0");
+        QCOMPARE(saveFirst ? o.theirs : o.mine, refusal);
+        QCOMPARE(saveFirst ? o.mine : o.theirs, twodesks::kSaved);
+        QCOMPARE(column(row, {key}), QStringList{stored});
+        QCOMPARE(column(bills, {key}), QStringList{stored});
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM ComRecords")), QStringList{stored});
     }
 
     void sendButtons()
