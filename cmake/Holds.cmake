@@ -7,8 +7,8 @@ cmake_minimum_required(VERSION 3.25)
 # table's. "open": no two-desk case meets it yet.
 # cmake -DROOT=<source dir> -P Holds.cmake
 set(_listed
-  "accounts/accounttransfer.cpp|moveDocuments|own rows: the documents moved|open"
-  "accounts/chartofaccounts.cpp|numberHeld|Accounts: a number taken|open"
+  "accounts/accounttransfer.cpp|moveDocuments|own rows: the documents moved|accounts/tst_accounttransfer slipPressAndATransferOfItsPartyAtOnce"
+  "accounts/chartofaccounts.cpp|numberHeld|Accounts: a number taken|accounts/tst_chartofaccounts proposalSavedBesideADeleteOfItsNumber (the delete first, with the Accounts turn of numbers::holdHighestGiven)"
   "admin/appconfig.cpp|checkAccounts|Accounts the configuration names|admin/tst_appconfig accountsCheckedAgainInsideTheWrite"
   "admin/employees.cpp|heldTypeRights|LoginTypes: a login's type|open"
   "billing/slips.cpp|receiptAccount|ReceiptType of a slip|frontdesk/tst_twodesks deleteAndASaveNamingTheRecordAtOnce (receipt types)"

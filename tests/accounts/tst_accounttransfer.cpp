@@ -1,11 +1,18 @@
 // The account transfer: which documents a criteria picks, lines moved with their headers, the
-// create with its copy, and a failure that leaves nothing behind.
+// create with its copy, a failure that leaves nothing behind, and a document's window pressed on
+// another desk at once.
 #include "core/clock.h"
 #include "accounttransfer.h"
 #include "frm_AccountTransferData.h"
+#include "frm_CashSlip.h"
+#include "../billing/slipfixture.h"
+#include "../frontdesk/frontdesktest.h"
+#include "../writers/twodesks.h"
+#include "stays.h"
 #include "kelvosecurity.h"
 #include "datedbox.h"
 #include "documentrules.h"
+#include "documents.h"
 #include "msganswer.h"
 #include "testdb.h"
 #include "windows.h"
@@ -28,6 +35,15 @@ class TestAccountTransfer : public QObject {
     QList<qint64> docs;   // 10 Mar 00:00, 12 Mar 23:00, 13 Mar 00:00 (session), 11 Mar (other session)
 
     static QDateTime at(int day, int hour = 0) { return QDateTime(QDate(2024, 3, day), QTime(hour, 0)); }
+
+    static std::unique_ptr<frm_AccountTransferData> openWindow(const QString &rights)
+    {
+        auto w = std::make_unique<frm_AccountTransferData>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        testsupport::handRights(*w, rights);
+        w->show();
+        return w;
+    }
 
 private slots:
     void init()
@@ -279,10 +295,7 @@ private slots:
         QWidget mainWindow;
         KelvoSecurity::instance().setMainForm(&mainWindow);
         MessageAnswerer answers;
-        auto w = std::make_unique<frm_AccountTransferData>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        testsupport::handRights(*w, "ALLOWED, EDIT");
-        w->show();
+        auto w = openWindow("ALLOWED, EDIT");
         auto *from = w->findChild<QComboBox *>("dbc_AccountTitle");
         auto *to = w->findChild<QComboBox *>("dbc_AccountTitleTo");
         auto *transferButton = w->findChild<QPushButton *>("cmd_Transfer");
@@ -349,10 +362,7 @@ private slots:
     void windowWithoutEditRightsWritesNothing()
     {
         MessageAnswerer answers;
-        auto w = std::make_unique<frm_AccountTransferData>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        testsupport::handRights(*w, "ALLOWED, ADD NEW, DELETE, PRINT");
-        w->show();
+        auto w = openWindow("ALLOWED, ADD NEW, DELETE, PRINT");
         QVERIFY(!w->findChild<QPushButton *>("cmd_Transfer")->isEnabled());
         QVERIFY(!w->findChild<QPushButton *>("Cmd_Create")->isEnabled());
     }
@@ -363,10 +373,7 @@ private slots:
         db::setClock(QDateTime(QDate(2024, 5, 31), QTime(12, 0)));
         struct ClockBack { ~ClockBack() { db::setClock({}); } } clockBack;
         MessageAnswerer answers;
-        auto w = std::make_unique<frm_AccountTransferData>();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        testsupport::handRights(*w, "ALLOWED, EDIT");
-        w->show();
+        auto w = openWindow("ALLOWED, EDIT");
         auto *from = w->findChild<ui::DatedBox *>("dtp_From");
         auto *to = w->findChild<ui::DatedBox *>("dtp_To");
         from->setDate(QDate(2024, 7, 1));                 // after To: To follows
@@ -376,6 +383,115 @@ private slots:
         from->setChecked(false);                          // no From: no To either
         QVERIFY(!to->isChecked());
         QVERIFY(!w->criteria().from.has_value());
+    }
+
+    // A stay's advance slip pressed in its window (Update or Delete) while another desk moves
+    // the documents of its party to another account, either first. The slip's press holds its
+    // stay, then the slip; the transfer holds the documents it moves before it changes any, the
+    // check-in first. The slip first: the transfer waits for the stay, then moves what the press
+    // left. The transfer first: the press waits, then is refused as changed since it was read.
+    // Never a deadlock; the day totals stay those of the lines.
+    void slipPressAndATransferOfItsPartyAtOnce_data()
+    {
+        QTest::addColumn<bool>("transferFirst");
+        QTest::addColumn<bool>("remove");       // the slip's Delete, else its Update
+        QTest::newRow("the slip's update first") << false << false;
+        QTest::newRow("the slip's delete first") << false << true;
+        QTest::newRow("the transfer first, the slip's update") << true << false;
+        QTest::newRow("the transfer first, the slip's delete") << true << true;
+    }
+    void slipPressAndATransferOfItsPartyAtOnce()
+    {
+        QFETCH(bool, transferFirst);
+        QFETCH(bool, remove);
+        db::Connection &c = gConnection();
+        const qint64 party = 120001;
+        const slipfx::Stay s = slipfx::stay(c);
+        frontdesktest::openDesk(c, s.session);
+        testsupport::grantRights({{"mnuAdvances", testsupport::kAllRights}});
+        slips::Entry typed = slipfx::entry(s);
+        const qint64 slip = testdb::asPress([&] {
+            docs::DocumentStore store(c, s.session, 1);
+            return slips::saveNew(c, store, slips::Kind::Advance, typed, "1").voucherId;
+        });
+        // The check-in edited since: its row now stored after the slip's, the order in which a
+        // scan of the table meets them.
+        testdb::asFixture([&] { c.exec("UPDATE Voucher SET NoOfPerson = 2 WHERE VoucherID = ?", {s.checkInId}); });
+        const Recordset read = c.query("SELECT * FROM Voucher WHERE VoucherID = ?", {slip});
+        MessageAnswerer answers;
+        qint64 movedTo = B;
+        twodesks::Outcome o;
+        if (transferFirst) {
+            // This desk's Transfer stops once it holds the documents; the slip's press, as its
+            // window writes it (its stay, its row, the row checked as read), runs on the other
+            // desk until it waits.
+            auto w = openWindow("ALLOWED, EDIT");
+            auto *from = w->findChild<QComboBox *>("dbc_AccountTitle");
+            auto *to = w->findChild<QComboBox *>("dbc_AccountTitleTo");
+            from->setCurrentIndex(from->findData(party));
+            to->setCurrentIndex(to->findData(B));
+            const slips::Entry edited = slipfx::entry(s, "700");
+            o = twodesks::atOnce(c, "^SELECT VoucherID FROM Voucher WHERE \\(\\(BankAccountID = \\?", {},
+                                 [&] {
+                                     answers.push(QMessageBox::Yes);
+                                     answers.push(QMessageBox::Ok);
+                                     w->findChild<QPushButton *>("cmd_Transfer")->click();
+                                     return answers.last().title == "Transfer Data Confirmation" ? twodesks::kSaved : answers.last().text;
+                                 },
+                                 [&](db::Connection &desk) {
+                                     db::Transaction t(desk);
+                                     stays::holdStayBeforeDocument(desk, s.checkInId);
+                                     if (remove)
+                                         db::holdRow(desk, "Voucher", "VoucherID", slip);
+                                     db::checkRowAsRead(desk, "Voucher", "VoucherID", slip, read);
+                                     docs::DocumentStore store(desk, s.session, 2);
+                                     if (remove)
+                                         slips::remove(desk, store, slip);
+                                     else
+                                         slips::update(desk, store, slips::Kind::Advance, slip, edited);
+                                     t.commit();
+                                 });
+            QCOMPARE(o.mine, twodesks::kSaved);
+            QCOMPARE(o.theirs, QString("This record was changed on another workstation after you opened it. "
+                                       "It is shown now as it was saved there; please make your change again."));
+        } else {
+            // This desk's press stops once it holds the stay; the other desk's Create runs until it waits.
+            auto w = testsupport::openWindow<frm_CashSlip>();
+            QCOMPARE(w->navigation().CurID, slip);
+            o = twodesks::atOnce(c, "^SELECT VoucherID FROM Voucher WHERE VoucherID = \\? FOR NO KEY UPDATE$", {},
+                                 [&] {
+                                     answers.push(QMessageBox::Yes);
+                                     if (remove) {
+                                         testsupport::button(w.get(), "cmd_Delete")->click();
+                                     } else {
+                                         testsupport::button(w.get(), "cmd_Edit")->click();
+                                         testsupport::box(w.get(), "txt_Amount")->setText("700");
+                                         testsupport::button(w.get(), "cmd_New")->click();
+                                     }
+                                     QStringList shown = answers.texts();
+                                     shown.removeAll("Are you sure you want to Delete this Record...");
+                                     shown.removeAll("Are you sure you want to Edit this Record...");
+                                     return w->mode() == 0 && shown.isEmpty() ? twodesks::kSaved : shown.join(" | ");
+                                 },
+                                 [&](db::Connection &desk) {
+                                     movedTo = testdb::asPress([&] { return transfer::createAccountAndTransfer(desk, party, session, {}); });
+                                 });
+            QVERIFY2(o.clean(), qPrintable(o.text()));
+        }
+        QVERIFY2(o.met && o.deadlocks == 0, qPrintable(o.text()));
+        // Every document of the party moved, the slip as the desk that went first left it.
+        QCOMPARE(fx::headerAccount(s.checkInId), movedTo);
+        const bool gone = remove && !transferFirst;
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {slip}).toInt(), gone ? 0 : 1);
+        if (!gone) {
+            QCOMPARE(fx::headerAccount(slip), movedTo);
+            for (const auto &[account, lines] : {std::pair{party, 0}, std::pair{movedTo, 1}})
+                QCOMPARE(c.scalar("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ? AND AccountNo = ?", {slip, account}).toInt(), lines);
+            QCOMPARE(c.scalar("SELECT Amount FROM Voucher WHERE VoucherID = ?", {slip}).toString().toDouble(),
+                     remove || transferFirst ? 1500.0 : 700.0);
+        }
+        const QStringList differences = testsupport::accountDaysDifferences(c);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     }
 };
 

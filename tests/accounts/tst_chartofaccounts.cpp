@@ -541,6 +541,83 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ?", {next}), accounts());
     }
 
+    // New's proposal saved as it stood while another desk deletes the account given that number
+    // since New, either first. The save decides on the number as the Delete leaves it: the Delete
+    // first, a number once given is not given again (the next one is saved); the save first,
+    // stopped once it holds the heading's numbers, it is refused as taken, the Delete goes on,
+    // and the same Save pressed again takes the next number. SQLite: one after the other.
+    void proposalSavedBesideADeleteOfItsNumber_data()
+    {
+        QTest::addColumn<bool>("deleteFirst");
+        QTest::newRow("the save first") << false;
+        QTest::newRow("the delete first") << true;
+    }
+    void proposalSavedBesideADeleteOfItsNumber()
+    {
+        QFETCH(bool, deleteFirst);
+        const qint64 given = 110003;
+        const auto entry = [](qint64 number, const QString &title) {
+            coa::Entry e{QString::number(number), title, "ASSETS", "Detail", true, 110000, false, {}};
+            e.proposed = number;
+            return e;
+        };
+        // Saved as the chart's Save saves it, on a desk of its own.
+        const auto giveOnAnotherDesk = [&] {
+            const auto desk = testdb::second();
+            coa::insertAccount(*desk, entry(given, "Front Till"), gSessionID);
+        };
+        MessageAnswerer answers;
+        twodesks::Outcome o;
+        if (deleteFirst) {
+            testdb::asPress(giveOnAnotherDesk);
+            auto w = open();
+            click(w.get(), "D:" + QString::number(given));
+            const auto pressDelete = [&] {
+                answers.push(QMessageBox::Yes);
+                button(w.get(), "cmd_Delete")->click();
+                return answers.texts().join(QStringLiteral(" | "));
+            };
+            // The Delete stopped once the account is held; the proposal's save, as the chart's
+            // Save writes it, runs on the other desk until it waits.
+            o = twodesks::pressAndWrite(*c, true, QStringLiteral("FROM \"?Accounts\"? WHERE .* FOR UPDATE$"), pressDelete,
+                                        [&](db::Connection &desk) {
+                                            testdb::asPress([&] { return coa::insertAccount(desk, entry(given, "Second Till"), gSessionID); });
+                                        });
+            QCOMPARE(o.mine, QStringLiteral("Are you sure you want to Delete this Record..."));
+        } else {
+            auto w = testsupport::openWindow<testsupport::OtherDeskAfterChecks<Window>>();
+            w->resize(1000, 700);
+            click(w.get(), "G:110000");
+            button(w.get(), "cmd_New")->click();
+            QCOMPARE(box(w.get(), "txt_AccountNo")->text(), QString::number(given));
+            QTest::keyClicks(box(w.get(), "txt_Title"), "Second Till");
+            w->otherDesk = giveOnAnotherDesk;       // between the Save's checks and its write
+            // The Delete as the chart's Delete writes it: the chart's turn, then the account's row.
+            o = twodesks::atOnce(*c, QStringLiteral("^INSERT INTO \"?NumberMarks\"?"), {},
+                                 [&] {
+                                     button(w.get(), "cmd_New")->click();
+                                     return answers.texts().join(QStringLiteral(" | "));
+                                 },
+                                 [&](db::Connection &desk) {
+                                     db::Transaction t(desk);
+                                     desk.lockForTransaction(QStringLiteral("Accounts"));
+                                     db::holdRow(desk, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), given);
+                                     coa::deleteAccount(desk, given);
+                                     t.commit();
+                                 });
+            QCOMPARE(o.mine, QStringLiteral("Account No Already Exists"));
+            QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountTitle = 'Second Till'"), qint64(0));
+            // Saved again as it stands, once the number is free.
+            answers.clear();
+            button(w.get(), "cmd_New")->click();
+            QCOMPARE(answers.texts(), QStringList());
+        }
+        QVERIFY2(o.met && o.deadlocks == 0 && o.theirs == twodesks::kSaved, qPrintable(o.text()));
+        QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {given}), qint64(0));
+        QCOMPARE(count("SELECT AccountNo FROM Accounts WHERE AccountTitle = 'Second Till'"), given + 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo NOT IN (SELECT AccountNo FROM Accounts)"), qint64(0));
+    }
+
     void renumbering_data()
     {
         QTest::addColumn<QString>("setup");
