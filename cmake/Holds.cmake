@@ -33,7 +33,7 @@ set(_listed
   "shell/accountsdb.cpp|holdAccounts|Accounts of a document's lines|vouchers/tst_vouchers_rules accountGoneOrMadeHeadingIsRefused"
   "shell/config.cpp|heldModifyBackDateVouchers|AppConfig: the back-date switch|frontdesk/tst_twodesks backDateSwitchHeldWhileThePressDecides"
   "shell/documentrules.cpp|readSessionDays|SessionInfo: a document's session|open"
-  "shell/documents.cpp|checkStoredLines|Accounts of the stored lines|vouchers/tst_vouchers aSaveAndADeleteOfItsCashAccountAtOnce"
+  "shell/documents.cpp|checkStoredLines|Accounts of the stored lines|vouchers/tst_vouchers aSaveAndADeleteOfItsCashAccountAtOnce, documents/tst_postedaccounts deleteOfAnAccountADocumentPostsTo"
   "shell/documents.cpp|checkStoredLines|Accounts of the header|frontdesk/tst_twodesks deleteAndASaveNamingTheRecordAtOnce (customers, check-in) (with shell/accountsdb.cpp holdAccount), documents/tst_documents accountsStayHeldUntilTheCommit (the party on no line)"
   "shell/documents.cpp|DocumentStore::writeRemoval|VoucherCounters of the kind deleted|writers/tst_lockorder deleteAndASaveOfItsKind"
   "sms/billsms.cpp|saveBill|Accounts of a bill|open"
