@@ -259,6 +259,65 @@ private slots:
         QVERIFY(behind.isEmpty() == (logins::plainRights(rights) == type.letters));
     }
 
+    // The window's Save of a login of a type (a new login, or a login given the type by Update) and
+    // another desk's cut of that type's rights in Groups Management (saved, then the logins keeping
+    // earlier rights named), at once. The save first (PostgreSQL: stopped once it has read the
+    // type's rights): the cut waits, then names the login. The cut first (PostgreSQL: held while the
+    // save runs): the save waits, then gives the login the cut rights. SQLite: one after the other.
+    void aLoginSavedAndACutOfItsTypeAtOnce_data()
+    {
+        QTest::addColumn<bool>("given");        // an existing login given the type, not a new one
+        QTest::addColumn<bool>("saveFirst");
+        for (const bool given : {false, true})
+            for (const bool saveFirst : {true, false})
+                QTest::addRow("%s, %s first", given ? "a login given the type" : "a new login", saveFirst ? "the save" : "the cut")
+                    << given << saveFirst;
+    }
+    void aLoginSavedAndACutOfItsTypeAtOnce()
+    {
+        QFETCH(bool, given);
+        QFETCH(bool, saveFirst);
+        const logins::LoginType read = logins::loginTypes(gConnection()).at(1);
+        QCOMPARE(read.name, QStringLiteral("Operator"));
+        const QString cut(500, QLatin1Char('N'));
+        if (given)
+            saved(entry(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw"), 3, QStringLiteral("Viewer")));
+        open();
+        MessageAnswerer answers;
+        if (given) {
+            answers.push(QMessageBox::Yes);
+            button(w.get(), "cmd_Edit")->click();
+        } else {
+            button(w.get(), "cmd_New")->click();
+            type(QStringLiteral("Ann"), QStringLiteral("ann"), QStringLiteral("pw"));
+        }
+        auto *types = testsupport::findControl<QComboBox>(w.get(), "Cbo_LoginType");
+        types->setCurrentIndex(types->findData(read.id));
+        QCOMPARE(types->currentText(), read.name);
+        answers.clear();
+        auto pressSave = [&] {
+            button(w.get(), "cmd_New")->click();
+            return answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
+        };
+        QStringList behind;
+        auto cutRights = [&](db::Connection &desk) {
+            logins::LoginType type = read;
+            type.letters = cut;
+            type.stored = logins::saveTypeRights(desk, read, cut);
+            behind = logins::loginsNotFollowing(desk, type);
+        };
+        const twodesks::Outcome o = saveFirst ? twodesks::atOnce(gConnection(), QStringLiteral("^SELECT RightsString FROM LoginTypes WHERE"), {},
+                                                                 pressSave, cutRights)
+                                              : twodesks::pressAndWrite(gConnection(), false, {}, pressSave, cutRights);
+        QVERIFY2(o.met, qPrintable(o.text()));
+        QCOMPARE(o.mine, twodesks::kSaved);
+        QCOMPARE(o.theirs, twodesks::kSaved);
+        const QString rights = gConnection().scalar(QStringLiteral("SELECT l.RightsString FROM LoginInfo l JOIN Employees e ON e.EmployeeCode = l.EmployeeCode "
+                                                                   "WHERE e.EmployeeName = 'Ann'")).toString();
+        QCOMPARE(logins::plainRights(rights) == cut, !saveFirst);
+        QCOMPARE(behind, saveFirst ? QStringList{QStringLiteral("ann")} : QStringList());
+    }
+
     // The login is rewritten whole: only over its row as this desk read it.
     void loginChangedSinceReadIsNotWrittenOver_data()
     {

@@ -2,6 +2,8 @@
 // a work area under a real window system: menu keys, postings typed through the entry line, the
 // line and voucher checks as the window shows them, go to number, the back-date lock, rights,
 // editing, the voucher search as a modal pick, and the prints.
+#include "../writers/twodesks.h"
+#include "chartofaccounts.h"
 #include "core/clock.h"
 #include "core/typeddate.h"
 #include "frm_CashPaymentVoucher.h"
@@ -14,6 +16,7 @@
 #include "../writers/twodesks.h"
 
 #include "dispatch.h"
+#include "documentrules.h"
 #include "msganswer.h"
 #include "printing.h"
 #include "realkeys.h"
@@ -750,6 +753,69 @@ private slots:
         QCOMPARE(answers.texts(), QStringList{"Are you sure you want to Edit this Record..."});
         QCOMPARE(w->mode(), 0);
         QCOMPARE(voucherfx::stored(id), before);
+    }
+
+    // Another desk has named another cash account in the settings since this desk read them, and
+    // deletes the one this desk still posts to (the chart's Delete: the account held, what refers
+    // to it judged) at the moment a cash voucher is saved here. The save first (PostgreSQL: stopped
+    // once it has read its stored lines): the Delete waits, then finds the cash line. The Delete
+    // first (PostgreSQL: holding the account while the save runs): the save waits, then is refused
+    // in its own words. Never a line on a deleted account. SQLite: one after the other.
+    void aSaveAndADeleteOfItsCashAccountAtOnce_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<QString>("refusal");       // the Delete's when the save goes first, else the save's
+        for (const Kind kind : {Kind::Receipt, Kind::Payment})
+            for (const bool saveFirst : {true, false})
+                QTest::addRow("%s, %s first", kind == Kind::Receipt ? "receipt" : "payment", saveFirst ? "the save" : "the delete")
+                    << kind << saveFirst
+                    << (saveFirst ? QStringLiteral("This Account No is Used in Accounts Vouchers...")
+                                  : QStringLiteral("The Account No. 110001 does not Exist in the Chart of Accounts; it may have been "
+                                                   "deleted on another workstation. Nothing has been Saved..."));
+    }
+    void aSaveAndADeleteOfItsCashAccountAtOnce()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, saveFirst);
+        QFETCH(QString, refusal);
+        const qint64 cash = gCash;
+        testdb::asFixture([&] { return c->exec("INSERT INTO AppConfig (Cash) VALUES (110004)"); });
+        auto *w = open(kind);
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        addLine(w, "110002", "50");
+        QCOMPARE(answers.texts().join(" | "), QString());
+        auto pressSave = [&] {
+            button(w, "cmd_New")->click();
+            return answers.texts().isEmpty() ? twodesks::kSaved : answers.texts().join(QStringLiteral(" | "));
+        };
+        auto deleteCash = [&](db::Connection &desk) {
+            db::Transaction t(desk);
+            db::holdRow(desk, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), cash);
+            if (const coa::Refusal r = coa::CanDeleteAccount(desk, cash); r.refused())
+                throw docrules::Refused(r.message, r.title, true);
+            coa::deleteAccount(desk, cash);
+            t.commit();
+        };
+        const twodesks::Outcome o = saveFirst ? twodesks::atOnce(*c, QStringLiteral("AS HeldAccount FROM VoucherDetails"), {}, pressSave, deleteCash)
+                                              : twodesks::pressAndWrite(*c, false, {}, pressSave, deleteCash);
+        QVERIFY2(o.met, qPrintable(o.text()));
+        QCOMPARE(o.deadlocks, qint64(0));
+        const qint64 accounts = c->scalar("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {cash}).toLongLong();
+        const qint64 lines = c->scalar("SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?", {cash}).toLongLong();
+        if (saveFirst) {
+            QCOMPARE(o.mine, twodesks::kSaved);
+            QCOMPARE(o.theirs, refusal);
+            QCOMPARE(accounts, qint64(1));
+            QCOMPARE(lines, qint64(1));
+        } else {
+            QCOMPARE(o.mine, refusal);
+            QCOMPARE(o.theirs, twodesks::kSaved);
+            QCOMPARE(accounts, qint64(0));
+            QCOMPARE(lines, qint64(0));
+            QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toLongLong(), qint64(0));
+        }
     }
 
     void search_data()
