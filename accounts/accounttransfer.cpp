@@ -9,6 +9,8 @@
 #include "postedlines.h"
 #include "shell/documentrules.h"
 
+#include <QSet>
+
 #include <functional>
 
 namespace transfer {
@@ -60,15 +62,27 @@ int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const
     // Held in the order a stay's writers take them (stays::holdStayBeforeDocument): the check-ins
     // before the other documents, each by its key. SQLite's writing transaction already excludes
     // the others.
-    const Recordset held = c.query(QStringLiteral("SELECT VoucherID FROM Voucher WHERE ((BankAccountID = ?") + party
-                                       + QStringLiteral(") OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?))")
-                                       + conditions
-                                       + QStringLiteral(" ORDER BY CASE WHEN VoucherNo LIKE 'CI-%' THEN 0 ELSE 1 END, VoucherID")
-                                       + c.rowLock("NO KEY UPDATE"),
-                                   chosen);
+    const QString lock = c.rowLock("NO KEY UPDATE");
+    const QString choose = QStringLiteral("SELECT VoucherID FROM Voucher WHERE ((BankAccountID = ?") + party
+                           + QStringLiteral(") OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?))") + conditions
+                           + QStringLiteral(" ORDER BY CASE WHEN VoucherNo LIKE 'CI-%' THEN 0 ELSE 1 END, VoucherID") + lock;
     QList<qint64> keys;
-    for (int r = 0; r < held.rowCount(); ++r)
-        keys << held.integer(r, QStringLiteral("VoucherID"));
+    QSet<qint64> seen;
+    // A statement that waited for a held document sees only what was committed when it began: a
+    // document saved by the desk it waited for (a check-out of the stay) would be left behind. So
+    // chosen again, each time a new statement, until no new one appears.
+    for (bool grew = true; grew;) {
+        const Recordset held = c.query(choose, chosen);
+        grew = false;
+        for (int r = 0; r < held.rowCount(); ++r) {
+            const qint64 key = held.integer(r, QStringLiteral("VoucherID"));
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                keys << key;
+                grew = !lock.isEmpty();
+            }
+        }
+    }
     // Every document moved is marked changed: a window that read it before refuses its update.
     byKeys(keys, [&](const QString &in, const QVariantList &part) {
         c.exec(QStringLiteral("UPDATE Voucher SET RowVersion = RowVersion + 1 WHERE VoucherID") + in, part);

@@ -26,6 +26,8 @@
 
 namespace {
 const qint64 A = 120005, B = 120006;
+// What a slip's window presses beside a transfer.
+enum SlipPress { SlipUpdate, SlipDelete, NewSlip };
 }
 
 class TestAccountTransfer : public QObject {
@@ -385,25 +387,28 @@ private slots:
         QVERIFY(!w->criteria().from.has_value());
     }
 
-    // A stay's advance slip pressed in its window (Update or Delete) while another desk moves
-    // the documents of its party to another account, either first. The slip's press holds its
-    // stay, then the slip; the transfer holds the documents it moves before it changes any, the
-    // check-in first. The slip first: the transfer waits for the stay, then moves what the press
-    // left. The transfer first: the press waits, then is refused as changed since it was read.
-    // Never a deadlock; the day totals stay those of the lines.
+    // A stay's advance slip pressed in its window (Update, Delete, or a new slip's Save) while
+    // another desk moves the documents of its party to another account, either first. The slip's
+    // press holds its stay, then the slip; the transfer holds the documents it moves before it
+    // changes any, the check-in first. The slip first: the transfer waits for the stay, then moves
+    // what the press left, a slip saved meanwhile too. The transfer first: the press waits, then
+    // is refused as changed since it was read. Never a deadlock; nothing is left on the party; the
+    // day totals stay those of the lines.
     void slipPressAndATransferOfItsPartyAtOnce_data()
     {
         QTest::addColumn<bool>("transferFirst");
-        QTest::addColumn<bool>("remove");       // the slip's Delete, else its Update
-        QTest::newRow("the slip's update first") << false << false;
-        QTest::newRow("the slip's delete first") << false << true;
-        QTest::newRow("the transfer first, the slip's update") << true << false;
-        QTest::newRow("the transfer first, the slip's delete") << true << true;
+        QTest::addColumn<int>("press");
+        QTest::newRow("the slip's update first") << false << int(SlipUpdate);
+        QTest::newRow("the slip's delete first") << false << int(SlipDelete);
+        QTest::newRow("a new slip's save first") << false << int(NewSlip);
+        QTest::newRow("the transfer first, the slip's update") << true << int(SlipUpdate);
+        QTest::newRow("the transfer first, the slip's delete") << true << int(SlipDelete);
     }
     void slipPressAndATransferOfItsPartyAtOnce()
     {
         QFETCH(bool, transferFirst);
-        QFETCH(bool, remove);
+        QFETCH(int, press);
+        const bool remove = press == SlipDelete;
         db::Connection &c = gConnection();
         const qint64 party = 120001;
         const slipfx::Stay s = slipfx::stay(c);
@@ -458,10 +463,18 @@ private slots:
             // This desk's press stops once it holds the stay; the other desk's Create runs until it waits.
             auto w = testsupport::openWindow<frm_CashSlip>();
             QCOMPARE(w->navigation().CurID, slip);
-            o = twodesks::atOnce(c, "^SELECT VoucherID FROM Voucher WHERE VoucherID = \\? FOR NO KEY UPDATE$", {},
+            o = twodesks::atOnce(c, "^(SELECT VoucherID FROM Voucher WHERE VoucherID = \\? FOR NO KEY UPDATE$|UPDATE Voucher SET CheckOutDate)", {},
                                  [&] {
                                      answers.push(QMessageBox::Yes);
-                                     if (remove) {
+                                     if (press == NewSlip) {
+                                         testsupport::button(w.get(), "cmd_New")->click();
+                                         testsupport::box(w.get(), "txt_CVNo")->setText("3");
+                                         testsupport::button(w.get(), "cmd_GOC")->click();
+                                         testsupport::box(w.get(), "txt_Amount")->setText("700");
+                                         auto *type = w->findChild<QComboBox *>("dbc_RType");
+                                         type->setCurrentIndex(type->findData(s.ledgerType));
+                                         testsupport::button(w.get(), "cmd_New")->click();
+                                     } else if (remove) {
                                          testsupport::button(w.get(), "cmd_Delete")->click();
                                      } else {
                                          testsupport::button(w.get(), "cmd_Edit")->click();
@@ -488,8 +501,16 @@ private slots:
             for (const auto &[account, lines] : {std::pair{party, 0}, std::pair{movedTo, 1}})
                 QCOMPARE(c.scalar("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ? AND AccountNo = ?", {slip, account}).toInt(), lines);
             QCOMPARE(c.scalar("SELECT Amount FROM Voucher WHERE VoucherID = ?", {slip}).toString().toDouble(),
-                     remove || transferFirst ? 1500.0 : 700.0);
+                     press != SlipUpdate || transferFirst ? 1500.0 : 700.0);
         }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo = 'CS-2'").toInt(), press == NewSlip ? 1 : 0);
+        const Recordset left = c.query("SELECT VoucherNo FROM Voucher WHERE BankAccountID = ? "
+                                       "OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?)",
+                                       {party, party});
+        QStringList leftOnParty;
+        for (int r = 0; r < left.rowCount(); ++r)
+            leftOnParty << left.text(r, "VoucherNo");
+        QCOMPARE(leftOnParty.join(", "), QString());
         const QStringList differences = testsupport::accountDaysDifferences(c);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     }

@@ -434,7 +434,8 @@ private slots:
     // moves the stay's documents of today (an invoice, an advance) to a copy of the party, either
     // first. The transfer first: the check-out waits for the documents it settles, finds them moved
     // and is refused; saved again, it settles the invoice on the copy. The check-out first (stopped
-    // once it has read its bill): the transfer waits for the documents and moves them after it.
+    // once it has read its bill): the transfer waits for the documents and moves them after it,
+    // the check-out (a document of today) with them.
     void saveBesideATransferOfItsDocuments_data()
     {
         QTest::addColumn<bool>("checkOutFirst");
@@ -470,13 +471,14 @@ private slots:
             QVERIFY(c->scalar("SELECT CheckOutDate FROM Voucher WHERE VoucherID = ?", {s.checkInId}).isNull());
             QCOMPARE(w->mode(), 2);
             QCOMPARE(pressSave(), twodesks::kSaved);
-            // What is left on the invoice is moved off the account it is posted on now.
-            QCOMPARE(c->scalar("SELECT d.AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
-                               "WHERE v.VoucherNo = 'CO-1' AND d.AccountNo IN (?, ?)",
-                               {130001, copy})
-                         .toLongLong(),
-                     copy);
         }
+        // What is left on the invoice is on the copy, where the invoice is: the check-out saved
+        // after the move settles it there, one saved before (a document of today) is moved too.
+        QCOMPARE(c->scalar("SELECT d.AccountNo FROM VoucherDetails d INNER JOIN Voucher v ON v.VoucherID = d.VoucherID "
+                           "WHERE v.VoucherNo = 'CO-1' AND d.AccountNo IN (?, ?)",
+                           {130001, copy})
+                     .toLongLong(),
+                 copy);
         const Recordset v = c->query("SELECT Expense, Discount FROM Voucher WHERE VoucherNo = 'CO-1'");
         QCOMPARE(v.rowCount(), 1);
         QCOMPARE(v.decimal(0, "Expense"), Decimal(300));
