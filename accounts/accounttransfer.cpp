@@ -43,8 +43,8 @@ void byKeys(const QList<qint64> &keys, const std::function<void(const QString &,
     }
 }
 
-// The documents are chosen once, held, and then moved by their keys, header and lines alike: a
-// document saved on another desk meanwhile is left whole, never split between the two accounts
+// The documents are chosen, held, and then moved by their keys, header and lines alike: a
+// document saved on another desk after the choice is left whole, never split between the two accounts
 // (its header here, its lines there would drop it off its stay's bill). The headers that name the
 // account go with its lines; a header that names no party of the document
 // (postedlines::headerNamesParty) stays.
@@ -60,8 +60,8 @@ int moveDocuments(db::Connection &c, qint64 fromAccount, qint64 toAccount, const
     QVariantList chosen{fromAccount, fromAccount};
     const QString conditions = documentConditions(criteria, chosen);
     // Held in the order a stay's writers take them (stays::holdStayBeforeDocument): the check-ins
-    // before the other documents, each by its key. SQLite's writing transaction already excludes
-    // the others.
+    // before the other documents, each by its key (those a later choice finds, after). SQLite's
+    // writing transaction already excludes the others.
     const QString lock = c.rowLock("NO KEY UPDATE");
     const QString choose = QStringLiteral("SELECT VoucherID FROM Voucher WHERE ((BankAccountID = ?") + party
                            + QStringLiteral(") OR VoucherID IN (SELECT VoucherID FROM VoucherDetails WHERE AccountNo = ?))") + conditions
