@@ -183,7 +183,7 @@ void frm_AccOpening::UpdateOpeningBalance()
             ShowAccountBalance();
             return;
         } catch (const docrules::Refused &e) {
-            ShowErrorMessage(e);   // made a heading on another desk: the list as it now is
+            ShowErrorMessage(e);   // made a heading, or the session gone or left, on another desk
             PopulateAccounts();
             ClearEntry();
             return;

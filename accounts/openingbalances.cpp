@@ -244,6 +244,13 @@ SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal bala
     const Amounts a = singleAmounts(balance);
     db::Connection &c = gConnection();
     db::Transaction tx(c);
+    // The desk's session, as every writer of a session's rows holds it: gone, or left by the way
+    // back (which leaves it empty so it can be deleted), it takes no row.
+    const accounts::BalanceSession session = accounts::holdBalanceSession(c, sessionId);
+    if (session == accounts::BalanceSession::Gone)
+        throw docrules::Refused(accounts::kSessionGone, QString());
+    if (session == accounts::BalanceSession::Left)
+        throw docrules::Refused(kSessionLeft, QString());
     // The account as listed (a posting account), and its balance as shown: another desk's delete
     // or change wins.
     const accounts::Held held = accounts::holdAccount(c, accountNo);

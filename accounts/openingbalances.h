@@ -95,10 +95,13 @@ Recordset readOpeningRow(qint32 sessionId, qint64 accountNo);
 // window read it: readOpeningRow) and only while the account is still there and still a posting
 // account (held until the commit); an account without a row in the session gets one. Throws
 // db::RowChanged when the row changed on another desk since it was read, docrules::Refused
-// (kNoAccountChosen) when the account was made a heading since, db::Error when the account is
+// (kNoAccountChosen) when the account was made a heading since, (accounts::kSessionGone or
+// kSessionLeft) when the session is gone or the way back left it, db::Error when the account is
 // gone or a statement fails (nothing written).
 // What the window says when no posting account is chosen.
 inline const QString kNoAccountChosen = QStringLiteral("Sorry, No Data Found to update...");
+inline const QString kSessionLeft = QStringLiteral("The Session Before This One is Current Again: Please Log Off and Log On Again. "
+                                                   "Nothing has been Saved...");
 SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal balance, const Recordset &read);
 
 // The opening-balance list: accounts of the session with a non-zero opening balance, columns

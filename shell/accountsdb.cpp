@@ -12,21 +12,27 @@
 
 namespace accounts {
 
-void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const QString &windowTitle)
+BalanceSession holdBalanceSession(db::Connection &c, qint32 sessionId)
 {
     if (!db::holdReferencedRow(c, QStringLiteral("SessionInfo"), QStringLiteral("SessionID"), sessionId))
-        throw docrules::Refused(QStringLiteral("The Current Session no longer Exists; it may have been deleted on another "
-                                               "workstation. Nothing has been Saved..."),
-                                windowTitle);
-    // A desk still in the session the way back left writes no zero row there (a missing one is
-    // the same, and its Make Current writes it), so that session stays empty and can be deleted.
-    // Read as a document's save reads it: a way back meanwhile is waited for and seen.
+        return BalanceSession::Gone;
     docrules::readSessionDays(c, sessionId);
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo s, SessionInfo n WHERE s.SessionID = ? "
-                                "AND COALESCE(s.CurrentSession, 0) <> 1 AND n.CurrentSession = 1 AND n.SessionTo < s.SessionFrom"),
-                 {sessionId}, 0)
-            .toLongLong()
-        > 0)
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM SessionInfo s, SessionInfo n WHERE s.SessionID = ? "
+                                   "AND COALESCE(s.CurrentSession, 0) <> 1 AND n.CurrentSession = 1 AND n.SessionTo < s.SessionFrom"),
+                    {sessionId}, 0)
+                   .toLongLong()
+               > 0
+        ? BalanceSession::Left
+        : BalanceSession::Open;
+}
+
+void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const QString &windowTitle)
+{
+    // A missing zero row is the same as one, and that session's Make Current writes it.
+    const BalanceSession session = holdBalanceSession(c, sessionId);
+    if (session == BalanceSession::Gone)
+        throw docrules::Refused(kSessionGone, windowTitle);
+    if (session == BalanceSession::Left)
         return;
     c.exec(QStringLiteral("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal, DrAmount, CrAmount) VALUES (?, ?, 0, 0, 0)"),
            {sessionId, accountNo});

@@ -78,10 +78,18 @@ Decimal balanceOf(const Recordset &rs);
 // Whole number typed into a box: blanks around it allowed; false for anything else.
 bool parseWhole(const QString &text, qint64 *out);
 
-// Inside the write of an account: its zero balance row in the desk's session, the session held
-// until the commit (another desk may have deleted it since this desk logged on). A session gone
-// is refused (docrules::Refused, titled `windowTitle`): no balance row stands on no session. A
-// session after the current one (the way back left it) takes no zero row.
+// Inside a write of a session's balance rows: the desk's session held until the commit as a
+// document's save holds it (another desk may have deleted it, or gone back to the session before
+// it, since this desk logged on; such a press is waited for and seen). Gone: no row stands on it.
+// Left: the session after the current one, which the way back left empty so it can be deleted.
+enum class BalanceSession { Open, Gone, Left };
+BalanceSession holdBalanceSession(db::Connection &c, qint32 sessionId);
+inline const QString kSessionGone = QStringLiteral("The Current Session no longer Exists; it may have been deleted on another "
+                                                   "workstation. Nothing has been Saved...");
+
+// Inside the write of an account: its zero balance row in the desk's session (holdBalanceSession).
+// A session gone is refused (docrules::Refused, titled `windowTitle`); a session left by the way
+// back takes no zero row.
 void addZeroBalance(db::Connection &c, qint32 sessionId, qint64 accountNo, const QString &windowTitle);
 
 // Inside a write that posts on an account or puts one under it: what the account is now, held

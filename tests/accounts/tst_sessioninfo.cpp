@@ -406,6 +406,73 @@ private slots:
             QCOMPARE(testsupport::currentSession(), year.before);
     }
 
+    // The single account's opening balance, typed on a desk still in the later session, and
+    // another desk's Delete of that session or its way back, either first. An account made after
+    // the year's end has no row in a session the way back left, so Update would make one there.
+    void anOpeningBalanceAndTheSessionsPressAtOnce_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<bool>("openedAfter");   // the window opened after the other desk's press
+        QTest::addColumn<QString>("mine");       // empty: saved
+        QTest::addColumn<QString>("theirs");     // empty: saved
+        const QString gone = "The Current Session no longer Exists; it may have been deleted on another workstation. "
+                             "Nothing has been Saved...";
+        const QString left = "The Session Before This One is Current Again: Please Log Off and Log On Again. "
+                             "Nothing has been Saved...";
+        QTest::newRow("delete, the save first") << "delete" << true << false << left << "";
+        QTest::newRow("delete, the delete first") << "delete" << false << false << gone << "";
+        QTest::newRow("way back, the save first")
+            << "way back" << true << false << ""
+            << "The Current Session 2027 Holds Documents or Opening Balances. The Session Before It Can't be Made Current Again.";
+        QTest::newRow("way back, the way back first") << "way back" << false << false << left << "";
+        QTest::newRow("way back, then the window opened") << "way back" << false << true << left << "";
+    }
+    void anOpeningBalanceAndTheSessionsPressAtOnce()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, saveFirst);
+        QFETCH(bool, openedAfter);
+        QFETCH(QString, mine);
+        QFETCH(QString, theirs);
+        testsupport::grantAllRights({"mnuSessionInfo", "mnuAccOpeningBal"});
+        const sessionfx::Year year = sessionfx::deskInTheLaterSession(press == "delete");
+        testsupport::addAccount({.no = 120002, .title = "Late Account"});
+        std::unique_ptr<frm_AccOpening> w;
+        MessageAnswerer answers;
+        const auto typeTheBalance = [&] {
+            w = testsupport::openWindow<frm_AccOpening>();
+            QTest::keyClicks(box(w.get(), "txt_AccountNo"), "120002");
+            box(w.get(), "txt_Balance")->clear();
+            QTest::keyClicks(box(w.get(), "txt_Balance"), "600");
+            answers.clear();
+        };
+        if (!openedAfter)
+            typeTheBalance();
+        const QString saved = "This Selected Account Opening Balances has been successfully updated....";
+        auto pressUpdate = [&] {
+            if (!w)
+                typeTheBalance();
+            button(w.get(), "Cmd_Update")->click();
+            const QString said = answers.texts().join(QStringLiteral(" | "));
+            return said == saved ? twodesks::kSaved : said;
+        };
+        auto pressTheirs = [&](db::Connection &desk) { sessionfx::press(desk, press, year); };
+        // The save first: stopped before it writes its row (or, holding the session, before it
+        // judges whether its row may go there).
+        const twodesks::Outcome o =
+            saveFirst ? twodesks::atOnce(*c, {}, QStringLiteral("SessionInfo s, SessionInfo n|INSERT INTO SessionBalances"),
+                                         pressUpdate, pressTheirs)
+                      : twodesks::pressAndWrite(*c, false, {}, pressUpdate, pressTheirs);
+        QVERIFY2(o.met, qPrintable(o.text()));
+        QCOMPARE(sessionfx::faults(*c).join(QStringLiteral("; ")), QString());
+        QCOMPARE(o.mine, mine.isEmpty() ? twodesks::kSaved : mine);
+        QCOMPARE(o.theirs, theirs.isEmpty() ? twodesks::kSaved : theirs);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 120002 AND OpeningBal <> 0").toInt(),
+                 mine.isEmpty() ? 1 : 0);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionInfo WHERE SessionID = ?", {year.later}).toInt(), press == "delete" ? 0 : 1);
+    }
+
     void takenTitleRefused()
     {
         session(2, "Summer");
