@@ -19,6 +19,7 @@
 #include "records.h"
 #include "desksaves.h"
 #include "recordwindow.h"
+#include "accountdays.h"
 #include "schema.h"
 #include "sessions.h"
 #include "stays.h"
@@ -298,6 +299,79 @@ private slots:
                                  });
         QVERIFY2(o.clean(), qPrintable(o.text()));
         QCOMPARE(c->scalar(ofKind, {kind + QStringLiteral("-%")}).toLongLong(), qint64(1));
+    }
+
+    // One document changed on two desks at once, through the document store alone (no window's
+    // check of the row as read before it): this desk's update stops once it has taken its old
+    // lines away; the other desk's update or delete of the same document runs until it waits. The
+    // other desk's day totals take away the lines this desk wrote, not those it read before.
+    void oneDocumentChangedOnTwoDesks_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::newRow("update") << "update";
+        QTest::newRow("delete") << "delete";
+    }
+    void oneDocumentChangedOnTwoDesks()
+    {
+        QFETCH(QString, theirs);
+        const auto payment = [](int amount) {
+            docs::Document d;
+            d.prefix = QStringLiteral("CP");
+            d.set(QStringLiteral("VoucherDate"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+            d.lines << docs::Line::debit(130001, Decimal(amount), QString()) << docs::Line::credit(110001, Decimal(amount), QString());
+            return d;
+        };
+        docs::DocumentStore here(*c, s.session, 1);
+        const qint64 id = testdb::asPress([&] { return here.save(payment(100)); }).voucherId;
+        const Outcome o = atOnce({}, QStringLiteral("^INSERT INTO VoucherDetails "),
+                                 [&] {
+                                     const db::WritePass press;
+                                     here.update(id, payment(200));
+                                     return kSaved;
+                                 },
+                                 [&](db::Connection &desk) {
+                                     docs::DocumentStore there(desk, s.session, 1);
+                                     if (theirs == QLatin1String("delete"))
+                                         there.remove(id);
+                                     else
+                                         there.update(id, payment(300));
+                                 });
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        const QStringList differences = testsupport::accountDaysDifferences(*c);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM VoucherDetails WHERE VoucherID = ?", {id}).toInt(), theirs == "delete" ? 0 : 2);
+    }
+
+    // The whole rebuild of the day totals (an upgrade's, a restore's) beside a desk saving two
+    // documents in one write, the second on an account whose day row lies first in the table:
+    // the rebuild takes the rows in key order, as the save does, so it waits holding none of them.
+    // This desk stops after its first document's totals; the rebuild runs until it waits.
+    void aWholeRebuildBesideASave()
+    {
+        const auto payment = [](qint64 debit, qint64 credit) {
+            docs::Document d;
+            d.prefix = QStringLiteral("CP");
+            d.set(QStringLiteral("VoucherDate"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+            d.lines << docs::Line::debit(debit, Decimal(10), QString()) << docs::Line::credit(credit, Decimal(10), QString());
+            return d;
+        };
+        docs::DocumentStore here(*c, s.session, 1);
+        // Today's row of 130001 is written before that of 110001.
+        testdb::asPress([&] { return here.save(payment(130001, 410002)); });
+        testdb::asPress([&] { return here.save(payment(110001, 410002)); });
+        const Outcome o = atOnce(QStringLiteral("AccountDays"), {},
+                                 [&] {
+                                     const db::WritePass press;
+                                     db::Transaction t(*c);
+                                     here.save(payment(110001, 410002));
+                                     here.save(payment(130001, 410002));
+                                     t.commit();
+                                     return kSaved;
+                                 },
+                                 [&](db::Connection &desk) { schema::rebuildAccountDays(desk); });
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        const QStringList differences = testsupport::accountDaysDifferences(*c);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
     }
 
     // Two stays' check-ins updated at once, each rewriting its own main guest and naming the
