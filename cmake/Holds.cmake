@@ -77,7 +77,7 @@ set(_writes
   "database/schema.cpp|SessionBalances.AccountNo|1|Accounts of new balance rows, held|accounts/tst_chartofaccounts deleteAndZeroRowsOfASessionAtOnce"
   "database/upgrade.cpp|*.*|1|every table copied whole by the upgrade, as stored|none"
   "database/upgrade.cpp|ComParts.ComSrNo|1|ComRecords: the upgrade's own rows, as stored|none"
-  "inventory/parties.cpp|Accounts.ParentAccount|1|Accounts: the party's heading held (insertParty)|frontdesk/tst_twodesks aSaveAndADeleteOfTheRowItNamesAtOnce (customers), inventory/tst_parties parentDeletedMeanwhile"
+  "inventory/parties.cpp|Accounts.ParentAccount|1|Accounts: the party's heading held (insertParty)|frontdesk/tst_twodesks aSaveAndADeleteOfTheRowItNamesAtOnce (customers)"
   "platform/login/logins.cpp|LoginInfo.EmployeeCode|1|Employees: the first administrator's, made in the same write when missing / refused when a login was set up meanwhile|login/tst_login firstAdministratorSetUpElsewhereMeanwhile"
   "platform/login/logins.cpp|LoginInfo.LoginType|1|LoginTypes: read in the write that finds no login, so no desk is logged on to change the types|login/tst_login firstAdministratorSetUpElsewhereMeanwhile"
   "shell/accountsdb.cpp|SessionBalances.SessionID|1|SessionInfo: holdBalanceSession (gone: refused / left by the way back: no row)|accounts/tst_sessioninfo aNewAccountAndTheSessionsPressAtOnce (delete, the delete first / way back, the way back first)"
