@@ -15,20 +15,23 @@ QChar baseForm(QChar ch)
 // What may stand around or among a card's digits, read from what the character is, not from a
 // list of look-alikes: blanks and the invisible formatting characters (a soft hyphen, a zero-width
 // space, a direction mark); and, in its base form, a dash (dash punctuation), a minus sign (a math
-// sign of a number's separator class, the plus sign aside), or a mark of no script that carries no
-// value: a modifier letter (the long-vowel mark, the Arabic tatweel) or a neutral modifier symbol,
-// symbol or punctuation mark (the modifier and heavy minus signs, the box-drawing lines, the
-// hyphen bullet). A number's other signs (plus, decimal point, slash, percent, currency) are not.
+// sign of a number's separator class), or a mark of no script that carries no value: a modifier
+// letter (the long-vowel mark, the Arabic tatweel) or a neutral modifier symbol, symbol or
+// punctuation mark (the modifier and heavy minus signs, the box-drawing lines, the hyphen bullet).
+// A sign of the keyboard's own (Basic Latin), or a form of one, is the sign typed: of those only
+// the hyphen-minus is a dash; a plus, a decimal point, a slash or an asterisk is no dash.
 bool isSeparator(QChar ch)
 {
     if (ch.isSpace() || ch.category() == QChar::Other_Format)
         return true;
     const QChar base = baseForm(ch);
+    if (base.unicode() < 0x80)
+        return base.category() == QChar::Punctuation_Dash;
     switch (base.category()) {
     case QChar::Punctuation_Dash:
         return true;
     case QChar::Symbol_Math:
-        return base.direction() == QChar::DirES && base != u'+';
+        return base.direction() == QChar::DirES;
     case QChar::Letter_Modifier:
         return base.script() == QChar::Script_Common;
     case QChar::Symbol_Modifier:
