@@ -1,20 +1,46 @@
 #include "cardnumbers.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace cardnumbers {
 
 namespace {
-// What may stand around or among a card's digits: blanks, dashes, the minus signs and dash
-// look-alikes a paste or another keyboard brings for them (a Japanese keyboard's long-vowel mark,
-// a hyphen bullet, a modifier or heavy minus sign), and the invisible formatting characters (a soft
-// hyphen, a zero-width space, a direction mark).
+// The character a compatibility decomposition gives for it alone (a half-width, full-width, small,
+// superscript or subscript form), read again until it gives none.
+QChar baseForm(QChar ch)
+{
+    for (QString d = ch.decomposition(); d.size() == 1; d = d.at(0).decomposition())
+        ch = d.at(0);
+    return ch;
+}
+
+// What may stand around or among a card's digits, read from what the character is, not from a
+// list of look-alikes: blanks and the invisible formatting characters (a soft hyphen, a zero-width
+// space, a direction mark); and, in its base form, a dash (dash punctuation), a minus sign (a math
+// sign of a number's separator class), or a mark of no script that carries no value: a modifier
+// letter (the long-vowel mark, the Arabic tatweel) or a neutral modifier symbol, symbol or
+// punctuation mark (the modifier and heavy minus signs, the box-drawing lines, the hyphen bullet).
+// A sign of the keyboard's own (Basic Latin), or a form of one, is the sign typed: of those only
+// the hyphen-minus is a dash; a plus, a decimal point, a slash or an asterisk is no dash.
 bool isSeparator(QChar ch)
 {
-    static constexpr char16_t dashLike[] = {0x2212, 0x30FC, 0x2043, 0x02D7, 0x2796};
-    return ch.isSpace() || ch.category() == QChar::Punctuation_Dash || ch.category() == QChar::Other_Format
-        || std::find(std::begin(dashLike), std::end(dashLike), ch.unicode()) != std::end(dashLike);
+    if (ch.isSpace() || ch.category() == QChar::Other_Format)
+        return true;
+    const QChar base = baseForm(ch);
+    if (base.unicode() < 0x80)
+        return base.category() == QChar::Punctuation_Dash;
+    switch (base.category()) {
+    case QChar::Punctuation_Dash:
+        return true;
+    case QChar::Symbol_Math:
+        return base.direction() == QChar::DirES;
+    case QChar::Letter_Modifier:
+        return base.script() == QChar::Script_Common;
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+    case QChar::Punctuation_Other:
+        return base.script() == QChar::Script_Common && base.direction() == QChar::DirON;
+    default:
+        return false;
+    }
 }
 } // namespace
 

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 const QString frm_CheckIn::BaseSQL = documentsOfKind(QStringLiteral("CI"));
@@ -59,7 +58,7 @@ frm_CheckIn::frm_CheckIn(QWidget *parent) : DocumentWindow(parent), ui(std::make
     ui->dtp_Date->setCalendarPopup(true);
     const std::pair<QLineEdit *, int> limits[] = {
         {ui->txt_NoOfPerson, 9}, {ui->txt_RoomRent, 9}, {ui->txt_Remarks, 150}, {ui->txt_VisitPurpose, 50},
-        {ui->txt_GuestIDE, 25}, {ui->txt_NICE, guests::NicBoxLength}, {ui->txt_GuestNameE, 50}, {ui->txt_FatherNameE, 50},
+        {ui->txt_GuestIDE, 25}, {ui->txt_GuestNameE, 50}, {ui->txt_FatherNameE, 50},
         {ui->txt_CellNoE, 25}, {ui->txt_VehicleNo, 20}, {ui->txt_Model, 20}, {ui->txt_Color, 20}};
     for (const auto &[box, length] : limits)
         box->setMaxLength(length);
@@ -75,9 +74,7 @@ frm_CheckIn::frm_CheckIn(QWidget *parent) : DocumentWindow(parent), ui(std::make
     ui::installNumberBox(ui->txt_NoOfPerson, QStringLiteral("No of Persons"), ui::kWholeNumber);
     ui::installNumberBox(ui->txt_RoomRent, QStringLiteral("Room Rent"), ui::kAmount);
     NumericKeyFilter::install(ui->txt_CellNoE, QStringLiteral("."));
-    // Identity-card numbers take digits and the card's dashes, typed or pasted.
-    for (QLineEdit *nic : {ui->txt_NIC, ui->txt_NICE})
-        nic->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), nic));
+    makeCardBox(ui->txt_NICE);     // the main guest's, as a guest field
 
     highlight({ui->txt_VNo, ui->dbc_Account, ui->txt_NIC, ui->txt_GuestName, ui->txt_FatherName, ui->txt_CellNo,
                ui->txt_Phone, ui->txt_Nationality, ui->txt_PassportNo, ui->txt_PlaceIssue, ui->txt_VisitPurpose,

@@ -5,6 +5,7 @@
 #include "dispatch.h"
 #include "formhelpers.h"
 #include "decimal.h"
+#include "guestfields.h"
 #include "guests.h"
 #include "kelvosecurity.h"
 #include "msgbox.h"
@@ -81,7 +82,7 @@ frm_MainScreenA::frm_MainScreenA(QWidget *parent) : QWidget(parent)
     cmd_Show->setObjectName(QStringLiteral("cmd_Show"));
     txt_NIC = new QLineEdit;
     txt_NIC->setObjectName(QStringLiteral("txt_NIC"));
-    txt_NIC->setMaxLength(guests::NicLength);
+    makeCardBox(txt_NIC);
     txt_NIC->setAlignment(Qt::AlignCenter);
     txt_NIC->setFont(QFont(QStringLiteral("Times New Roman"), 12));
     txt_NIC->setStyleSheet(QStringLiteral("background: rgb(192, 255, 192); color: black;"));

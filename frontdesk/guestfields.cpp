@@ -28,10 +28,18 @@ GuestFields GuestFields::of(QWidget *form)
     return f;
 }
 
+void makeCardBox(QLineEdit *box)
+{
+    box->setValidator(nullptr);
+    box->setMaxLength(guests::NicBoxLength);
+}
+
 void GuestFields::prepare()
 {
+    if (nic)
+        makeCardBox(nic);
     const std::pair<QLineEdit *, int> limits[] = {
-        {nic, guests::NicBoxLength}, {guestName, 50}, {fatherName, 50}, {guestId, 25}, {cellNo, 25}, {phone, 25},
+        {guestName, 50}, {fatherName, 50}, {guestId, 25}, {cellNo, 25}, {phone, 25},
         {nationality, 25}, {passportNo, 25}, {placeIssue, 50}, {address, 100}, {companyName, 50}, {profession, 30}};
     for (const auto &[box, length] : limits)
         if (box)

@@ -8,6 +8,12 @@ class QLineEdit;
 class QWidget;
 namespace db { class Connection; }
 
+// What every box that takes a card accepts, typed or pasted: any text up to one character more
+// than the printed form, so that a card with a blank or an invisible mark beside it, in the digits
+// of any script, with any of the dashes the card's form reads, is kept whole. The card is read
+// from it by cardnumbers::normal; a text that is no card is refused in words by the checks.
+void makeCardBox(QLineEdit *box);
+
 class GuestFields {
 public:
     QLineEdit *nic = nullptr, *guestName = nullptr, *fatherName = nullptr, *guestId = nullptr, *cellNo = nullptr,

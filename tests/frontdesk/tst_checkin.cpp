@@ -6,6 +6,7 @@
 #include "frm_CheckOut.h"
 #include "core/clock.h"
 #include "frontdeskwindows.h"
+#include "cardforms.h"
 #include "checkinfixture.h"
 #include "frontdesktest.h"
 
@@ -193,10 +194,11 @@ private slots:
         QTest::newRow("12") << "352021111111" << "352021111111" << "none";
         QTest::newRow("14") << "35202111111111" << "35202111111111" << "none";
         QTest::newRow("15") << "35202-1111111-1" << "35202-1111111-1" << "none";
-        QTest::newRow("letters and blanks refused") << "3520a2 111b11111" << "35202-1111111-1" << "known";
+        // The box takes every character, as the guest register's does; the checks judge the text.
+        QTest::newRow("letters and blanks kept") << "3520a2 111b11111" << "3520a2 111b11111" << "none";
         // "paste:" marks text put in as a paste from the menu or the mouse does: all or nothing.
         QTest::newRow("pasted with dashes") << "paste:35202-1111111-1" << "35202-1111111-1" << "none";
-        QTest::newRow("pasted with a letter") << "paste:35202-111111x-1" << "" << "none";
+        QTest::newRow("pasted with a letter") << "paste:35202-111111x-1" << "35202-111111x-1" << "none";
     }
     void identityCard()
     {
@@ -323,6 +325,57 @@ private slots:
         QCOMPARE(answers.texts().mid(1), QStringList{"Extra Guest NIC No is Missing OR Invalid..."});
         QCOMPARE(w->lines()->rowCount(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
+    }
+
+    // A registered card pasted into the main guest's box or an extra guest's, by Ctrl+V and by the
+    // box's menu, in every form the guest register takes as the card: the box keeps it whole, and
+    // the check-in saved names the registered guest, no second one.
+    void cardPastedInAGuestBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        for (const char *box : {"txt_NIC", "txt_NICE"})
+            for (const auto &[name, form] : testsupport::cardForms())
+                QTest::addRow("%s, %s", box, name) << QString::fromLatin1(box) << form;
+    }
+    void cardPastedInAGuestBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        const qint64 registered = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-7777777-7", "Registered")); });
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w, box == "txt_NIC" ? QString() : QStringLiteral("35202-1111111-1"));
+        field<QTabWidget>(w, "SSTab1")->setCurrentIndex(box == "txt_NIC" ? 0 : 1);
+        QLineEdit *nic = field(w, box.toLatin1().constData());
+        QTRY_VERIFY(nic->isVisible());
+        testsupport::pasteWithKeys(nic, pasted);
+        QCOMPARE(nic->text(), pasted);
+        nic->clear();
+        QVERIFY(testsupport::pasteFromMenu(nic, pasted));
+        QCOMPARE(nic->text(), pasted);
+        if (box == "txt_NICE") {
+            field(w, "txt_GuestNameE")->setText("A");
+            field(w, "txt_FatherNameE")->setText("B");
+            field(w, "txt_CellNoE")->setText("03");
+            button(w, "cmd_Add")->click();
+            QCOMPARE(w->lines()->rowCount(), 1);
+        }
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{});
+        QCOMPARE(w->mode(), 0);
+        const Recordset v = c->query("SELECT VoucherID, GuestID FROM Voucher");
+        QCOMPARE(v.rowCount(), 1);
+        if (box == "txt_NIC") {
+            QCOMPARE(v.integer(0, "GuestID"), registered);
+            QCOMPARE(count("SELECT COUNT(*) FROM Guest"), 1);
+        } else {
+            QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ? AND Type = 0 AND GuestID = ?",
+                           {v.integer(0, "VoucherID"), registered}),
+                     1);
+            QCOMPARE(count("SELECT COUNT(*) FROM Guest"), 2);   // the main guest beside him
+        }
     }
 
     void saveWithGuests()

@@ -573,6 +573,14 @@ private slots:
         QTest::newRow("twelve digits, blanks around") << QStringLiteral(" 352027777777  ") << QStringLiteral(" 352027777777  ");
         QTest::newRow("passport number, blanks after") << QStringLiteral("AB1234567      ") << QStringLiteral("AB1234567      ");
         QTest::newRow("letters in the card's form") << QStringLiteral("ABCDE-1234567-8") << QStringLiteral("ABCDE-1234567-8");
+        // The keyboard's own signs (and their full-width forms) are the signs typed, no dashes.
+        QTest::newRow("plus signs for dashes") << QStringLiteral("35202+7777777+7") << QStringLiteral("35202+7777777+7");
+        QTest::newRow("full-width plus signs for dashes") << QString::fromUtf8("35202＋7777777＋7") << QString::fromUtf8("35202＋7777777＋7");
+        QTest::newRow("decimal points for dashes") << QStringLiteral("35202.7777777.7") << QStringLiteral("35202.7777777.7");
+        QTest::newRow("slashes for dashes") << QStringLiteral("35202/7777777/7") << QStringLiteral("35202/7777777/7");
+        QTest::newRow("asterisks for dashes") << QStringLiteral("35202*7777777*7") << QStringLiteral("35202*7777777*7");
+        QTest::newRow("per-mille signs for dashes") << QString::fromUtf8("35202‰7777777‰7") << QString::fromUtf8("35202‰7777777‰7");
+        QTest::newRow("full-width asterisks for dashes") << QString::fromUtf8("35202＊7777777＊7") << QString::fromUtf8("35202＊7777777＊7");
         QTest::newRow("card, blanks for dashes") << QStringLiteral("35202 7777777 7") << printed;
         QTest::newRow("card, blanks around") << QStringLiteral(" 3520277777777 ") << printed;
         QTest::newRow("card, full-width digits") << QString::fromUtf8("３５２０２-７７７７７７７-７") << printed;

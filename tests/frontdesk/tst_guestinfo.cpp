@@ -2,6 +2,7 @@
 #include "frm_GuestInfo.h"
 #include "guests.h"
 
+#include "cardforms.h"
 #include "config.h"
 #include "frm_ReportViewer.h"
 #include "msganswer.h"
@@ -230,9 +231,10 @@ private slots:
         }
     }
 
-    // A registered card typed (or pasted) with minus signs, dash look-alikes, soft hyphens or
-    // zero-width spaces for its dashes, or with blanks or invisible marks beside it, is the
-    // registered guest: a new one is refused, not its length. Sixteen characters that are no card
+    // A registered card typed (or pasted, by Ctrl+V and by the box's menu) with minus signs, dash
+    // look-alikes, soft hyphens or zero-width spaces for its dashes, in the digits of another script,
+    // or with blanks or invisible marks beside it, is the registered guest: a new one is refused, not
+    // its length. Sixteen characters that are no card
     // stay refused for their length. Fourteen digits
     // typed as printed stay whole in the box, to be refused for their length, never cut into the
     // registered card.
@@ -245,18 +247,11 @@ private slots:
         QTest::newRow("minus signs") << QString::fromUtf8("35202\u22127777777\u22127") << false << exists;
         QTest::newRow("soft hyphens") << QString::fromUtf8("35202\u00ad7777777\u00ad7") << false << exists;
         QTest::newRow("zero-width spaces") << QString::fromUtf8("35202\u200b7777777\u200b7") << false << exists;
-        QTest::newRow("minus signs, pasted") << QString::fromUtf8("35202\u22127777777\u22127") << true << exists;
         QTest::newRow("a blank before") << QStringLiteral(" 35202-7777777-7") << false << exists;
-        QTest::newRow("a blank before, pasted") << QStringLiteral(" 35202-7777777-7") << true << exists;
-        QTest::newRow("a blank after, pasted") << QStringLiteral("35202-7777777-7 ") << true << exists;
-        QTest::newRow("a left-to-right mark after, pasted") << QString::fromUtf8("35202-7777777-7\u200e") << true << exists;
-        QTest::newRow("a right-to-left mark before, pasted") << QString::fromUtf8("\u200f35202-7777777-7") << true << exists;
         QTest::newRow("a zero-width space after") << QString::fromUtf8("35202-7777777-7\u200b") << false << exists;
-        QTest::newRow("a byte-order mark before, pasted") << QChar(0xfeff) + QStringLiteral("35202-7777777-7") << true << exists;
         QTest::newRow("long-vowel marks") << QString::fromUtf8("35202\u30fc7777777\u30fc7") << false << exists;
-        QTest::newRow("hyphen bullets, pasted") << QString::fromUtf8("35202\u20437777777\u20437") << true << exists;
-        QTest::newRow("modifier minus signs, pasted") << QString::fromUtf8("35202\u02d77777777\u02d77") << true << exists;
-        QTest::newRow("heavy minus signs, pasted") << QString::fromUtf8("35202\u27967777777\u27967") << true << exists;
+        for (const auto &[name, form] : testsupport::cardForms())
+            QTest::addRow("%s, pasted", name) << form << true << exists;
         QTest::newRow("sixteen, no card") << QStringLiteral("35202-7777777-7X") << true << QStringLiteral("NIC No Length is Invalid...");
         QTest::newRow("fourteen digits as printed") << QStringLiteral("35202-7777777-77") << false
                                                     << QStringLiteral("NIC No Length is Invalid...");
@@ -278,12 +273,16 @@ private slots:
         fill(w.get(), sample(QString(), "Typed Here"));
         QLineEdit *nic = box(w.get(), "txt_NIC");
         nic->clear();
-        if (pasted)
-            nic->insert(typed);
-        else    // a character no key names comes as the text of a key the keyboard does not name
+        if (pasted) {   // by Ctrl+V, and again by the box's menu
+            testsupport::pasteWithKeys(nic, typed);
+            QCOMPARE(nic->text(), typed);
+            nic->clear();
+            QVERIFY(testsupport::pasteFromMenu(nic, typed));
+        } else {        // a character no key names comes as the text of a key the keyboard does not name
             for (const QChar ch : typed)
                 QTest::sendKeyEvent(QTest::Click, nic, ch.unicode() < 0x80 ? QTest::asciiToKey(ch.toLatin1()) : Qt::Key_unknown,
                                     QString(ch), Qt::NoModifier);
+        }
         QCOMPARE(nic->text(), typed);
         button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{message});

@@ -259,6 +259,14 @@ private slots:
         QTest::newRow("blanks for dashes") << "22222 2222222 2" << 2;
         QTest::newRow("urdu digits") << QString::fromUtf8("\u06f2\u06f2\u06f2\u06f2\u06f2-\u06f2\u06f2\u06f2\u06f2\u06f2\u06f2\u06f2-\u06f2")
                                      << 2;
+        // Dash look-alikes: read by what the characters are, as the register reads them.
+        const auto dashed = [](char16_t dash) { return QStringLiteral("22222") + QChar(dash) + QStringLiteral("2222222") + QChar(dash) + u'2'; };
+        QTest::newRow("half-width long-vowel marks") << dashed(0xff70) << 2;
+        QTest::newRow("superscript minus signs") << dashed(0x207b) << 2;
+        QTest::newRow("subscript minus signs") << dashed(0x208b) << 2;
+        QTest::newRow("box-drawing lines") << dashed(0x2500) << 2;
+        QTest::newRow("tatweels") << dashed(0x0640) << 2;
+        QTest::newRow("non-breaking hyphens") << dashed(0x2011) << 2;
         QTest::newRow("cell number stored in urdu digits") << QString::fromUtf8("\u06f0\u06f3\u06f2") << 3;
         QTest::newRow("address stored in urdu digits") << QString::fromUtf8("\u06f7\u06f4") << 3;
     }

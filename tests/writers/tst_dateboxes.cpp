@@ -5,7 +5,6 @@
 // takes the clerk out of it; what is typed into a part is that part; what is no date is refused in
 // words at Enter, the box keeping the focus, its date and the parts as typed, and Esc gives the box
 // back what it showed.
-#include "app/programwindows.h"
 #include "core/typeddate.h"
 #include "datedbox.h"
 #include "dispatch.h"
@@ -13,7 +12,6 @@
 #include "picklist.h"
 #include "printing.h"
 #include "realkeys.h"
-#include "shellwindows.h"
 #include "typeddates.h"
 #include "reportwindow.h"
 #include "reportviewer.h"
@@ -28,7 +26,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
@@ -249,7 +246,6 @@ bool openForTyping(const QString &window, QPointer<QWidget> &w, QList<QPointer<Q
     walkseed::beginEntry(w);
     if (!w)
         return true;
-    testsupport::runQueued(w);
     for (ui::DatedBox *dated : w->findChildren<ui::DatedBox *>())
         if (dated->isVisibleTo(w) && dated->tickBox()->isEnabled())
             dated->setChecked(true);
@@ -264,31 +260,17 @@ bool openForTyping(const QString &window, QPointer<QWidget> &w, QList<QPointer<Q
 class TestDateBoxes : public QObject {
     Q_OBJECT
     QTemporaryDir settingsDir;
-    db::Connection *c = nullptr;
-    std::unique_ptr<testsupport::WorkArea> m_work;
+    walkseed::WalkDesk m_desk;
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        testsupport::keepSettingsIn(settingsDir);
-        registerProgramWindows();
-        shell::registerShellWindows();
+        walkseed::prepareWalks(this, settingsDir);
         picklist::setHook([](const picklist::Request &request, const Recordset &rows) { return walkseed::firstRow(request, rows); });
-        walkseed::cancelDialogs(this);
         ui::installTypedDates();
     }
-    void init()
-    {
-        c = &testdb::fresh();
-        walkseed::seed(c);
-        m_work = std::make_unique<testsupport::WorkArea>();
-    }
-    void cleanup()
-    {
-        m_work.reset();
-        testsupport::closeViewers();
-    }
+    void init() { m_desk.begin(); }
+    void cleanup() { m_desk.end(); }
 
     void everyDateBoxTakesTheDateTyped_data()
     {

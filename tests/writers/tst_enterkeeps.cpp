@@ -5,12 +5,10 @@
 // guest, an account's number, is the look-up's), and Enter reaches Save (or Update) where the
 // window has one. A window registered later is walked too. Pick lists are answered with their
 // first row, as a clerk picks; printers and files cancelled; questions answered Yes.
-#include "app/programwindows.h"
 #include "dispatch.h"
 #include "msganswer.h"
 #include "picklist.h"
 #include "printing.h"
-#include "shellwindows.h"
 #include "walkfixture.h"
 #include "windowlist.h"
 #include "windows.h"
@@ -26,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -76,17 +73,13 @@ class TestEnterKeeps : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        testsupport::keepSettingsIn(settingsDir);
-        registerProgramWindows();
-        shell::registerShellWindows();
+        walkseed::prepareWalks(this, settingsDir);
         picklist::setHook([this](const picklist::Request &request, const Recordset &rows) {
             if (m_picked.contains(request.caption))
                 return picklist::Result();
             m_picked.insert(request.caption);
             return walkseed::firstRow(request, rows);
         });
-        walkseed::cancelDialogs(this);
     }
     void init()
     {
@@ -115,7 +108,6 @@ private slots:
             QSKIP("the window did not open");
         walkseed::beginEntry(w);
         QVERIFY(w);
-        testsupport::runQueued(w);
         // A word in each empty box, typed.
         QList<QPointer<QWidget>> boxes;
         for (QWidget *box : w->findChildren<QWidget *>())

@@ -4,6 +4,7 @@
 // yesterday, an item, the company, a number series and a student to message, and the login with
 // every right under every rights object of the program), pick lists answered as a clerk picks, and
 // the dialogs that would wait for a person cancelled.
+#include "app/programwindows.h"
 #include "backuprestore.h"
 #include "config.h"
 #include "dispatch.h"
@@ -17,9 +18,11 @@
 #include "printing.h"
 #include "records.h"
 #include "rightsobjects.h"
+#include "shellwindows.h"
 #include "testdb.h"
 #include "windowlist.h"
 #include "windows.h"
+#include "workarea.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -29,12 +32,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 namespace walkseed {
 
@@ -225,6 +230,18 @@ inline void beginEntry(QWidget *w)
         newEntry->click();
     if (window)
         QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+    if (window)
+        testsupport::runQueued(window);
+}
+
+// The window opened (openToWalk) with its entry begun (beginEntry); null when it did not open or
+// closed meanwhile.
+inline QPointer<QWidget> openWithEntry(const QString &window)
+{
+    QPointer<QWidget> w = openToWalk(window);
+    if (w)
+        beginEntry(w);
+    return w;
 }
 
 // Printers, print dialogs and files cancelled; any other modal window, which would wait for a
@@ -256,6 +273,36 @@ inline void cancelDialogs(QObject *owner, const std::function<void(QWidget *)> &
         }
     });
     watch->start(50);
+}
+
+// A walk's desk, made before each walk and put away after it: a fresh database holding the rows
+// every walk starts from, and the work area its window opens in.
+struct WalkDesk {
+    db::Connection *c = nullptr;
+    std::unique_ptr<testsupport::WorkArea> work;
+    void begin()
+    {
+        c = &testdb::fresh();
+        seed(c);
+        work = std::make_unique<testsupport::WorkArea>();
+    }
+    void end()
+    {
+        work.reset();
+        testsupport::closeViewers();
+    }
+};
+
+// What a test walking every window sets up once: the program's windows registered as the program
+// registers them, settings in the test's own folder, the dialogs that would wait for a person
+// cancelled while `owner` lives.
+inline void prepareWalks(QObject *owner, const QTemporaryDir &settingsDir)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    testsupport::keepSettingsIn(settingsDir);
+    registerProgramWindows();
+    shell::registerShellWindows();
+    cancelDialogs(owner);
 }
 
 } // namespace walkseed
