@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <optional>
 
 namespace db {
@@ -115,6 +116,28 @@ std::atomic<int> &connectionCounter()
     return n;
 }
 
+// The connections open now, for tests that watch them all.
+struct OpenConnections {
+    std::mutex lock;
+    QList<Connection *> open;
+    Connection::OpenObserver observer;
+};
+OpenConnections &openConnectionList()
+{
+    static OpenConnections list;
+    return list;
+}
+void opened(Connection &c)
+{
+    Connection::OpenObserver observer;
+    {
+        const std::lock_guard<std::mutex> hold(openConnectionList().lock);
+        observer = openConnectionList().observer;
+    }
+    if (observer)
+        observer(c);
+}
+
 // SQLite's own words for a file another connection keeps locked past the wait, and for a write
 // to a file it could open only for reading.
 bool inUse(const Error &e)
@@ -174,6 +197,20 @@ Connection::Connection(const QString &name, const Settings &s, Dialect d)
     : m_name(name), m_settings(s), m_dialect(d)
 {
     m_statements = std::make_unique<Statements>();
+    const std::lock_guard<std::mutex> hold(openConnectionList().lock);
+    openConnectionList().open.append(this);
+}
+
+QList<Connection *> Connection::openConnections()
+{
+    const std::lock_guard<std::mutex> hold(openConnectionList().lock);
+    return openConnectionList().open;
+}
+
+void Connection::setOpenObserver(OpenObserver observer)
+{
+    const std::lock_guard<std::mutex> hold(openConnectionList().lock);
+    openConnectionList().observer = std::move(observer);
 }
 
 Connection *Connection::open(const Settings &s, const QString &connectionName)
@@ -212,6 +249,7 @@ Connection *Connection::open(const Settings &s, const QString &connectionName)
         throw Error(QStringLiteral("Cannot open %1: %2").arg(what, failure));
     }
     auto *c = new Connection(name, s, sqlite ? Dialect::SQLite : Dialect::PostgreSQL);
+    opened(*c);
     try {
         if (sqlite) {
             c->setUp();
@@ -239,6 +277,10 @@ Connection *Connection::open(const Settings &s, const QString &connectionName)
 
 Connection::~Connection()
 {
+    {
+        const std::lock_guard<std::mutex> hold(openConnectionList().lock);
+        openConnectionList().open.removeOne(this);
+    }
     m_statements.reset();   // every statement finalised before the connection closes
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -378,6 +420,7 @@ void Connection::reconnect(const QString &sql)
     db.close();
     if (!db.open())
         throw Error(QString::fromLatin1(kConnectionLostText), sql, db.lastError().text(), true);
+    opened(*this);
     try {
         setUp();
     } catch (const Error &e) {

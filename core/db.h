@@ -175,6 +175,13 @@ public:
     // Current date and time as the engine's canonical form (bound from the program, not the server).
     static QVariant bindValue(const QVariant &v);
 
+    // Tests: every connection open now, and a call as each opens (and opens again after a loss),
+    // before its first statement, in the thread that opens it; empty: none. A test counting what a
+    // save sends sees every connection, not only the save's own.
+    using OpenObserver = std::function<void(Connection &)>;
+    static QList<Connection *> openConnections();
+    static void setOpenObserver(OpenObserver observer);
+
     // Sees every statement before it runs (tests explain what the routines run); empty: none.
     using StatementObserver = std::function<void(const QString &sql, const QVariantList &params)>;
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }

@@ -190,8 +190,14 @@ bool mainGuestAsRead(const Entry &e)
 // the row before the number: two check-ins naming each other's guests, and a guest renumbered
 // meanwhile, never wait for each other in a circle. A check-in naming several guests holds those
 // typed by a registered number in the same order; such a number needs no turn then (its guest is
-// held). Returns those numbers (stored form). SQLite's writing transaction holds the file already.
-QSet<QString> holdGuestsInKeyOrder(db::Connection &c, const Entry &e)
+// held). Returns those numbers (stored form), and whether the main guest named by key is gone (his
+// number is registered anew, its turn taken with the others). SQLite's writing transaction holds
+// the file already.
+struct GuestsHeld {
+    QSet<QString> numbers;
+    bool mainGone = false;
+};
+GuestsHeld holdGuestsInKeyOrder(db::Connection &c, const Entry &e)
 {
     if (c.rowLock("SHARE").isEmpty())
         return {};
@@ -217,18 +223,20 @@ QSet<QString> holdGuestsInKeyOrder(db::Connection &c, const Entry &e)
             rewritten.try_emplace(rs.integer(r, QStringLiteral("GuestID")), false);
         }
     }
-    QSet<QString> held;
+    GuestsHeld held;
     for (const auto &[guest, forUpdate] : rewritten) {
         const Recordset rs = c.query(QStringLiteral("SELECT GuestID, NIC FROM Guest WHERE GuestID = ?") + c.rowLock(forUpdate ? "UPDATE" : "SHARE"),
                                      {guest});
+        if (guest == e.guestId && rs.isEmpty())
+            held.mainGone = true;
         // Renumbered before it was held: its number takes its turn after all.
         if (const auto found = byNumber.constFind(guest); found != byNumber.cend() && !rs.isEmpty() && rs.text(0, QStringLiteral("NIC")) == *found)
-            held.insert(*found);
+            held.numbers.insert(*found);
     }
     return held;
 }
 
-QSet<QString> refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocument)
+GuestsHeld refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocument)
 {
     const qint64 party = e.accountNo.toLongLong();
     if (newDocument ? accounts::holdAccount(c, party) != accounts::Held::Posting
@@ -236,7 +244,7 @@ QSet<QString> refuseGoneReferences(db::Connection &c, const Entry &e, bool newDo
         refuse(noAccount());
     if (!db::holdReferencedRow(c, QStringLiteral("Room"), QStringLiteral("RoomID"), e.roomId.toLongLong()))
         refuse(noRoom());
-    const QSet<QString> held = holdGuestsInKeyOrder(c, e);
+    const GuestsHeld held = holdGuestsInKeyOrder(c, e);
     for (const ExtraGuest &x : e.extras)
         if (x.guestId > 0 && !db::holdReferencedRow(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), x.guestId))
             throw docrules::Refused(QStringLiteral("Extra Guest N.I.C No. %1 is no longer in the Guest Register. "
@@ -263,10 +271,8 @@ qint64 SaveMainGuest(db::Connection &c, const Entry &e)
     }
     // Registered on another desk since the number was typed: its guest, as the window takes a
     // registered number when it is typed. A guest the entry named but another desk deleted meanwhile
-    // takes its number's turn only now.
-    if (e.guestId > 0)
-        guests::holdNumbers(c, {e.guest.NIC});
-    return guests::registeredOrInserted(c, e.guest);
+    // took his number's turn with the others (holdNewNumbers).
+    return guests::registeredOrInserted(c, e.guest, !e.extras.isEmpty());
 }
 
 // New extra guests become register rows (name, father's name, number, cell number); guests from
@@ -279,22 +285,22 @@ QList<ExtraGuest> PostDetails(db::Connection &c, const QList<ExtraGuest> &extras
         if (x.guestId == 0)
             x.guestId = guests::registeredOrInserted(c, {QStringLiteral("GuestName"), QStringLiteral("FatherName"), QStringLiteral("NIC"),
                                                          QStringLiteral("CellNo")},
-                                                     {x.guestName, x.fatherName, x.nic, x.cellNo}, x.nic);
+                                                     {x.guestName, x.fatherName, x.nic, x.cellNo}, x.nic, true);
     return out;
 }
 
-// The numbers the write registers new guests by (the main guest without a register number, the
-// extra guests from outside the register): their turns, taken together just before the register's
-// rows are written.
-void holdNewNumbers(db::Connection &c, const Entry &e, const QSet<QString> &guestsHeld)
+// The numbers the write registers new guests by (the main guest without a register number or
+// whose register row is gone, the extra guests from outside the register): their turns, taken
+// together in one order just before the register's rows are written.
+void holdNewNumbers(db::Connection &c, const Entry &e, const GuestsHeld &guestsHeld)
 {
     QStringList numbers;
-    if (e.guestId <= 0)
+    if (e.guestId <= 0 || guestsHeld.mainGone)
         numbers << e.guest.NIC;
     for (const ExtraGuest &x : e.extras)
         if (x.guestId == 0)
             numbers << x.nic;
-    numbers.removeIf([&](const QString &n) { return guestsHeld.contains(cardnumbers::normal(n)); });
+    numbers.removeIf([&](const QString &n) { return guestsHeld.numbers.contains(cardnumbers::normal(n)); });
     guests::holdNumbers(c, numbers);
 }
 
@@ -333,7 +339,7 @@ docs::Document document(const Entry &e, qint64 guestId, const QList<ExtraGuest> 
 docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, const QString &previewNumber)
 {
     db::Transaction t(c);
-    const QSet<QString> guestsHeld = refuseGoneReferences(c, e, true);
+    const GuestsHeld guestsHeld = refuseGoneReferences(c, e, true);
     holdNewNumbers(c, e, guestsHeld);
     const qint64 guestId = SaveMainGuest(c, e);
     const QList<ExtraGuest> extras = PostDetails(c, e.extras);
@@ -382,7 +388,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
         throw docrules::Refused(QStringLiteral("Check In Date Can't Greater Than The Date of its Advances, Refunds or Services Entries %1...")
                                     .arg(QLocale::c().toString(*first, QStringLiteral("dd-MMM-yyyy"))),
                                 QStringLiteral("Edit Validation"), false);
-    const QSet<QString> guestsHeld = refuseGoneReferences(c, e, false);
+    const GuestsHeld guestsHeld = refuseGoneReferences(c, e, false);
     holdNewNumbers(c, e, guestsHeld);
     const qint64 guestId = SaveMainGuest(c, e);
     refuseGuestChange(guestId);     // the number given to another guest meanwhile

@@ -155,7 +155,21 @@ qint64 insertGuest(db::Connection &c, const Guest &g)
                              values(g), QStringLiteral("GuestID"));
 }
 
-qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic)
+namespace {
+// Whether another desk holds the guest against this write's hold of him. SQLite's writing
+// transaction holds the file already.
+bool heldByAnother(db::Connection &c, qint64 guestId)
+{
+    const QString lock = c.rowLock("SHARE");
+    if (lock.isEmpty()
+        || !c.query(QStringLiteral("SELECT GuestID FROM Guest WHERE GuestID = ?") + lock + QStringLiteral(" SKIP LOCKED"), {guestId}).isEmpty())
+        return false;
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM Guest WHERE GuestID = ?"), {guestId}).toLongLong() > 0;
+}
+} // namespace
+
+qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic,
+                            bool amongOthers)
 {
     if (nic.trimmed().isEmpty())
         return c.insertReturning(QStringLiteral("INSERT INTO Guest (%1) VALUES (%2)")
@@ -183,6 +197,8 @@ qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const
         // him referred to. One deleted or given another number while this write waited no longer
         // has it: the number is looked up again, and registered anew when nobody has it.
         const qint64 found = GetGuestIDByNIC(c, nic);
+        if (found > 0 && amongOthers && heldByAnother(c, found))
+            throw db::WriteConflict(QString::fromLatin1(db::kWriteConflictText));
         if (found > 0
             && db::holdReferencedValue(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), found, QStringLiteral("NIC")).toString()
                 == cardnumbers::normal(nic))
@@ -190,9 +206,9 @@ qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const
     }
 }
 
-qint64 registeredOrInserted(db::Connection &c, const Guest &g)
+qint64 registeredOrInserted(db::Connection &c, const Guest &g, bool amongOthers)
 {
-    return registeredOrInserted(c, guestColumns(), values(g), g.NIC);
+    return registeredOrInserted(c, guestColumns(), values(g), g.NIC, amongOthers);
 }
 
 void updateGuest(db::Connection &c, const Guest &g, qint64 guestId)

@@ -57,9 +57,13 @@ qint64 registeredMeanwhile(db::Connection &c, const QString &nic);
 void holdNumbers(db::Connection &c, const QStringList &nics);
 // Inside the write, its number held (holdNumbers): the guest registered with the number since the
 // window judged it new, held until the commit with the number he has (db::holdReferencedValue),
-// else a new register row of the columns' values, in one statement.
-qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic);
-qint64 registeredOrInserted(db::Connection &c, const Guest &g);
+// else a new register row of the columns' values, in one statement. `amongOthers`: the write holds
+// other guests or their numbers' turns too, so a guest found now that another desk holds is not
+// waited for (that desk may wait for what this write holds): db::WriteConflict, the write runs
+// again, and finds him before its turns.
+qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic,
+                            bool amongOthers);
+qint64 registeredOrInserted(db::Connection &c, const Guest &g, bool amongOthers);
 // Inside the guest register's write of `guestId` (0: a new guest): another guest registered with
 // the number since the window judged it, taking its turn as above; 0 when none, or when the
 // number is the guest's own as stored (rows kept from before may share one).

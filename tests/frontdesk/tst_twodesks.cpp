@@ -21,6 +21,7 @@
 #include "frontdesktest.h"
 
 #include "config.h"
+#include "database/cardnumbers.h"
 #include "documentrules.h"
 #include "documents.h"
 #include "encodedtext.h"
@@ -40,6 +41,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 const QString kChanged = QStringLiteral("This record was changed on another workstation after you opened it. "
@@ -1016,6 +1020,139 @@ private slots:
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CI-%'").toLongLong(), here == QLatin1String("check-in") ? 2 : 1);
         if (here == QLatin1String("renumbering"))
             QCOMPARE(c->scalar("SELECT NIC FROM Guest WHERE GuestID = ?", {guest1}).toString(), given);
+    }
+
+    // A check-in's guests found only once its write has begun are held in the same one order: a main
+    // guest read by key but deleted since, whose number this write registers again, takes that
+    // number's turn with the other numbers' turns; a guest registered on another desk between this
+    // write's look-up of the numbers typed and their turns is not waited for behind a third desk
+    // that holds him and waits for one of those turns: this write runs again, as the window's Save
+    // runs it after a conflict, and finds him before its turns. PostgreSQL finds no deadlock, and
+    // every save is stored.
+    void guestsFoundDuringTheWriteHeldInOneOrder_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::newRow("main guest deleted since") << "deleted";
+        QTest::newRow("a guest registered meanwhile") << "registered";
+    }
+    void guestsFoundDuringTheWriteHeldInOneOrder()
+    {
+        QFETCH(QString, found);
+        const QString deleted = QStringLiteral("35202-4444444-4"), typed = QStringLiteral("35202-5555555-5"),
+                      registered = QStringLiteral("35202-6666666-6");
+        qint64 room1 = 0, room2 = 0;
+        Recordset readBefore;
+        {
+            const db::WritePass fixture;
+            testsupport::grantRights({{"mnuGuestInfo", testsupport::kAllRights}});
+            room1 = checkinfx::room(*c, QStringLiteral("201"));
+            room2 = checkinfx::room(*c, QStringLiteral("202"));
+            if (found == QLatin1String("deleted")) {
+                const qint64 gone = guests::insertGuest(*c, checkinfx::guest(deleted, QStringLiteral("Deleted")));
+                readBefore = guests::readGuestRow(*c, gone);
+                c->exec("DELETE FROM Guest WHERE GuestID = ?", {gone});
+            }
+        }
+        // As the window's Save: a conflict between desks runs the whole write again.
+        auto checkIn = [&](db::Connection &desk, qint64 room, const std::function<void(checkin::Entry &)> &entry) {
+            const db::WritePass press;
+            db::writeRetried(desk, [&] { saveCheckIn(desk, room, entry); });
+        };
+        auto extras = [](checkin::Entry &e, const QStringList &numbers) {
+            for (const QString &nic : numbers)
+                e.extras.append({0, nic, QStringLiteral("Typed"), QStringLiteral("Father"), QStringLiteral("0301")});
+        };
+        twodesks::Outcome o;
+        if (found == QLatin1String("deleted")) {
+            // This desk stops after its first number's turn; the other desk registers the deleted
+            // guest's number anew, and types the same extra guest.
+            o = twodesks::atOnce(*c, QStringLiteral("pg_advisory_xact_lock"), {},
+                                 [&] {
+                                     checkIn(*c, room1, [&](checkin::Entry &e) {
+                                         asTheWindowRead(e, readBefore);
+                                         extras(e, {typed});
+                                     });
+                                     return twodesks::kSaved;
+                                 },
+                                 [&](db::Connection &desk) {
+                                     checkIn(desk, room2, [&](checkin::Entry &e) {
+                                         e.guest = checkinfx::guest(deleted, QStringLiteral("Again"));
+                                         extras(e, {typed});
+                                     });
+                                 });
+        } else {
+            // This desk types a new main guest and an extra guest not yet registered. After its look-up
+            // of the two numbers a second desk registers the extra guest; after the numbers' turns a
+            // third desk's check-in rewrites that guest as its main guest and types this desk's main
+            // guest as an extra, until it waits.
+            o.met = !testdb::isPostgres();
+            const qint64 counted = testdb::isPostgres() ? twodesks::deadlocks(*c) : 0;
+            int step = 0, turns = 0;
+            std::atomic<bool> done = false;
+            std::thread third;
+            QString thirdOutcome = twodesks::kSaved;
+            auto rewriteRegistered = [&](db::Connection &desk) {
+                checkIn(desk, room2, [&](checkin::Entry &e) {
+                    asTheWindowRead(e, desk.query("SELECT * FROM Guest WHERE NIC = ?", {cardnumbers::normal(registered)}));
+                    e.guest.Profession = QStringLiteral("Rewritten");
+                    extras(e, {typed});
+                });
+            };
+            auto startThird = [&] {
+                third = std::thread([&] {
+                    try {
+                        rewriteRegistered(*testdb::second());
+                    } catch (const std::exception &e) {
+                        thirdOutcome = QString::fromUtf8(e.what());
+                    }
+                    done = true;
+                });
+            };
+            auto registerOnSecond = [&] {
+                const db::WritePass press;
+                guests::insertGuest(*testdb::second(), checkinfx::guest(registered, QStringLiteral("Registered")));
+            };
+            if (testdb::isPostgres())
+                c->setStatementObserver([&](const QString &sql, const QVariantList &) {
+                    if (step == 1) {
+                        step = 2;
+                        registerOnSecond();
+                    } else if (step == 3) {
+                        step = 4;
+                        startThird();
+                        testdb::untilADeskWaits(done);
+                        o.met = true;
+                    }
+                    if (step == 0 && sql.contains(QLatin1String("WHERE NIC IN")))
+                        step = 1;
+                    else if (step == 2 && sql.contains(QLatin1String("pg_advisory_xact_lock")) && ++turns == 2)
+                        step = 3;
+                });
+            else
+                registerOnSecond();
+            try {
+                checkIn(*c, room1, [&](checkin::Entry &e) {
+                    e.guest = checkinfx::guest(typed, QStringLiteral("Typed Here"));
+                    extras(e, {registered});
+                });
+            } catch (const std::exception &e) {
+                o.mine = QString::fromUtf8(e.what());
+            }
+            c->setStatementObserver({});
+            if (third.joinable())
+                third.join();
+            else
+                rewriteRegistered(*testdb::second());
+            o.theirs = thirdOutcome;
+            if (testdb::isPostgres()) {
+                twodesks::deadlocksReported(*c);
+                o.deadlocks = twodesks::deadlocks(*c) - counted;
+            }
+        }
+        QVERIFY2(o.clean(), qPrintable(o.text()));
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher WHERE VoucherNo LIKE 'CI-%'").toLongLong(), 2);
+        for (const QString &nic : {typed, found == QLatin1String("deleted") ? deleted : registered})
+            QCOMPARE(c->scalar("SELECT COUNT(*) FROM Guest WHERE NIC = ?", {cardnumbers::normal(nic)}).toLongLong(), 1);
     }
 
     // Edit of a check-in judges the stay as stored at that moment: the other desk checked it out,
