@@ -25,6 +25,7 @@ set(_listed
   "frontdesk/checkin.cpp|refuseGoneReferences|Guest: an extra guest by key, held before in key order|frontdesk/tst_twodesks deleteAndASaveNamingTheRecordAtOnce (guests, check-in, an extra guest by key) (with holdGuestsInKeyOrder)"
   "frontdesk/checkin.cpp|SaveMainGuest|Guest: the main guest as read, held before in key order|frontdesk/tst_twodesks deleteAndACheckInNamingTheGuestByNumber (main guest as read) (with holdGuestsInKeyOrder)"
   "frontdesk/checkout.cpp|holdInKeyOrder|own rows: the stay's documents|frontdesk/tst_checkout saveBesideATransferOfItsDocuments (the transfer first)"
+  "frontdesk/guests.cpp|heldByAnother|none: asks, without waiting, whether another desk holds a guest found during a write naming several|frontdesk/tst_twodesks guestsFoundDuringTheWriteHeldInOneOrder (a guest registered meanwhile)"
   "frontdesk/guests.cpp|registeredOrInserted|Guest found by number|frontdesk/tst_twodesks deleteAndACheckInNamingTheGuestByNumber (main guest)"
   "frontdesk/stays.cpp|holdStayBeforeDocument|Voucher: a document's stay|frontdesk/tst_staydocuments updateMeetsTheStaysWriterAtOnce, billing/tst_slips updateAndACheckOutOfItsStayAtOnce, trade/tst_invoices updateAndACheckOutOfItsStayAtOnce (the windows' Update)"
   "frontdesk/stays.cpp|holdDocuments|own rows: the stay's documents|writers/tst_lockorder stayWriterWithOneDayTransfer (check-in update)"
