@@ -119,7 +119,7 @@ KeptOutcomes::KeptOutcomes() : m_before(running())
     running() = this;
     m_retry.setInterval(retryInterval());
     connect(&m_retry, &QTimer::timeout, this, &KeptOutcomes::retry);
-    openStore(true);
+    openStore(true, false);
     try {
         if (m_store && m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome")).toInt() > 0)
             m_retry.start();
@@ -146,12 +146,14 @@ QString KeptOutcomes::filePath()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("kept-outcomes.sqlite"));
 }
 
-void KeptOutcomes::openStore(bool atStart)
+void KeptOutcomes::openStore(bool atStart, bool create)
 {
     // Its own transactions (the program's thread holds the pass of each).
     const db::WritePass own;
     const QString path = filePath();
     if (!QFileInfo::exists(path)) {
+        if (!create)
+            return;     // made when the first outcome is kept
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return;     // a read-only folder: kept while the program runs only
         makeStore(path);
@@ -215,10 +217,10 @@ void KeptOutcomes::openStore(bool atStart)
     }
 }
 
-db::Connection *KeptOutcomes::store()
+db::Connection *KeptOutcomes::store(bool create)
 {
     if (!m_store)
-        openStore(false);
+        openStore(false, create);
     return m_store.get();
 }
 
@@ -257,7 +259,7 @@ bool KeptOutcomes::keep(db::Connection &c, const ClaimedRow &row, Finish f, cons
     m_retry.start();
     if (k.database != unknownOn(c)) {
         try {
-            if (db::Connection *s = store()) {
+            if (db::Connection *s = store(true)) {
                 const db::WritePass own;
                 db::Transaction t(*s);
                 k.id = s->insertReturning(QStringLiteral(

@@ -61,9 +61,10 @@ private:
         Finish finish;
         QDateTime when;
     };
-    // The file's connection, opened again when it could not be; null when it cannot be.
-    db::Connection *store();
-    void openStore(bool atStart);
+    // The file's connection, opened again when it could not be; null when it cannot be, or when
+    // there is none and `create` is false.
+    db::Connection *store(bool create = false);
+    void openStore(bool atStart, bool create);
     QList<Kept> keptFor(const QString &database, const QString &orOn);
     void forget(const Kept &k);
     QString identity(db::Connection &c);
