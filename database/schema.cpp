@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QUuid>
 
 // The scripts live in this static library's resources, which a program must register itself.
 static void initSchemaResources()
@@ -212,9 +213,23 @@ void create(db::Connection &c, Start start)
         for (const QString &statement : statements(scriptFor(c.dialect(), startingChartScript(), today)))
             c.exec(statement);
     seedLoginTypes(c);
+    nameDatabase(c);
     numbers::seed(c);
     const QVariant session = c.scalar(QStringLiteral("SELECT MIN(SessionID) FROM SessionInfo WHERE CurrentSession = 1"));
     sp_InsertIntoSessionBalances(c, session.toInt());
+    tx.commit();
+}
+
+QString databaseIdentity(db::Connection &c)
+{
+    return c.scalar(QStringLiteral("SELECT MIN(Identity) FROM DatabaseIdentity")).toString();
+}
+
+void nameDatabase(db::Connection &c)
+{
+    db::Transaction tx(c);
+    c.exec(QStringLiteral("INSERT INTO DatabaseIdentity (Identity) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM DatabaseIdentity)"),
+           {QUuid::createUuid().toString(QUuid::WithoutBraces)});
     tx.commit();
 }
 

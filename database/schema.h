@@ -51,6 +51,13 @@ void runScripts(db::Connection &c, const QStringList &scripts);
 // The tables the schema creates, in order.
 QStringList tableNames();
 
+// The database's identity, written as it was made or brought up to date (a new one at each, never
+// the same for two databases made apart): what the program keeps outside the database belongs to
+// the database by it, whatever path, link or host name a desk reaches it by. Empty when it has none.
+QString databaseIdentity(db::Connection &c);
+// Writes one when the database has none (in the caller's transaction, or one of its own).
+void nameDatabase(db::Connection &c);
+
 // Creates the missing zero SessionBalances rows of a session, one per account. Idempotent.
 void sp_InsertIntoSessionBalances(db::Connection &c, int sessionId);
 

@@ -62,6 +62,12 @@ CREATE TABLE CompanyInfo (
     HeaderImage      {BLOB}
 );
 
+-- The database's own name, written as it is made or brought up to date (schema.h): what the
+-- program keeps outside the database names it by this, not by the path or host a desk reaches it by.
+CREATE TABLE DatabaseIdentity (
+    Identity VARCHAR(40) NOT NULL PRIMARY KEY
+);
+
 -- Written by every restore (restorestamp.h): a desk logged in before it writes nothing more.
 CREATE TABLE RestoreStamp (
     Stamp      VARCHAR(40) NOT NULL,

@@ -449,6 +449,8 @@ void upgrade(db::Connection &c, const Catalogue &cat)
             apply(c, plan, now);
         if (now.version < kCardNumbersInForm)
             cardNumbersInTheirForm(c);
+        if (now.version < kNamedItself)
+            nameDatabase(c);
         if (now.version < kSchemaVersion)
             stampVersion(c);
         tx.commit();

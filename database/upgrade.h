@@ -22,10 +22,12 @@ struct Catalogue {
 // The version of the schema this program writes. Raised with every change to the schema script,
 // so that a program whose schema is older refuses a database brought up to a newer one (its
 // desks would write rows the newer version's totals never receive).
-inline constexpr int kSchemaVersion = 10;
+inline constexpr int kSchemaVersion = 11;
 // The first version whose stored card numbers are all in the form they are looked up in: an
 // earlier build stamped version 9 before that form was settled and stored some otherwise.
 inline constexpr int kCardNumbersInForm = 10;
+// The first version that names itself (DatabaseIdentity); an upgrade from an earlier one names it.
+inline constexpr int kNamedItself = 11;
 
 // Refuses (db::Error naming both versions) a database stamped with a newer schema than this
 // program's.

@@ -1,20 +1,16 @@
 #include "keptoutcomes.h"
 
-#include "core/clock.h"
 #include "core/writepass.h"
+#include "database/schema.h"
 #include "db.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-#include <algorithm>
+#include <utility>
 
 namespace sms {
 
@@ -26,39 +22,110 @@ KeptOutcomes *&running()
     return k;
 }
 
-// The database an outcome belongs to: another database the program opens later takes none of it.
-QString databaseOf(db::Connection &c)
-{
-    const db::Settings &s = c.settings();
-    if (c.isSQLite())
-        return QStringLiteral("file:") + QFileInfo(s.file).absoluteFilePath();
-    return QStringLiteral("server:%1:%2/%3").arg(s.host).arg(s.port).arg(s.database);
-}
-
 const char *const kFinishNames[] = {"sent", "failed", "uncertain", "queued"};
 
+// An outcome kept while its database's identity could not be read: it belongs to the connection.
+QString unknownOn(db::Connection &c) { return QStringLiteral("connection:") + c.connectionName(); }
+
+// How long a write to the file, or the keeper's write to an SQLite database, waits for another
+// program that holds it before it tries again later.
+constexpr int kShortWaitMs = 250;
+
+QString shortWait() { return QStringLiteral("PRAGMA busy_timeout = %1").arg(kShortWaitMs); }
+
+const QString kMakeTable = QStringLiteral(
+    "CREATE TABLE KeptOutcome (Id INTEGER PRIMARY KEY, DatabaseId TEXT NOT NULL, SrNo INTEGER NOT NULL, "
+    "Token TEXT NOT NULL, Finish TEXT NOT NULL, FinishedAt TEXT NOT NULL)");
+
+QString connectionName()
+{
+    static int serial = 0;
+    return QStringLiteral("kept-outcomes-%1").arg(++serial);
+}
+
+db::Settings fileSettings(const QString &file)
+{
+    db::Settings s;
+    s.file = file;
+    return s;
+}
+
+// A new file is made whole under another name and only then put in place: a file of the name is
+// never one a copy of the program is still making, so an empty one was emptied.
+void makeStore(const QString &path)
+{
+    const QString made = path + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(made);
+    try {
+        const std::unique_ptr<db::Connection> c(db::Connection::open(fileSettings(made), connectionName()));
+        db::Transaction t(*c);
+        c->exec(kMakeTable);
+        t.commit();
+    } catch (const db::Error &) {
+        QFile::remove(made);
+        return;
+    }
+    // Another copy that put its own in place first keeps it.
+    if (!QFile::rename(made, path))
+        QFile::remove(made);
+}
+
+// The SQLite database's own wait, short while the keeper writes: a file held by another program
+// does not hold the program's thread for the whole of its usual wait; the keeper tries again later.
+class ShortWait {
+public:
+    explicit ShortWait(db::Connection &c) : m_c(c)
+    {
+        if (!c.isSQLite())
+            return;
+        m_before = c.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+        c.query(shortWait());
+    }
+    ~ShortWait()
+    {
+        if (m_before < 0)
+            return;
+        try {
+            // A number the connection gave, not a value typed by anyone.
+            m_c.query(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_before));
+        } catch (const db::Error &) {
+        }
+    }
+    ShortWait(const ShortWait &) = delete;
+    ShortWait &operator=(const ShortWait &) = delete;
+
+private:
+    db::Connection &m_c;
+    int m_before = -1;
+};
+
+int &retryInterval()
+{
+    static int ms = 5000;
+    return ms;
+}
+
 } // namespace
+
+void KeptOutcomes::setRetryMs(int ms)
+{
+    retryInterval() = ms;
+    if (running())
+        running()->m_retry.setInterval(ms);
+}
 
 KeptOutcomes::KeptOutcomes() : m_before(running())
 {
     running() = this;
-    m_retry.setInterval(5000);
+    m_retry.setInterval(retryInterval());
     connect(&m_retry, &QTimer::timeout, this, &KeptOutcomes::retry);
-    QFile f(filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).array()) {
-        const QJsonObject o = v.toObject();
-        const QString finish = o.value(QLatin1String("finish")).toString();
-        for (int i = 0; i < 4; ++i)
-            if (finish == QLatin1String(kFinishNames[i]))
-                m_kept << Kept{o.value(QLatin1String("database")).toString(),
-                               ClaimedRow{o.value(QLatin1String("row")).toString().toLongLong(),
-                                          o.value(QLatin1String("token")).toString(), {}, {}},
-                               Finish(i)};
-    }
-    if (!m_kept.isEmpty())
+    openStore(true, false);
+    try {
+        if (m_store && m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome")).toInt() > 0)
+            m_retry.start();
+    } catch (const db::Error &) {
         m_retry.start();
+    }
 }
 
 KeptOutcomes::~KeptOutcomes()
@@ -76,61 +143,212 @@ KeptOutcomes &KeptOutcomes::current()
 
 QString KeptOutcomes::filePath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("kept-outcomes.json"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("kept-outcomes.sqlite"));
 }
 
-bool KeptOutcomes::keep(db::Connection &c, const ClaimedRow &row, Finish f)
+void KeptOutcomes::openStore(bool atStart, bool create)
 {
-    m_kept << Kept{databaseOf(c), row, f};
-    m_retry.start();
-    return save();
-}
-
-bool KeptOutcomes::save() const
-{
-    QJsonArray all;
-    for (const Kept &k : m_kept)
-        all << QJsonObject{{QStringLiteral("database"), k.database}, {QStringLiteral("row"), QString::number(k.row.srNo)},
-                           {QStringLiteral("token"), k.row.token}, {QStringLiteral("finish"), QLatin1String(kFinishNames[int(k.finish)])}};
+    // Its own transactions (the program's thread holds the pass of each).
+    const db::WritePass own;
     const QString path = filePath();
-    if (all.isEmpty())
-        return !QFile::exists(path) || QFile::remove(path);
-    // Whole or not at all: a file cut short by a full disk would lose what it held before.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(all).toJson(QJsonDocument::Compact)) >= 0 && f.commit();
+    if (!QFileInfo::exists(path)) {
+        if (!create)
+            return;     // made when the first outcome is kept
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            return;     // a read-only folder: kept while the program runs only
+        makeStore(path);
+    }
+    QString damage;
+    if (QFileInfo(path).size() == 0) {
+        damage = QStringLiteral("it is empty");
+    } else {
+        try {
+            m_store.reset(db::Connection::open(fileSettings(path), connectionName()));
+            m_store->query(shortWait());
+            if (m_store->scalar(QStringLiteral("PRAGMA quick_check(1)")).toString() != QLatin1String("ok"))
+                damage = QStringLiteral("its contents are cut short or garbled");
+            else if (!m_store->tableExists(QStringLiteral("KeptOutcome")))
+                damage = QStringLiteral("it holds no kept outcomes");
+            else
+                m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome"));
+        } catch (const db::Error &e) {
+            m_store.reset();
+            const QString said = e.message();
+            if (said.contains(QLatin1String("not a database"), Qt::CaseInsensitive))
+                damage = QStringLiteral("it is not a database file");
+            else if (said.contains(QLatin1String("malformed"), Qt::CaseInsensitive))
+                damage = QStringLiteral("its contents are cut short or garbled");
+            else if (atStart)
+                m_startProblem = QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", could not be "
+                                                "opened:\n%2\nWhat it holds is written once it can be; until then an outcome "
+                                                "the database does not take is kept while the program runs only.")
+                                     .arg(QDir::toNativeSeparators(path), said);
+            if (damage.isEmpty())
+                return;
+        }
+    }
+    if (damage.isEmpty())
+        return;
+    // Set aside, never dropped: a person may still read it.
+    m_store.reset();
+    const QString aside = path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const bool moved = QFile::rename(path, aside);
+    if (moved) {
+        QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+    }
+    if (atStart)
+        m_startProblem = QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", is damaged (%2), "
+                                        "so what it held cannot be read. %3\nA message whose outcome it held stays held "
+                                        "for an hour, then is marked failed as one that may have gone out: check those "
+                                        "before you send them again.")
+                             .arg(QDir::toNativeSeparators(path), damage,
+                                  moved ? QStringLiteral("It was set aside as \"%1\".").arg(QDir::toNativeSeparators(aside))
+                                        : QStringLiteral("It could not be set aside and is left as it is: outcomes are kept "
+                                                         "while the program runs only."));
+    if (!moved)
+        return;
+    makeStore(path);
+    try {
+        m_store.reset(db::Connection::open(fileSettings(path), connectionName()));
+        m_store->query(shortWait());
+    } catch (const db::Error &) {
+        m_store.reset();
+    }
+}
+
+db::Connection *KeptOutcomes::store(bool create)
+{
+    if (!m_store)
+        openStore(false, create);
+    return m_store.get();
+}
+
+QString KeptOutcomes::identity(db::Connection &c)
+{
+    const auto known = m_identities.constFind(c.connectionName());
+    if (known != m_identities.cend())
+        return *known;
+    const QString id = schema::databaseIdentity(c);
+    if (!id.isEmpty())
+        m_identities.insert(c.connectionName(), id);
+    return id;
+}
+
+bool KeptOutcomes::identify(db::Connection &c)
+{
+    try {
+        // Read again: the database may have been made again under the same name since.
+        m_identities.remove(c.connectionName());
+        return !identity(c).isEmpty();
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
+bool KeptOutcomes::keep(db::Connection &c, const ClaimedRow &row, Finish f, const QDateTime &when)
+{
+    Kept k{0, {}, row, f, when};
+    try {
+        k.database = identity(c);
+    } catch (const db::Error &) {
+    }
+    // Its database not known: kept for the connection it came from, while the program runs only.
+    if (k.database.isEmpty())
+        k.database = unknownOn(c);
+    m_retry.start();
+    if (k.database != unknownOn(c)) {
+        try {
+            if (db::Connection *s = store(true)) {
+                const db::WritePass own;
+                db::Transaction t(*s);
+                k.id = s->insertReturning(QStringLiteral(
+                    "INSERT INTO KeptOutcome (DatabaseId, SrNo, Token, Finish, FinishedAt) VALUES (?, ?, ?, ?, ?)"),
+                    {k.database, row.srNo, row.token, QLatin1String(kFinishNames[int(f)]), when}, QStringLiteral("Id"));
+                t.commit();
+                return true;
+            }
+        } catch (const db::Error &) {
+            // What the file held before stays as it was.
+        }
+    }
+    k.id = 0;
+    m_unstored << k;
+    return false;
+}
+
+QList<KeptOutcomes::Kept> KeptOutcomes::keptFor(const QString &database, const QString &orOn)
+{
+    QList<Kept> out;
+    if (db::Connection *s = store()) {
+        const Recordset rs = s->query(QStringLiteral(
+            "SELECT Id, SrNo, Token, Finish, FinishedAt FROM KeptOutcome WHERE DatabaseId = ? ORDER BY Id"), {database});
+        for (int i = 0; i < rs.rowCount(); ++i)
+            for (int f = 0; f < 4; ++f)
+                if (rs.text(i, QStringLiteral("Finish")) == QLatin1String(kFinishNames[f]))
+                    out << Kept{rs.integer(i, QStringLiteral("Id")), database,
+                                ClaimedRow{rs.integer(i, QStringLiteral("SrNo")), rs.text(i, QStringLiteral("Token")), {}, {}},
+                                Finish(f), rs.dateTime(i, QStringLiteral("FinishedAt"))};
+    }
+    for (const Kept &k : std::as_const(m_unstored))
+        if (k.database == database || k.database == orOn)
+            out << k;
+    return out;
+}
+
+void KeptOutcomes::forget(const Kept &k)
+{
+    if (k.id == 0) {
+        m_unstored.removeIf([&](const Kept &u) { return u.row.srNo == k.row.srNo && u.row.token == k.row.token; });
+        return;
+    }
+    try {
+        if (db::Connection *s = store()) {
+            db::Transaction t(*s);
+            s->exec(QStringLiteral("DELETE FROM KeptOutcome WHERE Id = ?"), {k.id});
+            t.commit();
+        }
+    } catch (const db::Error &) {
+        // Written again later: the row, no longer held under its token, then takes nothing.
+    }
 }
 
 bool KeptOutcomes::write(db::Connection &c)
 {
-    const QString database = databaseOf(c);
+    if (c.inTransaction())
+        return false;
     const db::WritePass own;
-    bool all = true;
-    for (qsizetype i = 0; i < m_kept.size();) {
-        if (m_kept[i].database != database) {
-            ++i;
-            continue;
+    try {
+        // Nothing asked of the database while nothing waits for it (a sender runs every few seconds,
+        // and says itself when the database does not answer).
+        const QString known = m_identities.value(c.connectionName());
+        const bool none = known.isEmpty()
+            ? m_unstored.isEmpty() && (!store() || m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome")).toInt() == 0)
+            : keptFor(known, unknownOn(c)).isEmpty();
+        if (none) {
+            m_retry.stop();
+            return true;
         }
-        try {
-            finishClaim(c, m_kept[i].row, m_kept[i].finish, db::now());
-        } catch (const db::Error &) {
-            all = false;
-            break;
+        const ShortWait wait(c);
+        // Read again: the database may have been made again under the same name since.
+        m_identities.remove(c.connectionName());
+        for (const Kept &k : keptFor(identity(c), unknownOn(c))) {
+            finishClaim(c, k.row, k.finish, k.when);
+            forget(k);
         }
-        m_kept.removeAt(i);
-        // Written again at the next start if the file keeps it: the row, no longer held under its
-        // token, then takes nothing.
-        save();
+    } catch (const db::Error &) {
+        return false;
     }
-    if (m_kept.isEmpty())
-        m_retry.stop();
-    return all;
+    return true;
 }
 
-int KeptOutcomes::waiting(db::Connection &c) const
+int KeptOutcomes::waiting(db::Connection &c)
 {
-    const QString database = databaseOf(c);
-    return int(std::count_if(m_kept.cbegin(), m_kept.cend(), [&](const Kept &k) { return k.database == database; }));
+    try {
+        return int(keptFor(identity(c), unknownOn(c)).size());
+    } catch (const db::Error &) {
+        return int(m_unstored.size());
+    }
 }
 
 void KeptOutcomes::retry()

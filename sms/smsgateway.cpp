@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/writepass.h"
 #include "comrecords.h"
+#include "database/restorestamp.h"
 #include "keptoutcomes.h"
 #include "db.h"
 
@@ -42,14 +43,18 @@ QString messageName(const ClaimedRow &row)
     return QStringLiteral("The message to %1 (\"%2\")").arg(row.toNo.trimmed(), start);
 }
 
-// Why the database did not take a write, in the program's words whatever the engine said.
-QString refusal(const db::Error &e)
+// Why the database did not take a write, in the program's words whatever the engine said, and
+// `then`, what the clerk may do about it. A restore on another desk is said in the restore guard's
+// own words: only a new login lets this desk write again.
+QString refusal(const db::Error &e, const QString &then = {})
 {
+    if (e.message() == QLatin1String(schema::kRestoredText))
+        return e.message();
     if (e.connectionLost())
-        return QStringLiteral("The connection to the database server has been lost.");
+        return QStringLiteral("The connection to the database server has been lost.") + then;
     if (e.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive))
-        return QStringLiteral("Another program keeps the database file locked.");
-    return QStringLiteral("The database could not be written (its disk may be full, or it may be read-only).");
+        return QStringLiteral("Another program keeps the database file locked.") + then;
+    return QStringLiteral("The database could not be written (its disk may be full, or it may be read-only).") + then;
 }
 
 // The sender's own trouble: it runs again by itself, so the clerk is not asked to.
@@ -225,8 +230,9 @@ void SmsGateway::runProblem(const QString &text)
 bool SmsGateway::finish(const ClaimedRow &row, Finish f, bool *gone)
 {
     const db::WritePass own;
+    const QDateTime when = db::now();      // a sent one's sent time, also when it is written later
     try {
-        const bool written = finishClaim(database(), row, f, db::now());
+        const bool written = finishClaim(database(), row, f, when);
         if (gone)
             *gone = !written;
         if (!written)
@@ -238,7 +244,7 @@ bool SmsGateway::finish(const ClaimedRow &row, Finish f, bool *gone)
         // The row stays held, so no desk sends it meanwhile; the program, not this window, keeps
         // the outcome and writes it once the database takes it. A "try again" would send a
         // message the program sends anyway.
-        const bool forRestart = KeptOutcomes::current().keep(database(), row, f);
+        const bool forRestart = KeptOutcomes::current().keep(database(), row, f, when);
         const QString what = f == Finish::Sent        ? QStringLiteral("has been sent")
                            : f == Finish::Uncertain   ? QStringLiteral("may have gone out")
                                                       : QStringLiteral("was not sent");
@@ -280,7 +286,7 @@ void SmsGateway::runOutbox()
                                     "it may have gone out, and is marked failed for a person to check and send again.")
                          .arg(srNo));
     } catch (const db::Error &e) {
-        runProblem(QStringLiteral("The queued messages could not be read:\n") + refusal(e) + kTriesAgain);
+        runProblem(QStringLiteral("The queued messages could not be read:\n") + refusal(e, kTriesAgain));
         endRun();
         return;
     }
@@ -302,8 +308,9 @@ void SmsGateway::nextRow()
                 endRun();
                 return;
             }
+            KeptOutcomes::current().identify(database());
         } catch (const db::Error &e) {
-            runProblem(QStringLiteral("The queued messages could not be taken for sending:\n") + refusal(e) + kTriesAgain);
+            runProblem(QStringLiteral("The queued messages could not be taken for sending:\n") + refusal(e, kTriesAgain));
             endRun();
             return;
         }
@@ -361,9 +368,11 @@ void SmsGateway::sendNow(const QString &fromNo, const QString &toNo, const QStri
         QString why;
         try {
             why = claimComposed(database(), fromNo, toNo, text, db::now(), &row);
+            if (why.isEmpty())
+                KeptOutcomes::current().identify(database());
         } catch (const db::Error &e) {
             why = e.connectionLost() ? QString::fromLatin1(db::kConnectionLostText)
-                                     : refusal(e) + QStringLiteral("\nPlease try again once the database can be written again.");
+                                     : refusal(e, QStringLiteral("\nPlease try again once the database can be written again."));
         }
         if (!why.isEmpty()) {
             emit problem(QStringLiteral("The message was not stored:\n") + why);

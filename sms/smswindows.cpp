@@ -14,15 +14,21 @@
 #include "picklist.h"
 #include "recordset.h"
 #include "smstools.h"
+#include "msgbox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QTimer>
 
 void registerSmsWindows()
 {
-    // What an earlier run kept for the database is written once the program is connected.
-    sms::KeptOutcomes::current();
+    // What an earlier run kept for the database is written once the program is connected; a file
+    // of them it could not read is said as the program starts.
+    const QString problem = sms::KeptOutcomes::current().startProblem();
+    if (!problem.isEmpty())
+        QTimer::singleShot(0, qApp, [problem] { ui::warn(problem); });
     shell::registerWindow<frm_SMSComposer>();       // mnuSmsSender
     shell::registerWindow<frm_PortsInfo>();         // mnuPortsInfo
     shell::registerWindow<frm_AccSMS>();            // mnuCustomSMSComp

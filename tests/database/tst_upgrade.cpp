@@ -230,6 +230,26 @@ private slots:
         QCOMPARE(snapshot(true), upgraded);
     }
 
+    // A database names itself: a new one as it is made, one of an earlier version (without the
+    // name) as it is brought up to date; two databases made apart never alike, and a later start
+    // keeps the name it has.
+    void databaseNamesItself()
+    {
+        c = &testdb::fresh();
+        const QString made = schema::databaseIdentity(*c);
+        QVERIFY(!made.isEmpty());
+        QVERIFY(schema::databaseIdentity(*testdb::second()) == made);
+        prepareAtStart(*c);
+        QCOMPARE(schema::databaseIdentity(*c), made);
+        makeOlder({"DROP TABLE DatabaseIdentity"});
+        stampAs(*c, schema::kNamedItself - 1);
+        prepareAtStart(*c);
+        const QString upgraded = schema::databaseIdentity(*c);
+        QVERIFY(!upgraded.isEmpty());
+        QVERIFY(upgraded != made);
+        QVERIFY(schema::databaseIdentity(testdb::fresh()) != upgraded);
+    }
+
     // A database from before the day totals, or before the month totals: the upgrade builds them
     // from its lines, in all sessions, on the lines' days and months; sides as typed count, an
     // undated document in the whole session.

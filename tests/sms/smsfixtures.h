@@ -3,8 +3,15 @@
 // that refuses one receiver, and the gateway window with quick timers. Rows are written under a
 // fixture's pass of their own.
 #include "db.h"
+#include "dispatch.h"
 #include "frm_SMSComposer.h"
+#include "keptoutcomes.h"
+#include "restorestamp.h"
+#include "smswindows.h"
 #include "testdb.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QCoreApplication>
 #include <memory>
@@ -64,20 +71,46 @@ inline void refuseReceiver(const QString &number = {})
     }
 }
 
+// The program quits, or stops: its keeper of outcomes ends (what it kept stays in its file).
+inline void quitProgram()
+{
+    delete &sms::KeptOutcomes::current();
+}
+// The program starts as it does: registering its message windows makes the keeper, which reads
+// what an earlier run kept. The windows are let go again.
+inline void startProgram()
+{
+    registerSmsWindows();
+    shell::unregisterAllWindows();
+}
+// The program on a new data folder: nothing kept.
+inline void newDataFolder()
+{
+    quitProgram();
+    const QFileInfo file(sms::KeptOutcomes::filePath());
+    for (const QString &name : QDir(file.absolutePath()).entryList({file.fileName() + QLatin1Char('*')}, QDir::Files))
+        QFile::remove(file.absoluteDir().filePath(name));
+    startProgram();
+}
+
 // A way the database does not take the desk's writes, turned on and off from another connection,
 // as the world outside the program does it: "server lost" (the desk's session ended and no new
 // one let in), "session ended" (the desk's session only; the next statement connects again),
 // "file locked" (another program holds the SQLite file past the desk's wait, made short here),
-// "refused" (every write to the queue refused, as a full disk or a read-only file refuses it).
+// "refused" (every write to the queue refused, as a full disk or a read-only file refuses it),
+// "restored" (another desk restored the database after this desk's login; off: it logs in again).
 class Refusal {
 public:
     static QStringList kinds()
     {
-        return testdb::isPostgres() ? QStringList{QStringLiteral("server lost"), QStringLiteral("session ended"), QStringLiteral("refused")}
-                                    : QStringList{QStringLiteral("file locked"), QStringLiteral("refused")};
+        return testdb::isPostgres() ? QStringList{QStringLiteral("server lost"), QStringLiteral("session ended"), QStringLiteral("refused"),
+                                                  QStringLiteral("restored")}
+                                    : QStringList{QStringLiteral("file locked"), QStringLiteral("refused"), QStringLiteral("restored")};
     }
     explicit Refusal(const QString &kind) : m_kind(kind), m_other(testdb::second())
     {
+        if (kind == QLatin1String("restored"))
+            schema::watchRestores(gConnection());      // as the login does
         if (!testdb::isPostgres())
             return;
         m_deskPid = gConnection().scalar(QStringLiteral("SELECT pg_backend_pid()"));
@@ -109,6 +142,8 @@ public:
             gConnection().query(QStringLiteral("PRAGMA busy_timeout = 100"));
             o.begin();
             o.exec(QStringLiteral("UPDATE Employees SET EmployeeName = EmployeeName"));
+        } else if (m_kind == QLatin1String("restored")) {
+            schema::stampRestore(o);
         } else if (o.isSQLite()) {
             for (const char *w : {"INSERT", "UPDATE"})
                 o.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON ComRecords BEGIN SELECT RAISE(ABORT, "
@@ -132,6 +167,8 @@ public:
         } else if (m_kind == QLatin1String("file locked")) {
             o.rollback();
             gConnection().query(QStringLiteral("PRAGMA busy_timeout = 10000"));
+        } else if (m_kind == QLatin1String("restored")) {
+            schema::watchRestores(gConnection());      // logged in again
         } else if (m_kind == QLatin1String("refused")) {
             if (o.isSQLite()) {
                 o.exec(QStringLiteral("DROP TRIGGER refuse_INSERT"));

@@ -6,6 +6,7 @@
 #include "db.h"
 #include "fakemodem.h"
 #include "keptoutcomes.h"
+#include "msgbox.h"
 #include "restorestamp.h"
 #include "smsfixtures.h"
 #include "smsgateway.h"
@@ -13,10 +14,17 @@
 #include "smstools.h"
 #include "testdb.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 using Answer = FakeModem::Answer;
 using sms::SmsGateway;
@@ -69,6 +77,8 @@ void allowSentMarks()
 {
     const testdb::FixtureWrite fixture;
     gConnection().exec(QStringLiteral("DROP TRIGGER refuse_mark") + (gConnection().isSQLite() ? QString() : QStringLiteral(" ON ComRecords")));
+    if (!gConnection().isSQLite())
+        gConnection().exec(QStringLiteral("DROP FUNCTION refuse_mark()"));
 }
 
 // A message of the window whose send the modem did not confirm, as its Send leaves it.
@@ -130,10 +140,21 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        sms::KeptOutcomes::setRetryMs(20);
+        // A write past a file-size limit fails (EFBIG), as on a full disk, rather than ending the program.
+        signal(SIGXFSZ, SIG_IGN);
+    }
+    // A Send of the window (as its press sends it) and its answer.
+    void sendNow(const QString &body)
+    {
+        bool finished = false;
+        testdb::asPress([&] { gw->sendNow(Sim, QStringLiteral("03005550000"), body, false, [&](SmsGateway::Outcome) { finished = true; }); });
+        QVERIFY(QTest::qWaitFor([&] { return finished; }, 10000));
     }
     void init()
     {
         testdb::fresh();
+        smsfixtures::newDataFolder();
         fake = new FakeModem;
         gw = new SmsGateway;
         useQuickTiming(*gw);
@@ -442,8 +463,8 @@ private slots:
             QCOMPARE(cmgsCount(), 1);
             delete gw;
             gw = nullptr;
-            QFile::remove(sms::KeptOutcomes::filePath());
         }
+        smsfixtures::newDataFolder();
         allowSentMarks();
         queueTexts(gConnection(), QStringLiteral("refused"), 1);
         {
@@ -599,6 +620,236 @@ private slots:
         QVERIFY(outcome != int(SmsGateway::Outcome::Withheld));
     }
 
+    // The outcomes kept by every copy of the program on one data folder (the same login opening
+    // it twice, a second copy that only runs), each keeping its own while the other keeps and
+    // writes: none erases another's. After both quit, the next start writes each once.
+    void keptByEveryCopy()
+    {
+        refuseSentMarks();
+        sendNow(QStringLiteral("first"));
+        std::optional<sms::KeptOutcomes> second;     // a second copy starts, and reads what the first kept
+        second.emplace();
+        sendNow(QStringLiteral("second"));
+        QVERIFY(second->write(gConnection()) == false);       // finds the marks still refused
+        second.reset();
+        sendNow(QStringLiteral("third"));
+        second.emplace();
+        allowSentMarks();
+        QVERIFY(second->write(gConnection()));        // writes all three, as any copy may
+        second.reset();
+        QCOMPARE(rowStates(), (QStringList{"first 10", "second 10", "third 10"}));
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
+
+        // Each copy keeps its own: the first keeps one, the second (started after) another.
+        refuseSentMarks();
+        sendNow(QStringLiteral("fourth"));
+        second.emplace();
+        sendNow(QStringLiteral("fifth"));             // kept by the second copy, now the current one
+        second.reset();
+        sendNow(QStringLiteral("sixth"));             // the first again
+        smsfixtures::quitProgram();
+        allowSentMarks();
+        smsfixtures::startProgram();
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 3);
+        runOnce(*gw);
+        QCOMPARE(rowStates(), (QStringList{"first 10", "second 10", "third 10", "fourth 10", "fifth 10", "sixth 10"}));
+        QCOMPARE(arrivedBodies(*fake), (QStringList{"first", "second", "third", "fourth", "fifth", "sixth"}));
+    }
+
+    // A file that cannot take an outcome (a file-size limit, as a full disk; a file nothing may
+    // write) leaves what it held before, and the box says the outcome is not kept for the next
+    // start. Once the database takes them, the next start writes what the file held.
+    void fileThatCannotTakeIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a file-size limit") << "size";
+        QTest::newRow("a read-only file") << "read-only";
+    }
+    void fileThatCannotTakeIt()
+    {
+        QFETCH(QString, how);
+        const QString file = sms::KeptOutcomes::filePath();
+        refuseSentMarks();
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        sendNow(QStringLiteral("kept"));
+        QCOMPARE(problems.count(), 1);
+        QVERIFY2(!problems.last().value(0).toString().contains(QLatin1String("could not be kept")), qPrintable(problems.last().value(0).toString()));
+        const QString notKept = QStringLiteral("\nIt could not be kept for the next start: leave the program running until then.");
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const auto limitsBack = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &before);
+            gConnection().setStatementObserver({});
+            testdb::undoReadOnly(file);
+            ui::setMessageHook({});
+        });
+        if (how == QLatin1String("size")) {
+            // From the refused mark on: the database's file takes nothing more either way.
+            gConnection().setStatementObserver([&](const QString &sql, const QVariantList &) {
+                if (sql.contains(QLatin1String("IsProcessed = 1"))) {
+                    rlimit small = before;
+                    small.rlim_cur = 1;
+                    setrlimit(RLIMIT_FSIZE, &small);
+                }
+            });
+        } else {
+            // Said at the start as well: a file it cannot open.
+            ui::setMessageHook([](const ui::MessageRecord &) { return QMessageBox::Ok; });
+            smsfixtures::quitProgram();
+            if (!testdb::makeReadOnly(file))
+                QSKIP("a file cannot be made read-only here");
+            smsfixtures::startProgram();
+        }
+        sendNow(QStringLiteral("not kept"));
+        setrlimit(RLIMIT_FSIZE, &before);
+        gConnection().setStatementObserver({});
+        QCOMPARE(problems.count(), 2);
+        QVERIFY2(problems.last().value(0).toString().endsWith(notKept), qPrintable(problems.last().value(0).toString()));
+        smsfixtures::quitProgram();
+        testdb::undoReadOnly(file);
+        allowSentMarks();
+        smsfixtures::startProgram();
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 1);
+        runOnce(*gw);
+        // The one not kept stays held: after the hold's life the hour rule fails it, "may have gone out".
+        QCOMPARE(rowStates(), (QStringList{"kept 10", "not kept 00"}));
+        QCOMPARE(arrivedBodies(*fake), (QStringList{"kept", "not kept"}));
+    }
+
+    // A damaged file of kept outcomes (emptied, cut short, garbled) is named in words as the
+    // program starts and set aside whole beside it, never dropped; a new one keeps from then on.
+    void damagedFileIsSetAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("emptied") << "emptied";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("garbled") << "garbled";
+    }
+    void damagedFileIsSetAside()
+    {
+        QFETCH(QString, damage);
+        refuseSentMarks();
+        sendNow(QStringLiteral("kept"));
+        smsfixtures::quitProgram();
+        const QString path = sms::KeptOutcomes::filePath();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 1024);
+            if (damage == QLatin1String("emptied"))
+                f.resize(0);
+            else if (damage == QLatin1String("cut"))
+                f.resize(f.size() / 2);
+            else
+                f.write("garbled garbled garbled garbled!");
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray damaged = f.readAll();
+        f.close();
+        QStringList told;
+        ui::setMessageHook([&](const ui::MessageRecord &m) { told << m.text; return QMessageBox::Ok; });
+        const auto unhooked = qScopeGuard([] { ui::setMessageHook({}); });
+        smsfixtures::startProgram();
+        QTRY_COMPARE(told.size(), 1);
+        const QFileInfo file(path);
+        const QStringList aside = file.absoluteDir().entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(file.absoluteDir().filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QVERIFY2(told.first().startsWith(QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", is damaged (")
+                                             .arg(QDir::toNativeSeparators(path))), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(QStringLiteral("It was set aside as \"%1\".").arg(QDir::toNativeSeparators(kept.fileName()))),
+                 qPrintable(told.first()));
+        // A new file keeps from then on.
+        sendNow(QStringLiteral("kept after"));
+        smsfixtures::quitProgram();
+        allowSentMarks();
+        smsfixtures::startProgram();
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 1);
+        runOnce(*gw);
+        QCOMPARE(rowStates(), (QStringList{"kept 00", "kept after 10"}));
+    }
+
+    // An outcome kept as the database was reached under another name (a link to the file, a moved
+    // file; localhost for 127.0.0.1) is the database's all the same, and a sent one keeps the time
+    // the text went, not the time the database took it, hours later past midnight.
+    void keptUnderTheDatabasesOwnIdentity()
+    {
+        db::Settings other = testdb::currentSettings();
+        if (gConnection().isSQLite()) {
+            const QString link = QDir(testdb::folder()).filePath(QStringLiteral("another-name.sqlite"));
+            QFile::remove(link);
+            QVERIFY(QFile::link(other.file, link));
+            other.file = link;
+        } else {
+            other.host = other.host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : QStringLiteral("localhost");
+        }
+        std::unique_ptr<db::Connection> elsewhere(db::Connection::open(other));
+        const QDateTime went(QDate::currentDate().addDays(-1), QTime(23, 50));
+        db::setClock(went);
+        refuseSentMarks();
+        gw->setConnection(elsewhere.get());
+        sendNow(QStringLiteral("went"));
+        gw->setConnection(nullptr);
+        elsewhere.reset();
+        smsfixtures::quitProgram();
+        allowSentMarks();
+        db::setClock(went.addSecs(3 * 3600));
+        smsfixtures::startProgram();
+        runOnce(*gw);
+        QCOMPARE(rowStates(), QStringList{"went 10"});
+        QCOMPARE(gConnection().query(QStringLiteral("SELECT SentTime FROM ComRecords")).dateTime(0, QStringLiteral("SentTime")), went);
+        QCOMPARE(arrivedBodies(*fake), QStringList{"went"});
+    }
+
+    // A kept outcome whose row another message took since (Delete All SMS Data, then a new message
+    // under the same number) writes nothing: the new message goes once and only then reads sent.
+    void keptOutcomeOfARowTakenSince()
+    {
+        refuseSentMarks();
+        sendNow(QStringLiteral("old"));
+        allowSentMarks();
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 1);
+        testdb::asPress([&] { return sms::clearAllMessages(gConnection()); });
+        queueTexts(gConnection(), QStringLiteral("new"), 1);
+        QCOMPARE(smsfixtures::column(QStringLiteral("SELECT SrNo FROM ComRecords")), QStringList{"1"});
+        smsfixtures::quitProgram();
+        smsfixtures::startProgram();
+        runOnce(*gw);
+        QCOMPARE(rowStates(), QStringList{"new 1 10"});
+        QCOMPARE(arrivedBodies(*fake), (QStringList{"old", "new 1"}));
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
+    }
+
+    // SQLite: while another program holds the file, the keeper's try waits a moment, not the
+    // database's whole wait, and the program's wait is as it was after it.
+    void keeperWaitsShortOnAHeldFile()
+    {
+        if (testdb::isPostgres())
+            QSKIP("a server's rows are held one by one");
+        refuseSentMarks();
+        sendNow(QStringLiteral("kept"));
+        allowSentMarks();
+        const int wait = gConnection().scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+        QCOMPARE(wait, 10000);
+        std::unique_ptr<db::Connection> holder = testdb::second();
+        {
+            const testdb::FixtureWrite fixture;
+            holder->begin();
+            holder->exec(QStringLiteral("UPDATE Employees SET EmployeeName = EmployeeName"));
+        }
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(!sms::KeptOutcomes::current().write(gConnection()));
+        QVERIFY2(took.elapsed() < wait / 2, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(gConnection().scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), wait);
+        holder->rollback();
+        QTRY_COMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
+        QCOMPARE(rowStates(), QStringList{"kept 10"});
+    }
+
     // A write the database refuses ends the run: after a restore on another desk nothing goes
     // out (the desk is told once, not at every run); when a sent message cannot be marked, the
     // run stops there. Once the desk writes again, the mark is written and the rest go, each once.
@@ -624,6 +875,10 @@ private slots:
         runOnce(*gw);
         QTEST(cmgsCount(), "sentBefore");
         QCOMPARE(problems.count(), 1);
+        // The restore guard's own words: only a new login lets the desk write again.
+        if (restored)
+            QCOMPARE(problems.first().value(0).toString(),
+                     QStringLiteral("The queued messages could not be taken for sending:\n") + QString::fromLatin1(schema::kRestoredText));
 
         if (restored)
             schema::watchRestores(gConnection());            // logged in again

@@ -92,11 +92,12 @@ private slots:
     {
         testsupport::keepSettingsIn(settingsDir);
         QStandardPaths::setTestModeEnabled(true);
+        sms::KeptOutcomes::setRetryMs(20);
     }
     void init()
     {
-        QFile::remove(sms::KeptOutcomes::filePath());
         testdb::fresh();
+        smsfixtures::newDataFolder();
         testsupport::grantAllRights({QString::fromLatin1(frm_SMSComposer::MenuKey)});
         fake = new FakeModem;
     }
@@ -500,8 +501,6 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, at);
         QFETCH(QString, after);
-        auto program = std::make_unique<sms::KeptOutcomes>();
-        program->setRetryMs(20);
         addPort(fake->slavePath(), false);
         const auto openConnected = [&] {
             open();
@@ -569,21 +568,22 @@ private slots:
             w = nullptr;
         }
         if (after == QLatin1String("restart"))
-            program.reset();
+            smsfixtures::quitProgram();
         refusal.off();
-        if (after == QLatin1String("restart")) {
-            program = std::make_unique<sms::KeptOutcomes>();
-            program->setRetryMs(20);
-        }
+        if (after == QLatin1String("restart"))
+            smsfixtures::startProgram();        // the keeper as the program makes it, nothing more
         if (after != QLatin1String("open")) {
             // Written by the program itself, with no message window open.
-            QVERIFY(QTest::qWaitFor([&] { return program->waiting(gConnection()) == 0; }, 5000));
+            QVERIFY(QTest::qWaitFor([&] {
+                return gConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM ComRecords WHERE ClaimToken IS NOT NULL")).toInt() == 0;
+            }, 5000));
             openConnected();
         }
         // The clerk does as told: sends it again when asked to, or when told it was not sent
         // and not told the program sends it.
         for (const QString &t : told)
             if (t.contains(QLatin1String("try again"), Qt::CaseInsensitive)
+                || (t.contains(QLatin1String("log in again")) && !t.contains(QLatin1String("could not record that")))
                 || (t.contains(QLatin1String("not sent")) && !t.contains(QLatin1String("do not send it again")))) {
                 child<QTextEdit>("txt_Body")->setPlainText(Typed);
                 child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));
@@ -593,11 +593,14 @@ private slots:
         sentOnce();
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(program->waiting(gConnection()), 0);
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
         // The words: the program's own, true of what had gone when they were said.
         for (const QString &t : told) {
             for (const char *engine : {"database is locked", "disk is full", "No space left", "terminat", "FATAL", "server closed"})
                 QVERIFY2(!t.contains(QLatin1String(engine), Qt::CaseInsensitive), qPrintable(t));
+            // After a restore on another desk, the restore guard's own words: log in again.
+            if (kind == QLatin1String("restored"))
+                QVERIFY2(t.contains(QLatin1String(schema::kRestoredText)) && !t.contains(QLatin1String("could not be written")), qPrintable(t));
             if (!t.contains(QLatin1String("could not record that")))
                 continue;
             QVERIFY2(t.startsWith(QLatin1String("The message to 03005550000 (\"Your room is ready\") ")), qPrintable(t));

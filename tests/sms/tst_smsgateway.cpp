@@ -1522,8 +1522,8 @@ private slots:
     }
 
     // The sender's own box, whichever way the database does not take its work: the program's
-    // words, saying that it tries again by itself, never asking the clerk to; once the database
-    // takes it again, the row goes once.
+    // words, saying that it tries again by itself (or, after a restore on another desk, to log in
+    // again), never asking the clerk to try again; once the database takes it again, the row goes once.
     void senderSaysWhatItDoes_data()
     {
         QTest::addColumn<QString>("kind");
@@ -1545,7 +1545,11 @@ private slots:
         const QString told = problems.value(0).value(0, QStringLiteral("The queued messages could not be taken.\n"
                                                                       "The program tries again by itself every few seconds.")).toString();
         QVERIFY2(told.startsWith(QLatin1String("The queued messages could not be ")), qPrintable(told));
-        QVERIFY2(told.endsWith(QLatin1String("\nThe program tries again by itself every few seconds.")), qPrintable(told));
+        // After a restore on another desk only a new login lets it write: the restore guard's own words.
+        if (kind == QLatin1String("restored"))
+            QCOMPARE(told, QStringLiteral("The queued messages could not be taken for sending:\n") + QString::fromLatin1(schema::kRestoredText));
+        else
+            QVERIFY2(told.endsWith(QLatin1String("\nThe program tries again by itself every few seconds.")), qPrintable(told));
         for (const char *words : {"Please try again", "database is locked", "disk is full", "No space left", "terminat", "FATAL"})
             QVERIFY2(!told.contains(QLatin1String(words), Qt::CaseInsensitive), qPrintable(told));
         runOnce();
