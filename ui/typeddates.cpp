@@ -511,6 +511,10 @@ protected:
                     captionKeyOnHiddenPage(box, k, true);
                 return true;
             }
+            // Tab with a modifier the rule does not name (Meta) moves nothing: the window would take
+            // it as Tab and leave the box.
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+                return true;
             // Any other key edits nothing and reads nothing: it goes on past the box, to the window.
             k->ignore();
             return true;

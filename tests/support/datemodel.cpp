@@ -218,6 +218,8 @@ DateModelOutcome DateModel::press(const DateModelState &was, const DateModelKey 
     const bool undo = (mods == Qt::ControlModifier && !shift && key.key == Qt::Key_Z)
         || (mods == Qt::AltModifier && !shift && key.key == Qt::Key_Backspace);
     const bool redo = mods == Qt::ControlModifier && ((!shift && key.key == Qt::Key_Y) || (shift && key.key == Qt::Key_Z));
+    if (key.key == Qt::Key_Escape)
+        return {escape(was), m_box.shown, false, {}};
     if (undo || redo) {
         DateModelOutcome out{was, m_box.shown, false, {}};
         std::vector<DateModelState> &from = undo ? out.state.back : out.state.ahead;

@@ -327,7 +327,8 @@ class TestDateKeys : public QObject {
 
     // One action of the clerk's on the box and on the model, compared after it; the difference, or
     // empty. A key by its name; "click@N", "dclick@N", "middle@N" (the X selection pasted) and
-    // "wheel@N" (a notch up) over the text's character N; "menu:Action" the box's menu opened at the
+    // "wheel@N" (a notch up) over the text's character N ("notch@N": over a box without the focus
+    // that the notch gives none); "menu:Action" the box's menu opened at the
     // caret, "menu:Action@N" by a right click on character N; "arrive:Tab", "arrive:Enter" (from
     // the field before) and "arrive:New" (the window's own move); "away": come to by Tab and left by
     // Tab from the last part, the program then writing the box's date again (its caret unseen,
@@ -370,6 +371,9 @@ class TestDateKeys : public QObject {
         } else if (name == QLatin1String("middle")) {
             QTest::mouseClick(box->window()->windowHandle(), Qt::MiddleButton, {}, testsupport::dateCharacterAt(box, at));
             byKey(d.model.click(arriving ? came : d.state, at), testsupport::dateKey(QStringLiteral("Shift+Ins")));
+        } else if (name == QLatin1String("notch") && arriving) {
+            wheelOver(box, at, false);
+            want.left = true;   // the focus stays out of the box
         } else if (name == QLatin1String("wheel")) {
             wheelOver(box, at);
             byKey(arriving ? d.model.click(came, at) : d.state, testsupport::dateKey(QStringLiteral("Up")));
@@ -659,6 +663,8 @@ private slots:
         QTest::newRow("away, a middle click over the day") << Kind::Date << dec18 << "away middle@1 Enter" << "15" << at(2026, 12, 15) << 0;
         QTest::newRow("date and time away, a wheel notch over the minutes") << Kind::DateTime << pm << "away wheel@16 Enter" << ""
                                                                             << at(2026, 12, 16, 16, 42) << 0;
+        QTest::newRow("away, a notch over a box the wheel gives no focus") << Kind::Date << dec18 << "away notch@1 arrive:Tab Enter" << ""
+                                                                            << dec18 << 0;
         QTest::newRow("with the focus, a wheel notch steps the chosen part") << Kind::Date << dec18 << "click@4 wheel@1 Enter" << ""
                                                                             << at(2026, 1, 18) << 0;
         // Esc, Ctrl+Left and Ctrl+Right choose a part whole.
@@ -875,6 +881,58 @@ private slots:
         }
         qInfo("%lld tried", qint64(trials.size()));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every key the toolkit names with every combination of the modifiers it defines (Shift, Ctrl,
+    // Alt, Meta, Keypad, GroupSwitch: Ctrl+Alt as AltGr sends it on many keyboards, Meta, a key of
+    // the keypad with Ctrl), from a state the clerk's typing leaves (put back into the box as it
+    // was, without its history): the box does what the model does, and what the model does not
+    // name leaves the parts, the caret and the date as they were.
+    void everyModifier_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QDateTime>("shown");
+        QTest::addColumn<int>("startPart");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("date, 3 typed") << Kind::Date << QDateTime(QDate(2026, 11, 30), QTime()) << 0 << "3";
+        QTest::newRow("date and time, hour typed") << Kind::DateTime << QDateTime(QDate(2026, 12, 16), QTime(11, 41)) << 3 << "1";
+        QTest::newRow("birth, 3 typed") << Kind::Birth << QDateTime(QDate(1985, 11, 14), QTime()) << 0 << "3";
+    }
+    void everyModifier()
+    {
+        const QString pasted = QStringLiteral("1-2");
+        setClipboards(pasted);
+        const std::optional<Came> came = cameToTheRow(pasted);
+        QVERIFY(came);
+        const auto &[box, kind, model, start] = *came;
+        QFETCH(QString, prefix);
+        DateModelState from = start;
+        const QString typed = pressedAsTheModel(box, model, from, keysNamed(prefix));
+        QVERIFY2(typed.isEmpty(), qPrintable(typed));
+        from.back.clear();
+        from.ahead.clear();
+        from.run = false;
+        Walk w{box, &model, {}, {}, {}, 0};
+        const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+        const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier,
+                                             Qt::KeypadModifier, Qt::GroupSwitchModifier};
+        for (int i = 0; i < keys.keyCount(); ++i) {
+            const auto key = Qt::Key(keys.value(i));
+            // The menu key opens the context menu, tried by its actions in everyKeyAndEvent.
+            if (key == Qt::Key_unknown || key == Qt::Key_Menu)
+                continue;
+            for (int combination = 0; combination < 1 << std::size(each); ++combination) {
+                Qt::KeyboardModifiers m;
+                for (int b = 0; b < int(std::size(each)); ++b)
+                    if (combination & (1 << b))
+                        m |= each[b];
+                w.keys << testsupport::keyOf(key, m);
+            }
+        }
+        QList<DateModelKey> sequence;
+        walk(w, from, sequence, 1);
+        qInfo("%lld keys pressed", w.pressed);
+        QVERIFY2(w.faults.isEmpty(), qPrintable(w.faults.join(QLatin1Char('\n'))));
     }
 
     // A window's shortcut leaves the box first, as a click on its button does: the parts are read
