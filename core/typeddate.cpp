@@ -184,14 +184,17 @@ KeyLeaves edit(const DateBox &box, TypedDate &t, const DateKey &key)
     switch (key.kind) {
     case DateKey::Text:
         if (key.text.size() == 1 && kSeparators.contains(key.text)) {
-            if (here < last)
+            if (here < last) {
                 selectPart(f, t, here + 1);
+                t.editing = -1;
+            }
         } else {
             removeSelection(f, t);
             const int part = f.partAt(t.parts, t.caret);
             t.parts[part].insert(t.caret - f.startOf(t.parts, part), key.text);
             t.caret = t.anchor = t.caret + int(key.text.size());
             t.changed = true;
+            t.editing = part;
         }
         return KeyLeaves::No;
     case DateKey::Backspace:
@@ -203,6 +206,7 @@ KeyLeaves edit(const DateBox &box, TypedDate &t, const DateKey &key)
             t.parts[here].remove(t.caret - hereStart - 1, 1);
             t.caret = t.anchor = t.caret - 1;
             t.changed = true;
+            t.editing = here;
         }
         return KeyLeaves::No;
     case DateKey::Delete:
@@ -213,6 +217,7 @@ KeyLeaves edit(const DateBox &box, TypedDate &t, const DateKey &key)
         else {
             t.parts[here].remove(t.caret - hereStart, 1);
             t.changed = true;
+            t.editing = here;
         }
         return KeyLeaves::No;
     case DateKey::Left:
@@ -230,17 +235,37 @@ KeyLeaves edit(const DateBox &box, TypedDate &t, const DateKey &key)
     case DateKey::End:
         if (key.shift)
             t.caret = key.kind == DateKey::Home ? 0 : length;
-        else
+        else {
             selectPart(f, t, key.kind == DateKey::Home ? 0 : last);
+            t.editing = -1;
+        }
         return KeyLeaves::No;
     case DateKey::PartLeft:
-    case DateKey::PartRight:
-        if (key.kind == DateKey::PartLeft)
+    case DateKey::PartRight: {
+        const bool left = key.kind == DateKey::PartLeft;
+        // Without Shift the part come to is chosen whole, as Tab chooses one.
+        if (!key.shift) {
+            selectPart(f, t, left ? (t.caret > hereStart ? here : qMax(0, here - 1)) : qMin(last, here + 1));
+            t.editing = -1;
+        } else if (left) {
             t.caret = t.caret > hereStart ? hereStart : here > 0 ? f.startOf(t.parts, here - 1) : 0;
-        else
+        } else {
             t.caret = here < last ? f.startOf(t.parts, here + 1) : length;
-        if (!key.shift)
-            t.anchor = t.caret;
+        }
+        return KeyLeaves::No;
+    }
+    case DateKey::Click:
+    case DateKey::DoubleClick: {
+        const int part = f.partAt(t.parts, qBound(0, key.at, length));
+        if (key.kind == DateKey::Click && t.editing == part && here == part)
+            t.caret = t.anchor = qBound(0, key.at, length);
+        else
+            selectPart(f, t, part);
+        t.editing = part;
+        return KeyLeaves::No;
+    }
+    case DateKey::Arrive:
+        t.editing = -1;
         return KeyLeaves::No;
     case DateKey::Cut:
         if (selection)
@@ -253,16 +278,19 @@ KeyLeaves edit(const DateBox &box, TypedDate &t, const DateKey &key)
     case DateKey::SelectAll:
         t.anchor = 0;
         t.caret = length;
+        t.editing = -1;
         return KeyLeaves::No;
     case DateKey::Tab:
         if (here == last)
             return KeyLeaves::Forwards;
         selectPart(f, t, here + 1);
+        t.editing = -1;
         return KeyLeaves::No;
     case DateKey::Backtab:
         if (here == 0)
             return KeyLeaves::Backwards;
         selectPart(f, t, here - 1);
+        t.editing = -1;
         return KeyLeaves::No;
     case DateKey::Up:
     case DateKey::Down:
@@ -450,9 +478,12 @@ KeyLeaves typeKey(const DateBox &box, TypedDate &typed, const DateKey &key)
     }
     if (leaves != KeyLeaves::No)
         return leaves;
-    // A change is kept to be taken back; a run of characters typed is one.
+    // A change is kept to be taken back; a run of characters typed is one, which a click, the focus
+    // arriving or a move of the caret ends.
     const bool typing = key.kind == DateKey::Text && !(key.text.size() == 1 && kSeparators.contains(key.text));
-    if (typed.parts != was.parts) {
+    if (key.kind == DateKey::Click || key.kind == DateKey::DoubleClick || key.kind == DateKey::Arrive) {
+        typed.run = false;
+    } else if (typed.parts != was.parts) {
         if (!typing || !typed.run)
             typed.back.push_back(std::move(was));
         typed.ahead.clear();

@@ -9,14 +9,17 @@
 // nothing. A separator typed ("-", "/", ".", a blank, ":") or Tab goes to the next part and selects
 // it, Shift+Tab to the part before; so a whole date typed ("16-12-2026", "14 Dec 2026", "10:30 PM")
 // fills the parts one after the other. Tab from the last part, Shift+Tab from the first and Enter
-// leave the box. Home and End choose the first and the last part; Ctrl+Left and Ctrl+Right move the
-// caret to the start of a part. An hour of 13 to 23 or 0 in the hour part sets AM/PM while the
+// leave the box. Home and End choose the first and the last part, Ctrl+Left and Ctrl+Right the part
+// they come to (with Shift they move the caret to the start of a part). An hour of 13 to 23 or 0 in the hour part sets AM/PM while the
 // hour holds it, and gives the clerk's back after: AM/PM is his. Up and Down step the part where
 // the caret is, within its range (the day 1 to 31, the month 1 to 12, the hour 1 to 12 or 0 to 23,
 // the minutes 0 to 59; AM/PM turns, and turns as a clock's when the hour passes 11 or 12), from what
 // it holds when that reads, else from the box's date, and select it. A paste types its text as
 // keys would, a cut empties the selection; Undo takes back the clerk's last change to the parts (a
-// run of characters typed is one), Redo makes it again, back to the parts he began from.
+// run of characters typed is one, ended by anything else that moves the caret), Redo makes it
+// again, back to the parts he began from. A click chooses the part under it whole, unless the clerk
+// is editing inside that part already (he typed or clicked into it since he came to the box): then
+// it puts the caret there. A double-click chooses the part whole.
 //
 // Nothing is read until the clerk leaves the box; then, when he changed a part, all parts are read
 // together, once: the day in one or two digits, the month by its number or its English name (three
@@ -67,6 +70,7 @@ struct TypedDate {
     QString halfBefore;
     std::vector<TypedDate> back, ahead;   // what Undo goes back to and Redo on to
     bool run = false;              // the last change typed a character
+    int editing = -1;              // the part the clerk typed or clicked into since he came, while the caret is there
 };
 
 // The box a date is typed into: its date, which the parts are read against, and its kind.
@@ -80,15 +84,17 @@ struct DateBox {
 
 struct DateKey {
     enum Kind { Text, Backspace, Delete, Left, Right, Home, End, Tab, Backtab, Up, Down, SelectAll, Enter,
-                PartLeft, PartRight, Paste, Cut, Undo, Redo };
+                PartLeft, PartRight, Paste, Cut, Undo, Redo, Click, DoubleClick, Arrive };
     Kind kind = Text;
     QString text;              // what a Text key or a Paste types
     bool shift = false;        // Left, Right, Home, End, PartLeft and PartRight extend the selection
+    int at = 0;                // where in the box's text a Click or a DoubleClick lands
 };
 
 enum class KeyLeaves { No, Forwards, Backwards };
 
-// One key on what the box holds: whether it leaves the box (whose parts are then to be read).
+// One key, click or arrival of the focus (Arrive) on what the box holds: whether it leaves the box
+// (whose parts are then to be read).
 KeyLeaves typeKey(const DateBox &box, TypedDate &typed, const DateKey &key);
 
 // All parts read together: invalid when they are no date.

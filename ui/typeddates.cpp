@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/typeddate.h"
 #include "ui/msgbox.h"
+#include "ui/windowhelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -99,6 +100,11 @@ bool holds(QDateTimeEdit *box, QLineEdit *edit, const DateBox &b, TypedDate &t)
         return false;
     if (isTyping(box, edit)) {
         t = typings()[box].typed;
+        // The caret moved otherwise than by the parts' rule (a drag, the toolkit): the run of typing ends.
+        TypedDate now = t;
+        caretOf(edit, now);
+        if (now.caret != t.caret || now.anchor != t.anchor)
+            t.run = false;
     } else {
         t.parts = b.form.partsOf(b.shown, b.locale);
         if (b.form.text(t.parts) != edit->text())
@@ -298,23 +304,26 @@ int arrowAt(QDateTimeEdit *box, QLineEdit *edit, const QPoint &at)
     return at.y() < box->height() / 2 ? 1 : -1;
 }
 
-// A click into the box's text chooses the part under it whole, as Tab arriving does; a further
-// click into the part the caret is in (`caretIfThere`) leaves the caret to the edit: false then.
-bool choosePart(QDateTimeEdit *box, QLineEdit *edit, const QPoint &at, bool caretIfThere)
+// A click (or a double-click) at a place in the box's text, as core/typeddate.h says: false for a
+// box not typed part by part.
+bool clickInto(QDateTimeEdit *box, QLineEdit *edit, DateKey::Kind kind, const QPoint &at)
 {
     const DateBox b = dateBoxOf(box);
     TypedDate t;
     if (!holds(box, edit, b, t))
         return false;
-    const int part = b.form.partAt(t.parts, edit->cursorPositionAt(at));
-    if (caretIfThere && part == b.form.partAt(t.parts, t.caret)) {
-        show(box, edit, b.form, t);   // the parts are the clerk's: the box learns nothing of the caret
-        return false;
-    }
-    t.caret = b.form.startOf(t.parts, part);
-    t.anchor = t.caret + int(t.parts.at(part).size());
-    show(box, edit, b.form, t);
+    typeKey(b, t, DateKey{kind, {}, false, edit->cursorPositionAt(at)});
+    show(box, edit, b.form, t);   // the parts are the clerk's: the box learns nothing of the caret
     return true;
+}
+
+// The focus come to the box: the clerk is editing inside no part yet.
+void arrive(QDateTimeEdit *box, QLineEdit *edit)
+{
+    if (!isTyping(box, edit))
+        return;
+    Typing &typing = typings()[box];
+    typeKey(dateBoxOf(box), typing.typed, DateKey{DateKey::Arrive});
 }
 
 // The box's own menu: what it offers acts on the parts, as its keys do.
@@ -360,10 +369,12 @@ public:
     using QObject::QObject;
 
 protected:
-    // The box a click gave the focus to, whose part the click then chooses whole; the edit whose
-    // press was taken, whose moves and release go with it.
-    QPointer<QDateTimeEdit> m_clickedInto;
+    // The box the mouse gave the focus to (a press, a wheel notch) where the clerk has chosen no
+    // place yet: its caret is unseen, so what the mouse does acts on the part under it. The edit
+    // whose press was taken, whose moves and release go with it.
+    QPointer<QDateTimeEdit> m_unplaced;
     QPointer<QLineEdit> m_pressTaken;
+    int m_dragFrom = -1;
 
     // A window's shortcut (a button's key, a menu's) acts as a click on it would: the parts are
     // read first, and a refusal stops it.
@@ -381,19 +392,31 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             const auto *m = static_cast<QMouseEvent *>(event);
-            if (m->button() == Qt::MiddleButton)
-                return true;   // its release pastes
+            const bool unplaced = m_unplaced == box;
+            m_unplaced = nullptr;
+            const QPoint at = m->position().toPoint();
+            if (m->button() == Qt::MiddleButton) {
+                clickInto(box, edit, DateKey::Click, at);   // its release pastes there
+                return true;
+            }
+            // The menu a right press opens in a box the mouse just came into acts on the part under it.
+            if (m->button() == Qt::RightButton && unplaced)
+                clickInto(box, edit, DateKey::Click, at);
             if (m->button() != Qt::LeftButton || (m->modifiers() & Qt::ShiftModifier))
                 return false;
-            const bool first = m_clickedInto == box || event->type() == QEvent::MouseButtonDblClick;
-            m_clickedInto = nullptr;
-            if (!choosePart(box, edit, m->position().toPoint(), !first))
+            if (!clickInto(box, edit, event->type() == QEvent::MouseButtonDblClick ? DateKey::DoubleClick : DateKey::Click, at))
                 return false;
             m_pressTaken = edit;
+            // A drag from a caret the click put selects; from a part chosen whole it does nothing.
+            m_dragFrom = edit->hasSelectedText() ? -1 : edit->cursorPosition();
             return true;
         }
         case QEvent::MouseMove:
-            return m_pressTaken == edit;
+            if (m_pressTaken != edit)
+                return false;
+            if (m_dragFrom >= 0 && (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton))
+                edit->setSelection(m_dragFrom, edit->cursorPositionAt(static_cast<QMouseEvent *>(event)->position().toPoint()) - m_dragFrom);
+            return true;
         case QEvent::MouseButtonRelease: {
             const auto *m = static_cast<QMouseEvent *>(event);
             if (m->button() == Qt::MiddleButton) {
@@ -445,8 +468,9 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason == Qt::MouseFocusReason)
-                m_clickedInto = box;
+            m_unplaced = reason == Qt::MouseFocusReason ? box : nullptr;
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                arrive(box, edit);
             // Come back to by Shift+Tab, the box would select its last part: it selects its first,
             // as when come to by Tab.
             if (reason != Qt::BacktabFocusReason)
@@ -457,6 +481,7 @@ protected:
         }
         case QEvent::KeyPress: {
             auto *k = static_cast<QKeyEvent *>(event);
+            m_unplaced = nullptr;
             if (isCopy(k)) {
                 copySelection(edit);
                 return true;
@@ -474,8 +499,22 @@ protected:
                     return false;
                 stopTyping(box, edit);
                 box->setDateTime(box->dateTime());
+                // The first part chosen, as after Tab: what is typed next replaces it.
+                const DateForm &form = formOf(box);
+                const QStringList parts = form.partsOf(box->dateTime(), box->locale());
+                edit->setSelection(int(parts.first().size()), -int(parts.first().size()));
                 return true;
             }
+            // A caption's key of a field on a page behind goes on to the window once the parts are read.
+            if (captionKeyOnHiddenPage(box, k, false)) {
+                if (readBeforeActing(box, edit))
+                    captionKeyOnHiddenPage(box, k, true);
+                return true;
+            }
+            // Tab with a modifier the rule does not name (Meta) moves nothing: the window would take
+            // it as Tab and leave the box.
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+                return true;
             // Any other key edits nothing and reads nothing: it goes on past the box, to the window.
             k->ignore();
             return true;
@@ -492,12 +531,22 @@ protected:
         case QEvent::Drop:
             event->ignore();
             return true;
-        case QEvent::Wheel:
-            if (!box->hasFocus())
-                return isTyping(box, edit);
-            return typeInto(box, edit, DateKey{static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? DateKey::Up : DateKey::Down});
+        case QEvent::Wheel: {
+            // A box without the focus takes no notch; one the notch itself gave the focus to steps
+            // the part under the mouse, not where its unseen caret was left.
+            if (!box->hasFocus()) {
+                event->ignore();
+                return true;
+            }
+            const auto *wheel = static_cast<QWheelEvent *>(event);
+            if (m_unplaced == box) {
+                m_unplaced = nullptr;
+                clickInto(box, edit, DateKey::Click, edit->mapFrom(box, wheel->position().toPoint()));
+            }
+            return typeInto(box, edit, DateKey{wheel->angleDelta().y() > 0 ? DateKey::Up : DateKey::Down});
+        }
         case QEvent::MouseButtonPress:
-            m_clickedInto = nullptr;
+            m_unplaced = nullptr;
             if (const int arrow = arrowAt(box, edit, static_cast<QMouseEvent *>(event)->position().toPoint())) {
                 box->setFocus(Qt::MouseFocusReason);
                 return typeInto(box, edit, DateKey{arrow > 0 ? DateKey::Up : DateKey::Down});

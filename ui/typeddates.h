@@ -1,15 +1,18 @@
 #pragma once
 // One date box for the whole program. Every date and date-and-time box is a row of parts as it
 // shows them, typed into as core/typeddate.h says: the keys edit the part where the caret is (a
-// click sets the caret, a double-click selects a part, Ctrl+A the whole box), a separator or Tab
+// click chooses a part or puts the caret, a double-click chooses a part, Ctrl+A the whole box; the
+// wheel, a right click's menu and a middle click that bring the focus act on the part under the
+// mouse, and a notch over a box without the focus does nothing), a separator or Tab
 // goes to the next part, Shift+Tab to the one before, Up, Down, the wheel and the box's arrows step
 // the part. Nothing typed is read until the clerk leaves the box: Tab from its last part, Shift+Tab
 // from its first, Enter, a click elsewhere, and every press that acts on the dates (Save, Show,
 // Print, a search) read all parts together, once. A date is taken; anything else is refused once in
 // words that say what the box shows and the forms it takes, the box keeping the focus and the parts
-// as typed. Esc gives the box its date back; a date the program writes into the box while the clerk
-// types ends his typing. Come to by Shift+Tab the box selects its first part. The calendar works as
-// in any date box.
+// as typed. Esc gives the box its date back, the first part chosen; a date the program writes into
+// the box while the clerk types ends his typing. Come to by Shift+Tab the box selects its first
+// part. A caption's key (Alt and a letter) of a field on a page behind goes on to the window once
+// the parts are read. The calendar works as in any date box.
 #include <QStringList>
 
 class QDateTimeEdit;

@@ -419,48 +419,72 @@ void setFieldBuddy(QLabel *caption, QWidget *field)
 
 namespace {
 
+const char *const kHiddenPageCaptions = "hiddenPageCaptions";
+
+// The field of a caption on a page behind whose key was pressed, its pages brought forward when
+// `take`; null when none owns the key.
+QWidget *hiddenCaptionField(QWidget *form, const QKeyEvent *ke, bool take)
+{
+    if (ke->modifiers() != Qt::AltModifier)
+        return nullptr;
+    const QKeySequence pressed(ke->keyCombination());
+    for (QLabel *caption : form->findChildren<QLabel *>()) {
+        QWidget *field = caption->buddy();
+        if (!field || caption->isVisible() || QKeySequence::mnemonic(caption->text()) != pressed)
+            continue;
+        QList<QPair<QTabWidget *, QWidget *>> pages;
+        for (QWidget *p = caption; p && p != form; p = p->parentWidget())
+            if (auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget()))
+                if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                    pages.append({tabs, p});
+        if (pages.isEmpty())
+            continue;
+        if (!take)
+            return field;
+        for (const auto &[tabs, page] : pages)
+            tabs->setCurrentWidget(page);
+        if (!CanTakeFocus(field))
+            continue;
+        field->setFocus(Qt::ShortcutFocusReason);
+        return field;
+    }
+    return nullptr;
+}
+
 // A key that no visible caption took reaches the field with the focus as a key press (a text box
 // would type its letter); a caption on a page behind may own it.
 class HiddenPageCaptions : public QObject {
 public:
-    explicit HiddenPageCaptions(QWidget *form) : QObject(form), m_form(form) { setObjectName(QStringLiteral("hiddenPageCaptions")); }
+    explicit HiddenPageCaptions(QWidget *form) : QObject(form), m_form(form) { setObjectName(QLatin1String(kHiddenPageCaptions)); }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
             return false;
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->modifiers() != Qt::AltModifier)
-            return false;
-        const QKeySequence pressed(ke->keyCombination());
-        for (QLabel *caption : m_form->findChildren<QLabel *>()) {
-            QWidget *field = caption->buddy();
-            if (!field || caption->isVisible() || QKeySequence::mnemonic(caption->text()) != pressed)
-                continue;
-            QList<QPair<QTabWidget *, QWidget *>> pages;
-            for (QWidget *p = caption; p && p != m_form; p = p->parentWidget())
-                if (auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget()))
-                    if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
-                        pages.append({tabs, p});
-            if (pages.isEmpty())
-                continue;
-            for (const auto &[tabs, page] : pages)
-                tabs->setCurrentWidget(page);
-            if (!CanTakeFocus(field))
-                continue;
-            field->setFocus(Qt::ShortcutFocusReason);
-            return true;
-        }
-        return false;
+        return hiddenCaptionField(m_form, static_cast<QKeyEvent *>(event), true);
     }
 private:
     QWidget *m_form;
 };
 
+QWidget *formWithHiddenCaptions(QWidget *from)
+{
+    for (QWidget *w = from; w; w = w->parentWidget())
+        if (w->findChild<QObject *>(QLatin1String(kHiddenPageCaptions), Qt::FindDirectChildrenOnly))
+            return w;
+    return nullptr;
+}
+
 } // namespace
+
+bool captionKeyOnHiddenPage(QWidget *from, const QKeyEvent *key, bool take)
+{
+    QWidget *form = formWithHiddenCaptions(from);
+    return form && hiddenCaptionField(form, key, take);
+}
 
 void captionKeysReachHiddenPages(QWidget *form)
 {
-    if (form->findChild<QObject *>(QStringLiteral("hiddenPageCaptions"), Qt::FindDirectChildrenOnly))
+    if (form->findChild<QObject *>(QLatin1String(kHiddenPageCaptions), Qt::FindDirectChildrenOnly))
         return;
     auto *filter = new HiddenPageCaptions(form);
     form->installEventFilter(filter);

@@ -9,6 +9,7 @@
 class QPushButton;
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QString;
 class QPlainTextEdit;
@@ -101,6 +102,9 @@ void setFieldBuddy(QLabel *caption, QWidget *field);
 // A caption on a tab page that is not in front: its key (Alt and the letter) brings the page
 // forward and takes the focus to its field, as it does while the page is in front.
 void captionKeysReachHiddenPages(QWidget *form);
+// Whether such a caption of the form holding `from` owns the key; `take`: its page brought forward
+// and its field given the focus.
+bool captionKeyOnHiddenPage(QWidget *from, const QKeyEvent *key, bool take);
 
 // A list box that takes typed text opens its list as one types, narrowed to the entries holding
 // the typed text (any letter case).

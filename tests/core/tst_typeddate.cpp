@@ -58,6 +58,10 @@ DateKey keyNamed(const QString &name)
         return {DateKey::Left, {}, true};
     if (!kinds.contains(name) && name.startsWith(QLatin1String("Shift+")) && kinds.contains(name.mid(6)))
         return {kinds.value(name.mid(6)), {}, true};
+    if (name == QLatin1String("Arrive"))
+        return {DateKey::Arrive};
+    if (name.startsWith(QLatin1String("Click:")) || name.startsWith(QLatin1String("DoubleClick:")))
+        return {name.startsWith(QLatin1Char('C')) ? DateKey::Click : DateKey::DoubleClick, {}, false, name.section(QLatin1Char(':'), 1).toInt()};
     if (name.startsWith(QLatin1String("Paste:")))
         return {DateKey::Paste, name.mid(6).replace(QLatin1Char('_'), QLatin1Char(' '))};
     if (kinds.contains(name))
@@ -231,12 +235,29 @@ private slots:
         QTest::newRow("Home chooses the first part") << false << P::Year << "Home 5" << "5|-Dec-2026" << at(2026, 12, 5);
         QTest::newRow("End chooses the last part") << false << P::Day << "End 2 5" << "16-Dec-25|" << at(2025, 12, 16);
         QTest::newRow("Shift+Home stretches the selection") << false << P::Month << "Right Shift+Home 9" << "9|--2026" << QDateTime();
-        QTest::newRow("Ctrl+Right to the next part's start") << false << P::Day << "3 Ctrl+Right Ctrl+Right" << "3-Dec-|2026" << at(2026, 12, 3);
-        QTest::newRow("Ctrl+Right in the last part: the end") << false << P::Year << "Ctrl+Right" << "16-Dec-2026|" << at(2026, 12, 16);
-        QTest::newRow("Ctrl+Left to the part's start, then the one before") << false << P::Year << "Right Ctrl+Left Ctrl+Left"
-                                                                             << "16-|Dec-2026" << at(2026, 12, 16);
-        QTest::newRow("Shift+Ctrl+Right selects to the next part") << false << P::Day << "Ctrl+Right Shift+Ctrl+Right 1 1"
+        QTest::newRow("Ctrl+Right chooses the next part") << false << P::Day << "3 Ctrl+Right Ctrl+Right" << "3-Dec-|[2026]" << at(2026, 12, 3);
+        QTest::newRow("Ctrl+Right in the last part chooses it") << false << P::Year << "Ctrl+Right" << "16-Dec-|[2026]" << at(2026, 12, 16);
+        QTest::newRow("Ctrl+Right, then typing replaces the part") << false << P::Day << "3 1 Ctrl+Right 1 1" << "31-11|-2026" << QDateTime();
+        QTest::newRow("Ctrl+Left chooses the part, then the one before") << false << P::Year << "Right Ctrl+Left Ctrl+Left"
+                                                                         << "16-|[Dec]-2026" << at(2026, 12, 16);
+        QTest::newRow("Shift+Ctrl+Right selects to the next part") << false << P::Day << "Right Right Shift+Ctrl+Right 1 1"
                                                                    << "16-11|-2026" << at(2026, 11, 16);
+        // A click chooses its part whole, or puts the caret where the clerk is editing already; it
+        // and the focus arriving end a run of typing.
+        QTest::newRow("a click chooses the part") << false << P::Day << "Click:4 1 1" << "16-11|-2026" << at(2026, 11, 16);
+        QTest::newRow("a click where the clerk typed puts the caret") << false << P::Day << "1 5 Click:1 1" << "11|5-Dec-2026" << QDateTime();
+        QTest::newRow("a click where the clerk clicked puts the caret") << false << P::Day << "Click:1 Click:1 Delete 5" << "15|-Dec-2026"
+                                                                        << at(2026, 12, 15);
+        QTest::newRow("a click after Tab chooses the part") << false << P::Day << "1 5 Tab Shift+Tab Click:1 2" << "2|-Dec-2026"
+                                                           << at(2026, 12, 2);
+        QTest::newRow("a click after the focus arrives chooses the part") << false << P::Day << "1 5 Arrive Click:1 2" << "2|-Dec-2026"
+                                                                          << at(2026, 12, 2);
+        QTest::newRow("a double-click chooses the part") << false << P::Day << "1 5 DoubleClick:1 2" << "2|-Dec-2026" << at(2026, 12, 2);
+        QTest::newRow("a click ends a run of typing") << false << P::Day << "1 5 Click:4 1 1 Undo" << "15-|[Dec]-2026" << at(2026, 12, 15);
+        QTest::newRow("a click inside the run's part ends it") << false << P::Day << "1 5 Click:1 1 Undo" << "1|5-Dec-2026" << at(2026, 12, 15);
+        QTest::newRow("a double-click ends a run of typing") << false << P::Day << "1 5 DoubleClick:4 1 1 Undo" << "15-|[Dec]-2026"
+                                                            << at(2026, 12, 15);
+        QTest::newRow("the focus arriving ends a run of typing") << false << P::Day << "1 Arrive 5 Undo" << "1|-Dec-2026" << at(2026, 12, 1);
         QTest::newRow("a cut empties the selection") << false << P::Month << "Cut 1 1" << "16-11|-2026" << at(2026, 11, 16);
         QTest::newRow("a cut without a selection cuts nothing") << false << P::Month << "Right Cut" << "16-Dec|-2026" << at(2026, 12, 16);
         QTest::newRow("a paste types its text") << false << P::Day << "Paste:5-11" << "5-11|-2026" << at(2026, 11, 5);

@@ -893,6 +893,41 @@ private slots:
                  QDateTime(date, time));
     }
 
+    // A caption's key pressed in the date box (Alt+V, "Vehicle No" on the page behind) goes on to
+    // the window once the parts are read: the date typed is kept and the focus goes to the field;
+    // what is no date is refused and the focus stays.
+    void captionKeyFromTheDateBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QDate>("holds");
+        QTest::addColumn<int>("refusals");
+        const int y = QDate::currentDate().year();
+        QTest::newRow("15 into the day") << "15" << "txt_VehicleNo" << QDate(y, 12, 15) << 0;
+        QTest::newRow("nothing typed") << "" << "txt_VehicleNo" << QDate(y, 12, 16) << 0;
+        QTest::newRow("31-13: no date") << "31-13" << "dtp_Date" << QDate(y, 12, 16) << 1;
+    }
+    void captionKeyFromTheDateBox()
+    {
+        QFETCH(QString, typed);
+        ui::installTypedDates();
+        const int year = QDate::currentDate().year();
+        db::setClock(QDateTime(QDate(year, 12, 16), QTime(16, 41)));
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w);
+        auto *box = field<QDateTimeEdit>(w, "dtp_Date");
+        testsupport::clickIntoDate(box, 1);
+        QCOMPARE(QApplication::focusWidget(), box);
+        testsupport::typeKeys(w, typed);
+        testsupport::pressKey(w, Qt::Key_V, Qt::AltModifier);
+        db::setClock({});
+        QTEST(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), "focus");
+        QTEST(box->date(), "holds");
+        QTEST(int(answers.count()), "refusals");
+    }
+
     // A check-in of yesterday typed part by part, the day, Tab, the month, is billed one day at the
     // check-out today: the day typed is the day stored, whatever the month typed after it.
     void typedPartByPartIsBilledItsDays()

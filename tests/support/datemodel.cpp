@@ -218,6 +218,8 @@ DateModelOutcome DateModel::press(const DateModelState &was, const DateModelKey 
     const bool undo = (mods == Qt::ControlModifier && !shift && key.key == Qt::Key_Z)
         || (mods == Qt::AltModifier && !shift && key.key == Qt::Key_Backspace);
     const bool redo = mods == Qt::ControlModifier && ((!shift && key.key == Qt::Key_Y) || (shift && key.key == Qt::Key_Z));
+    if (key.key == Qt::Key_Escape)
+        return {escape(was), m_box.shown, false, {}};
     if (undo || redo) {
         DateModelOutcome out{was, m_box.shown, false, {}};
         std::vector<DateModelState> &from = undo ? out.state.back : out.state.ahead;
@@ -288,6 +290,7 @@ DateModelOutcome DateModel::named(const DateModelState &was, const DateModelKey 
             if (!shift) {
                 s.anchor = 0;
                 s.caret = int(text(s).size());
+                s.editing = -1;
             }
             return out;
         case Qt::Key_V:
@@ -295,17 +298,24 @@ DateModelOutcome DateModel::named(const DateModelState &was, const DateModelKey 
         case Qt::Key_X:
             return shift || s.caret == s.anchor ? out : typed(was, plain(Qt::Key_Delete));
         case Qt::Key_Left:
-            s.caret = s.caret > starts.at(here) ? starts.at(here) : here > 0 ? starts.at(here - 1) : 0;
-            break;
-        case Qt::Key_Right:
-            s.caret = here < s.parts.size() - 1 ? starts.at(here + 1) : int(text(s).size());
-            break;
+        case Qt::Key_Right: {
+            const bool left = key.key == Qt::Key_Left;
+            const int last = int(s.parts.size()) - 1;
+            if (!shift) {
+                const int to = left ? (s.caret > starts.at(here) ? here : qMax(0, here - 1)) : qMin(last, here + 1);
+                s.caret = starts.at(to);
+                s.anchor = s.caret + int(s.parts.at(to).size());
+                s.editing = -1;
+            } else if (left) {
+                s.caret = s.caret > starts.at(here) ? starts.at(here) : here > 0 ? starts.at(here - 1) : 0;
+            } else {
+                s.caret = here < last ? starts.at(here + 1) : int(text(s).size());
+            }
+            return out;
+        }
         default:
             return out;
         }
-        if (!shift)
-            s.anchor = s.caret;
-        return out;
     }
     if (mods != Qt::NoModifier || key.key == Qt::Key_Insert)
         return out;
@@ -370,8 +380,10 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
     const bool shift = key.modifiers & Qt::ShiftModifier;
     if (typesText(key)) {
         if (QStringLiteral("-/. :").contains(key.text)) {
-            if (here < s.parts.size() - 1)
+            if (here < s.parts.size() - 1) {
                 selectPart(here + 1);
+                s.editing = -1;
+            }
             return out;
         }
         removeSelection();
@@ -379,6 +391,7 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
         s.parts[part].insert(s.caret - startsOf(s.parts, seps).at(part), key.text);
         s.caret = s.anchor = s.caret + int(key.text.size());
         s.changed = true;
+        s.editing = part;
         return out;
     }
 
@@ -399,6 +412,7 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
             s.parts[here].remove(at, 1);
             s.caret = s.anchor = starts.at(here) + at;
             s.changed = true;
+            s.editing = here;
         }
         return out;
     }
@@ -417,27 +431,32 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
     case Qt::Key_Home:
     case Qt::Key_End:
         // The first or the last part chosen; with Shift the selection stretched to the end.
-        if (shift)
+        if (shift) {
             s.caret = key.key == Qt::Key_Home ? 0 : length;
-        else
+        } else {
             selectPart(key.key == Qt::Key_Home ? 0 : int(s.parts.size()) - 1);
+            s.editing = -1;
+        }
         return out;
     case Qt::Key_Tab:
         if (shift) {
             if (here > 0) {
                 selectPart(here - 1);
+                s.editing = -1;
                 return out;
             }
             break;
         }
         if (here < s.parts.size() - 1) {
             selectPart(here + 1);
+            s.editing = -1;
             return out;
         }
         break;
     case Qt::Key_Backtab:
         if (here > 0) {
             selectPart(here - 1);
+            s.editing = -1;
             return out;
         }
         break;
@@ -545,6 +564,36 @@ DateModelOutcome DateModel::step(const DateModelState &was, const DateModelKey &
     s.changed = false;
     s.caret = s.anchor = 0;
     return out;
+}
+
+DateModelState DateModel::click(const DateModelState &was, int at, bool doubleClick) const
+{
+    const QStringList &seps = separatorsOf(m_box.withTime);
+    DateModelState s = was;
+    at = qBound(0, at, int(text(s).size()));
+    const int part = partHolding(at, s.parts, seps);
+    if (!doubleClick && s.editing == part && partHolding(s.caret, s.parts, seps) == part) {
+        s.caret = s.anchor = at;
+    } else {
+        s.caret = startsOf(s.parts, seps).at(part);
+        s.anchor = s.caret + int(s.parts.at(part).size());
+    }
+    s.editing = part;
+    s.run = false;
+    return s;
+}
+
+DateModelState DateModel::arrive(const DateModelState &was) const
+{
+    DateModelState s = was;
+    s.editing = -1;
+    s.run = false;
+    return s;
+}
+
+DateModelState DateModel::escape(const DateModelState &was) const
+{
+    return was.changed ? start(0) : was;
 }
 
 } // namespace testsupport

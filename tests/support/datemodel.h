@@ -25,7 +25,10 @@
 // The box is closed while the clerk types: a key or event the rule does not name leaves the parts,
 // the caret and the box's date as they were and reads nothing. Named besides: Home and End choose
 // the first and the last part, with Shift they stretch the selection, as Shift+Left and
-// Shift+Right do; Ctrl+Left and Ctrl+Right move the caret to the start of a part; PageUp,
+// Shift+Right do; Ctrl+Left and Ctrl+Right choose the part they come to (the part before, or the
+// one the caret is in when it is not at its start; the part after), with Shift they move the caret
+// to the start of that part; Esc over parts changed gives the box its date back with the first
+// part chosen; PageUp,
 // PageDown and Up and Down with any modifier step the part as Up and Down do; the hour stepped
 // past 11 or 12 turns AM/PM as a clock does. Ctrl+A selects all; Ctrl+V and Shift+Insert type what
 // the clipboard holds as keys would, as one change; Ctrl+X empties the selection as Delete does,
@@ -35,6 +38,17 @@
 // hour of 0 or 13 to 23 sets it only while the hour holds one, and gives it back after. Over a
 // date and time box whose time parts are all empty (Ctrl+A and a whole date), the time is the
 // box's.
+//
+// The mouse and the focus. A click ends a run of typing; it chooses the part under it whole, unless
+// the clerk is editing inside that part already: he typed into it (a character, Backspace or Delete
+// that changed it) or clicked into it since he came to the box, and the caret is still in it; then
+// it puts the caret there. A key that chooses a part (a separator, Tab, Shift+Tab, Home, End,
+// Ctrl+Left, Ctrl+Right, Ctrl+A) ends that. A double-click chooses the part whole. The focus arriving
+// (by a click, Tab, Enter, the window's own move) ends both. A wheel notch steps the part the caret
+// is in, as Up and Down do; over a box without the focus it does nothing, and over one it has just
+// given the focus to it first clicks where the mouse is. A right click into a box the mouse just
+// came into clicks there first, and the menu's actions then act there; a middle click clicks there
+// and types the X selection.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -77,6 +91,7 @@ struct DateModelState {
     QString halfBefore;
     std::vector<DateModelState> back, ahead;   // what Ctrl+Z and Ctrl+Y go back and on to
     bool run = false;                // the last change typed a character
+    int editing = -1;                // the part the clerk typed or clicked into since he came
     friend bool operator==(const DateModelState &, const DateModelState &) = default;
 };
 
@@ -95,6 +110,12 @@ public:
     DateModelState start(int part) const;
     QString text(const DateModelState &s) const;
     DateModelOutcome press(const DateModelState &s, const DateModelKey &key) const;
+    // A click (a double-click) at position `at` of the box's text.
+    DateModelState click(const DateModelState &s, int at, bool doubleClick = false) const;
+    // The focus come to the box again, the parts as they were.
+    DateModelState arrive(const DateModelState &s) const;
+    // Esc: the box's date back, the first part chosen, when a part was changed.
+    DateModelState escape(const DateModelState &s) const;
 
 private:
     DateModelOutcome step(const DateModelState &s, const DateModelKey &key) const;

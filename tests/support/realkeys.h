@@ -2,10 +2,15 @@
 // Keys and clicks as the keyboard and the mouse give them: through the window system to the
 // window in front, as at a desk (for the tests under a real window system).
 #include <QDateTimeEdit>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 
 namespace testsupport {
 
@@ -65,6 +70,47 @@ inline void clickIntoDate(QDateTimeEdit *box, int at)
 inline void doubleClickIntoDate(QDateTimeEdit *box, int at)
 {
     QTest::mouseDClick(box->window()->windowHandle(), Qt::LeftButton, {}, dateCharacterAt(box, at));
+}
+
+// The date box's context menu opened, `inMenu` done while it is open: by a right click on the
+// text's character `at`, or (`at` < 0) as a right click over the caret opens it.
+inline void withDateMenu(QDateTimeEdit *box, const std::function<void(QMenu *)> &inMenu, int at = -1)
+{
+    QTimer::singleShot(0, box, [inMenu] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            inMenu(menu);
+    });
+    if (at >= 0) {
+        QTest::mouseClick(box->window()->windowHandle(), Qt::RightButton, {}, dateCharacterAt(box, at));
+    } else {
+        auto *edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+        const QPoint p = edit->mapFrom(box->window(), dateCharacterAt(box, edit->cursorPosition()));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, p, edit->mapToGlobal(p));
+        QApplication::sendEvent(edit, &click);
+    }
+    (void)QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000);
+}
+
+inline QString menuCaption(const QAction *a) { return a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0); }
+
+// The menu's action `name` chosen as a clerk chooses it; false when it offers no such action.
+inline bool chooseFromDateMenu(QDateTimeEdit *box, const QString &name, int at = -1)
+{
+    bool found = false;
+    withDateMenu(
+        box,
+        [&found, name](QMenu *menu) {
+            for (QAction *a : menu->actions())
+                if (menuCaption(a) == name && a->isEnabled()) {
+                    found = true;
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        },
+        at);
+    return found;
 }
 
 } // namespace testsupport

@@ -100,6 +100,29 @@ class TestVouchers : public QObject {
         return !whilePrinting.isEmpty() && whilePrinting.filter("1").isEmpty() && button(w, "cmd_Print")->isEnabled()
             && field<QCheckBox>(w, "chk_AutoPrint")->isEnabled();
     }
+    // A new cash receipt on 16-Dec-2026 whose date box is typed into as a clerk types.
+    AccountVoucherWindow *newReceiptToType()
+    {
+        ui::installTypedDates();
+        db::setClock(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        gSessionFrom = QDate(2026, 1, 1);
+        auto *w = open(Kind::Receipt);
+        button(w, "cmd_New")->click();
+        return w;
+    }
+    // Save's key pressed (or Save clicked): the receipt is saved, nothing said, on 15-Dec-2026.
+    void savedOnThe15th(AccountVoucherWindow *w, const MessageAnswerer &answers, bool byKey = true)
+    {
+        if (byKey)
+            testsupport::pressKey(w, Qt::Key_S, Qt::AltModifier);
+        else
+            button(w, "cmd_New")->click();
+        QTRY_COMPARE(w->mode(), 0);     // a button's key clicks it a moment later
+        db::setClock({});
+        QCOMPARE(answers.texts().join(" | "), QString());
+        QCOMPARE(c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).date(0, "VoucherDate"),
+                 QDate(2026, 12, 15));
+    }
     qint64 saved(Kind kind, const QList<vouchers::Line> &lines, const QDate &date = QDate::currentDate())
     {
         return voucherfx::save(kind, lines, date);
@@ -242,12 +265,8 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, typed);
         QFETCH(bool, savedFromTheBox);
-        ui::installTypedDates();
-        db::setClock(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
-        gSessionFrom = QDate(2026, 1, 1);
-        auto *w = open(Kind::Receipt);
         MessageAnswerer answers;
-        button(w, "cmd_New")->click();
+        auto *w = newReceiptToType();
         auto *date = field<QDateEdit>(w, "dtp_Date");
         QCOMPARE(date->date(), QDate(2026, 12, 16));
         if (savedFromTheBox)
@@ -265,17 +284,53 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), date);
         testsupport::typeKeys(w, typed);
-        if (savedFromTheBox) {
-            testsupport::pressKey(w, Qt::Key_S, Qt::AltModifier);
-        } else {
+        if (!savedFromTheBox)
             addLine(w, "110002", "1200");
-            button(w, "cmd_New")->click();
+        savedOnThe15th(w, answers, savedFromTheBox);
+    }
+
+    // The clerk's typing, clicks and Undo between them, at the window, and the date the receipt is
+    // saved on by Save's key: a click or a double-click ends a run of typing, so Undo takes back
+    // only what was typed after it; a click chooses the day whole however the box got the focus.
+    // Tokens: "click@N" and "dclick@N" on the date's character N, "menu:Undo" the box's menu,
+    // "Tab" the focus come by Tab, "move" the window's own move to the box; else the text typed.
+    void clicksBetweenTheTyping_data()
+    {
+        QTest::addColumn<QString>("actions");
+        QTest::newRow("15, a click on the month, 11, Ctrl+Z") << "click@1 15 click@4 11 Ctrl+Z";
+        QTest::newRow("15, a click on the month, 11, the menu's Undo") << "click@1 15 click@4 11 menu:Undo";
+        QTest::newRow("15, a double-click on the month, 11, Ctrl+Z") << "click@1 15 dclick@4 11 Ctrl+Z";
+        QTest::newRow("15, a click on the year, 11, Ctrl+Z") << "click@1 15 click@8 11 Ctrl+Z";
+        QTest::newRow("15, a further click inside the day, 11, Ctrl+Z") << "click@1 15 click@1 11 Ctrl+Z";
+        QTest::newRow("15, Tab, 11, Ctrl+Z") << "click@1 15 \t 11 Ctrl+Z";
+        QTest::newRow("arriving by Tab, a click on the day, 15") << "Tab click@1 15";
+        QTest::newRow("the window's own move, a click on the day, 15") << "move click@1 15";
+    }
+    void clicksBetweenTheTyping()
+    {
+        QFETCH(QString, actions);
+        MessageAnswerer answers;
+        auto *w = newReceiptToType();
+        addLine(w, "110002", "1200");
+        auto *date = field<QDateEdit>(w, "dtp_Date");
+        for (const QString &t : actions.split(' ')) {
+            if (t.startsWith("click@"))
+                testsupport::clickIntoDate(date, t.mid(6).toInt());
+            else if (t.startsWith("dclick@"))
+                testsupport::doubleClickIntoDate(date, t.mid(7).toInt());
+            else if (t == "menu:Undo")
+                QVERIFY(testsupport::chooseFromDateMenu(date, QStringLiteral("Undo")));
+            else if (t == "Ctrl+Z")
+                testsupport::pressKey(w, Qt::Key_Z, Qt::ControlModifier);
+            else if (t == "Tab")
+                date->setFocus(Qt::TabFocusReason);
+            else if (t == "move")
+                date->setFocus(Qt::OtherFocusReason);
+            else
+                testsupport::typeKeys(w, t);
         }
-        QTRY_COMPARE(w->mode(), 0);     // a button's key clicks it a moment later
-        db::setClock({});
-        QCOMPARE(answers.texts().join(" | "), QString());
-        QCOMPARE(c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).date(0, "VoucherDate"),
-                 QDate(2026, 12, 15));
+        QCOMPARE(QApplication::focusWidget(), date);
+        savedOnThe15th(w, answers);
     }
 
     // A text that is no date, or a date before any the box holds, left in the box by a click on

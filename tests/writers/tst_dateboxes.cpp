@@ -80,6 +80,7 @@ struct Keyboard {
     QString name;
     QDateTimeEdit::Section into = QDateTimeEdit::DaySection;
     bool byShiftTab = false, timeOnly = false, capsLock = false, singleClick = false;
+    bool focusFirst = false;   // the focus given to the box by the window (as at New) before the click
     Finish finish = Finish::InTurn;
     std::function<QString(const QDateTime &was, const QString &format)> text;
     std::function<QDateTime(const QDateTime &was)> holds;
@@ -145,6 +146,9 @@ const QList<Keyboard> &keyboard()
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), unlike(was.date()).month() + 1, unlike(was.date()).day()); },
         },
         {.name = QStringLiteral("a click into the day, the day"), .singleClick = true,
+         .text = [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
+         .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), was.date().month(), dayUnlike(was)); }},
+        {.name = QStringLiteral("the focus given by the window, a click into the day, the day"), .singleClick = true, .focusFirst = true,
          .text = [](const QDateTime &was, const QString &) { return QString::number(dayUnlike(was)); },
          .holds = [](const QDateTime &was) { return withDate(was, was.date().year(), was.date().month(), dayUnlike(was)); }},
         {.name = QStringLiteral("come back to by Shift+Tab, the day"), .byShiftTab = true,
@@ -360,8 +364,9 @@ private slots:
     // Every date box of every window typed into as a clerk types at a keyboard, Shift pressed and
     // released for a capital, a colon and Shift+Tab, Caps Lock for capitals: the day, the month by
     // name in capitals and in lower case, the whole form the box shows, the parts one after the
-    // other with Tab between them, each part into its own, the day after a click into it and after
-    // coming back by Shift+Tab;
+    // other with Tab between them, each part into its own, the day after a click into it (the box
+    // without the focus, and with the focus the window gave it, as at New) and after coming back by
+    // Shift+Tab;
     // in a date and time box a time into the hour, the minutes and AM/PM. Each text finished in
     // turn by Tab, Enter or a click elsewhere (or by Up, the wheel or the up arrow, which step the
     // part the caret is in, and then Tab) is what the box holds once left; Tab leaves the box from
@@ -476,6 +481,8 @@ private slots:
                     clickInto(box, QDateTimeEdit::DaySection);
                     testsupport::pressKey(w, Qt::Key_A, Qt::ControlModifier);
                 } else {
+                    if (k.focusFirst)
+                        box->setFocus(Qt::OtherFocusReason);
                     clickInto(box, k.into, k.singleClick);
                 }
                 if (QApplication::focusWidget() != box) {

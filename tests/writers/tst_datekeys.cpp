@@ -23,6 +23,8 @@
 #include <QMetaEnum>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QWheelEvent>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +127,18 @@ class TestDateKeys : public QObject {
         if (!comeTo(kind, model, startPart))
             return std::nullopt;
         return Came{boxOf(kind), kind, model, model.start(startPart)};
+    }
+
+    // What the clipboard and the X selection hold.
+    static void setClipboards(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+    }
+    // A row's date as the box holds it: a date box keeps its own time.
+    static QDateTime asTheBoxHolds(Kind kind, QDateTimeEdit *box, const QDateTime &holds)
+    {
+        return kind == Kind::DateTime ? holds : QDateTime(holds.date(), box->time());
     }
 
     static bool inBox(QDateTimeEdit *box)
@@ -238,46 +252,14 @@ class TestDateKeys : public QObject {
         return testsupport::dateCharacterAt(qobject_cast<QDateTimeEdit *>(edit->parentWidget()), edit->cursorPosition());
     }
 
-    // The box's context menu opened as a right click opens it, `inMenu` done while it is open.
-    static void withMenu(QDateTimeEdit *box, const std::function<void(QMenu *)> &inMenu)
-    {
-        QTimer::singleShot(0, box, [inMenu] {
-            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
-                inMenu(menu);
-        });
-        QLineEdit *edit = editOf(box);
-        const QPoint at = edit->mapFrom(box->window(), caretIn(edit));
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
-        QApplication::sendEvent(edit, &click);
-        (void)QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000);
-    }
-    static QString captionOf(const QAction *a) { return a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0); }
-
-    // The menu's action `name` chosen as a clerk chooses it; false when it offers no such action.
-    static bool chooseFromMenu(QDateTimeEdit *box, const QString &name)
-    {
-        bool found = false;
-        withMenu(box, [&found, name](QMenu *menu) {
-            for (QAction *a : menu->actions())
-                if (captionOf(a) == name && a->isEnabled()) {
-                    found = true;
-                    menu->setActiveAction(a);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            menu->close();
-        });
-        return found;
-    }
-
     // The captions of the menu's actions.
     static QStringList menuOffers(QDateTimeEdit *box)
     {
         QStringList offers;
-        withMenu(box, [&offers](QMenu *menu) {
+        testsupport::withDateMenu(box, [&offers](QMenu *menu) {
             for (QAction *a : menu->actions())
                 if (!a->isSeparator())
-                    offers << captionOf(a);
+                    offers << testsupport::menuCaption(a);
             menu->close();
         });
         return offers;
@@ -310,6 +292,117 @@ class TestDateKeys : public QObject {
         QInputMethodEvent typed;
         typed.setCommitString(text);
         QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    }
+
+    // A wheel notch up over the box's character `at`. Over a box without the focus the window
+    // system's notch first gives it the focus, as the mouse does (no button down), when the box
+    // takes the focus by the wheel; `givesFocus` false: a box that does not.
+    static void wheelOver(QDateTimeEdit *box, int at, bool givesFocus = true)
+    {
+        if (givesFocus && !box->hasFocus())
+            box->setFocus(Qt::MouseFocusReason);
+        const QPointF p = box->mapFrom(box->window(), testsupport::dateCharacterAt(box, at));
+        QWheelEvent notch(p, box->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &notch);
+    }
+
+    // The key the model reads a menu's action as.
+    static DateModelKey menuKey(const QString &action)
+    {
+        static const QHash<QString, QString> keys{{"Undo", "Ctrl+Z"}, {"Redo", "Ctrl+Y"},       {"Cut", "Ctrl+X"},
+                                                  {"Copy", "Ctrl+C"}, {"Paste", "Ctrl+V"},      {"Delete", "Ctrl+X"},
+                                                  {"Select All", "Ctrl+A"}, {"Step up", "Up"}, {"Step down", "Down"}};
+        return testsupport::dateKey(keys.value(action));
+    }
+
+    // The box and its model as the clerk meets them: the model of the box's date now, the state
+    // the model gives, and whether the clerk is in the box.
+    struct Desk {
+        QDateTimeEdit *box;
+        Kind kind;
+        DateModel model;
+        DateModelState state;
+        bool inside = false;
+    };
+
+    // One action of the clerk's on the box and on the model, compared after it; the difference, or
+    // empty. A key by its name; "click@N", "dclick@N", "middle@N" (the X selection pasted) and
+    // "wheel@N" (a notch up) over the text's character N ("notch@N": over a box without the focus
+    // that the notch gives none); "menu:Action" the box's menu opened at the
+    // caret, "menu:Action@N" by a right click on character N; "arrive:Tab", "arrive:Enter" (from
+    // the field before) and "arrive:New" (the window's own move); "away": come to by Tab and left by
+    // Tab from the last part, the program then writing the box's date again (its caret unseen,
+    // where it was left). A mouse action on a box without the focus is its arrival.
+    QString act(Desk &d, const QString &token)
+    {
+        QDateTimeEdit *box = d.box;
+        const int said = m_answers->count();
+        const QString name = token.section(QLatin1Char('@'), 0, 0);
+        const int at = token.contains(QLatin1Char('@')) ? token.section(QLatin1Char('@'), 1).toInt() : -1;
+        DateModelOutcome want{d.state, d.model.box().shown, false, {}};
+        const bool arriving = !d.inside;
+        // Come to by the mouse, the clerk has chosen no part: the state of the box's date, the caret unseen.
+        const DateModelState came = d.model.arrive(d.model.start(0));
+        const auto byKey = [&](const DateModelState &from, const DateModelKey &k) {
+            want = d.model.press(from, k);
+        };
+        if (token == QLatin1String("away")) {
+            comeTo(d.kind, d.model, 0);
+            for (int i = 0; i < d.model.box().partCount() && inBox(box); ++i)
+                testsupport::pressKey(box, Qt::Key_Tab);
+            box->setDateTime(d.model.box().shown);
+            d.inside = false;
+            return inBox(box) ? QStringLiteral("away: still in the box") : QString();
+        }
+        if (name.startsWith(QLatin1String("arrive:"))) {
+            if (name == QLatin1String("arrive:New")) {
+                box->setFocus(Qt::OtherFocusReason);
+            } else {
+                m_before[int(d.kind)]->setFocus(Qt::OtherFocusReason);
+                press(box, testsupport::dateKey(name.mid(7)));
+            }
+            want.state = d.model.start(0);
+        } else if (name == QLatin1String("click") || name == QLatin1String("dclick")) {
+            if (name == QLatin1String("click"))
+                testsupport::clickIntoDate(box, at);
+            else
+                testsupport::doubleClickIntoDate(box, at);
+            want.state = d.model.click(arriving ? came : d.state, at, name == QLatin1String("dclick"));
+        } else if (name == QLatin1String("middle")) {
+            QTest::mouseClick(box->window()->windowHandle(), Qt::MiddleButton, {}, testsupport::dateCharacterAt(box, at));
+            byKey(d.model.click(arriving ? came : d.state, at), testsupport::dateKey(QStringLiteral("Shift+Ins")));
+        } else if (name == QLatin1String("notch") && arriving) {
+            wheelOver(box, at, false);
+            want.left = true;   // the focus stays out of the box
+        } else if (name == QLatin1String("wheel")) {
+            wheelOver(box, at);
+            byKey(arriving ? d.model.click(came, at) : d.state, testsupport::dateKey(QStringLiteral("Up")));
+        } else if (name.startsWith(QLatin1String("menu:"))) {
+            const QString action = name.mid(5).replace(QLatin1Char('_'), QLatin1Char(' '));
+            const bool chosen = testsupport::chooseFromDateMenu(box, action, at);
+            const DateModelState from = at >= 0 && arriving ? d.model.click(came, at) : d.state;
+            if (chosen)
+                byKey(from, menuKey(action));
+            else
+                want.state = from;
+        } else if (name == QLatin1String("Esc")) {
+            testsupport::pressKey(box, Qt::Key_Escape);
+            want.state = d.model.escape(d.state);
+        } else {
+            press(box, testsupport::dateKey(name));
+            byKey(d.state, testsupport::dateKey(name));
+        }
+        const QString diff = differences(box, d.model, want, said);
+        d.inside = !want.left;
+        d.state = want.state;
+        if (want.left) {
+            // The box shows its date now: the model of it, for what follows.
+            DateModelBox next = d.model.box();
+            next.shown = want.when;
+            d.model = DateModel(next);
+            d.state = d.model.start(0);
+        }
+        return diff.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(token, diff);
     }
 
 private slots:
@@ -394,7 +487,7 @@ private slots:
         const QString d = pressedAsTheModel(box, model, state, keysNamed(keys));
         QVERIFY2(d.isEmpty(), qPrintable(d));
         QFETCH(QDateTime, holds);
-        QCOMPARE(box->dateTime(), kind == Kind::DateTime ? holds : QDateTime(holds.date(), box->time()));
+        QCOMPARE(box->dateTime(), asTheBoxHolds(kind, box, holds));
         QCOMPARE(m_answers->count(), 0);
     }
 
@@ -431,11 +524,11 @@ private slots:
                                                 << at(2026, 12, 17, 9, 6) << 0;
         QTest::newRow("Alt+Down in the day after typing") << Kind::Date << dec17 << 0 << "1 5 Alt+Down Enter" << "" << at(2026, 12, 14) << 0;
         // Keys that edit nothing read nothing; Ctrl+Left and Ctrl+Right move part by part.
-        QTest::newRow("31 Ctrl+Right 12 at 30-Nov: one refusal") << Kind::Date << at(2026, 11, 30) << 0 << "3 1 Ctrl+Right 1 2 Enter" << ""
-                                                                 << at(2026, 11, 30) << 1;
-        QTest::newRow("31 Ctrl+Right Ctrl+Shift+Right 12 at 30-Nov") << Kind::Date << at(2026, 11, 30) << 0
-                                                                     << "3 1 Ctrl+Right Ctrl+Shift+Right 1 2 Enter" << "" << at(2026, 12, 31) << 0;
-        QTest::newRow("Ctrl+Left back to the day") << Kind::Date << dec17 << 1 << "1 1 Ctrl+Left Ctrl+Left Delete Delete 5 Enter" << ""
+        QTest::newRow("31 Ctrl+Right 12 at 30-Nov") << Kind::Date << at(2026, 11, 30) << 0 << "3 1 Ctrl+Right 1 2 Enter" << ""
+                                                    << at(2026, 12, 31) << 0;
+        QTest::newRow("31 Right Ctrl+Shift+Right 12 at 30-Nov") << Kind::Date << at(2026, 11, 30) << 0
+                                                                     << "3 1 Right Ctrl+Shift+Right 1 2 Enter" << "" << at(2026, 12, 31) << 0;
+        QTest::newRow("Ctrl+Left back to the day") << Kind::Date << dec17 << 1 << "1 1 Ctrl+Left Ctrl+Left 5 Enter" << ""
                                                    << at(2026, 11, 5) << 0;
         QTest::newRow("Ctrl+X over the month, 11") << Kind::Date << dec17 << 1 << "Ctrl+X 1 1 Enter" << "" << at(2026, 11, 17) << 0;
         QTest::newRow("Insert, Ctrl+C, F4, Alt+Left read nothing") << Kind::Date << at(2026, 11, 30) << 0
@@ -480,8 +573,7 @@ private slots:
         QFETCH(int, startPart);
         QFETCH(QString, actions);
         QFETCH(QString, clipboard);
-        QGuiApplication::clipboard()->setText(clipboard);
-        QGuiApplication::clipboard()->setText(clipboard, QClipboard::Selection);
+        setClipboards(clipboard);
         QDateTimeEdit *box = boxOf(kind);
         const DateModel model(modelBox(kind, shown, clipboard));
         DateModelState state;
@@ -504,7 +596,7 @@ private slots:
             else if (t == QLatin1String("middle"))
                 middleClick(box);
             else if (t.startsWith(QLatin1String("menu:")))
-                QVERIFY2(chooseFromMenu(box, t.mid(5).replace(QLatin1Char('_'), QLatin1Char(' '))), qPrintable(t));
+                QVERIFY2(testsupport::chooseFromDateMenu(box, t.mid(5).replace(QLatin1Char('_'), QLatin1Char(' '))), qPrintable(t));
             else if (t.startsWith(QLatin1String("drop:")))
                 dropOn(box, t.mid(5));
             else if (t.startsWith(QLatin1String("im:")))
@@ -516,8 +608,176 @@ private slots:
                 press(box, testsupport::dateKey(t));
         }
         QFETCH(QDateTime, holds);
-        QCOMPARE(box->dateTime(), kind == Kind::DateTime ? holds : QDateTime(holds.date(), box->time()));
+        QCOMPARE(box->dateTime(), asTheBoxHolds(kind, box, holds));
         QTEST(int(m_answers->count()), "refusals");
+    }
+
+    // The mouse, the menu and the focus among the keys (the actions as act() names them, from the
+    // box not come to): each action does what the model does, and the date is the one the clerk
+    // meant. A click or any move of the caret ends a run of typing; a click chooses a part whole
+    // however the box got the focus, unless the clerk is editing inside it; what reaches a box
+    // without the focus acts on the part under the mouse; Esc and Ctrl+Left and Ctrl+Right choose
+    // a part whole.
+    void mouseAndFocus_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QDateTime>("shown");
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QDateTime>("holds");
+        QTest::addColumn<int>("refusals");
+        const auto at = [](int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
+        const QDateTime dec18 = at(2026, 12, 18), pm = at(2026, 12, 16, 16, 41);
+        // A click between two runs of typing: Undo takes back the second only.
+        QTest::newRow("15, a click on the month, 11, Ctrl+Z") << Kind::Date << dec18 << "click@1 1 5 click@4 1 1 Ctrl+Z Enter" << ""
+                                                             << at(2026, 12, 15) << 0;
+        QTest::newRow("15, a click on the month, 11, the menu's Undo") << Kind::Date << dec18 << "click@1 1 5 click@4 1 1 menu:Undo Enter"
+                                                                      << "" << at(2026, 12, 15) << 0;
+        QTest::newRow("15, a double-click on the month, 11, Ctrl+Z") << Kind::Date << dec18 << "click@1 1 5 dclick@4 1 1 Ctrl+Z Enter"
+                                                                    << "" << at(2026, 12, 15) << 0;
+        QTest::newRow("15, a click on the year, 11, Ctrl+Z") << Kind::Date << dec18 << "arrive:Tab 1 5 click@8 1 1 Ctrl+Z Enter" << ""
+                                                            << at(2026, 12, 15) << 0;
+        QTest::newRow("15, a further click inside the day, 11, Ctrl+Z") << Kind::Date << dec18 << "click@1 1 5 click@1 1 1 Ctrl+Z Enter"
+                                                                       << "" << at(2026, 12, 15) << 0;
+        QTest::newRow("15, a click on the hour, 11, Ctrl+Z") << Kind::DateTime << pm << "click@1 1 5 click@13 1 1 Ctrl+Z Enter" << ""
+                                                            << at(2026, 12, 15, 16, 41) << 0;
+        QTest::newRow("15, Tab, 11, Ctrl+Z") << Kind::Date << dec18 << "click@1 1 5 Tab 1 1 Ctrl+Z Enter" << "" << at(2026, 12, 15) << 0;
+        // A click chooses the part whole however the focus came.
+        for (const char *way : {"Tab", "Enter", "New"}) {
+            QTest::addRow("arriving by %s, a click on the day, 16", way)
+                << Kind::Date << dec18 << QStringLiteral("arrive:%1 click@1 1 6 Enter").arg(way) << "" << at(2026, 12, 16) << 0;
+            QTest::addRow("date and time, arriving by %s, a click on the day, 18", way)
+                << Kind::DateTime << pm << QStringLiteral("arrive:%1 click@1 1 8 Enter").arg(way) << "" << at(2026, 12, 18, 16, 41) << 0;
+            QTest::addRow("birth, arriving by %s, a click on the day, 14", way)
+                << Kind::Birth << at(1985, 11, 1) << QStringLiteral("arrive:%1 click@1 1 4 Enter").arg(way) << "" << at(1985, 11, 14) << 0;
+        }
+        QTest::newRow("arriving by Tab, a click on the hour, 7") << Kind::DateTime << pm << "arrive:Tab click@13 7 Enter" << ""
+                                                                  << at(2026, 12, 16, 19, 41) << 0;
+        QTest::newRow("a click, a second click puts the caret") << Kind::Date << dec18 << "arrive:Tab click@1 click@1 Delete 5 Enter" << ""
+                                                                << at(2026, 12, 15) << 0;
+        // What reaches a box without the focus: the part under the mouse, not the caret left in the year.
+        QTest::newRow("away, a wheel notch over the day") << Kind::Date << dec18 << "away wheel@1 Enter" << "" << at(2026, 12, 19) << 0;
+        QTest::newRow("away, the menu's Step up over the day") << Kind::Date << dec18 << "away menu:Step_up@1 Enter" << ""
+                                                               << at(2026, 12, 19) << 0;
+        QTest::newRow("away, the menu's Paste over the day") << Kind::Date << dec18 << "away menu:Paste@1 Enter" << "15" << at(2026, 12, 15) << 0;
+        QTest::newRow("away, a middle click over the day") << Kind::Date << dec18 << "away middle@1 Enter" << "15" << at(2026, 12, 15) << 0;
+        QTest::newRow("date and time away, a wheel notch over the minutes") << Kind::DateTime << pm << "away wheel@16 Enter" << ""
+                                                                            << at(2026, 12, 16, 16, 42) << 0;
+        QTest::newRow("away, a notch over a box the wheel gives no focus") << Kind::Date << dec18 << "away notch@1 arrive:Tab Enter" << ""
+                                                                            << dec18 << 0;
+        QTest::newRow("with the focus, a wheel notch steps the chosen part") << Kind::Date << dec18 << "click@4 wheel@1 Enter" << ""
+                                                                            << at(2026, 1, 18) << 0;
+        // Esc, Ctrl+Left and Ctrl+Right choose a part whole.
+        QTest::newRow("5, Esc, 14") << Kind::Date << dec18 << "arrive:Tab 5 Esc 1 4 Enter" << "" << at(2026, 12, 14) << 0;
+        QTest::newRow("31, Ctrl+Right, 12") << Kind::Date << at(2026, 11, 30) << "arrive:Tab 3 1 Ctrl+Right 1 2 Enter" << ""
+                                           << at(2026, 12, 31) << 0;
+        QTest::newRow("the year, Ctrl+Left, 11") << Kind::Date << dec18 << "click@8 Ctrl+Left 1 1 Enter" << "" << at(2026, 11, 18) << 0;
+        QTest::newRow("inside the year, Ctrl+Left, 2025") << Kind::Date << dec18 << "click@8 click@9 Ctrl+Left 2 0 2 5 Enter" << ""
+                                                          << at(2025, 12, 18) << 0;
+    }
+    void mouseAndFocus()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QDateTime, shown);
+        QFETCH(QString, actions);
+        QFETCH(QString, clipboard);
+        setClipboards(clipboard);
+        QDateTimeEdit *box = boxOf(kind);
+        if (QApplication::focusWidget())
+            testsupport::pressKey(box, Qt::Key_Escape);
+        const DateModel model(modelBox(kind, shown, clipboard));
+        box->setDateTime(model.box().shown);
+        m_before[int(kind)]->setFocus(Qt::OtherFocusReason);
+        Desk d{box, kind, model, model.start(0), false};
+        for (const QString &t : actions.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString diff = act(d, t);
+            QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        }
+        QFETCH(QDateTime, holds);
+        QCOMPARE(box->dateTime(), asTheBoxHolds(kind, box, holds));
+        QTEST(int(m_answers->count()), "refusals");
+    }
+
+    // Sequences drawn at random (from a fixed seed, so a failure comes again) in each kind of box:
+    // an arrival (by Tab, Enter, the window's own move, a click, a wheel notch, a right click and
+    // the menu, a middle click), then keys, clicks, double-clicks, wheel notches, the menu's actions
+    // and Esc, an arrival again after the box is left; each action compared with the model.
+    void randomSequences_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QDateTime>("shown");
+        QTest::addColumn<int>("seed");
+        QTest::newRow("date") << Kind::Date << QDateTime(QDate(2026, 12, 18), QTime()) << 1;
+        QTest::newRow("date and time") << Kind::DateTime << QDateTime(QDate(2026, 12, 16), QTime(16, 41)) << 2;
+        QTest::newRow("birth") << Kind::Birth << QDateTime(QDate(1985, 11, 14), QTime()) << 3;
+    }
+    void randomSequences()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QDateTime, shown);
+        QFETCH(int, seed);
+        const QString pasted = QStringLiteral("1-2");
+        QDateTimeEdit *box = boxOf(kind);
+        QRandomGenerator random(seed);
+        const QStringList keys = QStringLiteral("0 1 2 3 5 9 - / : D e c P Tab Shift+Tab Backspace Delete Left Right Up Down Enter "
+                                                "Home End Ctrl+Left Ctrl+Right Shift+Left Ctrl+A Ctrl+Z Ctrl+Y Ctrl+V Esc")
+                                     .split(QLatin1Char(' '));
+        const QStringList menu{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Paste"), QStringLiteral("Delete"),
+                               QStringLiteral("Select_All"), QStringLiteral("Step_up"), QStringLiteral("Step_down")};
+        const QStringList arrivals{QStringLiteral("arrive:Tab"), QStringLiteral("arrive:Enter"), QStringLiteral("arrive:New"),
+                                   QStringLiteral("click"), QStringLiteral("wheel"), QStringLiteral("menu"), QStringLiteral("middle")};
+        QStringList faults;
+        int actions = 0;
+        for (int sequence = 0; sequence < 40 && faults.size() < 5; ++sequence) {
+            setClipboards(pasted);
+            if (QApplication::focusWidget())
+                testsupport::pressKey(box, Qt::Key_Escape);
+            const DateModel model(modelBox(kind, shown, pasted));
+            box->setDateTime(model.box().shown);
+            m_before[int(kind)]->setFocus(Qt::OtherFocusReason);
+            Desk d{box, kind, model, model.start(0), false};
+            QStringList done;
+            for (int n = 5 + int(random.bounded(6)); n > 0; --n) {
+                // A character of a part, or the text's end: a clerk clicks what he reads, not a separator.
+                const auto somewhere = [&] {
+                    const QString text = d.model.text(d.state);
+                    int at = int(random.bounded(text.size() + 1));
+                    while (at < text.size() && !text.at(at).isLetterOrNumber())
+                        ++at;
+                    return QStringLiteral("@%1").arg(at);
+                };
+                QString t;
+                if (!d.inside) {
+                    t = arrivals.at(int(random.bounded(qsizetype(arrivals.size()))));
+                    if (t == QLatin1String("menu"))
+                        t = QStringLiteral("menu:Step_up") + somewhere();
+                    else if (!t.startsWith(QLatin1String("arrive:")))
+                        t += somewhere();
+                } else {
+                    const int what = int(random.bounded(10));
+                    if (what < 5)
+                        t = keys.at(int(random.bounded(qsizetype(keys.size()))));
+                    else if (what < 7)
+                        t = QStringLiteral("click") + somewhere();
+                    else if (what == 7)
+                        t = QStringLiteral("dclick") + somewhere();
+                    else if (what == 8)
+                        t = QStringLiteral("wheel") + somewhere();
+                    else
+                        t = QStringLiteral("menu:") + menu.at(int(random.bounded(qsizetype(menu.size()))));
+                }
+                done << t;
+                ++actions;
+                if (const QString diff = act(d, t); !diff.isEmpty()) {
+                    faults << QStringLiteral("%1 -- %2").arg(done.join(QLatin1Char(' ')), diff);
+                    break;
+                }
+                if (m_answers->count() > 100)
+                    m_answers->clear();
+            }
+        }
+        qInfo("%d actions", actions);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // Every key the toolkit names, alone and with Shift, Ctrl, Alt and Ctrl+Shift, and a paste by
@@ -548,8 +808,7 @@ private slots:
         QFETCH(int, startPart);
         QFETCH(QString, prefix);
         const QString pasted = QStringLiteral("1-2");
-        QGuiApplication::clipboard()->setText(pasted);
-        QGuiApplication::clipboard()->setText(pasted, QClipboard::Selection);
+        setClipboards(pasted);
         QDateTimeEdit *box = boxOf(kind);
         const DateModel model(modelBox(kind, shown, pasted));
         DateModelState from = model.start(startPart);
@@ -585,7 +844,7 @@ private slots:
                                                   {"Copy", "Ctrl+C"},         {"Paste", "Ctrl+V"}, {"Delete", "Ctrl+X"},
                                                   {"Select All", "Ctrl+A"},   {"Step up", "Up"},   {"Step down", "Down"}};
         for (const auto &[action, key] : menu)
-            trials.append({QStringLiteral("the menu's ") + action, [box, action] { chooseFromMenu(box, action); }, testsupport::dateKey(key)});
+            trials.append({QStringLiteral("the menu's ") + action, [box, action] { testsupport::chooseFromDateMenu(box, action); }, testsupport::dateKey(key)});
 
         QStringList faults;
         QStringList names;
@@ -622,6 +881,58 @@ private slots:
         }
         qInfo("%lld tried", qint64(trials.size()));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every key the toolkit names with every combination of the modifiers it defines (Shift, Ctrl,
+    // Alt, Meta, Keypad, GroupSwitch: Ctrl+Alt as AltGr sends it on many keyboards, Meta, a key of
+    // the keypad with Ctrl), from a state the clerk's typing leaves (put back into the box as it
+    // was, without its history): the box does what the model does, and what the model does not
+    // name leaves the parts, the caret and the date as they were.
+    void everyModifier_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QDateTime>("shown");
+        QTest::addColumn<int>("startPart");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("date, 3 typed") << Kind::Date << QDateTime(QDate(2026, 11, 30), QTime()) << 0 << "3";
+        QTest::newRow("date and time, hour typed") << Kind::DateTime << QDateTime(QDate(2026, 12, 16), QTime(11, 41)) << 3 << "1";
+        QTest::newRow("birth, 3 typed") << Kind::Birth << QDateTime(QDate(1985, 11, 14), QTime()) << 0 << "3";
+    }
+    void everyModifier()
+    {
+        const QString pasted = QStringLiteral("1-2");
+        setClipboards(pasted);
+        const std::optional<Came> came = cameToTheRow(pasted);
+        QVERIFY(came);
+        const auto &[box, kind, model, start] = *came;
+        QFETCH(QString, prefix);
+        DateModelState from = start;
+        const QString typed = pressedAsTheModel(box, model, from, keysNamed(prefix));
+        QVERIFY2(typed.isEmpty(), qPrintable(typed));
+        from.back.clear();
+        from.ahead.clear();
+        from.run = false;
+        Walk w{box, &model, {}, {}, {}, 0};
+        const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+        const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier,
+                                             Qt::KeypadModifier, Qt::GroupSwitchModifier};
+        for (int i = 0; i < keys.keyCount(); ++i) {
+            const auto key = Qt::Key(keys.value(i));
+            // The menu key opens the context menu, tried by its actions in everyKeyAndEvent.
+            if (key == Qt::Key_unknown || key == Qt::Key_Menu)
+                continue;
+            for (int combination = 0; combination < 1 << std::size(each); ++combination) {
+                Qt::KeyboardModifiers m;
+                for (int b = 0; b < int(std::size(each)); ++b)
+                    if (combination & (1 << b))
+                        m |= each[b];
+                w.keys << testsupport::keyOf(key, m);
+            }
+        }
+        QList<DateModelKey> sequence;
+        walk(w, from, sequence, 1);
+        qInfo("%lld keys pressed", w.pressed);
+        QVERIFY2(w.faults.isEmpty(), qPrintable(w.faults.join(QLatin1Char('\n'))));
     }
 
     // A window's shortcut leaves the box first, as a click on its button does: the parts are read
