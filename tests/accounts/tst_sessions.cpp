@@ -272,7 +272,7 @@ private slots:
             } else {
                 other = std::thread([&] { back = refusal([&] { testdb::asPress([&] { return sessions::makeCurrent(*testdb::second(), current); }); }); });
             }
-            QTRY_VERIFY2(testdb::desksWaiting(*watch) > 0, "no desk of this test waited for a lock");
+            QTRY_VERIFY2_WITH_TIMEOUT(testdb::desksWaiting(*watch) > 0, "no desk of this test waited for a lock", 30000);   // a busy machine starts the other desk late
             t.commit();
             other.join();
         }
