@@ -1,5 +1,6 @@
 #include "keptoutcomes.h"
 
+#include "core/clock.h"
 #include "core/writepass.h"
 #include "database/schema.h"
 #include "db.h"
@@ -8,6 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <utility>
@@ -99,6 +104,21 @@ private:
     int m_before = -1;
 };
 
+// The file the program kept its outcomes in before, under the path or server the database was
+// reached by.
+QString earlierFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("kept-outcomes.json"));
+}
+
+QString earlierName(db::Connection &c)
+{
+    const db::Settings &s = c.settings();
+    if (c.isSQLite())
+        return QStringLiteral("file:") + QFileInfo(s.file).absoluteFilePath();
+    return QStringLiteral("server:%1:%2/%3").arg(s.host).arg(s.port).arg(s.database);
+}
+
 int &retryInterval()
 {
     static int ms = 5000;
@@ -120,6 +140,8 @@ KeptOutcomes::KeptOutcomes() : m_before(running())
     m_retry.setInterval(retryInterval());
     connect(&m_retry, &QTimer::timeout, this, &KeptOutcomes::retry);
     openStore(true, false);
+    if (QFileInfo::exists(earlierFile()))
+        m_retry.start();
     try {
         if (m_store && m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome")).toInt() > 0)
             m_retry.start();
@@ -277,6 +299,50 @@ bool KeptOutcomes::keep(db::Connection &c, const ClaimedRow &row, Finish f, cons
     return false;
 }
 
+void KeptOutcomes::takeEarlierFile(db::Connection &c)
+{
+    QFile f(earlierFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QJsonArray all = QJsonDocument::fromJson(f.readAll()).array();
+    f.close();
+    const QString mine = earlierName(c);
+    QJsonArray rest;
+    QList<QJsonObject> taken;
+    for (const QJsonValue &v : all) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QLatin1String("database")).toString() == mine)
+            taken << o;
+        else
+            rest << o;
+    }
+    if (taken.isEmpty())
+        return;
+    const QString database = identity(c);
+    db::Connection *s = database.isEmpty() ? nullptr : store(true);
+    if (!s)
+        return;     // taken at a later try
+    db::Transaction t(*s);
+    for (const QJsonObject &o : std::as_const(taken)) {
+        const QString finish = o.value(QLatin1String("finish")).toString();
+        for (const char *name : kFinishNames)
+            if (finish == QLatin1String(name))
+                // It kept no time: it was written with the time it was written at.
+                s->exec(QStringLiteral("INSERT INTO KeptOutcome (DatabaseId, SrNo, Token, Finish, FinishedAt) VALUES (?, ?, ?, ?, ?)"),
+                        {database, o.value(QLatin1String("row")).toString().toLongLong(), o.value(QLatin1String("token")).toString(),
+                         finish, db::now()});
+    }
+    t.commit();
+    // Only once the store holds them (taken twice, the second finds its row no longer held).
+    if (rest.isEmpty()) {
+        QFile::remove(earlierFile());
+        return;
+    }
+    QSaveFile left(earlierFile());
+    if (left.open(QIODevice::WriteOnly) && left.write(QJsonDocument(rest).toJson(QJsonDocument::Compact)) >= 0)
+        left.commit();
+}
+
 QList<KeptOutcomes::Kept> KeptOutcomes::keptFor(const QString &database, const QString &orOn)
 {
     QList<Kept> out;
@@ -319,6 +385,7 @@ bool KeptOutcomes::write(db::Connection &c)
         return false;
     const db::WritePass own;
     try {
+        takeEarlierFile(c);
         // Nothing asked of the database while nothing waits for it (a sender runs every few seconds,
         // and says itself when the database does not answer).
         const QString known = m_identities.value(c.connectionName());

@@ -68,6 +68,8 @@ private:
     QList<Kept> keptFor(const QString &database, const QString &orOn);
     void forget(const Kept &k);
     QString identity(db::Connection &c);
+    // Moves what the earlier version's file kept for c's database into the store.
+    void takeEarlierFile(db::Connection &c);
     void retry();
 
     std::unique_ptr<db::Connection> m_store;

@@ -17,6 +17,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -821,6 +825,38 @@ private slots:
         QCOMPARE(rowStates(), QStringList{"new 1 10"});
         QCOMPARE(arrivedBodies(*fake), (QStringList{"old", "new 1"}));
         QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
+    }
+
+    // What the program's earlier version kept in its own file, under the path or server it reached
+    // the database by, is written as it was kept; the file keeps only another database's.
+    void earlierFileTaken()
+    {
+        queueTexts(gConnection(), QStringLiteral("text"), 2);
+        sms::ClaimedRow held;
+        QVERIFY(testdb::asPress([&] { return sms::claimNext(gConnection(), Sim, &held); }));
+        smsfixtures::quitProgram();
+        const db::Settings s = testdb::currentSettings();
+        const QString mine = gConnection().isSQLite()
+            ? QStringLiteral("file:") + QFileInfo(s.file).absoluteFilePath()
+            : QStringLiteral("server:%1:%2/%3").arg(s.host).arg(s.port).arg(s.database);
+        const QJsonObject other{{"database", "server:elsewhere:5432/hotel"}, {"row", "1"}, {"token", "t"}, {"finish", "failed"}};
+        const QString earlier = QFileInfo(sms::KeptOutcomes::filePath()).absoluteDir().filePath(QStringLiteral("kept-outcomes.json"));
+        const auto gone = qScopeGuard([&] { QFile::remove(earlier); });
+        {
+            QFile f(earlier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QJsonDocument(QJsonArray{QJsonObject{{"database", mine}, {"row", QString::number(held.srNo)}, {"token", held.token},
+                                                          {"finish", "sent"}},
+                                             other})
+                        .toJson(QJsonDocument::Compact));
+        }
+        smsfixtures::startProgram();
+        runOnce(*gw);
+        QCOMPARE(rowStates(), (QStringList{"text 1 10", "text 2 10"}));
+        QCOMPARE(arrivedBodies(*fake), QStringList{"text 2"});
+        QFile f(earlier);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(f.readAll()).array(), QJsonArray{other});
     }
 
     // SQLite: while another program holds the file, the keeper's try waits a moment, not the
