@@ -10,7 +10,10 @@ if ! bash scripts/checkdeps.sh; then
   echo "(not failing the run outside CI)"
 fi
 export QT_QPA_PLATFORM=offscreen
-# ctest's limit per program governs; a loaded machine can stretch one test function past QtTest's 5 minutes.
+# The limits are cmake's (cmake/Marlo.cmake, tests/writers/CMakeLists.txt), set per test, and those
+# win over the two here: 600 s a test program and 120 s a test function (a row of its table), the
+# walks of tst_writers 3000 s a part and 900 s a function. These two reach only the few checks cmake
+# gives no limit (layering, the link checks, the script checks).
 export QTEST_FUNCTION_TIMEOUT=900000
 runtimedir=""
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

@@ -153,7 +153,7 @@ private slots:
         QSettings().setValue(QStringLiteral("SC/DSG"), 1);
         open();
         QVERIFY(w->gateway().connectPort(fake->slavePath()));
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), testsupport::readyWithin);
         QTRY_VERIFY(fake->messages().isEmpty());
         clickNode(QStringLiteral("11:"));
         QTRY_COMPARE(gridColumn(1), QStringList{"03007654321"});   // after the SIM is read again
@@ -235,7 +235,7 @@ private slots:
         const qint64 foreign = row(Sim, QStringLiteral("+923005550002"), morning, 1, 0, 1);
         addPort(fake->slavePath(), true);
         open();
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), testsupport::readyWithin);
         MessageAnswerer answers;
         child<QPushButton>("Cmd_ResendFailed")->click();
         QCOMPARE(answers.texts(), (QStringList{"Are you sure want to resend failed sms ",
@@ -259,7 +259,7 @@ private slots:
         }
         addPort(fake->slavePath(), true);
         open();
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), testsupport::readyWithin);
         MessageAnswerer answers;
         answers.push(QMessageBox::Yes);
         answers.push(QMessageBox::No);

@@ -25,7 +25,7 @@ class TestModemLink : public QObject {
         Reply got;
         bool done = false;
         start([&](const Reply &r) { got = r; done = true; });
-        if (!QTest::qWaitFor([&] { return done; }, 5000))
+        if (!QTest::qWaitFor([&] { return done; }, testsupport::readyWithin))
             qWarning("no reply");
         return got;
     }

@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(child<QComboBox>("dbc_From")->currentText(), Sim);
         // The seven steps and the listing (in PDU mode, asked again before it, and the SIM's
         // identity) reach the modem; its answers reach the log.
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), testsupport::readyWithin);
         QCOMPARE(fake->commandTexts().size(), 10);
         QVERIFY(child<QPlainTextEdit>("txt_Buffer_1st")->toPlainText().contains(QLatin1String("OK")));
     }
@@ -339,7 +339,7 @@ private slots:
         sms::SmsGateway::Timing t = w->gateway().timing();
         t.outboxFirstMs = t.outboxMs = 3600 * 1000;
         w->gateway().setTiming(t);
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), testsupport::readyWithin);
         child<QCheckBox>("Chk_DirectSend")->setChecked(direct);
         child<QLineEdit>("txt_Range")->setText(QStringLiteral("2"));
         FakeModem::Message received;
@@ -416,7 +416,7 @@ private slots:
         sms::SmsGateway::Timing t = w->gateway().timing();
         t.outboxFirstMs = t.outboxMs = 3600 * 1000;
         w->gateway().setTiming(t);
-        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->gateway().initialised(), testsupport::readyWithin);
 
         std::unique_ptr<db::Connection> admin(db::Connection::open(db::Settings::postgresFromKeywords(qEnvironmentVariable("MARLO_TEST_PG"))));
         const QString name = gConnection().scalar(QStringLiteral("SELECT current_database()")).toString();
@@ -508,7 +508,7 @@ private slots:
             sms::SmsGateway::Timing t = w->gateway().timing();
             t.outboxFirstMs = t.outboxMs = 3600 * 1000;     // the sender runs when the test says
             w->gateway().setTiming(t);
-            QVERIFY(QTest::qWaitFor([&] { return w->gateway().initialised(); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return w->gateway().initialised(); }, testsupport::readyWithin));
         };
         openConnected();
         child<QComboBox>("dbc_To")->setEditText(QStringLiteral("03005550000"));

@@ -1094,7 +1094,7 @@ private slots:
             QSignalSpy done(&g, &SmsGateway::inboxFinished);
             g.readInbox();
             QVERIFY(done.wait(5000));
-            QVERIFY(QTest::qWaitFor([&] { return !g.link().busy(); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return !g.link().busy(); }, testsupport::readyWithin));
         };
         // Each desk's entry stored and its delete lost, its place kept under the gateway's number.
         for (FakeModem *modem : {fake, &fakeB}) {
@@ -1241,7 +1241,7 @@ private slots:
                 QSignalSpy done(&gatewayOf(desk), &SmsGateway::inboxFinished);
                 gatewayOf(desk).readInbox();
                 QVERIFY(done.wait(5000));
-                QVERIFY(QTest::qWaitFor([&] { return !gatewayOf(desk).link().busy(); }, 5000));
+                QVERIFY(QTest::qWaitFor([&] { return !gatewayOf(desk).link().busy(); }, testsupport::readyWithin));
                 for (const QString &d : std::as_const(lost))
                     modemOf(desk).clearAnswer(d);
                 lost.clear();

@@ -54,11 +54,12 @@ struct State {
 
     void dropTemplate()
     {
-        if (pgTemplate.isEmpty())
-            return;
-        const QString name = pgTemplate;
-        pgTemplate.clear();
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        if (!pgTemplate.isEmpty()) {
+            const QString name = pgTemplate;
+            pgTemplate.clear();
+            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        }
+        closeAdmin();
     }
 
     QString tempDir()
@@ -74,25 +75,50 @@ struct State {
     }
 
     // The server's administration (databases made and dropped) is none of the program's: a
-    // driver's connection of its own beside the layer's, outside its read-only sessions.
-    void adminExec(const QString &sql)
+    // driver's connection of its own beside the layer's, outside its read-only sessions. One for
+    // the whole run: a session started for each statement cost the server more than the statement.
+    QString adminName;
+
+    QSqlDatabase admin()
     {
+        if (!adminName.isEmpty())
+            return QSqlDatabase::database(adminName, false);
         const std::unique_ptr<db::Connection> server(db::Connection::open(pgServer()));
         const QString name = uniqueName(QStringLiteral("admin"));
-        QString failure;
-        {
-            QSqlDatabase admin = QSqlDatabase::cloneDatabase(server->database(), name);
-            if (!admin.open()) {
-                failure = admin.lastError().text();
-            } else {
-                QSqlQuery q(admin);
-                if (!q.exec(sql))
-                    failure = q.lastError().text();
-            }
+        QSqlDatabase made = QSqlDatabase::cloneDatabase(server->database(), name);
+        if (!made.open()) {
+            const QString failure = made.lastError().text();
+            made = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw db::Error(failure, QString());
         }
-        QSqlDatabase::removeDatabase(name);
-        if (!failure.isEmpty())
-            throw db::Error(failure, sql);
+        adminName = name;
+        return made;
+    }
+
+    void closeAdmin()
+    {
+        if (adminName.isEmpty())
+            return;
+        QSqlDatabase::database(adminName, false).close();
+        QSqlDatabase::removeDatabase(adminName);
+        adminName.clear();
+    }
+
+    // A failure is tried once more on a new session: the server may have ended the old one.
+    void adminExec(const QString &sql)
+    {
+        QString failure;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            {
+                QSqlQuery q(admin());
+                if (q.exec(sql))
+                    return;
+                failure = q.lastError().text();
+            }
+            closeAdmin();
+        }
+        throw db::Error(failure, sql);
     }
 
     void dropCurrent()
@@ -161,9 +187,11 @@ struct State {
             }
             pgTemplate = name;
         }
+        // The server copies the template's files rather than writing each page through its log:
+        // about a third of the CPU on the test cluster (wal_level=minimal, scripts/pgcluster.sh).
         const QString name = uniqueName(QStringLiteral("t"));
-        adminExec(withSchema ? QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, pgTemplate)
-                             : QStringLiteral("CREATE DATABASE %1").arg(name));
+        adminExec(withSchema ? QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY = FILE_COPY").arg(name, pgTemplate)
+                             : QStringLiteral("CREATE DATABASE %1 STRATEGY = FILE_COPY").arg(name));
         currentPgName = name;
         s.database = name;
         return open(s);

@@ -3,6 +3,7 @@
 // a server (MARLO_TEST_PG="host=... port=... user=...").
 #include "db.h"
 #include "core/writepass.h"
+#include "ready.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -2080,7 +2080,7 @@ class TestWriters : public QObject {
             return nullptr;
         main->activateWindow();
         // The board opens at the main window's first activation.
-        return QTest::qWaitFor([main] { return main->firstActivationDone(); }, 5000) ? main : nullptr;
+        return QTest::qWaitFor([main] { return main->firstActivationDone(); }, testsupport::readyWithin) ? main : nullptr;
     }
 
 private slots:
