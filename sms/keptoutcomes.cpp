@@ -301,12 +301,17 @@ bool KeptOutcomes::keep(db::Connection &c, const ClaimedRow &row, Finish f, cons
 
 void KeptOutcomes::takeEarlierFile(db::Connection &c)
 {
-    QFile f(earlierFile());
-    if (!f.open(QIODevice::ReadOnly))
+    // Once for each database this run reaches: the file only loses entries after that.
+    const QString mine = earlierName(c);
+    if (m_earlierTaken.contains(mine))
         return;
+    QFile f(earlierFile());
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_earlierTaken.insert(mine);
+        return;
+    }
     const QJsonArray all = QJsonDocument::fromJson(f.readAll()).array();
     f.close();
-    const QString mine = earlierName(c);
     QJsonArray rest;
     QList<QJsonObject> taken;
     for (const QJsonValue &v : all) {
@@ -316,8 +321,10 @@ void KeptOutcomes::takeEarlierFile(db::Connection &c)
         else
             rest << o;
     }
-    if (taken.isEmpty())
+    if (taken.isEmpty()) {
+        m_earlierTaken.insert(mine);
         return;
+    }
     const QString database = identity(c);
     db::Connection *s = database.isEmpty() ? nullptr : store(true);
     if (!s)
@@ -333,6 +340,7 @@ void KeptOutcomes::takeEarlierFile(db::Connection &c)
                          finish, db::now()});
     }
     t.commit();
+    m_earlierTaken.insert(mine);
     // Only once the store holds them (taken twice, the second finds its row no longer held).
     if (rest.isEmpty()) {
         QFile::remove(earlierFile());

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <memory>
 
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<db::Connection> m_store;
     QList<Kept> m_unstored;
     QHash<QString, QString> m_identities;   // by connection name
+    QSet<QString> m_earlierTaken;           // the databases the earlier file was read for
     QString m_startProblem;
     QTimer m_retry;
     KeptOutcomes *m_before;     // current() again once this one ends
