@@ -481,7 +481,9 @@ QString backupFolder()
     const QString configured = QSettings().value(FolderKey).toString().trimmed();
     if (!configured.isEmpty())
         return configured;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Backups"));
+    // Beside the data folder, not in it: a dialog looking for a backup never lists the live files.
+    const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return QDir::cleanPath(data.absoluteFilePath(QStringLiteral("../%1 Backups").arg(data.dirName())));
 }
 
 void setBackupFolder(const QString &folder)
