@@ -19,10 +19,12 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -115,6 +117,45 @@ class LiveFiles : public QObject {
         });
     }
 
+    // Opens the dialog as its press does, over the data folder or the backups folder; true when it
+    // listed the folder before it was cancelled.
+    bool openOver(const QString &dialog, bool dataFolder)
+    {
+        const QString folder = dataFolder ? data : backup::backupFolder();
+        bool seen = false;
+        whenItOpens(folder, &seen);
+        if (dialog == QLatin1String("restore's Browse")) {
+            frm_RestoreDB w;
+            w.show();
+            if (dataFolder)
+                w.findChild<QLineEdit *>(QStringLiteral("File"))->setText(data + QStringLiteral("/chosen.bak"));
+            w.findChild<QPushButton *>(QStringLiteral("cmd_Browse"))->click();
+        } else if (dialog == QLatin1String("open a file")) {
+            ui::openFileName(nullptr, QStringLiteral("Open Image File...."), folder, QStringLiteral("Image Files (*.jpg)"));
+        } else if (dialog == QLatin1String("save a file")) {
+            ui::getSaveFileName(nullptr, QStringLiteral("Export"), folder + QStringLiteral("/report.pdf"), QStringLiteral("PDF (*.pdf)"));
+        } else {
+            QPrinter printer;
+            ui::execPrintDialog(printer, nullptr);
+        }
+        return seen;
+    }
+
+    // Another copy of the program on the file (this test's program, started again): it reads the
+    // file and ends, or tells how many rows of `note` it finds.
+    static int anotherCopy(const QString &file, const QString &note = {})
+    {
+        QProcess copy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARLO_COPY_OF"), file);
+        env.insert(QStringLiteral("MARLO_COPY_COUNTS"), note);
+        copy.setProcessEnvironment(env);
+        copy.start(QCoreApplication::applicationFilePath(), {});
+        if (!copy.waitForFinished(30000) || copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0)
+            return -1;
+        return copy.readAllStandardOutput().trimmed().toInt();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -172,27 +213,64 @@ private slots:
         for (const QString &f : liveFiles())
             QVERIFY2(!before.value(inodeOf(f)).isEmpty(), qPrintable(f + QStringLiteral(" holds no lock to begin with")));
 
-        bool seen = false;
-        whenItOpens(folder, &seen);
-        if (dialog == QLatin1String("restore's Browse")) {
-            frm_RestoreDB w;
-            w.show();
-            if (dataFolder)
-                w.findChild<QLineEdit *>(QStringLiteral("File"))->setText(data + QStringLiteral("/chosen.bak"));
-            w.findChild<QPushButton *>(QStringLiteral("cmd_Browse"))->click();
-        } else if (dialog == QLatin1String("open a file")) {
-            ui::openFileName(nullptr, QStringLiteral("Open Image File...."), folder, QStringLiteral("Image Files (*.jpg)"));
-        } else if (dialog == QLatin1String("save a file")) {
-            ui::getSaveFileName(nullptr, QStringLiteral("Export"), folder + QStringLiteral("/report.pdf"), QStringLiteral("PDF (*.pdf)"));
-        } else {
-            QPrinter printer;
-            ui::execPrintDialog(printer, nullptr);
-        }
+        const bool seen = openOver(dialog, dataFolder);
         QVERIFY2(seen, "the dialog did not list the folder");
         for (const QString &f : liveFiles())
             QCOMPARE(ourLocks().value(inodeOf(f)), before.value(inodeOf(f)));
     }
+
+    // A second copy on the folder ends while the first still has the file open: SQLite's own rule
+    // leaves the first's write-ahead log to it, so a save the first makes afterwards is in the file
+    // for every reader. It holds only while the first keeps its locks, a file dialog opened or not.
+    void aSecondCopyLeavesWhatTheFirstUses_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("no dialog") << QString();
+        QTest::newRow("the restore's Browse over the data folder") << QStringLiteral("restore's Browse");
+        QTest::newRow("the print dialog's file name in the data folder") << QStringLiteral("print dialog");
+    }
+    void aSecondCopyLeavesWhatTheFirstUses()
+    {
+        QFETCH(QString, dialog);
+        const QString file = data + QStringLiteral("/marlo.db");
+        const QString note = QStringLiteral("saved after the second copy ended: ") + QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(database->scalar(QStringLiteral("SELECT COUNT(*) FROM Kept")).toInt() > 0);
+        if (!dialog.isEmpty())
+            QVERIFY(openOver(dialog, true));
+        QCOMPARE(anotherCopy(file), 0);
+        QVERIFY(QFileInfo::exists(file + QStringLiteral("-wal")));
+        QVERIFY(QFileInfo::exists(file + QStringLiteral("-shm")));
+        {
+            const testdb::FixtureWrite fixture;
+            database->exec(QStringLiteral("INSERT INTO Kept (Note) VALUES (?)"), {note});
+        }
+        QCOMPARE(anotherCopy(file, note), 1);
+    }
 };
 
-MARLO_TEST_MAIN(LiveFiles)
+// Started again as another copy of the program (MARLO_COPY_OF names the file): it opens the file,
+// reads it, writes how many rows hold MARLO_COPY_COUNTS, and ends, closing it.
+int main(int argc, char **argv)
+{
+    if (const QString file = qEnvironmentVariable("MARLO_COPY_OF"); !file.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        testdb::guardAsTheProgram();
+        try {
+            const std::unique_ptr<db::Connection> c(db::Connection::open(db::Settings{QStringLiteral("QSQLITE"), file},
+                                                                         QStringLiteral("copy")));
+            const int n = c->scalar(QStringLiteral("SELECT COUNT(*) FROM Kept WHERE Note = ?"),
+                                    {qEnvironmentVariable("MARLO_COPY_COUNTS")}).toInt();
+            QTextStream(stdout) << n << Qt::endl;
+        } catch (const db::Error &e) {
+            QTextStream(stderr) << e.message() << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
+    QApplication app(argc, argv);
+    testdb::guardAsTheProgram();
+    LiveFiles test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_livefiles.moc"
