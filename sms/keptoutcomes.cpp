@@ -387,7 +387,7 @@ void KeptOutcomes::forget(const Kept &k)
     }
 }
 
-bool KeptOutcomes::write(db::Connection &c)
+bool KeptOutcomes::write(db::Connection &c, std::optional<db::Error> *refused)
 {
     if (c.inTransaction())
         return false;
@@ -411,7 +411,9 @@ bool KeptOutcomes::write(db::Connection &c)
             finishClaim(c, k.row, k.finish, k.when);
             forget(k);
         }
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        if (refused)
+            refused->emplace(e);
         return false;
     }
     return true;

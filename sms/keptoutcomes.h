@@ -10,6 +10,7 @@
 // on the folder keeps and writes outcomes there without erasing another's, and a write that fails
 // (a full disk) leaves what was kept before. Its waits are short, so the program's thread is never
 // held long.
+#include "db.h"
 #include "smsqueue.h"
 
 #include <QDateTime>
@@ -19,8 +20,7 @@
 #include <QSet>
 #include <QTimer>
 #include <memory>
-
-namespace db { class Connection; }
+#include <optional>
 
 namespace sms {
 
@@ -46,8 +46,8 @@ public:
     // Writes each outcome kept for c's database (by any copy of the program), in order, under a
     // pass of its own; false when the database refused one (it and those after it stay kept). A
     // row no longer held under its token (deleted, given up by a desk, its number taken by another
-    // message since) takes nothing, and the outcome is forgotten.
-    bool write(db::Connection &c);
+    // message since) takes nothing, and the outcome is forgotten. What refused it, in `refused`.
+    bool write(db::Connection &c, std::optional<db::Error> *refused = nullptr);
     int waiting(db::Connection &c);
     // How often every keeper tries on its own while one waits (every few seconds).
     static void setRetryMs(int ms);

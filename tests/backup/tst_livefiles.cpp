@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,7 +59,6 @@ quint64 inodeOf(const QString &file)
 
 class LiveFiles : public QObject {
     Q_OBJECT
-    QTemporaryDir home;
     QString data;
     std::unique_ptr<db::Connection> database, kept;
 
@@ -159,14 +159,15 @@ class LiveFiles : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(home.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("share"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
         QCoreApplication::setOrganizationName(QStringLiteral("MarloTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_livefiles"));
         ui::installFileDialogGuard();
         data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        QVERIFY(data.startsWith(home.path()));
+        // The test program's own folders, never the user's nor another run's.
+        const QString home = qEnvironmentVariable("MARLO_TEST_HOME");
+        QVERIFY(!home.isEmpty() && QDir::homePath() == home);
+        for (const QString &own : {data, QSettings().fileName(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation)})
+            QVERIFY2(own.startsWith(home + QLatin1Char('/')), qPrintable(own));
         QVERIFY(db::makePrivateFolder(data));
         // Both files made, as the program makes them.
         init();

@@ -887,18 +887,29 @@ private slots:
     }
 
     // A write the database refuses ends the run: after a restore on another desk nothing goes
-    // out (the desk is told once, not at every run); when a sent message cannot be marked, the
-    // run stops there. Once the desk writes again, the mark is written and the rest go, each once.
+    // out (the desk is told once, not at every run, in the guard's words whether an outcome was
+    // kept or not); when a sent message cannot be marked, the run stops there. Once the desk
+    // writes again, the mark is written and the rest go, each once.
     void refusedWriteEndsTheRun_data()
     {
         QTest::addColumn<bool>("restored");
         QTest::addColumn<int>("sentBefore");
-        QTest::newRow("restored on another desk") << true << 0;
-        QTest::newRow("the mark refused") << false << 1;
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("restored on another desk") << true << 0 << false;
+        QTest::newRow("the mark refused") << false << 1 << false;
+        QTest::newRow("restored on another desk, an outcome kept") << true << 0 << true;
     }
     void refusedWriteEndsTheRun()
     {
         QFETCH(bool, restored);
+        QFETCH(bool, kept);
+        if (kept) {
+            refuseSentMarks();
+            sendNow(QStringLiteral("kept"));
+            allowSentMarks();
+            QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 1);
+        }
+        const int sentAlready = cmgsCount();
         queueTexts(gConnection(), QStringLiteral("text"), 3);
         if (restored) {
             schema::watchRestores(gConnection());            // as the login does
@@ -909,7 +920,7 @@ private slots:
         QSignalSpy problems(gw, &SmsGateway::problem);
         runOnce(*gw);
         runOnce(*gw);
-        QTEST(cmgsCount(), "sentBefore");
+        QTEST(cmgsCount() - sentAlready, "sentBefore");
         QCOMPARE(problems.count(), 1);
         // The restore guard's own words: only a new login lets the desk write again.
         if (restored)
@@ -922,8 +933,10 @@ private slots:
             allowSentMarks();
         for (int run = 0; run < 3 && queued() > 0; ++run)
             runOnce(*gw);
-        QCOMPARE(arrivedBodies(*fake), (QStringList{"text 1", "text 2", "text 3"}));
-        QCOMPARE(rowStates(), (QStringList{"text 1 10", "text 2 10", "text 3 10"}));
+        const QStringList bodies{"text 1", "text 2", "text 3"}, states{"text 1 10", "text 2 10", "text 3 10"};
+        QCOMPARE(arrivedBodies(*fake), kept ? QStringList{QStringLiteral("kept")} + bodies : bodies);
+        QCOMPARE(rowStates(), kept ? QStringList{QStringLiteral("kept 10")} + states : states);
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
     }
 };
 
