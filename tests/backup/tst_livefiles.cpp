@@ -162,12 +162,16 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("MarloTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_livefiles"));
         ui::installFileDialogGuard();
-        data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         // The test program's own folders, never the user's nor another run's.
         const QString home = qEnvironmentVariable("MARLO_TEST_HOME");
         QVERIFY(!home.isEmpty() && QDir::homePath() == home);
-        for (const QString &own : {data, QSettings().fileName(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation)})
+        for (const QString &own : {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), QSettings().fileName(),
+                                   QStandardPaths::writableLocation(QStandardPaths::CacheLocation)})
             QVERIFY2(own.startsWith(home + QLatin1Char('/')), qPrintable(own));
+        // A data folder no hidden folder hides, as a file named in the settings may be: a name typed
+        // into a completer reaches it.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/share")));
+        data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QVERIFY(db::makePrivateFolder(data));
         // Both files made, as the program makes them.
         init();
@@ -218,6 +222,33 @@ private slots:
         QVERIFY2(seen, "the dialog did not list the folder");
         for (const QString &f : liveFiles())
             QCOMPARE(ourLocks().value(inodeOf(f)), before.value(inodeOf(f)));
+    }
+
+    // A live file chosen in the restore's Browse is refused before anything reads it: a copy of
+    // it would take the locks away as a dialog would.
+    void restoringALiveFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the database") << QStringLiteral("marlo.db");
+        QTest::newRow("its write-ahead log") << QStringLiteral("marlo.db-wal");
+        QTest::newRow("the kept outcomes") << QFileInfo(sms::KeptOutcomes::filePath()).fileName();
+    }
+    void restoringALiveFileIsRefused()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(database->scalar(QStringLiteral("SELECT Note FROM Kept")).toString(), QStringLiteral("held"));
+        QCOMPARE(kept->scalar(QStringLiteral("SELECT Note FROM Kept")).toString(), QStringLiteral("held"));
+        const QMap<quint64, QStringList> before = ourLocks();
+        QString refused;
+        try {
+            backup::restoreDatabase(*database, data + QLatin1Char('/') + name);
+        } catch (const backup::Failure &f) {
+            refused = f.description;
+        }
+        for (const QString &f : liveFiles())
+            QCOMPARE(ourLocks().value(inodeOf(f)), before.value(inodeOf(f)));
+        QVERIFY2(refused.contains(QStringLiteral("is one the program is using")), qPrintable(refused));
+        QCOMPARE(database->scalar(QStringLiteral("SELECT COUNT(*) FROM Kept WHERE Note = 'held'")).toInt(), 1);
     }
 
     // A second copy on the folder ends while the first still has the file open: SQLite's own rule
