@@ -216,8 +216,9 @@ void KeptOutcomes::openStore(bool atStart, bool create)
     const QString aside = path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(path, aside);
     if (moved) {
-        QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
+        // Moved with it, never removed: another copy of the program may still have them open.
+        for (const QString &part : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::rename(path + part, aside + part);
     }
     if (atStart)
         m_startProblem = QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", is damaged (%2), "
