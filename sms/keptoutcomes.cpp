@@ -38,6 +38,17 @@ constexpr int kShortWaitMs = 250;
 
 QString shortWait() { return QStringLiteral("PRAGMA busy_timeout = %1").arg(kShortWaitMs); }
 
+// Every column this version reads and writes is there (a later version may name them otherwise).
+bool ofThisLayout(db::Connection &s)
+{
+    try {
+        s.query(QStringLiteral("SELECT Id, DatabaseId, SrNo, Token, Finish, FinishedAt FROM KeptOutcome WHERE 0 = 1"));
+        return true;
+    } catch (const db::Error &e) {
+        return !(e.message() + e.driverText()).contains(QLatin1String("no such column"), Qt::CaseInsensitive);
+    }
+}
+
 const QString kMakeTable = QStringLiteral(
     "CREATE TABLE KeptOutcome (Id INTEGER PRIMARY KEY, DatabaseId TEXT NOT NULL, SrNo INTEGER NOT NULL, "
     "Token TEXT NOT NULL, Finish TEXT NOT NULL, FinishedAt TEXT NOT NULL)");
@@ -191,8 +202,8 @@ void KeptOutcomes::openStore(bool atStart, bool create)
                 damage = QStringLiteral("its contents are cut short or garbled");
             else if (!m_store->tableExists(QStringLiteral("KeptOutcome")))
                 damage = QStringLiteral("it holds no kept outcomes");
-            else
-                m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome"));
+            else if (!ofThisLayout(*m_store))
+                damage = QStringLiteral("its layout is not the one this version reads");
         } catch (const db::Error &e) {
             m_store.reset();
             const QString said = e.message();
@@ -220,8 +231,7 @@ void KeptOutcomes::openStore(bool atStart, bool create)
         for (const QString &part : {QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::rename(path + part, aside + part);
     }
-    if (atStart)
-        m_startProblem = QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", is damaged (%2), "
+    (atStart ? m_startProblem : m_found) = QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", is damaged (%2), "
                                         "so what it held cannot be read. %3\nA message whose outcome it held stays held "
                                         "for an hour, then is marked failed as one that may have gone out: check those "
                                         "before you send them again.")
@@ -245,6 +255,25 @@ db::Connection *KeptOutcomes::store(bool create)
     if (!m_store)
         openStore(false, create);
     return m_store.get();
+}
+
+void KeptOutcomes::storeFailed()
+{
+    // Opened again as at the start: a file found damaged, or of another layout, is set aside and
+    // said; one only held by another program is tried again later.
+    m_store.reset();
+    openStore(false, false);
+}
+
+int KeptOutcomes::storedCount()
+{
+    try {
+        if (db::Connection *s = store())
+            return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome")).toInt();
+    } catch (const db::Error &) {
+        storeFailed();
+    }
+    return 0;
 }
 
 QString KeptOutcomes::identity(db::Connection &c)
@@ -280,7 +309,8 @@ bool KeptOutcomes::keep(db::Connection &c, const ClaimedRow &row, Finish f, cons
     if (k.database.isEmpty())
         k.database = unknownOn(c);
     m_retry.start();
-    if (k.database != unknownOn(c)) {
+    // Tried again once when the file was found damaged and set aside for a new one.
+    for (int tries = 0; tries < 2 && k.database != unknownOn(c); ++tries) {
         try {
             if (db::Connection *s = store(true)) {
                 const db::WritePass own;
@@ -293,6 +323,10 @@ bool KeptOutcomes::keep(db::Connection &c, const ClaimedRow &row, Finish f, cons
             }
         } catch (const db::Error &) {
             // What the file held before stays as it was.
+            const QString before = m_found;
+            storeFailed();
+            if (m_found == before)
+                break;
         }
     }
     k.id = 0;
@@ -355,15 +389,21 @@ void KeptOutcomes::takeEarlierFile(db::Connection &c)
 QList<KeptOutcomes::Kept> KeptOutcomes::keptFor(const QString &database, const QString &orOn)
 {
     QList<Kept> out;
-    if (db::Connection *s = store()) {
-        const Recordset rs = s->query(QStringLiteral(
-            "SELECT Id, SrNo, Token, Finish, FinishedAt FROM KeptOutcome WHERE DatabaseId = ? ORDER BY Id"), {database});
-        for (int i = 0; i < rs.rowCount(); ++i)
-            for (int f = 0; f < 4; ++f)
-                if (rs.text(i, QStringLiteral("Finish")) == QLatin1String(kFinishNames[f]))
-                    out << Kept{rs.integer(i, QStringLiteral("Id")), database,
-                                ClaimedRow{rs.integer(i, QStringLiteral("SrNo")), rs.text(i, QStringLiteral("Token")), {}, {}},
-                                Finish(f), rs.dateTime(i, QStringLiteral("FinishedAt"))};
+    try {
+        if (db::Connection *s = store()) {
+            const Recordset rs = s->query(QStringLiteral(
+                "SELECT Id, SrNo, Token, Finish, FinishedAt FROM KeptOutcome WHERE DatabaseId = ? ORDER BY Id"), {database});
+            for (int i = 0; i < rs.rowCount(); ++i)
+                for (int f = 0; f < 4; ++f)
+                    if (rs.text(i, QStringLiteral("Finish")) == QLatin1String(kFinishNames[f]))
+                        out << Kept{rs.integer(i, QStringLiteral("Id")), database,
+                                    ClaimedRow{rs.integer(i, QStringLiteral("SrNo")), rs.text(i, QStringLiteral("Token")), {}, {}},
+                                    Finish(f), rs.dateTime(i, QStringLiteral("FinishedAt"))};
+        }
+    } catch (const db::Error &) {
+        // The file's trouble is not the database's: what it holds waits, the rest is written.
+        out.clear();
+        storeFailed();
     }
     for (const Kept &k : std::as_const(m_unstored))
         if (k.database == database || k.database == orOn)
@@ -399,7 +439,7 @@ bool KeptOutcomes::write(db::Connection &c, std::optional<db::Error> *refused)
         // and says itself when the database does not answer).
         const QString known = m_identities.value(c.connectionName());
         const bool none = known.isEmpty()
-            ? m_unstored.isEmpty() && (!store() || m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome")).toInt() == 0)
+            ? m_unstored.isEmpty() && storedCount() == 0
             : keptFor(known, unknownOn(c)).isEmpty();
         if (none) {
             m_retry.stop();

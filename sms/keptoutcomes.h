@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace sms {
 
@@ -36,6 +37,9 @@ public:
     // What the start found wrong with the file (damaged and set aside, or not readable), in the
     // program's words; empty when nothing.
     QString startProblem() const { return m_startProblem; }
+    // What was found wrong with the file while the program runs (damaged, or of another layout,
+    // and set aside), in the program's words, once; empty when nothing.
+    QString takeProblem() { return std::exchange(m_found, QString()); }
 
     // Reads the identity of c's database while it answers (as a row is held), so that an outcome
     // kept when it does not belongs to it; false when it could not be read.
@@ -66,6 +70,9 @@ private:
     // there is none and `create` is false.
     db::Connection *store(bool create = false);
     void openStore(bool atStart, bool create);
+    // The file refused a read or a write: opened again, set aside when damaged.
+    void storeFailed();
+    int storedCount();
     QList<Kept> keptFor(const QString &database, const QString &orOn);
     void forget(const Kept &k);
     QString identity(db::Connection &c);
@@ -78,6 +85,7 @@ private:
     QHash<QString, QString> m_identities;   // by connection name
     QSet<QString> m_earlierTaken;           // the databases the earlier file was read for
     QString m_startProblem;
+    QString m_found;
     QTimer m_retry;
     KeptOutcomes *m_before;     // current() again once this one ends
 };

@@ -277,7 +277,12 @@ void SmsGateway::runOutbox()
     m_runSent = 0;
     const db::WritePass own;
     std::optional<db::Error> refused;
-    if (!KeptOutcomes::current().write(database(), &refused)) {
+    const bool written = KeptOutcomes::current().write(database(), &refused);
+    // Its file's own trouble stops nothing: said, and the queued messages still go.
+    const QString fileProblem = KeptOutcomes::current().takeProblem();
+    if (!fileProblem.isEmpty())
+        emit problem(fileProblem);
+    if (!written) {
         // The outcomes stay kept, their rows held so no desk sends them, and the run ends as any
         // the database refuses, said once: after a restore on another desk in the guard's words,
         // as when nothing was kept; otherwise unless the run's trouble was said already.

@@ -776,6 +776,45 @@ private slots:
         QCOMPARE(rowStates(), (QStringList{"kept 00", "kept after 10"}));
     }
 
+    // A file of kept outcomes found unreadable while the program runs (of another layout, as a
+    // later version may make it, or without its table) is set aside and said at the next sender run, which
+    // still sends what is queued; what it held waits for the hour rule.
+    void fileFoundUnreadableWhileRunning_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("another layout") << "layout";
+        QTest::newRow("its table gone") << "table";
+    }
+    void fileFoundUnreadableWhileRunning()
+    {
+        QFETCH(QString, damage);
+        refuseSentMarks();
+        sendNow(QStringLiteral("kept"));
+        allowSentMarks();
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 1);
+        const QString path = sms::KeptOutcomes::filePath();
+        {
+            // Another program's (or a later version's) change to the file.
+            const testdb::FixtureWrite fixture;
+            const std::unique_ptr<db::Connection> later(db::Connection::open(db::Settings{QStringLiteral("QSQLITE"), path}));
+            later->exec(damage == QLatin1String("layout") ? QStringLiteral("ALTER TABLE KeptOutcome RENAME COLUMN Token TO SendToken")
+                                                          : QStringLiteral("DROP TABLE KeptOutcome"));
+        }
+        queueTexts(gConnection(), QStringLiteral("text"), 2);
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        runOnce(*gw);
+        QCOMPARE(problems.count(), 1);
+        const QString said = problems.first().value(0).toString();
+        QVERIFY2(said.startsWith(QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", is damaged (")
+                                     .arg(QDir::toNativeSeparators(path))), qPrintable(said));
+        const QFileInfo file(path);
+        const QStringList aside = file.absoluteDir().entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+        QVERIFY2(aside.contains(file.fileName() + said.section(QStringLiteral("It was set aside as \""), 1).section(QLatin1Char('"'), 0, 0)
+                                    .section(file.fileName(), 1)), qPrintable(said));
+        QCOMPARE(arrivedBodies(*fake), (QStringList{"kept", "text 1", "text 2"}));
+        QCOMPARE(rowStates(), (QStringList{"kept 00", "text 1 10", "text 2 10"}));
+    }
+
     // An outcome kept as the database was reached under another name (a link to the file, a moved
     // file; localhost for 127.0.0.1) is the database's all the same, and a sent one keeps the time
     // the text went, not the time the database took it, hours later past midnight.
