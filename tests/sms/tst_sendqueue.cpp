@@ -925,6 +925,64 @@ private slots:
         QCOMPARE(rowStates(), QStringList{"kept 10"});
     }
 
+    // While another program holds the file of kept outcomes, a keep and a write-back each wait
+    // only a moment, not the database layer's whole wait: the box says at once that the outcome
+    // is not kept for the next start, and a sender run goes on. Once the file is let go, all is
+    // written.
+    void heldFileOfKeptOutcomes_data()
+    {
+        QTest::addColumn<bool>("keeping");
+        QTest::newRow("a keep") << true;
+        QTest::newRow("a write-back") << false;
+    }
+    void heldFileOfKeptOutcomes()
+    {
+        QFETCH(bool, keeping);
+        refuseSentMarks();
+        sendNow(QStringLiteral("kept"));
+        if (!keeping)
+            allowSentMarks();
+        queueTexts(gConnection(), QStringLiteral("text"), 1);
+        const testdb::FixtureWrite fixture;
+        const std::unique_ptr<db::Connection> holder(
+            db::Connection::open(db::Settings{QStringLiteral("QSQLITE"), sms::KeptOutcomes::filePath()}));
+        holder->begin();
+        holder->exec(QStringLiteral("UPDATE KeptOutcome SET Id = Id"));
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        // The longest the program's thread went without answering (a tick every 50 ms).
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(50);
+        connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+        sinceTick.start();
+        tick.start();
+        if (keeping)
+            sendNow(QStringLiteral("held"));
+        else
+            runOnce(*gw);
+        tick.stop();
+        longest = std::max(longest, sinceTick.elapsed());
+        // The layer's own wait is 10 s; the file's is a moment.
+        QVERIFY2(longest < 1500, qPrintable(QString::number(longest)));
+        if (keeping) {
+            QCOMPARE(problems.count(), 1);
+            QVERIFY2(problems.first().value(0).toString().endsWith(
+                         QStringLiteral("\nIt could not be kept for the next start: leave the program running until then.")),
+                     qPrintable(problems.first().value(0).toString()));
+        } else {
+            QCOMPARE(problems.count(), 0);
+            QCOMPARE(rowStates(), (QStringList{"kept 10", "text 1 10"}));
+        }
+        holder->rollback();
+        if (keeping)
+            allowSentMarks();
+        runOnce(*gw);
+        QTRY_COMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
+        const QStringList all{"kept 10", "text 1 10"};
+        QCOMPARE(rowStates(), keeping ? all + QStringList{QStringLiteral("held 10")} : all);
+    }
+
     // A write the database refuses ends the run: after a restore on another desk nothing goes
     // out (the desk is told once, not at every run, in the guard's words whether an outcome was
     // kept or not); when a sent message cannot be marked, the run stops there. Once the desk
