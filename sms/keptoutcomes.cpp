@@ -36,6 +36,9 @@ QString unknownOn(db::Connection &c) { return QStringLiteral("connection:") + c.
 // program that holds it before it tries again later.
 constexpr int kShortWaitMs = 250;
 
+// The least the PostgreSQL driver waits for a server as it connects.
+constexpr int kReconnectWaitS = 2;
+
 QString shortWait() { return QStringLiteral("PRAGMA busy_timeout = %1").arg(kShortWaitMs); }
 
 // Every column this version reads and writes is there (a later version may name them otherwise).
@@ -86,19 +89,25 @@ void makeStore(const QString &path)
         QFile::remove(made);
 }
 
-// The SQLite database's own wait, short while the keeper writes: a file held by another program
-// does not hold the program's thread for the whole of its usual wait; the keeper tries again later.
+// The database's own wait, short while the keeper writes: a file held by another program, or a
+// server that stops answering as the keeper connects again, does not hold the program's thread
+// for the whole of its usual wait; the keeper tries again later.
 class ShortWait {
 public:
     explicit ShortWait(db::Connection &c) : m_c(c)
     {
-        if (!c.isSQLite())
+        if (!c.isSQLite()) {
+            m_reconnectBefore = c.reconnectWait();
+            c.setReconnectWait(kReconnectWaitS);
             return;
+        }
         m_before = c.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
         c.query(shortWait());
     }
     ~ShortWait()
     {
+        if (!m_c.isSQLite())
+            m_c.setReconnectWait(m_reconnectBefore);
         if (m_before < 0)
             return;
         try {
@@ -113,6 +122,7 @@ public:
 private:
     db::Connection &m_c;
     int m_before = -1;
+    int m_reconnectBefore = 0;
 };
 
 // The file the program kept its outcomes in before, under the path or server the database was

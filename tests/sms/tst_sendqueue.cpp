@@ -23,10 +23,18 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <optional>
 #include <sys/resource.h>
 
@@ -981,6 +989,55 @@ private slots:
         QTRY_COMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
         const QStringList all{"kept 10", "text 1 10"};
         QCOMPARE(rowStates(), keeping ? all + QStringList{QStringLiteral("held 10")} : all);
+    }
+
+    // PostgreSQL: a server that takes the keeper's call as it connects again and then says nothing
+    // holds the program's thread a moment only, not without end; once it answers, the outcome is
+    // written.
+    void keeperConnectsAgainToASilentServer()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("a file has no server");
+        refuseSentMarks();
+        sendNow(QStringLiteral("kept"));
+        allowSentMarks();
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 1);
+        // A port that takes a call and never answers; let go after 15 s, so a wait without end
+        // shows itself as one that long.
+        const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(silent >= 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        QVERIFY(::bind(silent, reinterpret_cast<sockaddr *>(&at), size) == 0 && ::listen(silent, 4) == 0);
+        QVERIFY(::getsockname(silent, reinterpret_cast<sockaddr *>(&at), &size) == 0);
+        std::atomic<bool> done = false;
+        std::thread letGo([&] {
+            for (int i = 0; i < 300 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::shutdown(silent, SHUT_RDWR);
+        });
+        const auto closed = qScopeGuard([&] {
+            done = true;
+            letGo.join();
+            ::close(silent);
+        });
+        QSqlDatabase desk = QSqlDatabase::database(gConnection().connectionName(), false);
+        const int port = desk.port();
+        const QVariant pid = gConnection().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        desk.setPort(ntohs(at.sin_port));
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->query(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)"), {pid});
+        }
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(!sms::KeptOutcomes::current().write(gConnection()));
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        desk.setPort(port);
+        QTRY_COMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
+        QCOMPARE(rowStates(), QStringList{"kept 10"});
     }
 
     // A write the database refuses ends the run: after a restore on another desk nothing goes
