@@ -817,8 +817,9 @@ private slots:
                                      .arg(QDir::toNativeSeparators(path))), qPrintable(said));
         const QFileInfo file(path);
         const QStringList aside = file.absoluteDir().entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
-        QVERIFY2(aside.contains(file.fileName() + said.section(QStringLiteral("It was set aside as \""), 1).section(QLatin1Char('"'), 0, 0)
-                                    .section(file.fileName(), 1)), qPrintable(said));
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(said.contains(QStringLiteral("It was set aside as \"%1\".")
+                                   .arg(QDir::toNativeSeparators(file.absoluteDir().filePath(aside.first())))), qPrintable(said));
         QCOMPARE(arrivedBodies(*fake), (QStringList{"kept", "text 1", "text 2"}));
         QCOMPARE(rowStates(), (QStringList{"kept 00", "text 1 10", "text 2 10"}));
     }
