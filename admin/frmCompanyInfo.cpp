@@ -8,8 +8,9 @@
 #include "msgbox.h"
 #include "shell/writegate.h"
 
+#include "ui/filedialogs.h"
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -139,7 +140,7 @@ void frmCompanyInfo::Browse(QLabel *box, std::optional<QByteArray> &pending)
     const QString filter = QStringLiteral("Image Files (*.jpg)");
     KeepInFront front(this);
     const QString file = fileDialogHook() ? fileDialogHook()(title, filter)
-                                          : QFileDialog::getOpenFileName(this, title, QString(), filter);
+                                          : ui::openFileName(this, title, QDir::currentPath(), filter);
     if (file.isEmpty())
         return;                 // cancelled: nothing changes
     QFile f(file);

@@ -408,6 +408,15 @@ bool Connection::lostConnection()
     return probe.lastError().nativeErrorCode() != QLatin1String("25P02");
 }
 
+void Connection::setReconnectWait(int seconds)
+{
+    if (m_dialect != Dialect::PostgreSQL)
+        return;
+    m_reconnectWait = seconds;
+    // Read by the driver at its next open, which only a reconnect makes.
+    database().setConnectOptions(seconds > 0 ? QStringLiteral("connect_timeout=%1").arg(seconds) : QString());
+}
+
 void Connection::reconnect(const QString &sql)
 {
     m_statements->prepared.clear();

@@ -114,6 +114,10 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // PostgreSQL: how long connecting again to a lost server waits for it to answer, in seconds
+    // (0: the driver's own wait, without end for a server that takes the call and says nothing).
+    void setReconnectWait(int seconds);
+    int reconnectWait() const { return m_reconnectWait; }
     // The rows this transaction holds already through holdReferencedRows and holdReferencedValues,
     // by "table.keyColumn" (and ".column" with the values read): not asked for again until a
     // statement may change them.
@@ -233,6 +237,7 @@ private:
     HeldRows m_held;             // emptied when the outermost transaction begins
     bool m_writing = false;      // the outermost transaction was begun for writing
     bool m_rollbackOnly = false;
+    int m_reconnectWait = 0;
     bool m_broken = false;       // lost inside a transaction, or not yet back
     bool m_readOnly = false;     // the engine refuses writes outside a pass's writing transaction
     bool m_opened = false;       // and this writing transaction may write

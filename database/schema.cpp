@@ -166,10 +166,18 @@ bool isInitialised(db::Connection &c)
 
 void prepare(db::Connection &c)
 {
-    const Catalogue cat = readCatalogue(c);
+    Catalogue cat = readCatalogue(c);
     if (cat.isEmpty()) {
-        create(c, Start::HotelChart);
-    } else {
+        // Desks starting together on a new database: the first makes the tables, the others wait
+        // for it (SQLite: the write lock; PostgreSQL: the schema's lock) and then find them made.
+        db::Transaction tx(c);
+        holdSchema(c);
+        cat = readCatalogue(c);
+        if (cat.isEmpty())
+            create(c, Start::HotelChart);
+        tx.commit();
+    }
+    if (!cat.isEmpty()) {
         const QStringList ours = ourTablesIn(cat);
         if (ours.isEmpty())
             throw db::Error(QStringLiteral("It belongs to another program: it holds none of this system's tables. "

@@ -435,6 +435,11 @@ QStringList ourTablesIn(const Catalogue &cat)
     return out;
 }
 
+void holdSchema(db::Connection &c)
+{
+    c.lockForTransaction(QStringLiteral("schema upgrade"));
+}
+
 void upgrade(db::Connection &c, const Catalogue &cat)
 {
     if (planFor(c.dialect(), cat).isEmpty() && cat.version >= kSchemaVersion)
@@ -442,7 +447,7 @@ void upgrade(db::Connection &c, const Catalogue &cat)
     try {
         db::Transaction tx(c);
         // Desks starting together: the first brings it up to date, the others then find it so.
-        c.lockForTransaction(QStringLiteral("schema upgrade"));
+        holdSchema(c);
         const Catalogue now = readCatalogue(c);
         const Plan plan = planFor(c.dialect(), now);
         if (!plan.isEmpty())

@@ -55,6 +55,10 @@ QStringList ourTablesIn(const Catalogue &cat);
 // index forbids.
 void upgrade(db::Connection &c, const Catalogue &cat);
 
+// Inside the caller's transaction, until it ends: one desk at a time makes or changes the tables
+// (PostgreSQL; on SQLite the transaction's write lock does it).
+void holdSchema(db::Connection &c);
+
 // Marks the views just made from the script so a later start sees they are current (PostgreSQL
 // keeps no text of a view's statement; SQLite does).
 void markViews(db::Connection &c);

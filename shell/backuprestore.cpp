@@ -2,6 +2,7 @@
 
 #include "database/accountdays.h"
 #include "db.h"
+#include "core/livefiles.h"
 #include "msgbox.h"
 #include "numbermarks.h"
 #include "restorestamp.h"
@@ -481,7 +482,9 @@ QString backupFolder()
     const QString configured = QSettings().value(FolderKey).toString().trimmed();
     if (!configured.isEmpty())
         return configured;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Backups"));
+    // Beside the data folder, not in it: a dialog looking for a backup never lists the live files.
+    const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return QDir::cleanPath(data.absoluteFilePath(QStringLiteral("../%1 Backups").arg(data.dirName())));
 }
 
 void setBackupFolder(const QString &folder)
@@ -563,6 +566,11 @@ void restoreDatabase(db::Connection &c, const QString &file)
         throw Failure{0, QStringLiteral("The backup file %1 cannot be read.").arg(file)};
     if (c.inTransaction())
         throw Failure{0, QStringLiteral("The database cannot be restored while changes are being saved.")};
+    // Read through another handle, the program's own files would lose the locks it holds on them.
+    if (db::isLiveFile(f.absoluteFilePath()))
+        throw Failure{0, QStringLiteral("The file %1 is one the program is using (its database or its kept message outcomes), "
+                                        "not a backup, so it cannot be restored; the database was not changed.")
+                             .arg(QDir::toNativeSeparators(file))};
     // The restore writes its own stamp; this desk goes on with the stamp the database then holds.
     struct Watch {
         db::Connection &c;

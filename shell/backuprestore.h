@@ -19,7 +19,8 @@ struct Failure {
     bool restored = false;
 };
 
-// Settings "Options/BackUpFolder"; by default a folder "Backups" in the user's data folder.
+// Settings "Options/BackUpFolder"; by default the folder "<data folder's name> Backups" beside the
+// user's data folder (never in it, where the live database file is).
 QString backupFolder();
 void setBackupFolder(const QString &folder);
 

@@ -5,6 +5,7 @@
 #include "config.h"
 #include "db.h"
 #include "formhelpers.h"
+#include "ui/filedialogs.h"
 #include "loginrights.h"
 #include "msgbox.h"
 #include "security.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -64,7 +64,7 @@ void frm_RestoreDB::browse()
     const QString start = ui->File->text().isEmpty() ? backup::backupFolder() : QFileInfo(ui->File->text()).absolutePath();
     KeepInFront front(this);
     const QString chosen = fileDialogHook() ? fileDialogHook()(start, filter)
-                                            : QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), start, filter);
+                                            : ui::openFileName(this, QStringLiteral("Select File"), start, filter);
     if (!chosen.isEmpty())
         ui->File->setText(QDir::toNativeSeparators(chosen));
 }

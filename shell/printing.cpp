@@ -9,10 +9,10 @@
 #include "reporterror.h"
 #include "workspace.h"
 
+#include "ui/filedialogs.h"
 #include "ui/windowhelpers.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -158,7 +158,7 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 {
     if (saveHook()) return saveHook()(caption, suggested);
     KeepInFront front(parent);
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    return ui::saveFileName(parent, caption, suggested, filter);
 }
 
 bool execPrintDialog(QPrinter &printer, QWidget *parent)
@@ -166,6 +166,7 @@ bool execPrintDialog(QPrinter &printer, QWidget *parent)
     if (printHook()) return printHook()(printer);
     KeepInFront front(parent);
     QPrintDialog dialog(&printer, parent);
+    blindFileLists(&dialog);    // its file name's completer
     return dialog.exec() == QDialog::Accepted;
 }
 

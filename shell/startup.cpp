@@ -7,6 +7,7 @@
 #include "kelvosecurity.h"
 #include "msgbox.h"
 #include "rightsobjects.h"
+#include "ui/filedialogs.h"
 #include "ui/typeddates.h"
 #include "ui/windowhelpers.h"
 
@@ -32,6 +33,7 @@ bool Program::start()
 {
     installReadOnlyLook();
     ui::installTypedDates();
+    ui::installFileDialogGuard();
     m_splash = std::make_unique<frmSplash>();
     m_main = std::make_unique<frm_Main>();
 

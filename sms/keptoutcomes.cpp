@@ -36,7 +36,21 @@ QString unknownOn(db::Connection &c) { return QStringLiteral("connection:") + c.
 // program that holds it before it tries again later.
 constexpr int kShortWaitMs = 250;
 
+// The least the PostgreSQL driver waits for a server as it connects.
+constexpr int kReconnectWaitS = 2;
+
 QString shortWait() { return QStringLiteral("PRAGMA busy_timeout = %1").arg(kShortWaitMs); }
+
+// Every column this version reads and writes is there (a later version may name them otherwise).
+bool ofThisLayout(db::Connection &s)
+{
+    try {
+        s.query(QStringLiteral("SELECT Id, DatabaseId, SrNo, Token, Finish, FinishedAt FROM KeptOutcome WHERE 0 = 1"));
+        return true;
+    } catch (const db::Error &e) {
+        return !(e.message() + e.driverText()).contains(QLatin1String("no such column"), Qt::CaseInsensitive);
+    }
+}
 
 const QString kMakeTable = QStringLiteral(
     "CREATE TABLE KeptOutcome (Id INTEGER PRIMARY KEY, DatabaseId TEXT NOT NULL, SrNo INTEGER NOT NULL, "
@@ -75,19 +89,25 @@ void makeStore(const QString &path)
         QFile::remove(made);
 }
 
-// The SQLite database's own wait, short while the keeper writes: a file held by another program
-// does not hold the program's thread for the whole of its usual wait; the keeper tries again later.
+// The database's own wait, short while the keeper writes: a file held by another program, or a
+// server that stops answering as the keeper connects again, does not hold the program's thread
+// for the whole of its usual wait; the keeper tries again later.
 class ShortWait {
 public:
     explicit ShortWait(db::Connection &c) : m_c(c)
     {
-        if (!c.isSQLite())
+        if (!c.isSQLite()) {
+            m_reconnectBefore = c.reconnectWait();
+            c.setReconnectWait(kReconnectWaitS);
             return;
+        }
         m_before = c.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
         c.query(shortWait());
     }
     ~ShortWait()
     {
+        if (!m_c.isSQLite())
+            m_c.setReconnectWait(m_reconnectBefore);
         if (m_before < 0)
             return;
         try {
@@ -102,6 +122,7 @@ public:
 private:
     db::Connection &m_c;
     int m_before = -1;
+    int m_reconnectBefore = 0;
 };
 
 // The file the program kept its outcomes in before, under the path or server the database was
@@ -191,8 +212,8 @@ void KeptOutcomes::openStore(bool atStart, bool create)
                 damage = QStringLiteral("its contents are cut short or garbled");
             else if (!m_store->tableExists(QStringLiteral("KeptOutcome")))
                 damage = QStringLiteral("it holds no kept outcomes");
-            else
-                m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome"));
+            else if (!ofThisLayout(*m_store))
+                damage = QStringLiteral("its layout is not the one this version reads");
         } catch (const db::Error &e) {
             m_store.reset();
             const QString said = e.message();
@@ -216,11 +237,11 @@ void KeptOutcomes::openStore(bool atStart, bool create)
     const QString aside = path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool moved = QFile::rename(path, aside);
     if (moved) {
-        QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
+        // Moved with it, never removed: another copy of the program may still have them open.
+        for (const QString &part : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::rename(path + part, aside + part);
     }
-    if (atStart)
-        m_startProblem = QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", is damaged (%2), "
+    (atStart ? m_startProblem : m_found) = QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", is damaged (%2), "
                                         "so what it held cannot be read. %3\nA message whose outcome it held stays held "
                                         "for an hour, then is marked failed as one that may have gone out: check those "
                                         "before you send them again.")
@@ -244,6 +265,25 @@ db::Connection *KeptOutcomes::store(bool create)
     if (!m_store)
         openStore(false, create);
     return m_store.get();
+}
+
+void KeptOutcomes::storeFailed()
+{
+    // Opened again as at the start: a file found damaged, or of another layout, is set aside and
+    // said; one only held by another program is tried again later.
+    m_store.reset();
+    openStore(false, false);
+}
+
+int KeptOutcomes::storedCount()
+{
+    try {
+        if (db::Connection *s = store())
+            return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome")).toInt();
+    } catch (const db::Error &) {
+        storeFailed();
+    }
+    return 0;
 }
 
 QString KeptOutcomes::identity(db::Connection &c)
@@ -279,7 +319,8 @@ bool KeptOutcomes::keep(db::Connection &c, const ClaimedRow &row, Finish f, cons
     if (k.database.isEmpty())
         k.database = unknownOn(c);
     m_retry.start();
-    if (k.database != unknownOn(c)) {
+    // Tried again once when the file was found damaged and set aside for a new one.
+    for (int tries = 0; tries < 2 && k.database != unknownOn(c); ++tries) {
         try {
             if (db::Connection *s = store(true)) {
                 const db::WritePass own;
@@ -292,6 +333,10 @@ bool KeptOutcomes::keep(db::Connection &c, const ClaimedRow &row, Finish f, cons
             }
         } catch (const db::Error &) {
             // What the file held before stays as it was.
+            const QString before = m_found;
+            storeFailed();
+            if (m_found == before)
+                break;
         }
     }
     k.id = 0;
@@ -354,15 +399,21 @@ void KeptOutcomes::takeEarlierFile(db::Connection &c)
 QList<KeptOutcomes::Kept> KeptOutcomes::keptFor(const QString &database, const QString &orOn)
 {
     QList<Kept> out;
-    if (db::Connection *s = store()) {
-        const Recordset rs = s->query(QStringLiteral(
-            "SELECT Id, SrNo, Token, Finish, FinishedAt FROM KeptOutcome WHERE DatabaseId = ? ORDER BY Id"), {database});
-        for (int i = 0; i < rs.rowCount(); ++i)
-            for (int f = 0; f < 4; ++f)
-                if (rs.text(i, QStringLiteral("Finish")) == QLatin1String(kFinishNames[f]))
-                    out << Kept{rs.integer(i, QStringLiteral("Id")), database,
-                                ClaimedRow{rs.integer(i, QStringLiteral("SrNo")), rs.text(i, QStringLiteral("Token")), {}, {}},
-                                Finish(f), rs.dateTime(i, QStringLiteral("FinishedAt"))};
+    try {
+        if (db::Connection *s = store()) {
+            const Recordset rs = s->query(QStringLiteral(
+                "SELECT Id, SrNo, Token, Finish, FinishedAt FROM KeptOutcome WHERE DatabaseId = ? ORDER BY Id"), {database});
+            for (int i = 0; i < rs.rowCount(); ++i)
+                for (int f = 0; f < 4; ++f)
+                    if (rs.text(i, QStringLiteral("Finish")) == QLatin1String(kFinishNames[f]))
+                        out << Kept{rs.integer(i, QStringLiteral("Id")), database,
+                                    ClaimedRow{rs.integer(i, QStringLiteral("SrNo")), rs.text(i, QStringLiteral("Token")), {}, {}},
+                                    Finish(f), rs.dateTime(i, QStringLiteral("FinishedAt"))};
+        }
+    } catch (const db::Error &) {
+        // The file's trouble is not the database's: what it holds waits, the rest is written.
+        out.clear();
+        storeFailed();
     }
     for (const Kept &k : std::as_const(m_unstored))
         if (k.database == database || k.database == orOn)
@@ -387,7 +438,7 @@ void KeptOutcomes::forget(const Kept &k)
     }
 }
 
-bool KeptOutcomes::write(db::Connection &c)
+bool KeptOutcomes::write(db::Connection &c, std::optional<db::Error> *refused)
 {
     if (c.inTransaction())
         return false;
@@ -398,7 +449,7 @@ bool KeptOutcomes::write(db::Connection &c)
         // and says itself when the database does not answer).
         const QString known = m_identities.value(c.connectionName());
         const bool none = known.isEmpty()
-            ? m_unstored.isEmpty() && (!store() || m_store->scalar(QStringLiteral("SELECT COUNT(*) FROM KeptOutcome")).toInt() == 0)
+            ? m_unstored.isEmpty() && storedCount() == 0
             : keptFor(known, unknownOn(c)).isEmpty();
         if (none) {
             m_retry.stop();
@@ -411,7 +462,9 @@ bool KeptOutcomes::write(db::Connection &c)
             finishClaim(c, k.row, k.finish, k.when);
             forget(k);
         }
-    } catch (const db::Error &) {
+    } catch (const db::Error &e) {
+        if (refused)
+            refused->emplace(e);
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 // on the folder keeps and writes outcomes there without erasing another's, and a write that fails
 // (a full disk) leaves what was kept before. Its waits are short, so the program's thread is never
 // held long.
+#include "db.h"
 #include "smsqueue.h"
 
 #include <QDateTime>
@@ -19,8 +20,8 @@
 #include <QSet>
 #include <QTimer>
 #include <memory>
-
-namespace db { class Connection; }
+#include <optional>
+#include <utility>
 
 namespace sms {
 
@@ -36,6 +37,9 @@ public:
     // What the start found wrong with the file (damaged and set aside, or not readable), in the
     // program's words; empty when nothing.
     QString startProblem() const { return m_startProblem; }
+    // What was found wrong with the file while the program runs (damaged, or of another layout,
+    // and set aside), in the program's words, once; empty when nothing.
+    QString takeProblem() { return std::exchange(m_found, QString()); }
 
     // Reads the identity of c's database while it answers (as a row is held), so that an outcome
     // kept when it does not belongs to it; false when it could not be read.
@@ -46,8 +50,8 @@ public:
     // Writes each outcome kept for c's database (by any copy of the program), in order, under a
     // pass of its own; false when the database refused one (it and those after it stay kept). A
     // row no longer held under its token (deleted, given up by a desk, its number taken by another
-    // message since) takes nothing, and the outcome is forgotten.
-    bool write(db::Connection &c);
+    // message since) takes nothing, and the outcome is forgotten. What refused it, in `refused`.
+    bool write(db::Connection &c, std::optional<db::Error> *refused = nullptr);
     int waiting(db::Connection &c);
     // How often every keeper tries on its own while one waits (every few seconds).
     static void setRetryMs(int ms);
@@ -66,6 +70,9 @@ private:
     // there is none and `create` is false.
     db::Connection *store(bool create = false);
     void openStore(bool atStart, bool create);
+    // The file refused a read or a write: opened again, set aside when damaged.
+    void storeFailed();
+    int storedCount();
     QList<Kept> keptFor(const QString &database, const QString &orOn);
     void forget(const Kept &k);
     QString identity(db::Connection &c);
@@ -78,6 +85,7 @@ private:
     QHash<QString, QString> m_identities;   // by connection name
     QSet<QString> m_earlierTaken;           // the databases the earlier file was read for
     QString m_startProblem;
+    QString m_found;
     QTimer m_retry;
     KeptOutcomes *m_before;     // current() again once this one ends
 };

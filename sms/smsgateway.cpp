@@ -276,7 +276,23 @@ void SmsGateway::runOutbox()
     m_runRows = 0;
     m_runSent = 0;
     const db::WritePass own;
-    if (!KeptOutcomes::current().write(database())) {
+    std::optional<db::Error> refused;
+    const bool written = KeptOutcomes::current().write(database(), &refused);
+    // Its file's own trouble stops nothing: said, and the queued messages still go.
+    const QString fileProblem = KeptOutcomes::current().takeProblem();
+    if (!fileProblem.isEmpty())
+        emit problem(fileProblem);
+    if (!written) {
+        // The outcomes stay kept, their rows held so no desk sends them, and the run ends as any
+        // the database refuses, said once: after a restore on another desk in the guard's words,
+        // as when nothing was kept; otherwise unless the run's trouble was said already.
+        if (refused) {
+            const QString words = refusal(*refused, kTriesAgain);
+            if (words == QLatin1String(schema::kRestoredText))
+                runProblem(QStringLiteral("The queued messages could not be taken for sending:\n") + words);
+            else if (m_runProblem.isEmpty())
+                runProblem(QStringLiteral("The outcomes of messages sent earlier could not be recorded yet:\n") + words);
+        }
         endRun();
         return;
     }

@@ -9,6 +9,9 @@
 #include <QSet>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 // The schema on both engines: seed rows, views, the number backstop, creation that never leaves
 // half a schema, and the session-balance routine. The schema is made and changed under a pass, as
@@ -396,6 +399,48 @@ private slots:
         }
         QVERIFY(!c->inTransaction());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Accounts WHERE AccountLevel = 1")), 5);
+    }
+
+    // Two desks starting on a new database at once: the second finds no tables, then waits for the
+    // first, which is making them, and goes on with the tables it made (made once, seeded once).
+    void twoDesksStartOnANewDatabaseAtOnce()
+    {
+        c = &testdb::freshEmpty();
+        const auto firstDesk = [this] { schema::prepare(*c); };     // its transaction still open
+        std::atomic<bool> done = false;
+        QString refused;
+        const auto secondDesk = [&](db::Connection &other) {
+            try {
+                schema::prepare(other);
+            } catch (const db::Error &e) {
+                refused = e.message();
+            }
+            done = true;
+        };
+        if (testdb::isPostgres()) {
+            testdb::atOnce(*c, firstDesk, secondDesk);
+        } else {
+            std::thread second;
+            {
+                const db::WritePass start;
+                db::Transaction first(*c);
+                firstDesk();
+                second = std::thread([&] {
+                    const auto desk = testdb::second();
+                    const db::WritePass press;
+                    secondDesk(*desk);
+                });
+                // The second desk reads the file as it was, then waits for the first's transaction.
+                for (int i = 0; i < 25 && !done; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                first.commit();
+            }
+            second.join();
+        }
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        QVERIFY(schema::isInitialised(*c));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM LoginTypes")), int(schema::loginTypeSeeds().size()));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM DatabaseIdentity")), 1);
     }
 
     // A text longer than its column is refused with the same words on both engines. Lengths

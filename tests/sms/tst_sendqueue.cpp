@@ -23,10 +23,18 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <optional>
 #include <sys/resource.h>
 
@@ -776,6 +784,46 @@ private slots:
         QCOMPARE(rowStates(), (QStringList{"kept 00", "kept after 10"}));
     }
 
+    // A file of kept outcomes found unreadable while the program runs (of another layout, as a
+    // later version may make it, or without its table) is set aside and said at the next sender run, which
+    // still sends what is queued; what it held waits for the hour rule.
+    void fileFoundUnreadableWhileRunning_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("another layout") << "layout";
+        QTest::newRow("its table gone") << "table";
+    }
+    void fileFoundUnreadableWhileRunning()
+    {
+        QFETCH(QString, damage);
+        refuseSentMarks();
+        sendNow(QStringLiteral("kept"));
+        allowSentMarks();
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 1);
+        const QString path = sms::KeptOutcomes::filePath();
+        {
+            // Another program's (or a later version's) change to the file.
+            const testdb::FixtureWrite fixture;
+            const std::unique_ptr<db::Connection> later(db::Connection::open(db::Settings{QStringLiteral("QSQLITE"), path}));
+            later->exec(damage == QLatin1String("layout") ? QStringLiteral("ALTER TABLE KeptOutcome RENAME COLUMN Token TO SendToken")
+                                                          : QStringLiteral("DROP TABLE KeptOutcome"));
+        }
+        queueTexts(gConnection(), QStringLiteral("text"), 2);
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        runOnce(*gw);
+        QCOMPARE(problems.count(), 1);
+        const QString said = problems.first().value(0).toString();
+        QVERIFY2(said.startsWith(QStringLiteral("The file of the message outcomes kept for the next start, \"%1\", is damaged (")
+                                     .arg(QDir::toNativeSeparators(path))), qPrintable(said));
+        const QFileInfo file(path);
+        const QStringList aside = file.absoluteDir().entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(said.contains(QStringLiteral("It was set aside as \"%1\".")
+                                   .arg(QDir::toNativeSeparators(file.absoluteDir().filePath(aside.first())))), qPrintable(said));
+        QCOMPARE(arrivedBodies(*fake), (QStringList{"kept", "text 1", "text 2"}));
+        QCOMPARE(rowStates(), (QStringList{"kept 00", "text 1 10", "text 2 10"}));
+    }
+
     // An outcome kept as the database was reached under another name (a link to the file, a moved
     // file; localhost for 127.0.0.1) is the database's all the same, and a sent one keeps the time
     // the text went, not the time the database took it, hours later past midnight.
@@ -886,19 +934,137 @@ private slots:
         QCOMPARE(rowStates(), QStringList{"kept 10"});
     }
 
+    // While another program holds the file of kept outcomes, a keep and a write-back each wait
+    // only a moment, not the database layer's whole wait: the box says at once that the outcome
+    // is not kept for the next start, and a sender run goes on. Once the file is let go, all is
+    // written.
+    void heldFileOfKeptOutcomes_data()
+    {
+        QTest::addColumn<bool>("keeping");
+        QTest::newRow("a keep") << true;
+        QTest::newRow("a write-back") << false;
+    }
+    void heldFileOfKeptOutcomes()
+    {
+        QFETCH(bool, keeping);
+        refuseSentMarks();
+        sendNow(QStringLiteral("kept"));
+        if (!keeping)
+            allowSentMarks();
+        queueTexts(gConnection(), QStringLiteral("text"), 1);
+        const testdb::FixtureWrite fixture;
+        const std::unique_ptr<db::Connection> holder(
+            db::Connection::open(db::Settings{QStringLiteral("QSQLITE"), sms::KeptOutcomes::filePath()}));
+        holder->begin();
+        holder->exec(QStringLiteral("UPDATE KeptOutcome SET Id = Id"));
+        QSignalSpy problems(gw, &SmsGateway::problem);
+        // The longest the program's thread went without answering (a tick every 50 ms).
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(50);
+        connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+        sinceTick.start();
+        tick.start();
+        if (keeping)
+            sendNow(QStringLiteral("held"));
+        else
+            runOnce(*gw);
+        tick.stop();
+        longest = std::max(longest, sinceTick.elapsed());
+        // The layer's own wait is 10 s; the file's is a moment.
+        QVERIFY2(longest < 1500, qPrintable(QString::number(longest)));
+        if (keeping) {
+            QCOMPARE(problems.count(), 1);
+            QVERIFY2(problems.first().value(0).toString().endsWith(
+                         QStringLiteral("\nIt could not be kept for the next start: leave the program running until then.")),
+                     qPrintable(problems.first().value(0).toString()));
+        } else {
+            QCOMPARE(problems.count(), 0);
+            QCOMPARE(rowStates(), (QStringList{"kept 10", "text 1 10"}));
+        }
+        holder->rollback();
+        if (keeping)
+            allowSentMarks();
+        runOnce(*gw);
+        QTRY_COMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
+        const QStringList all{"kept 10", "text 1 10"};
+        QCOMPARE(rowStates(), keeping ? all + QStringList{QStringLiteral("held 10")} : all);
+    }
+
+    // PostgreSQL: a server that takes the keeper's call as it connects again and then says nothing
+    // holds the program's thread a moment only, not without end; once it answers, the outcome is
+    // written.
+    void keeperConnectsAgainToASilentServer()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("a file has no server");
+        refuseSentMarks();
+        sendNow(QStringLiteral("kept"));
+        allowSentMarks();
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 1);
+        // A port that takes a call and never answers; let go after 15 s, so a wait without end
+        // shows itself as one that long.
+        const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(silent >= 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        QVERIFY(::bind(silent, reinterpret_cast<sockaddr *>(&at), size) == 0 && ::listen(silent, 4) == 0);
+        QVERIFY(::getsockname(silent, reinterpret_cast<sockaddr *>(&at), &size) == 0);
+        std::atomic<bool> done = false;
+        std::thread letGo([&] {
+            for (int i = 0; i < 300 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::shutdown(silent, SHUT_RDWR);
+        });
+        const auto closed = qScopeGuard([&] {
+            done = true;
+            letGo.join();
+            ::close(silent);
+        });
+        QSqlDatabase desk = QSqlDatabase::database(gConnection().connectionName(), false);
+        const int port = desk.port();
+        const QVariant pid = gConnection().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        desk.setPort(ntohs(at.sin_port));
+        {
+            const testdb::FixtureWrite fixture;
+            testdb::second()->query(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000)"), {pid});
+        }
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(!sms::KeptOutcomes::current().write(gConnection()));
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        desk.setPort(port);
+        QTRY_COMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
+        QCOMPARE(rowStates(), QStringList{"kept 10"});
+    }
+
     // A write the database refuses ends the run: after a restore on another desk nothing goes
-    // out (the desk is told once, not at every run); when a sent message cannot be marked, the
-    // run stops there. Once the desk writes again, the mark is written and the rest go, each once.
+    // out (the desk is told once, not at every run, in the guard's words whether an outcome was
+    // kept or not); when a sent message cannot be marked, the run stops there. Once the desk
+    // writes again, the mark is written and the rest go, each once.
     void refusedWriteEndsTheRun_data()
     {
         QTest::addColumn<bool>("restored");
         QTest::addColumn<int>("sentBefore");
-        QTest::newRow("restored on another desk") << true << 0;
-        QTest::newRow("the mark refused") << false << 1;
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("restored on another desk") << true << 0 << false;
+        QTest::newRow("the mark refused") << false << 1 << false;
+        QTest::newRow("restored on another desk, an outcome kept") << true << 0 << true;
     }
     void refusedWriteEndsTheRun()
     {
         QFETCH(bool, restored);
+        QFETCH(bool, kept);
+        if (kept) {
+            refuseSentMarks();
+            sendNow(QStringLiteral("kept"));
+            allowSentMarks();
+            QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 1);
+        }
+        const int sentAlready = cmgsCount();
         queueTexts(gConnection(), QStringLiteral("text"), 3);
         if (restored) {
             schema::watchRestores(gConnection());            // as the login does
@@ -909,7 +1075,7 @@ private slots:
         QSignalSpy problems(gw, &SmsGateway::problem);
         runOnce(*gw);
         runOnce(*gw);
-        QTEST(cmgsCount(), "sentBefore");
+        QTEST(cmgsCount() - sentAlready, "sentBefore");
         QCOMPARE(problems.count(), 1);
         // The restore guard's own words: only a new login lets the desk write again.
         if (restored)
@@ -922,8 +1088,10 @@ private slots:
             allowSentMarks();
         for (int run = 0; run < 3 && queued() > 0; ++run)
             runOnce(*gw);
-        QCOMPARE(arrivedBodies(*fake), (QStringList{"text 1", "text 2", "text 3"}));
-        QCOMPARE(rowStates(), (QStringList{"text 1 10", "text 2 10", "text 3 10"}));
+        const QStringList bodies{"text 1", "text 2", "text 3"}, states{"text 1 10", "text 2 10", "text 3 10"};
+        QCOMPARE(arrivedBodies(*fake), kept ? QStringList{QStringLiteral("kept")} + bodies : bodies);
+        QCOMPARE(rowStates(), kept ? QStringList{QStringLiteral("kept 10")} + states : states);
+        QCOMPARE(sms::KeptOutcomes::current().waiting(gConnection()), 0);
     }
 };
 

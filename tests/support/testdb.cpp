@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -286,6 +287,34 @@ db::Settings unreachable()
     }
     return s;
 }
+
+namespace {
+
+// Each test program writes its settings, data folder and caches in a home folder of its own, made
+// before anything runs and removed at its end: two runs side by side never meet, and the user's own
+// folders are never touched. A copy of the program a test starts shares its folders.
+struct OwnHome {
+    std::unique_ptr<QTemporaryDir> dir;
+    OwnHome()
+    {
+        if (qEnvironmentVariableIsSet("MARLO_TEST_HOME"))
+            return;
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/marlo-home-XXXXXX"));
+        if (!dir->isValid())
+            qFatal("No home folder of its own could be made for the test in %s", qPrintable(QDir::tempPath()));
+        const QByteArray home = QFile::encodeName(dir->path());
+        // The X server's key stays where it was.
+        if (!qEnvironmentVariableIsSet("XAUTHORITY") && QFile::exists(QDir::homePath() + QStringLiteral("/.Xauthority")))
+            qputenv("XAUTHORITY", QFile::encodeName(QDir::homePath() + QStringLiteral("/.Xauthority")));
+        qputenv("MARLO_TEST_HOME", home);
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", home + "/.local/share");
+        qputenv("XDG_CONFIG_HOME", home + "/.config");
+        qputenv("XDG_CACHE_HOME", home + "/.cache");
+    }
+} ownHome;
+
+} // namespace
 
 void guardAsTheProgram() { db::refuseWritesOutsidePasses(true); }
 
