@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
@@ -678,7 +679,7 @@ const QList<QEvent::Type> &dateBoxEventsLeft()
         QEvent::ApplicationFontChange, QEvent::LocaleChange, QEvent::LanguageChange, QEvent::EnabledChange,
         QEvent::ReadOnlyChange, QEvent::CursorChange, QEvent::ToolTipChange, QEvent::StyleAnimationUpdate,
         QEvent::DynamicPropertyChange, QEvent::ZOrderChange, QEvent::WinIdChange, QEvent::ScreenChangeInternal,
-        QEvent::DevicePixelRatioChange, QEvent::ThemeChange, QEvent::WindowTitleChange, QEvent::ModifiedChange,
+        QEvent::ThemeChange, QEvent::WindowTitleChange, QEvent::ModifiedChange,
         QEvent::MouseTrackingChange,
         // The window's activation (the focus it takes and gives back comes as FocusOut and FocusIn).
         QEvent::ActivationChange, QEvent::WindowActivate, QEvent::WindowDeactivate,

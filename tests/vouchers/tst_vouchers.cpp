@@ -340,21 +340,21 @@ private slots:
     // The wheel turned over the day the clerk chose (a click on it), as the window system gives its
     // turns (eighths of a degree, 120 a notch): the day steps once per whole notch of the vertical
     // turn, added up; the sideways wheel (X's buttons 6 and 7) and an event of no turn step
-    // nothing. What Save's key then stores from 16-Dec-2026.
+    // nothing. What Save's key then stores from 10-Dec-2026.
     void theWheelStepsByItsTurn_data()
     {
         QTest::addColumn<QList<QPoint>>("turns");
         QTest::addColumn<QDate>("saved");
-        const QDate dec16(2026, 12, 16);
+        const QDate dec10(2026, 12, 10);
         const auto times = [](int n, QPoint turn) { return QList<QPoint>(n, turn); };
-        QTest::newRow("a notch up") << times(1, {0, 120}) << dec16.addDays(1);
-        QTest::newRow("the sideways wheel's notch, button 6") << times(1, {120, 0}) << dec16;
-        QTest::newRow("the sideways wheel's notch, button 7") << times(1, {-120, 0}) << dec16;
-        QTest::newRow("a fine wheel's notch, 4 x 30") << times(4, {0, 30}) << dec16.addDays(1);
-        QTest::newRow("a touchpad's short stroke, 8 x 15 down") << times(8, {0, -15}) << dec16.addDays(-1);
-        QTest::newRow("half a notch") << times(2, {0, 30}) << dec16;
-        QTest::newRow("a stroke's end, no turn") << times(8, {0, -15}) + times(1, {0, 0}) << dec16.addDays(-1);
-        QTest::newRow("half a notch up, a notch down") << times(2, {0, 30}) + times(4, {0, -30}) << dec16.addDays(-1);
+        QTest::newRow("a notch up") << times(1, {0, 120}) << dec10.addDays(1);
+        QTest::newRow("the sideways wheel's notch, button 6") << times(1, {120, 0}) << dec10;
+        QTest::newRow("the sideways wheel's notch, button 7") << times(1, {-120, 0}) << dec10;
+        QTest::newRow("a fine wheel's notch, 4 x 30") << times(4, {0, 30}) << dec10.addDays(1);
+        QTest::newRow("a touchpad's short stroke, 8 x 15 down") << times(8, {0, -15}) << dec10.addDays(-1);
+        QTest::newRow("half a notch") << times(2, {0, 30}) << dec10;
+        QTest::newRow("a stroke's end, no turn") << times(8, {0, -15}) + times(1, {0, 0}) << dec10.addDays(-1);
+        QTest::newRow("half a notch up, a notch down") << times(2, {0, 30}) + times(4, {0, -30}) << dec10.addDays(-1);
     }
     void theWheelStepsByItsTurn()
     {
@@ -363,6 +363,7 @@ private slots:
         auto *w = newReceiptToType();
         addLine(w, "110002", "1200");
         auto *date = field<QDateEdit>(w, "dtp_Date");
+        date->setDate(QDate(2026, 12, 10));
         testsupport::clickIntoDate(date, 1);
         QCOMPARE(QApplication::focusWidget(), date);
         // A turn of nothing is a stroke's end, as a touchpad gives it.
@@ -401,11 +402,12 @@ private slots:
             if (t.startsWith("click@")) {
                 testsupport::clickIntoDate(date, t.mid(6).toInt());
             } else if (t == "elsewhere") {
-                QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, field(w, "txt_AccountNo")->mapTo(w, QPoint(4, 4)));
+                QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, field(w, "txt_AccountNo")->mapTo(w->window(), QPoint(4, 4)));
                 QTRY_COMPARE(answers.count(), 1);
             } else if (t == "calendar") {
                 // The calendar's button, at the box's right end.
-                QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, date->mapTo(w, QPoint(date->width() - 4, date->height() / 2)));
+                QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {},
+                                  date->mapTo(w->window(), QPoint(date->width() - 4, date->height() / 2)));
                 QTRY_VERIFY(QApplication::activePopupWidget());
             } else if (t == "Esc" || t == "Enter" || t == "Right") {
                 const bool inCalendar = QApplication::activePopupWidget();

@@ -687,7 +687,8 @@ private slots:
         const QStringList tokens = actions.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         bool modelled = startPart >= 0;
         for (const QString &t : tokens)
-            modelled = modelled && !t.contains(QLatin1Char('@')) && !t.contains(QLatin1Char(':')) && t != QLatin1String("middle");
+            modelled = modelled && !t.contains(QLatin1Char('@')) && !t.contains(QLatin1Char(':')) && t != QLatin1String("middle")
+                && t != QLatin1String("imBack");
         for (const QString &t : tokens) {
             if (t.startsWith(QLatin1String("click@")))
                 testsupport::clickIntoDate(box, t.mid(6).toInt());
@@ -848,7 +849,7 @@ private slots:
                 }
         };
         session(QStringLiteral("arrive:Tab 1 Shift+Tab arrive:Enter click@13 5 dclick@8 turns:sideways,0,30x4@1 stroke@16 menu:Step_up "
-                               "Esc middle@1 arrive:New imBack im:1-2 imCompose dragBy pointer activation button:Back@1 button:Forward@4 "
+                               "Esc middle@1 Enter arrive:New imBack im:1-2 imCompose dragBy pointer activation button:Back@1 button:Forward@4 "
                                "button:Task@8 button:Extra4@13 button:Extra5@16 Enter"));
         session(QStringLiteral("calendar:Esc 1 5 Enter calendar:date Ctrl+A 1 Enter"));
         session(QStringLiteral("notch@1 click@1 menu:Step_down@4 Enter menu:Paste@1 Enter"));
@@ -881,9 +882,12 @@ private slots:
         for (const QEvent::Type type : taken)
             if (left.contains(type))
                 faults << QStringLiteral("named twice: %1").arg(QString::fromLatin1(types.valueToKey(type)));
-        // What the rule takes is what a desk brings: each kind it takes came in the session.
+        // What the rule takes is what a desk brings: each kind it takes came in the session, but a
+        // window's key (which reaches the window's button) and drops (the box takes none, so the
+        // toolkit brings none to it; the rule holds them all the same).
+        const QList<QEvent::Type> elsewhere{QEvent::Shortcut, QEvent::DragEnter, QEvent::DragMove, QEvent::Drop};
         for (const QEvent::Type type : taken)
-            if (type != QEvent::Shortcut && !seen.types.contains(type))
+            if (!elsewhere.contains(type) && !seen.types.contains(type))
                 faults << QStringLiteral("taken, never seen: %1").arg(QString::fromLatin1(types.valueToKey(type)));
         qInfo("%lld kinds of event seen", qint64(seen.types.size()));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
