@@ -494,6 +494,15 @@ KeyLeaves typeKey(const DateBox &box, TypedDate &typed, const DateKey &key)
     return leaves;
 }
 
+int wheelNotches(int &rest, int turn)
+{
+    if ((turn > 0 && rest < 0) || (turn < 0 && rest > 0))
+        rest = 0;
+    const int sum = rest + turn;
+    rest = sum % 120;
+    return sum / 120;
+}
+
 QDateTime readParts(const DateBox &box, const QStringList &parts)
 {
     const DateForm &f = box.form;

@@ -97,6 +97,11 @@ enum class KeyLeaves { No, Forwards, Backwards };
 // (whose parts are then to be read).
 KeyLeaves typeKey(const DateBox &box, TypedDate &typed, const DateKey &key);
 
+// The wheel's vertical turn (eighths of a degree, 120 a notch, up positive) added up as it comes:
+// the whole notches it makes, up positive, `rest` keeping what falls short of a notch until the
+// turn goes the other way (a wheel of finer steps, a touchpad's stroke). No turn steps nothing.
+int wheelNotches(int &rest, int turn);
+
 // All parts read together: invalid when they are no date.
 QDateTime readParts(const DateBox &box, const QStringList &parts);
 

@@ -5,7 +5,9 @@
 #include "ui/msgbox.h"
 #include "ui/windowhelpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
@@ -23,6 +25,7 @@ namespace ui {
 namespace {
 
 const char *const kBirth = "typedDateOfBirth";
+const char *const kWheelRest = "typedDateWheelRest";   // the wheel's turn short of a notch
 
 // The boxes whose parts are the clerk's now: the text the parts show, the parts (whether he changed
 // one, what he can take back). The box's edit then tells the box nothing, so that the box neither
@@ -107,8 +110,12 @@ bool holds(QDateTimeEdit *box, QLineEdit *edit, const DateBox &b, TypedDate &t)
             t.run = false;
     } else {
         t.parts = b.form.partsOf(b.shown, b.locale);
-        if (b.form.text(t.parts) != edit->text())
-            return false;
+        // Nothing but the parts edits the box: any other text in it gives way to its date.
+        if (const QString text = b.form.text(t.parts); text != edit->text()) {
+            const int caret = qMin(edit->cursorPosition(), int(text.size()));
+            edit->setText(text);
+            edit->setCursorPosition(caret);
+        }
     }
     caretOf(edit, t);
     return true;
@@ -173,9 +180,12 @@ void refuse(QDateTimeEdit *box, QLineEdit *edit, const QString &why)
     message(why, {}, Icon::Information, QMessageBox::Ok, box->window());
     refusalOpen = false;
     box->setFocus(Qt::OtherFocusReason);
-    // Coming back, the box may show its date again: the clerk corrects the parts as he typed them.
-    if (typings().contains(box))
+    // Coming back, the box may show its date again: the clerk corrects the parts as he typed them,
+    // come to the box again: his run of typing is over and he is editing inside no part.
+    if (typings().contains(box)) {
+        typeKey(dateBoxOf(box), t, DateKey{DateKey::Arrive});
         show(box, edit, form, t);
+    }
 }
 
 std::optional<DateKey> dateKeyOf(const QKeyEvent *k)
@@ -212,7 +222,7 @@ std::optional<DateKey> dateKeyOf(const QKeyEvent *k)
         return DateKey{DateKey::Text, text};
     switch (key) {
     case Qt::Key_Backspace: return DateKey{DateKey::Backspace};
-    case Qt::Key_Delete: return DateKey{DateKey::Delete};
+    case Qt::Key_Delete: return DateKey{shift ? DateKey::Cut : DateKey::Delete};   // Shift+Delete cuts, as in every text box
     case Qt::Key_Left: return DateKey{DateKey::Left, {}, shift};
     case Qt::Key_Right: return DateKey{DateKey::Right, {}, shift};
     case Qt::Key_Home: return DateKey{DateKey::Home, {}, shift};
@@ -269,6 +279,17 @@ bool readBeforeActing(QDateTimeEdit *box, QLineEdit *edit)
         return false;
     }
     return true;
+}
+
+// What the clerk typed dropped, the box showing its date again with the first part chosen (what is
+// typed next replaces it), as after Tab.
+void giveDateBack(QDateTimeEdit *box, QLineEdit *edit)
+{
+    stopTyping(box, edit);
+    box->setDateTime(box->dateTime());
+    const DateForm &form = formOf(box);
+    const QStringList parts = form.partsOf(box->dateTime(), box->locale());
+    edit->setSelection(int(parts.first().size()), -int(parts.first().size()));
 }
 
 // A key on the box's parts: false when the key goes on to the box or the window.
@@ -375,6 +396,7 @@ protected:
     QPointer<QDateTimeEdit> m_unplaced;
     QPointer<QLineEdit> m_pressTaken;
     int m_dragFrom = -1;
+    QPointer<QDateTimeEdit> m_inCalendar;   // the box whose calendar is open
 
     // A window's shortcut (a button's key, a menu's) acts as a click on it would: the parts are
     // read first, and a refusal stops it.
@@ -383,6 +405,19 @@ protected:
         auto *box = qobject_cast<QDateTimeEdit *>(QApplication::focusWidget());
         QLineEdit *edit = box ? editOf(box) : nullptr;
         return !edit || !isTyping(box, edit) || readBeforeActing(box, edit);
+    }
+
+    // A window's Cancel pressed by its key: what is typed is dropped, as Esc and a click on it drop it.
+    static bool cancels(QObject *watched)
+    {
+        const auto *button = qobject_cast<QAbstractButton *>(watched);
+        return button && QString(button->text()).remove(QLatin1Char('&')) == QLatin1String("Cancel");
+    }
+    static void dropTyping()
+    {
+        auto *box = qobject_cast<QDateTimeEdit *>(QApplication::focusWidget());
+        if (QLineEdit *edit = box ? editOf(box) : nullptr; edit && isTyping(box, edit))
+            giveDateBack(box, edit);
     }
 
     // What reaches the box's edit: clicks, the menu, drops.
@@ -402,6 +437,10 @@ protected:
             // The menu a right press opens in a box the mouse just came into acts on the part under it.
             if (m->button() == Qt::RightButton && unplaced)
                 clickInto(box, edit, DateKey::Click, at);
+            // The back and forward buttons and the like move nothing; Shift and a click stretch the
+            // selection as in any text box.
+            if (m->button() != Qt::LeftButton && m->button() != Qt::RightButton)
+                return true;
             if (m->button() != Qt::LeftButton || (m->modifiers() & Qt::ShiftModifier))
                 return false;
             if (!clickInto(box, edit, event->type() == QEvent::MouseButtonDblClick ? DateKey::DoubleClick : DateKey::Click, at))
@@ -443,13 +482,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Shortcut)
-            return !readBeforeShortcut();
-        if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::MouseButtonPress
-            && type != QEvent::Wheel && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
-            && type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu && type != QEvent::DragEnter
-            && type != QEvent::DragMove && type != QEvent::Drop && type != QEvent::InputMethod)
+        if (!dateBoxEventsTaken().contains(type))
             return false;
+        if (type == QEvent::Shortcut) {
+            if (cancels(watched)) {
+                dropTyping();
+                return false;
+            }
+            return !readBeforeShortcut();
+        }
         auto *box = qobject_cast<QDateTimeEdit *>(watched);
         const bool onEdit = !box && watched->isWidgetType() && qobject_cast<QDateTimeEdit *>(static_cast<QWidget *>(watched)->parentWidget());
         if (onEdit)
@@ -468,6 +509,15 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // Back from its calendar (closed by Esc or by a date taken) the box is come to as by
+            // Tab: its first part chosen whole.
+            if (reason == Qt::PopupFocusReason && m_inCalendar == box) {
+                m_inCalendar = nullptr;
+                m_unplaced = nullptr;
+                QFocusEvent asByTab(QEvent::FocusIn, Qt::TabFocusReason);
+                QCoreApplication::sendEvent(box, &asByTab);
+                return true;
+            }
             m_unplaced = reason == Qt::MouseFocusReason ? box : nullptr;
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 arrive(box, edit);
@@ -497,12 +547,7 @@ protected:
             if (k->key() == Qt::Key_Escape) {
                 if (!isTyping(box, edit) || !isChanged(box))
                     return false;
-                stopTyping(box, edit);
-                box->setDateTime(box->dateTime());
-                // The first part chosen, as after Tab: what is typed next replaces it.
-                const DateForm &form = formOf(box);
-                const QStringList parts = form.partsOf(box->dateTime(), box->locale());
-                edit->setSelection(int(parts.first().size()), -int(parts.first().size()));
+                giveDateBack(box, edit);
                 return true;
             }
             // A caption's key of a field on a page behind goes on to the window once the parts are read.
@@ -520,8 +565,20 @@ protected:
             return true;
         }
         case QEvent::InputMethod: {
-            const QString text = static_cast<QInputMethodEvent *>(event)->commitString();
-            return text.isEmpty() ? isTyping(box, edit) : typeInto(box, edit, DateKey{DateKey::Paste, text});
+            // An input method's text goes through the parts as keys typed do: what it takes back
+            // about the caret as Backspace and Delete would, then what it commits as typed. What it
+            // composes meanwhile is not shown.
+            const auto *im = static_cast<QInputMethodEvent *>(event);
+            const int from = im->replacementStart(), to = from + im->replacementLength();
+            if (im->replacementLength() > 0 && from <= 0 && to >= 0) {
+                for (int i = from; i < 0; ++i)
+                    typeInto(box, edit, DateKey{DateKey::Backspace});
+                for (int i = 0; i < to; ++i)
+                    typeInto(box, edit, DateKey{DateKey::Delete});
+            }
+            if (!im->commitString().isEmpty())
+                typeInto(box, edit, DateKey{DateKey::Paste, im->commitString()});
+            return true;
         }
         case QEvent::ContextMenu:
             showMenu(box, edit, static_cast<QContextMenuEvent *>(event)->globalPos());
@@ -538,13 +595,25 @@ protected:
                 event->ignore();
                 return true;
             }
+            // A step per whole notch of the vertical turn, added up as it comes; a sideways turn
+            // or an event of no turn (a stroke's end) steps nothing.
             const auto *wheel = static_cast<QWheelEvent *>(event);
+            int rest = box->property(kWheelRest).toInt();
+            const int notches = wheelNotches(rest, wheel->angleDelta().y());
+            box->setProperty(kWheelRest, rest);
+            if (notches == 0)
+                return true;
             if (m_unplaced == box) {
                 m_unplaced = nullptr;
                 clickInto(box, edit, DateKey::Click, edit->mapFrom(box, wheel->position().toPoint()));
             }
-            return typeInto(box, edit, DateKey{wheel->angleDelta().y() > 0 ? DateKey::Up : DateKey::Down});
+            for (int i = 0; i < qAbs(notches); ++i)
+                typeInto(box, edit, DateKey{notches > 0 ? DateKey::Up : DateKey::Down});
+            return true;
         }
+        case QEvent::Leave:
+            box->setProperty(kWheelRest, 0);   // the turn begins again over the box
+            return false;
         case QEvent::MouseButtonPress:
             m_unplaced = nullptr;
             if (const int arrow = arrowAt(box, edit, static_cast<QMouseEvent *>(event)->position().toPoint())) {
@@ -557,11 +626,16 @@ protected:
         default:
             return false;
         }
-        // The focus going elsewhere.
+        // The focus going elsewhere: the wheel's turn begins again.
+        box->setProperty(kWheelRest, 0);
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason && box->calendarPopup()) {
+            const QWidget *popup = QApplication::activePopupWidget();
+            m_inCalendar = popup && popup->isAncestorOf(box->calendarWidget()) ? box : nullptr;
+        }
         if (!isTyping(box, edit))
             return false;
         // Another window or a calendar in front: the parts wait for the clerk's return.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return true;
         if (!isChanged(box)) {
@@ -584,6 +658,39 @@ protected:
 };
 
 } // namespace
+
+const QList<QEvent::Type> &dateBoxEventsTaken()
+{
+    static const QList<QEvent::Type> taken{QEvent::KeyPress, QEvent::Shortcut, QEvent::FocusIn, QEvent::FocusOut,
+                                           QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                           QEvent::MouseMove, QEvent::Wheel, QEvent::Leave, QEvent::ContextMenu,
+                                           QEvent::DragEnter, QEvent::DragMove, QEvent::Drop, QEvent::InputMethod};
+    return taken;
+}
+
+const QList<QEvent::Type> &dateBoxEventsLeft()
+{
+    static const QList<QEvent::Type> left{
+        // Painting, the box's place, size and looks, its children.
+        QEvent::Paint, QEvent::UpdateRequest, QEvent::UpdateLater, QEvent::Resize, QEvent::Move, QEvent::Show, QEvent::Hide,
+        QEvent::ShowToParent, QEvent::HideToParent, QEvent::Polish, QEvent::PolishRequest, QEvent::LayoutRequest,
+        QEvent::ChildAdded, QEvent::ChildPolished, QEvent::ChildRemoved, QEvent::ParentChange, QEvent::ParentAboutToChange,
+        QEvent::StyleChange, QEvent::FontChange, QEvent::PaletteChange, QEvent::ApplicationPaletteChange,
+        QEvent::ApplicationFontChange, QEvent::LocaleChange, QEvent::LanguageChange, QEvent::EnabledChange,
+        QEvent::ReadOnlyChange, QEvent::CursorChange, QEvent::ToolTipChange, QEvent::StyleAnimationUpdate,
+        QEvent::DynamicPropertyChange, QEvent::ZOrderChange, QEvent::WinIdChange, QEvent::ScreenChangeInternal,
+        QEvent::ThemeChange, QEvent::WindowTitleChange, QEvent::ModifiedChange,
+        QEvent::MouseTrackingChange,
+        // The window's activation (the focus it takes and gives back comes as FocusOut and FocusIn).
+        QEvent::ActivationChange, QEvent::WindowActivate, QEvent::WindowDeactivate,
+        // The pointer passing over, its tips, a drag passing by.
+        QEvent::Enter, QEvent::HoverEnter, QEvent::HoverMove, QEvent::HoverLeave, QEvent::ToolTip, QEvent::StatusTip,
+        QEvent::WhatsThis, QEvent::QueryWhatsThis, QEvent::DragLeave,
+        // The toolkit's questions before a key or of an input method, a key let go, its timers and calls.
+        QEvent::ShortcutOverride, QEvent::KeyRelease, QEvent::InputMethodQuery, QEvent::FocusAboutToChange, QEvent::Timer,
+        QEvent::MetaCall, QEvent::DeferredDelete};
+    return left;
+}
 
 void installTypedDates()
 {

@@ -12,7 +12,11 @@
 // as typed. Esc gives the box its date back, the first part chosen; a date the program writes into
 // the box while the clerk types ends his typing. Come to by Shift+Tab the box selects its first
 // part. A caption's key (Alt and a letter) of a field on a page behind goes on to the window once
-// the parts are read. The calendar works as in any date box.
+// the parts are read; Cancel's key drops what is typed. The wheel steps once per whole notch of
+// its vertical turn, added up as it comes. The focus given back after a refusal, and the box come
+// back to from its calendar (its first part chosen), are arrivals as any other.
+#include <QEvent>
+#include <QList>
 #include <QStringList>
 
 class QDateTimeEdit;
@@ -26,6 +30,15 @@ void installTypedDates();
 // A date typed into a box under `form` and not read yet is read now (a Save by its key may leave
 // nothing): false at the first that is no date, having said why and given it the focus.
 bool typedDatesRead(QWidget *form);
+
+// The kinds of event that reach a date box or its text, each named: those the box's rule takes
+// (keys, a window's key, the mouse, the wheel, the menu, an input method, drops, the focus, the
+// pointer leaving), each saying what becomes of the parts, the caret, the run of typing and the
+// focus; and those that change none of these and go on to the toolkit (painting, the box's place,
+// size and looks, the pointer passing, the window's activation, the toolkit's own timers and
+// questions). The tests hold the two lists whole against every kind a real session brings.
+const QList<QEvent::Type> &dateBoxEventsTaken();
+const QList<QEvent::Type> &dateBoxEventsLeft();
 
 // The box takes a date of birth: a year typed in two digits is never one still to come.
 void markDateOfBirth(QDateTimeEdit *box);

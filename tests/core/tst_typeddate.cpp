@@ -352,6 +352,30 @@ private slots:
         QTEST(typedThenLeft(box, TypedPart::Day, typed).date(), "date");
     }
 
+    // The wheel's turns one after the other (eighths of a degree, up positive) and the notches each
+    // steps: once per whole notch of 120 added up, the rest kept until the turn goes the other way.
+    void wheelNotches_data()
+    {
+        QTest::addColumn<QList<int>>("turns");
+        QTest::addColumn<QList<int>>("notches");
+        QTest::newRow("a notch up, a notch down") << QList<int>{120, -120} << QList<int>{1, -1};
+        QTest::newRow("a fine wheel's notch, 4 x 30") << QList<int>{30, 30, 30, 30} << QList<int>{0, 0, 0, 1};
+        QTest::newRow("a touchpad's stroke, 8 x 15") << QList<int>{15, 15, 15, 15, 15, 15, 15, 15} << QList<int>{0, 0, 0, 0, 0, 0, 0, 1};
+        QTest::newRow("down by 50s") << QList<int>{-50, -50, -50, -50, -50} << QList<int>{0, 0, -1, 0, -1};
+        QTest::newRow("no turn, a stroke's end") << QList<int>{0, 60, 0, 60} << QList<int>{0, 0, 0, 1};
+        QTest::newRow("two notches at once") << QList<int>{240, -360} << QList<int>{2, -3};
+        QTest::newRow("the other way starts again") << QList<int>{90, -60, -60, 90} << QList<int>{0, 0, -1, 0};
+    }
+    void wheelNotches()
+    {
+        QFETCH(QList<int>, turns);
+        int rest = 0;
+        QList<int> notches;
+        for (const int turn : std::as_const(turns))
+            notches << ::wheelNotches(rest, turn);
+        QTEST(notches, "notches");
+    }
+
     // A refusal names the forms of every part the box shows and of the date typed whole.
     void refusalNamesTheForms_data()
     {

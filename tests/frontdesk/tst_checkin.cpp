@@ -894,18 +894,20 @@ private slots:
     }
 
     // A caption's key pressed in the date box (Alt+V, "Vehicle No" on the page behind) goes on to
-    // the window once the parts are read: the date typed is kept and the focus goes to the field;
-    // what is no date is refused and the focus stays.
+    // the window once the parts are read: the date typed is kept, the page behind is shown and the
+    // focus goes to the field; what is no date is refused, the page stays and the focus with it.
+    // What the clerk sees: the page shown and the focus on it.
     void captionKeyFromTheDateBox_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("page");
         QTest::addColumn<QDate>("holds");
         QTest::addColumn<int>("refusals");
         const int y = QDate::currentDate().year();
-        QTest::newRow("15 into the day") << "15" << "txt_VehicleNo" << QDate(y, 12, 15) << 0;
-        QTest::newRow("nothing typed") << "" << "txt_VehicleNo" << QDate(y, 12, 16) << 0;
-        QTest::newRow("31-13: no date") << "31-13" << "dtp_Date" << QDate(y, 12, 16) << 1;
+        QTest::newRow("15 into the day") << "15" << "txt_VehicleNo" << "&2. Extra Details" << QDate(y, 12, 15) << 0;
+        QTest::newRow("nothing typed") << "" << "txt_VehicleNo" << "&2. Extra Details" << QDate(y, 12, 16) << 0;
+        QTest::newRow("31-13: no date") << "31-13" << "dtp_Date" << "&1. Basic Information" << QDate(y, 12, 16) << 1;
     }
     void captionKeyFromTheDateBox()
     {
@@ -922,8 +924,14 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), box);
         testsupport::typeKeys(w, typed);
         testsupport::pressKey(w, Qt::Key_V, Qt::AltModifier);
+        QTest::qWait(20);   // a refusal of the box left is said once the focus settles
         db::setClock({});
-        QTEST(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), "focus");
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTEST(focus->objectName(), "focus");
+        auto *pages = w->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+        QTEST(pages->tabText(pages->currentIndex()), "page");
+        QVERIFY2(focus->isVisible() && pages->currentWidget()->isAncestorOf(focus), "the focus is on the page shown");
         QTEST(box->date(), "holds");
         QTEST(int(answers.count()), "refusals");
     }

@@ -281,6 +281,9 @@ DateModelOutcome DateModel::named(const DateModelState &was, const DateModelKey 
     };
     if (mods == Qt::NoModifier && shift && key.key == Qt::Key_Insert)
         return pasted();
+    // Shift+Delete cuts, as Ctrl+X.
+    if (mods == Qt::NoModifier && shift && key.key == Qt::Key_Delete)
+        return s.caret == s.anchor ? out : typed(was, DateModelKey{{}, Qt::Key_Delete, {}, {}});
     if (mods == Qt::ControlModifier) {
         const QStringList &seps = separatorsOf(m_box.withTime);
         const QList<int> starts = startsOf(s.parts, seps);
@@ -589,6 +592,19 @@ DateModelState DateModel::arrive(const DateModelState &was) const
     s.editing = -1;
     s.run = false;
     return s;
+}
+
+DateModelOutcome DateModel::wheel(const DateModelState &was, const QList<int> &turns) const
+{
+    DateModelOutcome out{was, m_box.shown, false, {}};
+    int sum = 0;
+    for (const int turn : turns) {
+        if ((sum > 0) != (turn > 0) && turn != 0)
+            sum = 0;
+        for (sum += turn; qAbs(sum) >= 120; sum -= sum > 0 ? 120 : -120)
+            out = press(out.state, DateModelKey{{}, sum > 0 ? Qt::Key_Up : Qt::Key_Down, {}, {}});
+    }
+    return out;
 }
 
 DateModelState DateModel::escape(const DateModelState &was) const

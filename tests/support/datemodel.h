@@ -31,8 +31,8 @@
 // part chosen; PageUp,
 // PageDown and Up and Down with any modifier step the part as Up and Down do; the hour stepped
 // past 11 or 12 turns AM/PM as a clock does. Ctrl+A selects all; Ctrl+V and Shift+Insert type what
-// the clipboard holds as keys would, as one change; Ctrl+X empties the selection as Delete does,
-// Ctrl+C and Ctrl+Insert change nothing. Ctrl+Z and Alt+Backspace take back the last change to the
+// the clipboard holds as keys would, as one change; Ctrl+X and Shift+Delete empty the selection as
+// Delete does, Ctrl+C and Ctrl+Insert change nothing. Ctrl+Z and Alt+Backspace take back the last change to the
 // parts (a run of characters typed one after the other is one change), Ctrl+Y and Ctrl+Shift+Z
 // make it again, back to the parts shown when the clerk began. The AM/PM part is the clerk's: an
 // hour of 0 or 13 to 23 sets it only while the hour holds one, and gives it back after. Over a
@@ -44,9 +44,12 @@
 // that changed it) or clicked into it since he came to the box, and the caret is still in it; then
 // it puts the caret there. A key that chooses a part (a separator, Tab, Shift+Tab, Home, End,
 // Ctrl+Left, Ctrl+Right, Ctrl+A) ends that. A double-click chooses the part whole. The focus arriving
-// (by a click, Tab, Enter, the window's own move) ends both. A wheel notch steps the part the caret
-// is in, as Up and Down do; over a box without the focus it does nothing, and over one it has just
-// given the focus to it first clicks where the mouse is. A right click into a box the mouse just
+// (by a click, Tab, Enter, the window's own move, the focus given back after a refusal) ends both.
+// The wheel steps the part the caret is in, as Up and Down do, once for each whole notch (120) of
+// its vertical turns summed while they go one way; a sideways turn steps nothing. Over a box
+// without the focus it does nothing, and over one it has just given the focus to it first clicks
+// where the mouse is. An input method's text is typed as keys; what it takes back before the caret
+// is Backspace. A right click into a box the mouse just
 // came into clicks there first, and the menu's actions then act there; a middle click clicks there
 // and types the X selection.
 #include <QDateTime>
@@ -116,6 +119,9 @@ public:
     DateModelState arrive(const DateModelState &s) const;
     // Esc: the box's date back, the first part chosen, when a part was changed.
     DateModelState escape(const DateModelState &s) const;
+    // The wheel's turns one after the other (eighths of a degree, up positive) over the part the
+    // caret is in.
+    DateModelOutcome wheel(const DateModelState &s, const QList<int> &turns) const;
 
 private:
     DateModelOutcome step(const DateModelState &s, const DateModelKey &key) const;

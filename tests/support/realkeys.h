@@ -12,6 +12,15 @@
 #include <QWindow>
 #include <functional>
 
+// The door the window system's wheel comes through into the toolkit (what the X connection calls
+// for buttons 4 to 7 and a smooth wheel's or a touchpad's turns); the toolkit's tests have no
+// wheel of their own.
+class QWindowSystemInterface {
+public:
+    static bool handleWheelEvent(QWindow *window, const QPointF &local, const QPointF &global, QPoint pixelDelta, QPoint angleDelta,
+                                 Qt::KeyboardModifiers mods, Qt::ScrollPhase phase, Qt::MouseEventSource source);
+};
+
 namespace testsupport {
 
 // The text typed, one character after the other, as a keyboard sends it: Shift pressed before a
@@ -64,6 +73,18 @@ inline QPoint dateCharacterAt(QDateTimeEdit *box, int at)
 inline void clickIntoDate(QDateTimeEdit *box, int at)
 {
     QTest::mouseClick(box->window()->windowHandle(), Qt::LeftButton, {}, dateCharacterAt(box, at));
+}
+
+// The wheel turned over the date box's character `at` (`turn` in eighths of a degree, 120 a notch:
+// (0, 120) a notch up, (120, 0) a notch of the sideways wheel, X's button 6), as the window system
+// gives it: to the control under the mouse, which it may give the focus.
+inline void turnWheelOverDate(QDateTimeEdit *box, int at, QPoint turn, Qt::ScrollPhase phase = Qt::NoScrollPhase)
+{
+    QWindow *w = box->window()->windowHandle();
+    const QPointF p = dateCharacterAt(box, at);
+    QWindowSystemInterface::handleWheelEvent(w, p, w->mapToGlobal(p.toPoint()), QPoint(), turn, Qt::NoModifier, phase,
+                                             Qt::MouseEventNotSynthesized);
+    QCoreApplication::processEvents();
 }
 
 // A double-click there: the part under it selected, as a text box selects a word.

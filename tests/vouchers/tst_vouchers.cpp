@@ -110,8 +110,9 @@ class TestVouchers : public QObject {
         button(w, "cmd_New")->click();
         return w;
     }
-    // Save's key pressed (or Save clicked): the receipt is saved, nothing said, on 15-Dec-2026.
-    void savedOnThe15th(AccountVoucherWindow *w, const MessageAnswerer &answers, bool byKey = true)
+    // Save's key pressed (or Save clicked): the receipt is saved on `date`, nothing said since
+    // `said` was.
+    void savedOn(AccountVoucherWindow *w, const MessageAnswerer &answers, const QDate &date, bool byKey = true, int said = 0)
     {
         if (byKey)
             testsupport::pressKey(w, Qt::Key_S, Qt::AltModifier);
@@ -119,9 +120,12 @@ class TestVouchers : public QObject {
             button(w, "cmd_New")->click();
         QTRY_COMPARE(w->mode(), 0);     // a button's key clicks it a moment later
         db::setClock({});
-        QCOMPARE(answers.texts().join(" | "), QString());
-        QCOMPARE(c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).date(0, "VoucherDate"),
-                 QDate(2026, 12, 15));
+        QCOMPARE(answers.texts().mid(said).join(" | "), QString());
+        QCOMPARE(c->query("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?", {w->navigation().CurID}).date(0, "VoucherDate"), date);
+    }
+    void savedOnThe15th(AccountVoucherWindow *w, const MessageAnswerer &answers, bool byKey = true)
+    {
+        savedOn(w, answers, QDate(2026, 12, 15), byKey);
     }
     qint64 saved(Kind kind, const QList<vouchers::Line> &lines, const QDate &date = QDate::currentDate())
     {
@@ -331,6 +335,126 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), date);
         savedOnThe15th(w, answers);
+    }
+
+    // The wheel turned over the day the clerk chose (a click on it), as the window system gives its
+    // turns (eighths of a degree, 120 a notch): the day steps once per whole notch of the vertical
+    // turn, added up; the sideways wheel (X's buttons 6 and 7) and an event of no turn step
+    // nothing. What Save's key then stores from 10-Dec-2026.
+    void theWheelStepsByItsTurn_data()
+    {
+        QTest::addColumn<QList<QPoint>>("turns");
+        QTest::addColumn<QDate>("saved");
+        const QDate dec10(2026, 12, 10);
+        const auto times = [](int n, QPoint turn) { return QList<QPoint>(n, turn); };
+        QTest::newRow("a notch up") << times(1, {0, 120}) << dec10.addDays(1);
+        QTest::newRow("the sideways wheel's notch, button 6") << times(1, {120, 0}) << dec10;
+        QTest::newRow("the sideways wheel's notch, button 7") << times(1, {-120, 0}) << dec10;
+        QTest::newRow("a fine wheel's notch, 4 x 30") << times(4, {0, 30}) << dec10.addDays(1);
+        QTest::newRow("a touchpad's short stroke, 8 x 15 down") << times(8, {0, -15}) << dec10.addDays(-1);
+        QTest::newRow("half a notch") << times(2, {0, 30}) << dec10;
+        QTest::newRow("a stroke's end, no turn") << times(8, {0, -15}) + times(1, {0, 0}) << dec10.addDays(-1);
+        QTest::newRow("half a notch up, a notch down") << times(2, {0, 30}) + times(4, {0, -30}) << dec10.addDays(-1);
+    }
+    void theWheelStepsByItsTurn()
+    {
+        QFETCH(QList<QPoint>, turns);
+        MessageAnswerer answers;
+        auto *w = newReceiptToType();
+        addLine(w, "110002", "1200");
+        auto *date = field<QDateEdit>(w, "dtp_Date");
+        date->setDate(QDate(2026, 12, 10));
+        testsupport::clickIntoDate(date, 1);
+        QCOMPARE(QApplication::focusWidget(), date);
+        // A turn of nothing is a stroke's end, as a touchpad gives it.
+        for (const QPoint &turn : std::as_const(turns))
+            testsupport::turnWheelOverDate(date, 1, turn, turn.isNull() ? Qt::ScrollEnd : Qt::NoScrollPhase);
+        QFETCH(QDate, saved);
+        savedOn(w, answers, saved);
+    }
+
+    // After a refusal the focus comes back to the box as to a box come to again: the clerk's run of
+    // typing is over, and a click on the part he is told is wrong chooses it whole. The box come
+    // back to from its calendar (opened on a box without the focus, closed by Esc or by a date
+    // taken) has its first part chosen: what is typed replaces the day.
+    void arrivalsAfterARefusalAndTheCalendar_data()
+    {
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QDate>("saved");
+        QTest::addColumn<int>("refusals");
+        const QDate nov30(2026, 11, 30);
+        QTest::newRow("31, a click elsewhere, refused, a click on the day, 30") << "click@1 31 elsewhere click@1 30" << nov30 << 1;
+        QTest::newRow("31, Enter, refused, a click on the day, 30") << "click@1 31 Enter click@1 30" << nov30 << 1;
+        QTest::newRow("31, a click elsewhere, refused, 5, Ctrl+Z, a click on the day, 30")
+            << "click@1 31 elsewhere 5 Ctrl+Z click@1 30" << nov30 << 1;
+        QTest::newRow("the calendar closed by Esc, 15") << "calendar Esc 15" << QDate(2026, 11, 15) << 0;
+        QTest::newRow("a date taken in the calendar, 15") << "calendar Right Enter 15" << QDate(2026, 12, 15) << 0;
+    }
+    void arrivalsAfterARefusalAndTheCalendar()
+    {
+        QFETCH(QString, actions);
+        MessageAnswerer answers;
+        auto *w = newReceiptToType();
+        addLine(w, "110002", "1200");
+        auto *date = field<QDateEdit>(w, "dtp_Date");
+        date->setDate(QDate(2026, 11, 30));
+        for (const QString &t : actions.split(' ')) {
+            if (t.startsWith("click@")) {
+                testsupport::clickIntoDate(date, t.mid(6).toInt());
+            } else if (t == "elsewhere") {
+                QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, field(w, "txt_AccountNo")->mapTo(w->window(), QPoint(4, 4)));
+                QTRY_COMPARE(answers.count(), 1);
+            } else if (t == "calendar") {
+                // The calendar's button, at the box's right end.
+                QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {},
+                                  date->mapTo(w->window(), QPoint(date->width() - 4, date->height() / 2)));
+                QTRY_VERIFY(QApplication::activePopupWidget());
+            } else if (t == "Esc" || t == "Enter" || t == "Right") {
+                const bool inCalendar = QApplication::activePopupWidget();
+                testsupport::pressKey(w, t == "Esc" ? Qt::Key_Escape : t == "Enter" ? Qt::Key_Return : Qt::Key_Right);
+                if (inCalendar && t != "Right")
+                    QTRY_VERIFY(!QApplication::activePopupWidget());
+            } else if (t == "Ctrl+Z") {
+                testsupport::pressKey(w, Qt::Key_Z, Qt::ControlModifier);
+            } else {
+                testsupport::typeKeys(w, t);
+            }
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), date);
+        QFETCH(int, refusals);
+        QCOMPARE(answers.count(), refusals);
+        QFETCH(QDate, saved);
+        savedOn(w, answers, saved, true, refusals);
+    }
+
+    // Cancel drops what is typed into the date box, by its key (Alt+C) as by a click on it: a text
+    // that is no date is not refused, nothing is saved.
+    void cancelDropsWhatIsTyped_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Alt+C") << true;
+        QTest::newRow("a click on Cancel") << false;
+    }
+    void cancelDropsWhatIsTyped()
+    {
+        QFETCH(bool, byKey);
+        MessageAnswerer answers;
+        auto *w = newReceiptToType();
+        addLine(w, "110002", "1200");
+        auto *date = field<QDateEdit>(w, "dtp_Date");
+        date->setDate(QDate(2026, 11, 30));
+        testsupport::clickIntoDate(date, 1);
+        testsupport::typeKeys(w, "31");
+        QCOMPARE(button(w, "cmd_Close")->text(), QStringLiteral("&Cancel"));
+        if (byKey)
+            testsupport::pressKey(w, Qt::Key_C, Qt::AltModifier);
+        else
+            QTest::mouseClick(button(w, "cmd_Close"), Qt::LeftButton);
+        QTRY_COMPARE(w->mode(), 0);
+        QTest::qWait(20);   // a refusal would be said once the focus settles
+        db::setClock({});
+        QCOMPARE(answers.texts().filter("is not a date"), QStringList());
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM Voucher").toInt(), 0);
     }
 
     // A text that is no date, or a date before any the box holds, left in the box by a click on

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QWheelEvent>
+#include <QSet>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -293,6 +294,13 @@ class TestDateKeys : public QObject {
         typed.setCommitString(text);
         QApplication::sendEvent(QApplication::focusWidget(), &typed);
     }
+    // An input method taking back the character before the caret.
+    static void inputMethodTakesBack()
+    {
+        QInputMethodEvent takesBack;
+        takesBack.setCommitString(QString(), -1, 1);
+        QApplication::sendEvent(QApplication::focusWidget(), &takesBack);
+    }
 
     // A wheel notch up over the box's character `at`. Over a box without the focus the window
     // system's notch first gives it the focus, as the mouse does (no button down), when the box
@@ -374,9 +382,95 @@ class TestDateKeys : public QObject {
         } else if (name == QLatin1String("notch") && arriving) {
             wheelOver(box, at, false);
             want.left = true;   // the focus stays out of the box
+            // What a Save would store now: the box's date, whatever part its unseen caret was left in.
+            ui::typedDatesRead(&m_form);
+        } else if (name.startsWith(QLatin1String("turns:"))) {
+            // The wheel's turns as the window system gives them, "Y" or "YxN" (N of them), a
+            // sideways notch as "sideways".
+            QList<int> turns;
+            for (const QString &turn : name.mid(6).split(QLatin1Char(','))) {
+                const bool sideways = turn == QLatin1String("sideways");
+                for (int n = turn.contains(QLatin1Char('x')) ? turn.section(QLatin1Char('x'), 1).toInt() : 1; n > 0; --n) {
+                    const int y = sideways ? 0 : turn.section(QLatin1Char('x'), 0, 0).toInt();
+                    testsupport::turnWheelOverDate(box, at, sideways ? QPoint(120, 0) : QPoint(0, y),
+                                                   y || sideways ? Qt::NoScrollPhase : Qt::ScrollEnd);
+                    turns << y;
+                }
+            }
+            want = d.model.wheel(d.state, turns);
         } else if (name == QLatin1String("wheel")) {
             wheelOver(box, at);
             byKey(arriving ? d.model.click(came, at) : d.state, testsupport::dateKey(QStringLiteral("Up")));
+        } else if (name == QLatin1String("stroke")) {
+            // A touchpad's stroke down: its beginning and its end of no turn, four turns between.
+            testsupport::turnWheelOverDate(box, at, QPoint(), Qt::ScrollBegin);
+            for (int i = 0; i < 4; ++i)
+                testsupport::turnWheelOverDate(box, at, QPoint(0, -30), Qt::ScrollUpdate);
+            testsupport::turnWheelOverDate(box, at, QPoint(), Qt::ScrollEnd);
+            want = d.model.wheel(d.state, {-30, -30, -30, -30});
+        } else if (name.startsWith(QLatin1String("button:"))) {
+            // A press and a double-click of another button of the mouse over the text: nothing.
+            static const QHash<QString, Qt::MouseButton> buttons{{"Back", Qt::BackButton}, {"Forward", Qt::ForwardButton},
+                                                                 {"Task", Qt::TaskButton}, {"Extra4", Qt::ExtraButton4},
+                                                                 {"Extra5", Qt::ExtraButton5}};
+            QTest::mouseClick(box->window()->windowHandle(), buttons.value(name.mid(7)), {}, testsupport::dateCharacterAt(box, at));
+            QTest::mouseDClick(box->window()->windowHandle(), buttons.value(name.mid(7)), {}, testsupport::dateCharacterAt(box, at));
+        } else if (name.startsWith(QLatin1String("calendar:"))) {
+            // The calendar's button at the box's right end, the calendar closed by Esc or by the
+            // next day taken in it: the box come back to as by Tab.
+            QWidget *window = box->window();
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, box->mapTo(window, QPoint(box->width() - 4, box->height() / 2)));
+            if (!QApplication::activePopupWidget())
+                return QStringLiteral("%1: no calendar").arg(token);
+            if (name == QLatin1String("calendar:date")) {
+                testsupport::pressKey(window, Qt::Key_Right);
+                testsupport::pressKey(window, Qt::Key_Return);
+            } else {
+                testsupport::pressKey(window, Qt::Key_Escape);
+            }
+            if (!QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }))
+                return QStringLiteral("%1: the calendar stays").arg(token);
+            DateModelBox next = d.model.box();
+            next.shown = next.shown.addDays(name == QLatin1String("calendar:date") ? 1 : 0);
+            d.model = DateModel(next);
+            want = {d.model.start(0), next.shown, false, {}};
+        } else if (name == QLatin1String("activation")) {
+            // Another window in front, then this one again: the box as it was.
+            QWidget other;
+            other.resize(100, 60);
+            other.show();
+            other.activateWindow();
+            if (!QTest::qWaitForWindowActive(&other))
+                return QStringLiteral("activation: the other window is not active");
+            box->window()->activateWindow();
+            if (!QTest::qWaitForWindowActive(box->window()))
+                return QStringLiteral("activation: the window is not active again");
+        } else if (name == QLatin1String("pointer")) {
+            // The pointer over the text, and away beyond the box.
+            QWidget *window = box->window();
+            QTest::mouseMove(window->windowHandle(), testsupport::dateCharacterAt(box, 1));
+            QTest::mouseMove(window->windowHandle(), box->mapTo(window, QPoint(box->width() / 2, box->height() + 20)));
+        } else if (name.startsWith(QLatin1String("im:"))) {
+            // An input method's text: the clipboard's text, which the model types as a paste.
+            inputMethodText(box, name.mid(3));
+            byKey(d.state, testsupport::dateKey(QStringLiteral("Shift+Ins")));
+        } else if (name == QLatin1String("imBack")) {
+            inputMethodTakesBack();
+            byKey(d.state, testsupport::dateKey(QStringLiteral("Backspace")));
+        } else if (name == QLatin1String("imCompose")) {
+            // What an input method composes, not committed yet: nothing in the parts.
+            QInputMethodEvent composing(QStringLiteral("1"), {});
+            QApplication::sendEvent(QApplication::focusWidget(), &composing);
+        } else if (name == QLatin1String("dragBy")) {
+            // Text dragged over the box and on, and dropped on it: nothing.
+            QLineEdit *edit = editOf(box);
+            QMimeData data;
+            data.setText(QStringLiteral("05"));
+            QDragEnterEvent enter(edit->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &enter);
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(edit, &leave);
+            dropOn(box, QStringLiteral("05"));
         } else if (name.startsWith(QLatin1String("menu:"))) {
             const QString action = name.mid(5).replace(QLatin1Char('_'), QLatin1Char(' '));
             const bool chosen = testsupport::chooseFromDateMenu(box, action, at);
@@ -554,6 +648,10 @@ private slots:
         QTest::newRow("the menu's paste") << Kind::Date << dec17 << 0 << "menu:Paste Enter" << "5" << at(2026, 12, 5) << 0;
         QTest::newRow("a drop does nothing") << Kind::Date << dec17 << 0 << "drop:05 Enter" << "" << dec17 << 0;
         QTest::newRow("an input method's text") << Kind::Date << dec17 << 0 << "im:05 Enter" << "" << at(2026, 12, 5) << 0;
+        QTest::newRow("an input method takes back the day chosen, 15") << Kind::Date << dec17 << 0 << "imBack 1 5 Enter" << ""
+                                                                       << at(2026, 12, 15) << 0;
+        QTest::newRow("an input method takes back the 1 of 17, 2") << Kind::Date << dec17 << 0 << "Right Left imBack 2 Enter" << ""
+                                                                   << at(2026, 12, 27) << 0;
         // The hour turns AM/PM as a clock; AM/PM is the clerk's; a whole date over the whole box.
         QTest::newRow("11:30 AM, Up: 12:30 PM") << Kind::DateTime << at(2026, 12, 17, 11, 30) << 3 << "Up Enter" << ""
                                                 << at(2026, 12, 17, 12, 30) << 0;
@@ -589,7 +687,8 @@ private slots:
         const QStringList tokens = actions.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         bool modelled = startPart >= 0;
         for (const QString &t : tokens)
-            modelled = modelled && !t.contains(QLatin1Char('@')) && !t.contains(QLatin1Char(':')) && t != QLatin1String("middle");
+            modelled = modelled && !t.contains(QLatin1Char('@')) && !t.contains(QLatin1Char(':')) && t != QLatin1String("middle")
+                && t != QLatin1String("imBack");
         for (const QString &t : tokens) {
             if (t.startsWith(QLatin1String("click@")))
                 testsupport::clickIntoDate(box, t.mid(6).toInt());
@@ -601,6 +700,8 @@ private slots:
                 dropOn(box, t.mid(5));
             else if (t.startsWith(QLatin1String("im:")))
                 inputMethodText(box, t.mid(3));
+            else if (t == QLatin1String("imBack"))
+                inputMethodTakesBack();
             else if (modelled) {
                 const QString d = pressedAsTheModel(box, model, state, {testsupport::dateKey(t)});
                 QVERIFY2(d.isEmpty(), qPrintable(d));
@@ -667,6 +768,13 @@ private slots:
                                                                             << dec18 << 0;
         QTest::newRow("with the focus, a wheel notch steps the chosen part") << Kind::Date << dec18 << "click@4 wheel@1 Enter" << ""
                                                                             << at(2026, 1, 18) << 0;
+        // The wheel steps once per whole notch of its vertical turn, added up.
+        QTest::newRow("a fine wheel's notch, 4 x 30") << Kind::Date << dec18 << "click@1 turns:30x4@1 Enter" << "" << at(2026, 12, 19) << 0;
+        QTest::newRow("a touchpad's stroke, 8 x -15, its end") << Kind::Date << dec18 << "click@1 turns:-15x8,0@1 Enter" << ""
+                                                               << at(2026, 12, 17) << 0;
+        QTest::newRow("the sideways wheel") << Kind::Date << dec18 << "click@1 turns:sideways,sideways@1 Enter" << "" << dec18 << 0;
+        QTest::newRow("half a notch up, then down") << Kind::DateTime << pm << "click@16 turns:60,-60x3@16 Enter" << ""
+                                                    << at(2026, 12, 16, 16, 40) << 0;
         // Esc, Ctrl+Left and Ctrl+Right choose a part whole.
         QTest::newRow("5, Esc, 14") << Kind::Date << dec18 << "arrive:Tab 5 Esc 1 4 Enter" << "" << at(2026, 12, 14) << 0;
         QTest::newRow("31, Ctrl+Right, 12") << Kind::Date << at(2026, 11, 30) << "arrive:Tab 3 1 Ctrl+Right 1 2 Enter" << ""
@@ -696,6 +804,93 @@ private slots:
         QFETCH(QDateTime, holds);
         QCOMPARE(box->dateTime(), asTheBoxHolds(kind, box, holds));
         QTEST(int(m_answers->count()), "refusals");
+    }
+
+    // Every kind of event that reaches a date box or its text in a session at the window system is
+    // named by the box's rule, taken or left to the toolkit: keys with every modifier, every button
+    // of the mouse, the wheel on both axes and a stroke's phases, the calendar closed by Esc and by
+    // a date, the menu by a right click and by its key, an input method's text, composing and
+    // taking back, a drag passing and a drop, the focus by Tab, Shift+Tab, Enter, a click and the
+    // window's move, another window in front and back, the pointer passing. The box does what the
+    // model does after each.
+    void everyEventIsNamed()
+    {
+        struct Seen : QObject {
+            QList<QObject *> watched;
+            QSet<int> types;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (watched.contains(o))
+                    types.insert(int(e->type()));
+                return false;
+            }
+        } seen;
+        QDateTimeEdit *box = boxOf(Kind::DateTime);
+        seen.watched = {box, editOf(box)};
+        qApp->installEventFilter(&seen);   // before the box's own filter: all that reaches the box
+        const QString pasted = QStringLiteral("1-2");
+        setClipboards(pasted);
+        const QDateTime shown(QDate(2026, 12, 16), QTime(16, 41));
+        const auto fresh = [&] {
+            if (QApplication::focusWidget())
+                testsupport::pressKey(box, Qt::Key_Escape);
+            const DateModel model(modelBox(Kind::DateTime, shown, pasted));
+            box->setDateTime(model.box().shown);
+            m_before[int(Kind::DateTime)]->setFocus(Qt::OtherFocusReason);
+            return Desk{box, Kind::DateTime, model, model.start(0), false};
+        };
+        QStringList faults;
+        const auto session = [&](const QString &actions) {
+            Desk d = fresh();
+            for (const QString &t : actions.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (const QString diff = act(d, t); !diff.isEmpty()) {
+                    faults << QStringLiteral("%1 -- %2").arg(actions, diff);
+                    break;
+                }
+        };
+        session(QStringLiteral("arrive:Tab 1 Shift+Tab arrive:Enter click@13 5 dclick@8 turns:sideways,0,30x4@1 stroke@16 menu:Step_up "
+                               "Esc middle@1 Enter arrive:New imBack im:1-2 imCompose dragBy pointer activation button:Back@1 button:Forward@4 "
+                               "button:Task@8 button:Extra4@13 button:Extra5@16 Enter"));
+        session(QStringLiteral("calendar:Esc 1 5 Enter calendar:date Ctrl+A 1 Enter"));
+        session(QStringLiteral("notch@1 click@1 menu:Step_down@4 Enter menu:Paste@1 Enter"));
+        // Every key with every modifier, the menu's key among them.
+        Desk d = fresh();
+        act(d, QStringLiteral("arrive:Tab"));
+        const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+        const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier,
+                                             Qt::KeypadModifier, Qt::GroupSwitchModifier};
+        for (const Qt::Key key : {Qt::Key_5, Qt::Key_A, Qt::Key_C, Qt::Key_F4, Qt::Key_Up, Qt::Key_Delete, Qt::Key_Insert,
+                                  Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Menu}) {
+            for (int combination = 0; combination < 1 << std::size(each); ++combination) {
+                Qt::KeyboardModifiers m;
+                for (int b = 0; b < int(std::size(each)); ++b)
+                    if (combination & (1 << b))
+                        m |= each[b];
+                press(box, testsupport::keyOf(key, m));
+                if (QWidget *popup = QApplication::activePopupWidget())
+                    popup->close();
+                if (!inBox(box))
+                    box->setFocus(Qt::OtherFocusReason);
+            }
+        }
+        qApp->removeEventFilter(&seen);
+        const QList<QEvent::Type> &taken = ui::dateBoxEventsTaken(), &left = ui::dateBoxEventsLeft();
+        const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+        for (const int type : std::as_const(seen.types))
+            if (!taken.contains(QEvent::Type(type)) && !left.contains(QEvent::Type(type)))
+                faults << QStringLiteral("not named: %1 (%2)").arg(QString::fromLatin1(types.valueToKey(type))).arg(type);
+        for (const QEvent::Type type : taken)
+            if (left.contains(type))
+                faults << QStringLiteral("named twice: %1").arg(QString::fromLatin1(types.valueToKey(type)));
+        // What the rule takes is what a desk brings: each kind it takes came in the session, but a
+        // window's key (which reaches the window's button) and drops (the box takes none, so the
+        // toolkit brings none to it; the rule holds them all the same).
+        const QList<QEvent::Type> elsewhere{QEvent::Shortcut, QEvent::DragEnter, QEvent::DragMove, QEvent::Drop};
+        for (const QEvent::Type type : taken)
+            if (!elsewhere.contains(type) && !seen.types.contains(type))
+                faults << QStringLiteral("taken, never seen: %1").arg(QString::fromLatin1(types.valueToKey(type)));
+        qInfo("%lld kinds of event seen", qint64(seen.types.size()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // Sequences drawn at random (from a fixed seed, so a failure comes again) in each kind of box:
@@ -840,6 +1035,7 @@ private slots:
         trials.append({QStringLiteral("a middle click"), [box] { middleClick(box); }, paste});
         trials.append({QStringLiteral("a drop"), [box] { dropOn(box, QStringLiteral("05")); }, nothing});
         trials.append({QStringLiteral("an input method's text"), [box, pasted] { inputMethodText(box, pasted); }, paste});
+        trials.append({QStringLiteral("an input method taking back"), [] { inputMethodTakesBack(); }, testsupport::dateKey(QStringLiteral("Backspace"))});
         const QList<QPair<QString, QString>> menu{{"Undo", "Ctrl+Z"},         {"Redo", "Ctrl+Y"},  {"Cut", "Ctrl+X"},
                                                   {"Copy", "Ctrl+C"},         {"Paste", "Ctrl+V"}, {"Delete", "Ctrl+X"},
                                                   {"Select All", "Ctrl+A"},   {"Step up", "Up"},   {"Step down", "Down"}};
