@@ -60,6 +60,17 @@ const QString kUpdateChanged = QStringLiteral(
     " AND COALESCE(DrAmount, 0) = CAST(? AS NUMERIC(19,4))"
     " AND COALESCE(CrAmount, 0) = CAST(? AS NUMERIC(19,4))");
 
+// The desk's session, as every writer of a session's rows holds it: gone, or left by the way
+// back (which leaves it empty so it can be deleted), it takes no row.
+void holdOpenSession(db::Connection &c, qint32 sessionId)
+{
+    const accounts::BalanceSession session = accounts::holdBalanceSession(c, sessionId);
+    if (session == accounts::BalanceSession::Gone)
+        throw docrules::Refused(accounts::kSessionGone, QString());
+    if (session == accounts::BalanceSession::Left)
+        throw docrules::Refused(kSessionLeft, QString());
+}
+
 } // namespace
 
 bool readsAsNumber(const QString &text) { return scanNumber(text, nullptr); }
@@ -199,9 +210,16 @@ UpdateResult updateBalances(qint32 sessionId, const QList<GridEntry> &entries)
     UpdateResult result;
     db::Connection &c = gConnection();
     db::Transaction tx(c);
+    bool sessionHeld = false;
     for (const GridEntry &e : entries) {
         if (e.unchanged())
             continue;
+        // The session before the first row (shared, as the way back changes its row before it
+        // deletes the session's zero rows): the two never take the rows in two orders.
+        if (!sessionHeld) {
+            holdOpenSession(c, sessionId);
+            sessionHeld = true;
+        }
         // Listed as a posting account; made a heading or deleted on another desk since, it is
         // refused as changed there. Held until the commit.
         if (accounts::holdAccount(c, e.loaded.accountNo) != accounts::Held::Posting) {
@@ -244,13 +262,7 @@ SingleWrite writeOpeningBalance(qint32 sessionId, qint64 accountNo, Decimal bala
     const Amounts a = singleAmounts(balance);
     db::Connection &c = gConnection();
     db::Transaction tx(c);
-    // The desk's session, as every writer of a session's rows holds it: gone, or left by the way
-    // back (which leaves it empty so it can be deleted), it takes no row.
-    const accounts::BalanceSession session = accounts::holdBalanceSession(c, sessionId);
-    if (session == accounts::BalanceSession::Gone)
-        throw docrules::Refused(accounts::kSessionGone, QString());
-    if (session == accounts::BalanceSession::Left)
-        throw docrules::Refused(kSessionLeft, QString());
+    holdOpenSession(c, sessionId);
     // The account as listed (a posting account), and its balance as shown: another desk's delete
     // or change wins.
     const accounts::Held held = accounts::holdAccount(c, accountNo);

@@ -82,7 +82,9 @@ struct UpdateResult {
 };
 // One transaction: each changed row is written only when its stored columns still hold what was
 // loaded and its account is still a posting account (held until the commit); unchanged rows are
-// not touched. Throws db::Error (nothing written).
+// not touched. Before its first changed row it holds the session (against the way back) and is
+// refused as writeOpeningBalance is when the session is gone or the way back left it. Throws
+// db::Error (nothing written).
 UpdateResult updateBalances(qint32 sessionId, const QList<GridEntry> &entries);
 
 enum class SingleWrite { Updated, Inserted };

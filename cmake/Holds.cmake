@@ -61,7 +61,7 @@ set(_named_but_naming_none "PHONEBOOK.GROUPID" "RIGHTSOBJECTS.OBJECTID")
 set(_writes
   "accounts/accounttransfer.cpp|Voucher.BankAccountID|1|Accounts: the copy made in the same write, or the account moved to held (transfer's holdAccount)|accounts/tst_accounttransfer accountMadeHeadingMeanwhile (transfer, to, at once)"
   "accounts/accounttransfer.cpp|VoucherDetails.AccountNo|1|Accounts: as Voucher.BankAccountID above|accounts/tst_accounttransfer accountMadeHeadingMeanwhile (transfer, to, at once)"
-  "accounts/accounttransfer.cpp|Accounts.ParentAccount|1|Accounts: the source's heading held (coa::holdHeading) under the chart's turn|accounts/tst_accounttransfer createRefusedOnWhatWasDeletedMeanwhile"
+  "accounts/accounttransfer.cpp|Accounts.ParentAccount|1|Accounts: the source's heading held (coa::holdHeading) under the chart's turn|accounts/tst_accounttransfer createRefusedOnWhatWasDeletedMeanwhile (the moved account's heading, at once)"
   "accounts/chartofaccounts.cpp|Accounts.ParentAccount|2|Accounts: the heading held (numberHeld, holdHeading) under the chart's turn|accounts/tst_chartofaccounts proposalSavedBesideADeleteOfItsNumber, writeChecksWhatChangedMeanwhile"
   "accounts/chartofaccounts.cpp|SessionBalances.AccountNo|1|Accounts: the account renumbered in the same write, its row checked as read|-"
   "accounts/openingbalances.cpp|SessionBalances.SessionID|1|SessionInfo: accounts::holdBalanceSession (gone or left by the way back: refused)|accounts/tst_sessioninfo anOpeningBalanceAndTheSessionsPressAtOnce (every row)"

@@ -1,5 +1,6 @@
 #include "frm_PartyInfo.h"
 
+#include "chartofaccounts.h"
 #include "config.h"
 #include "db.h"
 #include "documentrules.h"
@@ -160,14 +161,14 @@ void frm_PartyInfo::writeUpdate(db::Connection &c, qint64 key)
     parties::updateParty(c, m_kind, key, entry(), gSessionID);
 }
 
+// A party is an account of the chart: its Delete is refused as the chart window's is.
 void frm_PartyInfo::refuseDelete(db::Connection &c, qint64 key)
 {
-    if (const parties::Refusal r = parties::deleteRefusal(c, key, txt_Title->text()); r.refused())
+    if (const coa::Refusal r = coa::CanDeleteAccount(c, key); r.refused())
         throw docrules::Refused(r.message, r.title, true);
-    MasterDataForm::refuseDelete(c, key);
 }
 
 void frm_PartyInfo::writeDelete(db::Connection &c, qint64 key)
 {
-    parties::deleteParty(c, key);
+    coa::deleteAccount(c, key);
 }

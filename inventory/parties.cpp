@@ -12,7 +12,6 @@ namespace {
 
 const QString kSaveValidation = QStringLiteral("Save Validation");
 const QString kRepetition = QStringLiteral("Repetation Discouraged");
-const QString kDeleteConfirmation = QStringLiteral("Delete Confirmation");
 const QString kTitleTaken = QStringLiteral("Account Name or Title Already Exists");
 
 bool any(db::Connection &c, const QString &sql, const QVariantList &binds)
@@ -176,30 +175,6 @@ void updateParty(db::Connection &c, Kind kind, qint64 key, const Entry &e, qint3
         throw db::Error(QStringLiteral("The account %1 no longer exists.").arg(key));
     if (!any(c, QStringLiteral("SELECT AccountNo FROM SessionBalances WHERE AccountNo = ?"), {key}))
         accounts::addZeroBalance(c, sessionId, key, windowValues(kind).windowTitle.trimmed());
-    t.commit();
-}
-
-Refusal deleteRefusal(db::Connection &c, qint64 number, const QString &shownTitle)
-{
-    if (any(c, QStringLiteral("SELECT AccountNo FROM VoucherDetails WHERE AccountNo = ?"), {number}))
-        return {QStringLiteral("This Account No is Used in Accounts Vouchers..."), kDeleteConfirmation};
-    if (any(c, QStringLiteral("SELECT AccountNo FROM SessionBalances WHERE AccountNo = ? AND OpeningBal <> 0"), {number}))
-        return {QStringLiteral("Information.....!  This Account No  (") + QString::number(number) + QStringLiteral(" - ")
-                    + shownTitle.trimmed()
-                    + QStringLiteral(")  Have Some Opening Balance. So! Please First Delete its Opening Balance from Accounts "
-                                     "Opening Balances Form and Then Try Again Later..... "),
-                kDeleteConfirmation};
-    return {};
-}
-
-void deleteParty(db::Connection &c, qint64 number)
-{
-    db::Transaction t(c);
-    const QString title = c.scalar(QStringLiteral("SELECT AccountTitle FROM Accounts WHERE AccountNo = ?"), {number}).toString();
-    if (Refusal r = deleteRefusal(c, number, title); r.refused())
-        throw db::Error(r.message);
-    c.exec(QStringLiteral("DELETE FROM SessionBalances WHERE AccountNo = ?"), {number});
-    c.exec(QStringLiteral("DELETE FROM Accounts WHERE AccountNo = ?"), {number});
     t.commit();
 }
 

@@ -2,7 +2,8 @@
 // Suppliers and customers apart from their window: each party is a posting account under the
 // parent account the configuration names, with a zero session-balance row. Here are the values
 // that tell the two windows apart, the check of the parent, the numbering inside the parent's
-// range, the checks before a save and a delete, and the writes, each in one transaction.
+// range, the checks before a save, and the writes, each in one transaction. A party's Delete is
+// the chart's Delete of its account (coa::CanDeleteAccount, coa::deleteAccount).
 #include <QString>
 
 namespace db { class Connection; }
@@ -73,12 +74,5 @@ qint64 insertParty(db::Connection &c, Kind kind, qint64 parent, const Entry &e, 
 // Updates the party's title, numbers and address; adds the zero row of the session (refused as
 // the insert's when the session is gone) when it has no balance row in any session. One transaction.
 void updateParty(db::Connection &c, Kind kind, qint64 key, const Entry &e, qint32 sessionId);
-
-// The checks that stop a delete before any question: postings, then an opening balance other
-// than 0 in some session (the message names the number and the shown title).
-Refusal deleteRefusal(db::Connection &c, qint64 number, const QString &shownTitle);
-// Deletes the party's balance rows of every session and the party, checking again inside the
-// transaction. Throws db::Error on a refusal.
-void deleteParty(db::Connection &c, qint64 number);
 
 } // namespace parties

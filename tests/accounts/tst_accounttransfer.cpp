@@ -177,35 +177,59 @@ private slots:
 
     // What the new account refers to, deleted on another desk after the window listed the moved
     // account: refused inside the write, in the chart's words for the heading, and nothing is
-    // written (no account under no heading, no balance row on no session, no line moved).
+    // written (no account under no heading, no balance row on no session, no line moved). At once
+    // (PostgreSQL): the heading's delete not yet committed when the write comes to it, the write
+    // waits for it on the heading it holds, then is refused.
     void createRefusedOnWhatWasDeletedMeanwhile_data()
     {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
-        QTest::newRow("the moved account's heading") << "DELETE FROM Accounts WHERE AccountNo = 120000"
-                                                     << "Please Select a Valid Parent Account" << "Repetation Discouraged";
+        QTest::addColumn<bool>("atOnce");
+        const QString heading = "DELETE FROM Accounts WHERE AccountNo = 120000";
+        QTest::newRow("the moved account's heading") << heading << "Please Select a Valid Parent Account" << "Repetation Discouraged" << false;
+        QTest::newRow("the moved account's heading, at once") << heading << "Please Select a Valid Parent Account" << "Repetation Discouraged"
+                                                              << true;
         QTest::newRow("the desk's session") << "DELETE FROM SessionInfo WHERE CurrentSession = 1"
                                             << "The Current Session no longer Exists; it may have been deleted on another "
                                                "workstation. Nothing has been Saved..."
-                                            << "Transfer Account Data";
+                                            << "Transfer Account Data" << false;
     }
     void createRefusedOnWhatWasDeletedMeanwhile()
     {
         QFETCH(QString, meanwhile);
         QFETCH(QString, message);
         QFETCH(QString, title);
-        testdb::asFixture([&] { testdb::second()->exec(meanwhile); });
+        QFETCH(bool, atOnce);
+        if (atOnce && !testdb::isPostgres())
+            QSKIP("desks write at once only on PostgreSQL");
+        if (!atOnce)
+            testdb::asFixture([&] { testdb::second()->exec(meanwhile); });
         const QStringList before = testdb::digest(gConnection());
+        const QString accounts = "SELECT COUNT(*) FROM Accounts";
+        const QString underHeading = "SELECT COUNT(*) FROM Accounts WHERE ParentAccount = 120000";
+        const QString linesOfA = "SELECT COUNT(*) FROM VoucherDetails WHERE AccountNo = ?";
+        const int accountsBefore = gConnection().scalar(accounts).toInt(), underBefore = gConnection().scalar(underHeading).toInt(),
+                  linesBefore = gConnection().scalar(linesOfA, {A}).toInt();
+        auto write = [&] { testdb::asPress([&] { return transfer::createAccountAndTransfer(A, session, {}); }); };
         try {
-            testdb::asPress([&] { return transfer::createAccountAndTransfer(A, session, {}); });
+            if (atOnce)
+                testdb::whileAWriteWaits([&](db::Connection &desk) { desk.exec(meanwhile); }, write);
+            else
+                write();
             QFAIL("an account made on what was deleted meanwhile");
         } catch (const docrules::Refused &r) {
             QCOMPARE(r.message, message);
             QCOMPARE(r.title, title);
         }
         QVERIFY(!gConnection().inTransaction());
-        QCOMPARE(testdb::digest(gConnection()), before);
+        if (atOnce) {       // the heading gone, nothing else changed
+            QCOMPARE(gConnection().scalar(accounts).toInt(), accountsBefore - 1);
+            QCOMPARE(gConnection().scalar(underHeading).toInt(), underBefore);
+            QCOMPARE(gConnection().scalar(linesOfA, {A}).toInt(), linesBefore);
+        } else {
+            QCOMPARE(testdb::digest(gConnection()), before);
+        }
     }
 
     // The account moved to, deleted on another desk after it was listed (it had no postings, so the

@@ -7,6 +7,7 @@
 #include "frm_HirearichalChartofAccounts.h"
 #include "frm_AccOpening.h"
 #include "frm_AccountsOpening.h"
+#include "accounts/openingbalances.h"
 #include "accounts/sessions.h"
 #include "core/writepass.h"
 #include "msganswer.h"
@@ -471,6 +472,52 @@ private slots:
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 120002 AND OpeningBal <> 0").toInt(),
                  mine.isEmpty() ? 1 : 0);
         QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionInfo WHERE SessionID = ?", {year.later}).toInt(), press == "delete" ? 0 : 1);
+    }
+
+    // The opening-balances grid's Update of two rows of the later session at the moment another
+    // desk takes the way back, either first. The Update first (PostgreSQL: stopped after its first
+    // row, the way back then running until it waits): the way back waits for it and is refused, as
+    // the session now holds opening balances. The way back first: the Update is refused as the
+    // single account's is. Never a deadlock; nothing lost. SQLite: one after the other.
+    void theGridsUpdateAndTheWayBackAtOnce_data()
+    {
+        QTest::addColumn<bool>("updateFirst");
+        QTest::addColumn<QString>("mine");       // empty: saved
+        QTest::addColumn<QString>("theirs");     // empty: saved
+        QTest::newRow("the update first")
+            << true << "" << "The Current Session 2027 Holds Documents or Opening Balances. The Session Before It Can't be Made Current Again.";
+        QTest::newRow("the way back first") << false << "The Session Before This One is Current Again: Please Log Off and Log On Again. "
+                                                        "Nothing has been Saved..."
+                                            << "";
+    }
+    void theGridsUpdateAndTheWayBackAtOnce()
+    {
+        QFETCH(bool, updateFirst);
+        QFETCH(QString, mine);
+        QFETCH(QString, theirs);
+        const sessionfx::Year year = sessionfx::deskInTheLaterSession(false);
+        const QList<opening::BalanceRow> rows = opening::loadSession(year.later, true);
+        QCOMPARE(rows.size(), 2);
+        // The later row first: the way back's delete of the zero rows meets the other one first.
+        const QList<opening::GridEntry> entries{{rows[1], "", "300"}, {rows[0], "300", ""}};
+        // What the window says: its refusal's words, or what it wrote.
+        auto update = [&] {
+            try {
+                const opening::UpdateResult r = testdb::asPress([&] { return opening::updateBalances(year.later, entries); });
+                return r.written == 2 ? twodesks::kSaved : QStringLiteral("%1 written, %2 refused").arg(r.written).arg(r.refused.size());
+            } catch (const std::exception &e) {
+                return QString::fromUtf8(e.what());
+            }
+        };
+        auto wayBack = [&](db::Connection &desk) { sessionfx::press(desk, "way back", year); };
+        const twodesks::Outcome o = updateFirst ? twodesks::atOnce(*c, QStringLiteral("^UPDATE SessionBalances"), {}, update, wayBack)
+                                                : twodesks::pressAndWrite(*c, false, {}, update, wayBack);
+        QVERIFY2(o.met && o.deadlocks == 0, qPrintable(o.text()));
+        QCOMPARE(sessionfx::faults(*c).join(QStringLiteral("; ")), QString());
+        QCOMPARE(o.theirs, theirs.isEmpty() ? twodesks::kSaved : theirs);
+        QCOMPARE(o.mine, mine.isEmpty() ? twodesks::kSaved : mine);
+        QCOMPARE(c->scalar("SELECT COUNT(*) FROM SessionBalances WHERE SessionID = ? AND OpeningBal <> 0", {year.later}).toInt(),
+                 updateFirst ? 2 : 0);
     }
 
     void takenTitleRefused()

@@ -498,7 +498,7 @@ private slots:
         QTest::newRow("customer: a document on the account")
             << "customers" << "Accounts" << "AccountNo"
             << "INSERT INTO Voucher (VoucherNo, SessionID, BankAccountID) VALUES ('SI-1', ?, ?)"
-            << "\n" "This Account No is the Party Account of Some Vouchers.";
+            << "This Account No is the Party Account of Some Vouchers...";     // the chart's words
         QTest::newRow("receipt type: a slip") << "receipt types" << "ReceiptType" << "RTypeID"
                                               << "INSERT INTO Voucher (VoucherNo, SessionID, RTypeID) VALUES ('CS-1', ?, ?)"
                                               << "\n" "This Receipt Type is Used in Cash Slips. It Can Not Be Deleted.";
@@ -578,9 +578,9 @@ private slots:
             {"receipt types", "advance given the type", typeUsed, typeGone},
             {"rooms", "check-in", QStringLiteral("\nThis Room is Used in Check In and Billing Vouchers. It Can Not Be Deleted."),
              QStringLiteral(" Room No is Missing...")},
-            {"customers", "check-in", QStringLiteral("\nThis Account No is the Party Account of Some Vouchers."),
+            {"customers", "check-in", QStringLiteral("This Account No is the Party Account of Some Vouchers..."),
              QStringLiteral("Please Select The On Account of Head...")},
-            {"customers", "check-in update", QStringLiteral("\nThis Account No is the Party Account of Some Vouchers."),
+            {"customers", "check-in update", QStringLiteral("This Account No is the Party Account of Some Vouchers..."),
              QStringLiteral("Please Select The On Account of Head...")},
             {"guests", "check-in, an extra guest by key",
              QStringLiteral("\nThis Guest Stayed as an Extra Guest of a Check In. It Can Not Be Deleted."),

@@ -1,5 +1,7 @@
 // Rules of the supplier and customer accounts on both engines: the parent check, numbering
 // inside the parent's range, the one-transaction insert, the title checks, updates and deletes.
+#include "appconfig.h"
+#include "chartofaccounts.h"
 #include "config.h"
 #include "db.h"
 #include "documentrules.h"
@@ -8,6 +10,8 @@
 #include "testdb.h"
 
 #include <QTest>
+
+#include <functional>
 
 using parties::Kind;
 using partiestest::account;
@@ -76,10 +80,10 @@ private slots:
         for (const char *t : {"A", "B", "C"})
             testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry(t), gSessionID); });
         QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210004));
-        testdb::asPress([&] { return parties::deleteParty(*c, 210003); });
+        testdb::asPress([&] { return coa::deleteAccount(*c, 210003); });
         QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210004));   // the deleted party's number is not given again
         testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("C again"), gSessionID); });
-        testdb::asPress([&] { return parties::deleteParty(*c, 210002); });
+        testdb::asPress([&] { return coa::deleteAccount(*c, 210002); });
         QCOMPARE(parties::nextPartyNo(*c, 210000), qint64(210005));   // the gap below stays
 
         // An account of another parent already holding the next number is passed over.
@@ -284,8 +288,9 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {a}), qint64(0));
     }
 
-    // The delete removes the balance rows of every session; a posting made meanwhile at another
-    // desk stops it inside its transaction (the window's own checks ran before it).
+    // The delete removes the balance rows of every session; a posting, or the configuration
+    // naming the party, made meanwhile at another desk stops it inside its transaction (the
+    // window's own checks ran before it).
     void deletes()
     {
         const qint64 no = testdb::asPress([&] { return parties::insertParty(*c, Kind::Supplier, 210000, entry("Ali Traders"), gSessionID); });
@@ -298,21 +303,80 @@ private slots:
             const testdb::FixtureWrite fixture;
             c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, 0)", {earlier, no});
         }
-        QVERIFY(!parties::deleteRefusal(*c, no, "Ali Traders").refused());
+        QVERIFY(!coa::CanDeleteAccount(*c, no).refused());
         const qint64 v = testdb::asFixture([&] { return c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID) VALUES ('JV-1', ?)", {gSessionID}, "VoucherID"); });
         {
             const testdb::FixtureWrite fixture;
             c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 10, 'Dr')", {v, no});
         }
-        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return parties::deleteParty(*c, no); }));
+        QVERIFY_THROWS_EXCEPTION(db::Error, testdb::asPress([&] { return coa::deleteAccount(*c, no); }));
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(2));
         {
             const testdb::FixtureWrite fixture;
             c->exec("DELETE FROM VoucherDetails");
+            c->exec("DELETE FROM AppConfig");
+            c->exec("INSERT INTO AppConfig (Cash, SaleAccount) VALUES (110001, ?)", {no});
         }
-        testdb::asPress([&] { return parties::deleteParty(*c, no); });
+        try {
+            testdb::asPress([&] { return coa::deleteAccount(*c, no); });
+            QFAIL("a configured party was deleted");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), QString("This Account No is Used in the Configuration..."));
+        }
+        {
+            const testdb::FixtureWrite fixture;
+            c->exec("UPDATE AppConfig SET SaleAccount = NULL");
+        }
+        testdb::asPress([&] { return coa::deleteAccount(*c, no); });
         QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(0));
         QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {no}), qint64(0));
+    }
+
+    // A party's Delete (the chart's) beside the configuration's save naming the party, either
+    // first (PostgreSQL: at once, the second waiting for the first's hold; SQLite: one after the
+    // other). The save first: the Delete is refused in the chart's words. The Delete first: the
+    // save is refused, naming no account. Never a configuration naming a deleted account.
+    void deleteBesideTheConfigurationNamingIt_data()
+    {
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the save first") << true << "This Account No is Used in the Configuration...";
+        QTest::newRow("the delete first") << false << "There is no account";
+    }
+    void deleteBesideTheConfigurationNamingIt()
+    {
+        QFETCH(bool, saveFirst);
+        QFETCH(QString, refusal);
+        const qint64 no = testdb::asPress([&] { return parties::insertParty(*c, Kind::Customer, 130000, entry("Ali Traders"), gSessionID); });
+        const Recordset read = admin::readConfiguration(*c);
+        QList<QVariant> values;
+        for (const admin::SettingDef &s : admin::configSettings())
+            values << (s.column == "SaleAccount" ? QVariant(no) : s.column == "Cash" ? QVariant(110001) : QVariant());
+        const std::function<void(db::Connection &)> save = [&](db::Connection &desk) { admin::saveConfiguration(desk, values, read); };
+        // As the party window's Delete writes: the row held, the chart's checks, then the delete.
+        const std::function<void(db::Connection &)> remove = [&](db::Connection &desk) {
+            db::Transaction t(desk);
+            db::holdRow(desk, QStringLiteral("Accounts"), QStringLiteral("AccountNo"), no);
+            if (const coa::Refusal r = coa::CanDeleteAccount(desk, no); r.refused())
+                throw db::Error(r.message);
+            coa::deleteAccount(desk, no);
+            t.commit();
+        };
+        const auto other = testdb::second();
+        QString refused;
+        try {
+            if (testdb::isPostgres())
+                testdb::atOnce(*c, [&] { saveFirst ? save(*c) : remove(*c); }, saveFirst ? remove : save);
+            else {
+                testdb::asPress([&] { saveFirst ? save(*c) : remove(*c); });
+                testdb::asPress([&] { saveFirst ? remove(*other) : save(*other); });
+            }
+        } catch (const db::Error &e) {
+            refused = e.message();
+        }
+        QVERIFY2(refused.contains(refusal), qPrintable(refused));
+        QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {no}), qint64(saveFirst ? 1 : 0));
+        QCOMPARE(count("SELECT COUNT(*) FROM AppConfig WHERE SaleAccount = ?", {no}), qint64(saveFirst ? 1 : 0));
     }
 };
 

@@ -155,53 +155,77 @@ private slots:
         QCOMPARE(text(w, "txt_AccountNo"), QString("210019"));
     }
 
+    // The Delete of a party is the chart's Delete of that account: the same checks, in the
+    // chart's words, in either window.
     void deleteGuards_data()
     {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("free") << "" << "";
-        QTest::newRow("postings") << "posting" << "This Account No is Used in Accounts Vouchers...";
-        QTest::newRow("opening balance") << "opening"
+        const QString configured = "This Account No is Used in the Configuration...";
+        for (const char *key : {"mnuSupplierInfo", "mnuCustomerInfo"}) {
+            const QString k = QString::fromLatin1(key) + ": ";
+            QTest::newRow(qPrintable(k + "free")) << key << "" << "";
+            QTest::newRow(qPrintable(k + "postings")) << key << "posting" << "This Account No is Used in Accounts Vouchers...";
+            QTest::newRow(qPrintable(k + "the configuration's cash account")) << key << "Cash" << configured;
+            QTest::newRow(qPrintable(k + "the configuration's sales account")) << key << "SaleAccount" << configured;
+        }
+        QTest::newRow("opening balance") << "mnuSupplierInfo" << "opening"
                                          << "Information.....!  This Account No  (210002 - Bilal Traders)  Have Some Opening "
                                             "Balance. So! Please First Delete its Opening Balance from Accounts Opening Balances "
                                             "Form and Then Try Again Later..... ";
-        QTest::newRow("dependent rule") << "party" << "\nThis Account No is the Party Account of Some Vouchers.";
+        QTest::newRow("party of a voucher") << "mnuSupplierInfo" << "party" << "This Account No is the Party Account of Some Vouchers...";
+        QTest::newRow("receipt type") << "mnuCustomerInfo" << "receipt" << "This Account No is Used by a Receipt Type...";
+        QTest::newRow("bills") << "mnuCustomerInfo" << "bill" << "Bills Are Recorded Against This Account No...";
     }
     void deleteGuards()
     {
+        QFETCH(QString, key);
         QFETCH(QString, setup);
         QFETCH(QString, refusal);
-        account(210001, "Ali Traders", "Detail", 210000, 3);
-        account(210002, "Bilal Traders", "Detail", 210000, 3);
+        const bool customer = key == "mnuCustomerInfo";
+        const qint64 heading = customer ? 130000 : 210000;
+        const qint64 first = heading + 1, no = heading + 2;
+        account(first, "Ali Traders", "Detail", heading, 3);
+        account(no, "Bilal Traders", "Detail", heading, 3);
         {
             const testdb::FixtureWrite fixture;
-            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, 210002, ?)",
-                    {gSessionID, setup == "opening" ? 250 : 0});
+            c->exec("INSERT INTO SessionBalances (SessionID, AccountNo, OpeningBal) VALUES (?, ?, ?)",
+                    {gSessionID, no, setup == "opening" ? 250 : 0});
+            if (setup == "Cash" || setup == "SaleAccount") {
+                c->exec("DELETE FROM AppConfig");
+                c->exec(QString("INSERT INTO AppConfig (%1) VALUES (?)").arg(setup), {no});
+            }
+            if (setup == "receipt")
+                c->exec("INSERT INTO ReceiptType (RTypeCode, RTypeName, RAccountNo) VALUES (7, 'Party Receipts', ?)", {no});
+            if (setup == "bill")
+                c->exec("INSERT INTO BillsLog (AccountNo, Amount) VALUES (?, 10)", {no});
         }
         if (setup == "posting" || setup == "party") {
             const testdb::FixtureWrite fixture;
             const qint64 v = c->insertReturning("INSERT INTO Voucher (VoucherNo, SessionID, BankAccountID) VALUES ('JV-1', ?, ?)",
-                                                {gSessionID, setup == "party" ? 210002 : 110001}, "VoucherID");
+                                                {gSessionID, setup == "party" ? no : 110001}, "VoucherID");
             if (setup == "posting")
-                c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, 210002, 5, 'Dr')", {v});
+                c->exec("INSERT INTO VoucherDetails (VoucherID, AccountNo, Amount, DrOrCr) VALUES (?, ?, 5, 'Dr')", {v, no});
         }
         MessageAnswerer answers;
-        QWidget *w = open("mnuSupplierInfo");
+        QWidget *w = open(qPrintable(key));
         QVERIFY(w);
-        QCOMPARE(text(w, "txt_AccountNo"), QString("210002"));     // the newest party
+        QCOMPARE(text(w, "txt_AccountNo"), QString::number(no));     // the newest party
         answers.clear();
         answers.push(QMessageBox::Yes);
         click(w, "cmd_Delete");
         if (refusal.isEmpty()) {
             QCOMPARE(answers.count(), 1);        // the question only
-            QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 210002"), qint64(0));
-            QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = 210002"), qint64(0));
-            QCOMPARE(text(w, "txt_AccountNo"), QString("210001"));
+            QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {no}), qint64(0));
+            QCOMPARE(count("SELECT COUNT(*) FROM SessionBalances WHERE AccountNo = ?", {no}), qint64(0));
+            QCOMPARE(text(w, "txt_AccountNo"), QString::number(first));
         } else {
             QCOMPARE(answers.count(), 1);        // the refusal, no question
-            QVERIFY2(answers.last().text.startsWith(refusal), qPrintable(answers.last().text));
+            QCOMPARE(answers.last().text, refusal);
+            QCOMPARE(answers.last().title, QString("Delete Confirmation"));
             QCOMPARE(answers.last().icon, ui::Icon::Critical);
-            QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = 210002"), qint64(1));
+            QCOMPARE(count("SELECT COUNT(*) FROM Accounts WHERE AccountNo = ?", {no}), qint64(1));
         }
     }
 

@@ -445,7 +445,7 @@ private slots:
                 }
             });
             waitUntilADeskWaits();
-            parties::deleteParty(*y, ali);
+            coa::deleteAccount(*y, ali);
             saving.commit();
             x.join();
         }
@@ -756,7 +756,7 @@ private slots:
         addCustomer(*c, QStringLiteral("Older"));
         const qint64 ali = addCustomer(*c, QStringLiteral("Ali"));
         const auto desk2 = testdb::second();
-        testdb::asPress([&] { return parties::deleteParty(*desk2, ali); });
+        testdb::asPress([&] { return coa::deleteAccount(*desk2, ali); });
         db::Connection &desk1 = *c;
         c = desk2.get();
         const qint64 babar = make(addedBy);

@@ -11,6 +11,7 @@
 #include "formhelpers.h"
 #include "frm_AccSMS.h"
 #include "msganswer.h"
+#include "chartofaccounts.h"
 #include "parties.h"
 #include "records.h"
 #include "smsfixtures.h"
@@ -40,22 +41,22 @@ void addItems()
 }
 
 // Another desk's Delete of a customer or an item as the customers or items window's Delete writes
-// it: the table's turn, the row held, what refers to it judged (the customers window's own
-// refusals first), then the row deleted.
+// it: the table's turn, the row held, what refers to it judged (the customers window's
+// refusals, which are the chart's, first), then the row deleted.
 void deleteAsItsWindow(db::Connection &desk, const QString &table, const QString &keyColumn, qint64 key)
 {
     const bool customer = table == QLatin1String("Accounts");
     db::writeRetried(desk, [&] {
         desk.lockForTransaction(table);
         db::holdRow(desk, table, keyColumn, key);
-        if (const parties::Refusal r = customer ? parties::deleteRefusal(desk, key, QStringLiteral("Ali Traders")) : parties::Refusal{};
-            r.refused())
-            throw docrules::Refused(r.message, r.title, true);
-        refuseDependentRecords(desk, table, keyColumn, QString::number(key));
-        if (customer)
-            parties::deleteParty(desk, key);
-        else
+        if (customer) {
+            if (const coa::Refusal r = coa::CanDeleteAccount(desk, key); r.refused())
+                throw docrules::Refused(r.message, r.title, true);
+            coa::deleteAccount(desk, key);
+        } else {
+            refuseDependentRecords(desk, table, keyColumn, QString::number(key));
             desk.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+        }
     });
 }
 } // namespace
@@ -212,7 +213,7 @@ private slots:
         QTest::addColumn<bool>("saveFirst");
         QTest::addColumn<QString>("refusal");       // the Delete's when the save goes first, else the save's; %1 the row's key
         const QList<std::tuple<const char *, QString, QString>> rows{
-            {"customer", QStringLiteral("\nBills Are Recorded Against This Account No."),
+            {"customer", QStringLiteral("Bills Are Recorded Against This Account No..."),
              QStringLiteral("The Account No. %1 does not Exist in the Chart of Accounts; it may have been deleted on another "
                             "workstation. Nothing has been Saved...")},
             {"item", QStringLiteral("\nBills Are Recorded For This Item. It Can Not Be Deleted."),

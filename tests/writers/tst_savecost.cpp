@@ -4,14 +4,19 @@
 // expiring what was prepared; SQLite's own count), and sends no more than 443327d's same save sent,
 // counted where it leaves the program on every connection open or opened meanwhile (on PostgreSQL
 // every message of the client), so that one the database layer sends past its observer, or on a
-// connection of its own, counts too.
+// connection of its own, counts too. Every connection the process holds to the save's database,
+// however opened (the file's descriptors on SQLite, the server's sessions of this process's sockets
+// on PostgreSQL), is one the layer knows and so is counted.
 
 #include "core/writepass.h"
 #include "desksaves.h"
 #include "schema.h"
 #include "testdb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QTemporaryFile>
@@ -165,6 +170,85 @@ private:
     bool m_done = false;
 };
 
+// The connections the process holds to the save's database, however they were opened: SQLite, the
+// descriptors open on its file; PostgreSQL, the local ports of the process's sockets (the server
+// then says which of them are sessions of this database).
+class Held {
+public:
+    explicit Held(db::Connection &c)
+        : m_sqlite(c.isSQLite()), m_file(m_sqlite ? QFileInfo(c.database().databaseName()).canonicalFilePath() : QString())
+    {
+        if (m_sqlite && m_file.isEmpty())
+            qFatal("the save's database is no file");
+    }
+
+    // Taken at any moment of the save: reads only what the kernel shows of this process.
+    void look()
+    {
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        QSet<QString> sockets;
+        int onFile = 0;
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString link = QString::fromLocal8Bit(readLink(fd.absoluteFilePath()));
+            if (m_sqlite && link == m_file)
+                ++onFile;
+            else if (link.startsWith(QLatin1String("socket:[")))
+                sockets.insert(link.mid(8, link.size() - 9));
+        }
+        m_mostOnFile = std::max(m_mostOnFile, onFile);
+        if (!m_sqlite)
+            for (const char *table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+                QFile f(QString::fromLatin1(table));
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                f.readLine();
+                while (!f.atEnd()) {
+                    const QStringList fields = QString::fromLatin1(f.readLine()).simplified().split(QLatin1Char(' '));
+                    if (fields.size() > 9 && sockets.contains(fields.at(9)))
+                        m_ports.insert(fields.at(1).section(QLatin1Char(':'), -1).toInt(nullptr, 16));
+                }
+            }
+    }
+
+    // The most connections to the database seen at once (SQLite) or every session of this database
+    // from the process's sockets (PostgreSQL, asked of the server on `c` after the save).
+    int count(db::Connection &c) const
+    {
+        if (m_sqlite)
+            return m_mostOnFile;
+        int n = 0;
+        const Recordset rs = c.query(QStringLiteral("SELECT client_port FROM pg_stat_activity WHERE datname = current_database()"));
+        for (int r = 0; r < rs.rowCount(); ++r)
+            n += m_ports.contains(int(rs.integer(r, QStringLiteral("client_port")))) ? 1 : 0;
+        return n;
+    }
+
+    // The connections the database layer has open to the same database.
+    static int known(db::Connection &c)
+    {
+        int n = 0;
+        for (db::Connection *o : db::Connection::openConnections())
+            n += o->isSQLite() == c.isSQLite() && o->database().databaseName() == c.database().databaseName()
+                         && o->database().hostName() == c.database().hostName() && o->database().port() == c.database().port()
+                     ? 1
+                     : 0;
+        return n;
+    }
+
+private:
+    static QByteArray readLink(const QString &path)
+    {
+        char buffer[512];
+        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+        return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
+    }
+
+    bool m_sqlite;
+    QString m_file;
+    int m_mostOnFile = 0;
+    QSet<int> m_ports;
+};
+
 // The statements 443327d's second save of each kind sent, counted by this test's saves run
 // against its code.
 struct Bound {
@@ -220,11 +304,17 @@ private slots:
         desksaves::saveAsItsWindow(c, kind, [&] { save(0); });
         const qint64 prepared = c.statementsPrepared();
         Sent sent;
+        Held holding(c);
+        holding.look();
         {
             Watch watch;
-            desksaves::saveAsItsWindow(c, kind, [&] { save(1); });
+            desksaves::saveAsItsWindow(c, kind, [&] {
+                save(1);
+                holding.look();
+            });
             sent = watch.finish();
         }
+        holding.look();
         QCOMPARE(c.statementsPrepared() - prepared, 0);
         // PostgreSQL: every message the client sends, each a round trip's part (the program sends a
         // statement as one simple query); SQLite: every statement begun.
@@ -232,6 +322,10 @@ private slots:
         QVERIFY2(counted <= bound, qPrintable(QStringLiteral("%1 sent, %2 at most:\n%3").arg(counted).arg(bound).arg(sent.text())));
         QVERIFY2(sent.compiled.size() <= kCompiledEachSave,
                  qPrintable(QStringLiteral("%1 compiled, %2 at most:\n%3").arg(sent.compiled.size()).arg(kCompiledEachSave).arg(sent.text())));
+        // Every connection to the database is one the layer traced: none opened round it (the save's
+        // own is seen, so the look reaches them).
+        const int held = holding.count(c), known = Held::known(c) + sent.connectionsOpened;
+        QVERIFY2(held >= 1 && held <= known, qPrintable(QStringLiteral("%1 connections to the database, %2 of them the layer's").arg(held).arg(known)));
     }
 };
 
