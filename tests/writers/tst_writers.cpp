@@ -717,9 +717,9 @@ class TestWriters : public QObject {
                 box->setProperty("walkLeft", true);
             };
             if (empty(box)) {
-                // A box of a NIC's or a cell number's length wants every place filled; a card number's
-                // box holds one place more than its form.
-                const int places = box->maxLength() == guests::NicBoxLength ? guests::NicLength : box->maxLength();
+                // A box of a cell number's length wants every place filled; a card box takes the
+                // card's thirteen digits.
+                const int places = box->property("cardBox").toBool() ? 13 : box->maxLength();
                 put(box, QString(places >= 11 && places <= 20 ? places : 1, QLatin1Char('1')));
             } else if (box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly() && !qobject_cast<QComboBox *>(box->parentWidget())
                        && box->text().size() < box->maxLength() && !box->property("walkLeft").toBool()
