@@ -190,14 +190,17 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("known") << "3520211111111" << "35202-1111111-1" << "known";
-        QTest::newRow("unknown") << "3520299999999" << "35202-9999999-9" << "new";
+        // A card of nobody's keeps what was typed beside it.
+        QTest::newRow("unknown") << "3520299999999" << "35202-9999999-9" << "none";
         QTest::newRow("12") << "352021111111" << "352021111111" << "none";
-        QTest::newRow("14") << "35202111111111" << "35202111111111" << "none";
-        QTest::newRow("15") << "35202-1111111-1" << "35202-1111111-1" << "none";
+        // Looked up on its thirteenth digit, printed, then one more typed after it.
+        QTest::newRow("14") << "35202999999999" << "35202-9999999-99" << "none";
+        // A card typed as printed is the card, looked up as every other form of it.
+        QTest::newRow("15") << "35202-1111111-1" << "35202-1111111-1" << "known";
         // The box takes every character, as the guest register's does; the checks judge the text.
         QTest::newRow("letters and blanks kept") << "3520a2 111b11111" << "3520a2 111b11111" << "none";
         // "paste:" marks text put in as a paste from the menu or the mouse does: all or nothing.
-        QTest::newRow("pasted with dashes") << "paste:35202-1111111-1" << "35202-1111111-1" << "none";
+        QTest::newRow("pasted with dashes") << "paste:35202-1111111-1" << "35202-1111111-1" << "known";
         QTest::newRow("pasted with a letter") << "paste:35202-111111x-1" << "35202-111111x-1" << "none";
     }
     void identityCard()
@@ -228,11 +231,6 @@ private slots:
             QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(id));
             QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Known Guest"));
             QCOMPARE(field<QDateEdit>(w, "dtp_DOBirth")->date(), QDate(1980, 1, 1));
-        } else if (outcome == "new") {
-            QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
-            QCOMPARE(field(w, "txt_GuestName")->text(), QString());
-            QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("03"));
-            QCOMPARE(field(w, "txt_Nationality")->text(), QStringLiteral("Pakistani"));
         } else {
             QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("typed"));
             QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
