@@ -415,6 +415,41 @@ private slots:
         }
     }
 
+    // The main guest's card free when typed, registered on another desk before the Save with other
+    // details: the Save says so and writes nothing, the details typed stay in the boxes, and a
+    // second Save writes them to that guest.
+    void cardRegisteredMeanwhileKeepsWhatWasTyped()
+    {
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w, QString());
+        enterText(w, "txt_NIC", "3520277777777");
+        QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
+        enterText(w, "txt_CellNo", "0311");
+        const qint64 registered = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-7777777-7", "Registered")); });
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("This N.I.C No. is Registered to Guest ID %1 (Registered). Nothing has "
+                                                             "been Saved: the Details You Typed are Kept. Save Again to Write Them "
+                                                             "to That Guest, or Give the N.I.C No. Again to See His Registered "
+                                                             "Details...")
+                                                  .arg(registered)});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
+        QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Hamid"));
+        QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("0311"));
+        QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(registered));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Guest"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE GuestID = ?", {registered}), 1);
+        const Recordset g = c->query("SELECT GuestName, CellNo, Address FROM Guest WHERE GuestID = ?", {registered});
+        QCOMPARE(g.text(0, "GuestName"), QStringLiteral("Hamid"));
+        QCOMPARE(g.text(0, "CellNo"), QStringLiteral("0311"));
+        QCOMPARE(g.text(0, "Address"), QStringLiteral("Street 9"));
+    }
+
     void saveWithGuests()
     {
         const qint64 main = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-1111111-1", "Main Old")); });
