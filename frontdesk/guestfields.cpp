@@ -139,9 +139,11 @@ GuestFields::NicOutcome GuestFields::FormatNicEntry(db::Connection &c, qint64 ed
     nic->setText(formatted);
     guestId->setText(QString::number(found));
     // A card of nobody's keeps what the clerk typed beside it; only a guest looked up before is
-    // taken out of the fields.
+    // taken out of the fields. The guest the fields show already keeps what was typed over him.
     if (found == 0 && shownRow.isEmpty())
         return NicOutcome::NewGuestKept;
+    if (found > 0 && (found == editingGuestId || (!shownRow.isEmpty() && shownRow.integer(0, QStringLiteral("GuestID")) == found)))
+        return NicOutcome::Loaded;
     LoadGuest(c, found);
     return found > 0 ? NicOutcome::Loaded : NicOutcome::NewGuest;
 }

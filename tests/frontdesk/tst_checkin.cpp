@@ -389,6 +389,13 @@ private slots:
                 field(w, name)->selectAll();
                 QTest::keyClicks(field(w, name), QString::fromLatin1(typed));
             }
+            // The card's last digit typed again: the same guest, what was typed over him kept.
+            nic->setFocus();
+            nic->end(false);
+            QTest::keyClick(nic, Qt::Key_Backspace);
+            QTest::keyClick(nic, Qt::Key_7);
+            QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(registered));
+            QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("0311"));
         } else {
             button(w, "cmd_Add")->click();
             QCOMPARE(w->lines()->rowCount(), 1);
