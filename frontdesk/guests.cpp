@@ -39,7 +39,7 @@ Guest fromRow(const Recordset &rs, int row)
 
 bool nicLengthValid(const QString &text)
 {
-    return text.size() >= NicLength && cardnumbers::normal(text).size() == NicLength;
+    return !cardnumbers::card(text).isEmpty() || (text.size() >= NicLength && cardnumbers::normal(text).size() == NicLength);
 }
 
 qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic)

@@ -31,9 +31,8 @@ Guest fromRow(const Recordset &rs, int row = 0);
 
 // Identity-card number: kept as 5-7-1 with "-" (15 characters).
 constexpr int NicLength = 15;
-// True when the number as the write stores it (cardnumbers::normal) has the printed form's length:
-// blanks and invisible marks around a card, pasted with it, are not counted. A text shorter than
-// the printed form is one Enter has not formatted and stays refused.
+// True when the text is a card in any of its forms, or a text that is no card whose stored form
+// (cardnumbers::normal) has the printed form's length; a shorter text that is no card is refused.
 bool nicLengthValid(const QString &text);
 // The number of the first guest stored with that identity-card number (compared in its stored
 // form, cardnumbers::normal), 0 when none. Database errors pass to the caller as db::Error.

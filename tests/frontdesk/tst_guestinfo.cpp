@@ -304,7 +304,7 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::newRow("nic blank") << 0 << "   " << "NIC No is Missing OR Invalid..." << "txt_NIC";
         QTest::newRow("nic length 14") << 0 << "12345-1234567-" << "NIC No Length is Invalid..." << "txt_NIC";
-        QTest::newRow("nic of 13 typed straight") << 0 << "1234512345671" << "NIC No Length is Invalid..." << "txt_NIC";
+        QTest::newRow("nic of 12 digits") << 0 << "123451234567" << "NIC No Length is Invalid..." << "txt_NIC";
         QTest::newRow("guest name") << 1 << "12345-1234567-1" << "Guest Name is Missing..." << "txt_GuestName";
         QTest::newRow("father name") << 2 << "12345-1234567-1" << "Guest Father Name is Missing..." << "txt_FatherName";
         QTest::newRow("cell no") << 3 << "12345-1234567-1" << "Guest Cell No is Missing..." << "txt_CellNo";
