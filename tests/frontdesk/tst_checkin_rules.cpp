@@ -354,7 +354,7 @@ private slots:
              [today](E &e) { e.date = QDateTime(today.addYears(-1), QTime(23, 59)); }},
             {"account", 4, "Please Select The On Account of Head...", "Saving Validation", false, "dbc_Account", [](E &e) { e.accountNo = {}; }},
             {"nic blank", 5, "NIC No is Missing OR Invalid...", "", false, "txt_NIC", [](E &e) { e.guest.NIC = "   "; }},
-            {"nic length", 6, "NIC No Length is Invalid...", "", false, "txt_NIC", [](E &e) { e.guest.NIC = "3520212345671"; }},
+            {"nic length", 6, "NIC No Length is Invalid...", "", false, "txt_NIC", [](E &e) { e.guest.NIC = "352021234567"; }},
             {"name", 7, "Guest Name is Missing...", "", false, "txt_GuestName", [](E &e) { e.guest.GuestName = " "; }},
             {"father", 8, "Guest Father Name is Missing...", "", false, "txt_FatherName", [](E &e) { e.guest.FatherName = ""; }},
             {"cell", 9, "Guest Cell No is Missing...", "", false, "txt_CellNo", [](E &e) { e.guest.CellNo = ""; }},
@@ -416,7 +416,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::newRow("ok") << "35202-1234567-1" << "A" << "B" << "03" << "" << "";
-        QTest::newRow("13 digits") << "3520212345671" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..." << "txt_NICE";
+        QTest::newRow("12 digits") << "352021234567" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..." << "txt_NICE";
         QTest::newRow("a blank before") << " 35202-1234567-1" << "A" << "B" << "03" << "" << "";
         QTest::newRow("a direction mark after") << QString::fromUtf8("35202-1234567-1\u200e") << "A" << "B" << "03" << "" << "";
         QTest::newRow("sixteen, no card") << "35202-1234567-1X" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..."

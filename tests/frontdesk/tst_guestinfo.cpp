@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(box(w.get(), "txt_GuestID")->text(), QString::number(secondId));
         QCOMPARE(box(w.get(), "txt_GuestName")->text(), QString("Second Guest"));
         button(w.get(), "cmd_New")->click();            // Update: the number as typed is refused
-        QCOMPARE(answers.last().text, QString("NIC No Length is Invalid..."));
+        QCOMPARE(answers.last().text, QString("This N.I.C No. Belongs to Another Guest (Guest ID %1)...").arg(firstId));
         QCOMPARE(guests::readGuest(*c, firstId).value(), first);
         QCOMPARE(guests::readGuest(*c, secondId).value(), second);
 
