@@ -6,6 +6,7 @@
 #include "db.h"
 #include "documents.h"
 #include "formhelpers.h"
+#include "guestfields.h"
 #include "guests.h"
 #include "msgbox.h"
 #include "documentquery.h"
@@ -62,7 +63,8 @@ SlipWindow::SlipWindow(slips::Kind kind, QWidget *parent) : DocumentWindow(paren
     dtp_CInDate = named(new QDateTimeEdit, "dtp_CInDate");
     dbc_Account = named(new QComboBox, "dbc_Account");
     txt_GuestID = box("txt_GuestID", 25, true);
-    txt_NIC = box("txt_NIC", guests::NicLength);
+    txt_NIC = box("txt_NIC");
+    makeCardBox(txt_NIC);
     txt_GuestName = box("txt_GuestName", 50);
     txt_FatherName = box("txt_FatherName", 50);
     txt_CellNo = box("txt_CellNo", 25);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 #include <map>
 
 namespace schema {
@@ -349,7 +350,48 @@ void cardNumbersInTheirForm(db::Connection &c)
         c.exec(QStringLiteral("UPDATE Guest SET NIC = ? WHERE GuestID = ?"), {number, guest});
 }
 
+QStringList &upgradeNotes()
+{
+    static QStringList notes;
+    return notes;
+}
+
+// Cards an earlier build stored with signs it did not read as dashes (an underscore, a keypad
+// sign, a look-alike of a dash): brought to the printed form where no other guest holds that
+// card. Where one does, every guest of that card is left as stored and named, nothing merged:
+// which of them the card is stays the administrator's to say.
+void cardsWithAnySign(db::Connection &c)
+{
+    const Recordset rs = c.query(QStringLiteral("SELECT GuestID, NIC FROM Guest WHERE NIC IS NOT NULL ORDER BY GuestID"));
+    std::map<QString, QList<std::pair<qint64, QString>>> byCard;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString stored = rs.text(r, QStringLiteral("NIC"));
+        if (const QString card = cardnumbers::card(stored); !card.isEmpty())
+            byCard[card] << std::pair{rs.integer(r, QStringLiteral("GuestID")), stored};
+    }
+    for (const auto &[card, guests] : byCard) {
+        const bool otherwise = std::any_of(guests.cbegin(), guests.cend(), [&card](const auto &g) { return g.second != card; });
+        if (!otherwise)
+            continue;
+        if (guests.size() == 1) {
+            c.exec(QStringLiteral("UPDATE Guest SET NIC = ? WHERE GuestID = ?"), {card, guests.first().first});
+            continue;
+        }
+        QStringList named;
+        for (const auto &[guest, stored] : guests)
+            named << QStringLiteral("Guest ID %1 as \"%2\"").arg(guest).arg(stored);
+        upgradeNotes() << QStringLiteral("The N.I.C No. %1 is stored for several guests: %2. They are kept as they are, none merged; "
+                                         "correct the N.I.C No. of those it is not in Guest Information.")
+                              .arg(card, named.join(QStringLiteral(", ")));
+    }
+}
+
 } // namespace
+
+QStringList takeUpgradeNotes()
+{
+    return std::exchange(upgradeNotes(), {});
+}
 
 namespace {
 
@@ -456,6 +498,8 @@ void upgrade(db::Connection &c, const Catalogue &cat)
             cardNumbersInTheirForm(c);
         if (now.version < kNamedItself)
             nameDatabase(c);
+        if (now.version < kCardsWithAnySign)
+            cardsWithAnySign(c);
         if (now.version < kSchemaVersion)
             stampVersion(c);
         tx.commit();

@@ -22,12 +22,18 @@ struct Catalogue {
 // The version of the schema this program writes. Raised with every change to the schema script,
 // so that a program whose schema is older refuses a database brought up to a newer one (its
 // desks would write rows the newer version's totals never receive).
-inline constexpr int kSchemaVersion = 11;
+inline constexpr int kSchemaVersion = 12;
 // The first version whose stored card numbers are all in the form they are looked up in: an
 // earlier build stamped version 9 before that form was settled and stored some otherwise.
 inline constexpr int kCardNumbersInForm = 10;
 // The first version that names itself (DatabaseIdentity); an upgrade from an earlier one names it.
 inline constexpr int kNamedItself = 11;
+// The first version that reads a card given with any sign between its groups as that card.
+inline constexpr int kCardsWithAnySign = 12;
+
+// What the last upgrade left for the administrator to correct, in words (guests it did not bring
+// to one card, as their cards are another guest's); taken once.
+QStringList takeUpgradeNotes();
 
 // Refuses (db::Error naming both versions) a database stamped with a newer schema than this
 // program's.

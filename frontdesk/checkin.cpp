@@ -168,6 +168,17 @@ bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &n
     return !rs.isEmpty() && rs.text(0, QStringLiteral("NIC")) != cardnumbers::normal(nic);
 }
 
+RegisteredOtherwise::RegisteredOtherwise(qint64 id, const Recordset &r)
+    : docrules::Refused(QStringLiteral("This N.I.C No. is Registered to Guest ID %1 (%2). Nothing has been Saved: the Details You "
+                                       "Typed are Kept. Save Again to Write Them to That Guest, or Give the N.I.C No. Again to "
+                                       "See His Registered Details...")
+                            .arg(id)
+                            .arg(r.text(0, QStringLiteral("GuestName")).trimmed()),
+                        QStringLiteral("Saving Validation")),
+      guestId(id), row(r)
+{
+}
+
 namespace {
 
 [[noreturn]] void refuse(const Failure &f)
@@ -270,9 +281,19 @@ qint64 SaveMainGuest(db::Connection &c, const Entry &e)
         return e.guestId;
     }
     // Registered on another desk since the number was typed: its guest, as the window takes a
-    // registered number when it is typed. A guest the entry named but another desk deleted meanwhile
-    // took his number's turn with the others (holdNewNumbers).
-    return guests::registeredOrInserted(c, e.guest, !e.extras.isEmpty());
+    // registered number when it is typed, but never in place of details the clerk typed otherwise.
+    // A guest the entry named but another desk deleted meanwhile took his number's turn with the
+    // others (holdNewNumbers).
+    bool inserted = false;
+    const qint64 guestId = guests::registeredOrInserted(c, e.guest, !e.extras.isEmpty(), &inserted);
+    if (!inserted) {
+        const Recordset row = guests::readGuestRow(c, guestId);
+        guests::Guest typed = e.guest;
+        typed.NIC = row.text(0, QStringLiteral("NIC"));
+        if (guests::fromRow(row) != typed)
+            throw RegisteredOtherwise(guestId, row);
+    }
+    return guestId;
 }
 
 // New extra guests become register rows (name, father's name, number, cell number); guests from

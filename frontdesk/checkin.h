@@ -71,6 +71,16 @@ QString duplicateLineMessage();
 // the entry over it needs the user's consent.
 bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &nic);
 
+// The main guest the window judged new (no guest number) found registered under his card at the
+// save with details other than those typed: nothing is saved. The window keeps what was typed,
+// now naming that guest as read here, so that the clerk chooses: Save again writes what he typed
+// over that guest; the card given again shows that guest's own details.
+struct RegisteredOtherwise : docrules::Refused {
+    RegisteredOtherwise(qint64 guestId, const Recordset &row);
+    qint64 guestId;
+    Recordset row;
+};
+
 // Saves a new check-in in one transaction: the main guest (updated when it has a register number,
 // inserted otherwise: a number registered on another desk since it was typed takes that guest, as
 // the window takes a registered number when typed), the new extra guests (likewise), the Voucher row under the number taken now, one

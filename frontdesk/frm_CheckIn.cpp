@@ -92,6 +92,9 @@ frm_CheckIn::frm_CheckIn(QWidget *parent) : DocumentWindow(parent), ui(std::make
     // A number typed over a looked-up one is no longer that guest: the save must not write over them.
     connect(ui->txt_NIC, &QLineEdit::textEdited, this, [this] { ui->txt_GuestID->setText(QStringLiteral("0")); });
     connect(ui->txt_NICE, &QLineEdit::textEdited, this, [this] { ui->txt_GuestIDE->setText(QStringLiteral("0")); });
+    // However a whole card reached the box, its guest is looked up before his details are typed.
+    onWholeCard(ui->txt_NIC, this, [this] { FormatNicEntry(true); });
+    onWholeCard(ui->txt_NICE, this, [this] { FormatNicEntry(false); });
     connect(ui->SSTab1, &QTabWidget::currentChanged, this, [this](int page) {
         focusIfEnabled(page == 1 ? static_cast<QWidget *>(ui->txt_NICE) : static_cast<QWidget *>(ui->txt_NIC));
     });
@@ -293,13 +296,31 @@ void frm_CheckIn::BeginEdit()
 docs::Saved frm_CheckIn::saveDocument(db::Connection &c, docs::DocumentStore &store)
 {
     checkin::Entry e = entry();
-    return checkin::saveNew(c, store, e, previewNumber());
+    try {
+        return checkin::saveNew(c, store, e, previewNumber());
+    } catch (const checkin::RegisteredOtherwise &r) {
+        nameRegisteredGuest(r);
+        throw;
+    }
 }
 
 void frm_CheckIn::updateDocument(db::Connection &c, docs::DocumentStore &store, qint64 key)
 {
     checkin::Entry e = entry();
-    checkin::update(c, store, key, e);
+    try {
+        checkin::update(c, store, key, e);
+    } catch (const checkin::RegisteredOtherwise &r) {
+        nameRegisteredGuest(r);
+        throw;
+    }
+}
+
+// What the clerk typed stays in the boxes; the guest found under the card is the one a second
+// Save writes it over, as he was read.
+void frm_CheckIn::nameRegisteredGuest(const checkin::RegisteredOtherwise &r)
+{
+    ui->txt_GuestID->setText(QString::number(r.guestId));
+    m_guest.shownRow = r.row;
 }
 
 // Judged by the stay's own documents, not by every document of its number in any session.
@@ -384,6 +405,7 @@ bool frm_CheckIn::entryLineEmpty() const
 
 void frm_CheckIn::clearEntryLine()
 {
+    m_extraLookedUp = false;
     ui->txt_GuestIDE->setText(QStringLiteral("0"));
     for (QLineEdit *box : {ui->txt_NICE, ui->txt_GuestNameE, ui->txt_FatherNameE, ui->txt_CellNoE})
         box->clear();
@@ -392,6 +414,7 @@ void frm_CheckIn::clearEntryLine()
 void frm_CheckIn::takeBackLine(const DocumentLines::Line &l)
 {
     ui->txt_GuestIDE->setText(QString::number(l.value(0).toString().trimmed().toLongLong()));
+    m_extraLookedUp = l.value(0).toString().trimmed().toLongLong() > 0;
     ui->txt_NICE->setText(l.value(1).toString());
     ui->txt_GuestNameE->setText(l.value(2).toString().trimmed());
     ui->txt_FatherNameE->setText(l.value(3).toString().trimmed());
@@ -414,13 +437,15 @@ void frm_CheckIn::FormatNicEntry(bool mainGuest)
             }
             return;
         }
-        if (!guests::isNicEntry(ui->txt_NICE->text()))
+        const QString formatted = cardnumbers::card(ui->txt_NICE->text());
+        if (formatted.isEmpty())
             return;
-        const QString formatted = guests::formatNic(ui->txt_NICE->text());
         const qint64 id = guests::GetGuestIDByNIC(connection(), formatted);
         ui->txt_NICE->setText(formatted);
         ui->txt_GuestIDE->setText(QString::number(id));
-        LoadExtraGuest(id);
+        // A card of nobody's keeps what was typed beside it, unless the row shows a guest looked up.
+        if (id > 0 || m_extraLookedUp)
+            LoadExtraGuest(id);
     } catch (const std::exception &e) {
         reportFailure(e);
     }
@@ -428,7 +453,9 @@ void frm_CheckIn::FormatNicEntry(bool mainGuest)
 
 void frm_CheckIn::LoadExtraGuest(qint64 guestId)
 {
-    if (const auto g = guests::readGuest(connection(), guestId)) {
+    const auto g = guests::readGuest(connection(), guestId);
+    m_extraLookedUp = g.has_value();
+    if (g) {
         ui->txt_GuestNameE->setText(g->GuestName);
         ui->txt_FatherNameE->setText(g->FatherName);
         ui->txt_CellNoE->setText(g->CellNo);
@@ -479,9 +506,9 @@ bool frm_CheckIn::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && watched == ui->txt_NIC)
+        if (enter && watched == ui->txt_NIC && cardToLookUpOnEnter(ui->txt_NIC))
             FormatNicEntry(true);
-        else if (enter && watched == ui->txt_NICE)
+        else if (enter && watched == ui->txt_NICE && cardToLookUpOnEnter(ui->txt_NICE))
             FormatNicEntry(false);
         else if (enter && watched == ui->txt_CellNoE && Mode != Browse) {
             addLineByEnter(ui->txt_CellNoE);

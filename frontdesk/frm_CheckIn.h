@@ -53,6 +53,8 @@ protected:
 private:
     void showEntry(const checkin::Entry &e);
     void FormatNicEntry(bool mainGuest);
+    void nameRegisteredGuest(const checkin::RegisteredOtherwise &r);
+    bool m_extraLookedUp = false;   // the extra-guest entry row shows a guest looked up by his card
     void LoadExtraGuest(qint64 guestId);
     void roomChanged();
     void fillRoomRent();

@@ -56,6 +56,13 @@ frm_GuestInfo::frm_GuestInfo(QWidget *parent) : RecordWindow(parent), ui(new Ui:
     m_fields.companyName = ui->txt_CompanyName;
     m_fields.address = ui->txt_Address;
     m_fields.prepare();
+    // However a whole card reached the box, its guest is looked up before his details are typed.
+    // A new guest's number changed is no longer the guest it named.
+    connect(ui->txt_NIC, &QLineEdit::textEdited, this, [this] {
+        if (Mode == New)
+            ui->txt_GuestID->setText(QStringLiteral("0"));
+    });
+    onWholeCard(ui->txt_NIC, this, [this] { lookUpCard(); });
 
     NumericKeyFilter::install(ui->txt_GuestID);
     NumericKeyFilter::install(ui->txt_Phone);
@@ -104,18 +111,22 @@ QList<QLineEdit *> frm_GuestInfo::textBoxes() const
 
 // ---- keys ----------------------------------------------------------------------------------
 
+void frm_GuestInfo::lookUpCard()
+{
+    try {
+        m_fields.FormatNicEntry(gConnection(), Mode == Edit ? m_nav.CurID : 0, this);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(e);
+    }
+}
+
 bool frm_GuestInfo::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == ui->txt_NIC) {
-            try {
-                m_fields.FormatNicEntry(gConnection(), Mode == Edit ? m_nav.CurID : 0, this);
-            } catch (const std::exception &e) {
-                ShowErrorMessage(e);
-            }
-        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == ui->txt_NIC && cardToLookUpOnEnter(ui->txt_NIC))
+            lookUpCard();
         break;
     }
     case QEvent::FocusIn:
@@ -256,7 +267,9 @@ void frm_GuestInfo::writeUpdate(db::Connection &c, qint64 key)
     const guests::Guest g = m_fields.values();
     if (const qint64 other = guests::numberOfAnother(c, g.NIC, key); other > 0)
         throw docrules::Refused(guests::belongsToAnother(other), QStringLiteral("Edit Validation"));
-    guests::updateGuest(c, g, key);
+    // A number left as it was shown is written as it is stored, whatever form an earlier build
+    // stored it in: folding it might make it another guest's card.
+    guests::updateGuest(c, g, key, !m_nav.Rs.isEmpty() && g.NIC == m_nav.Rs.text(0, QStringLiteral("NIC")));
 }
 
 void frm_GuestInfo::afterSave(qint64 key, bool inserted)

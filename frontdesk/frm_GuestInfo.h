@@ -48,6 +48,7 @@ private:
     void PrintVoucher();
     void GoToGuest();
     void SearchGuest();
+    void lookUpCard();                    // the card rule on the number box, its failure shown
     qint64 guestNumber() const;           // the number value of the guest number box
     QList<QLineEdit *> textBoxes() const;
 

@@ -1,5 +1,7 @@
 #include "frm_MainScreenA.h"
 
+#include "database/cardnumbers.h"
+
 #include "config.h"
 #include "db.h"
 #include "dispatch.h"
@@ -132,6 +134,8 @@ frm_MainScreenA::frm_MainScreenA(QWidget *parent) : QWidget(parent)
     });
     connect(Cmd_NIC, &QPushButton::clicked, this, [this] { CheckPreviousStay(true); });
     connect(txt_NIC, &QLineEdit::textEdited, this, [this] { Grid_C->setRowCount(0); });
+    // A whole card shows its guest's stays however it reached the box.
+    onWholeCard(txt_NIC, this, [this] { CheckPreviousStay(false); });
     txt_NIC->installEventFilter(this);
     installEnterMovesFocus(this);
 }
@@ -197,14 +201,14 @@ void frm_MainScreenA::ShowPreviousStays(qint64 guestId)
 void frm_MainScreenA::CheckPreviousStay(bool fromButton)
 {
     const QString typed = txt_NIC->text();
-    if (fromButton && Decimal::leading(typed) < Decimal(13)) {
+    const QString nic = cardnumbers::card(typed);
+    if (fromButton && nic.isEmpty() && Decimal::leading(typed) < Decimal(13)) {
         ui::message(QStringLiteral("Please Provide the Correct N.I.C No"), QString(), ui::Icon::Information, QMessageBox::Ok, this);
         focusIfEnabled(txt_NIC);
         return;
     }
-    if (typed.length() == 13) {
+    if (!nic.isEmpty()) {
         try {
-            const QString nic = guests::formatNic(typed.trimmed());
             txt_NIC->setText(nic);
             ShowPreviousStays(guests::GetGuestIDByNIC(gConnection(), nic));
         } catch (const std::exception &e) {

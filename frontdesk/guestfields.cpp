@@ -1,11 +1,18 @@
 #include "guestfields.h"
 
+#include "database/cardnumbers.h"
 #include "msgbox.h"
 #include "ui/typeddates.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
+
+bool cardToLookUpOnEnter(const QLineEdit *box)
+{
+    const QString card = cardnumbers::card(box->text());
+    return !card.isEmpty() && card != box->text();
+}
 
 GuestFields GuestFields::of(QWidget *form)
 {
@@ -31,7 +38,20 @@ GuestFields GuestFields::of(QWidget *form)
 void makeCardBox(QLineEdit *box)
 {
     box->setValidator(nullptr);
-    box->setMaxLength(guests::NicBoxLength);
+    box->setMaxLength(32767);       // the toolkit's own bound: nothing given is cut
+    box->setProperty("cardBox", true);
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
+        if (const QString card = cardnumbers::card(text); !card.isEmpty() && card != text)
+            box->setText(card);
+    });
+}
+
+void onWholeCard(QLineEdit *box, QObject *context, const std::function<void()> &lookUp)
+{
+    QObject::connect(box, &QLineEdit::textEdited, context, [box, lookUp] {
+        if (!cardnumbers::card(box->text()).isEmpty())
+            lookUp();
+    });
 }
 
 void GuestFields::prepare()
@@ -107,9 +127,9 @@ void GuestFields::LoadGuest(db::Connection &c, qint64 guestId)
 
 GuestFields::NicOutcome GuestFields::FormatNicEntry(db::Connection &c, qint64 editingGuestId, QWidget *parent)
 {
-    if (!guests::isNicEntry(nic->text()))
+    const QString formatted = cardnumbers::card(nic->text());
+    if (formatted.isEmpty())
         return NicOutcome::NotApplied;
-    const QString formatted = guests::formatNic(nic->text());
     const qint64 found = guests::GetGuestIDByNIC(c, formatted);
     if (editingGuestId > 0 && found > 0 && found != editingGuestId) {
         ui::message(guests::belongsToAnother(found),
@@ -118,6 +138,12 @@ GuestFields::NicOutcome GuestFields::FormatNicEntry(db::Connection &c, qint64 ed
     }
     nic->setText(formatted);
     guestId->setText(QString::number(found));
+    // A card of nobody's keeps what the clerk typed beside it; only a guest looked up before is
+    // taken out of the fields. The guest the fields show already keeps what was typed over him.
+    if (found == 0 && shownRow.isEmpty())
+        return NicOutcome::NewGuestKept;
+    if (found > 0 && (found == editingGuestId || (!shownRow.isEmpty() && shownRow.integer(0, QStringLiteral("GuestID")) == found)))
+        return NicOutcome::Loaded;
     LoadGuest(c, found);
     return found > 0 ? NicOutcome::Loaded : NicOutcome::NewGuest;
 }

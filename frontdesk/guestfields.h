@@ -3,16 +3,25 @@
 // them: the identity-card number rule on Enter, LoadGuest, ClearGuestFields and the guest checks.
 #include "guests.h"
 
+#include <functional>
+
 class QDateEdit;
 class QLineEdit;
 class QWidget;
 namespace db { class Connection; }
 
-// What every box that takes a card accepts, typed or pasted: any text up to one character more
-// than the printed form, so that a card with a blank or an invisible mark beside it, in the digits
-// of any script, with any of the dashes the card's form reads, is kept whole. The card is read
-// from it by cardnumbers::normal; a text that is no card is refused in words by the checks.
+// What every box that takes a card accepts, typed, pasted or dropped: any text, never cut, so that
+// a card with blanks, marks or signs beside its groups is kept whole. As soon as an edit of the
+// clerk's (a key, a paste, a drop, an undo) leaves a whole card in it (cardnumbers::card), the
+// box shows it in its printed form; a text that is no card stays as given, for the checks to
+// refuse in words.
 void makeCardBox(QLineEdit *box);
+// Runs `lookUp` after each such edit that leaves a whole card in the box.
+void onWholeCard(QLineEdit *box, QObject *context, const std::function<void()> &lookUp);
+// Whether Enter in the box applies the card rule: the box holds a card not yet in its printed form
+// (put there by the window, no edit of the clerk's). A printed card is left as it stands, so that
+// Enter never reloads a guest over what the clerk typed beside it.
+bool cardToLookUpOnEnter(const QLineEdit *box);
 
 class GuestFields {
 public:
@@ -36,9 +45,12 @@ public:
     // The stored guest (its number box untouched), or the new-guest values when none has that number.
     void LoadGuest(db::Connection &c, qint64 guestId);
 
-    enum class NicOutcome { NotApplied, Loaded, NewGuest, Refused };
-    // The identity-card rule for Enter in the number box: 13 characters become the 5-7-1 form, the
-    // guest number box takes the registered guest's number ("0" for none) and LoadGuest runs.
+    // NewGuest: the new-guest values replaced a guest looked up before; NewGuestKept: the fields
+    // held no looked-up guest and keep what was typed.
+    enum class NicOutcome { NotApplied, Loaded, NewGuest, NewGuestKept, Refused };
+    // The identity-card rule, once the number box holds a whole card: it shows the printed form, the
+    // guest number box takes the registered guest's number ("0" for none) and LoadGuest runs (for
+    // none, only where the fields show a guest looked up before).
     // While a stored guest is edited (editingGuestId > 0), a number registered to another guest is
     // refused with a message and nothing changes, so that the update cannot write that person's
     // data over the guest being edited.

@@ -37,17 +37,9 @@ Guest fromRow(const Recordset &rs, int row)
     return g;
 }
 
-bool isNicEntry(const QString &text) { return text.size() == NicTypedLength; }
-
-QString formatNic(const QString &text)
-{
-    const QString t = text.trimmed();
-    return t.left(5) + QLatin1Char('-') + t.mid(5, 7) + QLatin1Char('-') + t.mid(12, 1);
-}
-
 bool nicLengthValid(const QString &text)
 {
-    return text.size() >= NicLength && cardnumbers::normal(text).size() == NicLength;
+    return !cardnumbers::card(text).isEmpty() || (text.size() >= NicLength && cardnumbers::normal(text).size() == NicLength);
 }
 
 qint64 GetGuestIDByNIC(db::Connection &c, const QString &nic)
@@ -83,8 +75,11 @@ qint64 registeredMeanwhile(db::Connection &c, const QString &nic)
 
 qint64 numberOfAnother(db::Connection &c, const QString &nic, qint64 guestId)
 {
-    if (guestId > 0 && c.scalar(QStringLiteral("SELECT NIC FROM Guest WHERE GuestID = ?"), {guestId}).toString() == cardnumbers::normal(nic))
-        return 0;
+    if (guestId > 0) {
+        const QString stored = c.scalar(QStringLiteral("SELECT NIC FROM Guest WHERE GuestID = ?"), {guestId}).toString();
+        if (stored == nic || stored == cardnumbers::normal(nic))
+            return 0;
+    }
     const qint64 found = registeredMeanwhile(c, nic);
     return found != guestId ? found : 0;
 }
@@ -169,8 +164,10 @@ bool heldByAnother(db::Connection &c, qint64 guestId)
 } // namespace
 
 qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic,
-                            bool amongOthers)
+                            bool amongOthers, bool *inserted)
 {
+    if (inserted)
+        *inserted = true;
     if (nic.trimmed().isEmpty())
         return c.insertReturning(QStringLiteral("INSERT INTO Guest (%1) VALUES (%2)")
                                      .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
@@ -201,19 +198,24 @@ qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const
             throw db::WriteConflict(QString::fromLatin1(db::kWriteConflictText));
         if (found > 0
             && db::holdReferencedValue(c, QStringLiteral("Guest"), QStringLiteral("GuestID"), found, QStringLiteral("NIC")).toString()
-                == cardnumbers::normal(nic))
+                == cardnumbers::normal(nic)) {
+            if (inserted)
+                *inserted = false;
             return found;
+        }
     }
 }
 
-qint64 registeredOrInserted(db::Connection &c, const Guest &g, bool amongOthers)
+qint64 registeredOrInserted(db::Connection &c, const Guest &g, bool amongOthers, bool *inserted)
 {
-    return registeredOrInserted(c, guestColumns(), values(g), g.NIC, amongOthers);
+    return registeredOrInserted(c, guestColumns(), values(g), g.NIC, amongOthers, inserted);
 }
 
-void updateGuest(db::Connection &c, const Guest &g, qint64 guestId)
+void updateGuest(db::Connection &c, const Guest &g, qint64 guestId, bool numberAsShown)
 {
     QVariantList v = values(g);
+    if (numberAsShown)
+        v[2] = g.NIC;
     v << guestId;
     c.exec(QStringLiteral("UPDATE Guest SET GuestName = ?, FatherName = ?, NIC = ?, CellNo = ?, Phone = ?, "
                           "Nationality = ?, PassportNo = ?, PlaceIssue = ?, Address = ?, CompanyName = ?, DOB = ?, "

@@ -29,19 +29,10 @@ Guest newGuest();
 // A row of a query over Guest (its columns by name).
 Guest fromRow(const Recordset &rs, int row = 0);
 
-// Identity-card number: typed as 13 characters, kept as 5-7-1 with "-" (15 characters).
-constexpr int NicTypedLength = 13;
+// Identity-card number: kept as 5-7-1 with "-" (15 characters).
 constexpr int NicLength = 15;
-// A box a number is typed into holds one character more than the form: a longer text (fourteen
-// digits typed as printed) stays too long and is refused, never cut into another card.
-constexpr int NicBoxLength = NicLength + 1;
-// True when the text, blanks included, is exactly 13 characters: Enter then reformats it.
-bool isNicEntry(const QString &text);
-// The trimmed text as characters 1-5, "-", 6-12, "-", 13.
-QString formatNic(const QString &text);
-// True when the number as the write stores it (cardnumbers::normal) has the printed form's length:
-// blanks and invisible marks around a card, pasted with it, are not counted. A text shorter than
-// the printed form is one Enter has not formatted and stays refused.
+// True when the text is a card in any of its forms, or a text that is no card whose stored form
+// (cardnumbers::normal) has the printed form's length; a shorter text that is no card is refused.
 bool nicLengthValid(const QString &text);
 // The number of the first guest stored with that identity-card number (compared in its stored
 // form, cardnumbers::normal), 0 when none. Database errors pass to the caller as db::Error.
@@ -61,12 +52,14 @@ void holdNumbers(db::Connection &c, const QStringList &nics);
 // other guests or their numbers' turns too, so a guest found now that another desk holds is not
 // waited for (that desk may wait for what this write holds): db::WriteConflict, the write runs
 // again, and finds him before its turns.
+// `inserted`, when given, tells which of the two it was.
 qint64 registeredOrInserted(db::Connection &c, const QStringList &columns, const QVariantList &values, const QString &nic,
-                            bool amongOthers);
-qint64 registeredOrInserted(db::Connection &c, const Guest &g, bool amongOthers);
+                            bool amongOthers, bool *inserted = nullptr);
+qint64 registeredOrInserted(db::Connection &c, const Guest &g, bool amongOthers, bool *inserted = nullptr);
 // Inside the guest register's write of `guestId` (0: a new guest): another guest registered with
 // the number since the window judged it, taking its turn as above; 0 when none, or when the
-// number is the guest's own as stored (rows kept from before may share one).
+// number is the guest's own as stored, in its stored form or exactly as stored (rows kept from
+// before may share one).
 qint64 numberOfAnother(db::Connection &c, const QString &nic, qint64 guestId);
 // What the register says of a number that belongs to another guest.
 QString belongsToAnother(qint64 otherGuestId);
@@ -87,6 +80,8 @@ CheckResult checkGuest(const Guest &g);
 
 // The writes: all twelve columns, texts as typed. Insert returns the new GuestID.
 qint64 insertGuest(db::Connection &c, const Guest &g);
-void updateGuest(db::Connection &c, const Guest &g, qint64 guestId);
+// `numberAsShown`: the number is written as the guest's row holds it, not in its stored form (a
+// number an earlier build stored otherwise, left so beside another guest's card by the upgrade).
+void updateGuest(db::Connection &c, const Guest &g, qint64 guestId, bool numberAsShown = false);
 
 } // namespace guests

@@ -6,6 +6,7 @@
 #include "msgbox.h"
 #include "restorestamp.h"
 #include "schema.h"
+#include "upgrade.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -125,6 +126,8 @@ bool KelvoSecurity::Connect()
     m_owned.push_back(std::move(c));
     m_connection = m_owned.back().get();
     setGConnection(m_connection);
+    for (const QString &note : schema::takeUpgradeNotes())
+        ui::message(note, QString(), ui::Icon::Information, QMessageBox::Ok);
     return ensureAdministrator();
 }
 

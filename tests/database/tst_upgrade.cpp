@@ -715,6 +715,54 @@ private slots:
         }
     }
 
+    // Cards the versions before stored with signs they did not read as dashes: brought to the
+    // printed form where no other guest holds that card; beside another guest's card, each of
+    // them stays as stored and they are named in words, the database opened all the same.
+    void cardsStoredWithOtherSigns_data()
+    {
+        QTest::addColumn<QStringList>("stored");     // one guest each
+        QTest::addColumn<QStringList>("upgraded");
+        QTest::addColumn<QStringList>("told");       // %1, %2, ...: the guests in order
+        const QString printed = QStringLiteral("35202-7777777-7");
+        const QString lookAlike = QString::fromUtf8("35202ｰ7777777ｰ7");
+        QTest::newRow("underscores alone") << QStringList{QStringLiteral("35202_7777777_7")} << QStringList{printed} << QStringList();
+        QTest::newRow("a look-alike dash alone") << QStringList{lookAlike} << QStringList{printed} << QStringList();
+        QTest::newRow("keypad signs beside another card")
+            << QStringList{QStringLiteral("35202*1111111*1"), printed} << QStringList{QStringLiteral("35202-1111111-1"), printed}
+            << QStringList();
+        QTest::newRow("a look-alike dash beside the printed card") << QStringList{printed, lookAlike} << QStringList{printed, lookAlike}
+                                                                   << QStringList{printed, lookAlike};
+        QTest::newRow("two signs beside each other") << QStringList{QStringLiteral("35202=7777777=7"), QStringLiteral("35202/7777777/7")}
+                                                     << QStringList{QStringLiteral("35202=7777777=7"), QStringLiteral("35202/7777777/7")}
+                                                     << QStringList{QStringLiteral("35202=7777777=7"), QStringLiteral("35202/7777777/7")};
+        QTest::newRow("printed twice") << QStringList{printed, printed} << QStringList{printed, printed} << QStringList();
+        QTest::newRow("letters stay") << QStringList{QStringLiteral("ABCDE-1234567-8")} << QStringList{QStringLiteral("ABCDE-1234567-8")}
+                                      << QStringList();
+    }
+    void cardsStoredWithOtherSigns()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, upgraded);
+        QFETCH(QStringList, told);
+        c = &testdb::fresh();
+        QStringList named;
+        for (const QString &nic : stored) {
+            const qint64 guest = testdb::asFixture([&] { return c->insertReturning(QStringLiteral("INSERT INTO Guest (GuestName, NIC) VALUES ('Guest', ?)"), {nic},
+                                                                                   QStringLiteral("GuestID")); });
+            if (told.contains(nic))
+                named << QStringLiteral("Guest ID %1 as \"%2\"").arg(guest).arg(nic);
+        }
+        stampAs(*c, schema::kCardsWithAnySign - 1);
+        schema::takeUpgradeNotes();
+        prepareAtStart(*c);
+        QCOMPARE(columnOf(QStringLiteral("SELECT NIC FROM Guest ORDER BY GuestID")), upgraded);
+        QCOMPARE(schema::readCatalogue(*c).version, schema::kSchemaVersion);
+        const QStringList notes = schema::takeUpgradeNotes();
+        QCOMPARE(notes.size(), named.isEmpty() ? 0 : 1);
+        for (const QString &guest : std::as_const(named))
+            QVERIFY2(notes.first().contains(guest), qPrintable(notes.first() + QStringLiteral("\n") + guest));
+    }
+
     // Databases as the earlier versions' own windows left them (fixtures/): version 8, and a
     // database the build that stamped version 9 before the printed form wrote after bringing that
     // one up. Brought up to date, each guest's number is in the form the look-ups compare (a

@@ -9,6 +9,7 @@
 #include "dispatch.h"
 #include "frm_Main.h"
 #include "frontdeskwindows.h"
+#include "cardforms.h"
 #include "msganswer.h"
 #include "partywindows.h"
 #include "schema.h"
@@ -130,6 +131,37 @@ private slots:
             QTest::keyClick(nic, Qt::Key_Backspace);
             QCOMPARE(grid(w, "Grid_C")->rowCount(), 0);
         }
+    }
+
+    // A card given however the clerk gives it (keys with any sign between its groups, a paste, a
+    // drop) shows the guest's stays at once, the card printed, without Enter.
+    void previousStaysOfACardHoweverGiven_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("underscores typed") << "keys" << "35202_0000001_1";
+        QTest::newRow("equals signs typed") << "keys" << "35202=0000001=1";
+        QTest::newRow("blanks beside the dashes, pasted") << "paste" << "35202 - 0000001 - 1";
+        QTest::newRow("a blank after, dropped") << "drop" << "3520200000011 ";
+        QTest::newRow("Urdu digits, pasted") << "paste" << QString::fromUtf8("۳۵۲۰۲-۰۰۰۰۰۰۱-۱");
+    }
+    void previousStaysOfACardHoweverGiven()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, given);
+        auto *w = open();
+        MessageAnswerer answers;
+        auto *nic = w->findChild<QLineEdit *>("txt_NIC");
+        nic->setFocus();
+        if (way == "keys")
+            QTest::keyClicks(nic, given);
+        else if (way == "paste")
+            testsupport::pasteWithKeys(nic, given);
+        else
+            testsupport::dropInto(nic, given);
+        QCOMPARE(nic->text(), QString("35202-0000001-1"));
+        QCOMPARE(answers.texts(), QStringList{});
+        QCOMPARE((rows(grid(w, "Grid_C"), {1, 9})), (QStringList{"3|Booked", "10|Booked"}));
     }
 
     void staysBehindAndLaunchButtonsFollowRights()

@@ -190,14 +190,17 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("known") << "3520211111111" << "35202-1111111-1" << "known";
-        QTest::newRow("unknown") << "3520299999999" << "35202-9999999-9" << "new";
+        // A card of nobody's keeps what was typed beside it.
+        QTest::newRow("unknown") << "3520299999999" << "35202-9999999-9" << "none";
         QTest::newRow("12") << "352021111111" << "352021111111" << "none";
-        QTest::newRow("14") << "35202111111111" << "35202111111111" << "none";
-        QTest::newRow("15") << "35202-1111111-1" << "35202-1111111-1" << "none";
+        // Looked up on its thirteenth digit, printed, then one more typed after it.
+        QTest::newRow("14") << "35202999999999" << "35202-9999999-99" << "none";
+        // A card typed as printed is the card, looked up as every other form of it.
+        QTest::newRow("15") << "35202-1111111-1" << "35202-1111111-1" << "known";
         // The box takes every character, as the guest register's does; the checks judge the text.
         QTest::newRow("letters and blanks kept") << "3520a2 111b11111" << "3520a2 111b11111" << "none";
         // "paste:" marks text put in as a paste from the menu or the mouse does: all or nothing.
-        QTest::newRow("pasted with dashes") << "paste:35202-1111111-1" << "35202-1111111-1" << "none";
+        QTest::newRow("pasted with dashes") << "paste:35202-1111111-1" << "35202-1111111-1" << "known";
         QTest::newRow("pasted with a letter") << "paste:35202-111111x-1" << "35202-111111x-1" << "none";
     }
     void identityCard()
@@ -228,11 +231,6 @@ private slots:
             QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(id));
             QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Known Guest"));
             QCOMPARE(field<QDateEdit>(w, "dtp_DOBirth")->date(), QDate(1980, 1, 1));
-        } else if (outcome == "new") {
-            QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
-            QCOMPARE(field(w, "txt_GuestName")->text(), QString());
-            QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("03"));
-            QCOMPARE(field(w, "txt_Nationality")->text(), QStringLiteral("Pakistani"));
         } else {
             QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("typed"));
             QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
@@ -327,21 +325,35 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
     }
 
-    // A registered card pasted into the main guest's box or an extra guest's, by Ctrl+V and by the
-    // box's menu, in every form the guest register takes as the card: the box keeps it whole, and
-    // the check-in saved names the registered guest, no second one.
+    // A registered card brought into the main guest's box or an extra guest's in every form the
+    // guest register takes as the card, by Ctrl+V, by the box's menu, by a drop, or typed at the
+    // keyboard (the keypad's signs too): the box shows the printed card and the registered guest at
+    // once, before the clerk types his details; what he types then is what the saved check-in
+    // writes, under the registered guest, no second one.
     void cardPastedInAGuestBox_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("pasted");
-        for (const char *box : {"txt_NIC", "txt_NICE"})
-            for (const auto &[name, form] : testsupport::cardForms())
-                QTest::addRow("%s, %s", box, name) << QString::fromLatin1(box) << form;
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("given");
+        const char *ways[] = {"Ctrl+V", "menu", "drop"};
+        for (const char *box : {"txt_NIC", "txt_NICE"}) {
+            int i = 0;
+            for (const auto &[name, form] : testsupport::cardForms()) {
+                const char *way = ways[i++ % 3];
+                QTest::addRow("%s, %s, %s", box, name, way) << QString::fromLatin1(box) << QString::fromLatin1(way) << form;
+            }
+            for (const char *typed : {"35202_7777777_7", "35202=7777777=7", "35202 - 7777777 - 7", "3520277777777 "})
+                QTest::addRow("%s, \"%s\" typed", box, typed) << QString::fromLatin1(box) << QStringLiteral("keys") << QString::fromLatin1(typed);
+            for (const char *sign : {"*", "/", "+", "."})
+                QTest::addRow("%s, keypad %s typed", box, sign) << QString::fromLatin1(box) << QStringLiteral("keypad")
+                                                             << QStringLiteral("35202") + QLatin1String(sign) + QStringLiteral("7777777") + QLatin1String(sign) + u'7';
+        }
     }
     void cardPastedInAGuestBox()
     {
         QFETCH(QString, box);
-        QFETCH(QString, pasted);
+        QFETCH(QString, way);
+        QFETCH(QString, given);
         const qint64 registered = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-7777777-7", "Registered")); });
         auto w = open();
         MessageAnswerer answers;
@@ -350,15 +362,41 @@ private slots:
         field<QTabWidget>(w, "SSTab1")->setCurrentIndex(box == "txt_NIC" ? 0 : 1);
         QLineEdit *nic = field(w, box.toLatin1().constData());
         QTRY_VERIFY(nic->isVisible());
-        testsupport::pasteWithKeys(nic, pasted);
-        QCOMPARE(nic->text(), pasted);
-        nic->clear();
-        QVERIFY(testsupport::pasteFromMenu(nic, pasted));
-        QCOMPARE(nic->text(), pasted);
-        if (box == "txt_NICE") {
-            field(w, "txt_GuestNameE")->setText("A");
-            field(w, "txt_FatherNameE")->setText("B");
-            field(w, "txt_CellNoE")->setText("03");
+        nic->setFocus();
+        QTRY_VERIFY(nic->hasFocus());
+        if (way == "Ctrl+V")
+            testsupport::pasteWithKeys(nic, given);
+        else if (way == "menu")
+            QVERIFY(testsupport::pasteFromMenu(nic, given));
+        else if (way == "drop")
+            testsupport::dropInto(nic, given);
+        else    // the key of each character, Shift held for a sign over another, or the keypad's signs
+            for (const QChar ch : given) {
+                if (way == "keypad" && !ch.isDigit())
+                    QTest::sendKeyEvent(QTest::Click, nic, QTest::asciiToKey(ch.toLatin1()), QString(ch), Qt::KeypadModifier);
+                else
+                    QTest::keyClick(nic, ch.toLatin1(), QStringLiteral("_+").contains(ch) ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+        QCOMPARE(nic->text(), QStringLiteral("35202-7777777-7"));
+        const bool main = box == "txt_NIC";
+        // The registered guest is shown before anything more is typed.
+        QCOMPARE(field(w, main ? "txt_GuestID" : "txt_GuestIDE")->text(), QString::number(registered));
+        QCOMPARE(field(w, main ? "txt_GuestName" : "txt_GuestNameE")->text(), QStringLiteral("Registered"));
+        if (main) {
+            // His new cell number and address, typed as the clerk types them.
+            for (const auto &[name, typed] : {std::pair{"txt_CellNo", "0311"}, std::pair{"txt_Address", "New Street"}}) {
+                field(w, name)->setFocus();
+                field(w, name)->selectAll();
+                QTest::keyClicks(field(w, name), QString::fromLatin1(typed));
+            }
+            // The card's last digit typed again: the same guest, what was typed over him kept.
+            nic->setFocus();
+            nic->end(false);
+            QTest::keyClick(nic, Qt::Key_Backspace);
+            QTest::keyClick(nic, Qt::Key_7);
+            QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(registered));
+            QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("0311"));
+        } else {
             button(w, "cmd_Add")->click();
             QCOMPARE(w->lines()->rowCount(), 1);
         }
@@ -367,15 +405,56 @@ private slots:
         QCOMPARE(w->mode(), 0);
         const Recordset v = c->query("SELECT VoucherID, GuestID FROM Voucher");
         QCOMPARE(v.rowCount(), 1);
-        if (box == "txt_NIC") {
+        const Recordset g = c->query("SELECT * FROM Guest WHERE GuestID = ?", {registered});
+        QCOMPARE(g.text(0, "NIC"), QStringLiteral("35202-7777777-7"));
+        if (main) {
             QCOMPARE(v.integer(0, "GuestID"), registered);
             QCOMPARE(count("SELECT COUNT(*) FROM Guest"), 1);
+            QCOMPARE(g.text(0, "CellNo"), QStringLiteral("0311"));
+            QCOMPARE(g.text(0, "Address"), QStringLiteral("New Street"));
+            QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("0311"));
         } else {
             QCOMPARE(count("SELECT COUNT(*) FROM VoucherDetails2 WHERE VoucherID = ? AND Type = 0 AND GuestID = ?",
                            {v.integer(0, "VoucherID"), registered}),
                      1);
             QCOMPARE(count("SELECT COUNT(*) FROM Guest"), 2);   // the main guest beside him
+            QCOMPARE(g.text(0, "GuestName"), QStringLiteral("Registered"));
         }
+    }
+
+    // The main guest's card free when typed, registered on another desk before the Save with other
+    // details: the Save says so and writes nothing, the details typed stay in the boxes, and a
+    // second Save writes them to that guest.
+    void cardRegisteredMeanwhileKeepsWhatWasTyped()
+    {
+        auto w = open();
+        MessageAnswerer answers;
+        button(w, "cmd_New")->click();
+        fillNew(w, QString());
+        enterText(w, "txt_NIC", "3520277777777");
+        QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
+        enterText(w, "txt_CellNo", "0311");
+        const qint64 registered = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-7777777-7", "Registered")); });
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("This N.I.C No. is Registered to Guest ID %1 (Registered). Nothing has "
+                                                             "been Saved: the Details You Typed are Kept. Save Again to Write Them "
+                                                             "to That Guest, or Give the N.I.C No. Again to See His Registered "
+                                                             "Details...")
+                                                  .arg(registered)});
+        QCOMPARE(w->mode(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
+        QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Hamid"));
+        QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("0311"));
+        QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(registered));
+        button(w, "cmd_New")->click();
+        QCOMPARE(answers.count(), 1);
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Guest"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE GuestID = ?", {registered}), 1);
+        const Recordset g = c->query("SELECT GuestName, CellNo, Address FROM Guest WHERE GuestID = ?", {registered});
+        QCOMPARE(g.text(0, "GuestName"), QStringLiteral("Hamid"));
+        QCOMPARE(g.text(0, "CellNo"), QStringLiteral("0311"));
+        QCOMPARE(g.text(0, "Address"), QStringLiteral("Street 9"));
     }
 
     void saveWithGuests()

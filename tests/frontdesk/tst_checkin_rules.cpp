@@ -1,6 +1,7 @@
 // The check-in's rules without its window, the stay queries and the voucher view, on both engines.
 #include "checkin.h"
 #include "checkinfixture.h"
+#include "database/cardnumbers.h"
 #include "documentrules.h"
 #include "documents.h"
 #include "records.h"
@@ -9,6 +10,7 @@
 #include "testdb.h"
 
 #include <QLocale>
+#include <optional>
 #include <QMap>
 #include <QSet>
 #include <QTest>
@@ -352,7 +354,7 @@ private slots:
              [today](E &e) { e.date = QDateTime(today.addYears(-1), QTime(23, 59)); }},
             {"account", 4, "Please Select The On Account of Head...", "Saving Validation", false, "dbc_Account", [](E &e) { e.accountNo = {}; }},
             {"nic blank", 5, "NIC No is Missing OR Invalid...", "", false, "txt_NIC", [](E &e) { e.guest.NIC = "   "; }},
-            {"nic length", 6, "NIC No Length is Invalid...", "", false, "txt_NIC", [](E &e) { e.guest.NIC = "3520212345671"; }},
+            {"nic length", 6, "NIC No Length is Invalid...", "", false, "txt_NIC", [](E &e) { e.guest.NIC = "352021234567"; }},
             {"name", 7, "Guest Name is Missing...", "", false, "txt_GuestName", [](E &e) { e.guest.GuestName = " "; }},
             {"father", 8, "Guest Father Name is Missing...", "", false, "txt_FatherName", [](E &e) { e.guest.FatherName = ""; }},
             {"cell", 9, "Guest Cell No is Missing...", "", false, "txt_CellNo", [](E &e) { e.guest.CellNo = ""; }},
@@ -414,7 +416,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::newRow("ok") << "35202-1234567-1" << "A" << "B" << "03" << "" << "";
-        QTest::newRow("13 digits") << "3520212345671" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..." << "txt_NICE";
+        QTest::newRow("12 digits") << "352021234567" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..." << "txt_NICE";
         QTest::newRow("a blank before") << " 35202-1234567-1" << "A" << "B" << "03" << "" << "";
         QTest::newRow("a direction mark after") << QString::fromUtf8("35202-1234567-1\u200e") << "A" << "B" << "03" << "" << "";
         QTest::newRow("sixteen, no card") << "35202-1234567-1X" << "A" << "B" << "03" << "Extra Guest NIC No is Missing OR Invalid..."
@@ -514,6 +516,49 @@ private slots:
     // blanks for its dashes or its dashes elsewhere, in the digits of another script. A later
     // check-in of the same card, as the main or an extra guest, takes the registered guest, the
     // register's look-ups find it, and it is stored in the printed form.
+    // What a text is: the card in its printed form, or no card (empty). Thirteen digits of any script
+    // with only signs, blanks or marks around or among them are the card; a letter, a number of
+    // another kind, or another count of digits is none.
+    void cardOfAText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("card");
+        const QString printed = QStringLiteral("35202-7777777-7"), none;
+        const auto with = [](const QString &sign) { return QStringLiteral("35202") + sign + QStringLiteral("7777777") + sign + QStringLiteral("7"); };
+        QTest::newRow("printed") << printed << printed;
+        QTest::newRow("thirteen digits") << QStringLiteral("3520277777777") << printed;
+        for (const char *sign : {"_", "*", "/", "+", ".", "=", " - ", " -", "- ", "  "})
+            QTest::addRow("\"%s\" for dashes", sign) << with(QString::fromLatin1(sign)) << printed;
+        QTest::newRow("underscore in one place") << QStringLiteral("35202_7777777-7") << printed;
+        QTest::newRow("half-width long-vowel marks") << with(QString(QChar(0xff70))) << printed;
+        QTest::newRow("direction marks around") << QChar(0x200f) + printed + QChar(0x200e) << printed;
+        QTest::newRow("a byte-order mark before") << QChar(0xfeff) + printed << printed;
+        QTest::newRow("zero-width spaces for dashes") << with(QString(QChar(0x200b))) << printed;
+        QTest::newRow("a combining mark after") << printed + QChar(0x0301) << printed;
+        QTest::newRow("a blank after thirteen digits") << QStringLiteral("3520277777777 ") << printed;
+        QTest::newRow("Urdu digits") << QString::fromUtf8("۳۵۲۰۲-۷۷۷۷۷۷۷-۷") << printed;
+        QTest::newRow("Devanagari digits") << QString::fromUtf8("३५२०२-७७७७७७७-७") << printed;
+        QTest::newRow("mathematical digits, outside the basic plane")
+            << QString::fromUtf8("𝟑𝟓𝟐𝟎𝟐-𝟕𝟕𝟕𝟕𝟕𝟕𝟕-𝟕") << printed;
+        QTest::newRow("twelve digits") << QStringLiteral("35202-7777777") << none;
+        QTest::newRow("fourteen digits") << QStringLiteral("35202-7777777-77") << none;
+        QTest::newRow("letters in the card's form") << QStringLiteral("ABCDE12345678") << none;
+        QTest::newRow("a letter after") << printed + QLatin1Char('X') << none;
+        QTest::newRow("an Urdu letter among") << QString::fromUtf8("35202ب7777777-7") << none;
+        QTest::newRow("a superscript digit") << QString::fromUtf8("35202-7777777-7²") << none;
+        QTest::newRow("a fraction") << QString::fromUtf8("35202-7777777-7½") << none;
+        QTest::newRow("empty") << QString() << none;
+        QTest::newRow("blanks") << QStringLiteral("   ") << none;
+    }
+    void cardOfAText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, card);
+        QCOMPARE(cardnumbers::card(typed), card);
+        // A card is stored in its printed form; a text that is no card keeps its characters.
+        QCOMPARE(cardnumbers::normal(typed), card.isEmpty() ? (typed.trimmed().size() == 15 ? typed.trimmed() : typed) : card);
+    }
+
     void oneCardOneGuestHoweverTyped_data()
     {
         QTest::addColumn<bool>("extra");
@@ -565,6 +610,7 @@ private slots:
     // update and its slips take the stored number again, and the same text typed for the next stay
     // is the same guest. A text that is no card number (a passport number padded to the length the
     // check asks for, letters in the card's form) keeps its characters.
+    // (A card given with signs between its groups is stored in its printed form.)
     void takenWhenTypedTakenWhenReadAgain_data()
     {
         QTest::addColumn<QString>("typed");
@@ -573,14 +619,15 @@ private slots:
         QTest::newRow("twelve digits, blanks around") << QStringLiteral(" 352027777777  ") << QStringLiteral(" 352027777777  ");
         QTest::newRow("passport number, blanks after") << QStringLiteral("AB1234567      ") << QStringLiteral("AB1234567      ");
         QTest::newRow("letters in the card's form") << QStringLiteral("ABCDE-1234567-8") << QStringLiteral("ABCDE-1234567-8");
-        // The keyboard's own signs (and their full-width forms) are the signs typed, no dashes.
-        QTest::newRow("plus signs for dashes") << QStringLiteral("35202+7777777+7") << QStringLiteral("35202+7777777+7");
-        QTest::newRow("full-width plus signs for dashes") << QString::fromUtf8("35202＋7777777＋7") << QString::fromUtf8("35202＋7777777＋7");
-        QTest::newRow("decimal points for dashes") << QStringLiteral("35202.7777777.7") << QStringLiteral("35202.7777777.7");
-        QTest::newRow("slashes for dashes") << QStringLiteral("35202/7777777/7") << QStringLiteral("35202/7777777/7");
-        QTest::newRow("asterisks for dashes") << QStringLiteral("35202*7777777*7") << QStringLiteral("35202*7777777*7");
-        QTest::newRow("per-mille signs for dashes") << QString::fromUtf8("35202‰7777777‰7") << QString::fromUtf8("35202‰7777777‰7");
-        QTest::newRow("full-width asterisks for dashes") << QString::fromUtf8("35202＊7777777＊7") << QString::fromUtf8("35202＊7777777＊7");
+        // Any sign between the groups is the card, the keyboard's own signs and their full-width
+        // forms too.
+        QTest::newRow("plus signs for dashes") << QStringLiteral("35202+7777777+7") << printed;
+        QTest::newRow("full-width plus signs for dashes") << QString::fromUtf8("35202＋7777777＋7") << printed;
+        QTest::newRow("decimal points for dashes") << QStringLiteral("35202.7777777.7") << printed;
+        QTest::newRow("slashes for dashes") << QStringLiteral("35202/7777777/7") << printed;
+        QTest::newRow("asterisks for dashes") << QStringLiteral("35202*7777777*7") << printed;
+        QTest::newRow("per-mille signs for dashes") << QString::fromUtf8("35202‰7777777‰7") << printed;
+        QTest::newRow("full-width asterisks for dashes") << QString::fromUtf8("35202＊7777777＊7") << printed;
         QTest::newRow("card, blanks for dashes") << QStringLiteral("35202 7777777 7") << printed;
         QTest::newRow("card, blanks around") << QStringLiteral(" 3520277777777 ") << printed;
         QTest::newRow("card, full-width digits") << QString::fromUtf8("３５２０２-７７７７７７７-７") << printed;
@@ -628,10 +675,12 @@ private slots:
     }
 
     // A new guest's number, judged free when typed, registered on another desk before the save
-    // (its own check-in of the same guest): the save takes that guest, as the window takes a
-    // number it finds registered when typed, and one card stays one guest.
+    // (its own check-in of the same guest): one card stays one guest. An extra guest is linked to
+    // that guest. The main guest, typed here with other details, is not taken in their place: the
+    // save is refused in words naming that guest, nothing is written, and a second save (the
+    // window then names that guest as read) writes what was typed here to him.
     // At once (PostgreSQL: both saves under way, the other desk's not yet committed), the second
-    // save waits for the first and then takes its guest, also when the desks typed the card
+    // save waits for the first and then finds its guest, also when the desks typed the card
     // otherwise.
     void numberRegisteredMeanwhile_data()
     {
@@ -671,18 +720,37 @@ private slots:
         const auto otherDesk = testdb::second();
         docs::DocumentStore otherStore(*otherDesk, session, 2);
         docs::Saved s;
+        std::optional<checkin::RegisteredOtherwise> refused;
+        auto saveHere = [&](db::Connection &here) {
+            docs::DocumentStore store(here, session, 1);
+            try {
+                s = testdb::asPress([&] { return checkin::saveNew(here, store, e, "2"); });
+            } catch (const checkin::RegisteredOtherwise &r) {
+                refused = r;
+            }
+        };
         if (atOnce) {
             testdb::atOnce(*otherDesk, [&] { testdb::asPress([&] { return checkin::saveNew(*otherDesk, otherStore, there, "1"); }); },
-                           [&](db::Connection &here) {
-                               docs::DocumentStore store(here, session, 1);
-                               s = testdb::asPress([&] { return checkin::saveNew(here, store, e, "2"); });
-                           });
+                           saveHere);
         } else {
             testdb::asPress([&] { return checkin::saveNew(*otherDesk, otherStore, there, "1"); });
-            docs::DocumentStore store(*c, session, 1);
-            s = testdb::asPress([&] { return checkin::saveNew(*c, store, e, "2"); });
+            saveHere(*c);
         }
         const qint64 other = extra ? there.extras.at(0).guestId : there.guestId;
+        QCOMPARE(refused.has_value(), !extra);
+        if (refused) {
+            QCOMPARE(refused->guestId, other);
+            QCOMPARE(refused->message, QStringLiteral("This N.I.C No. is Registered to Guest ID %1 (Typed There). Nothing has been "
+                                                      "Saved: the Details You Typed are Kept. Save Again to Write Them to That "
+                                                      "Guest, or Give the N.I.C No. Again to See His Registered Details...")
+                                           .arg(other));
+            QCOMPARE(count(*c, "SELECT COUNT(*) FROM Voucher"), 1);
+            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {other}).toString(), QStringLiteral("Typed There"));
+            // Save again, as the window then stands.
+            e.guestId = refused->guestId;
+            e.guestRead = refused->row;
+            saveHere(*c);
+        }
         QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest WHERE NIC = ?", {nic}), 1);
         if (extra) {
             QCOMPARE(e.extras.at(0).guestId, other);
@@ -690,7 +758,7 @@ private slots:
         } else {
             QCOMPARE(e.guestId, other);
             QCOMPARE(count(*c, "SELECT GuestID FROM Voucher WHERE VoucherID = ?", {s.voucherId}), other);
-            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {other}).toString(), QStringLiteral("Typed There"));
+            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {other}).toString(), QStringLiteral("Typed Here"));
         }
     }
 
@@ -719,8 +787,8 @@ private slots:
         e.roomId = room(*c, QStringLiteral("1"));
         if (extra)
             e.extras = {{0, typed, "Typed There", "Father", "0301"}};
-        else
-            e.guest = guest(typed, QStringLiteral("Typed There"));
+        else    // the guest as the other desk registers him: a main guest typed otherwise is refused in words
+            e.guest = guest(typed, QStringLiteral("Registered Here"));
         const auto registering = testdb::second();
         std::atomic<bool> done = false;
         bool savedMeanwhile = false;

@@ -178,18 +178,23 @@ private slots:
         QVERIFY(button(w.get(), "cmd_GO")->isEnabled());
     }
 
-    // Enter in the identity-card box: 13 characters are rewritten 5-7-1 and looked up.
+    // A whole card typed in the identity-card box is rewritten 5-7-1 and looked up; Enter changes
+    // nothing more. A text that is no card stays as typed.
     void identityCardEnter_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shownNic");
-        QTest::addColumn<QString>("outcome");      // known, new, none
+        QTest::addColumn<QString>("outcome");      // known, none
         QTest::newRow("known guest") << "1234512345671" << "12345-1234567-1" << "known";
-        QTest::newRow("unknown number") << "9999988888887" << "99999-8888888-7" << "new";
-        QTest::newRow("letters are reformatted too") << "ABCDE12345678" << "ABCDE-1234567-8" << "new";
+        // A card of nobody's keeps what was typed beside it.
+        QTest::newRow("unknown number") << "9999988888887" << "99999-8888888-7" << "none";
+        QTest::newRow("letters are no card") << "ABCDE12345678" << "ABCDE12345678" << "none";
         QTest::newRow("twelve characters") << "123451234567" << "123451234567" << "none";
-        QTest::newRow("fourteen characters") << "12345123456710" << "12345123456710" << "none";
-        QTest::newRow("thirteen with a blank") << "123451234567 " << "12345-1234567-" << "new";
+        // Looked up on its thirteenth digit, printed, then one more typed after it.
+        QTest::newRow("fourteen characters") << "99999888888870" << "99999-8888888-70" << "none";
+        QTest::newRow("twelve digits and a blank") << "123451234567 " << "123451234567 " << "none";
+        QTest::newRow("known guest, underscores") << "12345_1234567_1" << "12345-1234567-1" << "known";
+        QTest::newRow("known guest, a blank after") << "1234512345671 " << "12345-1234567-1" << "known";
     }
     void identityCardEnter()
     {
@@ -219,11 +224,6 @@ private slots:
             QCOMPARE(answers.last().title, QString("Saving Validation"));
             QCOMPARE(w->mode(), 2);
             QCOMPARE(guestCount(), qint64(2));
-        } else if (outcome == "new") {
-            QCOMPARE(box(w.get(), "txt_GuestID")->text(), QString("0"));
-            guests::Guest expected = guests::newGuest();
-            expected.NIC = shownNic;
-            QCOMPARE(shown(w.get()), expected);
         } else {
             QCOMPARE(box(w.get(), "txt_GuestID")->text(), QString("0"));
             QCOMPARE(box(w.get(), "txt_GuestName")->text(), QString("Typed Name"));
@@ -273,9 +273,14 @@ private slots:
         fill(w.get(), sample(QString(), "Typed Here"));
         QLineEdit *nic = box(w.get(), "txt_NIC");
         nic->clear();
-        if (pasted) {   // by Ctrl+V, and again by the box's menu
+        // A card is shown as printed at once; a text that is no card stays as given.
+        const QString shown = message == QLatin1String("NIC No Length is Invalid...") ? typed : QStringLiteral("35202-7777777-7");
+        if (pasted) {   // by Ctrl+V, and again by the box's menu and by a drop
             testsupport::pasteWithKeys(nic, typed);
-            QCOMPARE(nic->text(), typed);
+            QCOMPARE(nic->text(), shown);
+            nic->clear();
+            testsupport::dropInto(nic, typed);
+            QCOMPARE(nic->text(), shown);
             nic->clear();
             QVERIFY(testsupport::pasteFromMenu(nic, typed));
         } else {        // a character no key names comes as the text of a key the keyboard does not name
@@ -283,7 +288,7 @@ private slots:
                 QTest::sendKeyEvent(QTest::Click, nic, ch.unicode() < 0x80 ? QTest::asciiToKey(ch.toLatin1()) : Qt::Key_unknown,
                                     QString(ch), Qt::NoModifier);
         }
-        QCOMPARE(nic->text(), typed);
+        QCOMPARE(nic->text(), shown);
         button(w.get(), "cmd_New")->click();
         QCOMPARE(answers.texts(), QStringList{message});
         QCOMPARE(w->mode(), 2);
@@ -299,7 +304,7 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::newRow("nic blank") << 0 << "   " << "NIC No is Missing OR Invalid..." << "txt_NIC";
         QTest::newRow("nic length 14") << 0 << "12345-1234567-" << "NIC No Length is Invalid..." << "txt_NIC";
-        QTest::newRow("nic of 13 typed straight") << 0 << "1234512345671" << "NIC No Length is Invalid..." << "txt_NIC";
+        QTest::newRow("nic of 12 digits") << 0 << "123451234567" << "NIC No Length is Invalid..." << "txt_NIC";
         QTest::newRow("guest name") << 1 << "12345-1234567-1" << "Guest Name is Missing..." << "txt_GuestName";
         QTest::newRow("father name") << 2 << "12345-1234567-1" << "Guest Father Name is Missing..." << "txt_FatherName";
         QTest::newRow("cell no") << 3 << "12345-1234567-1" << "Guest Cell No is Missing..." << "txt_CellNo";
@@ -338,8 +343,8 @@ private slots:
         MessageAnswerer answers;
         button(w.get(), "cmd_New")->click();
         QLineEdit *nic = box(w.get(), "txt_NIC");
-        QTest::keyClicks(nic, "12'4512345671");
-        QTest::keyClick(nic, Qt::Key_Return);          // looked up without failing
+        QTest::keyClicks(nic, "12'45-1234567-1");      // no card: twelve digits
+        QTest::keyClick(nic, Qt::Key_Return);
         QCOMPARE(nic->text(), QString("12'45-1234567-1"));
         QCOMPARE(answers.count(), 0);
         guests::Guest g = sample(nic->text(), "D'Souza");
@@ -354,6 +359,43 @@ private slots:
         QCOMPARE(box(w.get(), "txt_GuestID")->text(), QString::number(id));
         QCOMPARE(shown(w.get()), g);
         QCOMPARE(guests::GetGuestIDByNIC(*c, "  12'45-1234567-1 "), id);
+    }
+
+    // A guest an earlier build stored with a look-alike dash, left so by the upgrade beside the
+    // printed card's guest: his Update goes through and keeps his number as stored; the number
+    // given again in the printed form is the other guest's, and refused.
+    void guestStoredWithALookAlikeDashUpdated()
+    {
+        const QString lookAlike = QString::fromUtf8("35202ｰ7777777ｰ7");
+        const qint64 printedId = add(sample("35202-7777777-7", "Printed Guest"));
+        const qint64 keptId = add(sample("35202-1111111-1", "Kept Guest"));
+        testdb::asFixture([&] { c->exec("UPDATE Guest SET NIC = ? WHERE GuestID = ?", {lookAlike, keptId}); });
+        auto w = open();
+        QCOMPARE(w->navigation().CurID, keptId);
+        MessageAnswerer answers;
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        QCOMPARE(w->mode(), 1);
+        QLineEdit *profession = box(w.get(), "txt_Profession");
+        profession->setFocus();
+        profession->selectAll();
+        QTest::keyClicks(profession, "Doctor");
+        button(w.get(), "cmd_New")->click();
+        QCOMPARE(answers.texts().mid(1), QStringList{});
+        QCOMPARE(w->mode(), 0);
+        QCOMPARE(guests::readGuest(*c, keptId)->Profession, QString("Doctor"));
+        QCOMPARE(guests::readGuest(*c, keptId)->NIC, lookAlike);
+        QCOMPARE(guests::readGuest(*c, printedId)->NIC, QString("35202-7777777-7"));
+
+        answers.push(QMessageBox::Yes);
+        button(w.get(), "cmd_Edit")->click();
+        QLineEdit *nic = box(w.get(), "txt_NIC");
+        nic->setFocus();
+        nic->selectAll();
+        QTest::keyClicks(nic, "35202-7777777-7");
+        QCOMPARE(answers.last().text, guests::belongsToAnother(printedId));
+        QCOMPARE(box(w.get(), "txt_GuestID")->text(), QString::number(keptId));
+        QCOMPARE(guests::readGuest(*c, keptId)->NIC, lookAlike);
     }
 
     // While a guest is edited, a number registered to another guest is refused: the update could
@@ -379,7 +421,7 @@ private slots:
         QCOMPARE(box(w.get(), "txt_GuestID")->text(), QString::number(secondId));
         QCOMPARE(box(w.get(), "txt_GuestName")->text(), QString("Second Guest"));
         button(w.get(), "cmd_New")->click();            // Update: the number as typed is refused
-        QCOMPARE(answers.last().text, QString("NIC No Length is Invalid..."));
+        QCOMPARE(answers.last().text, QString("This N.I.C No. Belongs to Another Guest (Guest ID %1)...").arg(firstId));
         QCOMPARE(guests::readGuest(*c, firstId).value(), first);
         QCOMPARE(guests::readGuest(*c, secondId).value(), second);
 

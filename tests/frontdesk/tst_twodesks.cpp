@@ -823,7 +823,8 @@ private slots:
         }
     }
 
-    // The other desk's check-in names a registered guest by his card number as typed (the main
+    // The other desk's check-in names a registered guest by his card number as typed (his details
+    // typed as registered: typed otherwise, the save is refused in words before it writes; the main
     // guest's box or an extra guest's line in the printed form, so nothing was looked up at Enter,
     // or a check-in's update whose main guest is typed again), or as the window read him from the
     // register (his key, nothing typed over), at the moment this desk deletes him in the guest
@@ -868,7 +869,7 @@ private slots:
                 docs::DocumentStore store(desk, session, KelvoSecurity::instance().LoginID());
                 checkin::Entry e = checkin::readEntry(desk, stays::stayById(desk, stayToUpdate));
                 e.guestId = 0;                      // the number box typed over
-                e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
+                e.guest = checkinfx::guest(number, QStringLiteral("Registered"));
                 checkin::update(desk, store, stayToUpdate, e);
                 return;
             }
@@ -879,7 +880,7 @@ private slots:
                 } else if (asRead) {
                     asTheWindowRead(e, read);
                 } else {
-                    e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
+                    e.guest = checkinfx::guest(number, QStringLiteral("Registered"));
                 }
             });
         };
@@ -900,7 +901,7 @@ private slots:
             QCOMPARE(o.mine, twodesks::kSaved);
             QVERIFY(namedNow != registered);
             QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {namedNow}).toString(),
-                     asRead ? QStringLiteral("Registered") : QStringLiteral("Typed There"));
+                     named == QLatin1String("extra guest") ? QStringLiteral("Typed There") : QStringLiteral("Registered"));
         } else {
             const QString used = named == QLatin1String("extra guest")
                                      ? QStringLiteral("\nThis Guest Stayed as an Extra Guest of a Check In. It Can Not Be Deleted.")
@@ -946,7 +947,7 @@ private slots:
                 if (asRead)
                     asTheWindowRead(e, read);
                 else
-                    e.guest = checkinfx::guest(number, QStringLiteral("Typed There"));
+                    e.guest = checkinfx::guest(number, QStringLiteral("Registered"));
             });
         };
         auto pressUpdate = [&] { return giveNumber(w, given); };
@@ -1076,7 +1077,7 @@ private slots:
                                  },
                                  [&](db::Connection &desk) {
                                      checkIn(desk, room2, [&](checkin::Entry &e) {
-                                         e.guest = checkinfx::guest(deleted, QStringLiteral("Again"));
+                                         e.guest = checkinfx::guest(deleted, QStringLiteral("Deleted"));
                                          extras(e, {typed});
                                      });
                                  });
@@ -1130,11 +1131,22 @@ private slots:
                 });
             else
                 registerOnSecond();
-            try {
+            auto mine = [&](qint64 guestId, const Recordset &read) {
                 checkIn(*c, room1, [&](checkin::Entry &e) {
                     e.guest = checkinfx::guest(typed, QStringLiteral("Typed Here"));
+                    e.guestId = guestId;
+                    e.guestRead = read;
                     extras(e, {registered});
                 });
+            };
+            try {
+                try {
+                    mine(0, {});
+                } catch (const checkin::RegisteredOtherwise &r) {
+                    // The third desk registered this main guest meanwhile, as its extra guest: the
+                    // clerk's second Save writes what he typed to him.
+                    mine(r.guestId, r.row);
+                }
             } catch (const std::exception &e) {
                 o.mine = QString::fromUtf8(e.what());
             }

@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include "cardforms.h"
+
 #include "db.h"
 #include "testdb.h"
 
@@ -284,6 +286,49 @@ private slots:
         const picklist::Result r = GuestSearch();
         QVERIFY(r.picked());
         QCOMPARE(r.value.toInt(), guest);
+    }
+
+    // The list's search box takes a card as every card box does: pasted by Ctrl+V, dropped, or typed
+    // at the keyboard, in every form that is the card, whole (never cut), and finds its guest.
+    void guestCardGivenToTheSearchBox_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("given");
+        for (const auto &[name, form] : testsupport::cardForms()) {
+            // The registered card 22222-2222222-2 in that form: each digit its script's two.
+            QString card = form;
+            for (QChar &ch : card)
+                if (ch.isDigit() && ch.digitValue() != 2)
+                    ch = QChar(ch.unicode() - ch.digitValue() + 2);
+            QTest::addRow("%s, Ctrl+V", name) << "paste" << card;
+            QTest::addRow("%s, dropped", name) << "drop" << card;
+        }
+        QTest::newRow("underscores typed") << "keys" << "22222_2222222_2";
+        QTest::newRow("blanks beside the dashes typed") << "keys" << "22222 - 2222222 - 2";
+    }
+    void guestCardGivenToTheSearchBox()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, given);
+        picklist::setHook([&](const picklist::Request &r, const Recordset &rows) {
+            picklist::PickListDialog d(r, rows);
+            d.show();
+            QLineEdit *box = d.filterBox();
+            box->setFocus();
+            if (way == "paste")
+                testsupport::pasteWithKeys(box, given);
+            else if (way == "drop")
+                testsupport::dropInto(box, given);
+            else
+                QTest::keyClicks(box, given);
+            if (box->text() != given)
+                return picklist::Result{};
+            QTest::keyClick(box, Qt::Key_Return);
+            return d.result();
+        });
+        const picklist::Result r = GuestSearch();
+        QVERIFY(r.picked());
+        QCOMPARE(r.value.toInt(), 2);
     }
 
     void networksKeepGuestFontSize()

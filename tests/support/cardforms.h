@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -19,8 +21,8 @@
 
 namespace testsupport {
 
-// The forms of the card 35202-7777777-7 that stand for it as they are (no Enter reformatting
-// them), each with the name of its row.
+// The forms of the card 35202-7777777-7 that stand for it, each with the name of its row: a card
+// box shows each of them as the printed card.
 inline QList<std::pair<const char *, QString>> cardForms()
 {
     // The card's digits in a script whose zero is `zero`, `dash` between its three parts.
@@ -60,7 +62,35 @@ inline QList<std::pair<const char *, QString>> cardForms()
         {"subscript minus signs", with(0x208b)},
         {"box-drawing lines", with(0x2500)},
         {"tatweels", with(0x0640)},
+        {"underscores", with(u'_')},
+        {"asterisks", with(u'*')},
+        {"slashes", with(u'/')},
+        {"plus signs", with(u'+')},
+        {"decimal points", with(u'.')},
+        {"equals signs", with(u'=')},
+        {"an underscore in one place", QStringLiteral("35202_7777777-7")},
+        {"blanks beside the dashes", QStringLiteral("35202 - 7777777 - 7")},
+        {"a blank beside each dash", QStringLiteral("35202 -7777777- 7")},
+        {"thirteen digits, a blank after", QStringLiteral("3520277777777 ")},
+        {"Devanagari digits", card(0x0966, QStringLiteral("-"))},
     };
+}
+
+// The card's printed form, as a card box shows every one of those forms.
+inline QString printedCard() { return QStringLiteral("35202-7777777-7"); }
+
+// The text dragged from another program and dropped on the box: the events a drop gives it.
+inline void dropInto(QLineEdit *box, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPointF at = box->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
 }
 
 // Ctrl+V in the box, the clipboard holding `text`: through the window system when the box's

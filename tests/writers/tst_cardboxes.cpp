@@ -1,8 +1,8 @@
 // Every box of the program that takes a card, found in every window the program registers (a
 // text box named for the card, "NIC", that a clerk can put text in once the window's entry is
-// begun): a card pasted into it by Ctrl+V and by its menu, in every form the guest register takes
-// as the card, is kept whole. A window registered later, or a card box added to a window, is
-// tested too.
+// begun): a card given to it in every form the guest register takes as the card, by Ctrl+V, by
+// its menu and by a drop, is kept whole and shown as the printed card.
+// A window registered later, or a card box added to a window, is tested too.
 #include "cardforms.h"
 #include "msganswer.h"
 #include "walkfixture.h"
@@ -58,14 +58,19 @@ private slots:
                 if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
                     tabs->setCurrentWidget(p);
             QTRY_VERIFY(box->isVisible());
+            const QString printed = testsupport::printedCard();
             for (const auto &[name, form] : testsupport::cardForms()) {
                 box->clear();
                 testsupport::pasteWithKeys(box, form);
-                if (box->text() != form)
+                if (box->text() != printed)
                     kept << QStringLiteral("%1, %2, Ctrl+V: \"%3\"").arg(box->objectName(), QLatin1String(name), box->text());
                 box->clear();
-                if (!testsupport::pasteFromMenu(box, form) || box->text() != form)
+                if (!testsupport::pasteFromMenu(box, form) || box->text() != printed)
                     kept << QStringLiteral("%1, %2, menu: \"%3\"").arg(box->objectName(), QLatin1String(name), box->text());
+                box->clear();
+                testsupport::dropInto(box, form);
+                if (box->text() != printed)
+                    kept << QStringLiteral("%1, %2, dropped: \"%3\"").arg(box->objectName(), QLatin1String(name), box->text());
             }
         }
         for (const QString &box : known().value(window))

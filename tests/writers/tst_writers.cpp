@@ -614,6 +614,14 @@ private:
 
 } // namespace
 
+// A card of its own for each card box the walk fills, so that a main and an extra guest are two
+// guests and an edited card is another.
+static QString newCard()
+{
+    static qint64 cards = 0;
+    return QString::number(3520200000000 + ++cards);
+}
+
 class TestWriters : public QObject {
     Q_OBJECT
     QTemporaryDir settingsDir;
@@ -717,21 +725,22 @@ class TestWriters : public QObject {
                 box->setProperty("walkLeft", true);
             };
             if (empty(box)) {
-                // A box of a NIC's or a cell number's length wants every place filled; a card number's
-                // box holds one place more than its form.
-                const int places = box->maxLength() == guests::NicBoxLength ? guests::NicLength : box->maxLength();
-                put(box, QString(places >= 11 && places <= 20 ? places : 1, QLatin1Char('1')));
+                // A box of a cell number's length wants every place filled; a card box takes a card
+                // of its own (thirteen digits), so that a main and an extra guest are two guests.
+                const int places = box->maxLength();
+                put(box, box->property("cardBox").toBool() ? newCard() : QString(places >= 11 && places <= 20 ? places : 1, QLatin1Char('1')));
             } else if (box->isVisibleTo(w) && box->isEnabled() && !box->isReadOnly() && !qobject_cast<QComboBox *>(box->parentWidget())
                        && box->text().size() < box->maxLength() && !box->property("walkLeft").toBool()
                        && !box->property("walkEdited").toBool()) {
-                // A shown row edited, once, so that an update changes it.
+                // A shown row edited, once, so that an update changes it; a card box given another card.
                 bool number = false;
                 const qint64 n = box->text().toLongLong(&number);
-                if (number)
+                const bool card = box->property("cardBox").toBool();
+                if (number || card)
                     box->selectAll();
                 else
                     box->end(false);
-                put(box, number ? QString::number(n + 1) : QStringLiteral("1"));
+                put(box, card ? newCard() : number ? QString::number(n + 1) : QStringLiteral("1"));
                 box->setProperty("walkEdited", true);
             }
         }
