@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace logins {
@@ -24,6 +25,8 @@ void initSodium()
     }();
     (void)ready;
 }
+
+std::atomic<HashCost> gHashCost{HashCost::Program};
 
 bool isHash(const QString &stored)
 {
@@ -51,13 +54,20 @@ QString padded(QString letters)
 
 } // namespace
 
+HashCost setHashCost(HashCost cost)
+{
+    return gHashCost.exchange(cost);
+}
+
 QString hashPassword(const QString &password)
 {
     initSodium();
     const QByteArray pw = password.toUtf8();
+    const bool least = gHashCost.load() == HashCost::Least;
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()),
+                          least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while protecting a password");
     return QString::fromLatin1(out);
 }

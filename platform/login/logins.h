@@ -12,6 +12,11 @@ namespace logins {
 
 // Argon2id through libsodium; the typed text is never stored, shown or decoded.
 QString hashPassword(const QString &password);
+// The cost of the hashes made from here on: the program's own (libsodium's interactive limits),
+// or the least libsodium allows, which only the tests choose. A hash keeps its cost in its text,
+// so one made at either cost verifies as it was made. Returns the cost before.
+enum class HashCost { Program, Least };
+HashCost setHashCost(HashCost cost);
 bool verifyPassword(const QString &storedHash, const QString &password);
 
 // A login type's stored (encoded) rights string, or the built-in default (nothing allowed)
