@@ -76,6 +76,10 @@ function(marlo_tests)
     add_executable(${_name} ${_t} ${_extra})
     target_link_libraries(${_name} PRIVATE ${_support} ${ARG_DEPENDS} Qt6::Test)
     target_precompile_headers(${_name} REUSE_FROM ${_support}_pch)
+    # Its moc file is empty unless a header beside it declares a QObject: loading the precompiled
+    # header for it cost more than the whole test program's own file saves.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${_name}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     if(_name IN_LIST ARG_WINDOW_SYSTEM)
       add_test(NAME ${_name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/under-x.sh $<TARGET_FILE:${_name}>)
       set(_platform xcb)
