@@ -66,12 +66,12 @@ check() {
   if [ "$mode" = run ]; then
     binaries=$(find "$build" -type f -executable \( -name Marlo -o -name '*.so' \) -not -path "$build/tests/*" -not -path "$build/bench/*" 2>/dev/null)
     plugins=$(ls "$qtplugins"/platforms/libqxcb.so "$qtplugins"/sqldrivers/libqsql{ite,psql}.so 2>/dev/null || true)
-    tools=(cmake ninja g++ pkgconf mold pg_dump pg_restore)
+    tools=(cmake ninja g++ pkgconf pg_dump pg_restore)
   else
     binaries=$(find "$build" -type f -executable \( -name 'tst_*' -o -name 'bench_*' -o -name Marlo -o -name '*.so' \) 2>/dev/null)
     plugins=$(ls "$qtplugins"/platforms/libq{offscreen,xcb}.so "$qtplugins"/sqldrivers/libqsql{ite,psql}.so 2>/dev/null || true)
     pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
-    tools=(pdftotext pdftoppm zbarimg Xvfb xauth openbox cmake ninja g++ pkgconf mold "$pgbin/initdb" "$pgbin/pg_ctl" pg_dump pg_restore)
+    tools=(pdftotext pdftoppm zbarimg Xvfb xauth openbox cmake ninja g++ pkgconf "$pgbin/initdb" "$pgbin/pg_ctl" pg_dump pg_restore)
   fi
   echo "$plugins" >>"$used"
   for b in $binaries $plugins; do

@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 
 namespace logins {
@@ -25,8 +24,6 @@ void initSodium()
     }();
     (void)ready;
 }
-
-std::atomic<HashCost> gHashCost{HashCost::Program};
 
 bool isHash(const QString &stored)
 {
@@ -54,16 +51,11 @@ QString padded(QString letters)
 
 } // namespace
 
-HashCost setHashCost(HashCost cost)
-{
-    return gHashCost.exchange(cost);
-}
-
 QString hashPassword(const QString &password)
 {
     initSodium();
     const QByteArray pw = password.toUtf8();
-    const bool least = gHashCost.load() == HashCost::Least;
+    const bool least = hashCost() == HashCost::Least;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()),
                           least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
