@@ -1,3 +1,28 @@
+# The toolkit's headers most files include, precompiled: each library compiles its own (what
+# the libraries link, and so their flags, differ), the test programs of a kind share one
+# (tests/support). Our own headers stay out: a precompiled #pragma once header may be read twice.
+# QtTest stays out too: its macros name each test's own folder, which would void a shared one.
+# A file that defines a toolkit macro (QT_NO_...) before its includes cannot take these.
+set(MARLO_PCH_CORE <QString> <QStringList> <QList> <QHash> <QMap> <QVariant> <QDate> <QDateTime>
+    <QRegularExpression> <QLocale> <QObject> <QPointer> <QTimer> <QFile>
+    <algorithm> <functional> <memory> <optional> <vector>)
+set(MARLO_PCH_WIDGETS ${MARLO_PCH_CORE} <QSqlDatabase> <QSqlQuery> <QApplication> <QWidget>
+    <QDialog> <QLineEdit> <QComboBox> <QPushButton> <QLabel> <QCheckBox> <QTableWidget>
+    <QDateEdit> <QKeyEvent> <QSettings>)
+# A precompiled header that cannot be used (flags that differ) is said, not silently parsed again.
+add_compile_options(-Winvalid-pch)
+
+# Whether a library's DEPENDS bring the widgets (anything beyond the core layer's own).
+function(_marlo_uses_widgets out)
+  set(_w OFF)
+  foreach(_d ${ARGN})
+    if(NOT _d MATCHES "^(core|schema|Qt6::Core|Qt6::Sql|Qt6::SerialPort|PkgConfig::.*)$")
+      set(_w ON)
+    endif()
+  endforeach()
+  set(${out} ${_w} PARENT_SCOPE)
+endfunction()
+
 # One static library per folder: its sources are the files in it (not below it).
 # RULES: the folder's rules files (base names), which must include no widget header; every file
 # of core/ is held to the same.
@@ -22,6 +47,16 @@ function(marlo_library target)
   # Both spellings: "db.h" in older code, "core/db.h" (folder-qualified) in new code.
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+  # A library of one or two files spends more on its precompiled header than it saves.
+  list(FILTER _src INCLUDE REGEX "\\.cpp$")
+  list(LENGTH _src _files)
+  _marlo_uses_widgets(_widgets ${ARG_DEPENDS})
+  if(_files LESS 3)
+  elseif(_widgets)
+    target_precompile_headers(${target} PRIVATE ${MARLO_PCH_WIDGETS})
+  else()
+    target_precompile_headers(${target} PRIVATE ${MARLO_PCH_CORE})
+  endif()
 endfunction()
 
 # One QtTest executable per file tests/<area>/tst_*.cpp, linked to the libraries named.
@@ -40,6 +75,11 @@ function(marlo_tests)
     get_filename_component(_name ${_t} NAME_WE)
     add_executable(${_name} ${_t} ${_extra})
     target_link_libraries(${_name} PRIVATE ${_support} ${ARG_DEPENDS} Qt6::Test)
+    target_precompile_headers(${_name} REUSE_FROM ${_support}_pch)
+    # Its moc file is empty unless a header beside it declares a QObject: loading the precompiled
+    # header for it cost more than the whole test program's own file saves.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${_name}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     if(_name IN_LIST ARG_WINDOW_SYSTEM)
       add_test(NAME ${_name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/under-x.sh $<TARGET_FILE:${_name}>)
       set(_platform xcb)

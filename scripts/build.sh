@@ -2,7 +2,8 @@
 # Configures and builds into build/ (the same plain build on CI as on a desk).
 #   build.sh run   only the program, with what running it needs (tests and benchmarks are
 #                  left out on a first build)
-#   build.sh       the program, the tests and the benchmarks
+#   build.sh       the program and the tests (the benchmarks have their own command:
+#                  scripts/bench.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
@@ -12,7 +13,9 @@ if [ -e build ] && [ ! -w build ]; then
   echo "root: rm -rf \"$PWD/build\") and run this command again as yourself." >&2
   exit 1
 fi
-extra=()
+# Line tables only (backtraces keep their files and lines): a smaller precompiled header to load
+# and less to link. A build for a debugger: cmake -DCMAKE_BUILD_TYPE=Debug of your own.
+extra=(-DCMAKE_CXX_FLAGS_DEBUG=-g1)
 if [ "${CI:-}" = "true" ]; then
   extra+=(-DMARLO_USE_CCACHE=OFF)
 fi
@@ -25,7 +28,7 @@ if [ "$mode" = "run" ]; then
   cmake --build build -j "$(nproc)" --target Marlo
 else
   echo "Configuring..."
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DMARLO_BENCH=ON "${extra[@]}" >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DMARLO_BENCH=OFF "${extra[@]}" >/dev/null
   echo "Building the program and the tests..."
   cmake --build build -j "$(nproc)"
 fi

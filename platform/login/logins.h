@@ -12,6 +12,14 @@ namespace logins {
 
 // Argon2id through libsodium; the typed text is never stored, shown or decoded.
 QString hashPassword(const QString &password);
+// The cost of the hashes made from here on: the program's own (libsodium's interactive limits),
+// or the least libsodium allows, which only the tests choose. A hash keeps its cost in its text,
+// so one made at either cost verifies as it was made. Returns the cost before.
+// Kept in a file of its own (hashcost.cpp): a test program that sets it links nothing more of the
+// logins.
+enum class HashCost { Program, Least };
+HashCost setHashCost(HashCost cost);
+HashCost hashCost();
 bool verifyPassword(const QString &storedHash, const QString &password);
 
 // A login type's stored (encoded) rights string, or the built-in default (nothing allowed)

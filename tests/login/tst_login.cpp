@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sodium.h>
+
 #include <future>
 #include <mutex>
 #include <thread>
@@ -121,6 +123,8 @@ private slots:
     void loginOutcomes_data();
     void loginOutcomes();
     void storedPasswordIsNeverTheTypedText();
+    void passwordsHashedAtTheProgramsCost_data();
+    void passwordsHashedAtTheProgramsCost();
     void failuresAreSlowedDown();
     void restoreElsewhereRefusesWritesUntilTheNextLogin();
     void startupLoginShowsMainWindow();
@@ -510,6 +514,36 @@ void TestLogin::restoreElsewhereRefusesWritesUntilTheNextLogin()
     QVERIFY(logIn(QStringLiteral("clerk"), kClerkPassword));
     testdb::asPress([&] { c.exec(write); });
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmployeeCode = 3")).toInt(), 1);
+}
+
+void TestLogin::passwordsHashedAtTheProgramsCost_data()
+{
+    QTest::addColumn<bool>("programs");
+    QTest::addColumn<QString>("made");
+    // libsodium's interactive limits: 64 MiB of memory and two passes.
+    QTest::newRow("the program's") << true
+        << QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$").arg(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024).arg(crypto_pwhash_OPSLIMIT_INTERACTIVE);
+    QTest::newRow("the tests' least") << false
+        << QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$").arg(crypto_pwhash_MEMLIMIT_MIN / 1024).arg(crypto_pwhash_OPSLIMIT_MIN);
+}
+
+// Every other test hashes at the least cost: the program's own is the one it had before the
+// test program lowered it, and a login made at either cost logs in.
+void TestLogin::passwordsHashedAtTheProgramsCost()
+{
+    QFETCH(bool, programs);
+    QFETCH(QString, made);
+    QVERIFY(testdb::programHashCost() == logins::HashCost::Program);
+    logins::setHashCost(programs ? testdb::programHashCost() : logins::HashCost::Least);
+    const auto least = qScopeGuard([] { logins::setHashCost(logins::HashCost::Least); });
+    db::Connection &c = testdb::fresh();
+    testdb::asFixture([&] { return logins::createAdministrator(c, QStringLiteral("admin"), kAdminPassword); });
+    const QString stored = c.scalar(QStringLiteral("SELECT Password FROM LoginInfo WHERE EmployeeCode = ?"),
+                                    {logins::kSetUpLoginId}).toString();
+    QVERIFY2(stored.startsWith(made), qPrintable(stored));
+    logins::setHashCost(programs ? logins::HashCost::Least : testdb::programHashCost());
+    QCOMPARE(logins::checkLogin(c, QStringLiteral("admin"), kAdminPassword).outcome, logins::Outcome::Ok);
+    QCOMPARE(logins::checkLogin(c, QStringLiteral("admin"), kClerkPassword).outcome, logins::Outcome::Refused);
 }
 
 void TestLogin::failuresAreSlowedDown()

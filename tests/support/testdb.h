@@ -116,18 +116,32 @@ void writeDamagedDatabase(const QString &file);
 
 } // namespace testdb
 
-// Window tests need a QApplication; tests that link no widgets a QCoreApplication.
+// Window tests need a QApplication; tests that link no widgets a QCoreApplication. Those link the
+// logins too, and hash every password at the least cost: at the program's own, hashing was most of
+// some programs' time. testdb::programHashCost() is the cost the program would have used.
 #ifdef QT_WIDGETS_LIB
+#include "platform/login/logins.h"
 #include <QApplication>
 #define MARLO_TEST_APPLICATION QApplication
+namespace testdb {
+inline logins::HashCost &programHashCost()
+{
+    static logins::HashCost cost = logins::HashCost::Program;
+    return cost;
+}
+inline void hashAtLeastCost() { programHashCost() = logins::setHashCost(logins::HashCost::Least); }
+} // namespace testdb
+#define MARLO_TEST_HASH_COST() testdb::hashAtLeastCost();
 #else
 #define MARLO_TEST_APPLICATION QCoreApplication
+#define MARLO_TEST_HASH_COST()
 #endif
 
 #define MARLO_DB_TEST_MAIN(TestClass)                                   \
     int main(int argc, char **argv)                                     \
     {                                                                   \
         MARLO_TEST_APPLICATION app(argc, argv);                         \
+        MARLO_TEST_HASH_COST()                                          \
         TestClass tc;                                                   \
         return testdb::runOnEngines(&tc, argc, argv);                   \
     }
@@ -135,6 +149,7 @@ void writeDamagedDatabase(const QString &file);
 // QTEST_MAIN and QTEST_GUILESS_MAIN with the program's guard on, for tests without a database of
 // their own: whatever they reach runs as it would in the program.
 #include <QTest>
-#define MARLO_TEST_MAIN(TestClass) QTEST_MAIN_WRAPPER(TestClass, QTEST_MAIN_SETUP() testdb::guardAsTheProgram();)
+#define MARLO_TEST_MAIN(TestClass) \
+    QTEST_MAIN_WRAPPER(TestClass, QTEST_MAIN_SETUP() testdb::guardAsTheProgram(); MARLO_TEST_HASH_COST())
 #define MARLO_TEST_GUILESS_MAIN(TestClass) \
     QTEST_MAIN_WRAPPER(TestClass, QTEST_QAPP_SETUP(QCoreApplication) testdb::guardAsTheProgram();)
