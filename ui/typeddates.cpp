@@ -631,7 +631,10 @@ protected:
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::PopupFocusReason && box->calendarPopup()) {
             const QWidget *popup = QApplication::activePopupWidget();
-            m_inCalendar = popup && popup->isAncestorOf(box->calendarWidget()) ? box : nullptr;
+            // The box's own calendar is a popup it parents; asking the box for its calendar would
+            // make one where none was opened.
+            m_inCalendar = popup && popup->parentWidget() == box && popup->findChild<QCalendarWidget *>()
+                ? box : nullptr;
         }
         if (!isTyping(box, edit))
             return false;
