@@ -1,5 +1,8 @@
 #include "filedialogs.h"
 
+#include "core/livefiles.h"
+#include "ui/msgbox.h"
+
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
@@ -56,7 +59,15 @@ QString run(QWidget *parent, const QString &caption, const QString &filter, QFil
         dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    // Reading or writing a file the program holds open through another handle ends its locks.
+    const QString chosen = dialog.selectedFiles().constFirst();
+    if (db::isLiveFile(chosen)) {
+        message(QStringLiteral("The file %1 is one the program is using (its database or its kept message outcomes), "
+                               "so it cannot be chosen here.").arg(QDir::toNativeSeparators(chosen)),
+                applicationTitle(), Icon::Warning, QMessageBox::Ok, parent);
+        return {};
+    }
+    return chosen;
 }
 
 } // namespace

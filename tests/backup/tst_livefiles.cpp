@@ -7,6 +7,7 @@
 #include "db.h"
 #include "frm_RestoreDB.h"
 #include "keptoutcomes.h"
+#include "msganswer.h"
 #include "printing.h"
 #include "testdb.h"
 #include "ui/filedialogs.h"
@@ -249,6 +250,47 @@ private slots:
             QCOMPARE(ourLocks().value(inodeOf(f)), before.value(inodeOf(f)));
         QVERIFY2(refused.contains(QStringLiteral("is one the program is using")), qPrintable(refused));
         QCOMPARE(database->scalar(QStringLiteral("SELECT COUNT(*) FROM Kept WHERE Note = 'held'")).toInt(), 1);
+    }
+
+    // A live file chosen in any of the program's file dialogs (a picture to open, a PDF to save) is
+    // refused in words before anything reads or writes it.
+    void choosingALiveFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("name");
+        for (const char *d : {"open a file", "save a file"}) {
+            QTest::addRow("%s, the database", d) << QString::fromLatin1(d) << QStringLiteral("marlo.db");
+            QTest::addRow("%s, the kept outcomes", d) << QString::fromLatin1(d)
+                                                      << QFileInfo(sms::KeptOutcomes::filePath()).fileName();
+        }
+    }
+    void choosingALiveFileIsRefused()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, name);
+        const QString file = QFileInfo(name == QLatin1String("marlo.db") ? data + QStringLiteral("/marlo.db")
+                                                                         : sms::KeptOutcomes::filePath()).absoluteFilePath();
+        QCOMPARE(database->scalar(QStringLiteral("SELECT Note FROM Kept")).toString(), QStringLiteral("held"));
+        QCOMPARE(kept->scalar(QStringLiteral("SELECT Note FROM Kept")).toString(), QStringLiteral("held"));
+        const QMap<quint64, QStringList> before = ourLocks();
+        MessageAnswerer answers;
+        // The dialog answered with the live file, as a clerk choosing it would.
+        QTimer::singleShot(20, this, [file] {
+            auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!files)
+                return;
+            files->setOption(QFileDialog::DontConfirmOverwrite);    // the clerk's Yes to replacing it
+            files->selectFile(file);
+            static_cast<QDialog *>(files)->accept();     // as its Open or Save button does
+        });
+        const QString chosen = dialog == QLatin1String("open a file")
+            ? ui::openFileName(nullptr, QStringLiteral("Open Image File...."), QFileInfo(file).absolutePath(), QStringLiteral("All Files (*)"))
+            : ui::saveFileName(nullptr, QStringLiteral("Export"), file, QStringLiteral("All Files (*)"));
+        QVERIFY(chosen.isEmpty());
+        QCOMPARE(answers.count(), 1);
+        QVERIFY2(answers.texts().constFirst().contains(QStringLiteral("is one the program is using")), qPrintable(answers.texts().constFirst()));
+        for (const QString &f : liveFiles())
+            QCOMPARE(ourLocks().value(inodeOf(f)), before.value(inodeOf(f)));
     }
 
     // A second copy on the folder ends while the first still has the file open: SQLite's own rule
