@@ -32,21 +32,29 @@
 
 namespace {
 
-// The record locks this process holds on each file, by inode, as the kernel lists them.
+// The record locks this process holds on each file, by inode, as the kernel lists them for each of
+// its open handles. /proc/locks is no measure here: read while other programs take and leave locks,
+// it can list a lock twice or miss one.
 QMap<quint64, QStringList> ourLocks()
 {
-    QFile f(QStringLiteral("/proc/locks"));
     QMap<quint64, QStringList> out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        const QStringList w = QString::fromLatin1(raw).simplified().split(QLatin1Char(' '));
-        // "1: POSIX ADVISORY READ <pid> <maj>:<min>:<inode> <start> <end>"; "->" marks a waiter.
-        if (w.size() < 8 || w.at(1) == QLatin1String("->") || w.at(4) != pid)
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fdinfo")).entryList(QDir::Files)) {
+        QFile f(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!f.open(QIODevice::ReadOnly))
             continue;
-        out[w.at(5).section(QLatin1Char(':'), 2).toULongLong()] << w.at(3) + QLatin1Char(' ') + w.at(6) + QLatin1Char('-') + w.at(7);
+        for (const QByteArray &raw : f.readAll().split('\n')) {
+            // "lock:\t1: POSIX  ADVISORY  READ <pid> <maj>:<min>:<inode> <start> <end>"; "->" marks a waiter.
+            if (!raw.startsWith("lock:"))
+                continue;
+            const QStringList w = QString::fromLatin1(raw.mid(5)).simplified().split(QLatin1Char(' '));
+            if (w.size() < 8 || w.at(1) == QLatin1String("->") || w.at(4) != pid)
+                continue;
+            out[w.at(5).section(QLatin1Char(':'), 2).toULongLong()] << w.at(3) + QLatin1Char(' ') + w.at(6) + QLatin1Char('-') + w.at(7);
+        }
     }
+    for (QStringList &locks : out)
+        locks.sort();
     return out;
 }
 
