@@ -168,14 +168,15 @@ bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &n
     return !rs.isEmpty() && rs.text(0, QStringLiteral("NIC")) != cardnumbers::normal(nic);
 }
 
-RegisteredOtherwise::RegisteredOtherwise(qint64 id, const Recordset &r)
-    : docrules::Refused(QStringLiteral("This N.I.C No. is Registered to Guest ID %1 (%2). Nothing has been Saved: the Details You "
-                                       "Typed are Kept. Save Again to Write Them to That Guest, or Give the N.I.C No. Again to "
-                                       "See His Registered Details...")
-                            .arg(id)
-                            .arg(r.text(0, QStringLiteral("GuestName")).trimmed()),
+RegisteredOtherwise::RegisteredOtherwise(qint64 id, const Recordset &r, const QString &card)
+    : docrules::Refused((card.isEmpty() ? QStringLiteral("This N.I.C No.") : QStringLiteral("Extra Guest N.I.C No. %1").arg(card))
+                            + QStringLiteral(" is Registered to Guest ID %1 (%2). Nothing has been Saved: the Details You "
+                                             "Typed are Kept. Save Again to Write Them to That Guest, or Give the N.I.C No. Again to "
+                                             "See His Registered Details...")
+                                  .arg(id)
+                                  .arg(r.text(0, QStringLiteral("GuestName")).trimmed()),
                         QStringLiteral("Saving Validation")),
-      guestId(id), row(r)
+      guestId(id), row(r), extraCard(card)
 {
 }
 
@@ -220,7 +221,7 @@ GuestsHeld holdGuestsInKeyOrder(db::Connection &c, const Entry &e)
         typed << cardnumbers::normal(e.guest.NIC);
     for (const ExtraGuest &x : e.extras)
         if (x.guestId > 0)
-            rewritten.try_emplace(x.guestId, false);
+            rewritten[x.guestId] = rewritten[x.guestId] || e.extrasRead.contains(x.guestId);
         else if (!x.nic.trimmed().isEmpty())
             typed << cardnumbers::normal(x.nic);
     // One guest alone is in no circle: the number is looked up in its turn, as it always was.
@@ -265,6 +266,38 @@ GuestsHeld refuseGoneReferences(db::Connection &c, const Entry &e, bool newDocum
     return held;
 }
 
+// The details an extra guest's line gives of a guest (the card as the line holds it).
+guests::Guest lineFields(const guests::Guest &g, const QString &card)
+{
+    guests::Guest line;
+    line.GuestName = g.GuestName;
+    line.FatherName = g.FatherName;
+    line.NIC = card;
+    line.CellNo = g.CellNo;
+    return line;
+}
+
+guests::Guest asGuest(const ExtraGuest &x)
+{
+    guests::Guest g;
+    g.GuestName = x.guestName;
+    g.FatherName = x.fatherName;
+    g.CellNo = x.cellNo;
+    return lineFields(g, x.nic);
+}
+
+// A guest judged new when his card was typed, found registered under it at the save: taken as he
+// is only when the details typed (all the main guest's; the extra guest's line's) are his
+// registered ones; else nothing is saved, and the clerk chooses.
+void refuseRegisteredOtherwise(db::Connection &c, qint64 found, const guests::Guest &typed, const QString &extraCard)
+{
+    const Recordset row = guests::readGuestRow(c, found);
+    guests::Guest registered = guests::fromRow(row);
+    registered.NIC = typed.NIC;
+    if ((extraCard.isEmpty() ? registered : lineFields(registered, typed.NIC)) != typed)
+        throw RegisteredOtherwise(found, row, extraCard);
+}
+
 // The main guest's register row: rewritten when the entry names one that still exists, else new.
 // Fields left as read are not written back over a change another desk saved since; changed ones
 // are written only over the row as read.
@@ -286,27 +319,39 @@ qint64 SaveMainGuest(db::Connection &c, const Entry &e)
     // others (holdNewNumbers).
     bool inserted = false;
     const qint64 guestId = guests::registeredOrInserted(c, e.guest, !e.extras.isEmpty(), &inserted);
-    if (!inserted) {
-        const Recordset row = guests::readGuestRow(c, guestId);
-        guests::Guest typed = e.guest;
-        typed.NIC = row.text(0, QStringLiteral("NIC"));
-        if (guests::fromRow(row) != typed)
-            throw RegisteredOtherwise(guestId, row);
-    }
+    if (!inserted)
+        refuseRegisteredOtherwise(c, guestId, e.guest, {});
     return guestId;
 }
 
 // New extra guests become register rows (name, father's name, number, cell number); guests from
-// the register, also those registered on another desk since, are only linked. Returns the lines
-// with their register numbers.
-QList<ExtraGuest> PostDetails(db::Connection &c, const QList<ExtraGuest> &extras)
+// the register are only linked, also those registered on another desk since with the details
+// typed; one found so under other details refuses the save, and once named so by the window his
+// line's details are written over him as read. Returns the lines with their register numbers.
+QList<ExtraGuest> PostDetails(db::Connection &c, const Entry &e)
 {
-    QList<ExtraGuest> out = extras;
-    for (ExtraGuest &x : out)
-        if (x.guestId == 0)
+    const QString table = QStringLiteral("Guest"), key = QStringLiteral("GuestID");
+    QList<ExtraGuest> out = e.extras;
+    for (ExtraGuest &x : out) {
+        if (x.guestId == 0) {
+            bool inserted = false;
             x.guestId = guests::registeredOrInserted(c, {QStringLiteral("GuestName"), QStringLiteral("FatherName"), QStringLiteral("NIC"),
                                                          QStringLiteral("CellNo")},
-                                                     {x.guestName, x.fatherName, x.nic, x.cellNo}, x.nic, true);
+                                                     {x.guestName, x.fatherName, x.nic, x.cellNo}, x.nic, true, &inserted);
+            if (!inserted)
+                refuseRegisteredOtherwise(c, x.guestId, asGuest(x), x.nic);
+        } else if (const auto read = e.extrasRead.constFind(x.guestId);
+                   read != e.extrasRead.cend() && lineFields(guests::fromRow(*read), x.nic) != asGuest(x)) {
+            // Changed since the save named him: named again as he is now, the line kept as typed.
+            try {
+                db::checkRowAsRead(c, table, key, x.guestId, *read);
+            } catch (const db::RowChanged &) {
+                throw RegisteredOtherwise(x.guestId, guests::readGuestRow(c, x.guestId), x.nic);
+            }
+            c.exec(QStringLiteral("UPDATE Guest SET GuestName = ?, FatherName = ?, CellNo = ? WHERE GuestID = ?"),
+                   {x.guestName, x.fatherName, x.cellNo, x.guestId});
+        }
+    }
     return out;
 }
 
@@ -363,7 +408,7 @@ docs::Saved saveNew(db::Connection &c, docs::DocumentStore &store, Entry &e, con
     const GuestsHeld guestsHeld = refuseGoneReferences(c, e, true);
     holdNewNumbers(c, e, guestsHeld);
     const qint64 guestId = SaveMainGuest(c, e);
-    const QList<ExtraGuest> extras = PostDetails(c, e.extras);
+    const QList<ExtraGuest> extras = PostDetails(c, e);
     docs::Document d = document(e, guestId, extras);
     const QString typed = e.remarks;
     QString remarks = typed;
@@ -413,7 +458,7 @@ void update(db::Connection &c, docs::DocumentStore &store, qint64 voucherId, Ent
     holdNewNumbers(c, e, guestsHeld);
     const qint64 guestId = SaveMainGuest(c, e);
     refuseGuestChange(guestId);     // the number given to another guest meanwhile
-    const QList<ExtraGuest> extras = PostDetails(c, e.extras);
+    const QList<ExtraGuest> extras = PostDetails(c, e);
     store.update(voucherId, document(e, guestId, extras));
     stays::moveDocuments(c, number, oldGuest, checkedIn,
                          c.query(QStringLiteral("SELECT VoucherDate FROM Voucher WHERE VoucherID = ?"), {voucherId})

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -38,6 +39,10 @@ struct Entry {
     // The main guest's register row as the window read it (empty: none read). Fields still as read
     // are not written back; changed ones are written only over that row unchanged since.
     Recordset guestRead;
+    // Extra guests a save found registered under their cards with other details than typed, their
+    // register rows as read then, by guest number: what is typed for them is written over those
+    // rows unchanged since (the other registered extra guests are only linked).
+    QHash<qint64, Recordset> extrasRead;
     QString visitPurpose, relation, noOfPerson;
     QVariant roomId;                    // NULL: no room chosen
     QString roomRent;
@@ -71,14 +76,17 @@ QString duplicateLineMessage();
 // the entry over it needs the user's consent.
 bool registeredNumberDiffers(db::Connection &c, qint64 guestId, const QString &nic);
 
-// The main guest the window judged new (no guest number) found registered under his card at the
-// save with details other than those typed: nothing is saved. The window keeps what was typed,
-// now naming that guest as read here, so that the clerk chooses: Save again writes what he typed
-// over that guest; the card given again shows that guest's own details.
+// A guest the window judged new (the main guest, or an extra guest's line, without a guest number)
+// found registered under his card at the save with details other than those typed: nothing is
+// saved. The window keeps what was typed, now naming that guest as read here, so that the clerk
+// chooses: Save again writes what he typed over that guest; the card given again shows that
+// guest's own details. `extraCard`: the extra guest's card as his line holds it, empty for the
+// main guest.
 struct RegisteredOtherwise : docrules::Refused {
-    RegisteredOtherwise(qint64 guestId, const Recordset &row);
+    RegisteredOtherwise(qint64 guestId, const Recordset &row, const QString &extraCard = {});
     qint64 guestId;
     Recordset row;
+    QString extraCard;
 };
 
 // Saves a new check-in in one transaction: the main guest (updated when it has a register number,

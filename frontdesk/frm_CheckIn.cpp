@@ -142,6 +142,7 @@ checkin::Entry frm_CheckIn::entry() const
     e.guestId = ui->txt_GuestID->text().trimmed().toLongLong();
     e.guest = m_guest.values();
     e.guestRead = m_guest.shownRow;
+    e.extrasRead = m_extrasRead;
     e.visitPurpose = ui->txt_VisitPurpose->text();
     e.relation = ui->Cbo_Relation->currentText();
     e.noOfPerson = ui->txt_NoOfPerson->text();
@@ -166,6 +167,7 @@ void frm_CheckIn::showEntry(const checkin::Entry &e)
     ui->txt_GuestID->setText(QString::number(e.guestId));
     m_guest.show(e.guest);
     m_guest.shownRow = e.guestRead;
+    m_extrasRead = e.extrasRead;
     ui->txt_VisitPurpose->setText(e.visitPurpose);
     ui->Cbo_Relation->setCurrentIndex(ui->Cbo_Relation->findText(e.relation));
     ui->Cbo_Relation->setEditText(e.relation);
@@ -319,8 +321,18 @@ void frm_CheckIn::updateDocument(db::Connection &c, docs::DocumentStore &store, 
 // Save writes it over, as he was read.
 void frm_CheckIn::nameRegisteredGuest(const checkin::RegisteredOtherwise &r)
 {
-    ui->txt_GuestID->setText(QString::number(r.guestId));
-    m_guest.shownRow = r.row;
+    if (r.extraCard.isEmpty()) {
+        ui->txt_GuestID->setText(QString::number(r.guestId));
+        m_guest.shownRow = r.row;
+        return;
+    }
+    QList<DocumentLines::Line> rows = lines()->lines();
+    for (DocumentLines::Line &l : rows)
+        if (l.value(0).toLongLong() == 0 && l.value(1).toString() == r.extraCard)
+            l[0] = l[5] = QString::number(r.guestId);
+    lines()->setLines(rows);
+    m_extrasRead.insert(r.guestId, r.row);
+    ui->SSTab1->setCurrentIndex(1);
 }
 
 // Judged by the stay's own documents, not by every document of its number in any session.

@@ -55,6 +55,7 @@ private:
     void FormatNicEntry(bool mainGuest);
     void nameRegisteredGuest(const checkin::RegisteredOtherwise &r);
     bool m_extraLookedUp = false;   // the extra-guest entry row shows a guest looked up by his card
+    QHash<qint64, Recordset> m_extrasRead;  // the entry's extrasRead: lines a Save named a registered guest for
     void LoadExtraGuest(qint64 guestId);
     void roomChanged();
     void fillRoomRent();

@@ -1,6 +1,7 @@
 #pragma once
 // Rows the check-in tests build on: guests, rooms and check-ins written directly, each under a
 // fixture's pass of its own.
+#include "checkin.h"
 #include "db.h"
 #include "guests.h"
 #include "testdb.h"
@@ -18,6 +19,13 @@ inline guests::Guest guest(const QString &nic, const QString &name)
     g.CellNo = QStringLiteral("0300-5550001");
     g.Address = QStringLiteral("House 4, Canal View");
     return g;
+}
+
+// An extra guest's line typed as guest(nic, name) is registered: a save links him as he is.
+inline checkin::ExtraGuest extraGuest(const QString &nic, const QString &name)
+{
+    const guests::Guest g = guest(nic, name);
+    return {0, g.NIC, g.GuestName, g.FatherName, g.CellNo};
 }
 
 inline qint64 room(db::Connection &c, const QString &name, const QString &rent = QStringLiteral("2500"), int discontinue = 0)

@@ -422,39 +422,70 @@ private slots:
         }
     }
 
-    // The main guest's card free when typed, registered on another desk before the Save with other
-    // details: the Save says so and writes nothing, the details typed stay in the boxes, and a
-    // second Save writes them to that guest.
+    // A card free when typed (the main guest's, or an extra guest's in his row), registered on
+    // another desk before the Save with other details: the Save says so and writes nothing, the
+    // details typed stay where they were typed, and a second Save writes them to that guest.
+    void cardRegisteredMeanwhileKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("extra");
+        QTest::newRow("main guest") << false;
+        QTest::newRow("extra guest") << true;
+    }
     void cardRegisteredMeanwhileKeepsWhatWasTyped()
     {
+        QFETCH(bool, extra);
+        const QString card = QStringLiteral("35202-7777777-7");
         auto w = open();
         MessageAnswerer answers;
         button(w, "cmd_New")->click();
         fillNew(w, QString());
-        enterText(w, "txt_NIC", "3520277777777");
-        QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
-        enterText(w, "txt_CellNo", "0311");
-        const qint64 registered = testdb::asFixture([&] { return guests::insertGuest(*c, guest("35202-7777777-7", "Registered")); });
+        if (extra) {
+            enterText(w, "txt_NIC", "3520211111111");
+            field<QTabWidget>(w, "SSTab1")->setCurrentIndex(1);
+            enterText(w, "txt_NICE", "3520277777777");
+            QCOMPARE(field(w, "txt_GuestIDE")->text(), QStringLiteral("0"));
+            enterText(w, "txt_GuestNameE", "Hamid");
+            enterText(w, "txt_FatherNameE", "Rashid");
+            enterText(w, "txt_CellNoE", "0311");
+            pressEnter(w, "txt_CellNoE");
+            QCOMPARE(w->lines()->rowCount(), 1);
+        } else {
+            enterText(w, "txt_NIC", "3520277777777");
+            QCOMPARE(field(w, "txt_GuestID")->text(), QStringLiteral("0"));
+            enterText(w, "txt_CellNo", "0311");
+        }
+        const qint64 registered = testdb::asFixture([&] { return guests::insertGuest(*c, guest(card, "Registered")); });
         button(w, "cmd_New")->click();
-        QCOMPARE(answers.texts(), QStringList{QStringLiteral("This N.I.C No. is Registered to Guest ID %1 (Registered). Nothing has "
-                                                             "been Saved: the Details You Typed are Kept. Save Again to Write Them "
-                                                             "to That Guest, or Give the N.I.C No. Again to See His Registered "
-                                                             "Details...")
-                                                  .arg(registered)});
+        QCOMPARE(answers.texts(), QStringList{(extra ? QStringLiteral("Extra Guest N.I.C No. %1").arg(card) : QStringLiteral("This N.I.C No."))
+                                              + QStringLiteral(" is Registered to Guest ID %1 (Registered). Nothing has "
+                                                               "been Saved: the Details You Typed are Kept. Save Again to Write Them "
+                                                               "to That Guest, or Give the N.I.C No. Again to See His Registered "
+                                                               "Details...")
+                                                    .arg(registered)});
         QCOMPARE(w->mode(), 2);
         QCOMPARE(count("SELECT COUNT(*) FROM Voucher"), 0);
         QCOMPARE(field(w, "txt_GuestName")->text(), QStringLiteral("Hamid"));
-        QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("0311"));
-        QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(registered));
+        if (extra) {
+            QCOMPARE(w->lines()->rowCount(), 1);
+            QCOMPARE(w->lines()->line(0), (DocumentLines::Line{QString::number(registered), card, QStringLiteral("Hamid"),
+                                                                QStringLiteral("Rashid"), QStringLiteral("0311"), QString::number(registered)}));
+        } else {
+            QCOMPARE(field(w, "txt_CellNo")->text(), QStringLiteral("0311"));
+            QCOMPARE(field(w, "txt_GuestID")->text(), QString::number(registered));
+        }
         button(w, "cmd_New")->click();
         QCOMPARE(answers.count(), 1);
         QCOMPARE(w->mode(), 0);
-        QCOMPARE(count("SELECT COUNT(*) FROM Guest"), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM Voucher WHERE GuestID = ?", {registered}), 1);
-        const Recordset g = c->query("SELECT GuestName, CellNo, Address FROM Guest WHERE GuestID = ?", {registered});
+        QCOMPARE(count("SELECT COUNT(*) FROM Guest"), extra ? 2 : 1);
+        QCOMPARE(count(extra ? "SELECT COUNT(*) FROM VoucherDetails2 WHERE GuestID = ?" : "SELECT COUNT(*) FROM Voucher WHERE GuestID = ?",
+                       {registered}),
+                 1);
+        const Recordset g = c->query("SELECT GuestName, FatherName, CellNo, Address FROM Guest WHERE GuestID = ?", {registered});
         QCOMPARE(g.text(0, "GuestName"), QStringLiteral("Hamid"));
+        QCOMPARE(g.text(0, "FatherName"), QStringLiteral("Rashid"));
         QCOMPARE(g.text(0, "CellNo"), QStringLiteral("0311"));
-        QCOMPARE(g.text(0, "Address"), QStringLiteral("Street 9"));
+        // An extra guest's line gives only his name, father's name and cell number.
+        QCOMPARE(g.text(0, "Address"), extra ? QStringLiteral("House 4, Canal View") : QStringLiteral("Street 9"));
     }
 
     void saveWithGuests()

@@ -675,10 +675,11 @@ private slots:
     }
 
     // A new guest's number, judged free when typed, registered on another desk before the save
-    // (its own check-in of the same guest): one card stays one guest. An extra guest is linked to
-    // that guest. The main guest, typed here with other details, is not taken in their place: the
-    // save is refused in words naming that guest, nothing is written, and a second save (the
-    // window then names that guest as read) writes what was typed here to him.
+    // (its own check-in of the same guest): one card stays one guest. The guest, main or extra,
+    // typed here with other details, is not taken in their place: the save is refused in words
+    // naming that guest, nothing is written, and a second save (the window then names that guest
+    // as read) writes what was typed here to him. Typed here as registered there, he is linked.
+    // An extra guest changed there again before the second save is named again as he is then.
     // At once (PostgreSQL: both saves under way, the other desk's not yet committed), the second
     // save waits for the first and then finds its guest, also when the desks typed the card
     // otherwise.
@@ -687,19 +688,28 @@ private slots:
         QTest::addColumn<bool>("extra");
         QTest::addColumn<bool>("atOnce");
         QTest::addColumn<QString>("typedThere");
+        QTest::addColumn<QString>("nameHere");
+        QTest::addColumn<bool>("changedAgain");
         const QString printed = QStringLiteral("35202-7777777-7"), otherwise = QString::fromUtf8("３５２０２ ７７７７７７７ ７");
-        QTest::newRow("main guest") << false << false << printed;
-        QTest::newRow("extra guest") << true << false << printed;
-        QTest::newRow("main guest, at once") << false << true << printed;
-        QTest::newRow("extra guest, at once") << true << true << printed;
-        QTest::newRow("main guest, at once, typed otherwise there") << false << true << otherwise;
-        QTest::newRow("extra guest, at once, typed otherwise there") << true << true << otherwise;
+        const QString here = QStringLiteral("Typed Here"), asThere = QStringLiteral("Typed There");
+        QTest::newRow("main guest") << false << false << printed << here << false;
+        QTest::newRow("extra guest") << true << false << printed << here << false;
+        QTest::newRow("main guest, at once") << false << true << printed << here << false;
+        QTest::newRow("extra guest, at once") << true << true << printed << here << false;
+        QTest::newRow("main guest, at once, typed otherwise there") << false << true << otherwise << here << false;
+        QTest::newRow("extra guest, at once, typed otherwise there") << true << true << otherwise << here << false;
+        QTest::newRow("main guest typed as registered there") << false << false << printed << asThere << false;
+        QTest::newRow("extra guest typed as registered there") << true << false << printed << asThere << false;
+        QTest::newRow("extra guest typed as registered there, at once") << true << true << otherwise << asThere << false;
+        QTest::newRow("extra guest changed there before the second save") << true << false << printed << here << true;
     }
     void numberRegisteredMeanwhile()
     {
         QFETCH(bool, extra);
         QFETCH(bool, atOnce);
         QFETCH(QString, typedThere);
+        QFETCH(QString, nameHere);
+        QFETCH(bool, changedAgain);
         if (atOnce && !testdb::isPostgres())
             QSKIP("PostgreSQL only: on SQLite one writing transaction waits for the other to end");
         freshDb();
@@ -713,7 +723,7 @@ private slots:
                 e.guest = guest(typed, name);
             return e;
         };
-        checkin::Entry e = entryIn(QStringLiteral("1"), QStringLiteral("Typed Here"), nic);
+        checkin::Entry e = entryIn(QStringLiteral("1"), nameHere, nic);
         checkin::Entry there = entryIn(QStringLiteral("2"), QStringLiteral("Typed There"), typedThere);
         QCOMPARE(guests::GetGuestIDByNIC(*c, nic), 0);
         // The other desk saves its check-in of the same guest first.
@@ -737,19 +747,39 @@ private slots:
             saveHere(*c);
         }
         const qint64 other = extra ? there.extras.at(0).guestId : there.guestId;
-        QCOMPARE(refused.has_value(), !extra);
+        QCOMPARE(refused.has_value(), nameHere != QLatin1String("Typed There"));
         if (refused) {
             QCOMPARE(refused->guestId, other);
-            QCOMPARE(refused->message, QStringLiteral("This N.I.C No. is Registered to Guest ID %1 (Typed There). Nothing has been "
-                                                      "Saved: the Details You Typed are Kept. Save Again to Write Them to That "
-                                                      "Guest, or Give the N.I.C No. Again to See His Registered Details...")
-                                           .arg(other));
+            QCOMPARE(refused->message, (extra ? QStringLiteral("Extra Guest N.I.C No. %1").arg(nic) : QStringLiteral("This N.I.C No."))
+                                           + QStringLiteral(" is Registered to Guest ID %1 (Typed There). Nothing has been "
+                                                            "Saved: the Details You Typed are Kept. Save Again to Write Them to That "
+                                                            "Guest, or Give the N.I.C No. Again to See His Registered Details...")
+                                                 .arg(other));
             QCOMPARE(count(*c, "SELECT COUNT(*) FROM Voucher"), 1);
             QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {other}).toString(), QStringLiteral("Typed There"));
             // Save again, as the window then stands.
-            e.guestId = refused->guestId;
-            e.guestRead = refused->row;
+            auto nameRefused = [&] {
+                if (extra) {
+                    e.extras[0].guestId = refused->guestId;
+                    e.extrasRead.insert(refused->guestId, refused->row);
+                } else {
+                    e.guestId = refused->guestId;
+                    e.guestRead = refused->row;
+                }
+                refused.reset();
+            };
+            nameRefused();
+            if (changedAgain) {
+                testdb::asFixture([&] { c->exec("UPDATE Guest SET CellNo = '0399' WHERE GuestID = ?", {other}); });
+                saveHere(*c);
+                QVERIFY(refused);
+                QCOMPARE(refused->guestId, other);
+                QCOMPARE(refused->row.text(0, QStringLiteral("CellNo")), QStringLiteral("0399"));
+                QCOMPARE(count(*c, "SELECT COUNT(*) FROM Voucher"), 1);
+                nameRefused();
+            }
             saveHere(*c);
+            QVERIFY(!refused);
         }
         QCOMPARE(count(*c, "SELECT COUNT(*) FROM Guest WHERE NIC = ?", {nic}), 1);
         if (extra) {
@@ -758,8 +788,8 @@ private slots:
         } else {
             QCOMPARE(e.guestId, other);
             QCOMPARE(count(*c, "SELECT GuestID FROM Voucher WHERE VoucherID = ?", {s.voucherId}), other);
-            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {other}).toString(), QStringLiteral("Typed Here"));
         }
+        QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {other}).toString(), nameHere);
     }
 
     // PostgreSQL: a desk registering a new guest holds that guest's card number until it commits,
@@ -785,9 +815,10 @@ private slots:
         const QString typed = sameNumber ? held : QStringLiteral("35202-8888888-8");
         checkin::Entry e = goodEntry();
         e.roomId = room(*c, QStringLiteral("1"));
+        // The guest as the other desk registers him: one typed otherwise is refused in words.
         if (extra)
-            e.extras = {{0, typed, "Typed There", "Father", "0301"}};
-        else    // the guest as the other desk registers him: a main guest typed otherwise is refused in words
+            e.extras = {{0, typed, "Registered Here", "Karim Bux", "0300-5550001"}};
+        else
             e.guest = guest(typed, QStringLiteral("Registered Here"));
         const auto registering = testdb::second();
         std::atomic<bool> done = false;

@@ -876,7 +876,7 @@ private slots:
             saveCheckIn(desk, freeRoom, [&](checkin::Entry &e) {
                 if (named == QLatin1String("extra guest")) {
                     e.guest = checkinfx::guest(QStringLiteral("35202-2222222-2"), QStringLiteral("Arrived"));
-                    e.extras = {{0, number, QStringLiteral("Typed There"), QStringLiteral("Father"), QStringLiteral("0301")}};
+                    e.extras = {checkinfx::extraGuest(number, QStringLiteral("Registered"))};
                 } else if (asRead) {
                     asTheWindowRead(e, read);
                 } else {
@@ -900,8 +900,7 @@ private slots:
         if (deleteFirst) {
             QCOMPARE(o.mine, twodesks::kSaved);
             QVERIFY(namedNow != registered);
-            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {namedNow}).toString(),
-                     named == QLatin1String("extra guest") ? QStringLiteral("Typed There") : QStringLiteral("Registered"));
+            QCOMPARE(c->scalar("SELECT GuestName FROM Guest WHERE GuestID = ?", {namedNow}).toString(), QStringLiteral("Registered"));
         } else {
             const QString used = named == QLatin1String("extra guest")
                                      ? QStringLiteral("\nThis Guest Stayed as an Extra Guest of a Check In. It Can Not Be Deleted.")
@@ -991,14 +990,14 @@ private slots:
             guest1 = guests::insertGuest(*c, checkinfx::guest(first, QStringLiteral("First")));     // the newest: the register opens on him
         }
         // A check-in whose main guest is `main` from the register (rewritten when `rewrite`), with
-        // extra guests typed by card number.
+        // extra guests typed by card number as registered (the renumbered guest by either number).
         auto checkIn = [&](db::Connection &desk, qint64 room, qint64 main, bool rewrite, const QStringList &typed) {
             saveCheckIn(desk, room, [&](checkin::Entry &e) {
                 asTheWindowRead(e, guests::readGuestRow(desk, main));
                 if (rewrite)
                     e.guest.Profession = QStringLiteral("Rewritten");
                 for (const QString &nic : typed)
-                    e.extras.append({0, nic, QStringLiteral("Typed"), QStringLiteral("Father"), QStringLiteral("0301")});
+                    e.extras.append(checkinfx::extraGuest(nic, nic == second ? QStringLiteral("Second") : QStringLiteral("First")));
             });
         };
         const QString firstHeld = QStringLiteral("FROM \"?Guest\"? WHERE .* FOR UPDATE$");
@@ -1059,9 +1058,10 @@ private slots:
             const db::WritePass press;
             db::writeRetried(desk, [&] { saveCheckIn(desk, room, entry); });
         };
-        auto extras = [](checkin::Entry &e, const QStringList &numbers) {
+        // Typed as registered: the guest registered meanwhile, or this desk's main guest.
+        auto extras = [&](checkin::Entry &e, const QStringList &numbers) {
             for (const QString &nic : numbers)
-                e.extras.append({0, nic, QStringLiteral("Typed"), QStringLiteral("Father"), QStringLiteral("0301")});
+                e.extras.append(checkinfx::extraGuest(nic, nic == registered ? QStringLiteral("Registered") : QStringLiteral("Typed Here")));
         };
         twodesks::Outcome o;
         if (found == QLatin1String("deleted")) {
