@@ -6,7 +6,7 @@
 set -euo pipefail
 # DejaVu's extra faces (bold and oblique) and Noto (Urdu text) are what the printed forms use;
 # the PostgreSQL client tools are what a desk on a server backs up and restores with.
-RUN_PACKAGES=(g++ cmake ninja-build pkgconf
+RUN_PACKAGES=(g++ mold cmake ninja-build pkgconf
               qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql
               libzint-dev libsodium-dev libsqlite3-dev libpq-dev fonts-dejavu-core fonts-dejavu-extra fonts-noto-core
               postgresql-client)

@@ -6,9 +6,11 @@
 
 using namespace encoded;
 
-namespace {
-// A new database stores its seeded login types in this form too.
-const bool kRegistered = [] {
+// A new database stores its seeded login types in this form too. Named (see CMakeLists.txt), so
+// every program with the logins links it whatever else of this file it uses, on any linker.
+extern "C" {
+extern const bool marloLoginTextEncoder;
+const bool marloLoginTextEncoder = [] {
     schema::setTextEncoder(&EncodeText);
     return true;
 }();

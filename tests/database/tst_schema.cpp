@@ -64,6 +64,12 @@ class TestSchema : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Every program with the logins has their encoder: these checks read the seeded rows
+        // plain (encodedLoginTypes sets an encoder of its own).
+        schema::setTextEncoder({});
+    }
     void init()
     {
         c = &testdb::fresh();
